@@ -1,0 +1,26 @@
+# quivera_library(NAME FOLDER [DEPS ...])
+# A shared library made of every .cpp file directly in FOLDER. Headers are
+# included as <folder-relative path>, e.g. #include "foundation/Object.h".
+function(quivera_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# quivera_tests(NAME FOLDER DEPS ...)
+# One test program made of every .cpp file in FOLDER; each test runs in its own
+# process under CTest, because the system keeps process-wide singletons.
+function(quivera_tests name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests
+    PROPERTIES ENVIRONMENT "QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
