@@ -3,10 +3,16 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Dictionary.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/Timer.h"
+#include "foundation/UndoManager.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -25,4 +31,10 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
 }

@@ -21,10 +21,6 @@ constexpr TimeInterval Forever = std::numeric_limits<TimeInterval>::infinity();
 // any real burst of zero-delay work, few enough to fail fast on a runaway loop.
 constexpr int TurnsWithoutProgressLimit = 10000;
 
-bool firesIn(const Timer& timer, std::string_view mode, const std::vector<std::string>& modes) {
-    return timer.isValid() && runLoopModesMatch(modes, mode);
-}
-
 class ModeScope {
 public:
     ModeScope(std::vector<std::string>& stack, std::string_view mode) : stack_(stack) { stack_.emplace_back(mode); }
@@ -64,10 +60,14 @@ void RunLoop::removeTimer(Timer* timer) {
     if (it != timers_.end()) timers_.erase(it);
 }
 
+bool RunLoop::firesIn(const Timer& timer, std::string_view mode) {
+    return timer.isValid() && runLoopModesMatch(timer.modes_, mode);
+}
+
 TimeInterval RunLoop::nextTimerFireDate(std::string_view mode) const {
     TimeInterval next = Forever;
     for (const Ref<Timer>& timer : timers_)
-        if (!timer->firing_ && firesIn(*timer, mode, timer->modes_)) next = std::min(next, timer->fireDate_);
+        if (!timer->firing_ && firesIn(*timer, mode)) next = std::min(next, timer->fireDate_);
     return next;
 }
 
@@ -114,7 +114,7 @@ void RunLoop::fireDueTimers(std::string_view mode) {
     TimeInterval now = Clock::current().now();
     std::vector<Ref<Timer>> due;
     for (const Ref<Timer>& timer : timers_)
-        if (!timer->firing_ && timer->fireDate_ <= now && firesIn(*timer, mode, timer->modes_)) due.push_back(timer);
+        if (!timer->firing_ && timer->fireDate_ <= now && firesIn(*timer, mode)) due.push_back(timer);
     std::sort(due.begin(), due.end(), [](const Ref<Timer>& a, const Ref<Timer>& b) {
         return a->fireDate_ != b->fireDate_ ? a->fireDate_ < b->fireDate_ : a->sequence_ < b->sequence_;
     });

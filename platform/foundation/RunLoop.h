@@ -68,6 +68,7 @@ private:
     friend class Timer;
     void removeTimer(Timer* timer);
 
+    static bool firesIn(const Timer& timer, std::string_view mode);
     void runTurn(std::string_view mode, TimeInterval limitDate, bool mayWait);
     void fireDueTimers(std::string_view mode);
     void fireTimer(Timer* timer);
