@@ -41,6 +41,7 @@ CalendarDateFields calendarDateFields(TimeInterval instant, const TimeZoneRules&
     fields.dayOfYear = dayOfYear(civil);
     fields.secondsFromGMT = period.secondsFromGMT;
     fields.zoneAbbreviation = period.abbreviation;
+    fields.wholeSeconds = seconds;
     return fields;
 }
 

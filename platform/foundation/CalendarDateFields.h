@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DateTypes.h"
+#include "foundation/Clock.h"
 #include "foundation/TimeZoneRules.h"
 
 #include <cstdint>
@@ -21,6 +21,9 @@ struct CalendarDateFields {
     int dayOfYear = 1;   // 1..366
     int secondsFromGMT = 0;
     std::string zoneAbbreviation;
+    // The instant to the whole second the fields show; the instant less this is
+    // the fraction of a second the fields leave out.
+    std::int64_t wholeSeconds = 0;
 };
 
 // Raises for an instant outside the calendar range.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DateTypes.h"
+#include "foundation/Clock.h"
 #include "foundation/TimeZoneRules.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "foundation/CalendarDateArithmetic.h"
 #include "foundation/CalendarDateFields.h"
 #include "foundation/DateFormat.h"
+#include "foundation/DateFormatDigits.h"
 #include "foundation/DateFormatNames.h"
 
 #include <cstdlib>
@@ -9,26 +10,11 @@ namespace ns {
 
 namespace {
 
-void appendPadded(std::string& out, std::int64_t value, int width) {
-    if (value < 0) {
-        out.push_back('-');
-        value = -value;
-    }
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = count; i < width; ++i) out.push_back('0');
-    while (count > 0) out.push_back(digits[--count]);
-}
-
 void appendOffset(std::string& out, int secondsFromGMT) {
     out.push_back(secondsFromGMT < 0 ? '-' : '+');
     const int minutes = std::abs(secondsFromGMT) / 60;
-    appendPadded(out, minutes / 60, 2);
-    appendPadded(out, minutes % 60, 2);
+    appendZeroPadded(out, minutes / 60, 2);
+    appendZeroPadded(out, minutes % 60, 2);
 }
 
 void appendConversion(std::string& out, char conversion, const CalendarDateFields& fields) {
@@ -38,19 +24,19 @@ void appendConversion(std::string& out, char conversion, const CalendarDateField
     case 'a': out += kShortWeekdayNames[fields.dayOfWeek]; break;
     case 'B': out += kMonthNames[fields.month - 1]; break;
     case 'b': out += kShortMonthNames[fields.month - 1]; break;
-    case 'd': appendPadded(out, fields.day, 2); break;
-    case 'e': appendPadded(out, fields.day, 1); break;
-    case 'F': appendPadded(out, fields.millisecond, 3); break;
-    case 'H': appendPadded(out, fields.hour, 2); break;
-    case 'I': appendPadded(out, fields.hour % 12 == 0 ? 12 : fields.hour % 12, 2); break;
-    case 'j': appendPadded(out, fields.dayOfYear, 3); break;
-    case 'M': appendPadded(out, fields.minute, 2); break;
-    case 'm': appendPadded(out, fields.month, 2); break;
+    case 'd': appendZeroPadded(out, fields.day, 2); break;
+    case 'e': appendZeroPadded(out, fields.day, 1); break;
+    case 'F': appendZeroPadded(out, fields.millisecond, 3); break;
+    case 'H': appendZeroPadded(out, fields.hour, 2); break;
+    case 'I': appendZeroPadded(out, fields.hour % 12 == 0 ? 12 : fields.hour % 12, 2); break;
+    case 'j': appendZeroPadded(out, fields.dayOfYear, 3); break;
+    case 'M': appendZeroPadded(out, fields.minute, 2); break;
+    case 'm': appendZeroPadded(out, fields.month, 2); break;
     case 'p': out += fields.hour < 12 ? kMorningDesignation : kAfternoonDesignation; break;
-    case 'S': appendPadded(out, fields.second, 2); break;
-    case 'w': appendPadded(out, fields.dayOfWeek, 1); break;
-    case 'Y': appendPadded(out, fields.year, 4); break;
-    case 'y': appendPadded(out, floorModulo(fields.year, 100), 2); break;
+    case 'S': appendZeroPadded(out, fields.second, 2); break;
+    case 'w': appendZeroPadded(out, fields.dayOfWeek, 1); break;
+    case 'Y': appendZeroPadded(out, fields.year, 4); break;
+    case 'y': appendZeroPadded(out, floorModulo(fields.year, 100), 2); break;
     case 'Z': out += fields.zoneAbbreviation; break;
     case 'z': appendOffset(out, fields.secondsFromGMT); break;
     default:

@@ -1,8 +1,8 @@
 #include "foundation/DateRange.h"
 
+#include "foundation/Exception.h"
+
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 namespace ns {
 
@@ -16,12 +16,11 @@ std::int64_t wholeSecondsOfTimeInterval(TimeInterval interval) {
 }
 
 void raiseTimeIntervalOutOfRange(TimeInterval interval) {
-    throw std::out_of_range("date " + std::to_string(interval) +
-                            " seconds from 2001-01-01 is beyond the calendar's range");
+    raise(NSInvalidArgumentException, "date %g seconds from 2001-01-01 is beyond the calendar's range", interval);
 }
 
 void raiseCalendarFieldsOutOfRange() {
-    throw std::out_of_range("calendar date fields beyond the calendar's range");
+    raise(NSInvalidArgumentException, "calendar date fields beyond the calendar's range");
 }
 
 } // namespace ns

@@ -1,18 +1,19 @@
 #include "foundation/TimeZone.h"
 
+#include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/DateRange.h"
 #include "foundation/TimeZoneAbbreviations.h"
 
-#include <mutex>
-
 namespace ns {
+
+NS_DEFINE_CLASS_NAMED(TimeZone, "NSTimeZone")
 
 namespace {
 
 struct ProcessZones {
-    std::mutex mutex;
-    TimeZoneRules::Handle system;
-    TimeZoneRules::Handle chosenDefault;
+    Ref<TimeZone> system;
+    Ref<TimeZone> chosenDefault;
 };
 
 ProcessZones& processZones() {
@@ -22,64 +23,81 @@ ProcessZones& processZones() {
 
 } // namespace
 
-std::optional<TimeZone> TimeZone::withRules(TimeZoneRules::Handle rules) {
-    if (!rules) return std::nullopt;
-    return TimeZone(std::move(rules));
+void TimeZone::describeClass(ClassBuilder<TimeZone>& b) {
+    b.classMethod("timeZoneWithName:", &TimeZone::timeZoneWithName)
+        .classMethod("timeZoneForSecondsFromGMT:", &TimeZone::timeZoneForSecondsFromGMT)
+        .classMethod("timeZoneWithAbbreviation:", &TimeZone::timeZoneWithAbbreviation)
+        .classMethod("systemTimeZone", &TimeZone::systemTimeZone)
+        .classMethod("resetSystemTimeZone", &TimeZone::resetSystemTimeZone)
+        .classMethod("defaultTimeZone", &TimeZone::defaultTimeZone)
+        .classMethod("setDefaultTimeZone:", &TimeZone::setDefaultTimeZone)
+        .method("name", &TimeZone::name)
+        .method("secondsFromGMTForDate:", &TimeZone::secondsFromGMTForDate)
+        .method("abbreviationForDate:", &TimeZone::abbreviationForDate)
+        .method("isDaylightSavingTimeForDate:", &TimeZone::isDaylightSavingTimeForDate)
+        .method("secondsFromGMT", &TimeZone::secondsFromGMT)
+        .method("abbreviation", &TimeZone::abbreviation)
+        .method("isDaylightSavingTime", &TimeZone::isDaylightSavingTime)
+        .method("isEqualToTimeZone:", &TimeZone::isEqualToTimeZone);
 }
 
-std::optional<TimeZone> TimeZone::timeZoneWithName(std::string_view name) {
-    return withRules(TimeZoneRules::named(name));
+Ref<TimeZone> TimeZone::withRules(TimeZoneRules::Handle rules) {
+    if (!rules) return nullptr;
+    return make<TimeZone>(std::move(rules));
 }
 
-std::optional<TimeZone> TimeZone::timeZoneForSecondsFromGMT(int seconds) {
+Ref<TimeZone> TimeZone::timeZoneWithName(const std::string& name) { return withRules(TimeZoneRules::named(name)); }
+
+Ref<TimeZone> TimeZone::timeZoneForSecondsFromGMT(int seconds) {
     return withRules(TimeZoneRules::forSecondsFromGMT(seconds));
 }
 
-std::optional<TimeZone> TimeZone::timeZoneWithAbbreviation(std::string_view abbreviation) {
-    const auto& dictionary = timeZoneAbbreviationDictionary();
-    const auto found = dictionary.find(std::string(abbreviation));
-    if (found == dictionary.end()) return std::nullopt;
-    return timeZoneWithName(found->second);
+const std::map<std::string, std::string>& TimeZone::abbreviationDictionary() {
+    return timeZoneAbbreviationDictionary();
 }
 
-TimeZone TimeZone::systemTimeZone() {
+Ref<TimeZone> TimeZone::timeZoneWithAbbreviation(const std::string& abbreviation) {
+    const auto& dictionary = abbreviationDictionary();
+    const auto found = dictionary.find(abbreviation);
+    return found == dictionary.end() ? nullptr : timeZoneWithName(found->second);
+}
+
+Ref<TimeZone> TimeZone::systemTimeZone() {
     ProcessZones& zones = processZones();
-    std::lock_guard lock(zones.mutex);
-    if (!zones.system) zones.system = TimeZoneRules::processZone();
-    return TimeZone(zones.system);
+    if (!zones.system) zones.system = withRules(TimeZoneRules::processZone());
+    return zones.system;
 }
 
-void TimeZone::resetSystemTimeZone() {
+void TimeZone::resetSystemTimeZone() { processZones().system = nullptr; }
+
+Ref<TimeZone> TimeZone::defaultTimeZone() {
     ProcessZones& zones = processZones();
-    std::lock_guard lock(zones.mutex);
-    zones.system = nullptr;
+    return zones.chosenDefault ? zones.chosenDefault : systemTimeZone();
 }
 
-TimeZone TimeZone::defaultTimeZone() {
-    {
-        ProcessZones& zones = processZones();
-        std::lock_guard lock(zones.mutex);
-        if (zones.chosenDefault) return TimeZone(zones.chosenDefault);
-    }
-    return systemTimeZone();
+void TimeZone::setDefaultTimeZone(TimeZone* zone) { processZones().chosenDefault = zone; }
+
+TimeZonePeriod TimeZone::periodForDate(const Date* date) const {
+    const TimeInterval instant = date ? date->timeIntervalSinceReferenceDate() : Clock::current().now();
+    return rules_->periodAt(wholeSecondsOfTimeInterval(instant));
 }
 
-void TimeZone::setDefaultTimeZone(const TimeZone& zone) {
-    ProcessZones& zones = processZones();
-    std::lock_guard lock(zones.mutex);
-    zones.chosenDefault = zone.rules_;
+int TimeZone::secondsFromGMTForDate(const Date* date) const { return periodForDate(date).secondsFromGMT; }
+
+std::string TimeZone::abbreviationForDate(const Date* date) const { return periodForDate(date).abbreviation; }
+
+bool TimeZone::isDaylightSavingTimeForDate(const Date* date) const {
+    return periodForDate(date).isDaylightSavingTime;
 }
 
-int TimeZone::secondsFromGMTForDate(TimeInterval date) const {
-    return rules_->periodAt(wholeSecondsOfTimeInterval(date)).secondsFromGMT;
+bool TimeZone::isEqual(const Object* other) const {
+    return isEqualToTimeZone(dynamic_cast<const TimeZone*>(other));
 }
 
-std::string TimeZone::abbreviationForDate(TimeInterval date) const {
-    return rules_->periodAt(wholeSecondsOfTimeInterval(date)).abbreviation;
-}
-
-bool TimeZone::isDaylightSavingTimeForDate(TimeInterval date) const {
-    return rules_->periodAt(wholeSecondsOfTimeInterval(date)).isDaylightSavingTime;
+std::string TimeZone::description() const {
+    const TimeZonePeriod now = periodForDate(nullptr);
+    return format("%s (%s) offset %d%s", name(), now.abbreviation, now.secondsFromGMT,
+                  now.isDaylightSavingTime ? " (Daylight)" : "");
 }
 
 } // namespace ns

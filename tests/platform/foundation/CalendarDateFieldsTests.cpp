@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "foundation/Exception.h"
 
 namespace ns {
 namespace {
@@ -62,9 +62,9 @@ TEST(CalendarDateFieldsTests, OutOfRangeFieldsCarryIntoLargerOnes) {
 
 TEST(CalendarDateFieldsTests, FieldsAndInstantsBeyondTheCalendarRaise) {
     const auto gmt = TimeZoneRules::forSecondsFromGMT(0);
-    EXPECT_THROW(timeIntervalFromCalendarFields(1'000'000, 1, 1, 0, 0, 0, *gmt), std::out_of_range);
-    EXPECT_THROW(timeIntervalFromCalendarFields(2001, 1, 1, 0, 0, std::int64_t{1} << 50, *gmt), std::out_of_range);
-    EXPECT_THROW(calendarDateFields(1e13, *gmt), std::out_of_range);
+    EXPECT_THROW(timeIntervalFromCalendarFields(1'000'000, 1, 1, 0, 0, 0, *gmt), Exception);
+    EXPECT_THROW(timeIntervalFromCalendarFields(2001, 1, 1, 0, 0, std::int64_t{1} << 50, *gmt), Exception);
+    EXPECT_THROW(calendarDateFields(1e13, *gmt), Exception);
     EXPECT_NO_THROW(calendarDateFields(7e12, *gmt));
     EXPECT_NO_THROW(calendarDateFields(-7e12, *TimeZoneRules::named("Europe/Berlin")));
 }

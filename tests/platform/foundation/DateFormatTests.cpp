@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
+#include "foundation/Exception.h"
 
 namespace ns {
 namespace {
@@ -71,8 +71,8 @@ TEST(DateFormatTests, WritesInTheGivenZone) {
 
 TEST(DateFormatTests, InstantsOutsideTheCalendarRaise) {
     const auto gmt = zone("GMT");
-    EXPECT_THROW(formatCalendarDate("%Y", std::numeric_limits<double>::quiet_NaN(), *gmt), std::out_of_range);
-    EXPECT_THROW(formatCalendarDate("%Y", 1e300, *gmt), std::out_of_range);
+    EXPECT_THROW(formatCalendarDate("%Y", std::numeric_limits<double>::quiet_NaN(), *gmt), Exception);
+    EXPECT_THROW(formatCalendarDate("%Y", 1e300, *gmt), Exception);
 }
 
 TEST(DateFormatTests, ReadsWhatItWrites) {
