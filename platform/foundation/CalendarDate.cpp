@@ -16,12 +16,14 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-Ref<TimeZone> zoneOrDefault(TimeZone* zone) { return zone ? Ref<TimeZone>(zone) : TimeZone::defaultTimeZone(); }
+Ref<TimeZone> zoneOrDefault(TimeZone* zone) {
+    return zone ? Ref<TimeZone>(zone) : TimeZone::defaultTimeZone();
+}
 
 void store(int* into, std::int64_t value) {
     if (into == nullptr) return;
-    *into = static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    *into = static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -60,13 +62,15 @@ CalendarDate::CalendarDate() : CalendarDate(Clock::current().now(), nullptr) {}
 CalendarDate::CalendarDate(TimeInterval sinceReferenceDate, TimeZone* zone, std::string calendarFormat)
     : Date(sinceReferenceDate), timeZone_(zoneOrDefault(zone)), calendarFormat_(std::move(calendarFormat)) {}
 
-Ref<CalendarDate> CalendarDate::calendarDate() { return make<CalendarDate>(); }
+Ref<CalendarDate> CalendarDate::calendarDate() {
+    return make<CalendarDate>();
+}
 
 Ref<CalendarDate> CalendarDate::dateWithYear(int year, int month, int day, int hour, int minute, int second,
                                              TimeZone* zone) {
     const Ref<TimeZone> in = zoneOrDefault(zone);
-    return make<CalendarDate>(timeIntervalFromCalendarFields(year, month, day, hour, minute, second, in->rules()),
-                              in.get());
+    return make<CalendarDate>(
+        timeIntervalFromCalendarFields(year, month, day, hour, minute, second, in->rules()), in.get());
 }
 
 Ref<CalendarDate> CalendarDate::dateWithString(const std::string& text, const std::string& calendarFormat) {
@@ -84,22 +88,42 @@ Ref<CalendarDate> CalendarDate::dateWithString(const std::string& text) {
     return dateWithString(text, std::string(kDefaultCalendarFormat));
 }
 
-void CalendarDate::setTimeZone(TimeZone* zone) { timeZone_ = zoneOrDefault(zone); }
+void CalendarDate::setTimeZone(TimeZone* zone) {
+    timeZone_ = zoneOrDefault(zone);
+}
 
 std::string CalendarDate::descriptionWithCalendarFormat(const std::string& format) const {
     return formatCalendarDate(format, interval_, timeZone_->rules());
 }
 
-CalendarDateFields CalendarDate::fields() const { return calendarDateFields(interval_, timeZone_->rules()); }
+CalendarDateFields CalendarDate::fields() const {
+    return calendarDateFields(interval_, timeZone_->rules());
+}
 
-int CalendarDate::yearOfCommonEra() const { return static_cast<int>(fields().year); }
-int CalendarDate::monthOfYear() const { return fields().month; }
-int CalendarDate::dayOfMonth() const { return fields().day; }
-int CalendarDate::dayOfWeek() const { return fields().dayOfWeek; }
-int CalendarDate::dayOfYear() const { return fields().dayOfYear; }
-int CalendarDate::hourOfDay() const { return fields().hour; }
-int CalendarDate::minuteOfHour() const { return fields().minute; }
-int CalendarDate::secondOfMinute() const { return fields().second; }
+int CalendarDate::yearOfCommonEra() const {
+    return static_cast<int>(fields().year);
+}
+int CalendarDate::monthOfYear() const {
+    return fields().month;
+}
+int CalendarDate::dayOfMonth() const {
+    return fields().day;
+}
+int CalendarDate::dayOfWeek() const {
+    return fields().dayOfWeek;
+}
+int CalendarDate::dayOfYear() const {
+    return fields().dayOfYear;
+}
+int CalendarDate::hourOfDay() const {
+    return fields().hour;
+}
+int CalendarDate::minuteOfHour() const {
+    return fields().minute;
+}
+int CalendarDate::secondOfMinute() const {
+    return fields().second;
+}
 
 Ref<CalendarDate> CalendarDate::dateByAddingYears(int years, int months, int days, int hours, int minutes,
                                                   int seconds) const {
@@ -108,8 +132,8 @@ Ref<CalendarDate> CalendarDate::dateByAddingYears(int years, int months, int day
         const CalendarDateFields from = fields();
         const TimeInterval fraction = interval_ - static_cast<TimeInterval>(from.wholeSeconds);
         moved = timeIntervalFromCalendarFields(from.year + years, std::int64_t{from.month} + months,
-                                               std::int64_t{from.day} + days, from.hour, from.minute, from.second,
-                                               timeZone_->rules()) +
+                                               std::int64_t{from.day} + days, from.hour, from.minute,
+                                               from.second, timeZone_->rules()) +
                 fraction;
     }
     moved += static_cast<TimeInterval>(std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds);
@@ -139,8 +163,10 @@ void CalendarDate::years(int* years, int* months, int* days, int* hours, int* mi
     if (years || months) {
         const CalendarDateFields end = calendarDateFields(to, zone);
         monthCount = (end.year - start.year) * 12 + (end.month - start.month);
-        while (monthCount > 0 && movedOn(monthCount, 0) > to) --monthCount;
-        while (movedOn(monthCount + 1, 0) <= to) ++monthCount;
+        while (monthCount > 0 && movedOn(monthCount, 0) > to)
+            --monthCount;
+        while (movedOn(monthCount + 1, 0) <= to)
+            ++monthCount;
     }
     const std::int64_t yearCount = years ? monthCount / 12 : 0;
     const std::int64_t monthsLeft = months ? monthCount - yearCount * 12 : 0;
@@ -149,8 +175,10 @@ void CalendarDate::years(int* years, int* months, int* days, int* hours, int* mi
     std::int64_t dayCount = 0;
     if (days) {
         dayCount = static_cast<std::int64_t>(std::floor((to - movedOn(monthsUsed, 0)) / kSecondsPerDay));
-        while (dayCount > 0 && movedOn(monthsUsed, dayCount) > to) --dayCount;
-        while (movedOn(monthsUsed, dayCount + 1) <= to) ++dayCount;
+        while (dayCount > 0 && movedOn(monthsUsed, dayCount) > to)
+            --dayCount;
+        while (movedOn(monthsUsed, dayCount + 1) <= to)
+            ++dayCount;
     }
 
     std::int64_t secondsLeft = static_cast<std::int64_t>(std::floor(to - movedOn(monthsUsed, dayCount)));
@@ -177,6 +205,8 @@ Ref<Date> CalendarDate::dateByAddingTimeInterval(TimeInterval seconds) const {
     return make<CalendarDate>(interval_ + seconds, timeZone_.get(), calendarFormat_);
 }
 
-Ref<Object> CalendarDate::copy() const { return make<CalendarDate>(interval_, timeZone_.get(), calendarFormat_); }
+Ref<Object> CalendarDate::copy() const {
+    return make<CalendarDate>(interval_, timeZone_.get(), calendarFormat_);
+}
 
 } // namespace ns

@@ -34,8 +34,8 @@ int daysInMonth(std::int64_t year, int month) {
 std::int64_t dayNumberFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
     const std::int64_t normalisedYear = year + floorDivide(month - 1, 12);
     const int normalisedMonth = static_cast<int>(floorModulo(month - 1, 12)) + 1;
-    return daysFromMarchFirstOfYearZero(normalisedYear, normalisedMonth, 1) - kReferenceDayFromMarchFirstOfYearZero +
-           (day - 1);
+    return daysFromMarchFirstOfYearZero(normalisedYear, normalisedMonth, 1) -
+           kReferenceDayFromMarchFirstOfYearZero + (day - 1);
 }
 
 CivilDay civilFromDayNumber(std::int64_t dayNumber) {

@@ -44,9 +44,13 @@ void Date::describeClass(ClassBuilder<Date>& b) {
 
 Date::Date() : interval_(Clock::current().now()) {}
 
-Ref<Date> Date::date() { return make<Date>(); }
+Ref<Date> Date::date() {
+    return make<Date>();
+}
 
-Ref<Date> Date::dateWithTimeIntervalSinceReferenceDate(TimeInterval seconds) { return make<Date>(seconds); }
+Ref<Date> Date::dateWithTimeIntervalSinceReferenceDate(TimeInterval seconds) {
+    return make<Date>(seconds);
+}
 
 Ref<Date> Date::dateWithTimeIntervalSince1970(TimeInterval seconds) {
     return make<Date>(seconds - TimeIntervalSince1970);
@@ -56,16 +60,22 @@ Ref<Date> Date::dateWithTimeIntervalSinceNow(TimeInterval seconds) {
     return make<Date>(Clock::current().now() + seconds);
 }
 
-Ref<Date> Date::distantPast() { return make<Date>(-63113904000.0); }
+Ref<Date> Date::distantPast() {
+    return make<Date>(-63113904000.0);
+}
 
-Ref<Date> Date::distantFuture() { return make<Date>(63113904000.0); }
+Ref<Date> Date::distantFuture() {
+    return make<Date>(63113904000.0);
+}
 
 TimeInterval Date::timeIntervalSinceDate(const Date* other) const {
     requireDate(other, "timeIntervalSinceDate:");
     return interval_ - other->interval_;
 }
 
-Ref<Date> Date::dateByAddingTimeInterval(TimeInterval seconds) const { return make<Date>(interval_ + seconds); }
+Ref<Date> Date::dateByAddingTimeInterval(TimeInterval seconds) const {
+    return make<Date>(interval_ + seconds);
+}
 
 ComparisonResult Date::compare(const Date* other) const {
     requireDate(other, "compare:");
@@ -82,7 +92,9 @@ Ref<Date> Date::laterDate(Date* other) {
     return other && other->interval_ > interval_ ? Ref<Date>(other) : Ref<Date>(this);
 }
 
-bool Date::isEqual(const Object* other) const { return isEqualToDate(dynamic_cast<const Date*>(other)); }
+bool Date::isEqual(const Object* other) const {
+    return isEqualToDate(dynamic_cast<const Date*>(other));
+}
 
 std::size_t Date::hash() const {
     // Adding zero folds -0.0 into 0.0, which compares equal to it.

@@ -9,8 +9,7 @@
 
 namespace ns {
 
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 class CalendarDate;
 class TimeZone;
 
@@ -54,7 +53,8 @@ class Date : public Object {
     std::string description() const override;
     // A nil zone is the default zone. The locale's names are not consulted: the
     // calendar formats write English names.
-    std::string descriptionWithCalendarFormat(const std::string& format, TimeZone* zone, Object* locale) const;
+    std::string descriptionWithCalendarFormat(const std::string& format, TimeZone* zone,
+                                              Object* locale) const;
     Ref<CalendarDate> dateWithCalendarFormat(const std::string& format, TimeZone* zone) const;
     Ref<Object> copy() const override { return const_cast<Date*>(this); }
 

@@ -17,8 +17,10 @@ inline void appendZeroPadded(std::string& out, std::int64_t value, int width) {
         digits[count++] = static_cast<char>('0' - rest % 10);
         rest /= 10;
     } while (rest != 0);
-    for (int i = count; i < width; ++i) out.push_back('0');
-    while (count > 0) out.push_back(digits[--count]);
+    for (int i = count; i < width; ++i)
+        out.push_back('0');
+    while (count > 0)
+        out.push_back(digits[--count]);
 }
 
 } // namespace ns

@@ -8,9 +8,15 @@ namespace ns {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 class TextScanner {
 public:
@@ -20,7 +26,8 @@ public:
     char peek() const { return atEnd() ? '\0' : text_[position_]; }
 
     void skipSpaces() {
-        while (!atEnd() && isSpace(text_[position_])) ++position_;
+        while (!atEnd() && isSpace(text_[position_]))
+            ++position_;
     }
 
     bool take(char c) {
@@ -51,7 +58,8 @@ public:
 
     // The index of the longest full or short name at the scanner, in any case.
     template <std::size_t N>
-    std::optional<int> name(const std::array<std::string_view, N>& full, const std::array<std::string_view, N>& brief) {
+    std::optional<int> name(const std::array<std::string_view, N>& full,
+                            const std::array<std::string_view, N>& brief) {
         for (int i = 0; i < static_cast<int>(N); ++i)
             if (takeIgnoringCase(full[i])) return i;
         for (int i = 0; i < static_cast<int>(N); ++i)
@@ -64,8 +72,8 @@ public:
         const std::size_t start = position_;
         while (!atEnd()) {
             const char c = lowered(text_[position_]);
-            const bool partOfZone = (c >= 'a' && c <= 'z') || isDigit(c) || c == '/' || c == '_' || c == '+' ||
-                                    c == '-' || c == ':';
+            const bool partOfZone = (c >= 'a' && c <= 'z') || isDigit(c) || c == '/' || c == '_' ||
+                                    c == '+' || c == '-' || c == ':';
             if (!partOfZone) break;
             ++position_;
         }
@@ -123,38 +131,61 @@ bool readConversion(char conversion, TextScanner& scanner, ParsedFields& fields)
         return value.has_value();
     };
     switch (conversion) {
-    case '%': return scanner.take('%');
+    case '%':
+        return scanner.take('%');
     case 'A':
-    case 'a': return scanner.name(kWeekdayNames, kShortWeekdayNames).has_value();
+    case 'a':
+        return scanner.name(kWeekdayNames, kShortWeekdayNames).has_value();
     case 'B':
     case 'b':
         fields.monthOrDayRead = true;
-        if (const auto month = scanner.name(kMonthNames, kShortMonthNames)) return store(*month + 1, fields.month);
+        if (const auto month = scanner.name(kMonthNames, kShortMonthNames))
+            return store(*month + 1, fields.month);
         return false;
-    case 'd': fields.monthOrDayRead = true; return store(scanner.number(2, 1, 31), fields.day);
+    case 'd':
+        fields.monthOrDayRead = true;
+        return store(scanner.number(2, 1, 31), fields.day);
     case 'e':
         fields.monthOrDayRead = true;
         scanner.skipSpaces();
         return store(scanner.number(2, 1, 31), fields.day);
-    case 'F': return store(scanner.number(3, 0, 999), fields.millisecond);
-    case 'H': return store(scanner.number(2, 0, 23), fields.hour);
-    case 'I': fields.hourOnTwelveHourClock = true; return store(scanner.number(2, 1, 12), fields.hour);
-    case 'j': return (fields.dayOfYear = scanner.number(3, 1, 366)).has_value();
-    case 'M': return store(scanner.number(2, 0, 59), fields.minute);
-    case 'm': fields.monthOrDayRead = true; return store(scanner.number(2, 1, 12), fields.month);
+    case 'F':
+        return store(scanner.number(3, 0, 999), fields.millisecond);
+    case 'H':
+        return store(scanner.number(2, 0, 23), fields.hour);
+    case 'I':
+        fields.hourOnTwelveHourClock = true;
+        return store(scanner.number(2, 1, 12), fields.hour);
+    case 'j':
+        return (fields.dayOfYear = scanner.number(3, 1, 366)).has_value();
+    case 'M':
+        return store(scanner.number(2, 0, 59), fields.minute);
+    case 'm':
+        fields.monthOrDayRead = true;
+        return store(scanner.number(2, 1, 12), fields.month);
     case 'p':
-        if (scanner.takeIgnoringCase(kMorningDesignation)) fields.afternoon = false;
-        else if (scanner.takeIgnoringCase(kAfternoonDesignation)) fields.afternoon = true;
+        if (scanner.takeIgnoringCase(kMorningDesignation))
+            fields.afternoon = false;
+        else if (scanner.takeIgnoringCase(kAfternoonDesignation))
+            fields.afternoon = true;
         return fields.afternoon.has_value();
-    case 'S': return store(scanner.number(2, 0, 59), fields.second);
-    case 'w': return scanner.number(1, 0, 6).has_value();
-    case 'Y': return store(readYear(scanner), fields.year);
+    case 'S':
+        return store(scanner.number(2, 0, 59), fields.second);
+    case 'w':
+        return scanner.number(1, 0, 6).has_value();
+    case 'Y':
+        return store(readYear(scanner), fields.year);
     case 'y':
-        if (const auto year = scanner.number(2, 0, 99)) return store(*year < 69 ? 2000 + *year : 1900 + *year, fields.year);
+        if (const auto year = scanner.number(2, 0, 99))
+            return store(*year < 69 ? 2000 + *year : 1900 + *year, fields.year);
         return false;
-    case 'Z': fields.zoneToken = scanner.zoneToken(); return !fields.zoneToken.empty();
-    case 'z': return (fields.secondsFromGMT = readOffset(scanner)).has_value();
-    default: return scanner.take('%') && scanner.take(conversion);
+    case 'Z':
+        fields.zoneToken = scanner.zoneToken();
+        return !fields.zoneToken.empty();
+    case 'z':
+        return (fields.secondsFromGMT = readOffset(scanner)).has_value();
+    default:
+        return scanner.take('%') && scanner.take(conversion);
     }
 }
 

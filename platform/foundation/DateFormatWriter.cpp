@@ -19,26 +19,66 @@ void appendOffset(std::string& out, int secondsFromGMT) {
 
 void appendConversion(std::string& out, char conversion, const CalendarDateFields& fields) {
     switch (conversion) {
-    case '%': out.push_back('%'); break;
-    case 'A': out += kWeekdayNames[fields.dayOfWeek]; break;
-    case 'a': out += kShortWeekdayNames[fields.dayOfWeek]; break;
-    case 'B': out += kMonthNames[fields.month - 1]; break;
-    case 'b': out += kShortMonthNames[fields.month - 1]; break;
-    case 'd': appendZeroPadded(out, fields.day, 2); break;
-    case 'e': appendZeroPadded(out, fields.day, 1); break;
-    case 'F': appendZeroPadded(out, fields.millisecond, 3); break;
-    case 'H': appendZeroPadded(out, fields.hour, 2); break;
-    case 'I': appendZeroPadded(out, fields.hour % 12 == 0 ? 12 : fields.hour % 12, 2); break;
-    case 'j': appendZeroPadded(out, fields.dayOfYear, 3); break;
-    case 'M': appendZeroPadded(out, fields.minute, 2); break;
-    case 'm': appendZeroPadded(out, fields.month, 2); break;
-    case 'p': out += fields.hour < 12 ? kMorningDesignation : kAfternoonDesignation; break;
-    case 'S': appendZeroPadded(out, fields.second, 2); break;
-    case 'w': appendZeroPadded(out, fields.dayOfWeek, 1); break;
-    case 'Y': appendZeroPadded(out, fields.year, 4); break;
-    case 'y': appendZeroPadded(out, floorModulo(fields.year, 100), 2); break;
-    case 'Z': out += fields.zoneAbbreviation; break;
-    case 'z': appendOffset(out, fields.secondsFromGMT); break;
+    case '%':
+        out.push_back('%');
+        break;
+    case 'A':
+        out += kWeekdayNames[fields.dayOfWeek];
+        break;
+    case 'a':
+        out += kShortWeekdayNames[fields.dayOfWeek];
+        break;
+    case 'B':
+        out += kMonthNames[fields.month - 1];
+        break;
+    case 'b':
+        out += kShortMonthNames[fields.month - 1];
+        break;
+    case 'd':
+        appendZeroPadded(out, fields.day, 2);
+        break;
+    case 'e':
+        appendZeroPadded(out, fields.day, 1);
+        break;
+    case 'F':
+        appendZeroPadded(out, fields.millisecond, 3);
+        break;
+    case 'H':
+        appendZeroPadded(out, fields.hour, 2);
+        break;
+    case 'I':
+        appendZeroPadded(out, fields.hour % 12 == 0 ? 12 : fields.hour % 12, 2);
+        break;
+    case 'j':
+        appendZeroPadded(out, fields.dayOfYear, 3);
+        break;
+    case 'M':
+        appendZeroPadded(out, fields.minute, 2);
+        break;
+    case 'm':
+        appendZeroPadded(out, fields.month, 2);
+        break;
+    case 'p':
+        out += fields.hour < 12 ? kMorningDesignation : kAfternoonDesignation;
+        break;
+    case 'S':
+        appendZeroPadded(out, fields.second, 2);
+        break;
+    case 'w':
+        appendZeroPadded(out, fields.dayOfWeek, 1);
+        break;
+    case 'Y':
+        appendZeroPadded(out, fields.year, 4);
+        break;
+    case 'y':
+        appendZeroPadded(out, floorModulo(fields.year, 100), 2);
+        break;
+    case 'Z':
+        out += fields.zoneAbbreviation;
+        break;
+    case 'z':
+        appendOffset(out, fields.secondsFromGMT);
+        break;
     default:
         out.push_back('%');
         out.push_back(conversion);

@@ -106,8 +106,8 @@ std::optional<TimeInterval> parseISO8601Date(std::string_view text) {
         offset = (west ? -1 : 1) * (*h * 3600 + *m * 60);
     }
     if (!reader.atEnd()) return std::nullopt;
-    const std::int64_t seconds =
-        dayNumberFromCivil(*year, *month, *day) * kSecondsPerDay + hour * 3600 + minute * 60 + second - offset;
+    const std::int64_t seconds = dayNumberFromCivil(*year, *month, *day) * kSecondsPerDay + hour * 3600 +
+                                 minute * 60 + second - offset;
     return static_cast<TimeInterval>(seconds) + fraction;
 }
 

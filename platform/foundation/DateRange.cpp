@@ -16,7 +16,8 @@ std::int64_t wholeSecondsOfTimeInterval(TimeInterval interval) {
 }
 
 void raiseTimeIntervalOutOfRange(TimeInterval interval) {
-    raise(NSInvalidArgumentException, "date %g seconds from 2001-01-01 is beyond the calendar's range", interval);
+    raise(NSInvalidArgumentException, "date %g seconds from 2001-01-01 is beyond the calendar's range",
+          interval);
 }
 
 void raiseCalendarFieldsOutOfRange() {

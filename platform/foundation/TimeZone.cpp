@@ -46,7 +46,9 @@ Ref<TimeZone> TimeZone::withRules(TimeZoneRules::Handle rules) {
     return make<TimeZone>(std::move(rules));
 }
 
-Ref<TimeZone> TimeZone::timeZoneWithName(const std::string& name) { return withRules(TimeZoneRules::named(name)); }
+Ref<TimeZone> TimeZone::timeZoneWithName(const std::string& name) {
+    return withRules(TimeZoneRules::named(name));
+}
 
 Ref<TimeZone> TimeZone::timeZoneForSecondsFromGMT(int seconds) {
     return withRules(TimeZoneRules::forSecondsFromGMT(seconds));
@@ -68,23 +70,31 @@ Ref<TimeZone> TimeZone::systemTimeZone() {
     return zones.system;
 }
 
-void TimeZone::resetSystemTimeZone() { processZones().system = nullptr; }
+void TimeZone::resetSystemTimeZone() {
+    processZones().system = nullptr;
+}
 
 Ref<TimeZone> TimeZone::defaultTimeZone() {
     ProcessZones& zones = processZones();
     return zones.chosenDefault ? zones.chosenDefault : systemTimeZone();
 }
 
-void TimeZone::setDefaultTimeZone(TimeZone* zone) { processZones().chosenDefault = zone; }
+void TimeZone::setDefaultTimeZone(TimeZone* zone) {
+    processZones().chosenDefault = zone;
+}
 
 TimeZonePeriod TimeZone::periodForDate(const Date* date) const {
     const TimeInterval instant = date ? date->timeIntervalSinceReferenceDate() : Clock::current().now();
     return rules_->periodAt(wholeSecondsOfTimeInterval(instant));
 }
 
-int TimeZone::secondsFromGMTForDate(const Date* date) const { return periodForDate(date).secondsFromGMT; }
+int TimeZone::secondsFromGMTForDate(const Date* date) const {
+    return periodForDate(date).secondsFromGMT;
+}
 
-std::string TimeZone::abbreviationForDate(const Date* date) const { return periodForDate(date).abbreviation; }
+std::string TimeZone::abbreviationForDate(const Date* date) const {
+    return periodForDate(date).abbreviation;
+}
 
 bool TimeZone::isDaylightSavingTimeForDate(const Date* date) const {
     return periodForDate(date).isDaylightSavingTime;

@@ -11,8 +11,7 @@
 
 namespace ns {
 
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 class Date;
 
 class TimeZone : public Object {

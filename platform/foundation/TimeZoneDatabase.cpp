@@ -37,7 +37,8 @@ std::optional<std::string> readZoneFile(const std::string& path) {
 
 // Zone files of version 2 and later end with "\n<TZ string>\n".
 std::optional<std::string> trailingRuleText(const std::string& contents) {
-    if (contents.size() < 6 || contents.compare(0, 4, "TZif") != 0 || contents[4] == '\0') return std::nullopt;
+    if (contents.size() < 6 || contents.compare(0, 4, "TZif") != 0 || contents[4] == '\0')
+        return std::nullopt;
     if (contents.back() != '\n') return std::nullopt;
     const std::size_t start = contents.rfind('\n', contents.size() - 2);
     if (start == std::string::npos) return std::nullopt;

@@ -15,8 +15,12 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr int kMaximumOffsetHours = 24;
 constexpr int kMaximumRuleTimeHours = 167;
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -41,7 +45,8 @@ public:
             }
             if (!take('>')) return std::nullopt;
         } else {
-            while (!atEnd() && isAsciiLetter(text_[position_])) result.push_back(text_[position_++]);
+            while (!atEnd() && isAsciiLetter(text_[position_]))
+                result.push_back(text_[position_++]);
         }
         if (result.size() < 3) return std::nullopt;
         return result;
@@ -170,7 +175,8 @@ std::int64_t TimeZonePosixRule::transitionInYear(const Boundary& boundary, std::
         const int firstWeekday = dayOfWeekForDayNumber(firstOfMonth);
         dayNumber = firstOfMonth + (boundary.weekday - firstWeekday + 7) % 7 + 7 * (boundary.week - 1);
         const std::int64_t lastOfMonth = firstOfMonth + daysInMonth(year, boundary.month) - 1;
-        while (dayNumber > lastOfMonth) dayNumber -= 7;
+        while (dayNumber > lastOfMonth)
+            dayNumber -= 7;
         break;
     }
     }
@@ -178,8 +184,9 @@ std::int64_t TimeZonePosixRule::transitionInYear(const Boundary& boundary, std::
 }
 
 TimeZonePeriod TimeZonePosixRule::periodAt(std::int64_t instant) const {
-    if (!hasDaylightSavingTime_) return {TimeZonePeriod::kOpenStart, TimeZonePeriod::kOpenEnd, standardOffset_,
-                                         false, standardAbbreviation_};
+    if (!hasDaylightSavingTime_)
+        return {TimeZonePeriod::kOpenStart, TimeZonePeriod::kOpenEnd, standardOffset_, false,
+                standardAbbreviation_};
 
     struct Transition {
         std::int64_t instant;
@@ -199,8 +206,9 @@ TimeZonePeriod TimeZonePosixRule::periodAt(std::int64_t instant) const {
         return a.instant != b.instant ? a.instant < b.instant
                                       : !a.startsDaylightSavingTime && b.startsDaylightSavingTime;
     });
-    auto next = std::upper_bound(transitions.begin(), transitions.end(), instant,
-                                 [](std::int64_t t, const Transition& transition) { return t < transition.instant; });
+    auto next =
+        std::upper_bound(transitions.begin(), transitions.end(), instant,
+                         [](std::int64_t t, const Transition& transition) { return t < transition.instant; });
 
     TimeZonePeriod period;
     bool daylight = false;

@@ -33,7 +33,8 @@ bool allDigits(std::string_view text) {
 
 int digitsValue(std::string_view digits) {
     int value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
+    for (char c : digits)
+        value = value * 10 + (c - '0');
     return value;
 }
 
@@ -96,7 +97,8 @@ TimeZoneRules::Handle TimeZoneRules::named(std::string_view name) {
 TimeZoneRules::Handle TimeZoneRules::forSecondsFromGMT(int seconds) {
     if (seconds < -kLargestFixedOffset || seconds > kLargestFixedOffset) return nullptr;
     std::string name = fixedOffsetName(seconds);
-    return std::make_shared<const TimeZoneRules>(name, nullptr, TimeZonePosixRule::constantOffset(seconds, name));
+    return std::make_shared<const TimeZoneRules>(name, nullptr,
+                                                 TimeZonePosixRule::constantOffset(seconds, name));
 }
 
 TimeZoneRules::Handle TimeZoneRules::processZone() {

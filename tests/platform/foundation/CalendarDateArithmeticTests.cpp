@@ -15,8 +15,8 @@ struct KnownDay {
 
 TEST(CalendarDateArithmeticTests, KnownDaysConvertBothWays) {
     const KnownDay days[] = {
-        {2001, 1, 1, 0, 1},        {1970, 1, 1, -11323, 4},    {2000, 2, 29, -307, 2},
-        {2004, 2, 29, 1154, 0},    {1600, 3, 1, -146403, 3},   {1, 1, 1, -730485, 1},
+        {2001, 1, 1, 0, 1},         {1970, 1, 1, -11323, 4},  {2000, 2, 29, -307, 2},
+        {2004, 2, 29, 1154, 0},     {1600, 3, 1, -146403, 3}, {1, 1, 1, -730485, 1},
         {9999, 12, 31, 2921573, 5}, {1900, 1, 1, -36890, 1},
     };
     for (const auto& known : days) {
@@ -35,11 +35,12 @@ TEST(CalendarDateArithmeticTests, ConsecutiveDayNumbersWalkTheCalendarWithoutGap
     CivilDay previous = civilFromDayNumber(-800'001);
     for (std::int64_t dayNumber = -800'000; dayNumber <= 800'000; ++dayNumber) {
         const CivilDay civil = civilFromDayNumber(dayNumber);
-        const bool nextDay = civil.year == previous.year && civil.month == previous.month &&
-                             civil.day == previous.day + 1;
-        const bool nextMonth = civil.day == 1 && previous.day == daysInMonth(previous.year, previous.month) &&
-                               ((civil.year == previous.year && civil.month == previous.month + 1) ||
-                                (civil.year == previous.year + 1 && civil.month == 1 && previous.month == 12));
+        const bool nextDay =
+            civil.year == previous.year && civil.month == previous.month && civil.day == previous.day + 1;
+        const bool nextMonth =
+            civil.day == 1 && previous.day == daysInMonth(previous.year, previous.month) &&
+            ((civil.year == previous.year && civil.month == previous.month + 1) ||
+             (civil.year == previous.year + 1 && civil.month == 1 && previous.month == 12));
         ASSERT_TRUE(nextDay || nextMonth) << "day number " << dayNumber;
         ASSERT_EQ(dayNumberFromCivil(civil.year, civil.month, civil.day), dayNumber);
         previous = civil;

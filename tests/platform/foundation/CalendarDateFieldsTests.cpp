@@ -9,8 +9,8 @@ namespace ns {
 namespace {
 
 TimeInterval utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
-                                     second);
+    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 +
+                                     minute * 60 + second);
 }
 
 TEST(CalendarDateFieldsTests, BreaksAnInstantDownInItsZone) {
@@ -47,7 +47,7 @@ TEST(CalendarDateFieldsTests, OutOfRangeFieldsCarryIntoLargerOnes) {
         TimeInterval expected;
     };
     const Case cases[] = {
-        {2001, 1, 1, 25, 0, 0, utc(2001, 1, 2, 1)},      {2001, 1, 1, 0, 0, 75, utc(2001, 1, 1, 0, 1, 15)},
+        {2001, 1, 1, 25, 0, 0, utc(2001, 1, 2, 1)},        {2001, 1, 1, 0, 0, 75, utc(2001, 1, 1, 0, 1, 15)},
         {2001, 1, 1, 0, -1, 0, utc(2000, 12, 31, 23, 59)}, {2001, 13, 1, 0, 0, 0, utc(2002, 1, 1)},
         {2001, 3, 0, 0, 0, 0, utc(2001, 2, 28)},           {2001, 1, 1, 0, 0, 86400 * 365, utc(2002, 1, 1)},
     };

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include "foundation/Exception.h"
+#include <limits>
 
 namespace ns {
 namespace {
 
 TimeInterval utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
-                                     second);
+    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 +
+                                     minute * 60 + second);
 }
 
 TimeZoneRules::Handle zone(const char* name) {
@@ -28,12 +28,12 @@ TEST(DateFormatTests, EveryConversionWrites) {
         const char* expected;
     };
     const Case cases[] = {
-        {"%Y", "2001"},   {"%y", "01"},      {"%m", "01"},       {"%d", "02"},      {"%e", "2"},
-        {"%j", "002"},    {"%H", "01"},      {"%I", "01"},       {"%p", "AM"},      {"%M", "23"},
-        {"%S", "45"},     {"%F", "678"},     {"%A", "Tuesday"},  {"%a", "Tue"},     {"%B", "January"},
-        {"%b", "Jan"},    {"%w", "2"},       {"%Z", "UTC"},      {"%z", "+0000"},   {"%%", "%"},
-        {"%q", "%q"},     {"at 100%", "at 100%"}, {"", ""},
-        {"%H:%M:%S:%F ", "01:23:45:678 "},
+        {"%Y", "2001"},    {"%y", "01"},           {"%m", "01"},      {"%d", "02"},
+        {"%e", "2"},       {"%j", "002"},          {"%H", "01"},      {"%I", "01"},
+        {"%p", "AM"},      {"%M", "23"},           {"%S", "45"},      {"%F", "678"},
+        {"%A", "Tuesday"}, {"%a", "Tue"},          {"%B", "January"}, {"%b", "Jan"},
+        {"%w", "2"},       {"%Z", "UTC"},          {"%z", "+0000"},   {"%%", "%"},
+        {"%q", "%q"},      {"at 100%", "at 100%"}, {"", ""},          {"%H:%M:%S:%F ", "01:23:45:678 "},
     };
     const auto utcZone = zone("UTC");
     for (const auto& c : cases) {
@@ -79,8 +79,12 @@ TEST(DateFormatTests, ReadsWhatItWrites) {
     const char* formats[] = {kDefaultCalendarFormat.data(), "%A, %e %B %Y %I:%M:%S.%F %p %Z",
                              "%a %b %d %H:%M:%S %z %Y", "%Y%m%d%H%M%S%z"};
     const char* zones[] = {"Europe/Berlin", "America/New_York", "Australia/Sydney", "UTC", "GMT+0530"};
-    const TimeInterval instants[] = {0, utc(2024, 7, 1, 12, 34, 56), utc(1969, 12, 31, 23, 59, 59),
-                                     utc(2024, 10, 27, 0, 30), utc(2024, 10, 27, 1, 30), utc(2050, 8, 1, 8)};
+    const TimeInterval instants[] = {0,
+                                     utc(2024, 7, 1, 12, 34, 56),
+                                     utc(1969, 12, 31, 23, 59, 59),
+                                     utc(2024, 10, 27, 0, 30),
+                                     utc(2024, 10, 27, 1, 30),
+                                     utc(2050, 8, 1, 8)};
     for (const char* format : formats) {
         for (const char* zoneName : zones) {
             for (TimeInterval instant : instants) {
@@ -106,7 +110,8 @@ TEST(DateFormatTests, ReadsTextsInTheirFormat) {
     };
     const Case cases[] = {
         {"2024-07-01 14:00:00 +0200", kDefaultCalendarFormat.data(), utc(2024, 7, 1, 12), "GMT+0200"},
-        {"  2024-07-01   14:00:00 -05:30  ", kDefaultCalendarFormat.data(), utc(2024, 7, 1, 19, 30), "GMT-0530"},
+        {"  2024-07-01   14:00:00 -05:30  ", kDefaultCalendarFormat.data(), utc(2024, 7, 1, 19, 30),
+         "GMT-0530"},
         {"Tuesday, 2 January 2001", "%A, %e %B %Y", utc(2001, 1, 1, 23), "Europe/Berlin"},
         {"JAN  5 99", "%b %e %y", utc(1999, 1, 4, 23), "Europe/Berlin"},
         {"05.01.68", "%d.%m.%y", utc(2068, 1, 4, 23), "Europe/Berlin"},

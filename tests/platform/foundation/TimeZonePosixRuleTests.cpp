@@ -25,14 +25,14 @@ TEST(TimeZonePosixRuleTests, ParsesTheFormsZoneFilesUseAndRejectsOthers) {
         {"IST-1GMT0,M10.5.0,M3.5.0/1", true},
         {"EST5EDT4,J60/2,300", true},
         {"UTC0", true},
-        {"EST5EDT", false},                       // daylight time without rules
-        {"XX1", false},                           // abbreviation too short
-        {"CET-1CEST,M13.5.0,M10.5.0", false},     // month 13
-        {"CET-1CEST,M3.6.0,M10.5.0", false},      // week 6
-        {"CET-1CEST,M3.5.0", false},              // no end rule
-        {"CET-1CEST,M3.5.0,M10.5.0/3x", false},   // trailing text
-        {"CET-25", false},                        // offset beyond a day
-        {"<+03-3", false},                        // unclosed quoted abbreviation
+        {"EST5EDT", false},                     // daylight time without rules
+        {"XX1", false},                         // abbreviation too short
+        {"CET-1CEST,M13.5.0,M10.5.0", false},   // month 13
+        {"CET-1CEST,M3.6.0,M10.5.0", false},    // week 6
+        {"CET-1CEST,M3.5.0", false},            // no end rule
+        {"CET-1CEST,M3.5.0,M10.5.0/3x", false}, // trailing text
+        {"CET-25", false},                      // offset beyond a day
+        {"<+03-3", false},                      // unclosed quoted abbreviation
         {"", false},
     };
     for (const auto& c : cases) {
@@ -63,8 +63,8 @@ TEST(TimeZonePosixRuleTests, SwitchesOnTheRuleDatesInBothHemispheres) {
 // The zone files list transitions up to 2037 and end with the rule that goes on
 // from there; where both speak, they must agree.
 TEST(TimeZonePosixRuleTests, AgreesWithTheListedTransitionsOfRealZones) {
-    const char* zones[] = {"Europe/Berlin",   "America/New_York", "Australia/Sydney", "Asia/Jerusalem",
-                           "America/Nuuk",    "America/Santiago", "Pacific/Auckland", "Europe/Dublin",
+    const char* zones[] = {"Europe/Berlin",    "America/New_York", "Australia/Sydney", "Asia/Jerusalem",
+                           "America/Nuuk",     "America/Santiago", "Pacific/Auckland", "Europe/Dublin",
                            "America/St_Johns", "Asia/Tehran"};
     for (const char* name : zones) {
         SCOPED_TRACE(name);

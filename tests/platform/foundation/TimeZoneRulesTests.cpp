@@ -18,11 +18,21 @@ TEST(TimeZoneRulesTests, NamesOfTheDatabaseAndFixedOffsets) {
         const char* name; // nullptr: no such zone
     };
     const Case cases[] = {
-        {"Europe/Berlin", "Europe/Berlin"}, {"US/Pacific", "US/Pacific"}, {"UTC", "UTC"},
-        {"GMT", "GMT"},                     {"GMT+0100", "GMT+0100"},     {"GMT+01:00", "GMT+0100"},
-        {"GMT-5", "GMT-0500"},              {"UTC-05:30", "GMT-0530"},    {"GMT+0", "GMT"},
-        {"GMT+010203", "GMT+010203"},       {"GMT+19", nullptr},          {"GMT+0160", nullptr},
-        {"GMT+01:0", nullptr},              {"Mars/Olympus", nullptr},    {"../../etc/passwd", nullptr},
+        {"Europe/Berlin", "Europe/Berlin"},
+        {"US/Pacific", "US/Pacific"},
+        {"UTC", "UTC"},
+        {"GMT", "GMT"},
+        {"GMT+0100", "GMT+0100"},
+        {"GMT+01:00", "GMT+0100"},
+        {"GMT-5", "GMT-0500"},
+        {"UTC-05:30", "GMT-0530"},
+        {"GMT+0", "GMT"},
+        {"GMT+010203", "GMT+010203"},
+        {"GMT+19", nullptr},
+        {"GMT+0160", nullptr},
+        {"GMT+01:0", nullptr},
+        {"Mars/Olympus", nullptr},
+        {"../../etc/passwd", nullptr},
         {"", nullptr},
     };
     for (const auto& c : cases) {

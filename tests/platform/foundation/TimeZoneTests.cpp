@@ -35,13 +35,15 @@ TEST(TimeZoneTests, AnswersOffsetAbbreviationAndSummerTimeForADate) {
 }
 
 TEST(TimeZoneTests, WithoutADateTheZoneAnswersForNowAndDescribesItself) {
-    auto previous = Clock::setCurrent(std::make_shared<ManualClock>(utc(2024, 7, 15)->timeIntervalSinceReferenceDate()));
+    auto previous =
+        Clock::setCurrent(std::make_shared<ManualClock>(utc(2024, 7, 15)->timeIntervalSinceReferenceDate()));
     const Ref<TimeZone> berlin = TimeZone::timeZoneWithName("Europe/Berlin");
     EXPECT_EQ(berlin->secondsFromGMT(), 7200);
     EXPECT_EQ(berlin->abbreviation(), "CEST");
     EXPECT_TRUE(berlin->isDaylightSavingTime());
     EXPECT_EQ(berlin->description(), "Europe/Berlin (CEST) offset 7200 (Daylight)");
-    EXPECT_EQ(TimeZone::timeZoneForSecondsFromGMT(-34200)->description(), "GMT-0930 (GMT-0930) offset -34200");
+    EXPECT_EQ(TimeZone::timeZoneForSecondsFromGMT(-34200)->description(),
+              "GMT-0930 (GMT-0930) offset -34200");
     Clock::setCurrent(previous);
 }
 
@@ -60,7 +62,8 @@ TEST(TimeZoneTests, EqualityFollowsTheName) {
     const Ref<TimeZone> b = TimeZone::timeZoneForSecondsFromGMT(3600);
     EXPECT_TRUE(a->isEqual(b));
     EXPECT_EQ(a->hash(), b->hash());
-    EXPECT_FALSE(TimeZone::timeZoneWithName("Europe/Berlin")->isEqual(TimeZone::timeZoneWithName("Europe/Paris")));
+    EXPECT_FALSE(
+        TimeZone::timeZoneWithName("Europe/Berlin")->isEqual(TimeZone::timeZoneWithName("Europe/Paris")));
     EXPECT_FALSE(a->isEqualToTimeZone(nullptr));
     EXPECT_EQ(a->copy().get(), a.get());
 }
