@@ -1,0 +1,26 @@
+#include "foundation/Clock.h"
+
+#include <chrono>
+
+namespace ns {
+namespace {
+std::shared_ptr<Clock>& installed() {
+    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
+} // namespace
+
+TimeInterval SystemClock::now() const {
+    auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return since1970 - TimeIntervalSince1970;
+}
+
+Clock& Clock::current() { return *installed(); }
+
+std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    std::shared_ptr<Clock> previous = installed();
+    installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    return previous;
+}
+
+} // namespace ns

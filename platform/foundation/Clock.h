@@ -1,0 +1,38 @@
+#pragma once
+// The one source of "now" for dates, timers and event time stamps. Tests
+// install a ManualClock and advance it instead of sleeping.
+#include <memory>
+
+namespace ns {
+
+// Seconds relative to the reference date 2001-01-01 00:00:00 UTC.
+using TimeInterval = double;
+inline constexpr TimeInterval TimeIntervalSince1970 = 978307200.0;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual TimeInterval now() const = 0;
+
+    static Clock& current();
+    // Installs `clock` (nullptr restores the system clock) and answers the previous one.
+    static std::shared_ptr<Clock> setCurrent(std::shared_ptr<Clock> clock);
+};
+
+class SystemClock : public Clock {
+public:
+    TimeInterval now() const override;
+};
+
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(TimeInterval start = 0) : now_(start) {}
+    TimeInterval now() const override { return now_; }
+    void advance(TimeInterval seconds) { now_ += seconds; }
+    void set(TimeInterval now) { now_ = now; }
+
+private:
+    TimeInterval now_;
+};
+
+} // namespace ns

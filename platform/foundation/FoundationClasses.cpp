@@ -1,0 +1,28 @@
+// Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Array.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Data.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Null.h"
+#include "foundation/Number.h"
+#include "foundation/Set.h"
+#include "foundation/String.h"
+#include "foundation/Value.h"
+
+NS_REGISTER_CLASSES(nsfoundation) {
+    using namespace ns;
+    registerClass<Object>();
+    registerClass<String>();
+    registerClass<MutableString>();
+    registerClass<Number>();
+    registerClass<Data>();
+    registerClass<MutableData>();
+    registerClass<Array>();
+    registerClass<MutableArray>();
+    registerClass<Dictionary>();
+    registerClass<MutableDictionary>();
+    registerClass<Set>();
+    registerClass<MutableSet>();
+    registerClass<Null>();
+    registerClass<Value>();
+}

@@ -1,0 +1,170 @@
+#include "foundation/Array.h"
+#include "foundation/Boxing.h"
+#include "foundation/Data.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Exception.h"
+#include "foundation/Null.h"
+#include "foundation/Number.h"
+#include "foundation/Set.h"
+#include "foundation/String.h"
+#include "foundation/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using ns::Ref;
+
+Ref<ns::Dictionary> track(const char* name, int year, double price) {
+    auto d = ns::make<ns::MutableDictionary>();
+    d->setObjectForKey(ns::String::with(name), "Name");
+    d->setObjectForKey(ns::Number::withInt(year), "Year");
+    d->setObjectForKey(ns::Number::withDouble(price), "Price");
+    return d;
+}
+
+TEST(Values, StringsCountUtf16UnitsAndCompare) {
+    auto s = ns::String::with("a\xC3\xA9\xF0\x9F\x8E\xB5z"); // a, e-acute, a musical note (surrogate pair), z
+    EXPECT_EQ(s->length(), 5u);
+    EXPECT_EQ(s->characterAtIndex(2), 0xD83C);
+    EXPECT_EQ(s->characterAtIndex(3), 0xDFB5);
+    EXPECT_EQ(s->substringWithRange({1, 3}), "\xC3\xA9\xF0\x9F\x8E\xB5");
+    EXPECT_THROW(s->substringWithRange({4, 2}), ns::Exception);
+    EXPECT_EQ(s->rangeOfString("z"), (ns::Range{4, 1}));
+    EXPECT_EQ(s->rangeOfString("q").location, ns::NotFound);
+    EXPECT_EQ(ns::String::with("abc")->caseInsensitiveCompare("ABD"), ns::ComparisonResult::Ascending);
+    EXPECT_EQ(ns::String::with("\xC3\x89t\xC3\xA9")->caseInsensitiveCompare("\xC3\xA9T\xC3\x89"), ns::ComparisonResult::Same);
+    EXPECT_TRUE(ns::String::with("x")->isEqual(ns::make<ns::MutableString>("x")));
+    EXPECT_EQ(ns::String::with("x")->hash(), ns::make<ns::MutableString>("x")->hash());
+    EXPECT_EQ(ns::String::with(" -42abc")->intValue(), -42);
+    EXPECT_TRUE(ns::String::with("YES")->boolValue());
+    EXPECT_FALSE(ns::String::with("NO")->boolValue());
+    EXPECT_TRUE(ns::String::with("7")->boolValue());
+}
+
+TEST(Values, PathHelpersBehaveLikeThePlatform) {
+    setenv("QUIVERA_HOME", "/home/ann", 1);
+    struct Case {
+        const char* path;
+        const char* last;
+        const char* extension;
+        const char* deletingLast;
+        const char* deletingExtension;
+    } cases[] = {
+        {"/tmp/scratch.tiff", "scratch.tiff", "tiff", "/tmp", "/tmp/scratch"},
+        {"/tmp/lock/", "lock", "", "/tmp", "/tmp/lock"},
+        {"/tmp", "tmp", "", "/", "/tmp"},
+        {"/", "/", "", "/", "/"},
+        {"scratch.tiff", "scratch.tiff", "tiff", "", "scratch"},
+        {"a/.hidden", ".hidden", "", "a", "a/.hidden"},
+    };
+    for (const auto& c : cases) {
+        auto s = ns::String::with(c.path);
+        EXPECT_EQ(s->lastPathComponent(), c.last) << c.path;
+        EXPECT_EQ(s->pathExtension(), c.extension) << c.path;
+        EXPECT_EQ(s->stringByDeletingLastPathComponent(), c.deletingLast) << c.path;
+        EXPECT_EQ(s->stringByDeletingPathExtension(), c.deletingExtension) << c.path;
+    }
+    EXPECT_EQ(ns::String::with("/tmp/")->stringByAppendingPathComponent("/x.qvdoc"), "/tmp/x.qvdoc");
+    EXPECT_EQ(ns::String::with("")->stringByAppendingPathComponent("x"), "x");
+    EXPECT_EQ(ns::String::with("/home/ann/Music/a.xml")->stringByAbbreviatingWithTildeInPath(), "~/Music/a.xml");
+    EXPECT_EQ(ns::String::with("/home/annabel")->stringByAbbreviatingWithTildeInPath(), "/home/annabel");
+    EXPECT_EQ(ns::String::with("~/a/./b/../c//")->stringByStandardizingPath(), "/home/ann/a/c");
+    EXPECT_EQ(ns::String::with("/../..")->stringByStandardizingPath(), "/");
+}
+
+TEST(Values, NumbersCompareByValueAcrossKinds) {
+    EXPECT_TRUE(ns::Number::withInt(1)->isEqual(ns::Number::withDouble(1.0)));
+    EXPECT_EQ(ns::Number::withInt(1)->hash(), ns::Number::withDouble(1.0)->hash());
+    EXPECT_EQ(ns::Number::withInt(-1)->compare(ns::Number::withUnsigned(UINT64_MAX)), ns::ComparisonResult::Ascending);
+    EXPECT_EQ(ns::Number::withDouble(2.5)->compare(ns::Number::withInt(2)), ns::ComparisonResult::Descending);
+    EXPECT_EQ(ns::Number::withDouble(1e300)->longLongValue(), INT64_MAX);
+    EXPECT_EQ(ns::Number::withBool(true), ns::Number::yes());
+    EXPECT_STREQ(ns::Number::yes()->objCType(), "c");
+    EXPECT_EQ(ns::Number::withDouble(0.1)->stringValue(), "0.1");
+}
+
+TEST(Values, ArraysKeepOrderRefuseNilAndSortStably) {
+    auto a = ns::make<ns::MutableArray>();
+    auto x = ns::String::with("b");
+    a->addObject(ns::String::with("a"));
+    a->addObject(x);
+    a->addObject(ns::String::with("b"));
+    EXPECT_EQ(a->indexOfObject(ns::String::with("b")), 1u);
+    EXPECT_EQ(a->indexOfObjectIdenticalTo(ns::String::with("b")), ns::NotFound);
+    EXPECT_THROW(a->addObject(nullptr), ns::Exception);
+    EXPECT_THROW(a->objectAtIndex(3), ns::Exception);
+    a->insertObject(ns::String::with("B"), 0);
+    a->sortUsingComparator([](ns::Object* l, ns::Object* r) {
+        return static_cast<ns::String*>(l)->caseInsensitiveCompare(static_cast<ns::String*>(r)->string());
+    });
+    EXPECT_EQ(a->componentsJoinedByString(","), "a,B,b,b");
+    EXPECT_EQ(a->objectAtIndex(2), x.get()); // equal elements keep their order
+    EXPECT_EQ(a->description(), "(\n    a,\n    B,\n    b,\n    b\n)");
+}
+
+TEST(Values, DictionariesUseValueEqualityAndKeepInsertionOrder) {
+    auto d = ns::make<ns::MutableDictionary>();
+    auto key = ns::make<ns::MutableString>("k");
+    d->setObjectForKey(ns::Number::withInt(1), key);
+    key->setString("changed");
+    EXPECT_NE(d->objectForKey("k"), nullptr); // keys are copied
+    d->setObjectForKey(ns::Number::withInt(2), ns::Number::withInt(7));
+    EXPECT_NE(d->objectForKey(ns::Number::withDouble(7.0)), nullptr);
+    d->setObjectForKey(ns::Number::withInt(3), "k");
+    EXPECT_EQ(d->count(), 2u);
+    EXPECT_EQ(d->entries()[0].second->description(), "3");
+    d->removeObjectForKey("k");
+    EXPECT_EQ(d->count(), 1u);
+    EXPECT_NE(d->objectForKey(ns::Number::withInt(7)), nullptr);
+    EXPECT_THROW(d->setObjectForKey(nullptr, "x"), ns::Exception);
+    auto copy = ns::dynamicCast<ns::Dictionary>(d->copy());
+    EXPECT_TRUE(copy && copy->isEqual(d));
+}
+
+TEST(Values, KeyPathsAndCollectionOperators) {
+    auto tracks = ns::make<ns::MutableArray>();
+    tracks->addObject(track("One", 1999, 1.5));
+    tracks->addObject(track("Two", 2004, 0.5));
+    tracks->addObject(track("Three", 1987, 2.0));
+    auto library = ns::make<ns::MutableDictionary>();
+    library->setObjectForKey(tracks, "Tracks");
+    EXPECT_EQ(ns::fromObject<int>(library->valueForKeyPath("Tracks.@count").get()), 3);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(library->valueForKeyPath("Tracks.@sum.Price").get()), 4.0);
+    EXPECT_EQ(ns::fromObject<int>(library->valueForKeyPath("Tracks.@max.Year").get()), 2004);
+    EXPECT_EQ(ns::fromObject<std::string>(library->valueForKeyPath("Tracks.@min.Name").get()), "One");
+    Ref<ns::Object> names = library->valueForKeyPath("Tracks.Name");
+    EXPECT_EQ(static_cast<ns::Array*>(names.get())->componentsJoinedByString("|"), "One|Two|Three");
+    EXPECT_EQ(library->valueForKeyPath("Missing.Name"), nullptr);
+    library->setValueForKeyPath(ns::String::with("x"), "Extra");
+    EXPECT_EQ(ns::fromObject<std::string>(library->valueForKey("Extra").get()), "x");
+    EXPECT_EQ(ns::fromObject<int>(ns::make<ns::Array>()->valueForKeyPath("@count").get()), 0);
+}
+
+TEST(Values, SetsAndDataAndNull) {
+    auto set = ns::make<ns::MutableSet>();
+    set->addObject(ns::String::with("a"));
+    set->addObject(ns::String::with("a"));
+    set->addObject(ns::Number::withInt(1));
+    EXPECT_EQ(set->count(), 2u);
+    EXPECT_TRUE(set->containsObject(ns::Number::withDouble(1)));
+    set->removeObject(ns::String::with("a"));
+    EXPECT_EQ(set->count(), 1u);
+    auto data = ns::Data::with(std::string_view("\x01\x02\x03\x04\x05", 5));
+    EXPECT_EQ(data->description(), "<01020304 05>");
+    EXPECT_TRUE(data->isEqual(ns::Data::with(std::string_view("\x01\x02\x03\x04\x05", 5))));
+    EXPECT_EQ(ns::Null::null(), ns::Null::null());
+    EXPECT_EQ(ns::nilIfNull(ns::Null::null()), nullptr);
+}
+
+TEST(Values, ObjectsThatCannotBeCopiedSaySo) {
+    EXPECT_THROW(ns::make<ns::Object>()->copy(), ns::Exception);
+    auto s = ns::String::with("same");
+    EXPECT_EQ(s->copy().get(), s.get()); // immutable values copy to themselves
+    auto m = ns::dynamicCast<ns::MutableString>(s->mutableCopy());
+    ASSERT_NE(m, nullptr);
+}
+
+} // namespace
