@@ -1,6 +1,7 @@
 #include "foundation/Decimal.h"
 
 #include "foundation/DecimalExact.h"
+#include "foundation/String.h"
 
 #include <algorithm>
 
@@ -68,18 +69,19 @@ int signOf(const Decimal& number) {
 
 }  // namespace
 
-int DecimalCompare(const Decimal& leftOperand, const Decimal& rightOperand) {
+ComparisonResult DecimalCompare(const Decimal& leftOperand, const Decimal& rightOperand) {
     const Decimal left = validOperand(leftOperand);
     const Decimal right = validOperand(rightOperand);
+    int order = 0;
     if (left.isNaN || right.isNaN) {
-        if (left.isNaN == right.isNaN) return 0;
-        return left.isNaN ? -1 : 1;
+        order = left.isNaN == right.isNaN ? 0 : (left.isNaN ? -1 : 1);
+    } else {
+        const int leftSign = signOf(left);
+        const int rightSign = signOf(right);
+        if (leftSign != rightSign) order = leftSign < rightSign ? -1 : 1;
+        else order = leftSign * compareMagnitudes(left, right);
     }
-    const int leftSign = signOf(left);
-    const int rightSign = signOf(right);
-    if (leftSign != rightSign) return leftSign < rightSign ? -1 : 1;
-    if (leftSign == 0) return 0;
-    return leftSign * compareMagnitudes(left, right);
+    return order < 0 ? ComparisonResult::Ascending : order > 0 ? ComparisonResult::Descending : ComparisonResult::Same;
 }
 
 }  // namespace ns

@@ -15,6 +15,8 @@
 
 namespace ns {
 
+enum class ComparisonResult;
+
 using DecimalMantissa = unsigned __int128;
 
 enum RoundingMode : int {
@@ -58,9 +60,8 @@ Decimal DecimalMinimum();
 bool DecimalIsNotANumber(const Decimal& number);
 // Brings a value built field by field into compact form.
 void DecimalCompact(Decimal& number);
-// -1, 0 or 1 as left is below, equal to or above right. Not-a-number equals
-// itself and orders below every number, so sorting stays total.
-int DecimalCompare(const Decimal& left, const Decimal& right);
+// Not-a-number equals itself and orders below every number, so sorting stays total.
+ComparisonResult DecimalCompare(const Decimal& left, const Decimal& right);
 
 // The operations answer the error of the calculation and store its result in
 // `result`, which may be one of the operands. A not-a-number operand gives
@@ -96,6 +97,7 @@ std::optional<Decimal> DecimalFromString(std::string_view text);
 // 3.141592653589793. Infinities, not-a-number and values beyond the range give
 // not-a-number.
 Decimal DecimalFromDouble(double value);
+Decimal DecimalFromFloat(float value);
 // The double nearest to the value.
 double DecimalToDouble(const Decimal& number);
 // Truncated toward zero and clamped to the type's range; not-a-number gives 0.

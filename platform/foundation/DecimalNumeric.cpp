@@ -9,14 +9,23 @@ namespace ns {
 
 using namespace decimal_detail;
 
-Decimal DecimalFromDouble(double value) {
+namespace {
+
+template <class Floating>
+Decimal fromShortestText(Floating value) {
     if (!std::isfinite(value)) return DecimalNotANumber();
     // Scientific form gives the shortest round-trip digits for every value; the
-    // plain form would spell out all digits of a large whole double.
+    // plain form would spell out all digits of a large whole number.
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     return *DecimalFromString(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
+
+}  // namespace
+
+Decimal DecimalFromDouble(double value) { return fromShortestText(value); }
+
+Decimal DecimalFromFloat(float value) { return fromShortestText(value); }
 
 double DecimalToDouble(const Decimal& number) {
     const Decimal value = validOperand(number);

@@ -2,6 +2,8 @@
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
@@ -25,4 +27,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
 }

@@ -2,6 +2,7 @@
 // compact fields, aliasing, not-a-number, values built field by field and
 // extreme arguments. The arithmetic itself is checked in DecimalReferenceTests.
 #include "foundation/Decimal.h"
+#include "foundation/String.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST(DecimalArithmetic, ValuesBuiltFieldByFieldAreBroughtIntoRange) {
 
     const Decimal beyondRange{5, 200, false, false};
     EXPECT_EQ(DecimalString(beyondRange), "NaN");
-    EXPECT_EQ(DecimalCompare(beyondRange, DecimalNotANumber()), 0);
+    EXPECT_EQ(DecimalCompare(beyondRange, DecimalNotANumber()), ComparisonResult::Same);
 
     Decimal uncompacted{1500, -3, true, false};
     DecimalCompact(uncompacted);
@@ -168,11 +169,11 @@ TEST(DecimalCompare, OrdersNumbersAndPutsNotANumberFirst) {
         {"1", "NaN", 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DecimalCompare(dec(c.left), dec(c.right)), c.expected) << c.left << " vs " << c.right;
-        EXPECT_EQ(DecimalCompare(dec(c.right), dec(c.left)), -c.expected) << c.right << " vs " << c.left;
+        EXPECT_EQ(static_cast<int>(DecimalCompare(dec(c.left), dec(c.right))), c.expected) << c.left << " vs " << c.right;
+        EXPECT_EQ(static_cast<int>(DecimalCompare(dec(c.right), dec(c.left))), -c.expected) << c.right << " vs " << c.left;
     }
     // Equal values written with different exponents.
-    EXPECT_EQ(DecimalCompare(Decimal{10, 0, false, false}, Decimal{1, 1, false, false}), 0);
+    EXPECT_EQ(DecimalCompare(Decimal{10, 0, false, false}, Decimal{1, 1, false, false}), ComparisonResult::Same);
 }
 
 }  // namespace

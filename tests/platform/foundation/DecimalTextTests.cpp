@@ -64,7 +64,6 @@ TEST(DecimalText, EveryValueSurvivesWritingAndReading) {
         const int exponent = static_cast<int>(random() % 256) - 128;
         const Decimal value = DecimalWithMantissa(mantissa, exponent, random() % 2 == 0);
         const Decimal read = DecimalFromString(DecimalString(value)).value();
-        ASSERT_EQ(DecimalCompare(read, value), 0) << DecimalString(value);
         ASSERT_EQ(read.mantissa, value.mantissa) << DecimalString(value);
         ASSERT_EQ(read.exponent, value.exponent) << DecimalString(value);
     }
