@@ -1,8 +1,6 @@
 #include "foundation/Decimal.h"
 #include "foundation/DecimalExact.h"
 
-#include <utility>
-
 namespace ns {
 
 using namespace decimal_detail;
@@ -18,10 +16,12 @@ Decimal negated(Decimal number) {
 // than 38 apart, the smaller operand only touches digits below the ones that
 // are kept: it is cut to the positions just under the larger operand's digits,
 // and whatever is cut off goes into the sticky flag.
-ExactDecimal exactSum(Decimal a, Decimal b) {
-    if (a.mantissa == 0) return exactOf(b);
-    if (b.mantissa == 0) return exactOf(a);
-    if (a.exponent < b.exponent) std::swap(a, b);
+ExactDecimal exactSum(const Decimal& left, const Decimal& right) {
+    if (left.mantissa == 0) return exactOf(right);
+    if (right.mantissa == 0) return exactOf(left);
+    const bool leftIsCoarser = left.exponent >= right.exponent;
+    const Decimal& a = leftIsCoarser ? left : right;
+    const Decimal& b = leftIsCoarser ? right : left;
     const int difference = a.exponent - b.exponent;
 
     UInt256 larger;

@@ -49,6 +49,18 @@ RoundedDigits dropDigits(const ExactDecimal& exact, int places, RoundingMode mod
     return rounded;
 }
 
+// Most mantissas fit 64 bits, where dividing by ten is a multiplication
+// instead of a call into the 128-bit division routine.
+bool endsInZero(UInt128 mantissa) {
+    if ((mantissa >> 64) == 0) return static_cast<std::uint64_t>(mantissa) % 10 == 0;
+    return static_cast<std::uint64_t>(mantissa % 10) == 0;
+}
+
+UInt128 tenth(UInt128 mantissa) {
+    if ((mantissa >> 64) == 0) return static_cast<std::uint64_t>(mantissa) / 10;
+    return mantissa / 10;
+}
+
 constexpr UInt128 tenToThe37 = UInt128(10'000'000'000'000'000'000ull) * 1'000'000'000'000'000'000ull;
 
 }  // namespace
@@ -103,8 +115,8 @@ CalculationError roundExact(Decimal& result, const ExactDecimal& exact, Rounding
         result = DecimalNotANumber();
         return CalculationError::Overflow;
     }
-    while (exponent < DecimalMaxExponent && static_cast<std::uint64_t>(mantissa % 10) == 0) {
-        mantissa /= 10;
+    while (exponent < DecimalMaxExponent && endsInZero(mantissa)) {
+        mantissa = tenth(mantissa);
         ++exponent;
     }
     result = Decimal{mantissa, exponent, exact.isNegative, false};

@@ -1,48 +1,22 @@
 #include "foundation/DecimalUInt256.h"
 
-#include <algorithm>
-
 namespace ns::decimal_detail {
 
-namespace {
-
-constexpr std::array<UInt256, MaxPowerOfTen + 1> makePowersOfTen() {
-    std::array<UInt256, MaxPowerOfTen + 1> powers{};
-    powers[0] = UInt256(1);
-    for (int i = 1; i <= MaxPowerOfTen; ++i) powers[i] = multiplySmall(powers[i - 1], 10);
-    return powers;
-}
-
-constexpr std::array<UInt256, MaxPowerOfTen + 1> powersOfTen = makePowersOfTen();
-
-constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
-
-}  // namespace
-
-const UInt256& powerOfTen(int exponent) { return powersOfTen[exponent]; }
-
-int digitCount(const UInt256& value) {
-    // The first power of ten above the value gives its digit count.
-    const auto above = std::upper_bound(powersOfTen.begin(), powersOfTen.end(), value,
-                                        [](const UInt256& a, const UInt256& b) { return compare(a, b) < 0; });
-    return static_cast<int>(above - powersOfTen.begin());
-}
-
-UInt256 multiplyByPowerOfTen(const UInt256& value, int exponent) {
-    UInt256 result = value;
-    for (; exponent >= 19; exponent -= 19) result = multiplySmall(result, tenToThe19);
-    if (exponent > 0) result = multiplySmall(result, powersOfTen[exponent].limb[0]);
-    return result;
-}
-
 std::uint64_t divideSmall(UInt256& value, std::uint64_t divisor) {
-    UInt128 remainder = 0;
+    std::uint64_t remainder = 0;
     for (int i = 3; i >= 0; --i) {
-        const UInt128 part = (remainder << 64) | value.limb[i];
+        // While nothing is carried down, a 64-bit division does; it is far
+        // cheaper than the 128-bit one.
+        if (remainder == 0) {
+            remainder = value.limb[i] % divisor;
+            value.limb[i] /= divisor;
+            continue;
+        }
+        const UInt128 part = (UInt128(remainder) << 64) | value.limb[i];
         value.limb[i] = static_cast<std::uint64_t>(part / divisor);
-        remainder = part % divisor;
+        remainder = static_cast<std::uint64_t>(part % divisor);
     }
-    return static_cast<std::uint64_t>(remainder);
+    return remainder;
 }
 
 UInt128 divide(UInt256& value, UInt128 divisor) {

@@ -85,12 +85,40 @@ constexpr UInt256 multiply(UInt128 a, UInt128 b) {
 
 inline constexpr int MaxPowerOfTen = 77;
 
+inline constexpr std::array<UInt256, MaxPowerOfTen + 1> powersOfTen = [] {
+    std::array<UInt256, MaxPowerOfTen + 1> powers{};
+    powers[0] = UInt256(1);
+    for (int i = 1; i <= MaxPowerOfTen; ++i) powers[i] = multiplySmall(powers[i - 1], 10);
+    return powers;
+}();
+
 // 10^exponent for 0 <= exponent <= MaxPowerOfTen.
-const UInt256& powerOfTen(int exponent);
+inline const UInt256& powerOfTen(int exponent) { return powersOfTen[exponent]; }
+
 // The number of decimal digits; 0 for zero.
-int digitCount(const UInt256& value);
+inline int digitCount(const UInt256& value) {
+    int bits = 0;
+    for (int i = 3; i >= 0; --i) {
+        if (value.limb[i] != 0) {
+            bits = 64 * i + 64 - __builtin_clzll(value.limb[i]);
+            break;
+        }
+    }
+    if (bits == 0) return 0;
+    // bits x 1233 / 4096 (log10 of 2) is the digit count or one more.
+    const int estimate = (bits * 1233) >> 12;
+    return compare(value, powersOfTen[estimate]) < 0 ? estimate : estimate + 1;
+}
+
 // value x 10^exponent; the caller keeps the product below 2^256.
-UInt256 multiplyByPowerOfTen(const UInt256& value, int exponent);
+inline UInt256 multiplyByPowerOfTen(const UInt256& value, int exponent) {
+    constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
+    UInt256 result = value;
+    for (; exponent >= 19; exponent -= 19) result = multiplySmall(result, tenToThe19);
+    if (exponent > 0) result = multiplySmall(result, powersOfTen[exponent].limb[0]);
+    return result;
+}
+
 // Divides in place and answers the remainder.
 std::uint64_t divideSmall(UInt256& value, std::uint64_t divisor);
 UInt128 divide(UInt256& value, UInt128 divisor);
