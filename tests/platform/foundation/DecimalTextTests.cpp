@@ -57,6 +57,23 @@ TEST(DecimalFromString, ReadsVeryLongTextInBoundedSpace) {
     EXPECT_EQ(DecimalString(*DecimalFromString("1." + zeros + "1")), "1");
 }
 
+// Text typed by users or read from files may be anything.
+TEST(DecimalFromString, ArbitraryTextGivesNothingOrAValueThatReadsBackTheSame) {
+    std::mt19937_64 random(5);
+    const std::string alphabet = "0123456789+-.eE nNaA\t";
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 40);
+        for (int j = 0; j < length; ++j) {
+            text += random() % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+        }
+        const auto value = DecimalFromString(text);
+        if (!value) continue;
+        const Decimal again = DecimalFromString(DecimalString(*value)).value();
+        ASSERT_EQ(DecimalString(again), DecimalString(*value)) << '"' << text << '"';
+    }
+}
+
 TEST(DecimalText, EveryValueSurvivesWritingAndReading) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 2000; ++i) {
