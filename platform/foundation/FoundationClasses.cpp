@@ -1,7 +1,11 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -11,6 +15,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
 #include "foundation/UndoManager.h"
 #include "foundation/Value.h"
@@ -31,6 +36,11 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
+    registerClass<Date>();
+    registerClass<CalendarDate>();
+    registerClass<TimeZone>();
     registerClass<RunLoop>();
     registerClass<Timer>();
     registerClass<Notification>();
