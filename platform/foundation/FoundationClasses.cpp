@@ -1,4 +1,5 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Archiver.h"
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
@@ -7,6 +8,7 @@
 #include "foundation/Number.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -25,4 +27,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
 }
