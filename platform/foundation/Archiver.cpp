@@ -87,14 +87,14 @@ void Archiver::encodeObject(Object* object) {
 }
 
 void Archiver::encodeValueOfObjCType(const char* type, const void* address) {
-    const std::vector<TypeEncoding> types = typedstream::parseTypes(type ? type : "");
+    const std::vector<TypeEncoding> types = typedstream::parseTypes(type ? type : "", NSInvalidArgumentException);
     if (types.size() != 1)
         raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValueOfObjCType:at:]: \"%s\" is not one type", type);
     writeGroup(type, types, &address);
 }
 
 void Archiver::encodeValuesOfObjCTypes(const char* types, std::initializer_list<const void*> addresses) {
-    const std::vector<TypeEncoding> parsed = typedstream::parseTypes(types ? types : "");
+    const std::vector<TypeEncoding> parsed = typedstream::parseTypes(types ? types : "", NSInvalidArgumentException);
     if (parsed.size() != addresses.size())
         raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValuesOfObjCTypes:]: %lu types for %lu values",
               static_cast<unsigned long>(parsed.size()), static_cast<unsigned long>(addresses.size()));

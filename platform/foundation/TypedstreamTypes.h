@@ -1,8 +1,9 @@
 #pragma once
 // Type encodings of the typedstream format: a group of values is preceded by
 // the concatenated encodings of its values ("i", "ii", "[16c]", "{_NSPoint=ff}").
-// Parsing raises NSInconsistentArchiveException for encodings the format
-// cannot hold, so damaged archives fail cleanly.
+// Parsing raises for encodings the format cannot hold: with
+// NSInconsistentArchiveException for those read from an archive, so damaged
+// archives fail cleanly, and with the name given for those a caller passed.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,6 +37,6 @@ struct TypeEncoding {
 };
 
 // The encodings of the values of a group, in order; at least one.
-std::vector<TypeEncoding> parseTypes(std::string_view types);
+std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName = nullptr);
 
 } // namespace ns::typedstream

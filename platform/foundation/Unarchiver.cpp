@@ -117,20 +117,29 @@ void Unarchiver::decodeClassNameAsClassName(std::string_view archivedName, std::
 }
 
 Ref<Object> Unarchiver::decodeObject() {
+    static const std::vector<TypeEncoding> objectType = typedstream::parseTypes("@");
     Ref<Object> object;
     void* address = &object;
-    readGroup("@", &address);
+    readGroup("@", objectType, &address);
     return object;
 }
 
-void Unarchiver::decodeValueOfObjCType(const char* type, void* address) { readGroup(type ? type : "", &address); }
+void Unarchiver::decodeValueOfObjCType(const char* type, void* address) {
+    const std::string_view requested = type ? type : "";
+    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested, NSInvalidArgumentException);
+    if (wanted.size() != 1)
+        raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValueOfObjCType:at:]: \"%s\" is not one type",
+              std::string(requested));
+    readGroup(requested, wanted, &address);
+}
 
 void Unarchiver::decodeValuesOfObjCTypes(const char* types, std::initializer_list<void*> addresses) {
     const std::string_view requested = types ? types : "";
-    if (typedstream::parseTypes(requested).size() != addresses.size())
+    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested, NSInvalidArgumentException);
+    if (wanted.size() != addresses.size())
         raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValuesOfObjCTypes:]: %lu values for \"%s\"",
               static_cast<unsigned long>(addresses.size()), std::string(requested));
-    readGroup(requested, addresses.begin());
+    readGroup(requested, wanted, addresses.begin());
 }
 
 int Unarchiver::nextGroupHead() {
@@ -141,8 +150,8 @@ int Unarchiver::nextGroupHead() {
     return head;
 }
 
-void Unarchiver::readGroup(std::string_view requested, void* const* addresses) {
-    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested);
+void Unarchiver::readGroup(std::string_view requested, const std::vector<TypeEncoding>& wanted,
+                           void* const* addresses) {
     for (const TypeEncoding& type : wanted)
         if (!isDecodable(type))
             raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValueOfObjCType:at:]: cannot decode \"%s\"",

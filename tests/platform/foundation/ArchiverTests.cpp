@@ -276,7 +276,7 @@ TEST(Archiver, RefusesWhatItCannotWrite) {
     };
     expectRaise([&] { archiver->encodeValueOfObjCType("{_NSPoint=ff}", &value); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeValueOfObjCType("ii", &value); }, ns::NSInvalidArgumentException);
-    expectRaise([&] { archiver->encodeValueOfObjCType("^i", &value); }, ns::NSInconsistentArchiveException);
+    expectRaise([&] { archiver->encodeValueOfObjCType("^i", &value); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeObject(ns::make<ns::Object>().get()); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeObject(ns::Number::withUnsigned(UINT64_MAX).get()); },
                 ns::NSInvalidArchiveOperationException);
