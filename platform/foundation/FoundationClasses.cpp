@@ -1,13 +1,18 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Archiver.h"
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/TimeZone.h"
 #include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
@@ -27,6 +32,11 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
+    registerClass<Date>();
+    registerClass<CalendarDate>();
+    registerClass<TimeZone>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
 }
