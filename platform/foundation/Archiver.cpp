@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -62,6 +63,7 @@ typedstream::ArchivedClassLink const* valueClassLink(const Class* cls) {
     if (cls == Set::classObject()) return &nsSetLink;
     if (cls == MutableData::classObject()) return &nsMutableDataLink;
     if (cls == Data::classObject()) return &nsDataLink;
+    if (cls == Date::classObject()) return &nsDateLink;
     return nullptr;
 }
 
@@ -213,6 +215,9 @@ bool Archiver::writeValueObject(Object* object) {
     } else if (auto* set = dynamicCast<Set>(object)) {
         writeCount(set->count(), "I");
         for (const auto& item : *set) encodeObject(item.get());
+    } else if (auto* date = dynamicCast<Date>(object)) {
+        const double interval = date->timeIntervalSinceReferenceDate();
+        encodeValueOfObjCType("d", &interval);
     } else if (auto* data = dynamicCast<Data>(object)) {
         writeCount(data->length(), "i");
         const std::string type = "[" + std::to_string(data->length()) + "c]";

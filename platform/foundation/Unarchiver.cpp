@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -368,6 +369,11 @@ Ref<Object> Unarchiver::readValueObject(const std::string& name) {
         for (std::size_t i = 0; i < count; ++i) set->addObject(requireObject().get());
         if (name == "NSSet") return set->copy();
         return set;
+    }
+    if (name == "NSDate") {
+        double interval = 0;
+        decodeValueOfObjCType("d", &interval);
+        return make<Date>(interval);
     }
     // NSData and NSMutableData
     const std::size_t length = readCount("i");

@@ -2,6 +2,7 @@
 
 #include "foundation/Archiver.h"
 #include "foundation/Array.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -70,6 +71,7 @@ Ref<ns::MutableDictionary> sampleValues() {
     values->setObjectForKey(ns::Value::with(ns::Rect{{1, 2}, {3.5f, 4}}), "rect");
     values->setObjectForKey(ns::Value::with(ns::Range{5, 70000}), "range");
     values->setObjectForKey(ns::make<ns::Dictionary>(), "empty");
+    values->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(-86400.25), "date");
     return values;
 }
 
@@ -89,6 +91,7 @@ TEST_P(ArchiverRoundTrip, FoundationValuesComeBackEqualAndOfTheirClass) {
     EXPECT_EQ(array->objectAtIndex(3)->className(), "NSMutableData");
     EXPECT_EQ(dictionary->objectForKey("empty")->className(), "NSDictionary");
     EXPECT_EQ(dictionary->objectForKey("set")->className(), "NSMutableSet");
+    EXPECT_EQ(dictionary->objectForKey("date")->className(), "NSDate");
     EXPECT_TRUE(ns::dynamicCast<ns::Number>(dictionary->objectForKey("bool"))->isBoolean());
     EXPECT_FLOAT_EQ(ns::dynamicCast<ns::Number>(dictionary->objectForKey("float"))->floatValue(), 0.1f);
 }
