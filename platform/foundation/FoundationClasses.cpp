@@ -1,4 +1,5 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Archiver.h"
 #include "foundation/Array.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
@@ -18,6 +19,7 @@
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
 #include "foundation/UndoManager.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -47,4 +49,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<NotificationCenter>();
     registerClass<NotificationQueue>();
     registerClass<UndoManager>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
 }
