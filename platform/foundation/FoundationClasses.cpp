@@ -5,6 +5,7 @@
 #include "foundation/Dictionary.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/Value.h"
@@ -25,4 +26,5 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<KeyedArchiveUID>();
 }
