@@ -43,9 +43,5 @@ namespace ns::plist {
 Ref<Object> makeDate(double secondsSinceReferenceDate);
 // Whether `object` is a date, and its seconds since the reference date.
 bool dateInterval(const Object* object, double& secondsSinceReferenceDate);
-// "YYYY-MM-DDTHH:MM:SSZ"; trailing parts may be left out ("2007-03Z").
-bool parseISODate(std::string_view text, double& secondsSinceReferenceDate);
-// Whole seconds, rounded down, as "YYYY-MM-DDTHH:MM:SSZ".
-std::string formatISODate(double secondsSinceReferenceDate);
 
 } // namespace ns::plist
