@@ -4,13 +4,21 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
+#include "foundation/Timer.h"
+#include "foundation/UndoManager.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -29,8 +37,16 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
     registerClass<KeyedArchiveUID>();
 }
