@@ -3,8 +3,10 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Dictionary.h"
+#include "foundation/FileManager.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/ProcessInfo.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/Value.h"
@@ -25,4 +27,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<FileManager>();
+    registerClass<ProcessInfo>();
 }
