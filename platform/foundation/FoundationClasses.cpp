@@ -1,5 +1,6 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
+#include "foundation/Bundle.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Dictionary.h"
@@ -9,6 +10,7 @@
 #include "foundation/ProcessInfo.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -29,4 +31,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Value>();
     registerClass<FileManager>();
     registerClass<ProcessInfo>();
+    registerClass<Bundle>();
+    registerClass<UserDefaults>();
 }
