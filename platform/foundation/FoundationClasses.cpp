@@ -1,15 +1,19 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
 #include "foundation/Bundle.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/FileManager.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/ProcessInfo.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/TimeZone.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
@@ -29,6 +33,10 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<Date>();
+    registerClass<CalendarDate>();
+    registerClass<TimeZone>();
+    registerClass<KeyedArchiveUID>();
     registerClass<FileManager>();
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
