@@ -41,7 +41,7 @@ function(_quivera_bundle_contents target bundle executable package_type)
   endif()
   set(entries
     CFBundleDevelopmentRegion "${ARG_DEVELOPMENT_REGION}"
-    CFBundleExecutable "${executable}"
+    CFBundleExecutable "@QUIVERA_BUNDLE_EXECUTABLE@"
     CFBundleIdentifier "${ARG_IDENTIFIER}"
     CFBundleName "${ARG_DISPLAY_NAME}"
     CFBundlePackageType "${package_type}"
@@ -70,6 +70,8 @@ function(_quivera_bundle_contents target bundle executable package_type)
     string(APPEND content "\t<key>${key}</key>\n\t<string>${value}</string>\n")
   endforeach()
   string(APPEND content "</dict>\n</plist>\n")
+  # Put in after escaping, which would break a generator expression.
+  string(REPLACE "@QUIVERA_BUNDLE_EXECUTABLE@" "${executable}" content "${content}")
   file(GENERATE OUTPUT ${bundle}/Info.plist CONTENT "${content}")
 
   if(ARG_RESOURCES)
@@ -94,6 +96,9 @@ function(quivera_framework name folder)
   set(bundle ${ARG_DESTINATION}/${name}.framework)
   quivera_library(${name} ${folder} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${bundle})
+  # CMake takes any "*.framework" folder for a macOS framework and puts its
+  # parent on the run path, so whoever links the library is told the folder itself.
+  target_link_options(${name} INTERFACE "LINKER:-rpath,${bundle}")
   _quivera_bundle_contents(${name} ${bundle} "$<TARGET_FILE_NAME:${name}>" FMWK ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
 

@@ -88,8 +88,8 @@ std::optional<FileAttributes> FileManager::attributesOfItemAtPath(std::string_vi
     FileAttributes attributes;
     attributes.type = typeOfMode(info.st_mode);
     attributes.size = static_cast<std::uint64_t>(info.st_size);
-    attributes.modificationDate = static_cast<TimeInterval>(info.st_mtim.tv_sec) +
-                                  static_cast<TimeInterval>(info.st_mtim.tv_nsec) / 1e9 - TimeIntervalSince1970;
+    attributes.modificationDate = Date::dateWithTimeIntervalSince1970(
+        static_cast<TimeInterval>(info.st_mtim.tv_sec) + static_cast<TimeInterval>(info.st_mtim.tv_nsec) / 1e9);
     attributes.posixPermissions = info.st_mode & 07777;
     return attributes;
 }

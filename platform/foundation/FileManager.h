@@ -2,8 +2,8 @@
 // The file system as the system uses it: tests for existence and access,
 // attributes, folders made, listed, copied, moved and removed. Operations that
 // can fail answer false (or nothing) and, when asked, say why in `error`.
-#include "foundation/Clock.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ enum class FileType { Regular, Directory, SymbolicLink, Other };
 struct FileAttributes {
     FileType type = FileType::Other;
     std::uint64_t size = 0;
-    TimeInterval modificationDate = 0; // since the reference date, like every TimeInterval
+    Ref<Date> modificationDate;
     unsigned posixPermissions = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/Bundle.h"
-#include "foundation/Class.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
@@ -22,16 +22,10 @@ const char* const NSRegistrationDomain = "NSRegistrationDomain";
 
 namespace {
 
-bool isKindOfClassNamed(const Object* object, std::string_view name) {
-    for (Class* cls = object->isa(); cls; cls = cls->superclass())
-        if (cls->name() == name) return true;
-    return false;
-}
-
 bool isPropertyList(const Object* object) {
     if (!object) return false;
     if (dynamic_cast<const String*>(object) || dynamic_cast<const Number*>(object) ||
-        dynamic_cast<const Data*>(object) || isKindOfClassNamed(object, "NSDate"))
+        dynamic_cast<const Data*>(object) || dynamic_cast<const Date*>(object))
         return true;
     if (auto* array = dynamic_cast<const Array*>(object)) {
         for (const Ref<Object>& item : *array)
@@ -56,7 +50,8 @@ struct FileStamp {
 FileStamp stampOf(const std::string& path) {
     auto attributes = FileManager::defaultManager()->attributesOfItemAtPath(path, true);
     if (!attributes) return {};
-    return {true, static_cast<std::int64_t>(attributes->size), attributes->modificationDate};
+    return {true, static_cast<std::int64_t>(attributes->size),
+            attributes->modificationDate->timeIntervalSinceReferenceDate()};
 }
 
 // Moves an unreadable file to the first free "<file>.corrupt", "<file>.corrupt-2", ... name.
@@ -64,7 +59,7 @@ std::string setAside(const std::string& path) {
     auto* fm = FileManager::defaultManager();
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         std::string aside = path + ".corrupt" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
-        if (fm->fileExistsAtPath(aside) || fm->attributesOfItemAtPath(aside, false)) continue;
+        if (fm->attributesOfItemAtPath(aside, false)) continue;
         return fm->moveItemAtPath(path, aside) ? aside : std::string();
     }
     return {};

@@ -51,8 +51,7 @@ TEST(FileManager, AttributesOfLinksAndTheirTargets) {
     auto link = fm->attributesOfItemAtPath(dir / "link", false);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->type, ns::FileType::SymbolicLink);
-    // Modification dates count from the reference date, like every other time.
-    EXPECT_NEAR(target->modificationDate, ns::SystemClock().now(), 60);
+    EXPECT_NEAR(target->modificationDate->timeIntervalSinceReferenceDate(), ns::SystemClock().now(), 60);
     std::string error;
     EXPECT_FALSE(fm->attributesOfItemAtPath(dir / "nothing", true, &error));
     EXPECT_NE(error.find("nothing"), std::string::npos);
