@@ -36,9 +36,15 @@ BundleRegistry& bundleRegistry() {
     return registry;
 }
 
+// Module paths are compared often (every class of every module when a bundle
+// lists its classes), so resolved paths are remembered; a path that does not
+// resolve yet is tried again next time.
 std::string canonicalPath(std::string_view path) {
+    static std::map<std::string, std::string, std::less<>> resolvedPaths;
+    if (auto known = resolvedPaths.find(path); known != resolvedPaths.end()) return known->second;
     char resolved[PATH_MAX];
-    return realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string();
+    if (!realpath(std::string(path).c_str(), resolved)) return {};
+    return resolvedPaths.emplace(std::string(path), resolved).first->second;
 }
 
 std::string stringValue(const Object* object) {
@@ -197,7 +203,9 @@ bool Bundle::load(std::string* error) {
     std::string executable = executablePath();
     std::string reason;
     if (executable.empty()) {
-        reason = format("the bundle %@ names no executable", path_);
+        std::string named = stringValue(info_->objectForKey("CFBundleExecutable"));
+        reason = named.empty() ? format("the bundle %@ names no executable", path_)
+                               : format("the executable %@ of the bundle %@ lies outside it", named, path_);
     } else if (!FileManager::defaultManager()->fileExistsAtPath(executable)) {
         reason = format("the executable %@ of the bundle %@ does not exist", executable, path_);
     } else if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {

@@ -168,15 +168,12 @@ bool UserDefaults::synchronize() {
     return ok;
 }
 
-const Dictionary* UserDefaults::argumentDomain() {
-    if (arguments_) return arguments_.get();
+Ref<Dictionary> UserDefaults::argumentDomainFromArguments(const std::vector<std::string>& arguments) {
     auto values = make<MutableDictionary>();
-    const std::vector<std::string>& arguments = ProcessInfo::processInfo()->arguments();
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') continue;
         const std::string& text = arguments[++i];
-        // A value may be written as a property list: -Sizes "(1, 2)"; anything else is its own text.
         Ref<Object> value;
         try {
             value = PropertyListSerialization::propertyListWithData(Data::with(text)->span());
@@ -185,7 +182,11 @@ const Dictionary* UserDefaults::argumentDomain() {
         if (!value) value = String::with(text).get();
         values->setObjectForKey(value, std::string_view(argument).substr(1));
     }
-    arguments_ = values.get();
+    return values.get();
+}
+
+const Dictionary* UserDefaults::argumentDomain() {
+    if (!arguments_) arguments_ = argumentDomainFromArguments(ProcessInfo::processInfo()->arguments());
     return arguments_.get();
 }
 

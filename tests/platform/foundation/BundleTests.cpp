@@ -112,7 +112,7 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
         {"NoExecutable", "<plist version=\"1.0\"><dict/></plist>", "names no executable"},
         {"Missing", infoPlist("Missing.so"), "does not exist"},
         {"NotAModule", infoPlist("Info.plist"), "cannot load"},
-        {"Escaping", infoPlist("../../../bin/sh"), "names no executable"},
+        {"Escaping", infoPlist("../../../bin/sh"), "lies outside it"},
     };
     for (const Case& c : cases) {
         std::string folder = dir / c.name;

@@ -131,6 +131,18 @@ TEST(UserDefaults, ApplicationValuesHideGlobalOnesWhichHideRegisteredOnes) {
         << "registered defaults are never written";
 }
 
+TEST(UserDefaults, CommandLinePairsFormTheArgumentDomain) {
+    auto domain = UserDefaults::argumentDomainFromArguments(
+        {"quivera", "-I18NDebug", "YES", "--gtest_filter=x", "-QVPersistentZoomPercentages", "(50, 100)", "-Name",
+         "two words", "-Dangling"});
+    EXPECT_EQ(domain->count(), 3u);
+    EXPECT_EQ(domain->objectForKey("I18NDebug")->description(), "YES");
+    auto* zooms = ns::dynamicCast<ns::Array>(domain->objectForKey("QVPersistentZoomPercentages"));
+    ASSERT_TRUE(zooms);
+    EXPECT_EQ(zooms->count(), 2u);
+    EXPECT_EQ(domain->objectForKey("Name")->description(), "two words");
+}
+
 TEST(UserDefaults, OtherApplicationsDomainsByName) {
     TestFolder dir;
     writeText(dir / "com.apple.iApps.plist",
