@@ -85,18 +85,19 @@ Bundle* Bundle::registered(const std::string& canonical) {
     return it == registry.byPath.end() ? nullptr : it->second;
 }
 
+Bundle* Bundle::madeFor(const std::string& canonical) {
+    if (Bundle* existing = registered(canonical)) return existing;
+    auto bundle = make<Bundle>();
+    bundle->path_ = canonical;
+    bundle->info_ = readInfoDictionary(canonical);
+    bundleRegistry().ordered.push_back(bundle);
+    bundleRegistry().byPath.emplace(canonical, bundle.get());
+    return bundle.get();
+}
+
 Bundle* Bundle::mainBundle() {
     static Bundle* main = [] {
-        std::string canonical = canonicalPath(mainBundlePath());
-        Bundle* bundle = registered(canonical);
-        if (!bundle) {
-            auto made = make<Bundle>();
-            made->path_ = canonical;
-            made->info_ = readInfoDictionary(canonical);
-            bundleRegistry().ordered.push_back(made);
-            bundleRegistry().byPath.emplace(canonical, made.get());
-            bundle = made.get();
-        }
+        Bundle* bundle = madeFor(canonicalPath(mainBundlePath()));
         bundle->isMain_ = true;
         bundle->loaded_ = true;
         return bundle;
@@ -107,14 +108,7 @@ Bundle* Bundle::mainBundle() {
 Bundle* Bundle::bundleWithPath(std::string_view path) {
     bool isDirectory = false;
     if (!FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) || !isDirectory) return nullptr;
-    std::string canonical = canonicalPath(path);
-    if (Bundle* existing = registered(canonical)) return existing;
-    auto bundle = make<Bundle>();
-    bundle->path_ = canonical;
-    bundle->info_ = readInfoDictionary(canonical);
-    bundleRegistry().ordered.push_back(bundle);
-    bundleRegistry().byPath.emplace(canonical, bundle.get());
-    return bundle.get();
+    return madeFor(canonicalPath(path));
 }
 
 Bundle* Bundle::bundleForClass(const Class* cls) {

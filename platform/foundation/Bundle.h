@@ -86,6 +86,8 @@ class Bundle : public Object {
 
 private:
     static Bundle* registered(const std::string& canonicalPath);
+    // The registered bundle of a resolved folder, made and registered on first request.
+    static Bundle* madeFor(const std::string& canonicalPath);
     const Dictionary* stringTable(const std::string& table) const;
     std::vector<std::string> resourceFolders(std::string_view directory) const;
 
