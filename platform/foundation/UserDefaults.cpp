@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/Number.h"
 #include "foundation/ProcessInfo.h"
+#include "foundation/PropertyListFiles.h"
 #include "foundation/PropertyListSerialization.h"
 #include "foundation/String.h"
 #include "foundation/SystemFolders.h"
@@ -96,21 +97,16 @@ void UserDefaults::load(const std::string& name, Domain& domain) {
     domain.fileSize = stamp.size;
     domain.fileTime = stamp.time;
     if (!stamp.exists) return;
-    Ref<Data> bytes = FileManager::defaultManager()->contentsAtPath(path);
     std::string problem;
-    if (!bytes) {
-        problem = "it cannot be read";
-    } else {
-        try {
-            auto values = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(bytes->span()));
-            if (values) {
-                domain.values->addEntriesFromDictionary(values);
-                return;
-            }
-            problem = "it does not hold a dictionary";
-        } catch (const Exception& e) {
-            problem = e.reason();
+    try {
+        Ref<Object> plist = propertyListWithContentsOfFile(path);
+        if (auto values = dynamicCast<Dictionary>(plist)) {
+            domain.values->addEntriesFromDictionary(values);
+            return;
         }
+        problem = plist ? "it does not hold a dictionary" : "it cannot be read";
+    } catch (const Exception& e) {
+        problem = e.reason();
     }
     std::string aside = setAside(path);
     domain.fileSeen = false;
@@ -138,9 +134,8 @@ bool UserDefaults::write(const std::string& name, Domain& domain) {
         ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
              FileManager::defaultManager()->removeItemAtPath(path, &error);
     } else {
-        Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(domain.values, PropertyListFormat::XML);
         ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-             writeToFile(bytes->span(), path, true, &error);
+             writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
     }
     if (!ok) {
         Log("Cannot save the defaults domain %@: %@", name, error);
