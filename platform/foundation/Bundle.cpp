@@ -1,6 +1,7 @@
 #include "foundation/Bundle.h"
 
 #include "foundation/Array.h"
+#include "foundation/Class.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
@@ -194,26 +195,35 @@ std::string Bundle::description() const {
 
 bool Bundle::load(std::string* error) {
     if (loaded_) return true;
+    // A module whose classes failed to register stays mapped but unusable; asking again gets the same answer.
+    std::string reason = brokenModule_.empty() ? openModule() : brokenModule_;
+    if (reason.empty()) {
+        loaded_ = true;
+        return true;
+    }
+    Log("%@", reason);
+    if (error) *error = reason;
+    return false;
+}
+
+std::string Bundle::openModule() {
     std::string executable = executablePath();
-    std::string reason;
     if (executable.empty()) {
         std::string named = stringValue(info_->objectForKey("CFBundleExecutable"));
-        reason = named.empty() ? format("the bundle %@ names no executable", path_)
-                               : format("the executable %@ of the bundle %@ lies outside it", named, path_);
-    } else if (!FileManager::defaultManager()->fileExistsAtPath(executable)) {
-        reason = format("the executable %@ of the bundle %@ does not exist", executable, path_);
-    } else if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
-        // The module stays loaded for the life of the process: its classes may be anywhere.
+        return named.empty() ? format("the bundle %@ names no executable", path_)
+                             : format("the executable %@ of the bundle %@ lies outside it", named, path_);
+    }
+    if (!FileManager::defaultManager()->fileExistsAtPath(executable))
+        return format("the executable %@ of the bundle %@ does not exist", executable, path_);
+    RegistrationFailureCollector registrationFailures;
+    // The module stays loaded for the life of the process: its classes may be anywhere.
+    if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
         const char* loaderError = dlerror();
-        reason = format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
+        return format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
     }
-    if (!reason.empty()) {
-        Log("%@", reason);
-        if (error) *error = reason;
-        return false;
-    }
-    loaded_ = true;
-    return true;
+    if (!registrationFailures.failures().empty())
+        brokenModule_ = format("cannot load the bundle %@: %@", path_, registrationFailures.failures().front());
+    return brokenModule_;
 }
 
 std::vector<Class*> Bundle::loadedClasses() const {

@@ -130,6 +130,19 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
     }
 }
 
+TEST(Bundle, AClassNameTakenTwiceFailsTheLoadNotTheProcess) {
+    Bundle* impostor = Bundle::bundleWithPath(ns::path::deletingLastComponent(testBundlePath) + "/ImpostorBundle.qvui");
+    ASSERT_TRUE(impostor);
+    ns::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(impostor->load(&error));
+    EXPECT_NE(error.find("two classes are named NSString"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("ImpostorBundle.qvui"));
+    EXPECT_EQ(ns::Class::named("NSString"), ns::String::classObject());
+    EXPECT_FALSE(impostor->principalClass());
+    EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
+}
+
 TEST(Bundle, MalformedInfoPlistRaisesWithThePath) {
     TestFolder dir;
     for (std::string_view text : {"<plist><dict><key>a</key>", "(not, a, dictionary)"}) {
