@@ -9,13 +9,19 @@
 #include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/FileManager.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/Timer.h"
 #include "foundation/TimeZone.h"
+#include "foundation/UndoManager.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
@@ -45,4 +51,10 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
     registerClass<UserDefaults>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
 }
