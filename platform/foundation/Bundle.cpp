@@ -6,6 +6,7 @@
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PathContainment.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/PropertyListSerialization.h"
@@ -199,6 +200,11 @@ bool Bundle::load(std::string* error) {
     std::string reason = brokenModule_.empty() ? openModule() : brokenModule_;
     if (reason.empty()) {
         loaded_ = true;
+        auto names = make<MutableArray>();
+        for (Class* cls : loadedClasses()) names->addObject(String::with(cls->name()));
+        auto userInfo = make<MutableDictionary>();
+        userInfo->setObjectForKey(names, NSLoadedClasses);
+        NotificationCenter::defaultCenter()->postNotificationName(NSBundleDidLoadNotification, this, userInfo);
         return true;
     }
     Log("%@", reason);
