@@ -134,8 +134,13 @@ bool UserDefaults::write(const std::string& name, Domain& domain) {
         ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
              FileManager::defaultManager()->removeItemAtPath(path, &error);
     } else {
-        ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-             writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+        try {
+            ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
+                 writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+        } catch (const Exception& e) {
+            ok = false;
+            error = e.reason();
+        }
     }
     if (!ok) {
         Log("Cannot save the defaults domain %@: %@", name, error);
