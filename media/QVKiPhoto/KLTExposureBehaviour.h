@@ -1,0 +1,17 @@
+#pragma once
+// The rounding rule that turns an exposure time into a whole shutter speed:
+// plain rounding to whole numbers, and 0 instead of any calculation error, so
+// a strange exposure never fails a report.
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberBehaviors.h"
+
+class KLTExposureBehaviour : public ns::Object, public ns::DecimalNumberBehaviors {
+    NS_OBJECT(KLTExposureBehaviour, ns::Object)
+    static KLTExposureBehaviour* exposureBehaviour();
+
+    ns::RoundingMode roundingMode() const override { return ns::RoundPlain; }
+    short scale() const override { return 0; }
+    ns::Ref<ns::DecimalNumber> exceptionDuringOperation(ns::SEL operation, ns::CalculationError error,
+                                                        ns::DecimalNumber* leftOperand,
+                                                        ns::DecimalNumber* rightOperand) const override;
+};
