@@ -1,0 +1,154 @@
+#include "appkit/ImageDecoders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+namespace ns {
+
+namespace {
+
+constexpr long long maximumPixels = 1LL << 26; // 8192 x 8192
+
+bool acceptableSize(long long width, long long height) {
+    return width > 0 && height > 0 && width * height <= maximumPixels;
+}
+
+enum class Format { Unknown, JPEG, PNG, TIFF };
+
+Format formatOfFile(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return Format::Unknown;
+    unsigned char head[8] = {};
+    std::size_t read = std::fread(head, 1, sizeof head, file.get());
+    if (read >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return Format::JPEG;
+    if (read >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::PNG;
+    if (read >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) return Format::TIFF;
+    return Format::Unknown;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return:
+// jump back to the decoding call instead.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegSilence(j_common_ptr, int) {}
+
+struct JpegReader {
+    jpeg_decompress_struct info {};
+    JpegError error {};
+    FILE* file = nullptr;
+    ~JpegReader() {
+        jpeg_destroy_decompress(&info);
+        if (file) std::fclose(file);
+    }
+};
+
+// Both JPEG functions keep every C++ object with a destructor outside the
+// stretch that may be left by longjmp.
+bool readJpeg(const std::string& path, bool pixels, DecodedImage& out) {
+    JpegReader reader;
+    reader.file = std::fopen(path.c_str(), "rb");
+    if (!reader.file) return false;
+    reader.info.err = jpeg_std_error(&reader.error.manager);
+    reader.error.manager.error_exit = jpegErrorExit;
+    reader.error.manager.emit_message = jpegSilence;
+    if (setjmp(reader.error.jump)) return false;
+    jpeg_create_decompress(&reader.info);
+    jpeg_stdio_src(&reader.info, reader.file);
+    jpeg_read_header(&reader.info, TRUE);
+    out.width = static_cast<int>(reader.info.image_width);
+    out.height = static_cast<int>(reader.info.image_height);
+    if (!acceptableSize(out.width, out.height)) return false;
+    if (!pixels) return true;
+    reader.info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&reader.info);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    while (reader.info.output_scanline < reader.info.output_height) {
+        JSAMPROW row = out.rgba.data() + static_cast<std::size_t>(reader.info.output_scanline) * out.width * 4;
+        jpeg_read_scanlines(&reader.info, &row, 1);
+    }
+    jpeg_finish_decompress(&reader.info);
+    return true;
+}
+
+bool readPng(const std::string& path, bool pixels, DecodedImage& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    if (!acceptableSize(out.width, out.height) || !pixels) {
+        png_image_free(&image);
+        return pixels ? false : acceptableSize(out.width, out.height);
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+void tiffSilence(const char*, const char*, va_list) {}
+
+bool readTiff(const std::string& path, bool pixels, DecodedImage& out) {
+    TIFFSetErrorHandler(tiffSilence);
+    TIFFSetWarningHandler(tiffSilence);
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+    if (!tiff) return false;
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    if (!acceptableSize(width, height)) return false;
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    if (!pixels) return true;
+    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) return false;
+    out.rgba.resize(raster.size() * 4);
+    for (std::size_t i = 0; i < raster.size(); ++i) {
+        out.rgba[4 * i] = static_cast<std::uint8_t>(TIFFGetR(raster[i]));
+        out.rgba[4 * i + 1] = static_cast<std::uint8_t>(TIFFGetG(raster[i]));
+        out.rgba[4 * i + 2] = static_cast<std::uint8_t>(TIFFGetB(raster[i]));
+        std::uint8_t alpha = static_cast<std::uint8_t>(TIFFGetA(raster[i]));
+        // libtiff premultiplies associated alpha; the rows here are straight.
+        if (alpha != 0 && alpha != 255)
+            for (int c = 0; c < 3; ++c) out.rgba[4 * i + c] = static_cast<std::uint8_t>(std::min(255, out.rgba[4 * i + c] * 255 / alpha));
+        out.rgba[4 * i + 3] = alpha;
+    }
+    return true;
+}
+
+std::optional<DecodedImage> decode(const std::string& path, bool pixels) {
+    DecodedImage out;
+    bool ok = false;
+    switch (formatOfFile(path)) {
+    case Format::JPEG: ok = readJpeg(path, pixels, out); break;
+    case Format::PNG: ok = readPng(path, pixels, out); break;
+    case Format::TIFF: ok = readTiff(path, pixels, out); break;
+    case Format::Unknown: break;
+    }
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<DecodedImage> decodeImageFile(const std::string& path) { return decode(path, true); }
+
+std::optional<std::pair<int, int>> imageFilePixelSize(const std::string& path) {
+    std::optional<DecodedImage> header = decode(path, false);
+    if (!header) return std::nullopt;
+    return std::make_pair(header->width, header->height);
+}
+
+} // namespace ns
