@@ -1,0 +1,33 @@
+#include "QVKiPhoto/ArchiveAlbum.h"
+
+#include "QVKiPhoto/RollAlbum.h"
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(ArchiveAlbum)
+
+void ArchiveAlbum::describeClass(ns::ClassBuilder<ArchiveAlbum>& b) { b.version(0).method("rolls", &ArchiveAlbum::rolls); }
+
+void ArchiveAlbum::addRoll(RollAlbum* roll) {
+    if (!rolls_) {
+        rolls_ = ns::make<ns::MutableArray>();
+        rolls_->storage().reserve(20);
+    }
+    rolls_->addObject(roll);
+}
+
+ns::Array* ArchiveAlbum::rolls() {
+    if (!rolls_) {
+        rolls_ = ns::make<ns::MutableArray>();
+        for (const auto& child : *children())
+            if (dynamic_cast<RollAlbum*>(child.get())) rolls_->addObject(child.get());
+    }
+    return rolls_.get();
+}
+
+void ArchiveAlbum::setDatabase(KLTiPhotoDatabase* database) {
+    Album::setDatabase(database);
+    for (const auto& child : *children())
+        if (auto* album = dynamic_cast<Album*>(child.get())) album->setDatabase(database);
+    for (const auto& roll : *rolls())
+        if (auto* album = dynamic_cast<Album*>(roll.get())) album->setDatabase(database);
+}

@@ -1,0 +1,28 @@
+#include "QVKiPhoto/AttributeMgr.h"
+
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(AttributeMgr)
+
+void AttributeMgr::describeClass(ns::ClassBuilder<AttributeMgr>& b) {
+    b.version(1)
+        .method("attributes", &AttributeMgr::attributes)
+        .method("modificationDate", &AttributeMgr::modificationDate)
+        .method("imageUserData", &AttributeMgr::imageUserData);
+}
+
+void AttributeMgr::setAttribute(ns::Object* value, std::string_view key) {
+    auto* held = dynamic_cast<ns::MutableDictionary*>(attributes());
+    if (!held) {
+        auto made = ns::make<ns::MutableDictionary>();
+        if (ns::Dictionary* old = attributes()) made->addEntriesFromDictionary(old);
+        setAttributes(made.get());
+        held = made.get();
+    }
+    if (value) held->setObjectForKey(value, key);
+}
+
+ns::Ref<ns::CalendarDate> AttributeMgr::modificationDate() const {
+    ns::Object* date = objectForKey("Modification_Date");
+    return iphoto::calendarDateFrom(date ? date : objectForKey("Modication_Date"));
+}

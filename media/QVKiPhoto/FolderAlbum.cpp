@@ -1,0 +1,18 @@
+#include "QVKiPhoto/FolderAlbum.h"
+
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(FolderAlbum)
+
+void FolderAlbum::describeClass(ns::ClassBuilder<FolderAlbum>& b) { b.version(0).method("albums", &FolderAlbum::albums); }
+
+ns::Ref<ns::Array> FolderAlbum::albums() const {
+    auto found = ns::make<ns::MutableArray>();
+    for (const auto& child : *children()) {
+        if (child->isMemberOfClass(Album::classObject()))
+            found->addObject(child.get());
+        else if (child->isMemberOfClass(FolderAlbum::classObject()))
+            found->addObjectsFromArray(static_cast<FolderAlbum*>(child.get())->albums().get());
+    }
+    return found;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// A folder of albums.
+#include "foundation/Class.h"
+#include "QVKiPhoto/Album.h"
+
+class FolderAlbum : public Album {
+    NS_OBJECT(FolderAlbum, Album)
+    static void describeClass(ns::ClassBuilder<FolderAlbum>& b);
+    // The plain albums inside, folders flattened in order; other kinds left out.
+    ns::Ref<ns::Array> albums() const;
+};

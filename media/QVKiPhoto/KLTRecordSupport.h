@@ -1,0 +1,27 @@
+#pragma once
+// What the archived record classes share: each keeps its whole state in one
+// dictionary, which is also the one object its archive holds. An archive that
+// records a newer class version than the class knows is logged and read the
+// same way.
+#include "foundation/CalendarDate.h"
+#include "foundation/Coder.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Number.h"
+
+namespace iphoto {
+
+// Logs "%@ version %u" for each class of the receiver's chain whose archived
+// version exceeds its own (except `loggedAlready`, which logs its own line),
+// then decodes the dictionary (a mutable copy). Anything but a dictionary
+// raises NSInternalInconsistencyException.
+ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::Coder* coder,
+                                                      const ns::Class* loggedAlready = nullptr);
+// "%@: %@" with the class name and the dictionary.
+std::string recordDescription(const ns::Object* receiver, const ns::Object* dictionary);
+// A calendar date from a stored date or a number of seconds since the reference date; nil otherwise.
+ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value);
+ns::Number* asNumber(ns::Object* value);
+// The entry of a dictionary, nil for a nil dictionary.
+ns::Object* entry(const ns::Dictionary* dictionary, std::string_view key);
+
+} // namespace iphoto

@@ -1,0 +1,330 @@
+#include "QVKiPhoto/KLTiPhotoLibrary.h"
+
+#include "QVKiPhoto/ArchiveAlbum.h"
+#include "QVKiPhoto/ImageRecRef.h"
+#include "QVKiPhoto/KLTiPhotoCodes.h"
+#include "QVKiPhoto/KLTiPhotoDatabase.h"
+#include "QVKiPhoto/KeywordMgr.h"
+#include "QVKiPhoto/Keyword.h"
+#include "QVKiPhoto/RollAlbum.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/PropertyListSerialization.h"
+#include "foundation/Unarchiver.h"
+
+NS_DEFINE_CLASS(KLTiPhotoLibrary)
+
+void KLTiPhotoLibrary::describeClass(ns::ClassBuilder<KLTiPhotoLibrary>& b) {
+    b.method("libraryVersion", &KLTiPhotoLibrary::libraryVersion)
+        .method("albums", &KLTiPhotoLibrary::albums)
+        .method("rolls", &KLTiPhotoLibrary::rolls)
+        .method("photos", &KLTiPhotoLibrary::photos)
+        .method("rollRecRefs", &KLTiPhotoLibrary::rollRecRefs)
+        .method("keywords", &KLTiPhotoLibrary::keywords)
+        .method("numberOfAlbums", &KLTiPhotoLibrary::numberOfAlbums)
+        .method("numberOfRolls", &KLTiPhotoLibrary::numberOfRolls)
+        .method("numberOfKeywords", &KLTiPhotoLibrary::numberOfKeywords);
+}
+
+KLTiPhotoLibrary::KLTiPhotoLibrary()
+    : imageRecRefs_(ns::make<ns::MutableArray>()), keywords_(ns::make<ns::MutableArray>().get()),
+      albums_(ns::make<ns::MutableArray>()) {}
+
+KLTiPhotoLibrary::~KLTiPhotoLibrary() { setDatabase(nullptr); }
+
+int KLTiPhotoLibrary::iPhotoVersionForFilename(const std::string& path) {
+    ns::Ref<ns::Data> data = ns::FileManager::defaultManager()->contentsAtPath(path);
+    if (!data) return 0;
+    if (ns::Ref<ns::Unarchiver> archive = ns::Unarchiver::unarchiverIfTypedstream(data.get())) {
+        try {
+            std::int32_t version = 0;
+            archive->decodeValueOfObjCType("i", &version);
+            return version;
+        } catch (const ns::Exception& e) {
+            ns::Log("Can't determine archive version of %@ %@ - %@ %@", "iPhotoVersionForFilename:", path, e.name(), e.reason());
+            return 0;
+        }
+    }
+    auto stream = ns::make<KLTiPhotoCodedStreamData>(data.get());
+    std::uint32_t code = 0;
+    try {
+        code = stream->readCode();
+    } catch (const ns::Exception&) {
+        return 0; // too short to hold even a code
+    }
+    if (code != fourCharCode("dbVS")) {
+        ns::Log("Can't determine stream version of %@ %@ - wrong header code %@", "iPhotoVersionForFilename:", path,
+                fourCharCodeDescription(code));
+        return 0;
+    }
+    try {
+        return stream->readCodedInt();
+    } catch (const ns::Exception& e) {
+        ns::Log("Can't determine stream version of %@ %@ - %@ %@", "iPhotoVersionForFilename:", path, e.name(), e.reason());
+        return 0;
+    }
+}
+
+ns::Ref<KLTiPhotoLibrary> KLTiPhotoLibrary::initWithContentsOfFile(const std::string& requested) {
+    std::string path = requested;
+    if (!ns::FileManager::defaultManager()->fileExistsAtPath(path))
+        path = ns::path::appendingComponent(ns::path::deletingLastComponent(path), "Library.iPhoto");
+    int version = iPhotoVersionForFilename(path);
+    try {
+        ns::Ref<ns::Data> data = ns::FileManager::defaultManager()->contentsAtPath(path);
+        if (!data) ns::raise(ns::NSInvalidArgumentException, "Cannot read the library file %@", path);
+        ns::Ref<KLTiPhotoLibrary> library = initWithData(data.get(), version, path);
+        if (library && library->version_ > 15) library->loadFromXML(ns::path::deletingLastComponent(path));
+        return library;
+    } catch (const ns::Exception& e) {
+        ns::Log("%@ - %@ = %@", e.name(), e.reason(), e.userInfo());
+        return nullptr;
+    }
+}
+
+ns::Ref<KLTiPhotoLibrary> KLTiPhotoLibrary::initWithData(ns::Data* data, int version, const std::string& loadedFrom) {
+    auto library = ns::make<KLTiPhotoLibrary>();
+    library->version_ = version;
+    library->loadedFrom_ = loadedFrom;
+    try {
+        library->readLibraryData(data);
+    } catch (const ns::Exception& e) {
+        ns::Log("%@ - %@ = %@", e.name(), e.reason(), e.userInfo());
+        return nullptr;
+    }
+    return library;
+}
+
+void KLTiPhotoLibrary::loadFromXML(const std::string& folder) {
+    std::string path = ns::path::appendingComponent(folder, "AlbumData.xml");
+    ns::Ref<ns::Data> bytes = ns::FileManager::defaultManager()->contentsAtPath(path);
+    ns::Ref<ns::Object> parsed = bytes ? ns::PropertyListSerialization::propertyListWithData(bytes->span()) : nullptr;
+    xmlAlbumData_ = ns::dynamicCast<ns::Dictionary>(parsed);
+    if (!xmlAlbumData_) xmlAlbumData_ = ns::make<ns::Dictionary>();
+
+    auto* recorded = dynamic_cast<ns::String*>(xmlAlbumData_->objectForKey("Archive Path"));
+    lastArchivePath_ = recorded ? recorded->string() : std::string();
+    if (!recorded || lastArchivePath_ != folder)
+        ns::Log("Using %@ instead of %@ as the archive path", folder, recorded);
+    archivePath_ = folder;
+
+    auto* master = dynamic_cast<ns::Dictionary*>(xmlAlbumData_->objectForKey("Master Image List"));
+    auto records = ns::make<ns::MutableArray>();
+    if (master) {
+        records->storage().reserve(master->count());
+        for (const auto& [key, value] : *master) {
+            auto record = ns::make<ImageRecRef>();
+            record->setImageInfoForKeyString(dynamic_cast<ns::Dictionary*>(value.get()), key->description());
+            records->addObject(record.get());
+        }
+    }
+    imageRecRefs_ = records;
+    indexedPhotos_ = indexedRolls_ = 0;
+    photoOfKey_.clear();
+    rollOfKey_.clear();
+
+    if (albums_->empty())
+        if (auto* list = dynamic_cast<ns::Array*>(xmlAlbumData_->objectForKey("List of Albums")))
+            for (const auto& entry : *list)
+                addAlbum(Album::withDictionary<Album>(dynamic_cast<ns::Dictionary*>(entry.get())).get());
+
+    if (numberOfRolls() == 0) {
+        archiveAlbum_ = Album::created<ArchiveAlbum>();
+        if (auto* list = dynamic_cast<ns::Array*>(xmlAlbumData_->objectForKey("List of Rolls")))
+            for (const auto& entry : *list)
+                addRoll(Album::withDictionary<RollAlbum>(dynamic_cast<ns::Dictionary*>(entry.get())).get());
+    }
+
+    if (numberOfKeywords() == 0) {
+        keywords_ = ns::Ref<ns::Object>(ns::make<ns::MutableArray>().get());
+        if (auto* list = dynamic_cast<ns::Dictionary*>(xmlAlbumData_->objectForKey("List of Keywords")))
+            for (const auto& [key, value] : *list) {
+                auto entry = ns::make<ns::MutableDictionary>();
+                entry->setObjectForKey(value.get(), "String");
+                entry->setObjectForKey(Key::initWithKeyString(key->description()).get(), "Key");
+                addKeyword(Keyword::initWithDictionary(entry.get()).get());
+            }
+    }
+}
+
+std::string KLTiPhotoLibrary::directory() {
+    if (!directory_) {
+        if (database_)
+            directory_ = database_->directory();
+        else
+            directory_ = ns::path::deletingLastComponent(loadedFrom_);
+    }
+    return *directory_;
+}
+
+void KLTiPhotoLibrary::setDatabase(KLTiPhotoDatabase* database) {
+    database_ = database;
+    for (const auto& record : *imageRecRefs_) static_cast<ImageRecRef*>(record.get())->setDatabase(database);
+    if (photoImageRecRefs_)
+        for (const auto& record : *photoImageRecRefs_) static_cast<ImageRecRef*>(record.get())->setDatabase(database);
+    for (const auto& album : *albums_) static_cast<Album*>(album.get())->setDatabase(database);
+    if (archiveAlbum_) archiveAlbum_->setDatabase(database);
+}
+
+void KLTiPhotoLibrary::addAlbum(Album* album) {
+    if (!album) return;
+    albums_->addObject(album);
+    album->setDatabase(database_);
+}
+
+void KLTiPhotoLibrary::addAlbums(ns::Array* albums) {
+    if (!albums) return;
+    for (const auto& album : *albums)
+        if (auto* kind = dynamic_cast<Album*>(album.get())) addAlbum(kind);
+}
+
+void KLTiPhotoLibrary::insertAlbum(Album* album, std::size_t index) {
+    if (!album) return;
+    albums_->insertObject(album, std::min(index, albums_->count()));
+    album->setDatabase(database_);
+}
+
+void KLTiPhotoLibrary::removeAllAlbums() {
+    for (const auto& album : *albums_) static_cast<Album*>(album.get())->setDatabase(nullptr);
+    albums_->removeAllObjects();
+}
+
+ns::Array* KLTiPhotoLibrary::rolls() const { return archiveAlbum_ ? archiveAlbum_->rolls() : nullptr; }
+
+std::size_t KLTiPhotoLibrary::numberOfRolls() const {
+    ns::Array* list = rolls();
+    return list ? list->count() : 0;
+}
+
+void KLTiPhotoLibrary::addRoll(RollAlbum* roll) {
+    if (archiveAlbum_ && roll) {
+        archiveAlbum_->addRoll(roll);
+        roll->setDatabase(database_);
+    }
+}
+
+void KLTiPhotoLibrary::buildPhotoLists() {
+    if (photoListsBuilt_) return;
+    photoListsBuilt_ = true;
+    // Lists filled while the file was read keep their records and receive these as well.
+    if (!photoImageRecRefs_) photoImageRecRefs_ = ns::make<ns::MutableArray>();
+    if (!rollImageRecRefs_) rollImageRecRefs_ = ns::make<ns::MutableArray>();
+    for (const auto& element : *imageRecRefs_) {
+        auto* record = static_cast<ImageRecRef*>(element.get());
+        auto* roll = iphoto::asNumber(record->rollKey());
+        bool isRollEntry = !roll || roll->longLongValue() == 0;
+        if (isRollEntry)
+            rollImageRecRefs_->addObject(record);
+        else
+            photoImageRecRefs_->addObject(record);
+    }
+}
+
+ns::Array* KLTiPhotoLibrary::photos() {
+    buildPhotoLists();
+    return photoImageRecRefs_.get();
+}
+
+ns::Array* KLTiPhotoLibrary::rollRecRefs() {
+    buildPhotoLists();
+    return rollImageRecRefs_.get();
+}
+
+void KLTiPhotoLibrary::indexPhotos() {
+    auto extend = [](ns::Array* list, std::size_t& indexed, std::unordered_map<std::uint32_t, ImageRecRef*>& index) {
+        for (; indexed < list->count(); ++indexed) {
+            auto* record = static_cast<ImageRecRef*>(list->objectAtIndex(indexed));
+            if (Key* key = record->key()) index.try_emplace(key->value(), record);
+        }
+    };
+    extend(photos(), indexedPhotos_, photoOfKey_);
+    extend(rollRecRefs(), indexedRolls_, rollOfKey_);
+}
+
+ImageRecRef* KLTiPhotoLibrary::photoForKey(Key* key) {
+    if (!key) return nullptr;
+    indexPhotos();
+    auto found = photoOfKey_.find(key->value());
+    return found == photoOfKey_.end() ? nullptr : found->second;
+}
+
+ns::Ref<ns::Array> KLTiPhotoLibrary::photosForKeys(ns::Array* keys) {
+    auto found = ns::make<ns::MutableArray>();
+    if (!keys) return found;
+    for (const auto& element : *keys) {
+        auto* key = dynamic_cast<Key*>(element.get());
+        if (ImageRecRef* photo = photoForKey(key))
+            found->addObject(photo);
+        else
+            ns::Log("No photo for key: %@", element.get());
+    }
+    return found;
+}
+
+ImageRecRef* KLTiPhotoLibrary::rollRecRefForKey(ns::Object* key) {
+    ns::Ref<Key> wanted = dynamic_cast<Key*>(key);
+    if (!wanted && iphoto::asNumber(key)) wanted = Key::initWithKeyValue(key);
+    if (!wanted) return nullptr;
+    indexPhotos();
+    auto found = rollOfKey_.find(wanted->value());
+    return found == rollOfKey_.end() ? nullptr : found->second;
+}
+
+ns::Array* KLTiPhotoLibrary::keywords() const {
+    if (auto* manager = dynamic_cast<KeywordMgr*>(keywords_.get())) return manager->keywords();
+    return dynamic_cast<ns::Array*>(keywords_.get());
+}
+
+void KLTiPhotoLibrary::addKeyword(Keyword* keyword) {
+    if (auto* list = dynamic_cast<ns::MutableArray*>(keywords_.get())) list->addObject(keyword);
+}
+
+namespace {
+// The integer value of a key string, number or Key.
+std::optional<std::uint32_t> integerValue(ns::Object* key) {
+    if (auto* number = iphoto::asNumber(key)) return number->unsignedIntValue();
+    if (auto* text = dynamic_cast<ns::String*>(key)) return static_cast<std::uint32_t>(text->intValue());
+    if (auto* record = dynamic_cast<Key*>(key)) return record->value();
+    return std::nullopt;
+}
+} // namespace
+
+Keyword* KLTiPhotoLibrary::keywordForKey(ns::Object* key) const {
+    std::optional<std::uint32_t> wanted = integerValue(key);
+    ns::Array* list = keywords();
+    if (!wanted || !list) return nullptr;
+    for (const auto& element : *list) {
+        auto* keyword = dynamic_cast<Keyword*>(element.get());
+        ns::Ref<ns::Number> value = keyword && keyword->key() ? keyword->keyValue() : nullptr;
+        if (value && value->unsignedIntValue() == *wanted) return keyword;
+    }
+    return nullptr;
+}
+
+ns::Ref<ns::Array> KLTiPhotoLibrary::keywordsForKeys(ns::Array* keyNumbers) const {
+    auto found = ns::make<ns::MutableArray>();
+    if (!keyNumbers) return found;
+    auto* manager = dynamic_cast<KeywordMgr*>(keywords_.get());
+    for (const auto& number : *keyNumbers) {
+        Keyword* keyword = manager ? manager->keywordForKeyNumber(number.get()) : keywordForKey(number.get());
+        if (keyword) found->addObject(keyword);
+    }
+    return found;
+}
+
+std::string KLTiPhotoLibrary::updateImagePath(const std::string& path) const {
+    if (!archivePath_.empty() && !lastArchivePath_.empty() && archivePath_ != lastArchivePath_ &&
+        path.starts_with(lastArchivePath_))
+        return archivePath_ + path.substr(lastArchivePath_.size());
+    return path;
+}
+
+std::string KLTiPhotoLibrary::description() const {
+    return ns::format("version = %d, nextImageKey = %@, nextRollKey = %@, flag1 = %d, flag2 = %d, imagesDate1 = %@, "
+                      "imageRecRefs = %@, keywords = %@, nextKeywordKey = %@",
+                      version_, static_cast<ns::Object*>(nullptr), static_cast<ns::Object*>(nullptr), 0, 0,
+                      static_cast<ns::Object*>(nullptr), imageRecRefs_.get(), keywords_.get(),
+                      static_cast<ns::Object*>(nullptr));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The numeric key of a photo, roll, keyword or folder, archived as {"Key": number}.
+// Two keys are equal when their numbers are, so keys serve as dictionary keys.
+#include "foundation/Class.h"
+#include "foundation/Dictionary.h"
+
+#include <cstdint>
+#include <string>
+
+class Key : public ns::Object {
+    NS_OBJECT(Key, ns::Object)
+    static void describeClass(ns::ClassBuilder<Key>& b);
+
+    Key() : dictionary_(ns::make<ns::MutableDictionary>()) {}
+    static ns::Ref<Key> initWithKey(std::uint32_t key);
+    static ns::Ref<Key> initWithKeyValue(ns::Object* number);
+    static ns::Ref<Key> initWithKeyString(std::string_view text);
+
+    // Raises NSInternalInconsistencyException "%@ with no Key value" without a number.
+    std::uint32_t value() const;
+    std::string stringValue() const { return std::to_string(value()); }
+    ns::Dictionary* key() const { return dictionary_.get(); }
+
+    bool isEqual(const ns::Object* other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+protected:
+    void setNumber(ns::Object* number);
+
+private:
+    ns::Ref<ns::MutableDictionary> dictionary_;
+};
+
+class ImageRefKey : public Key {
+    NS_OBJECT(ImageRefKey, Key)
+    static void describeClass(ns::ClassBuilder<ImageRefKey>& b);
+};
