@@ -18,7 +18,8 @@ void ArchiveAlbum::addRoll(RollAlbum* roll) {
 ns::Array* ArchiveAlbum::rolls() {
     if (!rolls_) {
         rolls_ = ns::make<ns::MutableArray>();
-        for (const auto& child : *children())
+        ns::Ref<ns::Array> kids = children();
+        for (const auto& child : *kids)
             if (dynamic_cast<RollAlbum*>(child.get())) rolls_->addObject(child.get());
     }
     return rolls_.get();
@@ -26,7 +27,8 @@ ns::Array* ArchiveAlbum::rolls() {
 
 void ArchiveAlbum::setDatabase(KLTiPhotoDatabase* database) {
     Album::setDatabase(database);
-    for (const auto& child : *children())
+    ns::Ref<ns::Array> kids = children();
+    for (const auto& child : *kids)
         if (auto* album = dynamic_cast<Album*>(child.get())) album->setDatabase(database);
     for (const auto& roll : *rolls())
         if (auto* album = dynamic_cast<Album*>(roll.get())) album->setDatabase(database);

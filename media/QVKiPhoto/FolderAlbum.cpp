@@ -8,7 +8,8 @@ void FolderAlbum::describeClass(ns::ClassBuilder<FolderAlbum>& b) { b.version(0)
 
 ns::Ref<ns::Array> FolderAlbum::albums() const {
     auto found = ns::make<ns::MutableArray>();
-    for (const auto& child : *children()) {
+    ns::Ref<ns::Array> kids = children();
+    for (const auto& child : *kids) {
         if (child->isMemberOfClass(Album::classObject()))
             found->addObject(child.get());
         else if (child->isMemberOfClass(FolderAlbum::classObject()))

@@ -59,7 +59,6 @@ struct CacheEntry {
 Bytes segmentCache(std::uint32_t itemSize, const std::vector<CacheEntry>& entries,
                    std::initializer_list<std::uint8_t> firstPixel = {10, 20, 30, 40});
 
-// A typedstream archive (written by the platform archiver) of an int then objects.
 struct Photo {
     std::int32_t key;
     std::int32_t roll; // 0: a roll entry
@@ -75,11 +74,17 @@ struct Library {
     // (key, name) of each roll.
     std::vector<std::pair<std::int32_t, std::string>> rolls;
     std::vector<std::pair<std::int32_t, std::string>> keywords;
-    bool withAlbumData = true;
-    bool withDirData = true;
-    std::string archivePath;  // "Archive Path" of AlbumData.xml; the folder when empty
-    int thumbnails = 0;       // items in the thumbnail cache, keys of the first photos
+    bool withAlbumData = true;    // "AlbumData.xml"
+    bool withMasterList = true;   // its "Master Image List" (one entry per photo)
+    bool withDirData = true;      // "Dir.data", folder key 1 -> "Originals/2004"
+    bool withAlbumsFolder = true; // the "Albums" folder of old layouts
+    std::string archivePath;      // "Archive Path" of AlbumData.xml; the folder when empty
+    int thumbnails = 0;           // items in the thumbnail cache, keys of the first photos
 };
+
+// A library of `photos` photos in `rolls` rolls with two keywords, every
+// photo with metadata atoms.
+Library sampleLibrary(int version, int photos = 3, int rolls = 1);
 
 // The library file body for `library` (typedstream head below 51, coded stream from 51).
 Bytes libraryFile(const Library& library);
