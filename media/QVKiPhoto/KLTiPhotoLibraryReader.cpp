@@ -190,10 +190,11 @@ void KLTiPhotoLibrary::readImageRecord(KLTiPhotoCodedStreamData* stream) {
     if (version_ <= 24) return;
 
     if (!f.fileName && imageFile) f.fileName = ns::path::lastPathComponent(*imageFile);
+    // A record that names no file of a kind has no path for it.
     auto info = ns::make<ns::MutableDictionary>();
-    info->setObjectForKey(inLibrary(imageFile).get(), "ImagePath");
-    info->setObjectForKey(inLibrary(uneditedFile).get(), "ImageOriginalPath");
-    info->setObjectForKey(inLibrary(thumbnail).get(), "ImageThumbnailPath");
+    for (auto [relative, name] : {std::pair{&imageFile, "ImagePath"}, {&uneditedFile, "ImageOriginalPath"},
+                                  {&thumbnail, "ImageThumbnailPath"}})
+        if (*relative) info->setObjectForKey(inLibrary(*relative).get(), name);
     auto record = ns::make<ImageRecRef>();
     record->setImageInfo(info.get(), f.key.value_or(0));
 
