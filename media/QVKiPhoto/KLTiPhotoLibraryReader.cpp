@@ -73,6 +73,8 @@ void KLTiPhotoLibrary::readLibraryData(ns::Data* data) {
         std::uint32_t code = stream->readCode();
         std::size_t end = fieldEnd(stream.get(), start, "initWithData:");
         std::size_t size = end - start - 8;
+        // A value running past the data is refused before any reader looks inside it.
+        if (end > stream->length()) stream->seekToOffset(end);
         switch (code) {
         case fourCharCode("dbVS"): {
             std::int32_t stored = stream->readCodedInt();
