@@ -33,9 +33,12 @@ BENCHMARK(BM_OpenLibrary20000)->Unit(benchmark::kMillisecond);
 
 void BM_Read1000Thumbnails(benchmark::State& state) {
     const std::string& folder = libraryFolder();
+    ns::Ref<KLTiPhotoDatabase> database;
     for (auto _ : state) {
+        // A fresh database has no thumbnails made yet; opening and closing it is not measured here.
         state.PauseTiming();
-        auto database = KLTiPhotoDatabase::initWithContentsOfDirectory(folder);
+        database = nullptr;
+        database = KLTiPhotoDatabase::initWithContentsOfDirectory(folder);
         state.ResumeTiming();
         for (std::uint32_t key = 1; key <= 1000; ++key) {
             auto image = database->thumbnailForKey(Key::initWithKey(key).get(), ns::Size{64, 64});
