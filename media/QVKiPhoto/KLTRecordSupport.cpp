@@ -1,6 +1,7 @@
 #include "QVKiPhoto/KLTRecordSupport.h"
 
 #include "foundation/Class.h"
+#include "foundation/DateRange.h"
 #include "foundation/Exception.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
@@ -30,10 +31,15 @@ std::string recordDescription(const ns::Object* receiver, const ns::Object* dict
 }
 
 ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value) {
+    double seconds = 0;
     if (auto* date = dynamic_cast<ns::Date*>(value))
-        return ns::make<ns::CalendarDate>(date->timeIntervalSinceReferenceDate(), nullptr);
-    if (auto* number = dynamic_cast<ns::Number*>(value)) return ns::make<ns::CalendarDate>(number->doubleValue(), nullptr);
-    return nullptr;
+        seconds = date->timeIntervalSinceReferenceDate();
+    else if (auto* number = dynamic_cast<ns::Number*>(value))
+        seconds = number->doubleValue();
+    else
+        return nullptr;
+    // A stored value beyond the calendar is no date at all.
+    return ns::isCalendarTimeInterval(seconds) ? ns::make<ns::CalendarDate>(seconds, nullptr) : nullptr;
 }
 
 ns::Number* asNumber(ns::Object* value) { return dynamic_cast<ns::Number*>(value); }

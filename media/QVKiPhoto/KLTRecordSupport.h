@@ -18,7 +18,8 @@ ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::
                                                       const ns::Class* loggedAlready = nullptr);
 // "%@: %@" with the class name and the dictionary.
 std::string recordDescription(const ns::Object* receiver, const ns::Object* dictionary);
-// A calendar date from a stored date or a number of seconds since the reference date; nil otherwise.
+// A calendar date from a stored date or a number of seconds since the reference
+// date; nil otherwise and for values beyond the calendar's range.
 ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value);
 ns::Number* asNumber(ns::Object* value);
 // The entry of a dictionary, nil for a nil dictionary.

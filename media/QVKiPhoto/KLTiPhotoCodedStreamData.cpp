@@ -1,6 +1,7 @@
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
 
 #include "foundation/ClassBuilder.h"
+#include "foundation/DateRange.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
 #include "foundation/Unarchiver.h"
@@ -54,6 +55,12 @@ float KLTiPhotoCodedStreamData::readCodedFloat() {
 double KLTiPhotoCodedStreamData::readCodedDouble() {
     expectSize(8, "readCodedDouble");
     return readDouble();
+}
+
+double KLTiPhotoCodedStreamData::readCodedDate() {
+    double seconds = readCodedDouble();
+    if (!ns::isCalendarTimeInterval(seconds)) ns::raiseTimeIntervalOutOfRange(seconds);
+    return seconds;
 }
 
 ns::Size KLTiPhotoCodedStreamData::readCodedNSSize() {

@@ -25,8 +25,9 @@ class KLTiPhotoCodedStreamData : public KLTStreamData {
     float readCodedFloat();
     double readCodedDouble();
     ns::Size readCodedNSSize();
-    // A date value is seconds since the reference date.
-    double readCodedDate() { return readCodedDouble(); }
+    // A date value is seconds since the reference date; one outside the
+    // calendar's range (or not a number) is damage and raises.
+    double readCodedDate();
 
     std::string readCodedUTF16String();
     std::string readCodedUTF16StringShort();

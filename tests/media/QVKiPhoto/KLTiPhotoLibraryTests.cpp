@@ -134,6 +134,7 @@ TEST(KLTiPhotoLibraryReader, DamageFailsTheWholeReadWithItsReason) {
          "Unexpected datasize 4 during readCodedShort"},
         {"negative field size", CodedWriter().u32(code("dbXX")).u32(0xfffffff8), "Unexpected datasize -8 during"},
         {"past the end", CodedWriter().u32(code("dbXX")).u32(100), "NSRangeException"},
+        {"date beyond the calendar", CodedWriter().doubleField("dbMD", 2.4e51), "beyond the calendar's range"},
         {"rolls past the end", CodedWriter().u32(code("dbRL")).u32(100).u32(0), "NSRangeException"},
         {"albums past the end", CodedWriter().u32(code("dbAL")).u32(100).u32(0), "NSRangeException"},
         {"unexpected album object", CodedWriter().field("dbAL", albumArchive({ns::String::with("odd").get()})),
