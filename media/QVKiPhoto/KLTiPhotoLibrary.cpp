@@ -102,6 +102,8 @@ void KLTiPhotoLibrary::loadFromXML(const std::string& folder) {
     ns::Ref<ns::Data> bytes = ns::FileManager::defaultManager()->contentsAtPath(path);
     ns::Ref<ns::Object> parsed = bytes ? ns::PropertyListSerialization::propertyListWithData(bytes->span()) : nullptr;
     xmlAlbumData_ = ns::dynamicCast<ns::Dictionary>(parsed);
+    if (parsed && !xmlAlbumData_)
+        ns::raise(ns::NSInternalInconsistencyException, "%@ holds %@ instead of a dictionary", path, parsed->className());
     if (!xmlAlbumData_) xmlAlbumData_ = ns::make<ns::Dictionary>();
 
     auto* recorded = dynamic_cast<ns::String*>(xmlAlbumData_->objectForKey("Archive Path"));

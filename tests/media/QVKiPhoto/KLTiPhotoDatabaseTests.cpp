@@ -236,3 +236,43 @@ TEST(KLTiPhotoDatabase, InstalledApplicationVersionIsNotPresentByDefault) {
     EXPECT_EQ(database->iPhotoVersion(), "iPhoto Not Present");
     EXPECT_EQ(value(database.get(), "iPhotoDataVersion"), "60");
 }
+
+TEST(KLTiPhotoDatabase, GarbageInEachFile) {
+    Bytes garbage(300, 0x5a);
+    struct Case {
+        const char* file;
+        int version;
+        bool opens;
+        std::string log;
+    } cases[] = {
+        {"Dir.data", 60, true, "NSArchiverArchiveInconsistency - "},
+        {"AlbumData.xml", 60, false, "Missing directory "},
+        {"AlbumData.xml", 20, true, "instead of a dictionary"},
+        {"AlbumData.xml", 25, false, "NSParseErrorException - "},
+        {"Library6.iPhoto", 60, false, "Missing directory "},
+        {"Albums/Holidays", 20, true, ""},
+        {"Thumb64Segment.data", 60, true, "Can't find a valid "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.version));
+        std::string folder = freshFolder("Garbage");
+        Library library = sampleLibrary(c.version);
+        writeLibraryFolder(folder, library);
+        if (c.version == 25) {
+            std::string cut = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Archive Path</key>";
+            writeFile(folder + "/" + c.file, Bytes(cut.begin(), cut.end()));
+        } else {
+            writeFile(folder + "/" + c.file, garbage);
+        }
+        ns::LogCapture log;
+        auto database = KLTiPhotoDatabase::initWithContentsOfDirectory(folder);
+        EXPECT_EQ(static_cast<bool>(database), c.opens);
+        if (database) {
+            database->photos();
+            database->thumbnailForKey(Key::initWithKey(1).get(), ns::Size{8, 8});
+        }
+        if (!c.log.empty()) {
+            EXPECT_TRUE(log.contains(c.log));
+        }
+    }
+}
