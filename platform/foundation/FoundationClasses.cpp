@@ -13,6 +13,7 @@
 #include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
@@ -51,4 +52,5 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<UndoManager>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
+    registerClass<KeyedArchiveUID>();
 }
