@@ -1,6 +1,7 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Archiver.h"
 #include "foundation/Array.h"
+#include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
@@ -8,19 +9,23 @@
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
+#include "foundation/FileManager.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/ProcessInfo.h"
 #include "foundation/PropertyListSerialization.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
+#include "foundation/TimeZone.h"
 #include "foundation/UndoManager.h"
 #include "foundation/Unarchiver.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -44,6 +49,11 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
+    registerClass<KeyedArchiveUID>();
+    registerClass<FileManager>();
+    registerClass<ProcessInfo>();
+    registerClass<Bundle>();
+    registerClass<UserDefaults>();
     registerClass<RunLoop>();
     registerClass<Timer>();
     registerClass<Notification>();
@@ -52,5 +62,4 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<UndoManager>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
-    registerClass<KeyedArchiveUID>();
 }
