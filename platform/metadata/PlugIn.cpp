@@ -13,7 +13,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(PlugIn, "CFPlugIn")
 
 Ref<PlugIn> PlugIn::withBundlePath(const std::string& path) {
-    const std::string infoPath = path::appendingComponent(path::appendingComponent(path, "Contents"), "Info.plist");
+    const std::string infoPath = path::appendingComponent(path, "Info.plist");
     Ref<Dictionary> info = dictionaryWithContentsOfFile(infoPath);
     if (!info) raise(NSInvalidArgumentException, "%@ is not a bundle: no readable property list at %@", path, infoPath);
 
@@ -23,8 +23,7 @@ Ref<PlugIn> PlugIn::withBundlePath(const std::string& path) {
         executable->string() == "." || executable->string() == "..")
         raise(NSInvalidArgumentException, "the bundle %@ names no executable file (CFBundleExecutable)", path);
 
-    const std::string executablePath = path::appendingComponent(
-        path::appendingComponent(path::appendingComponent(path, "Contents"), "Linux"), executable->string());
+    const std::string executablePath = path::appendingComponent(path, executable->string());
     void* handle = ::dlopen(executablePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* error = ::dlerror();

@@ -1,10 +1,11 @@
 #pragma once
 // A plug-in bundle loaded the way the platform's plug-in model loaded one:
-// the bundle's "Contents/Info.plist" names its executable (CFBundleExecutable),
-// the factory function of each factory (CFPlugInFactories: factory UUID ->
+// the bundle's "Info.plist" names its executable (CFBundleExecutable), the
+// factory function of each factory (CFPlugInFactories: factory UUID ->
 // function name) and the factories of each plug-in type (CFPlugInTypes: type
-// UUID -> array of factory UUIDs). On this system the executable is a shared
-// object in "Contents/Linux".
+// UUID -> array of factory UUIDs). Bundles on this system are flat, as the
+// application's own: Info.plist, the executable (a shared object) and
+// Resources/ side by side in the bundle folder.
 #include "foundation/Dictionary.h"
 #include "metadata/PlugInCOM.h"
 

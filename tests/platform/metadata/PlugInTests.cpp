@@ -15,11 +15,11 @@ std::string infoNamingExecutable(const std::string& executable) {
 // Loading a bundle that is not one raises with a reason that names the bundle.
 TEST(PlugIn, RefusesBundlesItCannotLoad) {
     TemporaryFolder folder;
-    folder.write("NoExecutable.bundle/Contents/Info.plist", "<plist version=\"1.0\"><dict/></plist>");
-    folder.write("Escaping.bundle/Contents/Info.plist", infoNamingExecutable("../../../lib/libc.so.6"));
-    folder.write("Missing.bundle/Contents/Info.plist", infoNamingExecutable("Missing"));
-    folder.write("NotAnObject.bundle/Contents/Info.plist", infoNamingExecutable("NotAnObject"));
-    folder.write("NotAnObject.bundle/Contents/Linux/NotAnObject", "text, not a shared object");
+    folder.write("NoExecutable.bundle/Info.plist", "<plist version=\"1.0\"><dict/></plist>");
+    folder.write("Escaping.bundle/Info.plist", infoNamingExecutable("../../../lib/libc.so.6"));
+    folder.write("Missing.bundle/Info.plist", infoNamingExecutable("Missing"));
+    folder.write("NotAnObject.bundle/Info.plist", infoNamingExecutable("NotAnObject"));
+    folder.write("NotAnObject.bundle/NotAnObject", "text, not a shared object");
     for (const char* name : {"Absent.bundle", "NoExecutable.bundle", "Escaping.bundle", "Missing.bundle",
                              "NotAnObject.bundle"}) {
         const std::string bundle = folder / name;
