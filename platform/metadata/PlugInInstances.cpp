@@ -8,7 +8,7 @@ namespace ns {
 namespace {
 
 // The metadata server may call importers from several threads, so the
-// registry is the one piece of this layer that guards itself.
+// registry is the one part of this layer that guards itself.
 struct Registry {
     std::mutex mutex;
     std::map<std::array<std::uint8_t, 16>, std::size_t> counts;

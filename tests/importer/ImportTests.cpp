@@ -57,7 +57,7 @@ std::vector<MappingCase> mappingCases() {
          dictionary({{"ZNRDocumentNumberOfPages", str("many")}}),
          {null(), null(), integer(0), null(), null(), null()}},
         {"paper size that does not parse",
-         dictionary({{"ZNRDocumentPaperSize", str("A4")}}),
+         dictionary({{"ZNRDocumentPaperSize", str("US letter")}}),
          {null(), null(), null(), real(0), real(0), null()}},
         {"wrongly typed values count as missing",
          dictionary({{"ZNRDocumentDescription", integer(7)},
