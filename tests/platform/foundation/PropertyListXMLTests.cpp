@@ -156,7 +156,7 @@ TEST(PropertyListXML, MalformedTextRaisesWithTheLine) {
         {"<date>2007-13-01T00:00:00Z</date>", "invalid date", 3},
         {"<foo/>", "unexpected element <foo>", 3},
         {"<string><b>x</b></string>", "unexpected element inside <string>", 3},
-        {"<string>x</string><string>y</string>", "unexpected text after", 3},
+        {"<string>x</string><string>y</string>", "expected </plist>", 3},
     };
     for (const auto& c : cases) {
         try {
