@@ -4,6 +4,8 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
@@ -29,6 +31,8 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
