@@ -4,7 +4,7 @@
 #include "metadata/MDImporter.h"
 
 // The identifier of this importer's factory; its instances are registered under it.
-#define QUIVERA_IMPORTER_FACTORY_ID "8AED83B3-C412-11D8-85A3-000393D59866"
+inline constexpr const char* importerFactoryID = "8AED83B3-C412-11D8-85A3-000393D59866";
 
 // One importer instance: a plain record in system memory whose first word is
 // the interface table, so that a pointer to it is the interface pointer.

@@ -19,7 +19,7 @@ ns::MDImporterInterfaceStruct importerInterfaceFunctionTable = {
 
 void* MetadataImporterPluginFactory(const void*, ns::UUID* typeID) {
     if (!typeID || typeID->bytes() != ns::kMDImporterTypeID) return nullptr;
-    ns::Ref<ns::UUID> factoryID = ns::UUID::withString(QUIVERA_IMPORTER_FACTORY_ID);
+    ns::Ref<ns::UUID> factoryID = ns::UUID::withString(importerFactoryID);
     return AllocMetadataImporterPluginType(factoryID.get());
 }
 
