@@ -7,12 +7,18 @@
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
+#include "foundation/Timer.h"
+#include "foundation/UndoManager.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -37,4 +43,10 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
     registerClass<KeyedArchiveUID>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
 }
