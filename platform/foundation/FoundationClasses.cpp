@@ -3,6 +3,8 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Dictionary.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/Set.h"
@@ -25,4 +27,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
 }
