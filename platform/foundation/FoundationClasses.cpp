@@ -1,7 +1,9 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -9,6 +11,7 @@
 #include "foundation/Number.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/TimeZone.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -27,6 +30,9 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<Date>();
+    registerClass<CalendarDate>();
+    registerClass<TimeZone>();
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
 }
