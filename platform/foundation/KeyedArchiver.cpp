@@ -153,7 +153,7 @@ void KeyedArchiver::finishEncoding() {
     plist->setObjectForKey(make<Array>(Array::Storage(objects_.begin(), objects_.end())), ObjectsKey);
     Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(plist, outputFormat_);
     data_->appendBytes(bytes->span());
-    propertyList_ = plist;
+    propertyList_ = Ref<Dictionary>(plist);
     finished_ = true;
     encoded_.clear();
     references_.clear();

@@ -3,6 +3,7 @@
 // is a dictionary under the platform's class name with its "NS." keys.
 #include "foundation/Array.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiveFormat.h"
 #include "foundation/KeyedArchiver.h"
@@ -82,6 +83,12 @@ Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
         return form;
     }
     if (dynamic_cast<Null*>(object)) return formOfClass(classReference(Null::classObject()));
+    // Calendar dates too are written as plain dates: the instant is what archives keep.
+    if (auto* date = dynamic_cast<Date*>(object)) {
+        auto form = formOfClass(classReference(Date::classObject()));
+        form->setObjectForKey(Number::withDouble(date->timeIntervalSinceReferenceDate()), "NS.time");
+        return form;
+    }
     if (auto* value = dynamic_cast<Value*>(object)) {
         auto form = formOfClass(classReference(Value::classObject()));
         if (value->holdsPoint()) {

@@ -16,6 +16,7 @@
 namespace ns {
 
 class Array;
+class Number;
 
 class KeyedUnarchiver : public Coder {
     NS_OBJECT(KeyedUnarchiver, Coder)

@@ -3,6 +3,7 @@
 // references, since the platform's writers used both over the years.
 #include "foundation/Array.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -86,6 +87,10 @@ Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form,
         return set;
     }
     if (cls == Null::classObject()) return Null::null();
+    if (cls == Date::classObject()) {
+        Ref<Object> time = fieldOf(form, "NS.time", operation);
+        return Date::dateWithTimeIntervalSinceReferenceDate(requiredField<Number>(time, "NS.time", operation)->doubleValue());
+    }
     if (cls == Value::classObject()) {
         Ref<Object> special = fieldOf(form, "NS.special", operation);
         auto text = [&](std::string_view key) { return requiredField<String>(fieldOf(form, key, operation), key, operation)->string(); };

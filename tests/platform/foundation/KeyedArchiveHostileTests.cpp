@@ -114,6 +114,8 @@ TEST(KeyedArchiveHostile, BadContentsRaiseOnDecoding) {
         {"string with a number in NS.string",
          archiveOf({dict({{"$class", ref(2)}, {"NS.string", num(1)}}), classEntry("NSMutableString")})},
         {"data without NS.data", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSMutableData")})},
+        {"date with text for NS.time",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.time", str("today")}}), classEntry("NSDate")})},
         {"value of unknown kind",
          archiveOf({dict({{"$class", ref(2)}, {"NS.special", num(99)}}), classEntry("NSValue")})},
         {"range with negative location",

@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedArchiver.h"
@@ -79,6 +80,7 @@ TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
         ns::Value::with(ns::Size{3, 4}),
         ns::Value::with(ns::Rect{{1, 2}, {30, 40.5f}}),
         ns::Value::with(ns::Range{5, 6}),
+        ns::Date::dateWithTimeIntervalSinceReferenceDate(-123456.75),
     };
     for (const auto& original : cases) {
         SCOPED_TRACE(original->className() + " " + original->description());
@@ -178,7 +180,7 @@ TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
     shared->ratio = 0.5f;
     shared->weight = 1e-9;
     shared->flag = true;
-    shared->payload = arrayOf({ns::String::with("p"), ns::Value::with(ns::Point{1, 2})});
+    shared->payload = Ref<ns::Object>(arrayOf({ns::String::with("p"), ns::Value::with(ns::Point{1, 2})}));
     auto root = ns::make<katest::Node>();
     root->name = "root";
     root->left = shared;
@@ -222,7 +224,7 @@ TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
 TEST(KeyedArchive, ObjectGraphWithCyclesIsWrittenOnceAndReadBack) {
     // A node that refers to itself: written once, and read back as the same object.
     auto node = ns::make<katest::SelfNode>();
-    node->itself = node; // a strong cycle, broken by hand below
+    node->itself = node.get(); // a strong cycle, broken by hand below
     Ref<ns::Data> data = ns::KeyedArchiver::archivedDataWithRootObject(node);
     node->itself = nullptr;
 
@@ -301,15 +303,23 @@ TEST(KeyedArchive, ArchivesIntoGivenDataInTheChosenFormat) {
     EXPECT_TRUE(binary->view().starts_with("bplist00"));
 }
 
-TEST(KeyedArchive, DeepGraphsAreRefusedOnWriting) {
-    Ref<ns::MutableArray> outer = ns::make<ns::MutableArray>();
-    Ref<ns::MutableArray> innermost = outer;
-    for (int i = 0; i < 600; ++i) {
-        auto next = ns::make<ns::MutableArray>();
-        innermost->addObject(next);
-        innermost = next;
-    }
-    EXPECT_THROW(ns::KeyedArchiver::archivedDataWithRootObject(outer), ns::Exception);
+TEST(KeyedArchive, DeepGraphsRoundTripUpToTheNestingLimit) {
+    auto chainOf = [](int depth) {
+        auto root = ns::make<katest::Node>();
+        katest::Node* innermost = root.get();
+        for (int i = 0; i < depth; ++i) {
+            innermost->left = ns::make<katest::Node>();
+            innermost = innermost->left.get();
+        }
+        innermost->name = "bottom";
+        return root;
+    };
+    auto decoded = ns::dynamicCast<katest::Node>(roundTrip(chainOf(500)));
+    ASSERT_TRUE(decoded);
+    katest::Node* innermost = decoded.get();
+    while (innermost->left) innermost = innermost->left.get();
+    EXPECT_EQ(innermost->name, "bottom");
+    EXPECT_THROW(ns::KeyedArchiver::archivedDataWithRootObject(chainOf(600)), ns::Exception);
 }
 
 } // namespace
