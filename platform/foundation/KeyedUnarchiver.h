@@ -58,7 +58,7 @@ private:
         bool referencedWhileDecoding = false;
     };
 
-    Object* valueForKey(std::string_view key, const char* operation) const;
+    Object* archivedValueForKey(std::string_view key, const char* operation) const;
     Number* numberForKey(std::string_view key, const char* operation) const;
     Ref<Object> objectForReference(Object* reference, const char* operation);
     Ref<Object> objectAt(std::uint64_t uid, const char* operation);
