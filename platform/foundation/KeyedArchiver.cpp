@@ -35,15 +35,23 @@ void KeyedArchiver::checkNotFinished(const char* operation) const {
               operation);
 }
 
-void KeyedArchiver::put(Object* value, std::string_view key) {
-    MutableDictionary* container = containers_.empty() ? top_.get() : containers_.back();
-    container->setObjectForKey(value, escapedKey(key));
-}
+MutableDictionary* KeyedArchiver::currentContainer() const { return containers_.empty() ? top_.get() : containers_.back(); }
+
+void KeyedArchiver::put(Object* value, std::string_view key) { currentContainer()->setObjectForKey(value, escapedKey(key)); }
 
 void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
     checkNotFinished("encodeObject:forKey:");
     auto reference = make<KeyedArchiveUID>(referenceFor(object));
     put(reference, key);
+}
+
+void KeyedArchiver::encodeConditionalObject(Object* object, std::string_view key) {
+    checkNotFinished("encodeConditionalObject:forKey:");
+    auto found = object ? references_.find(object) : references_.end();
+    auto reference = make<KeyedArchiveUID>(found != references_.end() ? found->second : 0);
+    put(reference, key);
+    if (object && found == references_.end())
+        conditionals_.push_back({currentContainer(), escapedKey(key), object, reference});
 }
 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) {
@@ -146,6 +154,12 @@ std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
 
 void KeyedArchiver::finishEncoding() {
     if (finished_) return;
+    for (const auto& conditional : conditionals_) {
+        auto found = references_.find(conditional.object.get());
+        if (found != references_.end() && conditional.container->objectForKey(conditional.key) == conditional.placeholder.get())
+            conditional.container->setObjectForKey(make<KeyedArchiveUID>(found->second), conditional.key);
+    }
+    conditionals_.clear();
     auto plist = make<MutableDictionary>();
     plist->setObjectForKey(Number::withInt(ArchiveVersion), VersionKey);
     plist->setObjectForKey(String::with(ArchiverName), ArchiverKey);

@@ -234,6 +234,32 @@ TEST(KeyedArchive, ObjectGraphWithCyclesIsWrittenOnceAndReadBack) {
     decoded->itself = nullptr;
 }
 
+TEST(KeyedArchive, ConditionalObjectsAreWrittenOnlyWhenSomethingElseWritesThem) {
+    auto root = ns::make<katest::Node>();
+    root->right = ns::make<katest::Node>();
+    root->right->parent = root.get();
+    // The subtree alone: its parent link is conditional, and nothing else writes the parent.
+    auto subtree = ns::dynamicCast<katest::Node>(roundTrip(root->right));
+    ASSERT_TRUE(subtree);
+    EXPECT_EQ(subtree->parent, nullptr);
+
+    auto later = ns::String::with("written later");
+    auto never = ns::make<ns::MutableString>("never written");
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeConditionalObject(later, "conditional");
+    archiver->encodeConditionalObject(never, "absent");
+    archiver->encodeConditionalObject(later, "overwritten");
+    archiver->encodeInt(3, "overwritten");
+    archiver->encodeObject(later, "unconditional");
+    archiver->finishEncoding();
+    auto unarchiver = ns::make<ns::KeyedUnarchiver>(archiver->encodedData()->span());
+    Ref<ns::Object> conditional = unarchiver->decodeObjectForKey("conditional");
+    EXPECT_EQ(conditional->description(), "written later");
+    EXPECT_EQ(conditional, unarchiver->decodeObjectForKey("unconditional"));
+    EXPECT_EQ(unarchiver->decodeObjectForKey("absent"), nullptr);
+    EXPECT_EQ(unarchiver->decodeIntForKey("overwritten"), 3);
+}
+
 TEST(KeyedArchive, ScalarsDecodeWithDefaultsConversionsAndRanges) {
     auto archiver = ns::make<ns::KeyedArchiver>();
     archiver->encodeInt64(std::int64_t{1} << 40, "big");
