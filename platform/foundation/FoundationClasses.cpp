@@ -9,6 +9,7 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
@@ -33,6 +34,7 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
+    registerClass<KeyedArchiveUID>();
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
 }

@@ -1,0 +1,8 @@
+#pragma once
+#include "foundation/Class.h"
+
+#include <vector>
+
+// Every loaded class that derives from `cls` (not `cls` itself), in the
+// runtime's registration order, which is stable from run to run.
+std::vector<ns::Class*> KLTSubclassesOfClass(ns::Class* cls);

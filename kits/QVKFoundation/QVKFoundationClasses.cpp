@@ -1,0 +1,5 @@
+// Registers the base framework's classes when the library loads, in a fixed order.
+#include "QVKFoundation/KLTStreamData.h"
+#include "foundation/ClassBuilder.h"
+
+NS_REGISTER_CLASSES(QVKFoundation) { ns::registerClass<KLTStreamData>(); }
