@@ -1,6 +1,7 @@
 #include "foundation/Array.h"
 
 #include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Description.h"
 #include "foundation/Exception.h"
 #include "foundation/Null.h"
@@ -100,10 +101,14 @@ Array::Storage operands(Array* array, std::string_view rest) {
     return values;
 }
 
-double numericValue(Object* o) {
-    if (auto* n = dynamic_cast<Number*>(o)) return n->doubleValue();
-    if (auto* s = dynamic_cast<String*>(o)) return s->doubleValue();
-    return 0;
+// Sums and averages are decimal, as the platform's are: 0.1 + 0.2 is 0.3.
+Ref<DecimalNumber> decimalOperand(Object* o) {
+    if (auto* n = dynamic_cast<Number*>(o)) return DecimalNumber::decimalNumberWithDecimal(DecimalFromNumber(*n));
+    if (auto* s = dynamic_cast<String*>(o)) {
+        Ref<DecimalNumber> value = DecimalNumber::decimalNumberWithString(s->string());
+        return value ? value : Ref<DecimalNumber>(DecimalNumber::zero());
+    }
+    raise(NSInvalidArgumentException, "cannot add %@ to a sum of numbers", o);
 }
 
 ComparisonResult compareValues(Object* a, Object* b) {
@@ -126,10 +131,13 @@ Ref<Object> Array::valueForKeyPath(std::string_view keyPath) {
     if (op == "@count") return Number::withInt(static_cast<std::int64_t>(rest.empty() ? count() : operands(this, rest).size()));
     Storage values = operands(this, rest);
     if (op == "@sum" || op == "@avg") {
-        double sum = 0;
-        for (const auto& v : values) sum += numericValue(v);
-        if (op == "@avg") return values.empty() ? nullptr : Number::withDouble(sum / static_cast<double>(values.size()));
-        return Number::withDouble(sum);
+        Ref<DecimalNumber> sum = DecimalNumber::zero();
+        for (const auto& v : values) sum = sum->decimalNumberByAdding(decimalOperand(v).get());
+        if (op == "@avg") {
+            if (values.empty()) return nullptr;
+            return sum->decimalNumberByDividingBy(DecimalNumber::withUnsigned(values.size()).get());
+        }
+        return sum;
     }
     if (op == "@min" || op == "@max") {
         Ref<Object> best;

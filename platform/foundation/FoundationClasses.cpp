@@ -4,6 +4,8 @@
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -31,6 +33,8 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableSet>();
     registerClass<Null>();
     registerClass<Value>();
+    registerClass<DecimalNumber>();
+    registerClass<DecimalNumberHandler>();
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();

@@ -101,6 +101,7 @@ std::string capitalized(std::string_view key) {
 } // namespace
 
 Ref<Object> Object::valueForKey(std::string_view key) {
+    if (key == "self") return this;
     if (const Property* property = isa()->propertyForKey(key)) return property->getter(this);
     Ref<Object> result;
     for (SEL getter : {SEL(key), SEL("is" + capitalized(key))}) {

@@ -223,6 +223,7 @@ TEST(Runtime, KeyValueCodingGoesThroughPropertiesGettersAndTheUndefinedKeyHook) 
     shape->setValueForKey(ns::Number::withInt(5), "side");
     EXPECT_EQ(shape->side(), 5);
     EXPECT_DOUBLE_EQ(ns::fromObject<double>(shape->valueForKey("area").get()), 25); // zero-argument method
+    EXPECT_EQ(shape->valueForKey("self").get(), shape.get());
     try {
         shape->valueForKey("colour");
         FAIL();
