@@ -6,6 +6,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -74,6 +75,7 @@ Ref<ns::Object> expectedValues() {
     auto nested = ns::make<ns::MutableDictionary>();
     nested->setObjectForKey(ns::String::with("v"), "k");
     put("nested", nested->copy());
+    put("decimal", ns::DecimalNumber::decimalNumberWithString("12.345"));
     put("shared1", ns::String::with("shared text"));
     put("shared2", ns::String::with("shared text"));
     return values;
