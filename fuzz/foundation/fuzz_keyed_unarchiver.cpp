@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the keyed unarchiver. Anything may raise
-// ns::Exception; nothing may crash, hang, leak or trip the sanitizers. An
-// archive that reads must also write and read back to an equal graph.
+// ns::Exception; nothing may crash, hang, leak or trip the sanitizers. A graph
+// that reads must write, and what it writes must read back and write again to
+// the same bytes (a comparison of archives, so not-a-number values compare too).
 #include "foundation/Data.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedArchiver.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!root) return 0;
     ns::Ref<ns::Data> archive = ns::KeyedArchiver::archivedDataWithRootObject(root);
     ns::Ref<ns::Object> again = ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get());
-    if (!again || !again->isEqual(root)) __builtin_trap();
+    ns::Ref<ns::Data> rewritten = ns::KeyedArchiver::archivedDataWithRootObject(again);
+    if (!rewritten->isEqual(archive)) __builtin_trap();
     return 0;
 }

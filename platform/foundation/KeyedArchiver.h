@@ -72,7 +72,7 @@ private:
     // Identity of each object written, kept alive so that no address is reused while archiving.
     std::unordered_map<const Object*, std::uint64_t> references_;
     std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
-    StringMap<std::uint64_t> stringReferences_;
+    StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
     // The dictionaries of the objects being written, innermost last; empty at the top level.
     std::vector<MutableDictionary*> containers_;

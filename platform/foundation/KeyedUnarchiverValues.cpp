@@ -118,7 +118,8 @@ Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form,
     }
     if (cls == DecimalNumber::classObject()) return decodeDecimalForm(form, operation);
     if (cls == Null::classObject()) return Null::null();
-    if (cls == Date::classObject()) {
+    // Calendar dates are read as the plain dates they are written as.
+    if (cls->isSubclassOfClass(Date::classObject())) {
         Ref<Object> time = fieldOf(form, "NS.time", operation);
         return Date::dateWithTimeIntervalSinceReferenceDate(requiredField<Number>(time, "NS.time", operation)->doubleValue());
     }
