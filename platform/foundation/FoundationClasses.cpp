@@ -1,4 +1,5 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Archiver.h"
 #include "foundation/Array.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
@@ -9,12 +10,19 @@
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
+#include "foundation/Timer.h"
+#include "foundation/UndoManager.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -38,6 +46,14 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
     registerClass<KeyedArchiveUID>();
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
