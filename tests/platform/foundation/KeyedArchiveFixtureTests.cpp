@@ -23,8 +23,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 namespace {
 
 using ns::Ref;
@@ -43,8 +41,10 @@ std::vector<std::uint8_t> readFixture(const char* name) {
 // Asks the independent reader to check an archive this program wrote.
 void expectReadableByTheOtherReader(ns::Data* archive, const char* kind) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quivera-keyed-" + std::to_string(getpid()) + "-" + kind + ".bplist");
+    const char* home = std::getenv("QUIVERA_HOME");
+    ASSERT_NE(home, nullptr);
+    std::filesystem::create_directories(home);
+    const std::filesystem::path path = std::filesystem::path(home) / (std::string("keyed-") + kind + ".bplist");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive->bytes()), static_cast<std::streamsize>(archive->length()));
     const std::string command = "python3 '" + fixturePath("make_fixtures.py") + "' --check " + kind + " '" + path.string() + "'";
