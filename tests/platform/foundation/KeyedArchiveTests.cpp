@@ -207,8 +207,7 @@ TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
     auto archiver = ns::make<ns::KeyedArchiver>();
     archiver->encodeRootObject(root);
     archiver->finishEncoding();
-    // Each node once: $null, 3 nodes, their class, the operation and its class, and the
-    // payload's entries; the shared node's entry is referenced from two places.
+    // The shared leaf is one entry that both of its parents refer to.
     ns::Dictionary* archive = archiver->propertyList();
     auto* rootForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"))->objectForKey("root")));
     auto* rightForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.right")));
