@@ -10,6 +10,8 @@
 #include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/FileManager.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NotificationQueue.h"
@@ -22,7 +24,6 @@
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
-#include "foundation/TimeZone.h"
 #include "foundation/UndoManager.h"
 #include "foundation/Unarchiver.h"
 #include "foundation/UserDefaults.h"
@@ -62,4 +63,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<UndoManager>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
 }
