@@ -4,6 +4,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Coder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
@@ -51,6 +52,7 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
     registerClass<KeyedArchiveUID>();
+    registerClass<Coder>();
     registerClass<FileManager>();
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
