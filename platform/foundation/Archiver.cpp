@@ -23,24 +23,7 @@ using Kind = TypeEncoding::Kind;
 
 namespace {
 
-// The byte size of a value of `type` at an address given by the caller.
-std::size_t cSize(const TypeEncoding& type) {
-    switch (type.kind) {
-    case Kind::Char: return 1;
-    case Kind::Integer: return static_cast<std::size_t>(type.width);
-    case Kind::Float: return sizeof(float);
-    case Kind::Double: return sizeof(double);
-    case Kind::Object: return sizeof(Object*);
-    case Kind::CString:
-    case Kind::String: return sizeof(std::string);
-    default: return 0;
-    }
-}
-
-bool isWritable(const TypeEncoding& type) {
-    if (type.kind == Kind::Array) return isWritable(type.members.front()) && type.members.front().kind != Kind::Array;
-    return cSize(type) != 0;
-}
+std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Object*)); }
 
 template <class T>
 T load(const void* address) {
@@ -106,7 +89,7 @@ void Archiver::encodeValuesOfObjCTypes(const char* types, std::initializer_list<
 void Archiver::writeGroup(std::string_view typeText, const std::vector<TypeEncoding>& types,
                           const void* const* addresses) {
     for (const TypeEncoding& type : types)
-        if (!isWritable(type))
+        if (!typedstream::isPassedByAddress(type, sizeof(Object*)))
             raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValueOfObjCType:at:]: cannot encode \"%s\"",
                   type.text);
     out_.writeSharedString(typeText);

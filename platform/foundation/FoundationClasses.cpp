@@ -4,12 +4,15 @@
 #include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Coder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
 #include "foundation/Dictionary.h"
 #include "foundation/FileManager.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NotificationQueue.h"
@@ -49,6 +52,7 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
     registerClass<KeyedArchiveUID>();
+    registerClass<Coder>();
     registerClass<FileManager>();
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
@@ -61,4 +65,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<UndoManager>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
 }

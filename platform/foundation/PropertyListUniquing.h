@@ -1,8 +1,8 @@
 #pragma once
 // Equal immutable values read from one property list become one object: a
-// music library repeats its keys, artists, genres and track IDs hundreds of
-// thousands of times. Open addressing keeps the table free of allocations per
-// entry, which matters as much as the objects saved.
+// music library repeats its keys, artists, genres, kinds and small counts
+// hundreds of thousands of times. Open addressing keeps the table free of
+// allocations per entry, which matters as much as the objects saved.
 #include "foundation/Number.h"
 #include "foundation/String.h"
 

@@ -1,7 +1,8 @@
 // Reads XML property lists with a dedicated scanner: the format has ten
 // element names and no namespaces, and a scanner that takes text straight
-// out of the buffer (copying only where entities or CDATA need it) reads
-// large music libraries several times faster than a general XML reader.
+// out of the buffer (copying only where entities or CDATA need it) reads a
+// large music library into objects in less time than a general XML reader's
+// streaming pass needs to scan it.
 #include "foundation/Array.h"
 #include "foundation/Base64.h"
 #include "foundation/DateISO8601.h"
@@ -9,8 +10,8 @@
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
 #include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
 #include "foundation/PropertyListUniquing.h"
+#include "foundation/String.h"
 #include "foundation/Unicode.h"
 
 #include <charconv>

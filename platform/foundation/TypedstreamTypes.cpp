@@ -100,4 +100,24 @@ std::vector<TypeEncoding> parseTypes(std::string_view types, const char* excepti
     return TypeParser(types, exceptionName ? exceptionName : NSInconsistentArchiveException).parseAll();
 }
 
+std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize) {
+    using Kind = TypeEncoding::Kind;
+    switch (type.kind) {
+    case Kind::Char: return 1;
+    case Kind::Integer: return static_cast<std::size_t>(type.width);
+    case Kind::Float: return sizeof(float);
+    case Kind::Double: return sizeof(double);
+    case Kind::Object: return objectSize;
+    case Kind::CString:
+    case Kind::String: return sizeof(std::string);
+    default: return 0;
+    }
+}
+
+bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize) {
+    if (type.kind == TypeEncoding::Kind::Array)
+        return type.members.front().kind != TypeEncoding::Kind::Array && isPassedByAddress(type.members.front(), objectSize);
+    return addressSize(type, objectSize) != 0;
+}
+
 } // namespace ns::typedstream

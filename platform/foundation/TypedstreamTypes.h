@@ -36,6 +36,13 @@ struct TypeEncoding {
     std::string text;       // the encoding as written
 };
 
+// The byte size of a value of `type` at an address a caller gives, where an
+// object ("@") takes `objectSize` bytes (a plain pointer when writing, an
+// owning link when reading); 0 for kinds that cannot be passed by address.
+std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize);
+// Whether values of `type` can be passed by address: scalars and flat arrays of them.
+bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize);
+
 // The encodings of the values of a group, in order; at least one.
 std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName = nullptr);
 

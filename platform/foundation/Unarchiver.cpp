@@ -52,23 +52,7 @@ std::size_t minimumStreamBytes(const TypeEncoding& type) {
     }
 }
 
-std::size_t cSize(const TypeEncoding& type) {
-    switch (type.kind) {
-    case Kind::Char: return 1;
-    case Kind::Integer: return static_cast<std::size_t>(type.width);
-    case Kind::Float: return sizeof(float);
-    case Kind::Double: return sizeof(double);
-    case Kind::Object: return sizeof(Ref<Object>);
-    case Kind::CString:
-    case Kind::String: return sizeof(std::string);
-    default: return 0;
-    }
-}
-
-bool isDecodable(const TypeEncoding& type) {
-    if (type.kind == Kind::Array) return isDecodable(type.members.front()) && type.members.front().kind != Kind::Array;
-    return cSize(type) != 0;
-}
+std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Ref<Object>)); }
 
 template <class T>
 void store(void* address, T value) {
@@ -154,7 +138,7 @@ int Unarchiver::nextGroupHead() {
 void Unarchiver::readGroup(std::string_view requested, const std::vector<TypeEncoding>& wanted,
                            void* const* addresses) {
     for (const TypeEncoding& type : wanted)
-        if (!isDecodable(type))
+        if (!typedstream::isPassedByAddress(type, sizeof(Ref<Object>)))
             raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValueOfObjCType:at:]: cannot decode \"%s\"",
                   type.text);
     const std::optional<std::string> archived = in_.readSharedString(nextGroupHead());

@@ -21,7 +21,7 @@ const char* const NSUndoManagerDidOpenUndoGroupNotification = "NSUndoManagerDidO
 const char* const NSUndoManagerWillCloseUndoGroupNotification = "NSUndoManagerWillCloseUndoGroupNotification";
 const char* const NSUndoManagerDidCloseUndoGroupNotification = "NSUndoManagerDidCloseUndoGroupNotification";
 
-class UndoManager::TargetWatch : public DeallocationListener {
+class UndoManager::TargetWatch final : public DeallocationListener {
 public:
     explicit TargetWatch(UndoManager* manager) : manager_(manager) {}
     void objectWillDeallocate(Object* object) override { manager_->removeAllActionsWithTarget(object); }
