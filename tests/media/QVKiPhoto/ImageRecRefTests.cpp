@@ -2,6 +2,7 @@
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "foundation/Archiver.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 #include "foundation/SystemFolders.h"
@@ -127,4 +128,46 @@ TEST(ImageRecRef, MissingThumbnailFilesFallBackOnTheCache) {
     EXPECT_NE(photo->displayThumbnail(), thumbnail);
     EXPECT_EQ(photo->thumbnail(), thumbnail);
     EXPECT_TRUE(photo->image() == ImageRecRef::imageWithPath(*photo->imagePath()).get());
+}
+
+TEST(ImageRecRef, ArchivedPhotosOfOldLibrariesUseTheFolderTableAndTheirOwnFiles) {
+    auto database = openLibrary("ArchivedPhoto", sampleLibrary(60));
+    ASSERT_TRUE(database);
+    auto archived = ns::make<ns::MutableDictionary>();
+    archived->setObjectForKey(Key::initWithKey(5).get(), "Key");
+    archived->setObjectForKey(ns::Number::withInt(1).get(), "Directory");
+    archived->setObjectForKey(ns::Number::withInt(1000).get(), "Roll");
+    archived->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(42).get(), "Date");
+    ns::Class::named("ImageRecRef")->setVersion(6);
+    auto stored = ns::make<ns::Archiver>();
+    // An archived photo is its dictionary: written here through a stand-in with the photo's class name.
+    struct ArchivedPhoto : ImageRecRef {
+        ns::Ref<ns::Dictionary> contents;
+        bool supportsCoding() const override { return true; }
+        void encodeWithCoder(ns::Coder* coder) const override { coder->encodeObject(contents.get()); }
+    };
+    auto writer = ns::make<ArchivedPhoto>();
+    writer->contents = ns::Ref<ns::Dictionary>(archived.get());
+    stored->encodeObject(writer.get());
+    ns::Class::named("ImageRecRef")->setVersion(4);
+    ns::LogCapture log;
+    auto photo = ns::dynamicCast<ImageRecRef>(ns::Unarchiver::unarchiveObjectWithData(stored->archiverData().get()));
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(log.contains("ImageRecRef version 6"));
+    photo->setDatabase(database.get());
+    std::string folder = std::filesystem::canonical(database->directory()).string();
+    EXPECT_EQ(photo->directory(), folder + "/Originals/2004");
+    EXPECT_EQ(photo->relativeDirectory(), "Originals/2004");
+    EXPECT_EQ(photo->rollKey()->description(), "1000");
+    EXPECT_EQ(photo->date()->timeIntervalSinceReferenceDate(), 42);
+    auto info = ns::make<ImageRec>();
+    info->setFileName(ns::String::with("x.jpg").get());
+    info->setImageWidth(ns::Number::withInt(10).get());
+    auto infoData = ns::Archiver::archivedDataWithRootObject(info.get());
+    writeFile(folder + "/Originals/2004/5", Bytes(infoData->span().begin(), infoData->span().end()));
+    EXPECT_EQ(photo->imageWidth()->description(), "10");
+    EXPECT_EQ(photo->filename(), "Originals/2004/x.jpg");
+    EXPECT_EQ(photo->imagePath(), folder + "/Originals/x.jpg"); // the image folder is the parent for archived photos
+    photo->imageAttributes();
+    EXPECT_TRUE(log.contains("No data for image attributes at " + folder + "/Originals/2004/5.attr"));
 }

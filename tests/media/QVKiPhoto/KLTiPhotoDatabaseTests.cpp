@@ -2,6 +2,7 @@
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Keyword.h"
+#include "appkit/Workspace.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 #include "foundation/SystemFolders.h"
@@ -275,4 +276,20 @@ TEST(KLTiPhotoDatabase, GarbageInEachFile) {
             EXPECT_TRUE(log.contains(c.log));
         }
     }
+}
+
+TEST(KLTiPhotoDatabase, InstalledApplicationVersionFromItsBundle) {
+    std::string applications = freshFolder("Applications");
+    std::filesystem::create_directories(applications + "/iPhoto.app");
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                        "<key>CFBundleShortVersionString</key><string>5.0.4</string></dict></plist>";
+    writeFile(applications + "/iPhoto.app/Info.plist", Bytes(plist.begin(), plist.end()));
+    ns::Workspace::sharedWorkspace()->setApplicationSearchPath({applications});
+    std::string folder = freshFolder("WithApplication");
+    writeLibraryFolder(folder, sampleLibrary(60));
+    auto database = KLTiPhotoDatabase::initWithContentsOfDirectory(folder);
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->iPhotoVersion(), "5.0.4");
+    writeFile(applications + "/iPhoto.app/Info.plist", {});
+    EXPECT_EQ(database->iPhotoVersion(), "5.0.4"); // computed once
 }
