@@ -35,7 +35,9 @@ ns::Ref<ns::Object> Filter::initWithCoder(ns::Coder* coder) {
     int version = coder->versionForClassName(className());
     if (version != 2147483647 && version > classObject()->version())
         ns::Log("%@ version %u", className(), static_cast<unsigned>(version));
-    arguments_ = coder->decodeObject();
+    ns::Ref<ns::Object> decoded = coder->decodeObject();
+    iphoto::refuseBackReferences(this, decoded.get());
+    arguments_ = decoded;
     return ns::Ref<ns::Object>(this);
 }
 

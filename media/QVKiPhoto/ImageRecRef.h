@@ -36,6 +36,8 @@ class ImageRecRef : public ns::Object {
     void setDBInfo(ImageRec* info) { dbInfo_ = info; }
     ImageRec* dbInfo() const { return dbInfo_.get(); }
     ns::Dictionary* imageInfo() const { return imageInfo_.get(); }
+    // The dictionary of a photo decoded from an old archive, else nil.
+    ns::Dictionary* archivedDictionary() const { return dictionary_.get(); }
 
     // Values.
     Key* key() const;

@@ -1,12 +1,55 @@
 #include "QVKiPhoto/KLTRecordSupport.h"
 
+#include "QVKiPhoto/AlbumKinds.h"
+#include "QVKiPhoto/ImageRecRef.h"
+#include "QVKiPhoto/KLTDictionaryRecord.h"
+#include "foundation/Array.h"
 #include "foundation/Class.h"
+#include "foundation/Set.h"
 #include "foundation/DateRange.h"
 #include "foundation/Exception.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 
+#include <unordered_set>
+
 namespace iphoto {
+
+namespace {
+
+// Whether `target` can be reached from `root` through collections and the
+// contents of records. An archive can refer back to an object whose reading
+// has not finished; a record holding itself that way would never be freed.
+bool reaches(ns::Object* root, const ns::Object* target, std::unordered_set<const ns::Object*>& visited) {
+    if (!root) return false;
+    if (root == target) return true;
+    if (!visited.insert(root).second) return false;
+    if (auto* dictionary = dynamic_cast<ns::Dictionary*>(root)) {
+        for (const auto& [key, value] : *dictionary)
+            if (reaches(key.get(), target, visited) || reaches(value.get(), target, visited)) return true;
+    } else if (auto* array = dynamic_cast<ns::Array*>(root)) {
+        for (const auto& element : *array)
+            if (reaches(element.get(), target, visited)) return true;
+    } else if (auto* set = dynamic_cast<ns::Set*>(root)) {
+        return reaches(set->allObjects().get(), target, visited);
+    } else if (auto* record = dynamic_cast<KLTDictionaryRecord*>(root)) {
+        return reaches(record->dictionary(), target, visited);
+    } else if (auto* photo = dynamic_cast<ImageRecRef*>(root)) {
+        return reaches(photo->archivedDictionary(), target, visited);
+    } else if (auto* filter = dynamic_cast<Filter*>(root)) {
+        return reaches(filter->arguments(), target, visited);
+    }
+    return false;
+}
+
+} // namespace
+
+void refuseBackReferences(ns::Object* receiver, ns::Object* decoded) {
+    std::unordered_set<const ns::Object*> visited;
+    if (reaches(decoded, receiver, visited))
+        ns::raise(ns::NSInternalInconsistencyException, "%@ archive refers back to the object being read",
+                  receiver->className());
+}
 
 ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::Coder* coder,
                                                       const ns::Class* loggedAlready) {
@@ -17,6 +60,7 @@ ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::
             ns::Log("%@ version %u", cls->name(), static_cast<unsigned>(archived));
     }
     ns::Ref<ns::Object> decoded = coder->decodeObject();
+    refuseBackReferences(receiver, decoded.get());
     auto* dictionary = dynamic_cast<ns::Dictionary*>(decoded.get());
     if (!dictionary)
         ns::raise(ns::NSInternalInconsistencyException, "%@ archive holds %@ instead of a dictionary",

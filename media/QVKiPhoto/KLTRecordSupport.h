@@ -16,6 +16,10 @@ namespace iphoto {
 // raises NSInternalInconsistencyException.
 ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::Coder* coder,
                                                       const ns::Class* loggedAlready = nullptr);
+// Raises NSInternalInconsistencyException when `decoded` leads back to the
+// receiver: a damaged archive referring to an object still being read, which
+// would otherwise make a cycle that is never freed.
+void refuseBackReferences(ns::Object* receiver, ns::Object* decoded);
 // "%@: %@" with the class name and the dictionary.
 std::string recordDescription(const ns::Object* receiver, const ns::Object* dictionary);
 // A calendar date from a stored date or a number of seconds since the reference

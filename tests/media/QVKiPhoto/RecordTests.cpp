@@ -154,3 +154,22 @@ TEST(Album, ArchivedAlbumsDecodeByKind) {
     ns::Unarchiver::unarchiveObjectWithData(ns::Archiver::archivedDataWithRootObject(Album::created<DynamicAlbum>().get()).get());
     EXPECT_TRUE(log.contains("DynamicAlbum DynamicAlbum: {"));
 }
+
+TEST(DictionaryRecords, AnArchiveReferringBackToTheRecordBeingReadIsRefused) {
+    auto album = Album::created<Album>();
+    auto children = ns::make<ns::MutableArray>();
+    auto folder = Album::created<FolderAlbum>();
+    auto inner = ns::make<ns::MutableArray>();
+    inner->addObject(album.get());
+    folder->setObjectForKey(inner.get(), "Children");
+    children->addObject(folder.get());
+    album->setObjectForKey(children.get(), "Children");
+    auto data = ns::Archiver::archivedDataWithRootObject(album.get());
+    album->dictionary()->removeObjectForKey("Children"); // the test's own cycle
+    try {
+        ns::Unarchiver::unarchiveObjectWithData(data.get());
+        FAIL() << "a record holding itself was read";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.reason(), "Album archive refers back to the object being read");
+    }
+}
