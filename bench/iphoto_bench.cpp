@@ -46,7 +46,8 @@ void BM_Read1000Thumbnails(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Read1000Thumbnails)->Unit(benchmark::kMillisecond);
+// Each iteration opens a fresh library outside the timing, so their number is fixed.
+BENCHMARK(BM_Read1000Thumbnails)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -42,15 +42,21 @@ std::optional<std::string> ImageRecRef::directory() {
     } else if (database_) {
         folder = database_->directoryForKey(directoryKey());
     }
-    std::error_code error;
-    std::filesystem::path resolved = folder ? std::filesystem::canonical(*folder, error) : std::filesystem::path();
-    if (!folder || error) {
+    std::optional<std::string> resolved;
+    if (folder && database_) {
+        resolved = database_->resolvedFolder(*folder);
+    } else if (folder) {
+        std::error_code error;
+        std::filesystem::path canonical = std::filesystem::canonical(*folder, error);
+        if (!error) resolved = canonical.string();
+    }
+    if (!resolved) {
         Key* k = key();
         ns::Log("%@ - directory '%@' does not exist for %@", className(), folder ? *folder : std::string("(null)"),
                 k ? k->description() : std::string("(null)"));
         return std::nullopt;
     }
-    directory_ = resolved.string();
+    directory_ = resolved;
     return directory_;
 }
 

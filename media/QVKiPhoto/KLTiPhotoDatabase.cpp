@@ -14,6 +14,8 @@
 #include "foundation/SystemFolders.h"
 #include "foundation/UserDefaults.h"
 
+#include <filesystem>
+
 NS_DEFINE_CLASS(KLTiPhotoDatabase)
 
 void KLTiPhotoDatabase::describeClass(ns::ClassBuilder<KLTiPhotoDatabase>& b) {
@@ -82,6 +84,7 @@ void KLTiPhotoDatabase::releaseContents() {
     if (directories_) directories_->setDatabase(nullptr);
     library_ = nullptr;
     directories_ = nullptr;
+    resolvedFolders_.clear();
     photoLibrary_ = nullptr;
     lastImport_ = nullptr;
 }
@@ -261,6 +264,15 @@ void KLTiPhotoDatabase::insertAlbum(Album* album, std::size_t index) {
 }
 void KLTiPhotoDatabase::removeAllAlbums() {
     if (library_) library_->removeAllAlbums();
+}
+
+std::optional<std::string> KLTiPhotoDatabase::resolvedFolder(const std::string& folder) {
+    if (auto found = resolvedFolders_.find(folder); found != resolvedFolders_.end()) return found->second;
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    // A missing folder is not kept: it may appear, and is asked for again.
+    if (error) return std::nullopt;
+    return resolvedFolders_.emplace(folder, resolved.string()).first->second;
 }
 
 iPhotoSegmentCache* KLTiPhotoDatabase::thumbnailSegmentCache() {

@@ -58,6 +58,10 @@ class KLTiPhotoDatabase : public ns::Object {
     void insertAlbum(Album* album, std::size_t index);
     void removeAllAlbums();
 
+    // The folder with symbolic links resolved, or nothing when it does not
+    // exist. Answers are kept until the next reload: photos share few folders.
+    std::optional<std::string> resolvedFolder(const std::string& folder);
+
     iPhotoSegmentCache* thumbnailSegmentCache();
     ns::Ref<ns::BitmapImageRep> cacheThumbnailForKey(Key* key);
     ns::Ref<ns::Image> thumbnailForKey(Key* key, ns::Size imageSize);
@@ -82,4 +86,5 @@ private:
     ns::Ref<iPhotoSegmentCache> thumbnailCache_;
     std::unordered_map<std::uint32_t, ns::Ref<ns::BitmapImageRep>> thumbnails_;
     bool thumbnailCacheAttempted_ = false;
+    std::unordered_map<std::string, std::string> resolvedFolders_;
 };
