@@ -4,6 +4,7 @@
 #include "QVKiPhoto/Keyword.h"
 #include "appkit/Workspace.h"
 #include "foundation/FileManager.h"
+#include "foundation/String.h"
 #include "foundation/Log.h"
 #include "foundation/SystemFolders.h"
 #include "foundation/UserDefaults.h"
@@ -292,4 +293,15 @@ TEST(KLTiPhotoDatabase, InstalledApplicationVersionFromItsBundle) {
     EXPECT_EQ(database->iPhotoVersion(), "5.0.4");
     writeFile(applications + "/iPhoto.app/Info.plist", {});
     EXPECT_EQ(database->iPhotoVersion(), "5.0.4"); // computed once
+}
+
+TEST(KLTiPhotoDatabase, TheUsersLibraryIsInPictures) {
+    std::string folder = ns::homeDirectory() + "/Pictures/iPhoto Library";
+    ns::FileManager::defaultManager()->removeItemAtPath(folder);
+    EXPECT_FALSE(KLTiPhotoDatabase::iPhotoDatabase());
+    writeLibraryFolder(folder, sampleLibrary(60));
+    auto database = KLTiPhotoDatabase::iPhotoDatabase();
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->directory(), folder);
+    ns::FileManager::defaultManager()->removeItemAtPath(folder);
 }

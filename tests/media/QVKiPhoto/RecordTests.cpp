@@ -101,6 +101,9 @@ TEST(Album, BuiltFromAlbumDataEntries) {
     EXPECT_EQ(byId->albumName()->description(), "Album");
     EXPECT_FALSE(Album::withDictionary<Album>(dictionary({}).get())->key());
     EXPECT_EQ(Album::created<LastImportAlbum>()->albumName()->description(), "Last Import");
+    auto ofClass = Album::albumWithContentsOfDictionary(RollAlbum::classObject(), dictionary({{"RollName", str("R")}}).get());
+    EXPECT_TRUE(ofClass->isMemberOfClass(RollAlbum::classObject()));
+    EXPECT_EQ(ofClass->albumName()->description(), "R");
     EXPECT_EQ(Album::created<ArchiveAlbum>()->albumName()->description(), "Photo Library");
     auto roll = Album::withDictionary<RollAlbum>(dictionary({{"AlbumKey", num(9)}, {"RollDateAsTimerInterval", num(60)}}).get());
     EXPECT_EQ(roll->albumName()->description(), "Album");
