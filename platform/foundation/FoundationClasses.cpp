@@ -1,14 +1,19 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
+#include "foundation/TimeZone.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -29,4 +34,9 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Value>();
     registerClass<DecimalNumber>();
     registerClass<DecimalNumberHandler>();
+    registerClass<Date>();
+    registerClass<CalendarDate>();
+    registerClass<TimeZone>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ns {
+
+// Proleptic Gregorian calendar arithmetic on day numbers counted from the
+// reference day 2001-01-01 (day 0). Years are astronomical: 0 is 1 BC.
+struct CivilDay {
+    std::int64_t year;
+    int month; // 1..12
+    int day;   // 1..31
+};
+
+// The day number of a year, month and day. Out-of-range months and days carry
+// into the neighbouring years and months (month 13 is January of the next year,
+// day 0 the last day of the previous month), as the calendar-date constructors
+// promise for their fields.
+std::int64_t dayNumberFromCivil(std::int64_t year, std::int64_t month, std::int64_t day);
+
+CivilDay civilFromDayNumber(std::int64_t dayNumber);
+
+// 0 = Sunday .. 6 = Saturday.
+int dayOfWeekForDayNumber(std::int64_t dayNumber);
+
+// 1..366.
+int dayOfYear(const CivilDay& civil);
+
+bool isLeapYear(std::int64_t year);
+
+int daysInMonth(std::int64_t year, int month);
+
+// Floor division and its non-negative remainder, for counts before the reference day.
+constexpr std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+    std::int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+constexpr std::int64_t floorModulo(std::int64_t value, std::int64_t divisor) {
+    return value - floorDivide(value, divisor) * divisor;
+}
+
+} // namespace ns

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace ns {
+
+// Common abbreviations and the zone each stands for when a text names a zone by
+// its abbreviation alone ("PST" in "12:00 PST").
+const std::map<std::string, std::string>& timeZoneAbbreviationDictionary();
+
+} // namespace ns
