@@ -1,5 +1,6 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
 #include "foundation/Array.h"
+#include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
@@ -9,11 +10,15 @@
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
+#include "foundation/FileManager.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/ProcessInfo.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -39,4 +44,9 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<TimeZone>();
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
+    registerClass<KeyedArchiveUID>();
+    registerClass<FileManager>();
+    registerClass<ProcessInfo>();
+    registerClass<Bundle>();
+    registerClass<UserDefaults>();
 }
