@@ -1,4 +1,5 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Archiver.h"
 #include "foundation/Array.h"
 #include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
@@ -19,6 +20,7 @@
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -49,4 +51,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
     registerClass<UserDefaults>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
 }
