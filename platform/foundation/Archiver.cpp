@@ -1,7 +1,9 @@
 #include "foundation/Archiver.h"
 
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -61,6 +63,9 @@ typedstream::ArchivedClassLink const* valueClassLink(const Class* cls) {
     if (cls == MutableSet::classObject()) return &nsMutableSetLink;
     if (cls == Set::classObject()) return &nsSetLink;
     if (cls == MutableData::classObject()) return &nsMutableDataLink;
+    if (cls == DecimalNumber::classObject()) return &nsDecimalNumberLink;
+    if (cls == Date::classObject()) return &nsDateLink;
+    if (cls == CalendarDate::classObject()) return &nsCalendarDateLink;
     if (cls == Data::classObject()) return &nsDataLink;
     return nullptr;
 }
@@ -197,8 +202,19 @@ bool Archiver::writeValueObject(Object* object) {
     if (!valueClassLink(object->classForCoder())) return false;
     if (auto* string = dynamicCast<String>(object)) {
         encodeValueOfObjCType("+", &string->string());
+    } else if (auto* decimal = dynamicCast<DecimalNumber>(object)) {
+        // The exact value as plain text: a double would lose digits.
+        const std::string text = DecimalString(decimal->decimalValue());
+        encodeValueOfObjCType("*", &text);
     } else if (dynamicCast<Number>(object)) {
         writeNumber(object);
+    } else if (auto* date = dynamicCast<Date>(object)) {
+        const double interval = date->timeIntervalSinceReferenceDate();
+        encodeValueOfObjCType("d", &interval);
+        if (auto* calendarDate = dynamicCast<CalendarDate>(object)) {
+            encodeObject(String::with(calendarDate->calendarFormat()).get());
+            encodeObject(String::with(calendarDate->timeZone()->name()).get());
+        }
     } else if (dynamicCast<Value>(object)) {
         writeGeometry(object);
     } else if (auto* array = dynamicCast<Array>(object)) {

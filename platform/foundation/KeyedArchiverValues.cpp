@@ -4,6 +4,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiveFormat.h"
 #include "foundation/KeyedArchiver.h"
@@ -38,6 +39,28 @@ Ref<MutableDictionary> formOfClass(Object* classReference) {
 
 enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
+// A decimal number in the platform's fields: the mantissa as 16 little-endian
+// bytes, the count of 16-bit words it uses, the exponent and the sign;
+// not-a-number is no words with the sign set.
+Ref<MutableDictionary> decimalForm(DecimalNumber* number, Object* classReference) {
+    const Decimal& value = number->decimalValue();
+    std::vector<std::uint8_t> mantissa(16);
+    int words = 0;
+    for (int i = 0; i < 16; ++i) {
+        mantissa[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value.mantissa >> (8 * i));
+        if (mantissa[static_cast<std::size_t>(i)]) words = i / 2 + 1;
+    }
+    if (value.isNaN) words = 0;
+    auto form = formOfClass(classReference);
+    form->setObjectForKey(Number::withInt(value.exponent), "NS.exponent");
+    form->setObjectForKey(Number::withInt(words), "NS.length");
+    form->setObjectForKey(Number::withBool(value.isNegative || value.isNaN), "NS.negative");
+    form->setObjectForKey(Number::withBool(true), "NS.compact");
+    form->setObjectForKey(Number::withInt(1), "NS.mantissa.bo");
+    form->setObjectForKey(Data::with(mantissa), "NS.mantissa");
+    return form;
+}
+
 } // namespace
 
 Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
@@ -48,6 +71,7 @@ Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
         return form;
     }
     if (auto* string = dynamic_cast<String*>(object)) return String::with(string->string());
+    if (auto* decimal = dynamic_cast<DecimalNumber*>(object)) return decimalForm(decimal, classReference(DecimalNumber::classObject()));
     if (dynamic_cast<Number*>(object)) return object;
     if (auto* data = dynamic_cast<MutableData*>(object)) {
         auto form = formOfClass(classReference(MutableData::classObject()));

@@ -4,6 +4,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -87,6 +88,26 @@ Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form,
         return set;
     }
     if (cls == Null::classObject()) return Null::null();
+    if (cls == DecimalNumber::classObject()) {
+        auto integer = [&](std::string_view key) { return requiredField<Number>(fieldOf(form, key, operation), key, operation)->longLongValue(); };
+        const long long words = integer("NS.length");
+        const bool negative = requiredField<Number>(fieldOf(form, "NS.negative", operation), "NS.negative", operation)->boolValue();
+        if (words == 0 && negative) return DecimalNumber::notANumber();
+        auto* bytes = requiredField<Data>(fieldOf(form, "NS.mantissa", operation), "NS.mantissa", operation);
+        if (bytes->length() > 16) fail(operation, "decimal mantissa of more than 16 bytes");
+        const long long exponent = integer("NS.exponent");
+        if (exponent < -128 || exponent > 127) fail(operation, "decimal exponent out of range");
+        Ref<Object> order = fieldOf(form, "NS.mantissa.bo", operation);
+        const bool bigEndian = order && requiredField<Number>(order, "NS.mantissa.bo", operation)->longLongValue() == 0;
+        DecimalMantissa mantissa = 0;
+        const std::size_t length = bytes->length();
+        for (std::size_t i = 0; i < length; ++i) {
+            // 16-bit words, each in the archive's byte order, least significant word first.
+            const std::size_t byte = bigEndian ? (i ^ 1) : i;
+            if (byte < length) mantissa |= static_cast<DecimalMantissa>(bytes->bytes()[byte]) << (8 * i);
+        }
+        return DecimalNumber::decimalNumberWithDecimal(DecimalWithMantissa(mantissa, static_cast<int>(exponent), negative));
+    }
     if (cls == Date::classObject()) {
         Ref<Object> time = fieldOf(form, "NS.time", operation);
         return Date::dateWithTimeIntervalSinceReferenceDate(requiredField<Number>(time, "NS.time", operation)->doubleValue());
