@@ -66,7 +66,11 @@ Ref<Object> KLTDateDaysBetweenOperation::evaluate(Object* left, Object* right, c
                                                   const Dictionary*) const {
     Date* from = requireDate(left, "timeIntervalSinceDate:");
     Date* to = requireDate(right, "timeIntervalSinceDate:");
-    return DecimalNumber::withDouble(std::floor(to->timeIntervalSinceDate(from) / 86400.0));
+    const double days = std::floor(to->timeIntervalSinceDate(from) / 86400.0);
+    // A whole count within a double's exact integers is that integer; only
+    // beyond them does the conversion through the double's text matter.
+    if (std::fabs(days) < 9007199254740992.0) return DecimalNumber::withInt(static_cast<long long>(days));
+    return DecimalNumber::withDouble(days);
 }
 
 std::string KLTDateByAddingDaysOperation::operatorDescription() const {
