@@ -52,6 +52,7 @@ Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
         }
     }
     operation_ = dynamicCast<KLTArrayOperation>(decodeOperation(coder));
+    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTArrayOperationExpression*>(node)->subexpressions_->removeAllObjects(); });
     return this;
 }
 

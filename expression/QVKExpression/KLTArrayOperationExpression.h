@@ -48,8 +48,14 @@ class KLTArrayOperationExpression : public KLTExpression {
     unsigned maximumNumberOfTerms() const override { return 2147483647; }
     KLTExpression* termAtIndex(unsigned index) const override;
     unsigned indexOfTerm(const KLTExpression* term) const override;
-    void insertTerm(KLTExpression* term, unsigned index) override { subexpressions_->insertObject(term, index); }
-    void replaceTerm(unsigned index, KLTExpression* term) override { subexpressions_->replaceObjectAtIndex(index, term); }
+    void insertTerm(KLTExpression* term, unsigned index) override {
+        rejectCycleThrough(term, "insertTerm:atIndex:");
+        subexpressions_->insertObject(term, index);
+    }
+    void replaceTerm(unsigned index, KLTExpression* term) override {
+        rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
+        subexpressions_->replaceObjectAtIndex(index, term);
+    }
     void removeTermAtIndex(unsigned index) override { subexpressions_->removeObjectAtIndex(index); }
 
 private:

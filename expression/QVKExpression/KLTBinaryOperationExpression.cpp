@@ -42,6 +42,7 @@ Ref<Object> KLTBinaryOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
     terms_.decode(coder);
     operation_ = dynamicCast<KLTBinaryOperation>(decodeOperation(coder));
+    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTBinaryOperationExpression*>(node)->terms_ = {}; });
     return this;
 }
 

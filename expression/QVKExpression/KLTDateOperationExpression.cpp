@@ -52,6 +52,7 @@ Ref<Object> KLTDateOperationExpression::initWithCoder(Coder* coder) {
     } else {
         operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
     }
+    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTDateOperationExpression*>(node)->terms_ = {}; });
     return this;
 }
 

@@ -29,9 +29,15 @@ class KLTDateOperationExpression : public KLTExpression {
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 
     KLTExpression* leftExpression() const { return terms_.left.get(); }
-    void setLeftExpression(KLTExpression* expression) { terms_.left = expression; }
+    void setLeftExpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setLeftExpression:");
+        terms_.left = expression;
+    }
     KLTExpression* rightExpression() const { return terms_.right.get(); }
-    void setRightExpression(KLTExpression* expression) { terms_.right = expression; }
+    void setRightExpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setRightExpression:");
+        terms_.right = expression;
+    }
 
     std::string displayName() const override;
     std::optional<std::string> toolTip() const override;
@@ -49,7 +55,10 @@ class KLTDateOperationExpression : public KLTExpression {
     unsigned numberOfTerms() const override { return 2; }
     KLTExpression* termAtIndex(unsigned index) const override { return terms_.termAtIndex(index); }
     unsigned indexOfTerm(const KLTExpression* term) const override { return terms_.indexOfTerm(term); }
-    void replaceTerm(unsigned index, KLTExpression* term) override { terms_.replaceTerm(index, term); }
+    void replaceTerm(unsigned index, KLTExpression* term) override {
+        rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
+        terms_.replaceTerm(index, term);
+    }
 
 private:
     // The operation of an older archive's code; raises for codes other than 1.

@@ -99,6 +99,32 @@ void KLTExpression::replaceTerm(unsigned index, KLTExpression*) { raiseTermError
 
 void KLTExpression::removeTermAtIndex(unsigned index) { raiseTermError("removeTermAtIndex:", index); }
 
+bool KLTExpression::containsExpression(const KLTExpression* expression) const {
+    if (expression == this) return true;
+    const unsigned count = numberOfTerms();
+    for (unsigned i = 0; i < count; ++i) {
+        const KLTExpression* term = termAtIndex(i);
+        if (term && term->containsExpression(expression)) return true;
+    }
+    return false;
+}
+
+void KLTExpression::rejectCycleAfterDecoding(void (*dropTerms)(KLTExpression*)) {
+    const unsigned count = numberOfTerms();
+    for (unsigned i = 0; i < count; ++i) {
+        const KLTExpression* term = termAtIndex(i);
+        if (term && term->containsExpression(this)) {
+            dropTerms(this);
+            raise(NSInvalidUnarchiveOperationException, "*** %@ archive holds an expression within itself", className());
+        }
+    }
+}
+
+void KLTExpression::rejectCycleThrough(const KLTExpression* term, const char* selector) const {
+    if (term && term->containsExpression(this))
+        raise(NSInvalidArgumentException, "%@ would put %@ within itself", selector, className());
+}
+
 void KLTExpression::raiseClassError(const char* selector) const {
     raise(NSInternalInconsistencyException, "%p %@ does not have a %@", static_cast<const void*>(this), className(),
           selector);

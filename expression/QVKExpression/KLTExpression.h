@@ -85,7 +85,16 @@ class KLTExpression : public ns::Object {
     virtual void replaceTerm(unsigned index, KLTExpression* term);
     virtual void removeTermAtIndex(unsigned index);
 
+    // Whether `expression` is this node or lies anywhere beneath it.
+    bool containsExpression(const KLTExpression* expression) const;
+
 protected:
+    // A tree is never its own descendant: evaluating or describing it would
+    // never end. Archives that make one raise NSInvalidUnarchiveOperationException
+    // after `dropTerms` has broken the loop; terms that would make one raise
+    // NSInvalidArgumentException.
+    void rejectCycleAfterDecoding(void (*dropTerms)(KLTExpression*));
+    void rejectCycleThrough(const KLTExpression* term, const char* selector) const;
     // NSInternalInconsistencyException "%p %@ does not have a %@".
     [[noreturn]] void raiseClassError(const char* selector) const;
     // NSInternalInconsistencyException "%@ index %d out of range %@".

@@ -29,6 +29,7 @@ void KLTStringConcatenationExpression::encodeWithCoder(Coder* coder) const {
 Ref<Object> KLTStringConcatenationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
     terms_.decode(coder);
+    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTStringConcatenationExpression*>(node)->terms_ = {}; });
     return this;
 }
 

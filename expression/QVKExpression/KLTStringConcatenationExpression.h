@@ -25,9 +25,15 @@ class KLTStringConcatenationExpression : public KLTExpression {
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 
     KLTExpression* leftExpression() const { return terms_.left.get(); }
-    void setLeftExpression(KLTExpression* expression) { terms_.left = expression; }
+    void setLeftExpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setLeftExpression:");
+        terms_.left = expression;
+    }
     KLTExpression* rightExpression() const { return terms_.right.get(); }
-    void setRightExpression(KLTExpression* expression) { terms_.right = expression; }
+    void setRightExpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setRightExpression:");
+        terms_.right = expression;
+    }
 
     std::string displayName() const override;
     std::string expressionDescription() const override;
@@ -42,7 +48,10 @@ class KLTStringConcatenationExpression : public KLTExpression {
     unsigned numberOfTerms() const override { return 2; }
     KLTExpression* termAtIndex(unsigned index) const override { return terms_.termAtIndex(index); }
     unsigned indexOfTerm(const KLTExpression* term) const override { return terms_.indexOfTerm(term); }
-    void replaceTerm(unsigned index, KLTExpression* term) override { terms_.replaceTerm(index, term); }
+    void replaceTerm(unsigned index, KLTExpression* term) override {
+        rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
+        terms_.replaceTerm(index, term);
+    }
 
 private:
     KLTExpressionTermPair terms_;

@@ -37,6 +37,7 @@ Ref<Object> KLTUnaryOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
     subexpression_ = decodeExpression(coder, "KLT.expression");
     operation_ = dynamicCast<KLTUnaryOperation>(decodeOperation(coder));
+    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTUnaryOperationExpression*>(node)->subexpression_ = nullptr; });
     return this;
 }
 
@@ -94,5 +95,6 @@ unsigned KLTUnaryOperationExpression::indexOfTerm(const KLTExpression* term) con
 
 void KLTUnaryOperationExpression::replaceTerm(unsigned index, KLTExpression* term) {
     if (index != 0) raiseBoundsError("replaceTermAtIndex:withTerm:", index, 0);
+    rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
     subexpression_ = term;
 }

@@ -26,7 +26,10 @@ class KLTUnaryOperationExpression : public KLTExpression {
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 
     KLTExpression* subexpression() const { return subexpression_.get(); }
-    void setSubexpression(KLTExpression* expression) { subexpression_ = expression; }
+    void setSubexpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setSubexpression:");
+        subexpression_ = expression;
+    }
 
     std::string displayName() const override;
     std::optional<std::string> toolTip() const override;

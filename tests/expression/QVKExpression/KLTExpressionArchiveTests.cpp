@@ -225,3 +225,36 @@ TEST(KLTExpressionArchive, DamagedArchivesLeaveChildrenNil) {
     EXPECT_EQ(emptyDecoded->leftExpression(), nullptr);
     EXPECT_EQ(evaluate(emptyDecoded), nullptr);
 }
+
+TEST(KLTExpressionArchive, AnArchiveThatPutsANodeWithinItselfIsRefused) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeRootObject(binary<KLTBinaryAddOperation>(keyPath("a"), unary<KLTUnaryNegateOperation>(keyPath("b"))).get());
+    archiver->finishEncoding();
+    auto archive = ns::dynamicCast<ns::MutableDictionary>(archiver->propertyList()->mutableCopy());
+    auto objects = ns::dynamicCast<ns::MutableArray>(ns::Ref<ns::Object>(archive->objectForKey("$objects"))->mutableCopy());
+    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+    ns::Ref<ns::Object> rootReference = top->objectForKey("root");
+    // The unary node's operand becomes the root node: root -> unary -> root.
+    for (std::size_t i = 0; i < objects->count(); ++i) {
+        auto* form = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(i));
+        if (!form || !form->objectForKey("KLT.expression")) continue;
+        auto changed = ns::dynamicCast<ns::MutableDictionary>(form->mutableCopy());
+        changed->setObjectForKey(rootReference.get(), "KLT.expression");
+        objects->replaceObjectAtIndex(i, changed.get());
+    }
+    archive->setObjectForKey(objects.get(), "$objects");
+    auto unarchiver = ns::KeyedUnarchiver::withPropertyList(archive.get());
+    EXPECT_EQ(reasonOf([&] { unarchiver->decodeObjectForKey("root"); }, "NSInvalidUnarchiveOperationException"),
+              "*** KLTBinaryOperationExpression archive holds an expression within itself");
+}
+
+TEST(KLTExpressionArchive, TermsThatWouldPutANodeWithinItselfAreRefused) {
+    auto outer = ns::make<KLTBinaryOperationExpression>();
+    Ref<KLTExpression> inner = unary<KLTUnaryNegateOperation>(outer);
+    EXPECT_EQ(reasonOf([&] { outer->replaceTerm(0, inner.get()); }, "NSInvalidArgumentException"),
+              "replaceTermAtIndex:withTerm: would put KLTBinaryOperationExpression within itself");
+    EXPECT_THROW(outer->setRightExpression(outer.get()), ns::Exception);
+    auto array = ns::make<KLTArrayOperationExpression>();
+    EXPECT_THROW(array->insertTerm(array.get(), 0), ns::Exception);
+    EXPECT_EQ(array->numberOfTerms(), 3u);
+}

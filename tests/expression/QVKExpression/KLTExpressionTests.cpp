@@ -4,6 +4,7 @@
 #include "QVKExpression/KLTPlatformAdditions.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
 #include "foundation/CalendarDate.h"
+#include "foundation/DecimalNumberHandler.h"
 #include "foundation/Geometry.h"
 
 using namespace expressiontest;
@@ -15,6 +16,16 @@ TEST(KLTExpression, FactoriesOfAbsentNodeKindsGiveNil) {
     EXPECT_EQ(KLTExpression::expressionForFunction("sum:", nullptr), nullptr);
     EXPECT_TRUE(ns::dynamicCast<KLTConstantValueExpression>(constant("1")));
     EXPECT_EQ(keyPath("a.b")->keyPath(), "a.b");
+}
+
+TEST(KLTExpression, ExportedConstantsAndTheContextsBehaviour) {
+    EXPECT_STREQ(KLTExpressionPasteboardType, "KLTExpression Pasteboard Type");
+    EXPECT_STREQ(KLTExpressionContextDecimalBehaviorKey, "KLTExpressionContextDecimalBehaviorKey");
+    EXPECT_EQ(KLTExpressionDecimalBehavior(nullptr), ns::DecimalNumberHandler::defaultDecimalNumberHandler());
+    auto handler = ns::make<ns::DecimalNumberHandler>(ns::RoundUp, 2, false, false, false, false);
+    auto context = ns::make<ns::MutableDictionary>();
+    context->setObjectForKey(handler.get(), KLTExpressionContextDecimalBehaviorKey);
+    EXPECT_EQ(KLTExpressionDecimalBehavior(context.get()), handler.get());
 }
 
 TEST(KLTExpression, BaseInstanceRaisesTheClassErrorForWhatOnlySubclassesAnswer) {
