@@ -81,6 +81,9 @@ Ref<Object> KLTExpression::expressionValueWithObject(Object*, const Dictionary*)
 std::string KLTExpression::displayName() const { return metaclassCast<KLTExpression>(isa())->displayName(); }
 
 std::string KLTExpression::expressionDescription() const {
+    // The base class answers neither description itself; an instance of it
+    // (which an archive can name) reads as its class name.
+    if (isa() == KLTExpression::classObject()) return className();
     std::string text = rootExpressionDescription();
     return expressionDescriptionNeedsParenthesis() ? "(" + text + ")" : text;
 }

@@ -32,6 +32,8 @@ TEST(KLTExpression, BaseInstanceRaisesTheClassErrorForWhatOnlySubclassesAnswer) 
     Ref<KLTExpression> base = ns::metaclassCast<KLTExpression>(KLTExpression::classObject())->expression();
     ASSERT_TRUE(base);
     EXPECT_TRUE(base->isMemberOfClass(KLTExpression::classObject()));
+    EXPECT_EQ(base->description(), "KLTExpression");
+    EXPECT_EQ(base->rootExpressionDescription(), "KLTExpression");
     const std::string prefix = ns::format("%p KLTExpression does not have a ", static_cast<const void*>(base.get()));
     for (auto [selector, call] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
              {"expressionValueWithObject:context:", [&] { base->expressionValueWithObject(nullptr, nullptr); }},
