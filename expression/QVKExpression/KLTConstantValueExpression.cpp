@@ -5,6 +5,10 @@
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/DecimalNumber.h"
+#include "foundation/Exception.h"
+#include "foundation/Set.h"
+
+#include <unordered_set>
 
 NS_DEFINE_CLASS(KLTConstantValueExpression)
 
@@ -27,6 +31,23 @@ Ref<Object> valueFromString(Class* cls, const std::string& text) {
         return date ? Date::dateWithTimeIntervalSinceReferenceDate(date->timeIntervalSinceReferenceDate()) : nullptr;
     }
     return nullptr;
+}
+
+// Whether the value is or holds an expression, through arrays, sets and dictionaries.
+bool holdsExpression(Object* value, std::unordered_set<const Object*>& visited) {
+    if (!value || !visited.insert(value).second) return false;
+    if (dynamic_cast<KLTExpression*>(value)) return true;
+    if (auto* array = dynamic_cast<Array*>(value)) {
+        for (const auto& item : *array)
+            if (holdsExpression(item.get(), visited)) return true;
+    } else if (auto* set = dynamic_cast<Set*>(value)) {
+        for (const auto& item : set->items())
+            if (holdsExpression(item.get(), visited)) return true;
+    } else if (auto* dictionary = dynamic_cast<Dictionary*>(value)) {
+        for (const auto& [key, item] : dictionary->entries())
+            if (holdsExpression(key.get(), visited) || holdsExpression(item.get(), visited)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -52,7 +73,13 @@ void KLTConstantValueExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTConstantValueExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    value_ = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.constantValue") : coder->decodeObject();
+    Ref<Object> value = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.constantValue") : coder->decodeObject();
+    // A constant is a value, never a tree: an archive that puts an expression
+    // there could make the constant part of its own value.
+    std::unordered_set<const Object*> visited;
+    if (holdsExpression(value.get(), visited))
+        raise(NSInvalidUnarchiveOperationException, "*** KLTConstantValueExpression archive holds an expression as its value");
+    value_ = value;
     return this;
 }
 

@@ -258,3 +258,13 @@ TEST(KLTExpressionArchive, TermsThatWouldPutANodeWithinItselfAreRefused) {
     EXPECT_THROW(array->insertTerm(array.get(), 0), ns::Exception);
     EXPECT_EQ(array->numberOfTerms(), 3u);
 }
+
+TEST(KLTExpressionArchive, ConstantsHoldingExpressionsAreRefused) {
+    // Such a value could hold the constant itself; no archive the framework writes has one.
+    auto list = ns::make<ns::MutableArray>();
+    list->addObject(keyPath("a").get());
+    Ref<KLTExpression> holder = constant(list.get());
+    for (auto roundTrip : {keyedRoundTrip, sequentialRoundTrip})
+        EXPECT_EQ(reasonOf([&] { roundTrip(holder.get()); }, "NSInvalidUnarchiveOperationException"),
+                  "*** KLTConstantValueExpression archive holds an expression as its value");
+}
