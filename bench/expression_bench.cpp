@@ -29,15 +29,16 @@ using ns::Ref;
 constexpr int evaluations = 1000000;
 constexpr int distinctRecords = 10000;
 
-Ref<KLTExpression> path(const char* key) { return KLTExpression::expressionForKeyPath(key); }
+Ref<KLTExpression> path(const char* key) {
+    return KLTExpression::expressionForKeyPath(key);
+}
 
 template <class Operation>
 Ref<KLTExpression> binary(const Ref<KLTExpression>& left, const Ref<KLTExpression>& right) {
     return ns::make<KLTBinaryOperationExpression>(left.get(), KLTSharedOperation<Operation>(), right.get());
 }
 
-template <class Operation>
-Ref<KLTExpression> unary(const Ref<KLTExpression>& operand) {
+template <class Operation> Ref<KLTExpression> unary(const Ref<KLTExpression>& operand) {
     return ns::make<KLTUnaryOperationExpression>(operand.get(), KLTSharedOperation<Operation>());
 }
 
@@ -45,16 +46,18 @@ Ref<KLTExpression> unary(const Ref<KLTExpression>& operand) {
 Ref<KLTExpression> benchmarkTree() {
     auto terms = ns::make<ns::MutableArray>();
     terms->addObject(unary<KLTUnaryNegateOperation>(path("discount")).get());
-    terms->addObject(binary<KLTBinaryDivideOperation>(
-                         path("tax"), KLTExpression::expressionForConstantValue(ns::DecimalNumber::withInt(100).get()))
+    terms->addObject(binary<KLTBinaryDivideOperation>(path("tax"), KLTExpression::expressionForConstantValue(
+                                                                       ns::DecimalNumber::withInt(100).get()))
                          .get());
     terms->addObject(ns::make<KLTDateOperationExpression>(path("start").get(),
                                                           KLTSharedOperation<KLTDateDaysBetweenOperation>(),
                                                           path("end").get())
                          .get());
     terms->addObject(unary<KLTUnarySquaredOperation>(path("rate")).get());
-    Ref<KLTExpression> sum = ns::make<KLTArrayOperationExpression>(terms.get(), KLTSharedOperation<KLTArraySumOperation>());
-    return binary<KLTBinaryAddOperation>(binary<KLTBinaryMultiplyOperation>(path("price"), path("quantity")), sum);
+    Ref<KLTExpression> sum =
+        ns::make<KLTArrayOperationExpression>(terms.get(), KLTSharedOperation<KLTArraySumOperation>());
+    return binary<KLTBinaryAddOperation>(binary<KLTBinaryMultiplyOperation>(path("price"), path("quantity")),
+                                         sum);
 }
 
 Ref<ns::DecimalNumber> decimal(unsigned long long mantissa, short exponent) {
@@ -64,7 +67,8 @@ Ref<ns::DecimalNumber> decimal(unsigned long long mantissa, short exponent) {
 // The same values as expression_bench.py makes.
 Ref<ns::Dictionary> record(int i) {
     auto dictionary = ns::make<ns::MutableDictionary>();
-    dictionary->setObjectForKey(decimal(static_cast<unsigned long long>((i % 997) * 100 + 25 * (i % 4)), -2).get(), "price");
+    dictionary->setObjectForKey(
+        decimal(static_cast<unsigned long long>((i % 997) * 100 + 25 * (i % 4)), -2).get(), "price");
     dictionary->setObjectForKey(decimal(static_cast<unsigned long long>(i % 13 + 1), 0).get(), "quantity");
     dictionary->setObjectForKey(decimal(static_cast<unsigned long long>(i % 50), -1).get(), "discount");
     dictionary->setObjectForKey(decimal(static_cast<unsigned long long>(i % 21), 0).get(), "tax");
@@ -72,14 +76,17 @@ Ref<ns::Dictionary> record(int i) {
     const double start = 86400.0 * (i % 365);
     dictionary->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(start).get(), "start");
     dictionary->setObjectForKey(
-        ns::Date::dateWithTimeIntervalSinceReferenceDate(start + 86400.0 * (i % 30) + 3600.0 * (i % 24)).get(), "end");
+        ns::Date::dateWithTimeIntervalSinceReferenceDate(start + 86400.0 * (i % 30) + 3600.0 * (i % 24))
+            .get(),
+        "end");
     return dictionary;
 }
 
 const std::vector<Ref<ns::Dictionary>>& records() {
     static const std::vector<Ref<ns::Dictionary>> all = [] {
         std::vector<Ref<ns::Dictionary>> made;
-        for (int i = 0; i < distinctRecords; ++i) made.push_back(record(i));
+        for (int i = 0; i < distinctRecords; ++i)
+            made.push_back(record(i));
         return made;
     }();
     return all;
@@ -100,7 +107,8 @@ BENCHMARK(evaluateTree);
 void keyPathLeaf(benchmark::State& state) {
     const Ref<KLTExpression> leaf = path("price");
     const Ref<ns::Dictionary> one = record(7);
-    for (auto _ : state) benchmark::DoNotOptimize(leaf->expressionValueWithObject(one.get(), nullptr));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leaf->expressionValueWithObject(one.get(), nullptr));
 }
 BENCHMARK(keyPathLeaf);
 
@@ -117,7 +125,8 @@ std::pair<double, Ref<ns::DecimalNumber>> timedRun() {
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - begin;
     Ref<ns::DecimalNumber> total = ns::DecimalNumber::zero();
-    for (const auto& value : values) total = total->decimalNumberByAdding(static_cast<ns::DecimalNumber*>(value.get()));
+    for (const auto& value : values)
+        total = total->decimalNumberByAdding(static_cast<ns::DecimalNumber*>(value.get()));
     const auto passes = ns::DecimalNumber::withInt(evaluations / distinctRecords);
     return {evaluations / seconds.count(), total->decimalNumberByMultiplyingBy(passes.get())};
 }
@@ -125,8 +134,8 @@ std::pair<double, Ref<ns::DecimalNumber>> timedRun() {
 void compareWithPython() {
     const auto [rate, total] = timedRun();
     const auto script = std::filesystem::path(__FILE__).parent_path() / "expression_bench.py";
-    const std::string command =
-        "python3 '" + script.string() + "' " + std::to_string(evaluations) + " " + std::to_string(distinctRecords);
+    const std::string command = "python3 '" + script.string() + "' " + std::to_string(evaluations) + " " +
+                                std::to_string(distinctRecords);
     double pythonRate = 0;
     char pythonTotal[128] = {};
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -143,7 +152,8 @@ void compareWithPython() {
     const bool agree = expected && total->compare(expected.get()) == ns::ComparisonResult::Same;
     std::cout << "  Python decimal (38):   " << static_cast<long long>(pythonRate) << " evaluations/s\n"
               << "  ratio:                 " << rate / pythonRate << "x\n"
-              << "  sums agree:            " << (agree ? "yes" : "NO") << " (" << total->stringValue() << ")\n";
+              << "  sums agree:            " << (agree ? "yes" : "NO") << " (" << total->stringValue()
+              << ")\n";
 }
 
 } // namespace

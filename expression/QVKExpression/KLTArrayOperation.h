@@ -6,7 +6,9 @@
 class KLTArrayOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTArrayOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override { return sharedInstance(this, KLTArrayOperation::classObject()); }
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTArrayOperation::classObject());
+        }
     };
 
     std::string displayName() const override { return operatorDescription(); }
@@ -24,31 +26,54 @@ class KLTArrayOperation : public KLTExpressionOperation {
     ns::Class* expressionValueClassFromSubexpressions(const ns::Array* subexpressions) const;
 };
 
-#define KLT_ARRAY_OPERATION(Name_)                                                                      \
-    class Name_ : public KLTArrayOperation {                                                            \
-        NS_OBJECT(Name_, KLTArrayOperation)                                                             \
-        unsigned displayOrder() const override;                                                         \
-        std::string operatorDescription() const override;                                               \
-        std::optional<std::string> toolTip() const override;                                            \
-        ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,      \
-                                     const ns::Dictionary* context) const override;
-
 // The smallest and largest report the value class of their children.
-KLT_ARRAY_OPERATION(KLTArrayMinOperation)
+class KLTArrayMinOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayMinOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
     ns::Class* expressionValueClass() const override;
     ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
-};
-KLT_ARRAY_OPERATION(KLTArrayMaxOperation)
-    ns::Class* expressionValueClass() const override;
-    ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
-};
-KLT_ARRAY_OPERATION(KLTArraySumOperation)
-};
-KLT_ARRAY_OPERATION(KLTArrayAverageOperation)
-};
-// The values themselves, as an array.
-KLT_ARRAY_OPERATION(KLTArrayArrayOperation)
-    ns::Class* expressionValueClass() const override;
 };
 
-#undef KLT_ARRAY_OPERATION
+class KLTArrayMaxOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayMaxOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Class* expressionValueClass() const override;
+    ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
+};
+
+class KLTArraySumOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArraySumOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTArrayAverageOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayAverageOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+// The values themselves, as an array.
+class KLTArrayArrayOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayArrayOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Class* expressionValueClass() const override;
+};

@@ -9,24 +9,29 @@
 
 NS_DEFINE_CLASS(KLTArrayOperationExpression)
 
-void KLTArrayOperationExpression::describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b) { b.version(1); }
+void KLTArrayOperationExpression::describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
 KLTArrayOperationExpression::KLTArrayOperationExpression()
     : subexpressions_(make<MutableArray>()), operation_(KLTSharedOperation<KLTArraySumOperation>()) {
     auto* constant = metaclassCast<KLTExpression>(KLTConstantValueExpression::classObject());
-    for (int i = 0; i < 3; ++i) subexpressions_->addObject(constant->expression().get());
+    for (int i = 0; i < 3; ++i)
+        subexpressions_->addObject(constant->expression().get());
 }
 
-KLTArrayOperationExpression::KLTArrayOperationExpression(const Array* subexpressions, KLTArrayOperation* operation)
+KLTArrayOperationExpression::KLTArrayOperationExpression(const Array* subexpressions,
+                                                         KLTArrayOperation* operation)
     : subexpressions_(make<MutableArray>(subexpressions ? subexpressions->items() : Array::Storage())),
       operation_(operation) {}
 
 Ref<Object> KLTArrayOperationExpression::copy() const {
     auto copy = dynamicCast<KLTArrayOperationExpression>(const_cast<Class*>(isa())->createInstance());
     copy->subexpressions_->removeAllObjects();
-    for (const auto& child : *subexpressions_) copy->subexpressions_->addObject(child->copy().get());
+    for (const auto& child : *subexpressions_)
+        copy->subexpressions_->addObject(child->copy().get());
     copy->operation_ = operation_;
     return copy;
 }
@@ -43,16 +48,22 @@ void KLTArrayOperationExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    Ref<Object> decoded = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.subexpressions") : coder->decodeObject();
-    subexpressions_ = make<MutableArray>();
-    // Only expressions become terms: anything else in a damaged archive would break evaluation.
-    if (auto* array = dynamic_cast<Array*>(decoded.get())) {
-        for (const auto& child : *array) {
-            if (dynamic_cast<KLTExpression*>(child.get())) subexpressions_->addObject(child.get());
-        }
-    }
-    operation_ = dynamicCast<KLTArrayOperation>(decodeOperation(coder));
-    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTArrayOperationExpression*>(node)->subexpressions_->removeAllObjects(); });
+    decodeTerms(
+        [&] {
+            Ref<Object> decoded = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.subexpressions")
+                                                             : coder->decodeObject();
+            subexpressions_ = make<MutableArray>();
+            // Only expressions become terms: anything else in a damaged archive would break evaluation.
+            if (auto* array = dynamic_cast<Array*>(decoded.get())) {
+                for (const auto& child : *array) {
+                    if (dynamic_cast<KLTExpression*>(child.get())) subexpressions_->addObject(child.get());
+                }
+            }
+            operation_ = dynamicCast<KLTArrayOperation>(decodeOperation(coder));
+        },
+        [](KLTExpression* node) {
+            static_cast<KLTArrayOperationExpression*>(node)->subexpressions_->removeAllObjects();
+        });
     return this;
 }
 
@@ -78,7 +89,8 @@ std::string KLTArrayOperationExpression::rootExpressionDescription() const {
 }
 
 Class* KLTArrayOperationExpression::expressionValueClass() const {
-    return operation_ ? operation_->expressionValueClassForSubexpressions(subexpressions_.get()) : super::expressionValueClass();
+    return operation_ ? operation_->expressionValueClassForSubexpressions(subexpressions_.get())
+                      : super::expressionValueClass();
 }
 
 void KLTArrayOperationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
@@ -87,7 +99,8 @@ void KLTArrayOperationExpression::describeWithDictionary(MutableDictionary* dict
     describeOperator(dictionary, operation_.get());
 }
 
-Ref<Object> KLTArrayOperationExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
+Ref<Object> KLTArrayOperationExpression::expressionValueWithObject(Object* object,
+                                                                   const Dictionary* context) const {
     try {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
     } catch (const Exception&) {

@@ -15,8 +15,8 @@ class KLTArrayOperationExpression : public KLTExpression {
     // Sum of three decimal zeros.
     KLTArrayOperationExpression();
     KLTArrayOperationExpression(const ns::Array* subexpressions, KLTArrayOperation* operation);
-    static ns::Ref<KLTArrayOperationExpression> arrayOperationWithSubexpressions(const ns::Array* subexpressions,
-                                                                                 KLTArrayOperation* operation) {
+    static ns::Ref<KLTArrayOperationExpression>
+    arrayOperationWithSubexpressions(const ns::Array* subexpressions, KLTArrayOperation* operation) {
         return ns::make<KLTArrayOperationExpression>(subexpressions, operation);
     }
 
@@ -35,7 +35,8 @@ class KLTArrayOperationExpression : public KLTExpression {
     bool expressionDescriptionNeedsParenthesis() const override { return false; }
     ns::Class* expressionValueClass() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

@@ -20,7 +20,9 @@ using namespace ns;
 
 namespace {
 
-std::string operandText(const KLTExpression* operand) { return operand ? operand->expressionDescription() : "(null)"; }
+std::string operandText(const KLTExpression* operand) {
+    return operand ? operand->expressionDescription() : "(null)";
+}
 
 } // namespace
 
@@ -32,7 +34,7 @@ std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* n
 }
 
 Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Object* object,
-                                               const Dictionary* context) const {
+                                                const Dictionary* context) const {
     auto* binary = static_cast<const KLTBinaryOperationExpression*>(node);
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
         return child ? KLTDecimalNumber(child->expressionValueWithObject(object, context).get()) : nullptr;
@@ -53,10 +55,12 @@ double KLTBinaryOperation::evaluateDouble(double, double) const {
     raiseNotImplementedForSelector("evaluateUsingLeftDoubleValue:rightDoubleValue:");
 }
 
-Ref<DecimalNumber> KLTBinaryOperation::evaluateThroughDouble(double left, double right, const DecimalNumberBehaviors* behavior,
-                                                      const Dictionary*) const {
+Ref<DecimalNumber> KLTBinaryOperation::evaluateThroughDouble(double left, double right,
+                                                             const DecimalNumberBehaviors* behavior,
+                                                             const Dictionary*) const {
     Decimal rounded;
-    DecimalRound(rounded, DecimalFromDouble(evaluateDouble(left, right)), behavior->scale(), behavior->roundingMode());
+    DecimalRound(rounded, DecimalFromDouble(evaluateDouble(left, right)), behavior->scale(),
+                 behavior->roundingMode());
     return DecimalNumber::decimalNumberWithDecimal(rounded);
 }
 
@@ -65,7 +69,8 @@ std::optional<std::string> KLTBinaryAddOperation::toolTip() const {
 }
 
 Ref<DecimalNumber> KLTBinaryAddOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
-                                                   const DecimalNumberBehaviors* behavior, const Dictionary*) const {
+                                                   const DecimalNumberBehaviors* behavior,
+                                                   const Dictionary*) const {
     return left->decimalNumberByAdding(right, behavior);
 }
 
@@ -74,7 +79,8 @@ std::optional<std::string> KLTBinarySubtractOperation::toolTip() const {
 }
 
 Ref<DecimalNumber> KLTBinarySubtractOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
-                                                        const DecimalNumberBehaviors* behavior, const Dictionary*) const {
+                                                        const DecimalNumberBehaviors* behavior,
+                                                        const Dictionary*) const {
     return left->decimalNumberBySubtracting(right, behavior);
 }
 
@@ -87,7 +93,8 @@ std::optional<std::string> KLTBinaryMultiplyOperation::toolTip() const {
 }
 
 Ref<DecimalNumber> KLTBinaryMultiplyOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
-                                                        const DecimalNumberBehaviors* behavior, const Dictionary*) const {
+                                                        const DecimalNumberBehaviors* behavior,
+                                                        const Dictionary*) const {
     return left->decimalNumberByMultiplyingBy(right, behavior);
 }
 
@@ -100,7 +107,8 @@ std::optional<std::string> KLTBinaryDivideOperation::toolTip() const {
 }
 
 Ref<DecimalNumber> KLTBinaryDivideOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
-                                                      const DecimalNumberBehaviors* behavior, const Dictionary*) const {
+                                                      const DecimalNumberBehaviors* behavior,
+                                                      const Dictionary*) const {
     return left->decimalNumberByDividingBy(right, behavior);
 }
 
@@ -117,15 +125,17 @@ Ref<DecimalNumber> KLTBinaryPowerOperation::evaluate(const DecimalNumber* left, 
     return evaluateThroughDouble(left->doubleValue(), exponent, behavior, context);
 }
 
-double KLTBinaryPowerOperation::evaluateDouble(double left, double right) const { return std::pow(left, right); }
+double KLTBinaryPowerOperation::evaluateDouble(double left, double right) const {
+    return std::pow(left, right);
+}
 
 std::string KLTBinaryScaleOperation::operatorDescription() const {
     return KLTExpressionLocalizedString("SCALE", "scale", "MathsOperators");
 }
 
 std::optional<std::string> KLTBinaryScaleOperation::toolTip() const {
-    return localizedToolTip(
-        "returns the left hand value rounded to the number of decimal places specified by the right hand value");
+    return localizedToolTip("returns the left hand value rounded to the number of decimal places specified "
+                            "by the right hand value");
 }
 
 std::string KLTBinaryScaleOperation::descriptionWithExpression(const KLTExpression* node) const {
@@ -136,9 +146,11 @@ std::string KLTBinaryScaleOperation::descriptionWithExpression(const KLTExpressi
 }
 
 Ref<DecimalNumber> KLTBinaryScaleOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
-                                                     const DecimalNumberBehaviors*, const Dictionary* context) const {
+                                                     const DecimalNumberBehaviors*,
+                                                     const Dictionary* context) const {
     if (!left || !right) return nullptr;
     Decimal rounded;
-    DecimalRound(rounded, left->decimalValue(), right->intValue(), KLTExpressionDecimalBehavior(context)->roundingMode());
+    DecimalRound(rounded, left->decimalValue(), right->intValue(),
+                 KLTExpressionDecimalBehavior(context)->roundingMode());
     return DecimalNumber::decimalNumberWithDecimal(rounded);
 }

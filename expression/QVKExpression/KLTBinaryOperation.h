@@ -6,7 +6,9 @@
 class KLTBinaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override { return sharedInstance(this, KLTBinaryOperation::classObject()); }
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTBinaryOperation::classObject());
+        }
     };
 
     std::string displayName() const override { return operatorDescription(); }
@@ -22,8 +24,9 @@ class KLTBinaryOperation : public KLTExpressionOperation {
     // evaluateUsingLeftDoubleValue:rightDoubleValue:; only Power answers it.
     virtual double evaluateDouble(double left, double right) const;
     // The double result made a decimal and rounded to the behaviour's scale with its mode.
-    ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double left, double right, const ns::DecimalNumberBehaviors* behavior,
-                                              const ns::Dictionary* context) const;
+    ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double left, double right,
+                                                     const ns::DecimalNumberBehaviors* behavior,
+                                                     const ns::Dictionary* context) const;
 };
 
 class KLTBinaryAddOperation : public KLTBinaryOperation {

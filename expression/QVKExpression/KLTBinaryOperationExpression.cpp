@@ -7,7 +7,9 @@
 
 NS_DEFINE_CLASS(KLTBinaryOperationExpression)
 
-void KLTBinaryOperationExpression::describeClass(ns::ClassBuilder<KLTBinaryOperationExpression>& b) { b.version(1); }
+void KLTBinaryOperationExpression::describeClass(ns::ClassBuilder<KLTBinaryOperationExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
@@ -40,9 +42,12 @@ void KLTBinaryOperationExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTBinaryOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    terms_.decode(coder);
-    operation_ = dynamicCast<KLTBinaryOperation>(decodeOperation(coder));
-    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTBinaryOperationExpression*>(node)->terms_ = {}; });
+    decodeTerms(
+        [&] {
+            terms_.decode(coder);
+            operation_ = dynamicCast<KLTBinaryOperation>(decodeOperation(coder));
+        },
+        [](KLTExpression* node) { static_cast<KLTBinaryOperationExpression*>(node)->terms_ = {}; });
     return this;
 }
 
@@ -68,7 +73,8 @@ void KLTBinaryOperationExpression::describeWithDictionary(MutableDictionary* dic
     describeOperator(dictionary, operation_.get());
 }
 
-Ref<Object> KLTBinaryOperationExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
+Ref<Object> KLTBinaryOperationExpression::expressionValueWithObject(Object* object,
+                                                                    const Dictionary* context) const {
     try {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
     } catch (const Exception&) {

@@ -15,9 +15,9 @@ class KLTBinaryOperationExpression : public KLTExpression {
     // Zero Add zero.
     KLTBinaryOperationExpression();
     KLTBinaryOperationExpression(KLTExpression* left, KLTBinaryOperation* operation, KLTExpression* right);
-    static ns::Ref<KLTBinaryOperationExpression> binaryOperationWithLeftExpression(KLTExpression* left,
-                                                                                   KLTBinaryOperation* operation,
-                                                                                   KLTExpression* right);
+    static ns::Ref<KLTBinaryOperationExpression>
+    binaryOperationWithLeftExpression(KLTExpression* left, KLTBinaryOperation* operation,
+                                      KLTExpression* right);
 
     ns::Ref<ns::Object> copy() const override;
     void encodeWithCoder(ns::Coder* coder) const override;
@@ -39,7 +39,8 @@ class KLTBinaryOperationExpression : public KLTExpression {
     std::string operatorDescription() const;
     std::string rootExpressionDescription() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

@@ -12,23 +12,29 @@
 
 NS_DEFINE_CLASS(KLTConstantValueExpression)
 
-void KLTConstantValueExpression::describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b) { b.version(1); }
+void KLTConstantValueExpression::describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
 namespace {
 
-Ref<Object> copyOf(Object* value) { return value ? value->copy() : nullptr; }
+Ref<Object> copyOf(Object* value) {
+    return value ? value->copy() : nullptr;
+}
 
 // What the class's initWithString: makes of the text; nil when it cannot.
 Ref<Object> valueFromString(Class* cls, const std::string& text) {
-    if (cls->isSubclassOfClass(DecimalNumber::classObject())) return DecimalNumber::decimalNumberWithString(text);
+    if (cls->isSubclassOfClass(DecimalNumber::classObject()))
+        return DecimalNumber::decimalNumberWithString(text);
     if (cls->isSubclassOfClass(MutableString::classObject())) return make<MutableString>(text);
     if (cls->isSubclassOfClass(String::classObject())) return String::with(text);
     if (cls->isSubclassOfClass(CalendarDate::classObject())) return CalendarDate::dateWithString(text);
     if (cls->isSubclassOfClass(Date::classObject())) {
         Ref<CalendarDate> date = CalendarDate::dateWithString(text);
-        return date ? Date::dateWithTimeIntervalSinceReferenceDate(date->timeIntervalSinceReferenceDate()) : nullptr;
+        return date ? Date::dateWithTimeIntervalSinceReferenceDate(date->timeIntervalSinceReferenceDate())
+                    : nullptr;
     }
     return nullptr;
 }
@@ -73,12 +79,14 @@ void KLTConstantValueExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTConstantValueExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    Ref<Object> value = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.constantValue") : coder->decodeObject();
+    Ref<Object> value =
+        coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.constantValue") : coder->decodeObject();
     // A constant is a value, never a tree: an archive that puts an expression
     // there could make the constant part of its own value.
     std::unordered_set<const Object*> visited;
     if (holdsExpression(value.get(), visited))
-        raise(NSInvalidUnarchiveOperationException, "*** KLTConstantValueExpression archive holds an expression as its value");
+        raise(NSInvalidUnarchiveOperationException,
+              "*** KLTConstantValueExpression archive holds an expression as its value");
     value_ = value;
     return this;
 }
@@ -92,14 +100,18 @@ void KLTConstantValueExpression::setConstantValueString(const std::string& text)
     if (Ref<Object> value = valueFromString(expressionValueClass(), text)) setConstantValue(value.get());
 }
 
-Ref<Object> KLTConstantValueExpression::expressionValueWithObject(Object*, const Dictionary*) const { return value_; }
+Ref<Object> KLTConstantValueExpression::expressionValueWithObject(Object*, const Dictionary*) const {
+    return value_;
+}
 
 void KLTConstantValueExpression::describeWithDictionary(MutableDictionary* dictionary) const {
     super::describeWithDictionary(dictionary);
     if (value_) dictionary->setObjectForKey(value_.get(), "constantValue");
 }
 
-std::string KLTConstantValueExpression::expressionDescription() const { return value_ ? value_->description() : "(null)"; }
+std::string KLTConstantValueExpression::expressionDescription() const {
+    return value_ ? value_->description() : "(null)";
+}
 
 Class* KLTConstantValueExpression::expressionValueClass() const {
     return value_ ? KLTEffectiveClass(value_->isa()) : DecimalNumber::classObject();
@@ -112,4 +124,6 @@ void KLTConstantValueExpression::setExpressionValueClass(Class* cls) {
     setConstantValue(value.get());
 }
 
-std::string KLTConstantValueExpression::expressionDefinition() const { return value_ ? value_->description() : "(null)"; }
+std::string KLTConstantValueExpression::expressionDefinition() const {
+    return value_ ? value_->description() : "(null)";
+}

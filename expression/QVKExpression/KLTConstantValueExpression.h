@@ -25,7 +25,8 @@ class KLTConstantValueExpression : public KLTExpression {
     void setConstantValueString(const std::string& text);
 
     // The stored value itself.
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     std::string expressionDescription() const override;
     // The public class of the value; NSDecimalNumber without a value.

@@ -19,11 +19,14 @@ using namespace ns;
 
 namespace {
 
-std::string operandText(const KLTExpression* operand) { return operand ? operand->expressionDescription() : "(null)"; }
+std::string operandText(const KLTExpression* operand) {
+    return operand ? operand->expressionDescription() : "(null)";
+}
 
 Date* requireDate(Object* value, const char* selector) {
     auto* date = dynamic_cast<Date*>(value);
-    if (!date) raise(NSInvalidArgumentException, "-[%@ %@]: unrecognized selector", value->className(), selector);
+    if (!date)
+        raise(NSInvalidArgumentException, "-[%@ %@]: unrecognized selector", value->className(), selector);
     return date;
 }
 
@@ -36,9 +39,12 @@ std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* nod
                   operandText(dateNode->rightExpression()));
 }
 
-Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object, const Dictionary* context) const {
+Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object,
+                                              const Dictionary* context) const {
     auto* dateNode = static_cast<const KLTDateOperationExpression*>(node);
-    auto valueOf = [&](KLTExpression* child) { return child ? child->expressionValueWithObject(object, context) : nullptr; };
+    auto valueOf = [&](KLTExpression* child) {
+        return child ? child->expressionValueWithObject(object, context) : nullptr;
+    };
     Ref<Object> left = valueOf(dateNode->leftExpression());
     Ref<Object> right = valueOf(dateNode->rightExpression());
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
@@ -46,21 +52,27 @@ Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object*
     return evaluate(left.get(), right.get(), behavior, context);
 }
 
-Ref<Object> KLTDateOperation::evaluate(Object*, Object*, const DecimalNumberBehaviors*, const Dictionary*) const {
+Ref<Object> KLTDateOperation::evaluate(Object*, Object*, const DecimalNumberBehaviors*,
+                                       const Dictionary*) const {
     raiseNotImplementedForSelector("evaluateUsingLeftValue:rightValue:withBehavior:context:");
 }
 
-Class* KLTDateOperation::expressionValueClass() const { raiseNotImplementedForSelector("expressionValueClass"); }
+Class* KLTDateOperation::expressionValueClass() const {
+    raiseNotImplementedForSelector("expressionValueClass");
+}
 
 std::string KLTDateDaysBetweenOperation::operatorDescription() const {
-    return KLTExpressionLocalizedString("KLTDateDaysBetweenOperation", "daysBetween", "OperationDescriptions");
+    return KLTExpressionLocalizedString("KLTDateDaysBetweenOperation", "daysBetween",
+                                        "OperationDescriptions");
 }
 
 std::optional<std::string> KLTDateDaysBetweenOperation::toolTip() const {
     return localizedToolTip("returns the number of days between the first and second dates");
 }
 
-Class* KLTDateDaysBetweenOperation::expressionValueClass() const { return DecimalNumber::classObject(); }
+Class* KLTDateDaysBetweenOperation::expressionValueClass() const {
+    return DecimalNumber::classObject();
+}
 
 Ref<Object> KLTDateDaysBetweenOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
                                                   const Dictionary*) const {
@@ -74,14 +86,17 @@ Ref<Object> KLTDateDaysBetweenOperation::evaluate(Object* left, Object* right, c
 }
 
 std::string KLTDateByAddingDaysOperation::operatorDescription() const {
-    return KLTExpressionLocalizedString("KLTDateByAddingDaysOperation", "byAddingDays", "OperationDescriptions");
+    return KLTExpressionLocalizedString("KLTDateByAddingDaysOperation", "byAddingDays",
+                                        "OperationDescriptions");
 }
 
 std::optional<std::string> KLTDateByAddingDaysOperation::toolTip() const {
     return localizedToolTip("returns the the date by adding a number of days to the original date");
 }
 
-Class* KLTDateByAddingDaysOperation::expressionValueClass() const { return CalendarDate::classObject(); }
+Class* KLTDateByAddingDaysOperation::expressionValueClass() const {
+    return CalendarDate::classObject();
+}
 
 Ref<Object> KLTDateByAddingDaysOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
                                                    const Dictionary*) const {

@@ -6,7 +6,9 @@
 class KLTDateOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTDateOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override { return sharedInstance(this, KLTDateOperation::classObject()); }
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTDateOperation::classObject());
+        }
     };
 
     std::string displayName() const override { return operatorDescription(); }
@@ -14,7 +16,8 @@ class KLTDateOperation : public KLTExpressionOperation {
     std::string descriptionWithExpression(const KLTExpression* node) const override;
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
-    virtual ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right, const ns::DecimalNumberBehaviors* behavior,
+    virtual ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right,
+                                         const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
     virtual ns::Class* expressionValueClass() const;
 };
@@ -27,7 +30,8 @@ class KLTDateDaysBetweenOperation : public KLTDateOperation {
     std::string operatorDescription() const override;
     std::optional<std::string> toolTip() const override;
     ns::Class* expressionValueClass() const override;
-    ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right, const ns::DecimalNumberBehaviors* behavior,
+    ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right,
+                                 const ns::DecimalNumberBehaviors* behavior,
                                  const ns::Dictionary* context) const override;
 };
 
@@ -38,6 +42,7 @@ class KLTDateByAddingDaysOperation : public KLTDateOperation {
     std::string operatorDescription() const override;
     std::optional<std::string> toolTip() const override;
     ns::Class* expressionValueClass() const override;
-    ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right, const ns::DecimalNumberBehaviors* behavior,
+    ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right,
+                                 const ns::DecimalNumberBehaviors* behavior,
                                  const ns::Dictionary* context) const override;
 };

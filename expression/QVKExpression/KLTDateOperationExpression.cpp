@@ -8,11 +8,14 @@
 
 NS_DEFINE_CLASS(KLTDateOperationExpression)
 
-void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperationExpression>& b) { b.version(2); }
+void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperationExpression>& b) {
+    b.version(2);
+}
 
 using namespace ns;
 
-KLTDateOperationExpression::KLTDateOperationExpression() : operation_(KLTSharedOperation<KLTDateDaysBetweenOperation>()) {
+KLTDateOperationExpression::KLTDateOperationExpression()
+    : operation_(KLTSharedOperation<KLTDateDaysBetweenOperation>()) {
     Ref<CalendarDate> now = CalendarDate::calendarDate();
     terms_.left = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
     terms_.right = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
@@ -38,21 +41,24 @@ void KLTDateOperationExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTDateOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    terms_.decode(coder);
-    operation_ = nullptr;
-    if (coder->allowsKeyedCoding()) {
-        if (coder->containsValueForKey("KLT.operationCode"))
-            operation_ = operationForCode(coder->decodeIntForKey("KLT.operationCode"));
-        else if (coder->containsValueForKey("KLT.operation"))
-            operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
-    } else if (coder->versionForClassName("KLTDateOperationExpression") == 1) {
-        unsigned code = 0;
-        coder->decodeValueOfObjCType("I", &code);
-        operation_ = operationForCode(code);
-    } else {
-        operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
-    }
-    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTDateOperationExpression*>(node)->terms_ = {}; });
+    decodeTerms(
+        [&] {
+            terms_.decode(coder);
+            operation_ = nullptr;
+            if (coder->allowsKeyedCoding()) {
+                if (coder->containsValueForKey("KLT.operationCode"))
+                    operation_ = operationForCode(coder->decodeIntForKey("KLT.operationCode"));
+                else if (coder->containsValueForKey("KLT.operation"))
+                    operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
+            } else if (coder->versionForClassName("KLTDateOperationExpression") == 1) {
+                unsigned code = 0;
+                coder->decodeValueOfObjCType("I", &code);
+                operation_ = operationForCode(code);
+            } else {
+                operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
+            }
+        },
+        [](KLTExpression* node) { static_cast<KLTDateOperationExpression*>(node)->terms_ = {}; });
     return this;
 }
 
@@ -74,7 +80,9 @@ std::string KLTDateOperationExpression::operatorDescription() const {
 }
 
 std::string KLTDateOperationExpression::expressionDescription() const {
-    auto text = [](const KLTExpression* operand) { return operand ? operand->expressionDescription() : "(null)"; };
+    auto text = [](const KLTExpression* operand) {
+        return operand ? operand->expressionDescription() : "(null)";
+    };
     return format("%@(%@, %@)", operatorDescription(), text(leftExpression()), text(rightExpression()));
 }
 
@@ -88,7 +96,8 @@ void KLTDateOperationExpression::describeWithDictionary(MutableDictionary* dicti
     describeOperator(dictionary, operation_.get());
 }
 
-Ref<Object> KLTDateOperationExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
+Ref<Object> KLTDateOperationExpression::expressionValueWithObject(Object* object,
+                                                                  const Dictionary* context) const {
     try {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
     } catch (const Exception&) {

@@ -18,9 +18,9 @@ class KLTDateOperationExpression : public KLTExpression {
     // Days between two constants holding the same current date.
     KLTDateOperationExpression();
     KLTDateOperationExpression(KLTExpression* left, KLTDateOperation* operation, KLTExpression* right);
-    static ns::Ref<KLTDateOperationExpression> dateOperationWithLeftDateExpression(KLTExpression* left,
-                                                                                   KLTDateOperation* operation,
-                                                                                   KLTExpression* right) {
+    static ns::Ref<KLTDateOperationExpression>
+    dateOperationWithLeftDateExpression(KLTExpression* left, KLTDateOperation* operation,
+                                        KLTExpression* right) {
         return ns::make<KLTDateOperationExpression>(left, operation, right);
     }
 
@@ -45,7 +45,8 @@ class KLTDateOperationExpression : public KLTExpression {
     std::string expressionDescription() const override;
     ns::Class* expressionValueClass() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

@@ -6,7 +6,8 @@ using namespace ns;
 
 namespace {
 
-Ref<DecimalNumber> apply(CalculationError (*function)(Decimal&, const Decimal&), const DecimalNumber* number) {
+Ref<DecimalNumber> apply(CalculationError (*function)(Decimal&, const Decimal&),
+                         const DecimalNumber* number) {
     Decimal result;
     function(result, number->decimalValue());
     return DecimalNumber::decimalNumberWithDecimal(result);
@@ -14,7 +15,15 @@ Ref<DecimalNumber> apply(CalculationError (*function)(Decimal&, const Decimal&),
 
 } // namespace
 
-Ref<DecimalNumber> KLTDecimalNumberByTakingFloor(const DecimalNumber* number) { return apply(NSDecimalFloor, number); }
-Ref<DecimalNumber> KLTDecimalNumberByTakingCeiling(const DecimalNumber* number) { return apply(NSDecimalCeil, number); }
-Ref<DecimalNumber> KLTDecimalNumberByTakingAbsolute(const DecimalNumber* number) { return apply(NSDecimalAbsolute, number); }
-Ref<DecimalNumber> KLTDecimalNumberByTakingSign(const DecimalNumber* number) { return apply(NSDecimalSign, number); }
+Ref<DecimalNumber> KLTDecimalNumberByTakingFloor(const DecimalNumber* number) {
+    return apply(NSDecimalFloor, number);
+}
+Ref<DecimalNumber> KLTDecimalNumberByTakingCeiling(const DecimalNumber* number) {
+    return apply(NSDecimalCeil, number);
+}
+Ref<DecimalNumber> KLTDecimalNumberByTakingAbsolute(const DecimalNumber* number) {
+    return apply(NSDecimalAbsolute, number);
+}
+Ref<DecimalNumber> KLTDecimalNumberByTakingSign(const DecimalNumber* number) {
+    return apply(NSDecimalSign, number);
+}

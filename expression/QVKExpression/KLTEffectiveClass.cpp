@@ -5,7 +5,8 @@
 
 ns::Class* KLTEffectiveClass(ns::Class* cls) {
     // Most specific first: a decimal number is a number too.
-    for (ns::Class* publicClass : {ns::DecimalNumber::classObject(), ns::Number::classObject(), ns::String::classObject()}) {
+    for (ns::Class* publicClass :
+         {ns::DecimalNumber::classObject(), ns::Number::classObject(), ns::String::classObject()}) {
         if (cls && cls->isSubclassOfClass(publicClass)) return publicClass;
     }
     return cls;

@@ -25,7 +25,9 @@ void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
         .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject);
 }
 
-Ref<KLTExpression> KLTExpression::Meta::expression() { return dynamicCast<KLTExpression>(createInstance()); }
+Ref<KLTExpression> KLTExpression::Meta::expression() {
+    return dynamicCast<KLTExpression>(createInstance());
+}
 
 Ref<KLTExpression> KLTExpression::expressionForConstantValue(Object* value) {
     return make<KLTConstantValueExpression>(value);
@@ -35,7 +37,9 @@ Ref<KLTExpression> KLTExpression::expressionForKeyPath(const std::string& keyPat
     return make<KLTKeyPathValueExpression>(keyPath);
 }
 
-Ref<Object> KLTExpression::copy() const { return const_cast<Class*>(isa())->createInstance(); }
+Ref<Object> KLTExpression::copy() const {
+    return const_cast<Class*>(isa())->createInstance();
+}
 
 void KLTExpression::encodeClassMark(Coder* coder, const char* className) {
     if (coder->allowsKeyedCoding()) coder->encodeBool(true, className);
@@ -54,21 +58,31 @@ void KLTExpression::encodeOperation(Coder* coder, KLTExpressionOperation* operat
 }
 
 Ref<KLTExpressionOperation> KLTExpression::decodeOperation(Coder* coder) {
-    Ref<Object> object = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.operation") : coder->decodeObject();
+    Ref<Object> object =
+        coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.operation") : coder->decodeObject();
     return dynamicCast<KLTExpressionOperation>(object);
 }
 
 void KLTExpression::describeOperator(MutableDictionary* dictionary, const KLTExpressionOperation* operation) {
-    if (operation) dictionary->setObjectForKey(String::with(operation->operatorDescription()).get(), "operator");
+    if (operation)
+        dictionary->setObjectForKey(String::with(operation->operatorDescription()).get(), "operator");
 }
 
-void KLTExpression::encodeWithCoder(Coder* coder) const { encodeClassMark(coder, "KLTExpression"); }
+void KLTExpression::encodeWithCoder(Coder* coder) const {
+    encodeClassMark(coder, "KLTExpression");
+}
 
-Ref<Object> KLTExpression::initWithCoder(Coder*) { return this; }
+Ref<Object> KLTExpression::initWithCoder(Coder*) {
+    return this;
+}
 
-Ref<Object> KLTExpression::constantValue() const { raiseClassError("constantValue"); }
+Ref<Object> KLTExpression::constantValue() const {
+    raiseClassError("constantValue");
+}
 
-std::string KLTExpression::keyPath() const { raiseClassError("keyPath"); }
+std::string KLTExpression::keyPath() const {
+    raiseClassError("keyPath");
+}
 
 void KLTExpression::describeWithDictionary(MutableDictionary* dictionary) const {
     KLTDescribeObjectWithDictionary(this, dictionary);
@@ -78,7 +92,9 @@ Ref<Object> KLTExpression::expressionValueWithObject(Object*, const Dictionary*)
     raiseClassError("expressionValueWithObject:context:");
 }
 
-std::string KLTExpression::displayName() const { return metaclassCast<KLTExpression>(isa())->displayName(); }
+std::string KLTExpression::displayName() const {
+    return metaclassCast<KLTExpression>(isa())->displayName();
+}
 
 std::string KLTExpression::expressionDescription() const {
     // The base class answers neither description itself; an instance of it
@@ -88,19 +104,33 @@ std::string KLTExpression::expressionDescription() const {
     return expressionDescriptionNeedsParenthesis() ? "(" + text + ")" : text;
 }
 
-Class* KLTExpression::expressionValueClass() const { return DecimalNumber::classObject(); }
+Class* KLTExpression::expressionValueClass() const {
+    return DecimalNumber::classObject();
+}
 
-Ref<Array> KLTExpression::supportedOperations() const { return make<Array>(); }
+Ref<Array> KLTExpression::supportedOperations() const {
+    return make<Array>();
+}
 
-KLTExpression* KLTExpression::termAtIndex(unsigned index) const { raiseTermError("termAtIndex:", index); }
+KLTExpression* KLTExpression::termAtIndex(unsigned index) const {
+    raiseTermError("termAtIndex:", index);
+}
 
-unsigned KLTExpression::indexOfTerm(const KLTExpression*) const { return NotFound; }
+unsigned KLTExpression::indexOfTerm(const KLTExpression*) const {
+    return NotFound;
+}
 
-void KLTExpression::insertTerm(KLTExpression*, unsigned index) { raiseTermError("insertTerm:atIndex:", index); }
+void KLTExpression::insertTerm(KLTExpression*, unsigned index) {
+    raiseTermError("insertTerm:atIndex:", index);
+}
 
-void KLTExpression::replaceTerm(unsigned index, KLTExpression*) { raiseTermError("replaceTermAtIndex:withTerm:", index); }
+void KLTExpression::replaceTerm(unsigned index, KLTExpression*) {
+    raiseTermError("replaceTermAtIndex:withTerm:", index);
+}
 
-void KLTExpression::removeTermAtIndex(unsigned index) { raiseTermError("removeTermAtIndex:", index); }
+void KLTExpression::removeTermAtIndex(unsigned index) {
+    raiseTermError("removeTermAtIndex:", index);
+}
 
 bool KLTExpression::containsExpression(const KLTExpression* expression) const {
     if (expression == this) return true;
@@ -112,13 +142,20 @@ bool KLTExpression::containsExpression(const KLTExpression* expression) const {
     return false;
 }
 
-void KLTExpression::rejectCycleAfterDecoding(void (*dropTerms)(KLTExpression*)) {
+void KLTExpression::decodeTerms(const std::function<void()>& decode, void (*dropTerms)(KLTExpression*)) {
+    try {
+        decode();
+    } catch (...) {
+        dropTerms(this);
+        throw;
+    }
     const unsigned count = numberOfTerms();
     for (unsigned i = 0; i < count; ++i) {
         const KLTExpression* term = termAtIndex(i);
         if (term && term->containsExpression(this)) {
             dropTerms(this);
-            raise(NSInvalidUnarchiveOperationException, "*** %@ archive holds an expression within itself", className());
+            raise(NSInvalidUnarchiveOperationException, "*** %@ archive holds an expression within itself",
+                  className());
         }
     }
 }
@@ -129,8 +166,8 @@ void KLTExpression::rejectCycleThrough(const KLTExpression* term, const char* se
 }
 
 void KLTExpression::raiseClassError(const char* selector) const {
-    raise(NSInternalInconsistencyException, "%p %@ does not have a %@", static_cast<const void*>(this), className(),
-          selector);
+    raise(NSInternalInconsistencyException, "%p %@ does not have a %@", static_cast<const void*>(this),
+          className(), selector);
 }
 
 void KLTExpression::raiseTermError(const char* selector, unsigned index) const {

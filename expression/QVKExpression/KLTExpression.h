@@ -11,6 +11,7 @@
 #include "foundation/Coder.h"
 #include "foundation/Dictionary.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,7 +53,8 @@ class KLTExpression : public ns::Object {
     // Adds this level's entries to a structured description.
     virtual void describeWithDictionary(ns::MutableDictionary* dictionary) const;
     // The value of the tree for `object`, or nil.
-    virtual ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const;
+    virtual ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                          const ns::Dictionary* context) const;
 
     // Editing interface.
     virtual std::string displayName() const;
@@ -90,10 +92,13 @@ class KLTExpression : public ns::Object {
 
 protected:
     // A tree is never its own descendant: evaluating or describing it would
-    // never end. Archives that make one raise NSInvalidUnarchiveOperationException
-    // after `dropTerms` has broken the loop; terms that would make one raise
+    // never end, and the loop would never be freed. `decode` reads a node's
+    // terms from an archive; when it fails, or when an archive makes a term
+    // hold the node (children can refer back to a node being read),
+    // `dropTerms` breaks any loop before the error goes on; a loop raises
+    // NSInvalidUnarchiveOperationException. Terms that would make one raise
     // NSInvalidArgumentException.
-    void rejectCycleAfterDecoding(void (*dropTerms)(KLTExpression*));
+    void decodeTerms(const std::function<void()>& decode, void (*dropTerms)(KLTExpression*));
     void rejectCycleThrough(const KLTExpression* term, const char* selector) const;
     // NSInternalInconsistencyException "%p %@ does not have a %@".
     [[noreturn]] void raiseClassError(const char* selector) const;

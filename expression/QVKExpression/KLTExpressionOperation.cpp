@@ -38,19 +38,22 @@ Array* KLTExpressionOperation::Meta::expressionOperationInstances() {
         instances->addObject(instance.get());
     }
     instances->sortUsingComparator([](Object* a, Object* b) {
-        return static_cast<KLTExpressionOperation*>(a)->compareDisplayOrder(static_cast<KLTExpressionOperation*>(b));
+        return static_cast<KLTExpressionOperation*>(a)->compareDisplayOrder(
+            static_cast<KLTExpressionOperation*>(b));
     });
     return families.emplace(this, instances).first->second.get();
 }
 
 std::vector<Class*> KLTExpressionOperation::Meta::expressionOperationClasses() {
     std::vector<Class*> classes;
-    for (const auto& instance : *expressionOperationInstances()) classes.push_back(instance->isa());
+    for (const auto& instance : *expressionOperationInstances())
+        classes.push_back(instance->isa());
     return classes;
 }
 
 KLTExpressionOperation* KLTExpressionOperation::Meta::operation() {
-    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", name(), "operation");
+    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", name(),
+          "operation");
 }
 
 KLTExpressionOperation* KLTExpressionOperation::sharedInstance(Class* cls, Class* family) {
@@ -64,7 +67,9 @@ Ref<Object> KLTExpressionOperation::awakeAfterUsingCoder(Coder*) {
     return metaclassCast<KLTExpressionOperation>(isa())->operation();
 }
 
-std::string KLTExpressionOperation::displayName() const { raiseNotImplementedForSelector("displayName"); }
+std::string KLTExpressionOperation::displayName() const {
+    raiseNotImplementedForSelector("displayName");
+}
 
 std::string KLTExpressionOperation::operatorDescription() const {
     raiseNotImplementedForSelector("operatorDescription");
@@ -85,7 +90,8 @@ std::string KLTExpressionOperation::descriptionWithExpression(const KLTExpressio
 }
 
 void KLTExpressionOperation::raiseNotImplementedForSelector(const char* selector) const {
-    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", className(), selector);
+    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", className(),
+          selector);
 }
 
 std::string KLTExpressionOperation::localizedToolTip(const char* english) const {

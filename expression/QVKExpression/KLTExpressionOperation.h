@@ -69,7 +69,6 @@ protected:
 };
 
 // The shared instance of an operation class, typed.
-template <class T>
-T* KLTSharedOperation() {
+template <class T> T* KLTSharedOperation() {
     return static_cast<T*>(ns::metaclassCast<KLTExpressionOperation>(T::classObject())->operation());
 }

@@ -17,7 +17,8 @@ Ref<KLTExpression> copyOf(const Ref<KLTExpression>& expression) {
 }
 
 Ref<KLTExpression> decodeChild(Coder* coder, const char* key) {
-    return dynamicCast<KLTExpression>(coder->allowsKeyedCoding() ? coder->decodeObjectForKey(key) : coder->decodeObject());
+    return dynamicCast<KLTExpression>(coder->allowsKeyedCoding() ? coder->decodeObjectForKey(key)
+                                                                 : coder->decodeObject());
 }
 
 } // namespace
@@ -43,7 +44,9 @@ void KLTExpressionTermPair::replaceTerm(unsigned index, KLTExpression* term) {
         raiseBounds("replaceTermAtIndex:withTerm:", index);
 }
 
-KLTExpressionTermPair KLTExpressionTermPair::deepCopy() const { return {copyOf(left), copyOf(right)}; }
+KLTExpressionTermPair KLTExpressionTermPair::deepCopy() const {
+    return {copyOf(left), copyOf(right)};
+}
 
 void KLTExpressionTermPair::encode(Coder* coder) const {
     if (coder->allowsKeyedCoding()) {

@@ -5,7 +5,9 @@
 
 NS_DEFINE_CLASS(KLTKeyPathValueExpression)
 
-void KLTKeyPathValueExpression::describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b) { b.version(1); }
+void KLTKeyPathValueExpression::describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
@@ -27,7 +29,8 @@ void KLTKeyPathValueExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTKeyPathValueExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    Ref<Object> keyPath = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.keyPath") : coder->decodeObject();
+    Ref<Object> keyPath =
+        coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.keyPath") : coder->decodeObject();
     auto* text = dynamic_cast<String*>(keyPath.get());
     keyPath_ = text ? text->string() : std::string();
     return this;

@@ -21,7 +21,8 @@ class KLTKeyPathValueExpression : public KLTExpression {
     std::string keyPath() const override { return keyPath_; }
 
     // The object's value for the key path; nil for a nil object.
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     std::string expressionDescription() const override { return keyPath_; }
     std::string expressionDefinition() const override { return keyPath_; }

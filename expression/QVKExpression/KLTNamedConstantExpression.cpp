@@ -5,11 +5,14 @@
 
 NS_DEFINE_CLASS(KLTNamedConstantExpression)
 
-void KLTNamedConstantExpression::describeClass(ns::ClassBuilder<KLTNamedConstantExpression>& b) { b.version(1); }
+void KLTNamedConstantExpression::describeClass(ns::ClassBuilder<KLTNamedConstantExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
-KLTNamedConstantExpression::KLTNamedConstantExpression() : operation_(KLTSharedOperation<KLTNamedConstantZero>()) {}
+KLTNamedConstantExpression::KLTNamedConstantExpression()
+    : operation_(KLTSharedOperation<KLTNamedConstantZero>()) {}
 
 Ref<Object> KLTNamedConstantExpression::copy() const {
     auto copy = dynamicCast<KLTNamedConstantExpression>(const_cast<Class*>(isa())->createInstance());
@@ -54,7 +57,8 @@ void KLTNamedConstantExpression::describeWithDictionary(MutableDictionary* dicti
     describeOperator(dictionary, operation_.get());
 }
 
-Ref<Object> KLTNamedConstantExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
+Ref<Object> KLTNamedConstantExpression::expressionValueWithObject(Object* object,
+                                                                  const Dictionary* context) const {
     return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
 }
 
@@ -63,7 +67,8 @@ unsigned KLTNamedConstantExpression::numberOfSupportedOperations() const {
 }
 
 Ref<Array> KLTNamedConstantExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTNamedConstantOperation::classObject())->expressionOperations();
+    return metaclassCast<KLTExpressionOperation>(KLTNamedConstantOperation::classObject())
+        ->expressionOperations();
 }
 
 void KLTNamedConstantExpression::setSelectedOperation(KLTExpressionOperation* operation) {

@@ -13,7 +13,8 @@ class KLTNamedConstantExpression : public KLTExpression {
     // Zero.
     KLTNamedConstantExpression();
     explicit KLTNamedConstantExpression(KLTNamedConstantOperation* operation) : operation_(operation) {}
-    static ns::Ref<KLTNamedConstantExpression> namedConstantWithOperation(KLTNamedConstantOperation* operation) {
+    static ns::Ref<KLTNamedConstantExpression>
+    namedConstantWithOperation(KLTNamedConstantOperation* operation) {
         return ns::make<KLTNamedConstantExpression>(operation);
     }
 
@@ -28,7 +29,8 @@ class KLTNamedConstantExpression : public KLTExpression {
     std::string expressionDescription() const override { return operatorDescription(); }
     bool expressionDescriptionNeedsParenthesis() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

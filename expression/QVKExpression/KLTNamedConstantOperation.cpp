@@ -18,10 +18,14 @@ std::optional<std::string> KLTNamedConstantPi::toolTip() const {
     return localizedToolTip("returns pi, the ratio of a circle's circumference to its diameter");
 }
 
-Ref<DecimalNumber> KLTNamedConstantPi::namedConstantValue() const { return DecimalNumber::withDouble(3.141592653589793); }
+Ref<DecimalNumber> KLTNamedConstantPi::namedConstantValue() const {
+    return DecimalNumber::withDouble(3.141592653589793);
+}
 
 std::optional<std::string> KLTNamedConstantE::toolTip() const {
     return localizedToolTip("returns e, the base used for natural logarithms");
 }
 
-Ref<DecimalNumber> KLTNamedConstantE::namedConstantValue() const { return DecimalNumber::withDouble(2.718281828459045); }
+Ref<DecimalNumber> KLTNamedConstantE::namedConstantValue() const {
+    return DecimalNumber::withDouble(2.718281828459045);
+}

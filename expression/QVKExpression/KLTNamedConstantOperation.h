@@ -13,10 +13,13 @@ class KLTNamedConstantOperation : public KLTExpressionOperation {
 
     std::string displayName() const override { return operatorDescription(); }
     // The operator's text, whatever the node.
-    std::string descriptionWithExpression(const KLTExpression*) const override { return operatorDescription(); }
+    std::string descriptionWithExpression(const KLTExpression*) const override {
+        return operatorDescription();
+    }
     virtual ns::Ref<ns::DecimalNumber> namedConstantValue() const { return ns::DecimalNumber::zero(); }
     // The constant; the object and context are not used.
-    ns::Ref<ns::Object> expressionValue(const KLTExpression*, ns::Object*, const ns::Dictionary*) const override {
+    ns::Ref<ns::Object> expressionValue(const KLTExpression*, ns::Object*,
+                                        const ns::Dictionary*) const override {
         return namedConstantValue();
     }
 };

@@ -7,4 +7,6 @@ Ref<CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day, Time
                                       zone ? zone : TimeZone::defaultTimeZone().get());
 }
 
-Ref<MutableArray> KLTGetPredicateFunctionNames() { return make<MutableArray>(); }
+Ref<MutableArray> KLTGetPredicateFunctionNames() {
+    return make<MutableArray>();
+}

@@ -4,7 +4,8 @@
 #include "foundation/CalendarDate.h"
 
 // Midnight of the day in `zone` (nil: the default time zone).
-ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day, ns::TimeZone* zone = nullptr);
+ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day,
+                                            ns::TimeZone* zone = nullptr);
 
 // The names of the predicate functions the platform's expressions know,
 // without private names. This platform has no predicate functions, so the

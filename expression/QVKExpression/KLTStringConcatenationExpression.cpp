@@ -7,12 +7,15 @@
 
 NS_DEFINE_CLASS(KLTStringConcatenationExpression)
 
-void KLTStringConcatenationExpression::describeClass(ns::ClassBuilder<KLTStringConcatenationExpression>& b) { b.version(1); }
+void KLTStringConcatenationExpression::describeClass(ns::ClassBuilder<KLTStringConcatenationExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
 KLTStringConcatenationExpression::KLTStringConcatenationExpression()
-    : terms_{make<KLTConstantValueExpression>(String::with("").get()), make<KLTConstantValueExpression>(String::with("").get())} {}
+    : terms_{make<KLTConstantValueExpression>(String::with("").get()),
+             make<KLTConstantValueExpression>(String::with("").get())} {}
 
 Ref<Object> KLTStringConcatenationExpression::copy() const {
     auto copy = dynamicCast<KLTStringConcatenationExpression>(const_cast<Class*>(isa())->createInstance());
@@ -28,8 +31,9 @@ void KLTStringConcatenationExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTStringConcatenationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    terms_.decode(coder);
-    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTStringConcatenationExpression*>(node)->terms_ = {}; });
+    decodeTerms(
+        [&] { terms_.decode(coder); },
+        [](KLTExpression* node) { static_cast<KLTStringConcatenationExpression*>(node)->terms_ = {}; });
     return this;
 }
 
@@ -38,20 +42,27 @@ std::string KLTStringConcatenationExpression::displayName() const {
 }
 
 std::string KLTStringConcatenationExpression::expressionDescription() const {
-    auto text = [](const KLTExpression* operand) { return operand ? operand->expressionDescription() : "(null)"; };
+    auto text = [](const KLTExpression* operand) {
+        return operand ? operand->expressionDescription() : "(null)";
+    };
     return format("concat('%@', '%@')", text(leftExpression()), text(rightExpression()));
 }
 
-Class* KLTStringConcatenationExpression::expressionValueClass() const { return String::classObject(); }
+Class* KLTStringConcatenationExpression::expressionValueClass() const {
+    return String::classObject();
+}
 
 void KLTStringConcatenationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
     super::describeWithDictionary(dictionary);
     terms_.describe(dictionary);
 }
 
-Ref<Object> KLTStringConcatenationExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
-    Ref<Object> left = leftExpression() ? leftExpression()->expressionValueWithObject(object, context) : nullptr;
-    Ref<Object> right = rightExpression() ? rightExpression()->expressionValueWithObject(object, context) : nullptr;
+Ref<Object> KLTStringConcatenationExpression::expressionValueWithObject(Object* object,
+                                                                        const Dictionary* context) const {
+    Ref<Object> left =
+        leftExpression() ? leftExpression()->expressionValueWithObject(object, context) : nullptr;
+    Ref<Object> right =
+        rightExpression() ? rightExpression()->expressionValueWithObject(object, context) : nullptr;
     if (!left) return nullptr;
     const std::string leftText = left->description();
     const std::string rightText = right ? right->description() : std::string("(null)");

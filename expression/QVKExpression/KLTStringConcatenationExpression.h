@@ -15,8 +15,8 @@ class KLTStringConcatenationExpression : public KLTExpression {
     KLTStringConcatenationExpression();
     KLTStringConcatenationExpression(KLTExpression* left, KLTExpression* right)
         : terms_{ns::Ref<KLTExpression>(left), ns::Ref<KLTExpression>(right)} {}
-    static ns::Ref<KLTStringConcatenationExpression> concatenatedStringsWithLeftExpression(KLTExpression* left,
-                                                                                           KLTExpression* right) {
+    static ns::Ref<KLTStringConcatenationExpression>
+    concatenatedStringsWithLeftExpression(KLTExpression* left, KLTExpression* right) {
         return ns::make<KLTStringConcatenationExpression>(left, right);
     }
 
@@ -43,7 +43,8 @@ class KLTStringConcatenationExpression : public KLTExpression {
     // the right text. A nil left value gives nil; a nil right value reads as
     // "(null)", as formatting a nil object does; values that are no texts
     // join as their descriptions.
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfTerms() const override { return 2; }
     KLTExpression* termAtIndex(unsigned index) const override { return terms_.termAtIndex(index); }

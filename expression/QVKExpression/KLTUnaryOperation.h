@@ -6,7 +6,9 @@
 class KLTUnaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override { return sharedInstance(this, KLTUnaryOperation::classObject()); }
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTUnaryOperation::classObject());
+        }
     };
 
     std::string displayName() const override { return operatorDescription(); }
@@ -14,13 +16,14 @@ class KLTUnaryOperation : public KLTExpressionOperation {
     // behaviour; nil for a nil value. Exceptions pass to the caller.
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
-    virtual ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+    virtual ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value,
+                                         const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
     // evaluateUsingDoubleValue:; only the logarithms answer it.
     virtual double evaluateDouble(double value) const;
     // The double result made a decimal and rounded to the behaviour's scale with its mode.
     ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double value, const ns::DecimalNumberBehaviors* behavior,
-                                              const ns::Dictionary* context) const;
+                                                     const ns::Dictionary* context) const;
 
 protected:
     // The child's text in a form: "%@%@", "%@ %@", "%@(%@)" with the operator
@@ -28,44 +31,119 @@ protected:
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
 };
 
-#define KLT_UNARY_OPERATION(Name_)                                                                             \
-    class Name_ : public KLTUnaryOperation {                                                                   \
-        NS_OBJECT(Name_, KLTUnaryOperation)                                                                    \
-        unsigned displayOrder() const override;                                                                \
-        std::string operatorDescription() const override;                                                      \
-        std::optional<std::string> toolTip() const override;                                                   \
-        std::string descriptionWithExpression(const KLTExpression* node) const override;                       \
-        ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior, \
-                                     const ns::Dictionary* context) const override;
-
-KLT_UNARY_OPERATION(KLTUnaryNegateOperation)
+class KLTUnaryNegateOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryNegateOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
+
 // Parenthesised as an operand of another tree: 1 / x + y would misread.
-KLT_UNARY_OPERATION(KLTUnaryReciprocalOperation)
+class KLTUnaryReciprocalOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryReciprocalOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
     bool expressionDescriptionNeedsParenthesis() const override { return true; }
 };
-KLT_UNARY_OPERATION(KLTUnarySquaredOperation)
+
+class KLTUnarySquaredOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnarySquaredOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryCubedOperation)
+
+class KLTUnaryCubedOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryCubedOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
-KLT_UNARY_OPERATION(KLTUnarySquareRootOperation)
+
+class KLTUnarySquareRootOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnarySquareRootOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryLog10Operation)
+
+class KLTUnaryLog10Operation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryLog10Operation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
     double evaluateDouble(double value) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryLogOperation)
+
+class KLTUnaryLogOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryLogOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
     double evaluateDouble(double value) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryPercentOperation)
+
+class KLTUnaryPercentOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryPercentOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryFloorOperation)
+
+class KLTUnaryFloorOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryFloorOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
-KLT_UNARY_OPERATION(KLTUnaryCeilingOperation)
+
+class KLTUnaryCeilingOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryCeilingOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
 };
+
 // The child's value as it comes, as text: its description.
-KLT_UNARY_OPERATION(KLTUnaryStringValueOperation)
+class KLTUnaryStringValueOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryStringValueOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
 };
-
-#undef KLT_UNARY_OPERATION

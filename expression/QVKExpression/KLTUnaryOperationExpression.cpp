@@ -8,7 +8,9 @@
 
 NS_DEFINE_CLASS(KLTUnaryOperationExpression)
 
-void KLTUnaryOperationExpression::describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b) { b.version(1); }
+void KLTUnaryOperationExpression::describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b) {
+    b.version(1);
+}
 
 using namespace ns;
 
@@ -35,9 +37,14 @@ void KLTUnaryOperationExpression::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> KLTUnaryOperationExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
-    subexpression_ = decodeExpression(coder, "KLT.expression");
-    operation_ = dynamicCast<KLTUnaryOperation>(decodeOperation(coder));
-    rejectCycleAfterDecoding([](KLTExpression* node) { static_cast<KLTUnaryOperationExpression*>(node)->subexpression_ = nullptr; });
+    decodeTerms(
+        [&] {
+            subexpression_ = decodeExpression(coder, "KLT.expression");
+            operation_ = dynamicCast<KLTUnaryOperation>(decodeOperation(coder));
+        },
+        [](KLTExpression* node) {
+            static_cast<KLTUnaryOperationExpression*>(node)->subexpression_ = nullptr;
+        });
     return this;
 }
 
@@ -68,7 +75,8 @@ void KLTUnaryOperationExpression::describeWithDictionary(MutableDictionary* dict
     describeOperator(dictionary, operation_.get());
 }
 
-Ref<Object> KLTUnaryOperationExpression::expressionValueWithObject(Object* object, const Dictionary* context) const {
+Ref<Object> KLTUnaryOperationExpression::expressionValueWithObject(Object* object,
+                                                                   const Dictionary* context) const {
     return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
 }
 

@@ -16,8 +16,8 @@ class KLTUnaryOperationExpression : public KLTExpression {
     KLTUnaryOperationExpression();
     KLTUnaryOperationExpression(KLTExpression* subexpression, KLTUnaryOperation* operation)
         : subexpression_(subexpression), operation_(operation) {}
-    static ns::Ref<KLTUnaryOperationExpression> unaryOperationWithSubexpression(KLTExpression* subexpression,
-                                                                                KLTUnaryOperation* operation) {
+    static ns::Ref<KLTUnaryOperationExpression>
+    unaryOperationWithSubexpression(KLTExpression* subexpression, KLTUnaryOperation* operation) {
         return ns::make<KLTUnaryOperationExpression>(subexpression, operation);
     }
 
@@ -37,7 +37,8 @@ class KLTUnaryOperationExpression : public KLTExpression {
     std::string rootExpressionDescription() const override;
     bool expressionDescriptionNeedsParenthesis() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
-    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object, const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

@@ -11,4 +11,5 @@ class QVKExpressionFramework : public QVKFramework {
 };
 
 // A text of the framework's string table `table`, `value` when it has none.
-std::string KLTExpressionLocalizedString(std::string_view key, std::string_view value, std::string_view table);
+std::string KLTExpressionLocalizedString(std::string_view key, std::string_view value,
+                                         std::string_view table);

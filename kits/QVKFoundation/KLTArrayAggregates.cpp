@@ -36,7 +36,8 @@ Ref<Object> extreme(Array* array, ComparisonResult better) {
 Decimal operandOf(Object* element) {
     if (auto* decimal = dynamic_cast<DecimalNumber*>(element)) return decimal->decimalValue();
     if (auto* number = dynamic_cast<Number*>(element)) return DecimalFromNumber(*number);
-    if (auto* string = dynamic_cast<String*>(element)) return DecimalFromString(string->string()).value_or(Decimal{});
+    if (auto* string = dynamic_cast<String*>(element))
+        return DecimalFromString(string->string()).value_or(Decimal{});
     raise(NSInvalidArgumentException, "cannot add %@ to a sum of numbers", element);
 }
 

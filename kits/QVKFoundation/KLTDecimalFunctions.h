@@ -16,4 +16,4 @@ ns::CalculationError NSDecimalSign(ns::Decimal& result, const ns::Decimal& numbe
 // rounding mode (nil: the default handler's). A negative value or
 // not-a-number has no decimal root and gives not-a-number.
 ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const ns::DecimalNumber* number,
-                                                             const ns::DecimalNumberBehaviors* behavior);
+                                                              const ns::DecimalNumberBehaviors* behavior);

@@ -12,7 +12,8 @@ class QVKFramework : public ns::Object {
     struct Meta : ns::Object::Meta {
         // The bundle of the module that registered the receiving class.
         virtual ns::Bundle* bundle() const { return ns::Bundle::bundleForClass(this); }
-        std::string localizedString(std::string_view key, std::string_view value, std::string_view table) const {
+        std::string localizedString(std::string_view key, std::string_view value,
+                                    std::string_view table) const {
             return bundle()->localizedStringForKey(key, value, table);
         }
     };

@@ -26,12 +26,15 @@ TEST(KLTArrayOperationExpression, AggregatesLeaveNilValuesOut) {
         {arrayOf<KLTArraySumOperation>({keyPath("missing")}), "0"},
         {arrayOf<KLTArrayAverageOperation>({keyPath("missing")}), "nil"},
         {arrayOf<KLTArrayMinOperation>({text("b"), text("a")}), "a"},
-        {arrayOf<KLTArraySumOperation>({unary<KLTUnaryReciprocalOperation>(constant("0")), constant("1")}), "nil"},
+        {arrayOf<KLTArraySumOperation>({unary<KLTUnaryReciprocalOperation>(constant("0")), constant("1")}),
+         "nil"},
     };
     auto object = record({{"a", "10"}});
-    for (const Case& c : cases) EXPECT_EQ(valueText(evaluate(c.tree, object.get())), c.expected) << c.tree->description();
+    for (const Case& c : cases)
+        EXPECT_EQ(valueText(evaluate(c.tree, object.get())), c.expected) << c.tree->description();
 
-    Ref<ns::Object> values = evaluate(arrayOf<KLTArrayArrayOperation>({constant("1"), keyPath("missing"), constant("2")}));
+    Ref<ns::Object> values =
+        evaluate(arrayOf<KLTArrayArrayOperation>({constant("1"), keyPath("missing"), constant("2")}));
     auto array = ns::dynamicCast<ns::Array>(values);
     ASSERT_TRUE(array);
     EXPECT_FALSE(ns::dynamicCast<ns::MutableArray>(values));
@@ -50,8 +53,10 @@ TEST(KLTArrayOperationExpression, MinimumOfDatesIsTheEarlierDate) {
     EXPECT_EQ(evaluate(arrayOf<KLTArrayMinOperation>({constant(early.get()), constant("1")})), nullptr);
     EXPECT_EQ(arrayOf<KLTArrayMaxOperation>({keyPath("a"), constant(early.get())})->expressionValueClass(),
               ns::DecimalNumber::classObject()); // the key path reports a decimal first
-    EXPECT_EQ(arrayOf<KLTArrayArrayOperation>({constant("1")})->expressionValueClass(), ns::Array::classObject());
-    EXPECT_EQ(arrayOf<KLTArraySumOperation>({constant(early.get())})->expressionValueClass(), ns::DecimalNumber::classObject());
+    EXPECT_EQ(arrayOf<KLTArrayArrayOperation>({constant("1")})->expressionValueClass(),
+              ns::Array::classObject());
+    EXPECT_EQ(arrayOf<KLTArraySumOperation>({constant(early.get())})->expressionValueClass(),
+              ns::DecimalNumber::classObject());
 }
 
 TEST(KLTArrayOperationExpression, TermsChangeThroughTheInterfaceAndTheArray) {
@@ -63,7 +68,8 @@ TEST(KLTArrayOperationExpression, TermsChangeThroughTheInterfaceAndTheArray) {
     EXPECT_EQ(node->indexOfTerm(constant("5").get()), ns::NotFound);
     EXPECT_EQ(reasonOf([&] { node->termAtIndex(4); }, "NSRangeException").empty(), false);
     EXPECT_THROW(node->removeTermAtIndex(4), ns::Exception);
-    for (int i = 0; i < 4; ++i) node->removeTermAtIndex(0);
+    for (int i = 0; i < 4; ++i)
+        node->removeTermAtIndex(0);
     EXPECT_EQ(node->numberOfTerms(), 0u);
     EXPECT_EQ(node->rootExpressionDescription(), "sum()");
 

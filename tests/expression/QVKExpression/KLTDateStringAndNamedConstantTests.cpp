@@ -9,7 +9,8 @@ using ns::Ref;
 namespace {
 
 Ref<ns::CalendarDate> at(int day, int hour, int minute = 0) {
-    return ns::CalendarDate::dateWithYear(2024, 3, day, hour, minute, 0, ns::TimeZone::timeZoneWithName("UTC").get());
+    return ns::CalendarDate::dateWithYear(2024, 3, day, hour, minute, 0,
+                                          ns::TimeZone::timeZoneWithName("UTC").get());
 }
 
 template <class Operation>
@@ -43,7 +44,8 @@ TEST(KLTDateOperationExpression, DaysBetweenRoundsDown) {
              Case{at(10, 12), at(10, 0), "-1"},
              Case{at(10, 12), at(20, 12, 1), "10"},
          })
-        EXPECT_EQ(valueText(evaluate(dateNode<KLTDateDaysBetweenOperation>(constant(c.from.get()), constant(c.to.get())))),
+        EXPECT_EQ(valueText(evaluate(
+                      dateNode<KLTDateDaysBetweenOperation>(constant(c.from.get()), constant(c.to.get())))),
                   c.days);
 }
 
@@ -72,7 +74,8 @@ TEST(KLTDateOperationExpression, OperandsThatAreNoDatesOrNilGiveNil) {
 TEST(KLTDateOperationExpression, TermInterface) {
     auto node = ns::make<KLTDateOperationExpression>();
     EXPECT_EQ(node->termAtIndex(1), node->rightExpression());
-    EXPECT_EQ(reasonOf([&] { node->termAtIndex(2); }, "NSInvalidArgumentException"), "termAtIndex: 2 out of bounds 0..1");
+    EXPECT_EQ(reasonOf([&] { node->termAtIndex(2); }, "NSInvalidArgumentException"),
+              "termAtIndex: 2 out of bounds 0..1");
     EXPECT_EQ(reasonOf([&] { node->removeTermAtIndex(1); }, "NSInternalInconsistencyException"),
               "removeTermAtIndex: index 1 out of range 0..1");
     auto copy = ns::dynamicCast<KLTDateOperationExpression>(node->copy());
@@ -94,7 +97,9 @@ TEST(KLTStringConcatenationExpression, JoinsWithOneBlank) {
              Case{text("Hello"), keyPath("missing"), "Hello (null)"},
              Case{constant("2"), text("apples"), "2 apples"},
          })
-        EXPECT_EQ(valueText(evaluate(ns::make<KLTStringConcatenationExpression>(c.left.get(), c.right.get()))), c.expected);
+        EXPECT_EQ(
+            valueText(evaluate(ns::make<KLTStringConcatenationExpression>(c.left.get(), c.right.get()))),
+            c.expected);
 
     auto node = ns::make<KLTStringConcatenationExpression>();
     EXPECT_EQ(valueText(evaluate(node)), " ");
@@ -122,5 +127,6 @@ TEST(KLTNamedConstantExpression, ConstantsAndTheirTexts) {
     EXPECT_EQ(valueText(evaluate(e)), "2.718281828459045");
     EXPECT_EQ(e->rootExpressionDescription(), "e");
     EXPECT_EQ(e->numberOfTerms(), 0u);
-    EXPECT_EQ(ns::dynamicCast<KLTNamedConstantExpression>(e->copy())->selectedOperation(), e->selectedOperation());
+    EXPECT_EQ(ns::dynamicCast<KLTNamedConstantExpression>(e->copy())->selectedOperation(),
+              e->selectedOperation());
 }

@@ -50,9 +50,11 @@ Ref<KLTExpression> everyKindOfTree() {
     Ref<KLTExpression> days = ns::make<KLTDateOperationExpression>(
         constant(date.get()).get(), KLTSharedOperation<KLTDateDaysBetweenOperation>(), keyPath("when").get());
     Ref<KLTExpression> pi = ns::make<KLTNamedConstantExpression>(KLTSharedOperation<KLTNamedConstantPi>());
-    Ref<KLTExpression> sum = arrayOf<KLTArrayMaxOperation>({days, pi, unary<KLTUnarySquaredOperation>(keyPath("a"))});
+    Ref<KLTExpression> sum =
+        arrayOf<KLTArrayMaxOperation>({days, pi, unary<KLTUnarySquaredOperation>(keyPath("a"))});
     Ref<KLTExpression> product = binary<KLTBinaryMultiplyOperation>(sum, constant("12.5"));
-    return ns::make<KLTStringConcatenationExpression>(unary<KLTUnaryStringValueOperation>(product).get(), text("units").get());
+    return ns::make<KLTStringConcatenationExpression>(unary<KLTUnaryStringValueOperation>(product).get(),
+                                                      text("units").get());
 }
 
 // An older date node: class version 1, an unsigned operation code after the children.
@@ -62,8 +64,10 @@ class OlderDateNode : public ns::Object {
     bool supportsCoding() const override { return true; }
     ns::Class* classForCoder() const override { return KLTDateOperationExpression::classObject(); }
     void encodeWithCoder(ns::Coder* coder) const override {
-        coder->encodeObject(constant(ns::CalendarDate::dateWithYear(2024, 3, 10, 12, 0, 0, nullptr).get()).get());
-        coder->encodeObject(constant(ns::CalendarDate::dateWithYear(2024, 3, 13, 12, 0, 0, nullptr).get()).get());
+        coder->encodeObject(
+            constant(ns::CalendarDate::dateWithYear(2024, 3, 10, 12, 0, 0, nullptr).get()).get());
+        coder->encodeObject(
+            constant(ns::CalendarDate::dateWithYear(2024, 3, 13, 12, 0, 0, nullptr).get()).get());
         coder->encodeValueOfObjCType("I", &code);
     }
 };
@@ -88,10 +92,12 @@ class KeyedDateNode : public ns::Object {
     void encodeWithCoder(ns::Coder* coder) const override {
         coder->encodeBool(true, "KLTExpression");
         coder->encodeBool(true, "KLTDateOperationExpression");
-        coder->encodeObject(constant(ns::CalendarDate::dateWithYear(2024, 3, 10, 12, 0, 0, nullptr).get()).get(),
-                            "KLT.leftExpression");
-        coder->encodeObject(constant(ns::CalendarDate::dateWithYear(2024, 3, 12, 12, 0, 0, nullptr).get()).get(),
-                            "KLT.rightExpression");
+        coder->encodeObject(
+            constant(ns::CalendarDate::dateWithYear(2024, 3, 10, 12, 0, 0, nullptr).get()).get(),
+            "KLT.leftExpression");
+        coder->encodeObject(
+            constant(ns::CalendarDate::dateWithYear(2024, 3, 12, 12, 0, 0, nullptr).get()).get(),
+            "KLT.rightExpression");
         if (code) coder->encodeInt(code, "KLT.operationCode");
     }
 };
@@ -123,13 +129,14 @@ TEST(KLTExpressionArchive, KeyedArchivesHoldExactlyEachClassesEntries) {
     for (const Case& c : {
              Case{"KLTConstantValueExpression", with({"KLTConstantValueExpression", "KLT.constantValue"})},
              Case{"KLTKeyPathValueExpression", with({"KLTKeyPathValueExpression", "KLT.keyPath"})},
-             Case{"KLTBinaryOperationExpression",
-                  with({"KLTBinaryOperationExpression", "KLT.leftExpression", "KLT.rightExpression", "KLT.operation"})},
-             Case{"KLTUnaryOperationExpression", with({"KLTUnaryOperationExpression", "KLT.expression", "KLT.operation"})},
+             Case{"KLTBinaryOperationExpression", with({"KLTBinaryOperationExpression", "KLT.leftExpression",
+                                                        "KLT.rightExpression", "KLT.operation"})},
+             Case{"KLTUnaryOperationExpression",
+                  with({"KLTUnaryOperationExpression", "KLT.expression", "KLT.operation"})},
              Case{"KLTArrayOperationExpression",
                   with({"KLTArrayOperationExpression", "KLT.subexpressions", "KLT.operation"})},
-             Case{"KLTDateOperationExpression",
-                  with({"KLTDateOperationExpression", "KLT.leftExpression", "KLT.rightExpression", "KLT.operation"})},
+             Case{"KLTDateOperationExpression", with({"KLTDateOperationExpression", "KLT.leftExpression",
+                                                      "KLT.rightExpression", "KLT.operation"})},
              Case{"KLTStringConcatenationExpression",
                   with({"KLTStringConcatenationExpression", "KLT.leftExpression", "KLT.rightExpression"})},
              Case{"KLTNamedConstantExpression", with({"KLTNamedConstantExpression", "KLT.operation"})},
@@ -161,10 +168,11 @@ TEST(KLTExpressionArchive, BothArchiveFormsGiveBackTheTreeWithSharedOperations) 
 }
 
 TEST(KLTExpressionArchive, DefaultTreesOfEveryClassSurviveBothForms) {
-    for (ns::Class* cls : {KLTConstantValueExpression::classObject(), KLTKeyPathValueExpression::classObject(),
-                           KLTBinaryOperationExpression::classObject(), KLTUnaryOperationExpression::classObject(),
-                           KLTArrayOperationExpression::classObject(), KLTDateOperationExpression::classObject(),
-                           KLTStringConcatenationExpression::classObject(), KLTNamedConstantExpression::classObject()}) {
+    for (ns::Class* cls :
+         {KLTConstantValueExpression::classObject(), KLTKeyPathValueExpression::classObject(),
+          KLTBinaryOperationExpression::classObject(), KLTUnaryOperationExpression::classObject(),
+          KLTArrayOperationExpression::classObject(), KLTDateOperationExpression::classObject(),
+          KLTStringConcatenationExpression::classObject(), KLTNamedConstantExpression::classObject()}) {
         Ref<KLTExpression> tree = ns::metaclassCast<KLTExpression>(cls)->expression();
         for (auto roundTrip : {keyedRoundTrip, sequentialRoundTrip}) {
             auto decoded = ns::dynamicCast<KLTExpression>(roundTrip(tree.get()));
@@ -193,14 +201,16 @@ TEST(KLTExpressionArchive, KeyedDateNodesReadOperationCodesOfOlderArchives) {
 
 TEST(KLTExpressionArchive, SequentialDateNodesOfVersionOneReadAnUnsignedCode) {
     Ref<ns::Data> older = olderSequentialDateArchive(1);
-    auto node = ns::dynamicCast<KLTDateOperationExpression>(ns::Unarchiver::unarchiveObjectWithData(older.get()));
+    auto node =
+        ns::dynamicCast<KLTDateOperationExpression>(ns::Unarchiver::unarchiveObjectWithData(older.get()));
     ASSERT_TRUE(node);
     EXPECT_EQ(node->selectedOperation(), KLTSharedOperation<KLTDateDaysBetweenOperation>());
     EXPECT_EQ(valueText(evaluate(node)), "3");
     EXPECT_EQ(KLTDateOperationExpression::classObject()->version(), 2);
 
     Ref<ns::Data> unknown = olderSequentialDateArchive(7);
-    EXPECT_EQ(reasonOf([&] { ns::Unarchiver::unarchiveObjectWithData(unknown.get()); }, "NSInternalInconsistencyException"),
+    EXPECT_EQ(reasonOf([&] { ns::Unarchiver::unarchiveObjectWithData(unknown.get()); },
+                       "NSInternalInconsistencyException"),
               "unknown date operation code 7");
 
     // What is written now is version 2 with the operation as an object.
@@ -228,10 +238,12 @@ TEST(KLTExpressionArchive, DamagedArchivesLeaveChildrenNil) {
 
 TEST(KLTExpressionArchive, AnArchiveThatPutsANodeWithinItselfIsRefused) {
     auto archiver = ns::make<ns::KeyedArchiver>();
-    archiver->encodeRootObject(binary<KLTBinaryAddOperation>(keyPath("a"), unary<KLTUnaryNegateOperation>(keyPath("b"))).get());
+    archiver->encodeRootObject(
+        binary<KLTBinaryAddOperation>(keyPath("a"), unary<KLTUnaryNegateOperation>(keyPath("b"))).get());
     archiver->finishEncoding();
     auto archive = ns::dynamicCast<ns::MutableDictionary>(archiver->propertyList()->mutableCopy());
-    auto objects = ns::dynamicCast<ns::MutableArray>(ns::Ref<ns::Object>(archive->objectForKey("$objects"))->mutableCopy());
+    auto objects = ns::dynamicCast<ns::MutableArray>(
+        ns::Ref<ns::Object>(archive->objectForKey("$objects"))->mutableCopy());
     auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
     ns::Ref<ns::Object> rootReference = top->objectForKey("root");
     // The unary node's operand becomes the root node: root -> unary -> root.
@@ -244,8 +256,9 @@ TEST(KLTExpressionArchive, AnArchiveThatPutsANodeWithinItselfIsRefused) {
     }
     archive->setObjectForKey(objects.get(), "$objects");
     auto unarchiver = ns::KeyedUnarchiver::withPropertyList(archive.get());
-    EXPECT_EQ(reasonOf([&] { unarchiver->decodeObjectForKey("root"); }, "NSInvalidUnarchiveOperationException"),
-              "*** KLTBinaryOperationExpression archive holds an expression within itself");
+    EXPECT_EQ(
+        reasonOf([&] { unarchiver->decodeObjectForKey("root"); }, "NSInvalidUnarchiveOperationException"),
+        "*** KLTBinaryOperationExpression archive holds an expression within itself");
 }
 
 TEST(KLTExpressionArchive, TermsThatWouldPutANodeWithinItselfAreRefused) {

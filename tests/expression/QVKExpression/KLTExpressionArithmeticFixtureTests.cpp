@@ -13,7 +13,8 @@ using ns::Ref;
 
 namespace {
 
-Ref<KLTExpression> binaryNamed(const std::string& op, const Ref<KLTExpression>& left, const Ref<KLTExpression>& right) {
+Ref<KLTExpression> binaryNamed(const std::string& op, const Ref<KLTExpression>& left,
+                               const Ref<KLTExpression>& right) {
     if (op == "+") return binary<KLTBinaryAddOperation>(left, right);
     if (op == "-") return binary<KLTBinarySubtractOperation>(left, right);
     if (op == "*") return binary<KLTBinaryMultiplyOperation>(left, right);
@@ -39,7 +40,8 @@ std::vector<std::vector<std::string>> fixtureLines() {
     for (std::string line; std::getline(file, line);) {
         std::vector<std::string> fields;
         std::istringstream stream(line);
-        for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+        for (std::string field; std::getline(stream, field, '\t');)
+            fields.push_back(field);
         lines.push_back(fields);
     }
     return lines;
@@ -62,11 +64,16 @@ TEST(KLTExpressionArithmetic, AgreesWithAnIndependentDecimalImplementation) {
     context->setObjectForKey(bankers.get(), KLTExpressionContextDecimalBehaviorKey);
     for (const auto& f : lines) {
         ASSERT_EQ(f.size(), 10u);
-        Ref<KLTExpression> tree = unaryNamed(
-            f[3], binaryNamed(f[1], binaryNamed(f[0], keyPath("a"), keyPath("b")), binaryNamed(f[2], keyPath("c"), keyPath("d"))));
-        auto object = record({{"a", f[4].c_str()}, {"b", f[5].c_str()}, {"c", f[6].c_str()}, {"d", f[7].c_str()}});
-        const std::string what = tree->description() + " with a=" + f[4] + " b=" + f[5] + " c=" + f[6] + " d=" + f[7];
+        Ref<KLTExpression> tree =
+            unaryNamed(f[3], binaryNamed(f[1], binaryNamed(f[0], keyPath("a"), keyPath("b")),
+                                         binaryNamed(f[2], keyPath("c"), keyPath("d"))));
+        auto object =
+            record({{"a", f[4].c_str()}, {"b", f[5].c_str()}, {"c", f[6].c_str()}, {"d", f[7].c_str()}});
+        const std::string what =
+            tree->description() + " with a=" + f[4] + " b=" + f[5] + " c=" + f[6] + " d=" + f[7];
         expectSameDecimal(evaluate(tree, object.get()), f[8], what);
-        if (f[9] != "-") expectSameDecimal(evaluate(tree, object.get(), context.get()), f[9], what + " (bankers, 6 places)");
+        if (f[9] != "-")
+            expectSameDecimal(evaluate(tree, object.get(), context.get()), f[9],
+                              what + " (bankers, 6 places)");
     }
 }

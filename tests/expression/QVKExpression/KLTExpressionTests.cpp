@@ -34,9 +34,11 @@ TEST(KLTExpression, BaseInstanceRaisesTheClassErrorForWhatOnlySubclassesAnswer) 
     EXPECT_TRUE(base->isMemberOfClass(KLTExpression::classObject()));
     EXPECT_EQ(base->description(), "KLTExpression");
     EXPECT_EQ(base->rootExpressionDescription(), "KLTExpression");
-    const std::string prefix = ns::format("%p KLTExpression does not have a ", static_cast<const void*>(base.get()));
+    const std::string prefix =
+        ns::format("%p KLTExpression does not have a ", static_cast<const void*>(base.get()));
     for (auto [selector, call] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
-             {"expressionValueWithObject:context:", [&] { base->expressionValueWithObject(nullptr, nullptr); }},
+             {"expressionValueWithObject:context:",
+              [&] { base->expressionValueWithObject(nullptr, nullptr); }},
              {"constantValue", [&] { base->constantValue(); }},
              {"keyPath", [&] { base->keyPath(); }},
              {"function", [&] { base->function(); }},
@@ -82,11 +84,15 @@ TEST(KLTExpression, DefaultTreesAnswerTheEditingInterface) {
     ns::Class* decimalClass = ns::DecimalNumber::classObject();
     for (const Case& c : {
              Case{KLTConstantValueExpression::classObject(), "0", 0, 0, 0, 0, decimalClass, true, true},
-             Case{KLTKeyPathValueExpression::classObject(), "description", 0, 0, 0, 0, decimalClass, true, false},
-             Case{KLTBinaryOperationExpression::classObject(), "0 + 0", 2, 2, 2, 6, decimalClass, false, false},
+             Case{KLTKeyPathValueExpression::classObject(), "description", 0, 0, 0, 0, decimalClass, true,
+                  false},
+             Case{KLTBinaryOperationExpression::classObject(), "0 + 0", 2, 2, 2, 6, decimalClass, false,
+                  false},
              Case{KLTUnaryOperationExpression::classObject(), "-1", 1, 1, 1, 11, decimalClass, false, false},
-             Case{KLTArrayOperationExpression::classObject(), "sum(0, 0, 0)", 3, 1, 2147483647, 5, decimalClass, false, false},
-             Case{KLTStringConcatenationExpression::classObject(), "concat('', '')", 2, 2, 2, 0, ns::String::classObject(), false, false},
+             Case{KLTArrayOperationExpression::classObject(), "sum(0, 0, 0)", 3, 1, 2147483647, 5,
+                  decimalClass, false, false},
+             Case{KLTStringConcatenationExpression::classObject(), "concat('', '')", 2, 2, 2, 0,
+                  ns::String::classObject(), false, false},
              Case{KLTNamedConstantExpression::classObject(), "zero", 0, 0, 0, 3, decimalClass, false, false},
          }) {
         Ref<KLTExpression> tree = ns::metaclassCast<KLTExpression>(c.cls)->expression();
@@ -208,7 +214,8 @@ TEST(KLTExpression, DescriptionsParenthesiseOperandsByTheirKind) {
     EXPECT_EQ(binary<KLTBinaryAddOperation>(unary<KLTUnaryReciprocalOperation>(keyPath("x")), keyPath("y"))
                   ->rootExpressionDescription(),
               "(1 / x) + y");
-    EXPECT_EQ(binary<KLTBinaryAddOperation>(arrayOf<KLTArraySumOperation>({a, b}), unary<KLTUnaryNegateOperation>(c))
+    EXPECT_EQ(binary<KLTBinaryAddOperation>(arrayOf<KLTArraySumOperation>({a, b}),
+                                            unary<KLTUnaryNegateOperation>(c))
                   ->rootExpressionDescription(),
               "sum(a, b) + -c");
 }
@@ -232,13 +239,15 @@ TEST(KLTPlatformAdditions, EffectiveClassesAndMidnightAndPredicateNames) {
     EXPECT_EQ(KLTEffectiveClass(ns::MutableString::classObject()), ns::String::classObject());
     EXPECT_EQ(KLTEffectiveClass(ns::Number::classObject()), ns::Number::classObject());
     EXPECT_EQ(KLTEffectiveClass(ns::CalendarDate::classObject()), ns::CalendarDate::classObject());
-    EXPECT_EQ(ns::make<KLTConstantValueExpression>(ns::make<ns::MutableString>("x").get())->expressionValueClass(),
-              ns::String::classObject());
+    EXPECT_EQ(
+        ns::make<KLTConstantValueExpression>(ns::make<ns::MutableString>("x").get())->expressionValueClass(),
+        ns::String::classObject());
 
     auto zone = ns::TimeZone::timeZoneWithName("Europe/Berlin");
     Ref<ns::CalendarDate> midnight = KLTDateAtMidnight(2024, 3, 31, zone.get());
     EXPECT_EQ(midnight->descriptionWithCalendarFormat("%Y-%m-%d %H:%M:%S %z"), "2024-03-31 00:00:00 +0100");
 
     Ref<ns::MutableArray> names = KLTGetPredicateFunctionNames();
-    for (const auto& name : *names) EXPECT_FALSE(name->description().starts_with("_"));
+    for (const auto& name : *names)
+        EXPECT_FALSE(name->description().starts_with("_"));
 }

@@ -23,7 +23,8 @@ TEST(KLTUnaryOperationExpression, Operations) {
         {unary<KLTUnaryReciprocalOperation>(constant("4")), "0.25", "1 / 4"},
         {unary<KLTUnarySquaredOperation>(constant("-3")), "9", "-3^ 2"},
         {unary<KLTUnaryCubedOperation>(constant("2")), "8", "2^ 3"},
-        {unary<KLTUnarySquareRootOperation>(constant("2")), "1.4142135623730950488016887242096980786", "sqrt2"},
+        {unary<KLTUnarySquareRootOperation>(constant("2")), "1.4142135623730950488016887242096980786",
+         "sqrt2"},
         {unary<KLTUnarySquareRootOperation>(constant("144")), "12", "sqrt144"},
         {unary<KLTUnarySquareRootOperation>(constant("-4")), "NaN", "sqrt-4"},
         {unary<KLTUnaryLog10Operation>(constant("1000")), "3", "log10(1000)"},
@@ -35,7 +36,8 @@ TEST(KLTUnaryOperationExpression, Operations) {
         {unary<KLTUnaryFloorOperation>(keyPath("price")), "50", "floor(price)"},
         {unary<KLTUnaryStringValueOperation>(constant("1.50")), "1.5", "string(1.5)"},
         {unary<KLTUnaryStringValueOperation>(keyPath("missing")), "nil", "string(missing)"},
-        {unary<KLTUnaryNegateOperation>(binary<KLTBinaryAddOperation>(keyPath("a"), keyPath("b"))), "nil", "-(a + b)"},
+        {unary<KLTUnaryNegateOperation>(binary<KLTBinaryAddOperation>(keyPath("a"), keyPath("b"))), "nil",
+         "-(a + b)"},
         {unary<KLTUnaryNegateOperation>(keyPath("missing")), "nil", "-missing"},
     };
     auto object = record({{"price", "50"}});
@@ -75,7 +77,8 @@ TEST(KLTUnaryOperationExpression, TermInterfaceAndCopies) {
     auto node = ns::make<KLTUnaryOperationExpression>();
     EXPECT_EQ(node->termAtIndex(0), node->subexpression());
     EXPECT_EQ(node->indexOfTerm(node->subexpression()), 0u);
-    EXPECT_EQ(reasonOf([&] { node->termAtIndex(1); }, "NSInvalidArgumentException"), "termAtIndex: 1 out of bounds 0..0");
+    EXPECT_EQ(reasonOf([&] { node->termAtIndex(1); }, "NSInvalidArgumentException"),
+              "termAtIndex: 1 out of bounds 0..0");
     EXPECT_EQ(reasonOf([&] { node->replaceTerm(1, constant("1").get()); }, "NSInvalidArgumentException"),
               "replaceTermAtIndex:withTerm: 1 out of bounds 0..0");
     EXPECT_EQ(reasonOf([&] { node->insertTerm(constant("1").get(), 0); }, "NSInternalInconsistencyException"),

@@ -32,8 +32,8 @@ TEST(KLTDecimalFunctions, WholeNumbersMagnitudeAndSign) {
              Case{"7", "7", "7", "7", "1"},
              Case{"0", "0", "0", "0", "0"},
              Case{"-0.0001", "-1", "0", "0.0001", "-1"},
-             Case{"123456789012345678901234567890.5", "123456789012345678901234567890", "123456789012345678901234567891",
-                  "123456789012345678901234567890.5", "1"},
+             Case{"123456789012345678901234567890.5", "123456789012345678901234567890",
+                  "123456789012345678901234567891", "123456789012345678901234567890.5", "1"},
              Case{"NaN", "NaN", "NaN", "NaN", "NaN"},
          }) {
         EXPECT_EQ(applied(NSDecimalFloor, c.value), c.floor) << c.value;
@@ -45,7 +45,9 @@ TEST(KLTDecimalFunctions, WholeNumbersMagnitudeAndSign) {
 
 TEST(KLTDecimalFunctions, SquareRootsUnderABehaviour) {
     auto root = [](const char* text, const DecimalNumberBehaviors* behavior = nullptr) {
-        return KLTDecimalNumberByTakingSquareRoot(DecimalNumber::decimalNumberWithString(text).get(), behavior)->stringValue();
+        return KLTDecimalNumberByTakingSquareRoot(DecimalNumber::decimalNumberWithString(text).get(),
+                                                  behavior)
+            ->stringValue();
     };
     EXPECT_EQ(root("4"), "2");
     EXPECT_EQ(root("0"), "0");
@@ -75,7 +77,8 @@ TEST(KLTDateAdditions, AddingDaysKeepsTheTimeOfDayAcrossSummerTime) {
     Ref<CalendarDate> after = KLTDateByAddingDays(before.get(), 1);
     EXPECT_EQ(after->descriptionWithCalendarFormat("%Y-%m-%d %H:%M %z"), "2024-03-31 12:00 +0200");
     EXPECT_EQ(after->timeZone()->name(), "Europe/Berlin");
-    EXPECT_EQ(KLTDateByAddingDays(before.get(), -30)->descriptionWithCalendarFormat("%Y-%m-%d"), "2024-02-29");
+    EXPECT_EQ(KLTDateByAddingDays(before.get(), -30)->descriptionWithCalendarFormat("%Y-%m-%d"),
+              "2024-02-29");
     // A plain date counts its days in the default zone.
     TimeZone::setDefaultTimeZone(TimeZone::timeZoneWithName("UTC").get());
     Ref<Date> plain = Date::dateWithTimeIntervalSinceReferenceDate(0);
@@ -85,17 +88,24 @@ TEST(KLTDateAdditions, AddingDaysKeepsTheTimeOfDayAcrossSummerTime) {
 
 TEST(KLTArrayAggregates, ExtremesOfNumbersStringsAndDates) {
     auto array = [](std::initializer_list<Ref<Object>> items) { return make<Array>(Array::Storage(items)); };
-    Ref<Date> early = Date::dateWithTimeIntervalSinceReferenceDate(10), late = Date::dateWithTimeIntervalSinceReferenceDate(20);
+    Ref<Date> early = Date::dateWithTimeIntervalSinceReferenceDate(10),
+              late = Date::dateWithTimeIntervalSinceReferenceDate(20);
     EXPECT_EQ(KLTValueForAggregateKey(array({late, early}).get(), "@min.self").get(), early.get());
     EXPECT_EQ(KLTValueForAggregateKey(array({late, early}).get(), "@max.self").get(), late.get());
-    EXPECT_EQ(KLTValueForAggregateKey(array({Number::withInt(3), DecimalNumber::decimalNumberWithString("2.5")}).get(), "@min.self")
+    EXPECT_EQ(
+        KLTValueForAggregateKey(
+            array({Number::withInt(3), DecimalNumber::decimalNumberWithString("2.5")}).get(), "@min.self")
+            ->description(),
+        "2.5");
+    EXPECT_EQ(KLTValueForAggregateKey(array({String::with("b"), String::with("a")}).get(), "@max.self")
                   ->description(),
-              "2.5");
-    EXPECT_EQ(KLTValueForAggregateKey(array({String::with("b"), String::with("a")}).get(), "@max.self")->description(), "b");
+              "b");
     EXPECT_EQ(KLTValueForAggregateKey(array({}).get(), "@min.self"), nullptr);
     EXPECT_THROW(KLTValueForAggregateKey(array({early, Number::withInt(1)}).get(), "@min.self"), Exception);
-    EXPECT_EQ(KLTValueForAggregateKey(array({Number::withDouble(0.1), Number::withDouble(0.2)}).get(), "@sum.self")->description(),
-              "0.3");
+    EXPECT_EQ(
+        KLTValueForAggregateKey(array({Number::withDouble(0.1), Number::withDouble(0.2)}).get(), "@sum.self")
+            ->description(),
+        "0.3");
 }
 
 TEST(KLTStructuredDescription, ObjectsWithoutEntriesGiveTheirClassAndDescription) {
@@ -103,7 +113,8 @@ TEST(KLTStructuredDescription, ObjectsWithoutEntriesGiveTheirClassAndDescription
     ASSERT_TRUE(description);
     EXPECT_EQ(description->objectForKey("class")->description(), "NSString");
     EXPECT_EQ(description->objectForKey("description")->description(), "text");
-    auto list = dynamicCast<Array>(KLTStructuredDescription(make<Array>(Array::Storage{Number::withInt(1)}).get()));
+    auto list =
+        dynamicCast<Array>(KLTStructuredDescription(make<Array>(Array::Storage{Number::withInt(1)}).get()));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count(), 1u);
     EXPECT_EQ(KLTStructuredDescription(nullptr), nullptr);
