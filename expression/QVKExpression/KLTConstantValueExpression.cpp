@@ -87,7 +87,9 @@ Ref<Object> KLTConstantValueExpression::initWithCoder(Coder* coder) {
     if (holdsExpression(value.get(), visited))
         raise(NSInvalidUnarchiveOperationException,
               "*** KLTConstantValueExpression archive holds an expression as its value");
-    value_ = value;
+    // Kept as the constant keeps any value, as its own copy: a value that
+    // cannot be copied fails here, with the archive, not at a later copy.
+    value_ = copyOf(value.get());
     return this;
 }
 

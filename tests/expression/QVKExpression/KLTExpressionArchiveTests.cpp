@@ -108,8 +108,27 @@ Ref<ns::Object> keyedDateNodeWithCode(int code) {
     return keyedRoundTrip(node.get());
 }
 
+// A value that archives but cannot be copied.
+class Uncopyable : public ns::Object {
+    NS_OBJECT(Uncopyable, ns::Object)
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(ns::Coder*) const override {}
+};
+
+// A constant's archive whose value is an Uncopyable.
+class ConstantHoldingUncopyable : public ns::Object {
+    NS_OBJECT(ConstantHoldingUncopyable, ns::Object)
+    bool supportsCoding() const override { return true; }
+    ns::Class* classForCoder() const override { return KLTConstantValueExpression::classObject(); }
+    void encodeWithCoder(ns::Coder* coder) const override {
+        coder->encodeObject(ns::make<Uncopyable>().get(), "KLT.constantValue");
+    }
+};
+
 } // namespace
 
+NS_DEFINE_CLASS(Uncopyable)
+NS_DEFINE_CLASS(ConstantHoldingUncopyable)
 NS_DEFINE_CLASS(OlderDateNode)
 NS_DEFINE_CLASS(KeyedDateNode)
 
@@ -280,4 +299,10 @@ TEST(KLTExpressionArchive, ConstantsHoldingExpressionsAreRefused) {
     for (auto roundTrip : {keyedRoundTrip, sequentialRoundTrip})
         EXPECT_EQ(reasonOf([&] { roundTrip(holder.get()); }, "NSInvalidUnarchiveOperationException"),
                   "*** KLTConstantValueExpression archive holds an expression as its value");
+}
+
+TEST(KLTExpressionArchive, ConstantsRefuseValuesThatCannotBeCopied) {
+    ns::registerClass<Uncopyable>();
+    auto holder = ns::make<ConstantHoldingUncopyable>();
+    EXPECT_EQ(reasonOf([&] { keyedRoundTrip(holder.get()); }, "NSInvalidArgumentException").empty(), false);
 }
