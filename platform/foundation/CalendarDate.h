@@ -32,6 +32,7 @@ class CalendarDate : public Date {
                                           TimeZone* zone);
     // nullptr when the text does not follow the format (see DateFormat.h). The
     // date keeps the format and the zone the text names, else the default zone.
+    // A locale's names are not consulted: the calendar formats read English names.
     static Ref<CalendarDate> dateWithString(const std::string& text, const std::string& calendarFormat);
     static Ref<CalendarDate> dateWithString(const std::string& text, const std::string& calendarFormat,
                                             Object* locale);

@@ -29,8 +29,12 @@ struct ParsedCalendarDate {
 
 // Reads a text written in a calendar format. White space in the format matches
 // any run of white space, including none; letters of names and AM/PM match in
-// any case. Fields the format lacks are those of 2001-01-01 00:00:00.000; a
-// text that does not follow the format or names an impossible date gives nothing.
+// any case; %Y reads an optional minus and up to four digits, %y 69-99 as
+// 19xx and 00-68 as 20xx, and %F its digits as milliseconds. A zone
+// abbreviation (%Z) also fixes the offset, so "02:30 CET" on the night the
+// clocks go back is the second 02:30. Fields the format lacks are those of
+// 2001-01-01 00:00:00.000; a text that does not follow the format or names an
+// impossible date gives nothing.
 std::optional<ParsedCalendarDate> parseCalendarDate(std::string_view text, std::string_view format,
                                                     const TimeZoneRules::Handle& defaultZone);
 

@@ -39,25 +39,25 @@ Ref<MutableDictionary> formOfClass(Object* classReference) {
 
 enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
-// A decimal number in the platform's fields: the mantissa as 16 little-endian
-// bytes, the count of 16-bit words it uses, the exponent and the sign;
-// not-a-number is no words with the sign set.
-Ref<MutableDictionary> decimalForm(DecimalNumber* number, Object* classReference) {
-    const Decimal& value = number->decimalValue();
-    std::vector<std::uint8_t> mantissa(16);
-    int words = 0;
-    for (int i = 0; i < 16; ++i) {
-        mantissa[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value.mantissa >> (8 * i));
-        if (mantissa[static_cast<std::size_t>(i)]) words = i / 2 + 1;
-    }
-    if (value.isNaN) words = 0;
+// The platform's decimal layout: up to eight 16-bit mantissa words, least
+// significant first, in 16 little-endian bytes; not-a-number is a negative
+// value with no words.
+Ref<Object> decimalForm(const Decimal& value, Ref<Object> classReference) {
     auto form = formOfClass(classReference);
-    form->setObjectForKey(Number::withInt(value.exponent), "NS.exponent");
-    form->setObjectForKey(Number::withInt(words), "NS.length");
-    form->setObjectForKey(Number::withBool(value.isNegative || value.isNaN), "NS.negative");
+    std::vector<std::uint8_t> mantissa(16, 0);
+    int length = 0;
+    DecimalMantissa rest = value.isNaN ? 0 : value.mantissa;
+    for (int word = 0; rest != 0; ++word, rest >>= 16) {
+        mantissa[2 * word] = static_cast<std::uint8_t>(rest & 0xff);
+        mantissa[2 * word + 1] = static_cast<std::uint8_t>((rest >> 8) & 0xff);
+        length = word + 1;
+    }
+    form->setObjectForKey(Number::withInt(value.isNaN ? 0 : value.exponent), "NS.exponent");
+    form->setObjectForKey(Number::withInt(length), "NS.length");
+    form->setObjectForKey(Number::withBool(value.isNaN || value.isNegative), "NS.negative");
     form->setObjectForKey(Number::withBool(true), "NS.compact");
     form->setObjectForKey(Number::withInt(1), "NS.mantissa.bo");
-    form->setObjectForKey(Data::with(mantissa), "NS.mantissa");
+    form->setObjectForKey(make<Data>(std::move(mantissa)), "NS.mantissa");
     return form;
 }
 
@@ -71,7 +71,7 @@ Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
         return form;
     }
     if (auto* string = dynamic_cast<String*>(object)) return String::with(string->string());
-    if (auto* decimal = dynamic_cast<DecimalNumber*>(object)) return decimalForm(decimal, classReference(DecimalNumber::classObject()));
+    if (auto* decimal = dynamic_cast<DecimalNumber*>(object)) return decimalForm(decimal->decimalValue(), classReference(DecimalNumber::classObject()));
     if (dynamic_cast<Number*>(object)) return object;
     if (auto* data = dynamic_cast<MutableData*>(object)) {
         auto form = formOfClass(classReference(MutableData::classObject()));

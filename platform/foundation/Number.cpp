@@ -125,6 +125,11 @@ ComparisonResult Number::compare(const Number* other) const {
     auto order = [](auto a, auto b) {
         return a < b ? ComparisonResult::Ascending : a > b ? ComparisonResult::Descending : ComparisonResult::Same;
     };
+    // A subclass (decimal numbers) knows how to compare exactly; let it decide.
+    if (typeid(*other) != typeid(Number) && typeid(*this) == typeid(Number)) {
+        ComparisonResult reverse = other->compare(this);
+        return static_cast<ComparisonResult>(-static_cast<int>(reverse));
+    }
     bool floating = isFloatingPoint() || other->isFloatingPoint();
     if (floating || typeid(*other) != typeid(Number)) return order(doubleValue(), other->doubleValue());
     if (kind_ == Kind::Unsigned || other->kind_ == Kind::Unsigned) {

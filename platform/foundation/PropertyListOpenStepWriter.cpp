@@ -2,6 +2,7 @@
 // property list: strings are quoted only where they must be, and values the
 // form has no notation for (numbers, booleans, dates) are written as text.
 #include "foundation/Array.h"
+#include "foundation/DateISO8601.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
@@ -17,11 +18,8 @@ namespace {
 
 bool needsQuotes(std::string_view text) {
     if (text.empty()) return true;
-    for (char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-                     c == '/' || c == ':' || c == '.' || c == '-';
-        if (!plain) return true;
-    }
+    for (char c : text)
+        if (!isUnquotedCharacter(c)) return true;
     // Comment openers would be read back as comments.
     return text.find("//") != std::string_view::npos || text.find("/*") != std::string_view::npos;
 }
@@ -40,7 +38,7 @@ public:
             return;
         }
         double seconds;
-        if (dateInterval(object, seconds)) return string(formatISODate(seconds));
+        if (dateInterval(object, seconds)) return string(formatISO8601Date(seconds));
         auto* array = dynamic_cast<const Array*>(object);
         auto* dictionary = dynamic_cast<const Dictionary*>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);

@@ -103,6 +103,10 @@ TEST(DecimalNumber, EqualsOtherNumbersOfTheSameValue) {
 
     EXPECT_EQ(number("2.5")->compare(ns::Number::withInt(3).get()), ns::ComparisonResult::Ascending);
     EXPECT_EQ(number("2.5")->compare(nullptr), ns::ComparisonResult::Descending);
+    // A plain number asks the decimal side, so both directions agree beyond double precision.
+    auto big = ns::Number::withInt(9007199254740993);
+    EXPECT_EQ(big->compare(number("9007199254740992").get()), ns::ComparisonResult::Descending);
+    EXPECT_EQ(number("9007199254740992")->compare(big.get()), ns::ComparisonResult::Ascending);
     const Ref<DecimalNumber> original = number("4.2");
     EXPECT_EQ(original->copy().get(), original.get());  // immutable, so a copy is the object itself
 }
