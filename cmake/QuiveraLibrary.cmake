@@ -21,6 +21,9 @@ function(quivera_tests name folder)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests
-    PROPERTIES ENVIRONMENT "QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
+    # One variable per property: test discovery splits a list value into
+    # separate arguments, which would drop every variable after the first.
+    PROPERTIES ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
+               ENVIRONMENT_MODIFICATION "QUIVERA_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

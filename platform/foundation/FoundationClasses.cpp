@@ -1,17 +1,26 @@
 // Registers the foundation's classes when the library loads, in a fixed order.
+#include "foundation/Archiver.h"
 #include "foundation/Array.h"
+#include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
-#include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
+#include "foundation/FileManager.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
+#include "foundation/ProcessInfo.h"
+#include "foundation/PropertyListSerialization.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -35,4 +44,13 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
+    registerClass<KeyedArchiveUID>();
+    registerClass<FileManager>();
+    registerClass<ProcessInfo>();
+    registerClass<Bundle>();
+    registerClass<UserDefaults>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
 }

@@ -1,0 +1,162 @@
+#include "foundation/KeyedArchiver.h"
+
+#include "foundation/Array.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/KeyedArchiveFormat.h"
+#include "foundation/Number.h"
+#include "foundation/String.h"
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(KeyedArchiver, "NSKeyedArchiver")
+
+using namespace keyedarchive;
+
+KeyedArchiver::KeyedArchiver() : KeyedArchiver(make<MutableData>().get()) {}
+
+KeyedArchiver::KeyedArchiver(MutableData* data) : data_(data), top_(make<MutableDictionary>()) {
+    if (!data) raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver initForWritingWithMutableData:]: nil data");
+    objects_.push_back(String::with(NullObject));
+}
+
+KeyedArchiver::~KeyedArchiver() = default;
+
+Ref<Data> KeyedArchiver::archivedDataWithRootObject(Object* rootObject) {
+    auto archiver = make<KeyedArchiver>();
+    archiver->encodeRootObject(rootObject);
+    archiver->finishEncoding();
+    return archiver->encodedData();
+}
+
+void KeyedArchiver::checkNotFinished(const char* operation) const {
+    if (finished_)
+        raise(NSInvalidArchiveOperationException, "*** -[NSKeyedArchiver %s]: archive already finished, cannot encode anything more",
+              operation);
+}
+
+void KeyedArchiver::put(Object* value, std::string_view key) {
+    MutableDictionary* container = containers_.empty() ? top_.get() : containers_.back();
+    container->setObjectForKey(value, escapedKey(key));
+}
+
+void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
+    checkNotFinished("encodeObject:forKey:");
+    auto reference = make<KeyedArchiveUID>(referenceFor(object));
+    put(reference, key);
+}
+
+void KeyedArchiver::encodeBool(bool value, std::string_view key) {
+    checkNotFinished("encodeBool:forKey:");
+    put(Number::withBool(value), key);
+}
+
+void KeyedArchiver::encodeInt64(std::int64_t value, std::string_view key) {
+    checkNotFinished("encodeInt64:forKey:");
+    put(Number::withInt(value), key);
+}
+
+void KeyedArchiver::encodeFloat(float value, std::string_view key) {
+    checkNotFinished("encodeFloat:forKey:");
+    put(Number::withFloat(value), key);
+}
+
+void KeyedArchiver::encodeDouble(double value, std::string_view key) {
+    checkNotFinished("encodeDouble:forKey:");
+    put(Number::withDouble(value), key);
+}
+
+void KeyedArchiver::encodeBytes(std::span<const std::uint8_t> bytes, std::string_view key) {
+    checkNotFinished("encodeBytes:length:forKey:");
+    put(Data::with(bytes), key);
+}
+
+std::uint64_t KeyedArchiver::referenceFor(Object* object) {
+    if (!object) return 0;
+    if (auto found = references_.find(object); found != references_.end()) return found->second;
+    // Plain strings are values: equal texts share one entry however many objects carry them.
+    auto* string = dynamic_cast<String*>(object);
+    const bool plainString = string && !dynamic_cast<MutableString*>(object) && !object->supportsCoding();
+    if (plainString) {
+        if (auto found = stringReferences_.find(string->string()); found != stringReferences_.end()) return found->second;
+    }
+    if (depth_ >= MaximumNestingDepth)
+        raise(NSInvalidArchiveOperationException, "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
+              MaximumNestingDepth);
+    // The entry is reserved before the object writes itself, so an object met
+    // again inside its own graph refers to this entry instead of recursing.
+    const std::uint64_t reference = objects_.size();
+    objects_.push_back(nullptr);
+    references_[object] = reference;
+    encoded_.emplace_back(reference, object);
+    if (plainString) stringReferences_[string->string()] = reference;
+    ++depth_;
+    try {
+        objects_[reference] = archiveFormOf(object);
+    } catch (...) {
+        --depth_;
+        forgetEntriesFrom(reference);
+        throw;
+    }
+    --depth_;
+    return reference;
+}
+
+// Everything from `reference` on was made while writing the object that
+// failed, and nothing older refers to it, so dropping it leaves a consistent archive.
+void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference) {
+    objects_.resize(reference);
+    std::erase_if(references_, [&](const auto& entry) { return entry.second >= reference; });
+    std::erase_if(stringReferences_, [&](const auto& entry) { return entry.second >= reference; });
+    std::erase_if(classReferences_, [&](const auto& entry) { return entry.second >= reference; });
+    while (!encoded_.empty() && encoded_.back().first >= reference) encoded_.pop_back();
+}
+
+Ref<Object> KeyedArchiver::archiveFormOf(Object* object) {
+    if (!object->supportsCoding()) {
+        if (Ref<Object> valueForm = encodedValueForm(object)) return valueForm;
+        raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver encodeObject:forKey:]: %@ does not support keyed archiving",
+              object->className());
+    }
+    auto form = make<MutableDictionary>();
+    form->setObjectForKey(make<KeyedArchiveUID>(referenceForClass(object->classForCoder())), ClassKey);
+    containers_.push_back(form.get());
+    try {
+        object->encodeWithCoder(this);
+    } catch (...) {
+        containers_.pop_back();
+        throw;
+    }
+    containers_.pop_back();
+    return form;
+}
+
+std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
+    if (auto found = classReferences_.find(cls); found != classReferences_.end()) return found->second;
+    auto chain = make<MutableArray>();
+    for (Class* c = cls; c; c = c->superclass()) chain->addObject(String::with(c->name()));
+    auto form = make<MutableDictionary>();
+    form->setObjectForKey(String::with(cls->name()), ClassNameKey);
+    form->setObjectForKey(chain, ClassesKey);
+    const std::uint64_t reference = objects_.size();
+    objects_.push_back(form);
+    classReferences_[cls] = reference;
+    return reference;
+}
+
+void KeyedArchiver::finishEncoding() {
+    if (finished_) return;
+    auto plist = make<MutableDictionary>();
+    plist->setObjectForKey(Number::withInt(ArchiveVersion), VersionKey);
+    plist->setObjectForKey(String::with(ArchiverName), ArchiverKey);
+    plist->setObjectForKey(top_, TopKey);
+    plist->setObjectForKey(make<Array>(Array::Storage(objects_.begin(), objects_.end())), ObjectsKey);
+    Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(plist, outputFormat_);
+    data_->appendBytes(bytes->span());
+    propertyList_ = Ref<Dictionary>(plist);
+    finished_ = true;
+    encoded_.clear();
+    references_.clear();
+}
+
+} // namespace ns

@@ -1,0 +1,51 @@
+#pragma once
+// The readers and writers behind PropertyListSerialization, one per form, and
+// the helpers they share. Not part of the public interface.
+#include "foundation/Data.h"
+#include "foundation/Exception.h"
+#include "foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ns::plist {
+
+// Nesting deeper than this is refused rather than risking the stack.
+inline constexpr int maxDepth = 512;
+
+Ref<Object> readXML(std::string_view text);
+Ref<Object> readBinary(std::span<const std::uint8_t> bytes);
+Ref<Object> readOpenStep(std::string_view text);
+Ref<Object> readStringsTable(std::string_view text);
+
+void writeXML(const Object* plist, std::string& out);
+void writeBinary(const Object* plist, std::vector<std::uint8_t>& out);
+void writeOpenStep(const Object* plist, std::string& out);
+
+// Text property lists may come as UTF-16 with a byte-order mark (".strings"
+// tables usually do) or UTF-8 with one; answers UTF-8 without the mark.
+std::string textAsUtf8(std::span<const std::uint8_t> bytes);
+
+// The line (from 1) that holds byte `offset` of `text`, for error messages.
+std::size_t lineOfOffset(std::string_view text, std::size_t offset);
+
+[[noreturn]] void raiseParseError(std::string_view reason);
+[[noreturn]] void raiseUnsupportedObject(const Object* object);
+
+} // namespace ns::plist
+
+namespace ns::plist {
+
+// Dates travel as seconds since 2001-01-01 00:00:00 UTC in every form.
+Ref<Object> makeDate(double secondsSinceReferenceDate);
+// Whether `object` is a date, and its seconds since the reference date.
+bool dateInterval(const Object* object, double& secondsSinceReferenceDate);
+// "YYYY-MM-DDTHH:MM:SSZ"; trailing parts may be left out ("2007-03Z").
+bool parseISODate(std::string_view text, double& secondsSinceReferenceDate);
+// Whole seconds, rounded down, as "YYYY-MM-DDTHH:MM:SSZ".
+std::string formatISODate(double secondsSinceReferenceDate);
+
+} // namespace ns::plist

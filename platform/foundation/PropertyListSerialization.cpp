@@ -1,0 +1,115 @@
+#include "foundation/PropertyListSerialization.h"
+
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/Format.h"
+#include "foundation/PropertyListInternal.h"
+#include "foundation/Unicode.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(KeyedArchiveUID, "NSKeyedArchiveUID")
+
+bool KeyedArchiveUID::isEqual(const Object* other) const {
+    auto* uid = dynamic_cast<const KeyedArchiveUID*>(other);
+    return uid && uid->value_ == value_;
+}
+
+std::string KeyedArchiveUID::description() const {
+    return format("{CF$UID = %llu;}", static_cast<unsigned long long>(value_));
+}
+
+namespace plist {
+
+void raiseParseError(std::string_view reason) { throw Exception(NSParseErrorException, std::string(reason)); }
+
+void raiseUnsupportedObject(const Object* object) {
+    raise(NSInvalidArgumentException, "Property list invalid for format: %@ objects cannot be written",
+          object ? object->className() : std::string("nil"));
+}
+
+std::size_t lineOfOffset(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::string textAsUtf8(std::span<const std::uint8_t> bytes) {
+    auto bigEndianBOM = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    auto littleEndianBOM = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (bigEndianBOM || littleEndianBOM) {
+        std::u16string units((bytes.size() - 2) / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            std::uint8_t a = bytes[2 + 2 * i], b = bytes[3 + 2 * i];
+            units[i] = static_cast<char16_t>(bigEndianBOM ? (a << 8 | b) : (b << 8 | a));
+        }
+        return utf8FromUtf16(units);
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return std::string(text);
+}
+
+namespace {
+
+bool looksLikeXML(std::string_view text) {
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return false;
+    text.remove_prefix(start);
+    if (text.starts_with("<?") || text.starts_with("<!")) return true;
+    // An element name, unlike OpenStep's <hex data>, is followed by '>' or '/'.
+    for (std::string_view name : {"plist", "dict", "array", "string", "key", "integer", "real", "true", "false", "date", "data"}) {
+        if (text.size() > name.size() + 1 && text[0] == '<' && text.substr(1, name.size()) == name) {
+            char next = text[name.size() + 1];
+            if (next == '>' || next == '/' || next == ' ') return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+} // namespace plist
+
+Ref<Object> PropertyListSerialization::propertyListWithData(std::span<const std::uint8_t> bytes, PropertyListFormat* format) {
+    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) {
+        if (format) *format = PropertyListFormat::Binary;
+        return plist::readBinary(bytes);
+    }
+    std::string text = plist::textAsUtf8(bytes);
+    if (plist::looksLikeXML(text)) {
+        if (format) *format = PropertyListFormat::XML;
+        return plist::readXML(text);
+    }
+    if (format) *format = PropertyListFormat::OpenStep;
+    return plist::readOpenStep(text);
+}
+
+Ref<Data> PropertyListSerialization::dataWithPropertyList(Object* plist, PropertyListFormat format) {
+    switch (format) {
+    case PropertyListFormat::Binary: {
+        std::vector<std::uint8_t> bytes;
+        plist::writeBinary(plist, bytes);
+        return make<Data>(std::move(bytes));
+    }
+    case PropertyListFormat::XML: {
+        std::string text;
+        plist::writeXML(plist, text);
+        return Data::with(text);
+    }
+    case PropertyListFormat::OpenStep: {
+        std::string text;
+        plist::writeOpenStep(plist, text);
+        return Data::with(text);
+    }
+    }
+    raise(NSInvalidArgumentException, "Unknown property list format %d", static_cast<int>(format));
+}
+
+Ref<Object> PropertyListSerialization::stringsTableWithData(std::span<const std::uint8_t> bytes) {
+    return plist::readStringsTable(plist::textAsUtf8(bytes));
+}
+
+} // namespace ns

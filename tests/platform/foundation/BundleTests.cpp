@@ -1,0 +1,243 @@
+#include "foundation/Bundle.h"
+
+#include "foundation/Class.h"
+#include "foundation/Exception.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/ProcessInfo.h"
+#include "foundation/String.h"
+
+#include "QVTestFrameworkThing.h"
+#include "TestFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ns::Bundle;
+
+const std::string testBundlePath = QUIVERA_TEST_BUNDLE;
+
+Bundle* testBundle() {
+    Bundle* bundle = Bundle::bundleWithPath(testBundlePath);
+    EXPECT_TRUE(bundle) << testBundlePath;
+    return bundle;
+}
+
+std::vector<std::string> classNames(const std::vector<ns::Class*>& classes) {
+    std::vector<std::string> names;
+    for (ns::Class* cls : classes) names.push_back(cls->name());
+    return names;
+}
+
+std::string infoString(Bundle* bundle, std::string_view key) {
+    auto value = bundle->objectForInfoDictionaryKey(key);
+    return value ? value->description() : std::string("<none>");
+}
+
+void writeText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
+
+std::string infoPlist(std::string_view executable) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>CFBundleExecutable</key><string>" +
+           std::string(executable) + "</string></dict></plist>\n";
+}
+
+TEST(Bundle, InfoDictionaryWrittenByTheBuild) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->bundleIdentifier(), "org.quivera.tests.TestBundle");
+    EXPECT_EQ(infoString(bundle, "CFBundleName"), "Test Bundle");
+    EXPECT_EQ(infoString(bundle, "CFBundleShortVersionString"), "2.5");
+    EXPECT_EQ(infoString(bundle, "NSHumanReadableCopyright"), "Copyright © 2026 Quivera & friends");
+    EXPECT_EQ(infoString(bundle, "bundleDisplayName"), "Tests");
+    EXPECT_EQ(bundle->developmentLocalization(), "English");
+    EXPECT_EQ(bundle->executablePath(), bundle->bundlePath() + "/TestBundle.so");
+    EXPECT_EQ(Bundle::bundleWithPath(testBundlePath + "/Resources/..//"), bundle) << "one bundle per folder";
+    EXPECT_EQ(Bundle::bundleWithIdentifier("org.quivera.tests.TestBundle"), bundle);
+    EXPECT_FALSE(Bundle::bundleWithPath(testBundlePath + "/Info.plist")) << "not a folder";
+    EXPECT_FALSE(Bundle::bundleWithPath(testBundlePath + "/missing"));
+}
+
+TEST(Bundle, LoadingRegistersTheClassesInOrderAndFindsThePrincipalClass) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->isLoaded());
+    EXPECT_FALSE(ns::Class::named("QVTestPlugin"));
+    std::size_t before = ns::Class::registrationCount();
+
+    ns::Class* principal = bundle->principalClass();
+    ASSERT_TRUE(principal);
+    EXPECT_TRUE(bundle->isLoaded());
+    EXPECT_EQ(principal->name(), "QVTestPlugin");
+    EXPECT_EQ(ns::Class::registrationCount(), before + 2);
+    EXPECT_EQ(classNames(bundle->loadedClasses()), (std::vector<std::string>{"QVTestPlugin", "QVTestPluginTool"}));
+    auto all = ns::Class::allClasses();
+    EXPECT_EQ(all.back()->name(), "QVTestPluginTool") << "a bundle's classes come after those loaded before";
+    EXPECT_EQ(Bundle::bundleForClass(principal), bundle);
+    EXPECT_EQ(Bundle::bundleForClass(ns::Class::named("QVTestPluginTool")), bundle);
+    EXPECT_TRUE(principal->createInstance());
+
+    EXPECT_TRUE(bundle->load()) << "loading again is harmless";
+    EXPECT_EQ(ns::Class::registrationCount(), before + 2);
+    auto bundles = Bundle::allBundles();
+    EXPECT_EQ(bundles.front(), Bundle::mainBundle());
+    EXPECT_NE(std::find(bundles.begin(), bundles.end(), bundle), bundles.end());
+}
+
+TEST(Bundle, WithoutPrincipalClassTheFirstClassLoadedStandsIn) {
+    TestFolder dir;
+    std::string copy = dir / "Other.qvui";
+    ASSERT_TRUE(ns::FileManager::defaultManager()->createDirectoryAtPath(copy, false));
+    ASSERT_EQ(symlink((testBundlePath + "/TestBundle.so").c_str(), (copy + "/Module.so").c_str()), 0);
+    writeText(copy + "/Info.plist", infoPlist("Module.so"));
+    Bundle* bundle = Bundle::bundleWithPath(copy);
+    ASSERT_TRUE(bundle);
+    ASSERT_TRUE(bundle->principalClass());
+    EXPECT_EQ(bundle->principalClass()->name(), "QVTestPlugin");
+}
+
+TEST(Bundle, LoadFailuresAreReportedNotFatal) {
+    TestFolder dir;
+    auto* fm = ns::FileManager::defaultManager();
+    struct Case {
+        const char* name;
+        std::string info;
+        std::string expected;
+    } cases[] = {
+        {"NoExecutable", "<plist version=\"1.0\"><dict/></plist>", "names no executable"},
+        {"Missing", infoPlist("Missing.so"), "does not exist"},
+        {"NotAModule", infoPlist("Info.plist"), "cannot load"},
+        {"Escaping", infoPlist("../../../bin/sh"), "names no executable"},
+    };
+    for (const Case& c : cases) {
+        std::string folder = dir / c.name;
+        fm->createDirectoryAtPath(folder, false);
+        writeText(folder + "/Info.plist", c.info);
+        Bundle* bundle = Bundle::bundleWithPath(folder);
+        ASSERT_TRUE(bundle) << c.name;
+        ns::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(bundle->load(&error)) << c.name;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(log.contains(c.expected)) << c.name;
+        EXPECT_FALSE(bundle->principalClass()) << c.name;
+        EXPECT_FALSE(bundle->isLoaded()) << c.name;
+    }
+}
+
+TEST(Bundle, MalformedInfoPlistRaisesWithThePath) {
+    TestFolder dir;
+    for (std::string_view text : {"<plist><dict><key>a</key>", "(not, a, dictionary)"}) {
+        std::string folder = dir / std::to_string(text.size());
+        ns::FileManager::defaultManager()->createDirectoryAtPath(folder, false);
+        writeText(folder + "/Info.plist", text);
+        try {
+            Bundle::bundleWithPath(folder);
+            ADD_FAILURE() << "no exception for " << text;
+        } catch (const ns::Exception& e) {
+            EXPECT_EQ(e.name(), "NSParseErrorException");
+            EXPECT_NE(e.reason().find(folder + "/Info.plist"), std::string::npos) << e.reason();
+        }
+    }
+}
+
+TEST(Bundle, ResourcesUnlocalisedFirstThenTheLocalisation) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    std::string resources = bundle->resourcePath();
+    EXPECT_EQ(resources, bundle->bundlePath() + "/Resources");
+    EXPECT_EQ(bundle->pathForResource("Notes", "txt"), resources + "/Notes.txt");
+    EXPECT_EQ(bundle->pathForResource("Help", "txt"), resources + "/English.lproj/Help.txt");
+    EXPECT_EQ(bundle->pathForResource("Help.txt", ""), resources + "/English.lproj/Help.txt");
+    EXPECT_EQ(bundle->pathForResource("Second", "qvdoc", "Samples"), resources + "/Samples/Second.qvdoc")
+        << "a document package is a folder";
+    EXPECT_FALSE(bundle->pathForResource("Second", "qvdoc"));
+    EXPECT_FALSE(bundle->pathForResource("Nothing", "txt"));
+    EXPECT_FALSE(bundle->pathForResource("", "txt"));
+    EXPECT_EQ(bundle->pathForImageResource("Picture"), resources + "/Picture.png");
+    EXPECT_EQ(bundle->pathForImageResource("Picture.png"), resources + "/Picture.png");
+    EXPECT_FALSE(bundle->pathForImageResource("Notes"));
+
+    EXPECT_EQ(bundle->pathsForResourcesOfType("qvdoc"), std::vector<std::string>{resources + "/First.qvdoc"});
+    EXPECT_EQ(bundle->pathsForResourcesOfType("qvdoc", "Samples"),
+              (std::vector<std::string>{resources + "/Samples/Second.qvdoc", resources + "/Samples/Third.qvdoc"}));
+    EXPECT_EQ(bundle->pathsForResourcesOfType("txt"),
+              (std::vector<std::string>{resources + "/Notes.txt", resources + "/English.lproj/Help.txt"}))
+        << "an unlocalised resource hides a localised one of the same name";
+    EXPECT_EQ(bundle->localizations(), std::vector<std::string>{"English"});
+    EXPECT_EQ(bundle->preferredLocalizations(), std::vector<std::string>{"English"});
+}
+
+TEST(Bundle, ResourceNamesNeverLeaveResources) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->pathForResource("../Info", "plist"));
+    EXPECT_FALSE(bundle->pathForResource("Info", "plist", ".."));
+    EXPECT_FALSE(bundle->pathForResource("/etc/passwd", ""));
+    EXPECT_FALSE(bundle->pathForResource("../../TestBundle.qvui/Info", "plist", "English.lproj"));
+    EXPECT_TRUE(bundle->pathsForResourcesOfType("plist", "..").empty());
+    EXPECT_EQ(bundle->localizedStringForKey("Rotate", "", "../Resources/English.lproj/Tools"), "Rotate");
+}
+
+TEST(Bundle, StringTablesAnswerTheEntryElseTheValueElseTheKey) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    struct Case {
+        std::string_view key, value, table, expected;
+    } cases[] = {
+        {"Open All The Above", "", "", "Alles oben öffnen"},
+        {"Open All The Above", "", "Localizable", "Alles oben öffnen"},
+        {"Rotate", "", "Tools", "Drehen"},
+        {"Untranslated", "fallback", "", ""},
+        {"Missing", "fallback", "Tools", "fallback"},
+        {"Missing", "", "Tools", "Missing"},
+        {"Rotate", "", "NoSuchTable", "Rotate"},
+        {"Rotate", "Turn", "NoSuchTable", "Turn"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bundle->localizedStringForKey(c.key, c.value, c.table), c.expected) << c.key << " in " << c.table;
+}
+
+TEST(Bundle, MalformedStringTableIsLoggedOnceAndAnswersTheKeys) {
+    Bundle* bundle = testBundle();
+    ASSERT_TRUE(bundle);
+    ns::LogCapture log;
+    EXPECT_EQ(bundle->localizedStringForKey("Rotate", "", "Broken"), "Rotate");
+    EXPECT_EQ(bundle->localizedStringForKey("Rotate", "Turn", "Broken"), "Turn");
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_TRUE(log.contains("Broken.strings"));
+}
+
+TEST(Bundle, FrameworksAreFoundFromTheirClasses) {
+    ns::Class* thing = ns::Class::named("QVTestFrameworkThing");
+    ASSERT_TRUE(thing);
+    Bundle* framework = Bundle::bundleForClass(thing);
+    ASSERT_TRUE(framework);
+    EXPECT_EQ(framework->bundleIdentifier(), "org.quivera.tests.TestFramework");
+    EXPECT_EQ(ns::path::pathExtension(framework->bundlePath()), "framework");
+    EXPECT_TRUE(framework->isLoaded());
+    EXPECT_EQ(framework->localizedStringForKey("Cancel", "", ""), "Abbrechen");
+    auto frameworks = Bundle::allFrameworks();
+    EXPECT_EQ(frameworks, std::vector<Bundle*>{framework});
+    auto bundles = Bundle::allBundles();
+    EXPECT_EQ(std::find(bundles.begin(), bundles.end(), framework), bundles.end());
+}
+
+TEST(Bundle, MainBundleIsTheProgramsFolder) {
+    Bundle* main = Bundle::mainBundle();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->bundlePath(), ns::path::deletingLastComponent(ns::ProcessInfo::processInfo()->executablePath()));
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_EQ(main->executablePath(), ns::ProcessInfo::processInfo()->executablePath());
+    EXPECT_EQ(Bundle::bundleForClass(ns::String::classObject()), main)
+        << "libraries not laid out as frameworks belong to the main bundle";
+    EXPECT_EQ(Bundle::bundleWithPath(main->bundlePath()), main);
+    EXPECT_EQ(main->localizedStringForKey("Loading plugins ...", "", ""), "Loading plugins ...");
+}
+
+} // namespace

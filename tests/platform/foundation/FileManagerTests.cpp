@@ -1,0 +1,157 @@
+#include "foundation/FileManager.h"
+
+#include "TestFolder.h"
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ns::FileManager;
+
+void writeText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
+
+std::string readText(const std::string& path) {
+    auto data = FileManager::defaultManager()->contentsAtPath(path);
+    return data ? std::string(data->view()) : std::string("<none>");
+}
+
+TEST(FileManager, ExistenceFollowsLinksAndTellsFolders) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    writeText(dir / "file", "x");
+    ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
+    ASSERT_EQ(symlink("missing", (dir / "dangling").c_str()), 0);
+    bool isDirectory = true;
+    EXPECT_TRUE(fm->fileExistsAtPath(dir / "file", &isDirectory));
+    EXPECT_FALSE(isDirectory);
+    EXPECT_TRUE(fm->fileExistsAtPath(dir.path(), &isDirectory));
+    EXPECT_TRUE(isDirectory);
+    EXPECT_TRUE(fm->fileExistsAtPath(dir / "link"));
+    EXPECT_FALSE(fm->fileExistsAtPath(dir / "dangling"));
+    EXPECT_FALSE(fm->fileExistsAtPath(dir / "nothing", &isDirectory));
+    EXPECT_FALSE(isDirectory);
+    EXPECT_FALSE(fm->fileExistsAtPath(""));
+    EXPECT_TRUE(fm->isReadableFileAtPath(dir / "file"));
+    EXPECT_FALSE(fm->isReadableFileAtPath(dir / "nothing"));
+}
+
+TEST(FileManager, AttributesOfLinksAndTheirTargets) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    writeText(dir / "file", "hello");
+    ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
+    auto target = fm->attributesOfItemAtPath(dir / "link", true);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->type, ns::FileType::Regular);
+    EXPECT_EQ(target->size, 5u);
+    auto link = fm->attributesOfItemAtPath(dir / "link", false);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->type, ns::FileType::SymbolicLink);
+    EXPECT_NEAR(target->modificationDate->timeIntervalSinceReferenceDate(), ns::SystemClock().now(), 60);
+    std::string error;
+    EXPECT_FALSE(fm->attributesOfItemAtPath(dir / "nothing", true, &error));
+    EXPECT_NE(error.find("nothing"), std::string::npos);
+}
+
+TEST(FileManager, CreatesFoldersWithOrWithoutIntermediates) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    std::string error;
+    EXPECT_FALSE(fm->createDirectoryAtPath(dir / "a/b/c", false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fm->createDirectoryAtPath(dir / "a/b/c", true));
+    EXPECT_TRUE(fm->createDirectoryAtPath(dir / "a/b/c", true)) << "an existing folder is no failure";
+    writeText(dir / "plain", "");
+    EXPECT_FALSE(fm->createDirectoryAtPath(dir / "plain", true, &error));
+    EXPECT_FALSE(fm->createDirectoryAtPath(dir / "plain/sub", true));
+}
+
+TEST(FileManager, ListsShallowAndDeepInNameOrderWithoutEnteringLinks) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    fm->createDirectoryAtPath(dir / "b/inner", true);
+    writeText(dir / "c", "");
+    writeText(dir / "a", "");
+    writeText(dir / "b/inner/x", "");
+    ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
+    EXPECT_EQ(*fm->contentsOfDirectoryAtPath(dir.path()), (std::vector<std::string>{"a", "b", "c", "loop"}));
+    EXPECT_EQ(*fm->subpathsOfDirectoryAtPath(dir.path()),
+              (std::vector<std::string>{"a", "b", "b/inner", "b/inner/x", "c", "loop"}));
+    EXPECT_FALSE(fm->contentsOfDirectoryAtPath(dir / "a"));
+    EXPECT_FALSE(fm->subpathsOfDirectoryAtPath(dir / "missing"));
+}
+
+TEST(FileManager, CopiesMovesAndRemovesTrees) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    fm->createDirectoryAtPath(dir / "tree/sub", true);
+    writeText(dir / "tree/sub/f", "contents");
+    ASSERT_EQ(symlink("sub/f", (dir / "tree/link").c_str()), 0);
+
+    EXPECT_TRUE(fm->copyItemAtPath(dir / "tree", dir / "copy"));
+    EXPECT_EQ(readText(dir / "copy/sub/f"), "contents");
+    EXPECT_EQ(fm->attributesOfItemAtPath(dir / "copy/link", false)->type, ns::FileType::SymbolicLink);
+    std::string error;
+    EXPECT_FALSE(fm->copyItemAtPath(dir / "tree", dir / "copy", &error)) << "never replaces";
+    EXPECT_FALSE(fm->moveItemAtPath(dir / "tree", dir / "copy", &error));
+
+    EXPECT_TRUE(fm->moveItemAtPath(dir / "tree", dir / "moved"));
+    EXPECT_FALSE(fm->fileExistsAtPath(dir / "tree"));
+    EXPECT_EQ(readText(dir / "moved/sub/f"), "contents");
+
+    // Removing a link leaves what it points to.
+    ASSERT_EQ(symlink((dir / "moved").c_str(), (dir / "toMoved").c_str()), 0);
+    EXPECT_TRUE(fm->removeItemAtPath(dir / "toMoved"));
+    EXPECT_TRUE(fm->fileExistsAtPath(dir / "moved/sub/f"));
+    EXPECT_TRUE(fm->removeItemAtPath(dir / "moved"));
+    EXPECT_FALSE(fm->fileExistsAtPath(dir / "moved"));
+    EXPECT_FALSE(fm->removeItemAtPath(dir / "moved", &error));
+    EXPECT_FALSE(fm->copyItemAtPath(dir / "moved", dir / "x"));
+}
+
+TEST(FileManager, ContentsOfRegularFilesOnly) {
+    TestFolder dir;
+    auto* fm = FileManager::defaultManager();
+    writeText(dir / "empty", "");
+    ASSERT_TRUE(fm->contentsAtPath(dir / "empty"));
+    EXPECT_EQ(fm->contentsAtPath(dir / "empty")->length(), 0u);
+    EXPECT_FALSE(fm->contentsAtPath(dir.path()));
+    EXPECT_FALSE(fm->contentsAtPath(dir / "missing"));
+}
+
+TEST(FileManager, AtomicWriteReplacesContentsAndKeepsPermissions) {
+    TestFolder dir;
+    std::string target = dir / "out.txt";
+    writeText(target, "old contents that are longer");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_TRUE(ns::writeToFile(ns::Data::with(std::string_view("new"))->span(), target, true));
+    EXPECT_EQ(readText(target), "new");
+    EXPECT_EQ(FileManager::defaultManager()->attributesOfItemAtPath(target, false)->posixPermissions, 0600u);
+    EXPECT_EQ(*FileManager::defaultManager()->contentsOfDirectoryAtPath(dir.path()),
+              std::vector<std::string>{"out.txt"})
+        << "no temporary file is left behind";
+
+    ASSERT_TRUE(ns::writeToFile(ns::Data::with(std::string_view("plain"))->span(), target, false));
+    EXPECT_EQ(readText(target), "plain");
+}
+
+TEST(FileManager, FailedWritesSayWhyAndLeaveNothing) {
+    TestFolder dir;
+    std::string error;
+    auto bytes = ns::Data::with(std::string_view("x"));
+    for (bool atomically : {true, false}) {
+        error.clear();
+        EXPECT_FALSE(ns::writeToFile(bytes->span(), dir / "missing/out", atomically, &error));
+        EXPECT_NE(error.find("missing/out"), std::string::npos) << error;
+    }
+    FileManager::defaultManager()->createDirectoryAtPath(dir / "folder", false);
+    EXPECT_FALSE(ns::writeToFile(bytes->span(), dir / "folder", true, &error)) << "a folder is not replaced";
+    EXPECT_EQ(*FileManager::defaultManager()->contentsOfDirectoryAtPath(dir.path()),
+              std::vector<std::string>{"folder"});
+}
+
+} // namespace

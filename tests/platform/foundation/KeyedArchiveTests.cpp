@@ -1,0 +1,325 @@
+#include "KeyedArchiveTestClasses.h"
+
+#include "foundation/Array.h"
+#include "foundation/Data.h"
+#include "foundation/Date.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Exception.h"
+#include "foundation/KeyedArchiver.h"
+#include "foundation/KeyedUnarchiver.h"
+#include "foundation/Null.h"
+#include "foundation/Number.h"
+#include "foundation/PropertyListSerialization.h"
+#include "foundation/Set.h"
+#include "foundation/String.h"
+#include "foundation/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using ns::Ref;
+
+Ref<ns::Object> roundTrip(ns::Object* root) {
+    Ref<ns::Data> data = ns::KeyedArchiver::archivedDataWithRootObject(root);
+    return ns::KeyedUnarchiver::unarchiveObjectWithData(data.get());
+}
+
+std::uint64_t uid(ns::Object* reference) {
+    auto* value = dynamic_cast<ns::KeyedArchiveUID*>(reference);
+    EXPECT_NE(value, nullptr);
+    return value ? value->value() : 0;
+}
+
+// The archive's entry that `reference` points at.
+ns::Object* entryAt(ns::Dictionary* archive, ns::Object* reference) {
+    auto* objects = dynamic_cast<ns::Array*>(archive->objectForKey("$objects"));
+    return objects->objectAtIndex(uid(reference));
+}
+
+std::string classNameOf(ns::Dictionary* archive, ns::Object* form) {
+    auto* dictionary = dynamic_cast<ns::Dictionary*>(form);
+    auto* description = dynamic_cast<ns::Dictionary*>(entryAt(archive, dictionary->objectForKey("$class")));
+    return dynamic_cast<ns::String*>(description->objectForKey("$classname"))->string();
+}
+
+Ref<ns::MutableArray> arrayOf(std::initializer_list<Ref<ns::Object>> items) {
+    auto array = ns::make<ns::MutableArray>();
+    for (const auto& item : items) array->addObject(item);
+    return array;
+}
+
+TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
+    auto dictionary = ns::make<ns::MutableDictionary>();
+    dictionary->setObjectForKey(ns::String::with("v"), "k");
+    dictionary->setObjectForKey(ns::Number::withInt(2), ns::Number::withInt(1).get());
+    auto set = ns::make<ns::MutableSet>();
+    set->addObject(ns::String::with("s"));
+    const Ref<ns::Object> cases[] = {
+        ns::String::with("plain \xC3\xA9t\xC3\xA9"),
+        ns::make<ns::MutableString>("mutable"),
+        ns::String::with("$null"),
+        ns::Number::withInt(-7),
+        ns::Number::withInt(std::numeric_limits<std::int64_t>::min()),
+        ns::Number::withUnsigned(std::numeric_limits<std::uint64_t>::max()),
+        ns::Number::withDouble(2.5e300),
+        ns::Number::withFloat(0.25f),
+        ns::Number::withBool(true),
+        ns::Data::with(std::string_view("\x00\x01\xff", 3)),
+        ns::make<ns::MutableData>(std::vector<std::uint8_t>{1, 2, 3}),
+        ns::make<ns::Array>(ns::Array::Storage{ns::String::with("a"), ns::Number::withInt(1)}),
+        arrayOf({ns::String::with("m")}),
+        dictionary,
+        dictionary->copy(),
+        set,
+        ns::make<ns::Set>(std::vector<Ref<ns::Object>>{ns::Number::withInt(3)}),
+        ns::Null::null(),
+        ns::Value::with(ns::Point{1.5f, -2}),
+        ns::Value::with(ns::Size{3, 4}),
+        ns::Value::with(ns::Rect{{1, 2}, {30, 40.5f}}),
+        ns::Value::with(ns::Range{5, 6}),
+        ns::Date::dateWithTimeIntervalSinceReferenceDate(-123456.75),
+    };
+    for (const auto& original : cases) {
+        SCOPED_TRACE(original->className() + " " + original->description());
+        Ref<ns::Object> decoded = roundTrip(original);
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(decoded->isEqual(original));
+        // Mutability survives: the decoded object is of the same foundation class.
+        EXPECT_EQ(decoded->isa(), original->isa());
+        if (auto* number = dynamic_cast<ns::Number*>(original.get())) {
+            EXPECT_EQ(dynamic_cast<ns::Number*>(decoded.get())->isBoolean(), number->isBoolean());
+            EXPECT_EQ(dynamic_cast<ns::Number*>(decoded.get())->isFloatingPoint(), number->isFloatingPoint());
+        }
+    }
+    EXPECT_EQ(roundTrip(nullptr), nullptr);
+    EXPECT_EQ(roundTrip(ns::Null::null()).get(), ns::Null::null());
+}
+
+TEST(KeyedArchive, StructureFollowsThePlatformKeyByKey) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    auto shared = ns::String::with("shared");
+    auto array = arrayOf({shared, ns::Number::withInt(42), shared, ns::make<ns::MutableString>("m")});
+    archiver->encodeRootObject(array);
+    archiver->encodeInt(7, "top-level int");
+    archiver->encodeObject(nullptr, "nothing");
+    archiver->finishEncoding();
+    ns::Dictionary* archive = archiver->propertyList();
+
+    EXPECT_EQ(archive->count(), 4u);
+    EXPECT_EQ(archive->objectForKey("$archiver")->description(), "NSKeyedArchiver");
+    EXPECT_EQ(dynamic_cast<ns::Number*>(archive->objectForKey("$version"))->longLongValue(), 100000);
+    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->count(), 3u);
+    EXPECT_EQ(dynamic_cast<ns::Number*>(top->objectForKey("top-level int"))->longLongValue(), 7);
+    EXPECT_EQ(uid(top->objectForKey("nothing")), 0u);
+    auto* objects = dynamic_cast<ns::Array*>(archive->objectForKey("$objects"));
+    EXPECT_EQ(objects->objectAtIndex(0)->description(), "$null");
+
+    auto* root = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("root")));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->count(), 2u); // "$class" and "NS.objects"
+    EXPECT_EQ(classNameOf(archive, root), "NSMutableArray");
+    auto* description = dynamic_cast<ns::Dictionary*>(entryAt(archive, root->objectForKey("$class")));
+    auto* chain = dynamic_cast<ns::Array*>(description->objectForKey("$classes"));
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->componentsJoinedByString(" "), "NSMutableArray NSArray NSObject");
+    auto* items = dynamic_cast<ns::Array*>(root->objectForKey("NS.objects"));
+    ASSERT_EQ(items->count(), 4u);
+    // The shared string is written once and referenced twice.
+    EXPECT_EQ(uid(items->objectAtIndex(0)), uid(items->objectAtIndex(2)));
+    EXPECT_EQ(entryAt(archive, items->objectAtIndex(0))->description(), "shared");
+    EXPECT_EQ(dynamic_cast<ns::Number*>(entryAt(archive, items->objectAtIndex(1)))->longLongValue(), 42);
+    auto* mutableString = dynamic_cast<ns::Dictionary*>(entryAt(archive, items->objectAtIndex(3)));
+    EXPECT_EQ(classNameOf(archive, mutableString), "NSMutableString");
+    EXPECT_EQ(mutableString->objectForKey("NS.string")->description(), "m");
+    // $null, the string, the number, the mutable string and its class, the array and its class.
+    EXPECT_EQ(objects->count(), 7u);
+}
+
+TEST(KeyedArchive, ValueFormsUseThePlatformKeys) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    auto dictionary = ns::make<ns::MutableDictionary>();
+    dictionary->setObjectForKey(ns::String::with("value"), "key");
+    archiver->encodeObject(dictionary, "dictionary");
+    archiver->encodeObject(ns::Value::with(ns::Rect{{1, 2}, {3, 4}}), "rect");
+    archiver->encodeObject(ns::Value::with(ns::Range{5, 6}), "range");
+    archiver->encodeObject(ns::make<ns::MutableData>(std::vector<std::uint8_t>{9}), "data");
+    archiver->finishEncoding();
+    ns::Dictionary* archive = archiver->propertyList();
+    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+
+    auto* dictionaryForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("dictionary")));
+    EXPECT_EQ(classNameOf(archive, dictionaryForm), "NSMutableDictionary");
+    auto* keys = dynamic_cast<ns::Array*>(dictionaryForm->objectForKey("NS.keys"));
+    auto* values = dynamic_cast<ns::Array*>(dictionaryForm->objectForKey("NS.objects"));
+    EXPECT_EQ(entryAt(archive, keys->objectAtIndex(0))->description(), "key");
+    EXPECT_EQ(entryAt(archive, values->objectAtIndex(0))->description(), "value");
+
+    auto* rect = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("rect")));
+    EXPECT_EQ(classNameOf(archive, rect), "NSValue");
+    EXPECT_EQ(dynamic_cast<ns::Number*>(rect->objectForKey("NS.special"))->longLongValue(), 3);
+    EXPECT_EQ(entryAt(archive, rect->objectForKey("NS.rectval"))->description(), "{{1, 2}, {3, 4}}");
+    auto* range = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("range")));
+    EXPECT_EQ(dynamic_cast<ns::Number*>(range->objectForKey("NS.special"))->longLongValue(), 4);
+    EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.location"))->description(), "5");
+    EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.length"))->description(), "6");
+
+    auto* data = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("data")));
+    EXPECT_EQ(classNameOf(archive, data), "NSMutableData");
+    EXPECT_TRUE(data->objectForKey("NS.data")->isEqual(ns::Data::with("\x09")));
+}
+
+TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
+    auto shared = ns::make<katest::Node>();
+    shared->name = "shared leaf";
+    shared->count = -3;
+    shared->ratio = 0.5f;
+    shared->weight = 1e-9;
+    shared->flag = true;
+    shared->payload = Ref<ns::Object>(arrayOf({ns::String::with("p"), ns::Value::with(ns::Point{1, 2})}));
+    auto root = ns::make<katest::Node>();
+    root->name = "root";
+    root->left = shared;
+    root->right = ns::make<katest::Node>();
+    root->right->left = shared;
+    root->right->parent = root.get();
+    root->operation = ns::make<katest::Operation>(); // not the shared one: decoding must substitute it
+    root->right->operation = root->operation;
+
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeRootObject(root);
+    archiver->finishEncoding();
+    // Each node once: $null, 3 nodes, their class, the operation and its class, and the
+    // payload's entries; the shared node's entry is referenced from two places.
+    ns::Dictionary* archive = archiver->propertyList();
+    auto* rootForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"))->objectForKey("root")));
+    auto* rightForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.right")));
+    EXPECT_EQ(uid(rootForm->objectForKey("KA.left")), uid(rightForm->objectForKey("KA.left")));
+    EXPECT_EQ(rootForm->objectForKey("KATestNode")->description(), "1");
+    EXPECT_EQ(classNameOf(archive, entryAt(archive, rootForm->objectForKey("KA.operation"))), "KATestOperation");
+    auto* operationForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.operation")));
+    EXPECT_EQ(operationForm->count(), 1u); // by class name only
+
+    auto decoded = ns::dynamicCast<katest::Node>(ns::KeyedUnarchiver::unarchiveObjectWithData(archiver->encodedData()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->name, "root");
+    ASSERT_TRUE(decoded->left && decoded->right);
+    EXPECT_EQ(decoded->left.get(), decoded->right->left.get());
+    EXPECT_EQ(decoded->right->parent, decoded.get());
+    EXPECT_EQ(decoded->operation.get(), katest::Operation::shared());
+    EXPECT_EQ(decoded->right->operation.get(), katest::Operation::shared());
+    const katest::Node& leaf = *decoded->left;
+    EXPECT_EQ(leaf.name, "shared leaf");
+    EXPECT_EQ(leaf.count, -3);
+    EXPECT_EQ(leaf.ratio, 0.5f);
+    EXPECT_EQ(leaf.weight, 1e-9);
+    EXPECT_TRUE(leaf.flag);
+    EXPECT_TRUE(leaf.payload->isEqual(shared->payload));
+}
+
+TEST(KeyedArchive, ObjectGraphWithCyclesIsWrittenOnceAndReadBack) {
+    // A node that refers to itself: written once, and read back as the same object.
+    auto node = ns::make<katest::SelfNode>();
+    node->itself = node.get(); // a strong cycle, broken by hand below
+    Ref<ns::Data> data = ns::KeyedArchiver::archivedDataWithRootObject(node);
+    node->itself = nullptr;
+
+    auto decoded = ns::dynamicCast<katest::SelfNode>(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->itself.get(), decoded.get());
+    decoded->itself = nullptr;
+}
+
+TEST(KeyedArchive, ScalarsDecodeWithDefaultsConversionsAndRanges) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeInt64(std::int64_t{1} << 40, "big");
+    archiver->encodeDouble(3.75, "real");
+    archiver->encodeDouble(1e300, "huge");
+    archiver->encodeBool(true, "yes");
+    archiver->encodeInt(5, "$dollar");
+    const std::uint8_t raw[] = {0, 7, 255};
+    archiver->encodeBytes(raw, "bytes");
+    archiver->encodeObject(ns::String::with("text"), "text");
+    archiver->finishEncoding();
+    auto unarchiver = ns::make<ns::KeyedUnarchiver>(archiver->encodedData()->span());
+
+    EXPECT_EQ(unarchiver->decodeInt64ForKey("big"), std::int64_t{1} << 40);
+    EXPECT_THROW(unarchiver->decodeInt32ForKey("big"), ns::Exception);
+    EXPECT_EQ(unarchiver->decodeIntForKey("real"), 3);
+    EXPECT_EQ(unarchiver->decodeDoubleForKey("yes"), 1.0);
+    EXPECT_THROW(unarchiver->decodeFloatForKey("huge"), ns::Exception);
+    EXPECT_THROW(unarchiver->decodeInt64ForKey("huge"), ns::Exception);
+    EXPECT_EQ(unarchiver->decodeIntForKey("$dollar"), 5);
+    EXPECT_EQ(unarchiver->decodeBytesForKey("bytes"), std::vector<std::uint8_t>(std::begin(raw), std::end(raw)));
+    // Absent keys answer the platform's zero values.
+    EXPECT_FALSE(unarchiver->containsValueForKey("absent"));
+    EXPECT_EQ(unarchiver->decodeObjectForKey("absent"), nullptr);
+    EXPECT_FALSE(unarchiver->decodeBoolForKey("absent"));
+    EXPECT_EQ(unarchiver->decodeFloatForKey("absent"), 0.0f);
+    EXPECT_TRUE(unarchiver->decodeBytesForKey("absent").empty());
+    // A value of another type raises instead of being misread.
+    EXPECT_THROW(unarchiver->decodeIntForKey("text"), ns::Exception);
+    EXPECT_THROW(unarchiver->decodeObjectForKey("real"), ns::Exception);
+    EXPECT_THROW(unarchiver->decodeBytesForKey("real"), ns::Exception);
+    unarchiver->finishDecoding();
+    EXPECT_THROW(unarchiver->decodeObjectForKey("text"), ns::Exception);
+}
+
+TEST(KeyedArchive, EscapesKeysThatLookLikeTheArchivesOwn) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeInt(1, "$class");
+    archiver->finishEncoding();
+    auto* top = dynamic_cast<ns::Dictionary*>(archiver->propertyList()->objectForKey("$top"));
+    EXPECT_NE(top->objectForKey("$$class"), nullptr);
+    EXPECT_EQ(top->objectForKey("$class"), nullptr);
+}
+
+TEST(KeyedArchive, RefusesObjectsThatCannotBeArchivedAndStaysUsable) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    auto good = ns::String::with("kept");
+    auto bad = arrayOf({ns::String::with("lost"), ns::make<ns::Object>()});
+    EXPECT_THROW(archiver->encodeObject(bad, "bad"), ns::Exception);
+    archiver->encodeRootObject(arrayOf({good, bad->objectAtIndex(0)}));
+    archiver->finishEncoding();
+    EXPECT_THROW(archiver->encodeInt(1, "late"), ns::Exception);
+    Ref<ns::Object> decoded = ns::KeyedUnarchiver::unarchiveObjectWithData(archiver->encodedData());
+    EXPECT_TRUE(decoded->isEqual(arrayOf({good, ns::String::with("lost")})));
+}
+
+TEST(KeyedArchive, ArchivesIntoGivenDataInTheChosenFormat) {
+    auto data = ns::make<ns::MutableData>();
+    auto archiver = ns::make<ns::KeyedArchiver>(data.get());
+    archiver->setOutputFormat(ns::PropertyListFormat::XML);
+    archiver->encodeRootObject(ns::String::with("xml"));
+    archiver->finishEncoding();
+    EXPECT_TRUE(data->view().starts_with("<?xml"));
+    EXPECT_EQ(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get())->description(), "xml");
+
+    Ref<ns::Data> binary = ns::KeyedArchiver::archivedDataWithRootObject(ns::String::with("binary"));
+    EXPECT_TRUE(binary->view().starts_with("bplist00"));
+}
+
+TEST(KeyedArchive, DeepGraphsRoundTripUpToTheNestingLimit) {
+    auto chainOf = [](int depth) {
+        auto root = ns::make<katest::Node>();
+        katest::Node* innermost = root.get();
+        for (int i = 0; i < depth; ++i) {
+            innermost->left = ns::make<katest::Node>();
+            innermost = innermost->left.get();
+        }
+        innermost->name = "bottom";
+        return root;
+    };
+    auto decoded = ns::dynamicCast<katest::Node>(roundTrip(chainOf(500)));
+    ASSERT_TRUE(decoded);
+    katest::Node* innermost = decoded.get();
+    while (innermost->left) innermost = innermost->left.get();
+    EXPECT_EQ(innermost->name, "bottom");
+    EXPECT_THROW(ns::KeyedArchiver::archivedDataWithRootObject(chainOf(600)), ns::Exception);
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "QVTestPlugin.h"
+
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVTestPlugin)
+NS_DEFINE_CLASS(QVTestPluginTool)
+
+NS_REGISTER_CLASSES(TestBundle) {
+    ns::registerClass<QVTestPlugin>();
+    ns::registerClass<QVTestPluginTool>();
+}

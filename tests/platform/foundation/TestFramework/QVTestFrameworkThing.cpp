@@ -1,0 +1,7 @@
+#include "QVTestFrameworkThing.h"
+
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVTestFrameworkThing)
+
+NS_REGISTER_CLASSES(TestFramework) { ns::registerClass<QVTestFrameworkThing>(); }

@@ -1,0 +1,7 @@
+#pragma once
+#include "foundation/Object.h"
+
+// A class of the test framework, so that the tests can find its bundle.
+class QVTestFrameworkThing : public ns::Object {
+    NS_OBJECT(QVTestFrameworkThing, ns::Object)
+};
