@@ -1,6 +1,10 @@
 #include "foundation/Clock.h"
 
+#include "foundation/Exception.h"
+
 #include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace ns {
 namespace {
@@ -13,6 +17,13 @@ std::shared_ptr<Clock>& installed() {
 TimeInterval SystemClock::now() const {
     auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return since1970 - TimeIntervalSince1970;
+}
+
+void Clock::waitUntil(TimeInterval date) {
+    TimeInterval remaining = date - now();
+    if (!(remaining > 0)) return;
+    if (std::isinf(remaining)) raise(NSInvalidArgumentException, "Clock: a wait without an end would never return");
+    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
 }
 
 Clock& Clock::current() { return *installed(); }

@@ -13,6 +13,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual TimeInterval now() const = 0;
+    // Blocks until `date`; the run loop calls it when nothing is due before then.
+    virtual void waitUntil(TimeInterval date);
+    // Whether time moves only when told to, so that a wait without an end would hang.
+    virtual bool isManual() const { return false; }
 
     static Clock& current();
     // Installs `clock` (nullptr restores the system clock) and answers the previous one.
@@ -28,6 +32,11 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(TimeInterval start = 0) : now_(start) {}
     TimeInterval now() const override { return now_; }
+    // Waiting jumps to the date at once instead of sleeping.
+    void waitUntil(TimeInterval date) override {
+        if (date > now_) now_ = date;
+    }
+    bool isManual() const override { return true; }
     void advance(TimeInterval seconds) { now_ += seconds; }
     void set(TimeInterval now) { now_ = now; }
 

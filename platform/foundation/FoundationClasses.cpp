@@ -5,22 +5,28 @@
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/DecimalNumberHandler.h"
-#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
+#include "foundation/FileManager.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
-#include "foundation/FileManager.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NotificationQueue.h"
 #include "foundation/Null.h"
 #include "foundation/Number.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Set.h"
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Timer.h"
 #include "foundation/Unarchiver.h"
+#include "foundation/UndoManager.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
@@ -53,4 +59,10 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<UserDefaults>();
     registerClass<Archiver>();
     registerClass<Unarchiver>();
+    registerClass<RunLoop>();
+    registerClass<Timer>();
+    registerClass<Notification>();
+    registerClass<NotificationCenter>();
+    registerClass<NotificationQueue>();
+    registerClass<UndoManager>();
 }
