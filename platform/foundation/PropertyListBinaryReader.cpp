@@ -3,6 +3,7 @@
 // more than once are read once and shared, and a container that refers back
 // to one of its ancestors is refused, so no input can loop or blow up.
 #include "foundation/Array.h"
+#include "foundation/DateRange.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
@@ -126,10 +127,14 @@ private:
             if (size == 4) return Number::withFloat(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
             return Number::withDouble(std::bit_cast<double>(bits));
         }
-        case 0x3:
+        case 0x3: {
             if (marker != 0x33) break;
             need(cursor, 8, offset);
-            return makeDate(std::bit_cast<double>(bigEndian(cursor, 8)));
+            double seconds = std::bit_cast<double>(bigEndian(cursor, 8));
+            // NaN or an instant no calendar can show would make every later use of the date raise.
+            if (!isCalendarTimeInterval(seconds)) fail(offset, "date %g beyond the calendar's range", seconds);
+            return makeDate(seconds);
+        }
         case 0x4: {
             std::uint64_t n = count(cursor, marker);
             need(cursor, n, offset);

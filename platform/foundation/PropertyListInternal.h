@@ -26,8 +26,10 @@ void writeBinary(const Object* plist, std::vector<std::uint8_t>& out);
 void writeOpenStep(const Object* plist, std::string& out);
 
 // Text property lists may come as UTF-16 with a byte-order mark (".strings"
-// tables usually do) or UTF-8 with one; answers UTF-8 without the mark.
-std::string textAsUtf8(std::span<const std::uint8_t> bytes);
+// tables usually do) or as UTF-8, with or without one. Answers the UTF-8 text
+// without the mark: a view of `bytes`, or of `storage` when converted. Raises
+// NSParseErrorException for UTF-8 that is not well formed.
+std::string_view textAsUtf8(std::span<const std::uint8_t> bytes, std::string& storage);
 
 // The line (from 1) that holds byte `offset` of `text`, for error messages.
 std::size_t lineOfOffset(std::string_view text, std::size_t offset);
@@ -43,9 +45,5 @@ namespace ns::plist {
 Ref<Object> makeDate(double secondsSinceReferenceDate);
 // Whether `object` is a date, and its seconds since the reference date.
 bool dateInterval(const Object* object, double& secondsSinceReferenceDate);
-// "YYYY-MM-DDTHH:MM:SSZ"; trailing parts may be left out ("2007-03Z").
-bool parseISODate(std::string_view text, double& secondsSinceReferenceDate);
-// Whole seconds, rounded down, as "YYYY-MM-DDTHH:MM:SSZ".
-std::string formatISODate(double secondsSinceReferenceDate);
 
 } // namespace ns::plist

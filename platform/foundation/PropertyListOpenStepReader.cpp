@@ -138,11 +138,11 @@ private:
             }
             array->storage().push_back(value(depth + 1));
             skip();
-            if (!atEnd() && peek() == ',') {
+            if (atEnd()) fail("missing ')'");
+            if (peek() == ',')
                 ++pos_;
-            } else if (atEnd() || peek() != ')') {
+            else if (peek() != ')')
                 fail("expected ',' or ')' in array");
-            }
         }
     }
 

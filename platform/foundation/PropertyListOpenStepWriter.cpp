@@ -2,6 +2,7 @@
 // property list: strings are quoted only where they must be, and values the
 // form has no notation for (numbers, booleans, dates) are written as text.
 #include "foundation/Array.h"
+#include "foundation/DateISO8601.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
@@ -40,7 +41,7 @@ public:
             return;
         }
         double seconds;
-        if (dateInterval(object, seconds)) return string(formatISODate(seconds));
+        if (dateInterval(object, seconds)) return string(formatISO8601Date(seconds));
         auto* array = dynamic_cast<const Array*>(object);
         auto* dictionary = dynamic_cast<const Dictionary*>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);

@@ -36,7 +36,49 @@ std::size_t lineOfOffset(std::string_view text, std::size_t offset) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-std::string textAsUtf8(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The offset of the first byte that does not begin a well-formed UTF-8
+// sequence, or npos. Runs of ASCII are passed eight bytes at a time.
+std::size_t invalidUtf8Offset(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        std::uint32_t code;
+        if (c >= 0xC2 && c <= 0xDF) length = 2, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) length = 3, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) length = 4, code = c & 0x07;
+        else return i;
+        if (n - i < length) return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return i;
+            code = code << 6 | (next & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string_view textAsUtf8(std::span<const std::uint8_t> bytes, std::string& storage) {
     auto bigEndianBOM = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     auto littleEndianBOM = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     if (bigEndianBOM || littleEndianBOM) {
@@ -45,11 +87,16 @@ std::string textAsUtf8(std::span<const std::uint8_t> bytes) {
             std::uint8_t a = bytes[2 + 2 * i], b = bytes[3 + 2 * i];
             units[i] = static_cast<char16_t>(bigEndianBOM ? (a << 8 | b) : (b << 8 | a));
         }
-        return utf8FromUtf16(units);
+        storage = utf8FromUtf16(units);
+        return storage;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    return std::string(text);
+    std::size_t bad = invalidUtf8Offset(text);
+    if (bad != std::string_view::npos)
+        raise(NSParseErrorException, "Property list text is not valid UTF-8 at byte offset %llu (line %llu)",
+              static_cast<unsigned long long>(bad), static_cast<unsigned long long>(lineOfOffset(text, bad)));
+    return text;
 }
 
 namespace {
@@ -78,7 +125,8 @@ Ref<Object> PropertyListSerialization::propertyListWithData(std::span<const std:
         if (format) *format = PropertyListFormat::Binary;
         return plist::readBinary(bytes);
     }
-    std::string text = plist::textAsUtf8(bytes);
+    std::string storage;
+    std::string_view text = plist::textAsUtf8(bytes, storage);
     if (plist::looksLikeXML(text)) {
         if (format) *format = PropertyListFormat::XML;
         return plist::readXML(text);
@@ -109,7 +157,8 @@ Ref<Data> PropertyListSerialization::dataWithPropertyList(Object* plist, Propert
 }
 
 Ref<Object> PropertyListSerialization::stringsTableWithData(std::span<const std::uint8_t> bytes) {
-    return plist::readStringsTable(plist::textAsUtf8(bytes));
+    std::string storage;
+    return plist::readStringsTable(plist::textAsUtf8(bytes, storage));
 }
 
 } // namespace ns

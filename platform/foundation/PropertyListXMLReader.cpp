@@ -4,6 +4,7 @@
 // large music libraries several times faster than a general XML reader.
 #include "foundation/Array.h"
 #include "foundation/Base64.h"
+#include "foundation/DateISO8601.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
@@ -234,9 +235,9 @@ private:
         }
         if (name == "date") {
             std::string_view text = trimmed(content(tag));
-            double seconds;
-            if (!parseISODate(text, seconds)) fail("invalid date \"%@\"", text);
-            return makeDate(seconds);
+            auto seconds = parseISO8601Date(text);
+            if (!seconds) fail("invalid date \"%@\"", text);
+            return makeDate(*seconds);
         }
         if (name == "data") {
             auto bytes = base64Decode(content(tag));

@@ -3,6 +3,7 @@
 // base64 at the indentation of the element.
 #include "foundation/Array.h"
 #include "foundation/Base64.h"
+#include "foundation/DateISO8601.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
@@ -89,7 +90,7 @@ private:
             return;
         }
         double seconds;
-        if (dateInterval(object, seconds)) return element(depth, "date", formatISODate(seconds));
+        if (dateInterval(object, seconds)) return element(depth, "date", formatISO8601Date(seconds));
         auto* array = dynamic_cast<const Array*>(object);
         auto* dictionary = dynamic_cast<const Dictionary*>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);

@@ -160,6 +160,7 @@ TEST(PropertyListBinary, MalformedFilesRaiseWithTheByteOffset) {
         {"non-string key", handMade({{0xD1, 0x01, 0x01}, {0x10, 0x01}}), "key that is not a string"},
         {"integer wider than 64 bits", handMade({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}), "wider than 64 bits"},
         {"top beyond the objects", handMade({{0x08}}, 3), "top object 3"},
+        {"date that is not a number", handMade({{0x33, 0x7F, 0xF8, 0, 0, 0, 0, 0, 0}}), "beyond the calendar's range"},
     };
     for (const auto& c : cases) {
         std::string reason = parseError(c.bytes);

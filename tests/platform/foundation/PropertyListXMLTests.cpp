@@ -25,6 +25,43 @@ TEST(PropertyListXML, ReadsWhatPlistlibWrote) {
     EXPECT_TRUE(read(fixture("wide.xml"))->isEqual(wideValue()));
 }
 
+TEST(PropertyListXML, ReadsAMusicLibraryAsPlistlibDoes) {
+    // The binary copy holds what plistlib read from the XML file.
+    auto library = ns::dynamicCast<ns::Dictionary>(read(fixture("music-library.xml")));
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(library->isEqual(read(fixture("music-library.bplist"))));
+
+    EXPECT_TRUE(library->objectForKey("Music Folder")->isEqual(str("file://localhost/Users/ann/Music/iTunes/iTunes%20Music/")));
+    EXPECT_EQ(library->entries()[0].first->description(), "Major Version"); // keys in file order
+    auto* tracks = ns::dynamicCast<ns::Dictionary>(library->objectForKey("Tracks"));
+    ASSERT_EQ(tracks->count(), 20u);
+    auto* first = ns::dynamicCast<ns::Dictionary>(tracks->objectForKey("1000"));
+    EXPECT_TRUE(first->objectForKey("Name")->isEqual(str("Rain Love <Live> Gold")));
+    EXPECT_TRUE(first->objectForKey("Artist")->isEqual(str("R\xC3\xB6yksopp")));
+    EXPECT_EQ(first->objectForKey("Composer"), nullptr);
+    auto* playlists = ns::dynamicCast<ns::Array>(library->objectForKey("Playlists"));
+    ASSERT_EQ(playlists->count(), 14u);
+    auto* master = ns::dynamicCast<ns::Dictionary>(playlists->objectAtIndex(0));
+    EXPECT_TRUE(master->objectForKey("Master")->isEqual(boolean(true)));
+    EXPECT_EQ(ns::dynamicCast<ns::Array>(master->objectForKey("Playlist Items"))->count(), 20u);
+    auto* music = ns::dynamicCast<ns::Dictionary>(playlists->objectAtIndex(1));
+    EXPECT_TRUE(music->objectForKey("Distinguished Kind")->isEqual(integer(4)));
+    EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(playlists->objectAtIndex(7))->objectForKey("Name")->isEqual(str("Rock & Roll <Live>")));
+    // Every "Track ID" key of the file is one string object.
+    auto* other = ns::dynamicCast<ns::Dictionary>(tracks->objectForKey("1002"));
+    EXPECT_EQ(first->entries()[0].first.get(), other->entries()[0].first.get());
+}
+
+TEST(PropertyListXML, TextThatIsNotUtf8IsRefused) {
+    try {
+        read(std::string_view("<plist>\n<string>caf\xE9</string></plist>"));
+        ADD_FAILURE() << "read";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.name(), ns::NSParseErrorException);
+        EXPECT_NE(e.reason().find("not valid UTF-8 at byte offset 19 (line 2)"), std::string::npos) << e.reason();
+    }
+}
+
 TEST(PropertyListXML, WrittenFilesRoundTripAndPlistlibReadsThem) {
     for (const auto& [name, value] : {std::pair{"sample", sampleValue()}, std::pair{"wide", wideValue()}}) {
         std::string text = write(value, PropertyListFormat::XML);
@@ -156,7 +193,7 @@ TEST(PropertyListXML, MalformedTextRaisesWithTheLine) {
         {"<date>2007-13-01T00:00:00Z</date>", "invalid date", 3},
         {"<foo/>", "unexpected element <foo>", 3},
         {"<string><b>x</b></string>", "unexpected element inside <string>", 3},
-        {"<string>x</string><string>y</string>", "unexpected text after", 3},
+        {"<string>x</string><string>y</string>", "expected </plist>", 3},
     };
     for (const auto& c : cases) {
         try {
