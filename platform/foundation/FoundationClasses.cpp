@@ -25,6 +25,7 @@
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
 #include "foundation/Unarchiver.h"
+#include "foundation/URL.h"
 #include "foundation/UndoManager.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
@@ -65,4 +66,5 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<NotificationCenter>();
     registerClass<NotificationQueue>();
     registerClass<UndoManager>();
+    registerClass<URL>();
 }
