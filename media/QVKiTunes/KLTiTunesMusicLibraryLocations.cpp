@@ -142,7 +142,8 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::possibleLibraryFilenames() {
 }
 
 ns::Ref<ns::String> KLTiTunesMusicLibrary::find_iTunesLibraryByVersion() {
-    for (const auto& item : *possibleLibraryFilenames()) {
+    auto candidates = possibleLibraryFilenames();
+    for (const auto& item : *candidates) {
         bool isDirectory = false;
         auto* path = static_cast<ns::String*>(item.get());
         if (ns::FileManager::defaultManager()->fileExistsAtPath(path->string(), &isDirectory) && !isDirectory)

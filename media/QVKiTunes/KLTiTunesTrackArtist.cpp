@@ -77,7 +77,8 @@ ns::Ref<ns::MutableArray> KLTiTunesTrackArtist::albumList() {
 
 bool KLTiTunesTrackArtist::hasAlbumNamed(ns::Ref<ns::String> name) {
     if (!name) return false;
-    for (const auto& item : *albumList()) {
+    auto albums = albumList();
+    for (const auto& item : *albums) {
         auto album = static_cast<KLTiTunesAlbum*>(item.get())->albumName();
         if (album && album->isEqual(name.get())) return true;
     }
