@@ -5,7 +5,8 @@
 NS_DEFINE_CLASS(KLTStringUniquer)
 
 void KLTStringUniquer::describeClass(ns::ClassBuilder<KLTStringUniquer>& b) {
-    b.method("uniqueString:", &KLTStringUniquer::uniqueString)
+    b.method("uniqueString:", static_cast<ns::Ref<ns::String> (KLTStringUniquer::*)(ns::Ref<ns::String>)>(
+                                      &KLTStringUniquer::uniqueString))
         .method("uniqueStrings", &KLTStringUniquer::uniqueStrings);
 }
 
@@ -14,8 +15,17 @@ KLTStringUniquer::KLTStringUniquer(std::size_t) {}
 
 ns::Ref<ns::String> KLTStringUniquer::uniqueString(ns::Ref<ns::String> text) {
     if (!text) text = ns::String::with("");
-    if (auto* stored = uniqueSet_->member(text.get())) return static_cast<ns::String*>(stored);
+    if (auto found = byText_.find(text->string()); found != byText_.end()) return found->second;
     auto copy = dynamic_cast<ns::MutableString*>(text.get()) ? ns::String::with(text->string()) : text;
     uniqueSet_->addObject(copy.get());
+    byText_.emplace(copy->string(), copy.get());
     return copy;
+}
+
+ns::String* KLTStringUniquer::uniqueString(std::string_view text) {
+    if (auto found = byText_.find(text); found != byText_.end()) return found->second;
+    auto made = ns::String::with(text);
+    uniqueSet_->addObject(made.get());
+    byText_.emplace(made->string(), made.get());
+    return made.get();
 }

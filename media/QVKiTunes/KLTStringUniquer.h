@@ -5,6 +5,9 @@
 #include "foundation/Set.h"
 #include "foundation/String.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace ns {
 template <class T>
 class ClassBuilder;
@@ -20,8 +23,12 @@ class KLTStringUniquer : public ns::Object {
     // The stored string equal to `text` (nil taken as ""), storing a copy of
     // `text` when there is none yet.
     ns::Ref<ns::String> uniqueString(ns::Ref<ns::String> text);
+    // The same for text not yet in an object; makes one only for a new text.
+    ns::String* uniqueString(std::string_view text);
     ns::Ref<ns::Array> uniqueStrings() const { return uniqueSet_->allObjects(); }
 
 private:
     ns::Ref<ns::MutableSet> uniqueSet_ = ns::make<ns::MutableSet>();
+    // The set's strings by their text, for lookups without making an object.
+    std::unordered_map<std::string_view, ns::String*> byText_;
 };

@@ -3,6 +3,7 @@
 #include "QVKiTunes/KLTiTunesAlbum.h"
 #include "QVKiTunes/KLTiTunesArtist.h"
 #include "QVKiTunes/KLTiTunesGenre.h"
+#include "QVKiTunes/KLTiTunesMappedFile.h"
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/KLTiTunesTrackArtist.h"
 
@@ -98,9 +99,10 @@ ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithContentsOfFile(std
         ns::Log("%@ - %@ exists but isn't readable", className(), path);
         return nullptr;
     }
-    auto data = files->contentsAtPath(path);
+    // Mapping proves the file can be read without reading it twice: the reader reads it by name.
+    bool readable = KLTiTunesMappedFile(path).isOpen();
     auto attributes = files->attributesOfItemAtPath(path, true);
-    if (!data) {
+    if (!readable) {
         ns::Log("File is reported as readable, but %@ can't %@ for '%@'", className(), "initWithContentsOfFile:", path);
         ns::Log("%@", attributes ? ns::format("{size = %llu; modified = %@}", attributes->size,
                                               attributes->modificationDate)
@@ -109,14 +111,12 @@ ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithContentsOfFile(std
     }
     fileTimestamp_ = attributes ? attributes->modificationDate : nullptr;
     filename_ = ns::String::with(path);
-    return initWithData(std::move(data));
+    return initWithData(nullptr);
 }
 
 ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithData(ns::Ref<ns::Data> data) {
     ns::Ref<KLTiTunesMusicLibraryReader> reader;
     if (filename_) {
-        // The reader reads the file by its name; holding these bytes meanwhile would only double the memory.
-        data = nullptr;
         reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(filename_->string());
     } else {
         reader = KLTiTunesMusicLibraryReader::iTunesReaderWithData(std::move(data));
@@ -148,6 +148,14 @@ void KLTiTunesMusicLibrary::reset() {
     tracks_->removeAllObjects();
     playlistEntries_->removeAllObjects();
     playlists_->removeAllObjects();
+    artists_ = genres_ = albums_ = trackArtists_ = nullptr;
+    tracksById_.clear();
+    tracksByIdBuilt_ = false;
+}
+
+void KLTiTunesMusicLibrary::discardContentsAfter(std::size_t trackCount, std::size_t playlistCount) {
+    if (tracks_->count() > trackCount) tracks_->storage().resize(trackCount);
+    if (playlists_->count() > playlistCount) playlists_->storage().resize(playlistCount);
     artists_ = genres_ = albums_ = trackArtists_ = nullptr;
     tracksById_.clear();
     tracksByIdBuilt_ = false;

@@ -70,6 +70,9 @@ class KLTiTunesMusicLibrary : public ns::Object {
     void addTrack(KLTiTunesTrack* track) { tracks_->addObject(track); }
     void addPlaylistEntry(KLTiTunesPlaylistEntry* entry) { playlistEntries_->addObject(entry); }
     void addPlaylistWithName(KLTiTunesPlaylist* playlist, ns::Ref<ns::String> name);
+    // Drops tracks and playlists beyond the counts given, with every index
+    // made from them: a read that fails midway leaves the library as it was.
+    void discardContentsAfter(std::size_t trackCount, std::size_t playlistCount);
 
     ns::Ref<ns::Array> allTracks() const { return tracks_; }
     ns::Ref<ns::Array> playlistEntries() const { return playlistEntries_; }

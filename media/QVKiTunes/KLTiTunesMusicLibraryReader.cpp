@@ -1,6 +1,7 @@
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
+#include "QVKiTunes/KLTiTunesMappedFile.h"
 
 #include "foundation/ClassBuilder.h"
 #include "foundation/Exception.h"
@@ -11,8 +12,11 @@
 #include "foundation/URL.h"
 #include "foundation/UserDefaults.h"
 
+#include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 NS_DEFINE_CLASS(KLTiTunesMusicLibraryReader)
 
@@ -46,27 +50,39 @@ const std::unordered_map<std::string_view, Field>& fieldsByKey() {
     return fields;
 }
 
-// Typed values of a library file; a value of another type than the key has
-// in every library is a damaged file, reported with the key and the track.
-template <class T>
-T* typed(ns::Object* value, std::string_view key, std::uint32_t trackId, const char* typeName) {
-    auto* typedValue = dynamic_cast<T*>(value);
-    if (!typedValue)
-        ns::raise(ns::NSInternalInconsistencyException, "\"%@\" of track %u is not a %s but %@", key, trackId,
-                  typeName, value->className());
-    return typedValue;
+using Kind = KLTiTunesXMLScanner::Kind;
+
+// A value of another type than the key has in every library is a damaged
+// file, reported with the key and where it is.
+void expect(const KLTiTunesXMLScanner::Value& value, Kind kind, std::string_view key, std::string_view where) {
+    if (value.kind != kind)
+        ns::raise(ns::NSInternalInconsistencyException, "\"%@\" of %@ is <%s>, not <%s>", key, where,
+                  KLTiTunesXMLScanner::nameOf(value.kind), KLTiTunesXMLScanner::nameOf(kind));
 }
 
-ns::Ref<ns::String> text(ns::Object* value, std::string_view key, std::uint32_t trackId) {
-    return typed<ns::String>(value, key, trackId, "string");
+void expectBoolean(const KLTiTunesXMLScanner::Value& value, std::string_view key, std::string_view where) {
+    if (value.kind != Kind::True && value.kind != Kind::False)
+        ns::raise(ns::NSInternalInconsistencyException, "\"%@\" of %@ is <%s>, not <true/> or <false/>", key, where,
+                  KLTiTunesXMLScanner::nameOf(value.kind));
 }
 
-std::uint64_t unsignedNumber(ns::Object* value, std::string_view key, std::uint32_t trackId) {
-    return typed<ns::Number>(value, key, trackId, "number")->unsignedLongLongValue();
+// Unsigned attributes keep the low 32 bits, as the player's own fields did.
+std::uint32_t unsignedValue(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& value,
+                            std::string_view key, std::string_view where) {
+    expect(value, Kind::Integer, key, where);
+    return static_cast<std::uint32_t>(scanner.integer(value));
 }
 
-ns::Ref<ns::Date> date(ns::Object* value, std::string_view key, std::uint32_t trackId) {
-    return typed<ns::Date>(value, key, trackId, "date");
+// The description of a dictionary of the file, for messages: parsed again on its own.
+std::string describeSource(std::string_view source) {
+    try {
+        std::string document = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + std::string(source) + "</plist>";
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size());
+        auto plist = ns::PropertyListSerialization::propertyListWithData(bytes);
+        return plist ? plist->description() : std::string(source);
+    } catch (const ns::Exception&) {
+        return std::string(source);
+    }
 }
 
 } // namespace
@@ -80,8 +96,6 @@ void KLTiTunesMusicLibraryReader::describeClass(ns::ClassBuilder<KLTiTunesMusicL
         .method("setFilename:", &T::setFilename)
         .method("readIntoLibrary:", &T::readIntoLibrary)
         .method("readXMLIntoLibrary:", &T::readXMLIntoLibrary)
-        .method("readXMLTracksInfo:intoLibrary:", &T::readXMLTracksInfo)
-        .method("readXMLPlaylistsInfo:intoLibrary:", &T::readXMLPlaylistsInfo)
         .method("album:", &T::album)
         .method("artist:", &T::artist)
         .method("genre:", &T::genre)
@@ -102,13 +116,11 @@ KLTiTunesMusicLibraryReader::KLTiTunesMusicLibraryReader() = default;
 
 ns::Ref<KLTiTunesMusicLibraryReader> KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(std::string path) {
     auto reader = ns::make<KLTiTunesMusicLibraryReader>();
-    ns::FileManager* files = ns::FileManager::defaultManager();
-    if (auto contents = files->contentsAtPath(path)) {
-        reader->contents_ = std::move(contents);
+    if (KLTiTunesMappedFile(path).isOpen()) {
         reader->setFilename(ns::String::with(path));
     } else {
         ns::Log("%@ can't %@ %@", classObject()->name(), "initWithContentsOfFile:", path);
-        auto attributes = files->attributesOfItemAtPath(path, true);
+        auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(path, true);
         ns::Log("%@", attributes ? ns::format("{size = %llu; modified = %@}", attributes->size,
                                               attributes->modificationDate)
                                  : std::string("(null)"));
@@ -128,76 +140,127 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
     if (!filename_ || !library) return false;
     std::string xmlPath = ns::path::appendingComponent(ns::path::deletingLastComponent(filename_->string()),
                                                        xmlLibraryFilename);
-    ns::Ref<ns::Data> bytes = std::move(contents_);
-    if (!bytes || xmlPath != filename_->string()) bytes = ns::FileManager::defaultManager()->contentsAtPath(xmlPath);
-    if (!bytes) return false;
+    KLTiTunesMappedFile file(xmlPath);
+    if (!file.isOpen()) return false;
+    std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();
     try {
-        XMLData_ = ns::dynamicCast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(bytes->span()));
+        KLTiTunesXMLScanner scanner(file.bytes());
+        readLibrary(scanner, library);
     } catch (const ns::Exception& error) {
         if (error.name() != ns::NSParseErrorException) throw;
+        // The file is not a property list after all: what it added goes again.
+        library->discardContentsAfter(tracksBefore, playlistsBefore);
         ns::Log("%@: %@ is not a property list: %@", classObject()->name(), xmlPath, error.reason());
         return false;
     }
-    bytes = nullptr;
-    if (!XMLData_) return false;
-
-    if (auto* version = dynamic_cast<ns::String*>(XMLData_->objectForKey("Application Version"))) {
-        library->setiTunesVersion(version);
-        library->setiTunesVersionNumber(static_cast<std::uint16_t>(static_cast<long long>(version->doubleValue())));
-    }
-    if (auto* folder = dynamic_cast<ns::String*>(XMLData_->objectForKey("Music Folder")))
-        library->setMusicFolderURL(ns::URL::URLWithString(folder->string()));
-    readXMLTracksInfo(XMLData_.get(), library);
-    readXMLPlaylistsInfo(XMLData_.get(), library);
     return true;
 }
 
-void KLTiTunesMusicLibraryReader::readXMLTracksInfo(ns::Dictionary* plist, KLTiTunesMusicLibrary* library) {
-    ns::Object* tracks = plist ? plist->objectForKey("Tracks") : nullptr;
-    if (!tracks) return;
-    auto* byKey = dynamic_cast<ns::Dictionary*>(tracks);
-    if (!byKey) ns::raise(ns::NSInternalInconsistencyException, "\"Tracks\" is not a dictionary but %@", tracks->className());
-    for (const auto& [key, value] : *byKey) {
-        auto* info = dynamic_cast<ns::Dictionary*>(value.get());
-        if (!info)
-            ns::raise(ns::NSInternalInconsistencyException, "Track %@ is not a dictionary but %@", key,
-                      value->className());
-        readTrack(info, library);
+void KLTiTunesMusicLibraryReader::readLibrary(KLTiTunesXMLScanner& scanner, KLTiTunesMusicLibrary* library) {
+    auto top = scanner.beginDocument();
+    if (top.kind != Kind::Dict)
+        ns::raise(ns::NSParseErrorException, "the library is <%s>, not <dict>", KLTiTunesXMLScanner::nameOf(top.kind));
+    // Tracks come before playlists in every library; a file with them the
+    // other way round still resolves the playlists' items once all tracks are read.
+    std::optional<std::size_t> playlistsStart;
+    bool tracksRead = false;
+    while (auto key = scanner.nextKey(top)) {
+        auto value = scanner.nextValue();
+        if (*key == "Application Version" && value.kind == Kind::String) {
+            auto version = ns::String::with(scanner.text(value));
+            library->setiTunesVersion(version);
+            library->setiTunesVersionNumber(static_cast<std::uint16_t>(static_cast<long long>(version->doubleValue())));
+        } else if (*key == "Music Folder" && value.kind == Kind::String) {
+            library->setMusicFolderURL(ns::URL::URLWithString(scanner.text(value)));
+        } else if (*key == "Tracks") {
+            readXMLTracksInfo(scanner, value, library);
+            tracksRead = true;
+        } else if (*key == "Playlists") {
+            if (value.kind != Kind::Array)
+                ns::raise(ns::NSInternalInconsistencyException, "\"Playlists\" is <%s>, not <array>",
+                          KLTiTunesXMLScanner::nameOf(value.kind));
+            if (tracksRead) {
+                readXMLPlaylistsInfo(scanner, value, library);
+            } else {
+                playlistsStart = value.start;
+                scanner.skip(value);
+            }
+        } else {
+            scanner.skip(value);
+        }
+    }
+    if (playlistsStart) {
+        KLTiTunesXMLScanner playlists(scanner.sourceSince(*playlistsStart));
+        readXMLPlaylistsInfo(playlists, playlists.nextValue(), library);
     }
 }
 
-void KLTiTunesMusicLibraryReader::readTrack(ns::Dictionary* info, KLTiTunesMusicLibrary* library) {
-    ns::Object* idValue = info->objectForKey("Track ID");
-    if (!idValue) ns::raise(ns::NSInternalInconsistencyException, "No trackID for %@", info);
-    auto trackId = static_cast<std::uint32_t>(unsignedNumber(idValue, "Track ID", 0));
-    auto track = ns::make<KLTiTunesTrack>(trackId);
-    bool disabled = false;
+void KLTiTunesMusicLibraryReader::readXMLTracksInfo(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& tracks,
+                                                    KLTiTunesMusicLibrary* library) {
+    if (tracks.kind != Kind::Dict)
+        ns::raise(ns::NSInternalInconsistencyException, "\"Tracks\" is <%s>, not <dict>",
+                  KLTiTunesXMLScanner::nameOf(tracks.kind));
+    while (auto key = scanner.nextKey(tracks)) {
+        auto info = scanner.nextValue();
+        if (info.kind != Kind::Dict)
+            ns::raise(ns::NSInternalInconsistencyException, "Track %@ is <%s>, not <dict>", std::string(*key),
+                      KLTiTunesXMLScanner::nameOf(info.kind));
+        readTrack(scanner, info, library);
+    }
+}
+
+void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
+                                            KLTiTunesMusicLibrary* library) {
+    auto track = ns::make<KLTiTunesTrack>(0);
+    bool hasId = false, disabled = false;
+    std::string where = "a track";
     const auto& fields = fieldsByKey();
-    for (const auto& [keyObject, value] : *info) {
-        auto* keyText = dynamic_cast<ns::String*>(keyObject.get());
-        if (!keyText) continue;
-        const std::string& key = keyText->string();
-        auto field = fields.find(key);
-        if (field == fields.end()) continue;
-        ns::Object* v = value.get();
-        auto number = [&] { return static_cast<std::uint32_t>(unsignedNumber(v, key, trackId)); };
+    while (auto key = scanner.nextKey(info)) {
+        auto field = fields.find(*key);
+        std::string_view name = field == fields.end() ? std::string_view() : field->first;
+        auto value = scanner.nextValue();
+        if (field == fields.end()) {
+            scanner.skip(value);
+            continue;
+        }
+        auto string = [&](auto uniquer) -> ns::Ref<ns::String> {
+            expect(value, Kind::String, name, where);
+            return (this->*uniquer)(scanner.text(value));
+        };
+        auto ownString = [&]() -> ns::Ref<ns::String> {
+            expect(value, Kind::String, name, where);
+            return ns::String::with(scanner.text(value));
+        };
+        auto number = [&] { return unsignedValue(scanner, value, name, where); };
+        auto date = [&] {
+            expect(value, Kind::Date, name, where);
+            return ns::Date::dateWithTimeIntervalSinceReferenceDate(scanner.date(value));
+        };
+        auto boolean = [&] {
+            expectBoolean(value, name, where);
+            return scanner.boolean(value);
+        };
         switch (field->second) {
-        case Field::TrackID: break;
+        case Field::TrackID:
+            track->setTrackId(number());
+            hasId = true;
+            where = "track " + std::to_string(track->trackId());
+            break;
         case Field::Location: {
-            auto location = text(v, key, trackId);
+            auto location = ownString();
             if (auto url = ns::URL::URLWithString(location->string())) track->setFileName(ns::String::with(url->path()));
             track->setUrlString(location);
             break;
         }
-        case Field::Name: track->setName(text(v, key, trackId)); break;
-        case Field::Album: track->setAlbum(album(text(v, key, trackId))); break;
-        case Field::Artist: track->setArtist(artist(text(v, key, trackId))); break;
-        case Field::AlbumArtist: track->setAlbumArtist(artist(text(v, key, trackId))); break;
-        case Field::Genre: track->setGenre(genre(text(v, key, trackId))); break;
-        case Field::Kind: track->setKind(kind(text(v, key, trackId))); break;
-        case Field::Equalizer: track->setEqualizer(equalizer(text(v, key, trackId))); break;
-        case Field::Comments: track->setComment(text(v, key, trackId)); break;
-        case Field::Composer: track->setComposer(text(v, key, trackId)); break;
+        case Field::Name: track->setName(ownString()); break;
+        case Field::Album: track->setAlbum(string(&KLTiTunesMusicLibraryReader::uniqueAlbum)); break;
+        case Field::Artist: track->setArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
+        case Field::AlbumArtist: track->setAlbumArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
+        case Field::Genre: track->setGenre(string(&KLTiTunesMusicLibraryReader::uniqueGenre)); break;
+        case Field::Kind: track->setKind(string(&KLTiTunesMusicLibraryReader::uniqueKind)); break;
+        case Field::Equalizer: track->setEqualizer(string(&KLTiTunesMusicLibraryReader::uniqueEqualizer)); break;
+        case Field::Comments: track->setComment(ownString()); break;
+        case Field::Composer: track->setComposer(ownString()); break;
         case Field::TotalTime: track->setTrackTime(number()); break;
         case Field::BitRate: track->setBitRate(number()); break;
         case Field::SampleRate: track->setSampleRate(number()); break;
@@ -208,60 +271,94 @@ void KLTiTunesMusicLibraryReader::readTrack(ns::Dictionary* info, KLTiTunesMusic
         case Field::StopTime: track->setStopTime(number()); break;
         case Field::PlayCount: track->setPlays(number()); break;
         case Field::VolumeAdjustment:
-            track->setVolume(static_cast<std::int32_t>(typed<ns::Number>(v, key, trackId, "number")->longLongValue()));
+            expect(value, Kind::Integer, name, where);
+            track->setVolume(static_cast<std::int32_t>(scanner.integer(value)));
             break;
-        case Field::DateModified: track->setDateModified(date(v, key, trackId)); break;
-        case Field::DateAdded: track->setDateAdded(date(v, key, trackId)); break;
+        case Field::DateModified: track->setDateModified(date()); break;
+        case Field::DateAdded: track->setDateAdded(date()); break;
         case Field::Year: track->setYear(number()); break;
-        case Field::PlayDateUTC: track->setLastPlayed(date(v, key, trackId)); break;
+        case Field::PlayDateUTC: track->setLastPlayed(date()); break;
         case Field::Rating: track->setRatingPercentage(number()); break;
         case Field::DiscNumber: track->setDiscNo(number()); break;
         case Field::DiscCount: track->setDiscOf(number()); break;
-        case Field::Compilation: track->setIsCompilation(typed<ns::Number>(v, key, trackId, "boolean")->boolValue()); break;
+        case Field::Compilation: track->setIsCompilation(boolean()); break;
         case Field::ArtworkCount: track->setHasArtwork(number() != 0); break;
         case Field::BPM: track->setBPM(static_cast<std::uint16_t>(number())); break;
-        case Field::Disabled: disabled = typed<ns::Number>(v, key, trackId, "boolean")->boolValue(); break;
+        case Field::Disabled: disabled = boolean(); break;
         }
     }
+    if (!hasId)
+        ns::raise(ns::NSInternalInconsistencyException, "No trackID for %@", describeSource(scanner.sourceSince(info.start)));
     track->setWillPlay(!disabled);
     library->addTrack(track.get());
 }
 
-void KLTiTunesMusicLibraryReader::readXMLPlaylistsInfo(ns::Dictionary* plist, KLTiTunesMusicLibrary* library) {
-    ns::Object* playlists = plist ? plist->objectForKey("Playlists") : nullptr;
-    if (!playlists) return;
-    auto* list = dynamic_cast<ns::Array*>(playlists);
-    if (!list) ns::raise(ns::NSInternalInconsistencyException, "\"Playlists\" is not an array but %@", playlists->className());
+void KLTiTunesMusicLibraryReader::readXMLPlaylistsInfo(KLTiTunesXMLScanner& scanner,
+                                                       const KLTiTunesXMLScanner::Value& playlists,
+                                                       KLTiTunesMusicLibrary* library) {
     bool logMissing = logsMissingTracks();
-    for (const auto& value : *list) {
-        auto* info = dynamic_cast<ns::Dictionary*>(value.get());
-        if (!info) ns::raise(ns::NSInternalInconsistencyException, "A playlist is not a dictionary but %@", value->className());
-        if (!info->objectForKey("Playlist ID")) ns::raise(ns::NSInternalInconsistencyException, "No playlistId for %@", info);
-        auto playlist = ns::make<KLTiTunesPlaylist>();
-        auto* name = info->objectForKey("Name");
-        if (name) playlist->setPlaylistName(text(name, "Name", 0));
-        if (info->objectForKey("Master")) playlist->setLibraryFlag(KLTiTunesPlaylist::libraryPlaylistFlag);
-        playlist->setPlaylistType(info->objectForKey("Smart Criteria") ? KLTiTunesPlaylist::smartPlaylistType
-                                                                        : KLTiTunesPlaylist::ordinaryPlaylistType);
-        if (ns::Object* itemsValue = info->objectForKey("Playlist Items")) {
-            auto* items = dynamic_cast<ns::Array*>(itemsValue);
-            if (!items)
-                ns::raise(ns::NSInternalInconsistencyException, "\"Playlist Items\" of %@ is not an array but %@",
-                          playlist->playlistName(), itemsValue->className());
-            std::uint32_t index = 0;
-            for (const auto& itemValue : *items) {
-                std::uint32_t entryId = index++;
-                auto* item = dynamic_cast<ns::Dictionary*>(itemValue.get());
-                ns::Object* idValue = item ? item->objectForKey("Track ID") : nullptr;
-                if (!idValue) continue;
-                auto trackId = static_cast<std::uint32_t>(unsignedNumber(idValue, "Track ID", 0));
-                if (KLTiTunesTrack* track = library->trackWithId(trackId)) {
-                    playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(entryId, track).get());
-                } else if (logMissing && playlist->playlistName() != "Podcasts") {
-                    ns::Log("No track for item %d: %@", entryId, idValue);
-                }
-            }
-        }
-        if (name) library->addPlaylistWithName(playlist.get(), playlist->actualPlaylistName());
+    while (auto info = scanner.nextElement(playlists)) {
+        if (info->kind != Kind::Dict)
+            ns::raise(ns::NSInternalInconsistencyException, "A playlist is <%s>, not <dict>",
+                      KLTiTunesXMLScanner::nameOf(info->kind));
+        readPlaylist(scanner, *info, library, logMissing);
     }
+}
+
+void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
+                                               KLTiTunesMusicLibrary* library, bool logMissing) {
+    ns::Ref<ns::String> name;
+    bool hasId = false, isLibrary = false, isSmart = false;
+    // Each item's track ID; nothing for an item without one.
+    std::vector<std::optional<std::uint32_t>> items;
+    while (auto key = scanner.nextKey(info)) {
+        auto value = scanner.nextValue();
+        if (*key == "Name") {
+            expect(value, Kind::String, "Name", "a playlist");
+            name = ns::String::with(scanner.text(value));
+        } else if (*key == "Playlist ID") {
+            hasId = true;
+            scanner.skip(value);
+        } else if (*key == "Master") {
+            isLibrary = true;
+            scanner.skip(value);
+        } else if (*key == "Smart Criteria") {
+            isSmart = true;
+            scanner.skip(value);
+        } else if (*key == "Playlist Items") {
+            expect(value, Kind::Array, "Playlist Items", name ? name->string() : std::string("a playlist"));
+            while (auto item = scanner.nextElement(value)) {
+                std::optional<std::uint32_t> trackId;
+                if (item->kind == Kind::Dict) {
+                    while (auto itemKey = scanner.nextKey(*item)) {
+                        auto itemValue = scanner.nextValue();
+                        if (*itemKey == "Track ID")
+                            trackId = unsignedValue(scanner, itemValue, "Track ID", "a playlist item");
+                        else
+                            scanner.skip(itemValue);
+                    }
+                } else {
+                    scanner.skip(*item);
+                }
+                items.push_back(trackId);
+            }
+        } else {
+            scanner.skip(value);
+        }
+    }
+    if (!hasId)
+        ns::raise(ns::NSInternalInconsistencyException, "No playlistId for %@", describeSource(scanner.sourceSince(info.start)));
+    auto playlist = ns::make<KLTiTunesPlaylist>();
+    if (name) playlist->setPlaylistName(name);
+    if (isLibrary) playlist->setLibraryFlag(KLTiTunesPlaylist::libraryPlaylistFlag);
+    playlist->setPlaylistType(isSmart ? KLTiTunesPlaylist::smartPlaylistType : KLTiTunesPlaylist::ordinaryPlaylistType);
+    bool logHere = logMissing && playlist->playlistName() != "Podcasts";
+    for (std::uint32_t index = 0; index < items.size(); ++index) {
+        if (!items[index]) continue;
+        if (KLTiTunesTrack* track = library->trackWithId(*items[index]))
+            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, track).get());
+        else if (logHere)
+            ns::Log("No track for item %d: %u", index, *items[index]);
+    }
+    if (name) library->addPlaylistWithName(playlist.get(), name);
 }

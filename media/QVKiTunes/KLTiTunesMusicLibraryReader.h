@@ -4,6 +4,7 @@
 // tracks, then the named playlists with their entries. One reader serves one
 // read.
 #include "QVKiTunes/KLTStringUniquer.h"
+#include "QVKiTunes/KLTiTunesXMLScanner.h"
 
 #include "foundation/Data.h"
 #include "foundation/Dictionary.h"
@@ -35,14 +36,23 @@ class KLTiTunesMusicLibraryReader : public ns::Object {
     // raises NSInternalInconsistencyException, as does a list of the wrong shape.
     bool readIntoLibrary(KLTiTunesMusicLibrary* library) { return readXMLIntoLibrary(library); }
     bool readXMLIntoLibrary(KLTiTunesMusicLibrary* library);
-    void readXMLTracksInfo(ns::Dictionary* plist, KLTiTunesMusicLibrary* library);
-    void readXMLPlaylistsInfo(ns::Dictionary* plist, KLTiTunesMusicLibrary* library);
+    // The steps, over the values of the "Tracks" dictionary and the "Playlists" array.
+    void readXMLTracksInfo(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& tracks,
+                           KLTiTunesMusicLibrary* library);
+    void readXMLPlaylistsInfo(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& playlists,
+                              KLTiTunesMusicLibrary* library);
 
     ns::Ref<ns::String> album(ns::Ref<ns::String> text) { return albums_->uniqueString(std::move(text)); }
     ns::Ref<ns::String> artist(ns::Ref<ns::String> text) { return artists_->uniqueString(std::move(text)); }
     ns::Ref<ns::String> genre(ns::Ref<ns::String> text) { return genres_->uniqueString(std::move(text)); }
     ns::Ref<ns::String> kind(ns::Ref<ns::String> text) { return kinds_->uniqueString(std::move(text)); }
     ns::Ref<ns::String> equalizer(ns::Ref<ns::String> text) { return equalizers_->uniqueString(std::move(text)); }
+    // The same, from text read from the file.
+    ns::String* uniqueAlbum(std::string_view text) { return albums_->uniqueString(text); }
+    ns::String* uniqueArtist(std::string_view text) { return artists_->uniqueString(text); }
+    ns::String* uniqueGenre(std::string_view text) { return genres_->uniqueString(text); }
+    ns::String* uniqueKind(std::string_view text) { return kinds_->uniqueString(text); }
+    ns::String* uniqueEqualizer(std::string_view text) { return equalizers_->uniqueString(text); }
 
     // The "KLTiTunesXrefLogger" default, read when the class is first used:
     // log playlist items whose track is missing.
@@ -50,13 +60,12 @@ class KLTiTunesMusicLibraryReader : public ns::Object {
 
 private:
     static void initializeClass();
-    void readTrack(ns::Dictionary* info, KLTiTunesMusicLibrary* library);
+    void readLibrary(KLTiTunesXMLScanner& scanner, KLTiTunesMusicLibrary* library);
+    void readTrack(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info, KLTiTunesMusicLibrary* library);
+    void readPlaylist(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
+                      KLTiTunesMusicLibrary* library, bool logMissing);
 
     ns::Ref<ns::String> filename_;
-    // The bytes read when the reader was made, parsed instead of reading the
-    // same file again when it is the property list itself; dropped once parsed.
-    ns::Ref<ns::Data> contents_;
-    ns::Ref<ns::Dictionary> XMLData_;
     ns::Ref<KLTStringUniquer> genres_ = ns::make<KLTStringUniquer>(20);
     ns::Ref<KLTStringUniquer> artists_ = ns::make<KLTStringUniquer>(100);
     ns::Ref<KLTStringUniquer> albums_ = ns::make<KLTStringUniquer>(100);

@@ -23,6 +23,8 @@ class KLTiTunesTrack : public ns::Object {
     explicit KLTiTunesTrack(std::uint32_t trackId) : trackId_(trackId) {}
 
     std::uint32_t trackId() const { return trackId_; }
+    // For the reader, which may meet a track's ID after its other keys; not a key.
+    void setTrackId(std::uint32_t trackId) { trackId_ = trackId; }
 
     // Texts that answer "" when unset.
     ns::Ref<ns::String> name() const { return orEmpty(name_); }

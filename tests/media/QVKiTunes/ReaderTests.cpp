@@ -47,16 +47,16 @@ TEST_F(Reader, WronglyTypedContentsRaiseClearErrors) {
         std::string body;
         const char* reason;
     } cases[] = {
-        {"<key>Tracks</key><array/>", "\"Tracks\" is not a dictionary"},
-        {"<key>Tracks</key><dict><key>1</key><string>x</string></dict>", "Track 1 is not a dictionary"},
+        {"<key>Tracks</key><array/>", "\"Tracks\" is <array>, not <dict>"},
+        {"<key>Tracks</key><dict><key>1</key><string>x</string></dict>", "Track 1 is <string>, not <dict>"},
         {"<key>Tracks</key><dict>" + trackXML(7, "<key>Name</key><integer>3</integer>") + "</dict>",
-         "\"Name\" of track 7 is not a string"},
+         "\"Name\" of track 7 is <integer>, not <string>"},
         {"<key>Tracks</key><dict>" + trackXML(7, "<key>Total Time</key><string>3</string>") + "</dict>",
-         "\"Total Time\" of track 7 is not a number"},
-        {"<key>Playlists</key><dict/>", "\"Playlists\" is not an array"},
+         "\"Total Time\" of track 7 is <string>, not <integer>"},
+        {"<key>Playlists</key><dict/>", "\"Playlists\" is <dict>, not <array>"},
         {"<key>Playlists</key><array><dict><key>Playlist ID</key><integer>1</integer>"
          "<key>Playlist Items</key><string>x</string></dict></array>",
-         "\"Playlist Items\" of Untitled is not an array"},
+         "\"Playlist Items\" of a playlist is <string>, not <array>"},
     };
     for (const auto& c : cases) {
         try {
@@ -64,7 +64,7 @@ TEST_F(Reader, WronglyTypedContentsRaiseClearErrors) {
             ADD_FAILURE() << c.reason;
         } catch (const ns::Exception& error) {
             EXPECT_EQ(error.name(), ns::NSInternalInconsistencyException);
-            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.reason();
+            EXPECT_EQ(error.reason(), c.reason);
         }
     }
 }
