@@ -41,10 +41,6 @@ char32_t fold(char32_t c) {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 std::vector<std::string> KLTComponentsSeparatedByWhitespace(std::string_view text) {
@@ -76,8 +72,11 @@ KLTCaseInsensitiveNeedle::KLTCaseInsensitiveNeedle(std::string_view needle) {
 
 bool KLTCaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
     if (folded_.empty()) return true;
-    if (ascii_ && isAscii(haystack)) {
-        // Plain bytes: no decoding and no copy, the common case of a library.
+    // An ASCII needle can only match ASCII letters, and among other letters
+    // only U+017F and U+212A fold to ASCII: without them the bytes are compared
+    // as they are, with no decoding and no copy, which is most of a library.
+    if (ascii_ && haystack.find("\xC5\xBF") == std::string_view::npos &&
+        haystack.find("\xE2\x84\xAA") == std::string_view::npos) {
         if (haystack.size() < folded_.size()) return false;
         auto first = static_cast<char>(folded_[0]);
         std::size_t last = haystack.size() - folded_.size();
@@ -89,6 +88,9 @@ bool KLTCaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
         }
         return false;
     }
+    // A letter outside ASCII in the needle needs one in the text.
+    if (!ascii_ && std::all_of(haystack.begin(), haystack.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
     thread_local std::u32string folded;
     folded.clear();
     for (std::size_t i = 0; i < haystack.size();) folded.push_back(fold(nextCodePoint(haystack, i)));

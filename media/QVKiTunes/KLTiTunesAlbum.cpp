@@ -27,7 +27,7 @@ void KLTiTunesAlbum::describeClass(ns::ClassBuilder<KLTiTunesAlbum>& b) {
 }
 
 KLTiTunesAlbum::KLTiTunesAlbum(ns::Ref<ns::String> albumName)
-    : albumName_(albumName ? ns::String::with(albumName->string()) : nullptr) {}
+    : albumName_(albumName ? ns::dynamicCast<ns::String>(albumName->copy()) : nullptr) {}
 
 ns::Ref<ns::MutableDictionary> KLTiTunesAlbum::albumsForTracks(ns::Ref<ns::Array> tracks) {
     auto albums = ns::make<ns::MutableDictionary>();

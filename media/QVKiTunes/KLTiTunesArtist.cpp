@@ -19,7 +19,7 @@ void KLTiTunesArtist::describeClass(ns::ClassBuilder<KLTiTunesArtist>& b) {
 }
 
 KLTiTunesArtist::KLTiTunesArtist(ns::Ref<ns::String> artistName)
-    : artistName_(artistName ? ns::String::with(artistName->string()) : nullptr) {}
+    : artistName_(artistName ? ns::dynamicCast<ns::String>(artistName->copy()) : nullptr) {}
 
 ns::Ref<ns::String> KLTiTunesArtist::nameForSort(ns::Ref<ns::String> name) {
     if (!name) ns::raise(ns::NSInvalidArgumentException, "%@ must have an originalName", "nameForSort:");

@@ -21,7 +21,7 @@ void KLTiTunesGenre::describeClass(ns::ClassBuilder<KLTiTunesGenre>& b) {
 }
 
 KLTiTunesGenre::KLTiTunesGenre(ns::Ref<ns::String> genreName)
-    : genreName_(genreName ? ns::String::with(genreName->string()) : nullptr) {}
+    : genreName_(genreName ? ns::dynamicCast<ns::String>(genreName->copy()) : nullptr) {}
 
 ns::Ref<ns::MutableDictionary> KLTiTunesGenre::genresForTracks(ns::Ref<ns::Array> tracks) {
     auto genres = ns::make<ns::MutableDictionary>();

@@ -113,7 +113,7 @@ class KLTiTunesMusicLibrary : public ns::Object {
 
 private:
     static ns::Ref<ns::String> copied(const ns::Ref<ns::String>& text) {
-        return text ? ns::String::with(text->string()) : nullptr;
+        return text ? ns::dynamicCast<ns::String>(text->copy()) : nullptr;
     }
 
     ns::Ref<ns::String> filename_;

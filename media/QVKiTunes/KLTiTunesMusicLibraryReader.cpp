@@ -133,7 +133,7 @@ ns::Ref<KLTiTunesMusicLibraryReader> KLTiTunesMusicLibraryReader::iTunesReaderWi
 }
 
 void KLTiTunesMusicLibraryReader::setFilename(ns::Ref<ns::String> filename) {
-    filename_ = filename ? ns::String::with(filename->string()) : nullptr;
+    filename_ = filename ? ns::dynamicCast<ns::String>(filename->copy()) : nullptr;
 }
 
 bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* library) {

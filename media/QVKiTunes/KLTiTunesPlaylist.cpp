@@ -48,7 +48,7 @@ std::string KLTiTunesPlaylist::untitledPlaylistName() {
 }
 
 void KLTiTunesPlaylist::setPlaylistName(ns::Ref<ns::String> name) {
-    name_ = name ? ns::String::with(name->string()) : nullptr;
+    name_ = name ? ns::dynamicCast<ns::String>(name->copy()) : nullptr;
     displayName_ = nullptr;
 }
 

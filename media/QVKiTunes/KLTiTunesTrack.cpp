@@ -132,7 +132,7 @@ ns::Ref<ns::Number> KLTiTunesTrack::myRating() const {
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::albumKey() {
-    if (!albumKey_) albumKey_ = ns::String::with(ns::format("%@/%d", albumText(), of_));
+    if (!albumKey_) albumKey_ = ns::String::with(albumText() + "/" + std::to_string(of_));
     return albumKey_;
 }
 

@@ -32,7 +32,7 @@ void KLTiTunesTrackArtist::describeClass(ns::ClassBuilder<KLTiTunesTrackArtist>&
 }
 
 KLTiTunesTrackArtist::KLTiTunesTrackArtist(ns::Ref<ns::String> artistName)
-    : artistName_(artistName ? ns::String::with(artistName->string()) : nullptr) {
+    : artistName_(artistName ? ns::dynamicCast<ns::String>(artistName->copy()) : nullptr) {
     tracks_->storage().reserve(50);
 }
 
