@@ -36,6 +36,8 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
 
 char32_t fold(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    // Latin-1 letters, the bulk of non-ASCII names, without a call into ICU.
+    if (c < 0x100) return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 0x20 : c == 0xB5 ? 0x3BC : c;
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 

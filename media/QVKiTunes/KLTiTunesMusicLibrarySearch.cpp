@@ -27,7 +27,11 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array
     for (const std::string& word : words) {
         KLTCaseInsensitiveNeedle needle(word);
         ns::Array::Storage matching;
-        for (const auto& item : *current) {
+        const auto& items = current->items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            // The tracks lie scattered in memory: ask for the ones ahead early.
+            if (i + 8 < items.size()) __builtin_prefetch(items[i + 8].get());
+            const auto& item = items[i];
             KLTiTunesTrack* track = KLTiTunesTrackOf(item.get());
             if (!track) continue;
             if (needle.isFoundIn(track->nameText()) || needle.isFoundIn(track->albumText()) ||
