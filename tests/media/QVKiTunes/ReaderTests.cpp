@@ -1,6 +1,11 @@
 // What the reader makes of unusual and of damaged library files.
 #include "MusicLibraryTestSupport.h"
 
+#include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
+#include "QVKiTunes/QVKiTunesFramework.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/Class.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 
@@ -144,6 +149,57 @@ TEST_F(Reader, OfTracksWithTheSameIdTheFirstAnswers) {
 TEST_F(Reader, DataAloneCannotBeRead) {
     auto data = ns::make<ns::Data>(std::vector<std::uint8_t>{'<', '?', 'x', 'm', 'l'});
     EXPECT_FALSE(ns::make<KLTiTunesMusicLibrary>()->initWithData(data));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Reader, XMLFormsOfThePropertyList) {
+    auto library = openLibrary(
+        "<!-- written by hand -->\n<key>Tracks</key>\n<dict>\n" +
+        trackXML(1, "<key>Name</key><string>Caf&#xE9; &amp; <![CDATA[<Bar>]]> &#9731;</string>"
+                    "<key>Album</key><string/><key>Compilation</key><false/>"
+                    "<key>Extra</key><dict><key>Nested</key><array><dict/><array><string>x</string></array></array></dict>"
+                    "<key>Artwork Count</key><integer> 2 </integer><key>Volume Adjustment</key><integer>-12</integer>") +
+        "</dict><key>Playlists</key><array/>");
+    ASSERT_TRUE(library);
+    KLTiTunesTrack* track = library->trackWithId(1);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->nameText(), "Café & <Bar> ☃");
+    EXPECT_EQ(track->albumText(), "");
+    EXPECT_TRUE(track->album());
+    EXPECT_FALSE(track->isCompilation());
+    EXPECT_TRUE(track->hasArtwork());
+    EXPECT_EQ(track->volume(), -12);
+}
+
+TEST_F(Reader, PlaylistsBeforeTracksStillFindTheirTracks) {
+    auto library = openLibrary("<key>Playlists</key><array><dict><key>Name</key><string>First</string>"
+                               "<key>Playlist ID</key><integer>1</integer>" + itemsXML({5}) + "</dict></array>"
+                               "<key>Tracks</key><dict>" + trackXML(5) + "</dict>");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->playlistWithName("First")->numberOfEntries(), 1u);
+}
+
+TEST_F(Reader, DamageAfterSomeTracksLeavesTheLibraryAsItWas) {
+    auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(copyFixture());
+    ASSERT_TRUE(library);
+    KLTiTunesTrack* before = library->trackWithId(412);
+    writeLibrary("<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
+    auto reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(libraryPath());
+    EXPECT_FALSE(reader->readIntoLibrary(library.get()));
+    EXPECT_EQ(library->allTracks()->count(), 7u);
+    EXPECT_EQ(library->trackWithId(412), before);
+    EXPECT_FALSE(library->trackWithId(1));
+}
+
+TEST(Framework, TextsComeFromItsBundle) {
+    ns::Bundle* bundle = ns::metaclassCast<QVKiTunesFramework>(QVKiTunesFramework::classObject())->bundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->bundlePath().ends_with("QVKiTunes.framework"));
+    EXPECT_EQ(bundle->localizedStringForKey("Album Artist Name Pair Format", "?"), "%@ and %@");
+    EXPECT_EQ(QVKiTunesLocalizedString("No such text", "Default"), "Default");
 }
 
 } // namespace
