@@ -11,7 +11,7 @@ void KLTStringUniquer::describeClass(ns::ClassBuilder<KLTStringUniquer>& b) {
 }
 
 // The set grows as needed; the capacity only says how many names are usual.
-KLTStringUniquer::KLTStringUniquer(std::size_t) {}
+KLTStringUniquer::KLTStringUniquer(std::size_t capacity) { byText_.reserve(capacity); }
 
 ns::Ref<ns::String> KLTStringUniquer::uniqueString(ns::Ref<ns::String> text) {
     if (!text) text = ns::String::with("");

@@ -7,7 +7,6 @@
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
-#include "foundation/Number.h"
 #include "foundation/PropertyListSerialization.h"
 #include "foundation/URL.h"
 #include "foundation/UserDefaults.h"

@@ -7,7 +7,6 @@
 #include "QVKiTunes/KLTiTunesXMLScanner.h"
 
 #include "foundation/Data.h"
-#include "foundation/Dictionary.h"
 
 #include <string>
 
