@@ -77,7 +77,9 @@ void BM_ParseMusicLibraryXML(benchmark::State& state) {
     const auto& bytes = musicLibrary();
     Seconds python = plistlibSeconds();
     ns::Ref<ns::Object> plist;
-    Seconds parsing;
+    // The first parse also takes every page of the new objects from the
+    // system; later ones reuse the memory the previous library freed.
+    Seconds parsing, first;
     for (auto _ : state) {
         state.PauseTiming();
         plist = nullptr; // freeing the previous library is not part of reading
@@ -85,6 +87,7 @@ void BM_ParseMusicLibraryXML(benchmark::State& state) {
         Seconds start = now();
         plist = ns::PropertyListSerialization::propertyListWithData(bytes);
         Seconds end = now();
+        if (first.wall == 0) first = {end.wall - start.wall, end.cpu - start.cpu};
         parsing.wall += end.wall - start.wall;
         parsing.cpu += end.cpu - start.cpu;
         benchmark::DoNotOptimize(plist.get());
@@ -95,6 +98,8 @@ void BM_ParseMusicLibraryXML(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes.size()) * state.iterations());
     state.counters["tracks"] = tracks ? static_cast<double>(tracks->count()) : 0;
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["first_s"] = first.wall;
+    state.counters["first_cpu_s"] = first.cpu;
     state.counters["plistlib_s"] = python.wall;
     state.counters["plistlib_cpu_s"] = python.cpu;
     state.counters["x_plistlib"] = python.wall / (parsing.wall / iterations);

@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -22,24 +23,7 @@ using Kind = TypeEncoding::Kind;
 
 namespace {
 
-// The byte size of a value of `type` at an address given by the caller.
-std::size_t cSize(const TypeEncoding& type) {
-    switch (type.kind) {
-    case Kind::Char: return 1;
-    case Kind::Integer: return static_cast<std::size_t>(type.width);
-    case Kind::Float: return sizeof(float);
-    case Kind::Double: return sizeof(double);
-    case Kind::Object: return sizeof(Object*);
-    case Kind::CString:
-    case Kind::String: return sizeof(std::string);
-    default: return 0;
-    }
-}
-
-bool isWritable(const TypeEncoding& type) {
-    if (type.kind == Kind::Array) return isWritable(type.members.front()) && type.members.front().kind != Kind::Array;
-    return cSize(type) != 0;
-}
+std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Object*)); }
 
 template <class T>
 T load(const void* address) {
@@ -62,6 +46,7 @@ typedstream::ArchivedClassLink const* valueClassLink(const Class* cls) {
     if (cls == Set::classObject()) return &nsSetLink;
     if (cls == MutableData::classObject()) return &nsMutableDataLink;
     if (cls == Data::classObject()) return &nsDataLink;
+    if (cls == Date::classObject()) return &nsDateLink;
     return nullptr;
 }
 
@@ -87,14 +72,14 @@ void Archiver::encodeObject(Object* object) {
 }
 
 void Archiver::encodeValueOfObjCType(const char* type, const void* address) {
-    const std::vector<TypeEncoding> types = typedstream::parseTypes(type ? type : "");
+    const std::vector<TypeEncoding> types = typedstream::parseTypes(type ? type : "", NSInvalidArgumentException);
     if (types.size() != 1)
         raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValueOfObjCType:at:]: \"%s\" is not one type", type);
     writeGroup(type, types, &address);
 }
 
 void Archiver::encodeValuesOfObjCTypes(const char* types, std::initializer_list<const void*> addresses) {
-    const std::vector<TypeEncoding> parsed = typedstream::parseTypes(types ? types : "");
+    const std::vector<TypeEncoding> parsed = typedstream::parseTypes(types ? types : "", NSInvalidArgumentException);
     if (parsed.size() != addresses.size())
         raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValuesOfObjCTypes:]: %lu types for %lu values",
               static_cast<unsigned long>(parsed.size()), static_cast<unsigned long>(addresses.size()));
@@ -104,7 +89,7 @@ void Archiver::encodeValuesOfObjCTypes(const char* types, std::initializer_list<
 void Archiver::writeGroup(std::string_view typeText, const std::vector<TypeEncoding>& types,
                           const void* const* addresses) {
     for (const TypeEncoding& type : types)
-        if (!isWritable(type))
+        if (!typedstream::isPassedByAddress(type, sizeof(Object*)))
             raise(NSInvalidArgumentException, "*** -[NSArchiver encodeValueOfObjCType:at:]: cannot encode \"%s\"",
                   type.text);
     out_.writeSharedString(typeText);
@@ -213,6 +198,9 @@ bool Archiver::writeValueObject(Object* object) {
     } else if (auto* set = dynamicCast<Set>(object)) {
         writeCount(set->count(), "I");
         for (const auto& item : *set) encodeObject(item.get());
+    } else if (auto* date = dynamicCast<Date>(object)) {
+        const double interval = date->timeIntervalSinceReferenceDate();
+        encodeValueOfObjCType("d", &interval);
     } else if (auto* data = dynamicCast<Data>(object)) {
         writeCount(data->length(), "i");
         const std::string type = "[" + std::to_string(data->length()) + "c]";

@@ -3,7 +3,7 @@
 // into a typedstream, in the order given, so that ns::Unarchiver reads them
 // back in the same order. Objects archive through encodeWithCoder and
 // classForCoder with their class versions; strings, numbers, geometry values,
-// arrays, dictionaries, sets and data are written in the platform's own form.
+// arrays, dictionaries, sets, data and dates are written in the platform's own form.
 //
 // Addresses given to encodeValueOfObjCType point at: c C B int8/uint8; s S
 // int16/uint16; i I l L int32/uint32; q Q int64/uint64 (within 32 bits); f

@@ -1,10 +1,12 @@
 #include "foundation/Bundle.h"
 
 #include "foundation/Array.h"
+#include "foundation/Class.h"
 #include "foundation/ClassBuilder.h"
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PathContainment.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/PropertyListSerialization.h"
@@ -36,9 +38,15 @@ BundleRegistry& bundleRegistry() {
     return registry;
 }
 
+// Module paths are compared often (every class of every module when a bundle
+// lists its classes), so resolved paths are remembered; a path that does not
+// resolve yet is tried again next time.
 std::string canonicalPath(std::string_view path) {
+    static std::map<std::string, std::string, std::less<>> resolvedPaths;
+    if (auto known = resolvedPaths.find(path); known != resolvedPaths.end()) return known->second;
     char resolved[PATH_MAX];
-    return realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string();
+    if (!realpath(std::string(path).c_str(), resolved)) return {};
+    return resolvedPaths.emplace(std::string(path), resolved).first->second;
 }
 
 std::string stringValue(const Object* object) {
@@ -79,18 +87,19 @@ Bundle* Bundle::registered(const std::string& canonical) {
     return it == registry.byPath.end() ? nullptr : it->second;
 }
 
+Bundle* Bundle::madeFor(const std::string& canonical) {
+    if (Bundle* existing = registered(canonical)) return existing;
+    auto bundle = make<Bundle>();
+    bundle->path_ = canonical;
+    bundle->info_ = readInfoDictionary(canonical);
+    bundleRegistry().ordered.push_back(bundle);
+    bundleRegistry().byPath.emplace(canonical, bundle.get());
+    return bundle.get();
+}
+
 Bundle* Bundle::mainBundle() {
     static Bundle* main = [] {
-        std::string canonical = canonicalPath(mainBundlePath());
-        Bundle* bundle = registered(canonical);
-        if (!bundle) {
-            auto made = make<Bundle>();
-            made->path_ = canonical;
-            made->info_ = readInfoDictionary(canonical);
-            bundleRegistry().ordered.push_back(made);
-            bundleRegistry().byPath.emplace(canonical, made.get());
-            bundle = made.get();
-        }
+        Bundle* bundle = madeFor(canonicalPath(mainBundlePath()));
         bundle->isMain_ = true;
         bundle->loaded_ = true;
         return bundle;
@@ -101,14 +110,7 @@ Bundle* Bundle::mainBundle() {
 Bundle* Bundle::bundleWithPath(std::string_view path) {
     bool isDirectory = false;
     if (!FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) || !isDirectory) return nullptr;
-    std::string canonical = canonicalPath(path);
-    if (Bundle* existing = registered(canonical)) return existing;
-    auto bundle = make<Bundle>();
-    bundle->path_ = canonical;
-    bundle->info_ = readInfoDictionary(canonical);
-    bundleRegistry().ordered.push_back(bundle);
-    bundleRegistry().byPath.emplace(canonical, bundle.get());
-    return bundle.get();
+    return madeFor(canonicalPath(path));
 }
 
 Bundle* Bundle::bundleForClass(const Class* cls) {
@@ -194,24 +196,40 @@ std::string Bundle::description() const {
 
 bool Bundle::load(std::string* error) {
     if (loaded_) return true;
+    // A module whose classes failed to register stays mapped but unusable; asking again gets the same answer.
+    std::string reason = brokenModule_.empty() ? openModule() : brokenModule_;
+    if (reason.empty()) {
+        loaded_ = true;
+        auto names = make<MutableArray>();
+        for (Class* cls : loadedClasses()) names->addObject(String::with(cls->name()));
+        auto userInfo = make<MutableDictionary>();
+        userInfo->setObjectForKey(names, NSLoadedClasses);
+        NotificationCenter::defaultCenter()->postNotificationName(NSBundleDidLoadNotification, this, userInfo);
+        return true;
+    }
+    Log("%@", reason);
+    if (error) *error = reason;
+    return false;
+}
+
+std::string Bundle::openModule() {
     std::string executable = executablePath();
-    std::string reason;
     if (executable.empty()) {
-        reason = format("the bundle %@ names no executable", path_);
-    } else if (!FileManager::defaultManager()->fileExistsAtPath(executable)) {
-        reason = format("the executable %@ of the bundle %@ does not exist", executable, path_);
-    } else if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
-        // The module stays loaded for the life of the process: its classes may be anywhere.
+        std::string named = stringValue(info_->objectForKey("CFBundleExecutable"));
+        return named.empty() ? format("the bundle %@ names no executable", path_)
+                             : format("the executable %@ of the bundle %@ lies outside it", named, path_);
+    }
+    if (!FileManager::defaultManager()->fileExistsAtPath(executable))
+        return format("the executable %@ of the bundle %@ does not exist", executable, path_);
+    RegistrationFailureCollector registrationFailures;
+    // The module stays loaded for the life of the process: its classes may be anywhere.
+    if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
         const char* loaderError = dlerror();
-        reason = format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
+        return format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
     }
-    if (!reason.empty()) {
-        Log("%@", reason);
-        if (error) *error = reason;
-        return false;
-    }
-    loaded_ = true;
-    return true;
+    if (!registrationFailures.failures().empty())
+        brokenModule_ = format("cannot load the bundle %@: %@", path_, registrationFailures.failures().front());
+    return brokenModule_;
 }
 
 std::vector<Class*> Bundle::loadedClasses() const {

@@ -86,12 +86,17 @@ class Bundle : public Object {
 
 private:
     static Bundle* registered(const std::string& canonicalPath);
+    // The registered bundle of a resolved folder, made and registered on first request.
+    static Bundle* madeFor(const std::string& canonicalPath);
+    // Opens the module; answers why it could not, or nothing.
+    std::string openModule();
     const Dictionary* stringTable(const std::string& table) const;
     std::vector<std::string> resourceFolders(std::string_view directory) const;
 
     std::string path_;
     Ref<Dictionary> info_;
     bool loaded_ = false;
+    std::string brokenModule_;
     bool isMain_ = false;
     mutable std::map<std::string, Ref<Dictionary>, std::less<>> tables_;
 };

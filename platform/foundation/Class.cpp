@@ -138,12 +138,31 @@ void ensureClassInitialized(Class* cls) { cls->ensureInitialized(); }
 
 std::size_t Class::registrationCount() { return registry().ordered.size(); }
 
+namespace {
+RegistrationFailureCollector*& activeCollector() {
+    static RegistrationFailureCollector* collector = nullptr;
+    return collector;
+}
+} // namespace
+
+RegistrationFailureCollector::RegistrationFailureCollector() : outer_(activeCollector()) { activeCollector() = this; }
+RegistrationFailureCollector::~RegistrationFailureCollector() { activeCollector() = outer_; }
+
 void registerLibraryClasses(const void* address, void (*registration)()) {
     auto& r = registry();
     std::string previous = r.currentImage;
     Dl_info info{};
     r.currentImage = dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
-    registration();
+    try {
+        registration();
+    } catch (const Exception& e) {
+        r.currentImage = previous;
+        // An exception must not cross the dynamic loader: a collector (a bundle
+        // being loaded) takes the reason; without one, the start-up fails as before.
+        if (!activeCollector()) throw;
+        activeCollector()->failures_.push_back(e.reason());
+        return;
+    }
     r.currentImage = previous;
 }
 

@@ -125,6 +125,23 @@ void registerClass() {
 // Runs a library's registration function, recording which module registered each class.
 void registerLibraryClasses(const void* address, void (*registration)());
 
+// While one lives (around loading a bundle), a library whose registration
+// raises (two classes of one name) leaves the reason here instead of letting
+// the exception cross the dynamic loader.
+class RegistrationFailureCollector {
+public:
+    RegistrationFailureCollector();
+    ~RegistrationFailureCollector();
+    RegistrationFailureCollector(const RegistrationFailureCollector&) = delete;
+    RegistrationFailureCollector& operator=(const RegistrationFailureCollector&) = delete;
+    const std::vector<std::string>& failures() const { return failures_; }
+
+private:
+    friend void registerLibraryClasses(const void* address, void (*registration)());
+    RegistrationFailureCollector* outer_;
+    std::vector<std::string> failures_;
+};
+
 } // namespace ns
 
 // Defines a library's class registration, run once when the library is loaded:

@@ -1,8 +1,11 @@
 #include "foundation/Coder.h"
 
+#include "foundation/ClassBuilder.h"
 #include "foundation/Exception.h"
 
 namespace ns {
+
+NS_DEFINE_CLASS_NAMED(Coder, "NSCoder")
 
 void Coder::refuse(const char* operation) const {
     raise(NSInvalidArgumentException, "*** -[%@ %s]: this coder does not support %s coding", className(), operation,

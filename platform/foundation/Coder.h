@@ -13,7 +13,8 @@
 namespace ns {
 
 class Coder : public Object {
-public:
+    NS_OBJECT(Coder, Object)
+
     virtual bool allowsKeyedCoding() const = 0;
 
     // Keyed coding.

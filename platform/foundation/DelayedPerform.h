@@ -3,7 +3,8 @@
 // loop, in the given modes (the default mode unless told). A delay of 0 means
 // the next turn of the loop. The target and the argument are retained until
 // the call is made or cancelled. An exception that escapes the call is logged
-// by the loop, which goes on.
+// by the loop, which goes on. Inside a class derived from ns::Object call
+// them qualified (ns::performSelector): the member performSelector hides them.
 #include "foundation/Clock.h"
 #include "foundation/Object.h"
 #include "foundation/RunLoopMode.h"

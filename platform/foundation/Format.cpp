@@ -59,7 +59,7 @@ const void* FormatArg::asPointer() const {
 
 namespace {
 
-// printf with a specification we built ourselves from checked pieces.
+// printf with a conversion we built ourselves from checked pieces.
 template <class V>
 void appendPrintf(std::string& out, const std::string& spec, V value) {
     char small[128];

@@ -4,6 +4,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Coder.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
@@ -24,9 +25,9 @@
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
-#include "foundation/Unarchiver.h"
 #include "foundation/URL.h"
 #include "foundation/UndoManager.h"
+#include "foundation/Unarchiver.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
@@ -51,20 +52,21 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Date>();
     registerClass<CalendarDate>();
     registerClass<TimeZone>();
-    registerClass<KeyedArchiver>();
-    registerClass<KeyedUnarchiver>();
     registerClass<KeyedArchiveUID>();
+    registerClass<Coder>();
     registerClass<FileManager>();
     registerClass<ProcessInfo>();
     registerClass<Bundle>();
     registerClass<UserDefaults>();
-    registerClass<Archiver>();
-    registerClass<Unarchiver>();
     registerClass<RunLoop>();
     registerClass<Timer>();
     registerClass<Notification>();
     registerClass<NotificationCenter>();
     registerClass<NotificationQueue>();
     registerClass<UndoManager>();
+    registerClass<Archiver>();
+    registerClass<Unarchiver>();
+    registerClass<KeyedArchiver>();
+    registerClass<KeyedUnarchiver>();
     registerClass<URL>();
 }

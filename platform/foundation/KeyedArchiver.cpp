@@ -7,6 +7,8 @@
 #include "foundation/Number.h"
 #include "foundation/String.h"
 
+#include <bit>
+
 namespace ns {
 
 NS_DEFINE_CLASS_NAMED(KeyedArchiver, "NSKeyedArchiver")
@@ -35,15 +37,23 @@ void KeyedArchiver::checkNotFinished(const char* operation) const {
               operation);
 }
 
-void KeyedArchiver::put(Object* value, std::string_view key) {
-    MutableDictionary* container = containers_.empty() ? top_.get() : containers_.back();
-    container->setObjectForKey(value, escapedKey(key));
-}
+MutableDictionary* KeyedArchiver::currentContainer() const { return containers_.empty() ? top_.get() : containers_.back(); }
+
+void KeyedArchiver::put(Object* value, std::string_view key) { currentContainer()->setObjectForKey(value, escapedKey(key)); }
 
 void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
     checkNotFinished("encodeObject:forKey:");
     auto reference = make<KeyedArchiveUID>(referenceFor(object));
     put(reference, key);
+}
+
+void KeyedArchiver::encodeConditionalObject(Object* object, std::string_view key) {
+    checkNotFinished("encodeConditionalObject:forKey:");
+    auto found = object ? references_.find(object) : references_.end();
+    auto reference = make<KeyedArchiveUID>(found != references_.end() ? found->second : 0);
+    put(reference, key);
+    if (object && found == references_.end())
+        conditionals_.push_back({currentContainer(), escapedKey(key), object, reference});
 }
 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) {
@@ -71,14 +81,33 @@ void KeyedArchiver::encodeBytes(std::span<const std::uint8_t> bytes, std::string
     put(Data::with(bytes), key);
 }
 
+// Plain strings, numbers and data are values: equal ones share one entry
+// however many objects carry them, as they do in the property list itself.
+// The key is empty for objects that are written by identity.
+static std::string valueKey(Object* object) {
+    if (auto* string = dynamic_cast<String*>(object); string && !dynamic_cast<MutableString*>(object) && !object->supportsCoding())
+        return "s" + string->string();
+    if (auto* number = dynamic_cast<Number*>(object); number && object->isa() == Number::classObject()) {
+        std::uint64_t bits = 0;
+        switch (number->kind()) {
+        case Number::Kind::Bool: bits = number->boolValue(); break;
+        case Number::Kind::Signed: bits = static_cast<std::uint64_t>(number->longLongValue()); break;
+        case Number::Kind::Unsigned: bits = number->unsignedLongLongValue(); break;
+        case Number::Kind::Float:
+        case Number::Kind::Double: bits = std::bit_cast<std::uint64_t>(number->doubleValue()); break;
+        }
+        return "n" + std::to_string(static_cast<int>(number->kind())) + ":" + std::to_string(bits);
+    }
+    if (auto* data = dynamic_cast<Data*>(object); data && object->isa() == Data::classObject()) return "d" + std::string(data->view());
+    return {};
+}
+
 std::uint64_t KeyedArchiver::referenceFor(Object* object) {
     if (!object) return 0;
     if (auto found = references_.find(object); found != references_.end()) return found->second;
-    // Plain strings are values: equal texts share one entry however many objects carry them.
-    auto* string = dynamic_cast<String*>(object);
-    const bool plainString = string && !dynamic_cast<MutableString*>(object) && !object->supportsCoding();
-    if (plainString) {
-        if (auto found = stringReferences_.find(string->string()); found != stringReferences_.end()) return found->second;
+    std::string value = valueKey(object);
+    if (!value.empty()) {
+        if (auto found = valueReferences_.find(value); found != valueReferences_.end()) return found->second;
     }
     if (depth_ >= MaximumNestingDepth)
         raise(NSInvalidArchiveOperationException, "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
@@ -89,7 +118,7 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
     objects_.push_back(nullptr);
     references_[object] = reference;
     encoded_.emplace_back(reference, object);
-    if (plainString) stringReferences_[string->string()] = reference;
+    if (!value.empty()) valueReferences_[std::move(value)] = reference;
     ++depth_;
     try {
         objects_[reference] = archiveFormOf(object);
@@ -107,7 +136,7 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
 void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference) {
     objects_.resize(reference);
     std::erase_if(references_, [&](const auto& entry) { return entry.second >= reference; });
-    std::erase_if(stringReferences_, [&](const auto& entry) { return entry.second >= reference; });
+    std::erase_if(valueReferences_, [&](const auto& entry) { return entry.second >= reference; });
     std::erase_if(classReferences_, [&](const auto& entry) { return entry.second >= reference; });
     while (!encoded_.empty() && encoded_.back().first >= reference) encoded_.pop_back();
 }
@@ -146,6 +175,12 @@ std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
 
 void KeyedArchiver::finishEncoding() {
     if (finished_) return;
+    for (const auto& conditional : conditionals_) {
+        auto found = references_.find(conditional.object.get());
+        if (found != references_.end() && conditional.container->objectForKey(conditional.key) == conditional.placeholder.get())
+            conditional.container->setObjectForKey(make<KeyedArchiveUID>(found->second), conditional.key);
+    }
+    conditionals_.clear();
     auto plist = make<MutableDictionary>();
     plist->setObjectForKey(Number::withInt(ArchiveVersion), VersionKey);
     plist->setObjectForKey(String::with(ArchiverName), ArchiverKey);

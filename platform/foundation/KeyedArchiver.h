@@ -35,6 +35,8 @@ class KeyedArchiver : public Coder {
 
     bool allowsKeyedCoding() const override { return true; }
     void encodeObject(Object* object, std::string_view key) override;
+    // Refers to `object` only if something else writes it unconditionally; otherwise nil.
+    void encodeConditionalObject(Object* object, std::string_view key) override;
     void encodeBool(bool value, std::string_view key) override;
     void encodeInt64(std::int64_t value, std::string_view key) override;
     void encodeFloat(float value, std::string_view key) override;
@@ -56,6 +58,7 @@ private:
     Ref<Object> encodedValueForm(Object* object);
     std::uint64_t referenceForClass(Class* cls);
     void forgetEntriesFrom(std::uint64_t reference);
+    MutableDictionary* currentContainer() const;
     void put(Object* value, std::string_view key);
     void checkNotFinished(const char* operation) const;
     // A reference to `object` as the value forms write it, and a list of them.
@@ -69,10 +72,19 @@ private:
     // Identity of each object written, kept alive so that no address is reused while archiving.
     std::unordered_map<const Object*, std::uint64_t> references_;
     std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
-    StringMap<std::uint64_t> stringReferences_;
+    StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
     // The dictionaries of the objects being written, innermost last; empty at the top level.
     std::vector<MutableDictionary*> containers_;
+    // References written conditionally before their object was written, settled at finishEncoding.
+    struct ConditionalReference {
+        Ref<MutableDictionary> container;
+        std::string key;
+        Ref<Object> object;
+        // The nil reference written meanwhile; settled only if the key still holds it.
+        Ref<Object> placeholder;
+    };
+    std::vector<ConditionalReference> conditionals_;
     std::size_t depth_ = 0;
     Ref<Dictionary> propertyList_;
     bool finished_ = false;

@@ -4,6 +4,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiveFormat.h"
 #include "foundation/KeyedArchiver.h"
@@ -38,6 +39,28 @@ Ref<MutableDictionary> formOfClass(Object* classReference) {
 
 enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
+// The platform's decimal layout: up to eight 16-bit mantissa words, least
+// significant first, in 16 little-endian bytes; not-a-number is a negative
+// value with no words.
+Ref<Object> decimalForm(const Decimal& value, Ref<Object> classReference) {
+    auto form = formOfClass(classReference);
+    std::vector<std::uint8_t> mantissa(16, 0);
+    int length = 0;
+    DecimalMantissa rest = value.isNaN ? 0 : value.mantissa;
+    for (int word = 0; rest != 0; ++word, rest >>= 16) {
+        mantissa[2 * word] = static_cast<std::uint8_t>(rest & 0xff);
+        mantissa[2 * word + 1] = static_cast<std::uint8_t>((rest >> 8) & 0xff);
+        length = word + 1;
+    }
+    form->setObjectForKey(Number::withInt(value.isNaN ? 0 : value.exponent), "NS.exponent");
+    form->setObjectForKey(Number::withInt(length), "NS.length");
+    form->setObjectForKey(Number::withBool(value.isNaN || value.isNegative), "NS.negative");
+    form->setObjectForKey(Number::withBool(true), "NS.compact");
+    form->setObjectForKey(Number::withInt(1), "NS.mantissa.bo");
+    form->setObjectForKey(make<Data>(std::move(mantissa)), "NS.mantissa");
+    return form;
+}
+
 } // namespace
 
 Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
@@ -48,6 +71,7 @@ Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
         return form;
     }
     if (auto* string = dynamic_cast<String*>(object)) return String::with(string->string());
+    if (auto* decimal = dynamic_cast<DecimalNumber*>(object)) return decimalForm(decimal->decimalValue(), classReference(DecimalNumber::classObject()));
     if (dynamic_cast<Number*>(object)) return object;
     if (auto* data = dynamic_cast<MutableData*>(object)) {
         auto form = formOfClass(classReference(MutableData::classObject()));

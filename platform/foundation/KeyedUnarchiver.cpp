@@ -86,25 +86,25 @@ void KeyedUnarchiver::finishDecoding() {
     }
 }
 
-Object* KeyedUnarchiver::valueForKey(std::string_view key, const char* operation) const {
+Object* KeyedUnarchiver::archivedValueForKey(std::string_view key, const char* operation) const {
     if (finished_) fail(operation, "decoding already finished");
     const Dictionary* container = containers_.empty() ? top_ : containers_.back();
     return container->objectForKey(escapedKey(key));
 }
 
 bool KeyedUnarchiver::containsValueForKey(std::string_view key) const {
-    return valueForKey(key, "containsValueForKey:") != nullptr;
+    return archivedValueForKey(key, "containsValueForKey:") != nullptr;
 }
 
 Ref<Object> KeyedUnarchiver::decodeObjectForKey(std::string_view key) {
     const char* operation = "decodeObjectForKey:";
-    Object* reference = valueForKey(key, operation);
+    Object* reference = archivedValueForKey(key, operation);
     if (!reference) return nullptr;
     return objectForReference(reference, operation);
 }
 
 Number* KeyedUnarchiver::numberForKey(std::string_view key, const char* operation) const {
-    Object* value = valueForKey(key, operation);
+    Object* value = archivedValueForKey(key, operation);
     if (!value) return nullptr;
     auto* number = dynamic_cast<Number*>(value);
     if (!number) fail(operation, format("value for key (%@) is not a number", key));
@@ -158,7 +158,7 @@ float KeyedUnarchiver::decodeFloatForKey(std::string_view key) {
 
 std::vector<std::uint8_t> KeyedUnarchiver::decodeBytesForKey(std::string_view key) {
     const char* operation = "decodeBytesForKey:returnedLength:";
-    Object* value = valueForKey(key, operation);
+    Object* value = archivedValueForKey(key, operation);
     if (!value) return {};
     auto* data = dynamic_cast<Data*>(value);
     if (!data) fail(operation, format("value for key (%@) is not data", key));

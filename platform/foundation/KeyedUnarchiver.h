@@ -58,13 +58,14 @@ private:
         bool referencedWhileDecoding = false;
     };
 
-    Object* valueForKey(std::string_view key, const char* operation) const;
+    Object* archivedValueForKey(std::string_view key, const char* operation) const;
     Number* numberForKey(std::string_view key, const char* operation) const;
     Ref<Object> objectForReference(Object* reference, const char* operation);
     Ref<Object> objectAt(std::uint64_t uid, const char* operation);
     Ref<Object> decodeEntry(std::uint64_t uid, const char* operation);
     Class* classOf(const Dictionary* form, const char* operation);
     Ref<Object> decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid, const char* operation);
+    Ref<Object> decodeDecimalForm(const Dictionary* form, const char* operation);
     Ref<Object> decodeValueForm(Class* cls, const Dictionary* form, const char* operation);
     // A field of a value form, inline or referenced; nil when absent.
     Ref<Object> fieldOf(const Dictionary* form, std::string_view key, const char* operation);

@@ -4,6 +4,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -50,6 +51,35 @@ T* KeyedUnarchiver::requiredField(const Ref<Object>& value, std::string_view key
     return field;
 }
 
+Ref<Object> KeyedUnarchiver::decodeDecimalForm(const Dictionary* form, const char* operation) {
+    auto integer = [&](std::string_view key) -> long long {
+        Ref<Object> field = fieldOf(form, key, operation);
+        auto* number = requiredField<Number>(field, key, operation);
+        if (number->isFloatingPoint()) fail(operation, format("decimal field %@ is not an integer", key));
+        return number->longLongValue();
+    };
+    const long long exponent = integer("NS.exponent");
+    const long long length = integer("NS.length");
+    const long long byteOrder = integer("NS.mantissa.bo");
+    Ref<Object> negativeField = fieldOf(form, "NS.negative", operation);
+    const bool negative = requiredField<Number>(negativeField, "NS.negative", operation)->boolValue();
+    Ref<Object> bytesField = fieldOf(form, "NS.mantissa", operation);
+    auto* bytes = requiredField<Data>(bytesField, "NS.mantissa", operation);
+    if (exponent < DecimalMinExponent || exponent > DecimalMaxExponent || length < 0 || length > 8 ||
+        bytes->length() != 16 || (byteOrder != 1 && byteOrder != 2))
+        fail(operation, "decimal number with malformed fields");
+    if (length == 0 && negative) return make<DecimalNumber>(DecimalNotANumber());
+    DecimalMantissa mantissa = 0;
+    for (long long word = length - 1; word >= 0; --word) {
+        const std::uint8_t first = bytes->bytes()[2 * word], second = bytes->bytes()[2 * word + 1];
+        // Byte order 1 is little-endian, 2 big-endian, as the platform numbered them.
+        const unsigned value = byteOrder == 1 ? first | (second << 8) : (first << 8) | second;
+        mantissa = (mantissa << 16) | value;
+    }
+    // Rounds a mantissa beyond 38 digits and compacts one that was written loosely.
+    return make<DecimalNumber>(DecimalWithMantissa(mantissa, static_cast<int>(exponent), negative));
+}
+
 Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form, const char* operation) {
     if (cls == String::classObject() || cls == MutableString::classObject()) {
         std::string text;
@@ -86,8 +116,10 @@ Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form,
         for (const auto& object : objectsUnder(form, "NS.objects", operation)) set->addObject(object);
         return set;
     }
+    if (cls == DecimalNumber::classObject()) return decodeDecimalForm(form, operation);
     if (cls == Null::classObject()) return Null::null();
-    if (cls == Date::classObject()) {
+    // Calendar dates are read as the plain dates they are written as.
+    if (cls->isSubclassOfClass(Date::classObject())) {
         Ref<Object> time = fieldOf(form, "NS.time", operation);
         return Date::dateWithTimeIntervalSinceReferenceDate(requiredField<Number>(time, "NS.time", operation)->doubleValue());
     }

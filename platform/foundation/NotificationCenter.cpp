@@ -34,7 +34,7 @@ struct Registration {
 };
 } // namespace
 
-class NotificationCenter::ObserverTable : public DeallocationListener {
+class NotificationCenter::ObserverTable final : public DeallocationListener {
 public:
     std::vector<std::shared_ptr<Registration>> registrations;
 

@@ -73,7 +73,13 @@ void NotificationQueue::post(std::vector<Queued>& queue, std::string_view mode) 
     std::move(it, queue.end(), std::back_inserter(due));
     queue.erase(it, queue.end());
     Ref<NotificationQueue> keep(this);
-    for (const Queued& q : due) center_->postNotification(q.notification);
+    for (const Queued& q : due) {
+        try {
+            center_->postNotification(q.notification);
+        } catch (const Exception& e) {
+            RunLoop::reportException(e); // the rest of the batch is still posted
+        }
+    }
 }
 
 void NotificationQueue::runLoopTurnDidEnd(std::string_view mode) { post(asap_, mode); }

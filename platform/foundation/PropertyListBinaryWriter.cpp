@@ -1,7 +1,9 @@
 // Writes "bplist00" property lists in two linear passes: the first numbers
 // the objects (equal strings, numbers, dates and data share one entry; a
 // container met again by identity is written once), the second writes them
-// with the smallest reference and offset sizes that fit.
+// with the smallest reference and offset sizes that fit. The lookups of the
+// first pass use open-addressing tables, since a million-object list would
+// otherwise spend most of its time allocating and chasing hash-map nodes.
 #include "foundation/Array.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Number.h"
@@ -12,24 +14,64 @@
 
 #include <bit>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 namespace ns::plist {
 
 namespace {
 
-// Scalars other than strings and data are keyed by their kind and bits.
-struct ScalarKey {
-    std::uint8_t kind;
-    std::uint64_t bits;
-    bool operator==(const ScalarKey&) const = default;
-};
-struct ScalarKeyHash {
-    std::size_t operator()(const ScalarKey& k) const { return std::hash<std::uint64_t>{}(k.bits * 31 + k.kind); }
-};
+enum class Kind : std::uint8_t { String, Data, Boolean, Signed, Unsigned, Float, Double, Date, UID, Array, Dictionary };
 
-enum ScalarKind : std::uint8_t { Boolean, Signed, Unsigned, Float, Double, Date, UID };
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// Maps a hash and an equality test to the index of the first object that passed it.
+class IndexTable {
+public:
+    // The index already stored for an equal object, or `candidate`, now stored.
+    template <class Equal>
+    std::size_t findOrAdd(std::uint64_t hash, std::size_t candidate, Equal&& equal) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.index == empty) {
+                slot = {hash, candidate};
+                ++count_;
+                return candidate;
+            }
+            if (slot.hash == hash && equal(slot.index)) return slot.index;
+        }
+    }
+
+private:
+    static constexpr std::size_t empty = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::uint64_t hash;
+        std::size_t index = empty;
+    };
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.index == empty) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].index != empty) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
 
 std::size_t bytesFor(std::uint64_t value) {
     if (value <= 0xFF) return 1;
@@ -48,9 +90,9 @@ public:
         out_.insert(out_.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
         std::vector<std::uint64_t> offsets;
         offsets.reserve(objects_.size());
-        for (current_ = 0; current_ < objects_.size(); ++current_) {
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
             offsets.push_back(out_.size());
-            emit(objects_[current_]);
+            emit(i);
         }
         std::uint64_t tableOffset = out_.size();
         std::size_t offsetSize = bytesFor(tableOffset);
@@ -64,67 +106,96 @@ public:
     }
 
 private:
+    struct Entry {
+        const Object* object;
+        Kind kind;
+        std::uint64_t bits;      // scalars: the value; containers: where their references start in refs_
+        std::size_t count = 0;   // containers: their number of references
+    };
+
+    std::size_t add(const Object* object, Kind kind, std::uint64_t bits = 0) {
+        objects_.push_back({object, kind, bits});
+        return objects_.size() - 1;
+    }
+
+    std::size_t scalar(const Object* object, Kind kind, std::uint64_t bits) {
+        std::size_t index = scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), objects_.size(), [&](std::size_t i) {
+            return objects_[i].kind == kind && objects_[i].bits == bits;
+        });
+        if (index == objects_.size()) add(object, kind, bits);
+        return index;
+    }
+
+    std::size_t bytes(const Object* object, Kind kind, std::string_view text) {
+        std::size_t index = (kind == Kind::String ? strings_ : data_).findOrAdd(std::hash<std::string_view>{}(text), objects_.size(), [&](std::size_t i) {
+            return textOf(objects_[i]) == text;
+        });
+        if (index == objects_.size()) add(object, kind);
+        return index;
+    }
+
+    static std::string_view textOf(const Entry& entry) {
+        if (entry.kind == Kind::String) return static_cast<const String*>(entry.object)->string();
+        return static_cast<const Data*>(entry.object)->view();
+    }
+
     // Gives `object` its index, numbering what it contains after it.
     std::size_t number(const Object* object, int depth) {
         if (!object) raiseUnsupportedObject(object);
-        if (auto* s = dynamic_cast<const String*>(object)) return shared(strings_, std::string_view(s->string()), object);
-        if (auto* d = dynamic_cast<const Data*>(object)) return shared(data_, d->view(), object);
-        if (auto* n = dynamic_cast<const Number*>(object)) return shared(scalars_, numberKey(n), object);
-        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) return shared(scalars_, ScalarKey{UID, u->value()}, object);
+        if (auto* s = dynamic_cast<const String*>(object)) return bytes(object, Kind::String, s->string());
+        if (auto* n = dynamic_cast<const Number*>(object)) return numberOf(n);
+        if (auto* d = dynamic_cast<const Data*>(object)) return bytes(object, Kind::Data, d->view());
+        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) return scalar(object, Kind::UID, u->value());
         double seconds;
-        if (dateInterval(object, seconds)) return shared(scalars_, ScalarKey{Date, std::bit_cast<std::uint64_t>(seconds)}, object);
+        if (dateInterval(object, seconds)) return scalar(object, Kind::Date, std::bit_cast<std::uint64_t>(seconds));
 
         auto* array = dynamic_cast<const Array*>(object);
         auto* dictionary = dynamic_cast<const Dictionary*>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);
-        auto [it, added] = containers_.try_emplace(object, objects_.size());
-        if (!added) {
-            if (it->second == inProgress) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
-            return it->second;
+        std::size_t index = containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), objects_.size(),
+                                                  [&](std::size_t i) { return objects_[i].object == object; });
+        if (index != objects_.size()) {
+            if (objects_[index].count == open) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
+            return index;
         }
         if (depth > maxDepth) raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
-        std::size_t index = objects_.size();
-        it->second = inProgress;
-        objects_.push_back(object);
-        refs_.emplace_back();
-        // `refs_` may move while the children are numbered, so collect first.
-        std::vector<std::size_t> refs;
+        std::size_t count = array ? array->count() : dictionary->count() * 2;
+        std::size_t start = refs_.size();
+        add(object, array ? Kind::Array : Kind::Dictionary, start);
+        objects_[index].count = open;
+        // The references are placed before the children are numbered; the
+        // children's own references follow them.
+        refs_.resize(start + count);
         if (array) {
-            refs.reserve(array->count());
-            for (const auto& item : *array) refs.push_back(number(item.get(), depth + 1));
-        } else {
-            refs.reserve(dictionary->count() * 2);
-            for (const auto& entry : *dictionary) {
-                if (!dynamic_cast<const String*>(entry.first.get()))
-                    raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", entry.first->className());
-                refs.push_back(number(entry.first.get(), depth + 1));
+            std::size_t i = start;
+            for (const auto& item : *array) {
+                std::size_t ref = number(item.get(), depth + 1);
+                refs_[i++] = ref;
             }
-            for (const auto& entry : *dictionary) refs.push_back(number(entry.second.get(), depth + 1));
+        } else {
+            std::size_t keys = start, values = start + dictionary->count();
+            for (const auto& [key, value] : *dictionary) {
+                if (!dynamic_cast<const String*>(key.get()))
+                    raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
+                std::size_t keyRef = number(key.get(), depth + 1);
+                refs_[keys++] = keyRef;
+                std::size_t valueRef = number(value.get(), depth + 1);
+                refs_[values++] = valueRef;
+            }
         }
-        refs_[index] = std::move(refs);
-        containers_[object] = index;
+        objects_[index].count = count;
         return index;
     }
 
-    template <class Map, class Key>
-    std::size_t shared(Map& map, Key&& key, const Object* object) {
-        auto [it, added] = map.try_emplace(std::forward<Key>(key), objects_.size());
-        if (added) {
-            objects_.push_back(object);
-            refs_.emplace_back();
-        }
-        return it->second;
-    }
-
-    static ScalarKey numberKey(const Number* n) {
+    std::size_t numberOf(const Number* n) {
         switch (n->kind()) {
-        case Number::Kind::Bool: return {Boolean, n->boolValue()};
-        case Number::Kind::Signed: return {Signed, static_cast<std::uint64_t>(n->longLongValue())};
-        case Number::Kind::Unsigned: return {Unsigned, n->unsignedLongLongValue()};
-        case Number::Kind::Float: return {Float, std::bit_cast<std::uint32_t>(n->floatValue())};
-        case Number::Kind::Double: return {Double, std::bit_cast<std::uint64_t>(n->doubleValue())};
+        case Number::Kind::Bool: return scalar(n, Kind::Boolean, n->boolValue());
+        case Number::Kind::Signed: return scalar(n, Kind::Signed, static_cast<std::uint64_t>(n->longLongValue()));
+        case Number::Kind::Unsigned: return scalar(n, Kind::Unsigned, n->unsignedLongLongValue());
+        case Number::Kind::Float: return scalar(n, Kind::Float, std::bit_cast<std::uint32_t>(n->floatValue()));
+        case Number::Kind::Double: return scalar(n, Kind::Double, std::bit_cast<std::uint64_t>(n->doubleValue()));
         }
-        return {Signed, 0};
+        return scalar(n, Kind::Signed, 0);
     }
 
     void putBigEndian(std::uint64_t value, std::size_t size) {
@@ -146,58 +217,43 @@ private:
         putBigEndian(value, size);
     }
 
-    void emit(const Object* object) {
-        if (auto* s = dynamic_cast<const String*>(object)) return string(s->string());
-        if (auto* d = dynamic_cast<const Data*>(object)) {
-            marker(0x40, d->length());
-            out_.insert(out_.end(), d->bytes(), d->bytes() + d->length());
+    void emit(std::size_t index) {
+        const Entry& entry = objects_[index];
+        switch (entry.kind) {
+        case Kind::String: return string(textOf(entry));
+        case Kind::Data: {
+            std::string_view bytes = textOf(entry);
+            marker(0x40, bytes.size());
+            out_.insert(out_.end(), bytes.begin(), bytes.end());
             return;
         }
-        if (auto* n = dynamic_cast<const Number*>(object)) return number(n);
-        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) {
-            std::size_t size = bytesFor(u->value());
-            out_.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
-            putBigEndian(u->value(), size);
-            return;
-        }
-        double seconds;
-        if (dateInterval(object, seconds)) {
-            out_.push_back(0x33);
-            putBigEndian(std::bit_cast<std::uint64_t>(seconds), 8);
-            return;
-        }
-        const auto& refs = refs_[current_];
-        if (dynamic_cast<const Dictionary*>(object))
-            marker(0xD0, refs.size() / 2);
-        else
-            marker(0xA0, refs.size());
-        for (std::size_t ref : refs) putBigEndian(ref, refSize_);
-    }
-
-    void number(const Number* n) {
-        switch (n->kind()) {
-        case Number::Kind::Bool: out_.push_back(n->boolValue() ? 0x09 : 0x08); return;
-        case Number::Kind::Signed: {
-            long long v = n->longLongValue();
-            if (v >= 0) return integer(static_cast<std::uint64_t>(v));
+        case Kind::Boolean: out_.push_back(entry.bits ? 0x09 : 0x08); return;
+        case Kind::Signed:
+            if (static_cast<std::int64_t>(entry.bits) >= 0) return integer(entry.bits);
             out_.push_back(0x13);
-            return putBigEndian(static_cast<std::uint64_t>(v), 8);
-        }
-        case Number::Kind::Unsigned:
+            return putBigEndian(entry.bits, 8);
+        case Kind::Unsigned:
             // Beyond the signed range: a 128-bit integer whose high half is zero.
             out_.push_back(0x14);
             putBigEndian(0, 8);
-            return putBigEndian(n->unsignedLongLongValue(), 8);
-        case Number::Kind::Float:
-            out_.push_back(0x22);
-            return putBigEndian(std::bit_cast<std::uint32_t>(n->floatValue()), 4);
-        case Number::Kind::Double:
-            out_.push_back(0x23);
-            return putBigEndian(std::bit_cast<std::uint64_t>(n->doubleValue()), 8);
+            return putBigEndian(entry.bits, 8);
+        case Kind::Float: out_.push_back(0x22); return putBigEndian(entry.bits, 4);
+        case Kind::Double: out_.push_back(0x23); return putBigEndian(entry.bits, 8);
+        case Kind::Date: out_.push_back(0x33); return putBigEndian(entry.bits, 8);
+        case Kind::UID: {
+            std::size_t size = bytesFor(entry.bits);
+            out_.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
+            return putBigEndian(entry.bits, size);
+        }
+        case Kind::Array:
+        case Kind::Dictionary:
+            marker(entry.kind == Kind::Array ? 0xA0 : 0xD0, entry.kind == Kind::Array ? entry.count : entry.count / 2);
+            for (std::size_t i = 0; i < entry.count; ++i) putBigEndian(refs_[entry.bits + i], refSize_);
+            return;
         }
     }
 
-    void string(const std::string& text) {
+    void string(std::string_view text) {
         bool ascii = true;
         for (unsigned char c : text)
             if (c >= 0x80) {
@@ -214,18 +270,14 @@ private:
         for (char16_t unit : units) putBigEndian(unit, 2);
     }
 
-    static constexpr std::size_t inProgress = static_cast<std::size_t>(-1);
+    // The count of a container whose contents are still being numbered.
+    static constexpr std::size_t open = static_cast<std::size_t>(-1);
 
     std::vector<std::uint8_t>& out_;
-    std::vector<const Object*> objects_;
-    std::vector<std::vector<std::size_t>> refs_;
-    std::size_t current_ = 0;
+    std::vector<Entry> objects_;
+    std::vector<std::size_t> refs_;
     std::size_t refSize_ = 1;
-    // Views into the objects being written, which outlive the writer.
-    std::unordered_map<std::string_view, std::size_t> strings_;
-    std::unordered_map<std::string_view, std::size_t> data_;
-    std::unordered_map<ScalarKey, std::size_t, ScalarKeyHash> scalars_;
-    std::unordered_map<const Object*, std::size_t> containers_;
+    IndexTable strings_, data_, scalars_, containers_;
 };
 
 } // namespace

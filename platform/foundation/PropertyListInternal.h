@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns::plist {
 
@@ -33,6 +34,12 @@ std::string_view textAsUtf8(std::span<const std::uint8_t> bytes, std::string& st
 
 // The line (from 1) that holds byte `offset` of `text`, for error messages.
 std::size_t lineOfOffset(std::string_view text, std::size_t offset);
+
+// The characters of an OpenStep string that needs no quotes.
+inline bool isUnquotedCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '/' ||
+           c == ':' || c == '.' || c == '-';
+}
 
 [[noreturn]] void raiseParseError(std::string_view reason);
 [[noreturn]] void raiseUnsupportedObject(const Object* object);

@@ -18,11 +18,8 @@ namespace {
 
 bool needsQuotes(std::string_view text) {
     if (text.empty()) return true;
-    for (char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-                     c == '/' || c == ':' || c == '.' || c == '-';
-        if (!plain) return true;
-    }
+    for (char c : text)
+        if (!isUnquotedCharacter(c)) return true;
     // Comment openers would be read back as comments.
     return text.find("//") != std::string_view::npos || text.find("/*") != std::string_view::npos;
 }

@@ -1,7 +1,8 @@
 // Reads XML property lists with a dedicated scanner: the format has ten
 // element names and no namespaces, and a scanner that takes text straight
-// out of the buffer (copying only where entities or CDATA need it) reads
-// large music libraries several times faster than a general XML reader.
+// out of the buffer (copying only where entities or CDATA need it) reads a
+// large music library into objects in less time than a general XML reader's
+// streaming pass needs to scan it.
 #include "foundation/Array.h"
 #include "foundation/Base64.h"
 #include "foundation/DateISO8601.h"
@@ -9,8 +10,8 @@
 #include "foundation/Number.h"
 #include "foundation/PropertyListInternal.h"
 #include "foundation/PropertyListSerialization.h"
+#include "foundation/PropertyListUniquing.h"
 #include "foundation/String.h"
-#include "foundation/StringHash.h"
 #include "foundation/Unicode.h"
 
 #include <charconv>
@@ -37,6 +38,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
     return true;
 }
+
+constexpr std::size_t maxSharedStringLength = 40;
 
 class XMLReader {
 public:
@@ -224,7 +227,12 @@ private:
 
     Ref<Object> value(const Tag& tag, int depth) {
         std::string_view name = tag.name;
-        if (name == "string") return make<String>(std::string(content(tag)));
+        if (name == "string") {
+            std::string_view text = content(tag);
+            // Long strings (paths, comments) rarely repeat; short ones (artists, genres, kinds) do.
+            if (text.size() <= maxSharedStringLength) return strings_.unique(text);
+            return make<String>(std::string(text));
+        }
         if (name == "dict") return dictionary(tag, depth);
         if (name == "array") return array(tag, depth);
         if (name == "integer") return integer(trimmed(content(tag)));
@@ -256,7 +264,7 @@ private:
             if (startsWith("</")) break;
             Tag keyTag = openTag();
             if (keyTag.name != "key") fail("expected <key> in <dict>, found <%@>", keyTag.name);
-            Ref<String> key = uniqueKey(content(keyTag));
+            Ref<String> key = strings_.unique(content(keyTag));
             skipMisc(false);
             if (startsWith("</")) fail("missing value for key \"%@\"", key->string());
             Ref<Object> item = value(openTag(), depth + 1);
@@ -286,14 +294,6 @@ private:
         return array;
     }
 
-    Ref<String> uniqueKey(std::string_view text) {
-        auto it = keys_.find(text);
-        if (it != keys_.end()) return it->second;
-        auto key = make<String>(std::string(text));
-        keys_.emplace(key->string(), key);
-        return key;
-    }
-
     Ref<Object> integer(std::string_view text) {
         std::string_view digits = text;
         bool negative = false;
@@ -310,9 +310,9 @@ private:
         auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
         if (digits.empty() || end != digits.data() + digits.size()) fail("invalid integer \"%@\"", text);
         if (error == std::errc::result_out_of_range) fail("integer \"%@\" out of range", text);
-        if (!negative) return Number::withUnsigned(magnitude);
-        if (magnitude > std::uint64_t{1} << 63) fail("integer \"%@\" out of range", text);
-        return Number::withInt(static_cast<std::int64_t>(0 - magnitude));
+        if (!negative && magnitude > static_cast<std::uint64_t>(INT64_MAX)) return Number::withUnsigned(magnitude);
+        if (negative && magnitude > std::uint64_t{1} << 63) fail("integer \"%@\" out of range", text);
+        return integers_.unique(negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude));
     }
 
     Ref<Object> real(std::string_view text) {
@@ -341,7 +341,8 @@ private:
     const char* p_;
     const char* end_;
     std::string scratch_;
-    StringMap<Ref<String>> keys_;
+    StringUniquer strings_;
+    IntegerUniquer integers_;
 };
 
 } // namespace

@@ -100,12 +100,23 @@ void RunLoop::removeObserver(RunLoopObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+void RunLoop::reportException(const Exception& exception) {
+    // One faulty piece of deferred work must not end the program.
+    Log("*** %@ raised in the run loop: %@", exception.name(), exception.reason());
+}
+
 template <class Call>
 void RunLoop::notifyObservers(Call call, std::string_view mode) {
     // An observer may remove itself or others while being told.
     std::vector<RunLoopObserver*> snapshot = observers_;
-    for (RunLoopObserver* observer : snapshot)
-        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) call(observer, mode);
+    for (RunLoopObserver* observer : snapshot) {
+        if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) continue;
+        try {
+            call(observer, mode);
+        } catch (const Exception& e) {
+            reportException(e);
+        }
+    }
 }
 
 void RunLoop::fireDueTimers(std::string_view mode) {
@@ -135,8 +146,7 @@ void RunLoop::fireTimer(Timer* timer) {
         try {
             block(timer);
         } catch (const Exception& e) {
-            // The platform's loop logged and went on; one faulty call must not end the program.
-            Log("*** %@ raised by a timer or deferred call: %@", e.name(), e.reason());
+            reportException(e);
         }
     }
     if (!timer->isValid()) return;

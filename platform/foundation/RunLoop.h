@@ -20,6 +20,7 @@
 
 namespace ns {
 
+class Exception;
 class RunLoopInputSource;
 class RunLoopObserver;
 class Timer;
@@ -63,6 +64,11 @@ class RunLoop : public Object {
     // Observers are not retained; they remove themselves before they die.
     void addObserver(RunLoopObserver* observer);
     void removeObserver(RunLoopObserver* observer);
+
+    // What becomes of an exception that escapes work the loop runs (a timer,
+    // a deferred call, a queued notification): it is logged with its name
+    // and reason, and the loop goes on.
+    static void reportException(const Exception& exception);
 
 private:
     friend class Timer;

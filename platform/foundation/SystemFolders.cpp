@@ -17,8 +17,8 @@ bool homeIsRedirected() {
     return redirect && *redirect;
 }
 
-// An XDG variable counts only when it holds an absolute path; the
-// specification of those variables says to ignore relative ones.
+// An XDG variable counts only when it holds an absolute path; the XDG base
+// directory rules say to ignore relative ones.
 std::string xdgFolder(const char* variable, std::string_view fallbackBelowHome) {
     if (!homeIsRedirected()) {
         if (const char* value = std::getenv(variable); value && value[0] == '/') return value;

@@ -12,7 +12,7 @@ namespace {
 
 class TypeParser {
 public:
-    explicit TypeParser(std::string_view text) : text_(text) {}
+    TypeParser(std::string_view text, const char* exceptionName) : text_(text), exceptionName_(exceptionName) {}
 
     std::vector<TypeEncoding> parseAll() {
         std::vector<TypeEncoding> types;
@@ -23,7 +23,7 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what) const {
-        raise(NSInconsistentArchiveException, "*** typedstream: %s in type encoding \"%s\"", what, std::string(text_));
+        raise(exceptionName_, "*** typedstream: %s in type encoding \"%s\"", what, std::string(text_));
     }
 
     TypeEncoding parseOne(int depth) {
@@ -90,11 +90,34 @@ private:
     }
 
     std::string_view text_;
+    const char* exceptionName_;
     std::size_t pos_ = 0;
 };
 
 } // namespace
 
-std::vector<TypeEncoding> parseTypes(std::string_view types) { return TypeParser(types).parseAll(); }
+std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName) {
+    return TypeParser(types, exceptionName ? exceptionName : NSInconsistentArchiveException).parseAll();
+}
+
+std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize) {
+    using Kind = TypeEncoding::Kind;
+    switch (type.kind) {
+    case Kind::Char: return 1;
+    case Kind::Integer: return static_cast<std::size_t>(type.width);
+    case Kind::Float: return sizeof(float);
+    case Kind::Double: return sizeof(double);
+    case Kind::Object: return objectSize;
+    case Kind::CString:
+    case Kind::String: return sizeof(std::string);
+    default: return 0;
+    }
+}
+
+bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize) {
+    if (type.kind == TypeEncoding::Kind::Array)
+        return type.members.front().kind != TypeEncoding::Kind::Array && isPassedByAddress(type.members.front(), objectSize);
+    return addressSize(type, objectSize) != 0;
+}
 
 } // namespace ns::typedstream

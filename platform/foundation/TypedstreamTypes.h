@@ -1,8 +1,9 @@
 #pragma once
 // Type encodings of the typedstream format: a group of values is preceded by
 // the concatenated encodings of its values ("i", "ii", "[16c]", "{_NSPoint=ff}").
-// Parsing raises NSInconsistentArchiveException for encodings the format
-// cannot hold, so damaged archives fail cleanly.
+// Parsing raises for encodings the format cannot hold: with
+// NSInconsistentArchiveException for those read from an archive, so damaged
+// archives fail cleanly, and with the name given for those a caller passed.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,7 +36,14 @@ struct TypeEncoding {
     std::string text;       // the encoding as written
 };
 
+// The byte size of a value of `type` at an address a caller gives, where an
+// object ("@") takes `objectSize` bytes (a plain pointer when writing, an
+// owning link when reading); 0 for kinds that cannot be passed by address.
+std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize);
+// Whether values of `type` can be passed by address: scalars and flat arrays of them.
+bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize);
+
 // The encodings of the values of a group, in order; at least one.
-std::vector<TypeEncoding> parseTypes(std::string_view types);
+std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName = nullptr);
 
 } // namespace ns::typedstream

@@ -2,6 +2,7 @@
 
 #include "foundation/Array.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -51,23 +52,7 @@ std::size_t minimumStreamBytes(const TypeEncoding& type) {
     }
 }
 
-std::size_t cSize(const TypeEncoding& type) {
-    switch (type.kind) {
-    case Kind::Char: return 1;
-    case Kind::Integer: return static_cast<std::size_t>(type.width);
-    case Kind::Float: return sizeof(float);
-    case Kind::Double: return sizeof(double);
-    case Kind::Object: return sizeof(Ref<Object>);
-    case Kind::CString:
-    case Kind::String: return sizeof(std::string);
-    default: return 0;
-    }
-}
-
-bool isDecodable(const TypeEncoding& type) {
-    if (type.kind == Kind::Array) return isDecodable(type.members.front()) && type.members.front().kind != Kind::Array;
-    return cSize(type) != 0;
-}
+std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Ref<Object>)); }
 
 template <class T>
 void store(void* address, T value) {
@@ -117,20 +102,29 @@ void Unarchiver::decodeClassNameAsClassName(std::string_view archivedName, std::
 }
 
 Ref<Object> Unarchiver::decodeObject() {
+    static const std::vector<TypeEncoding> objectType = typedstream::parseTypes("@");
     Ref<Object> object;
     void* address = &object;
-    readGroup("@", &address);
+    readGroup("@", objectType, &address);
     return object;
 }
 
-void Unarchiver::decodeValueOfObjCType(const char* type, void* address) { readGroup(type ? type : "", &address); }
+void Unarchiver::decodeValueOfObjCType(const char* type, void* address) {
+    const std::string_view requested = type ? type : "";
+    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested, NSInvalidArgumentException);
+    if (wanted.size() != 1)
+        raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValueOfObjCType:at:]: \"%s\" is not one type",
+              std::string(requested));
+    readGroup(requested, wanted, &address);
+}
 
 void Unarchiver::decodeValuesOfObjCTypes(const char* types, std::initializer_list<void*> addresses) {
     const std::string_view requested = types ? types : "";
-    if (typedstream::parseTypes(requested).size() != addresses.size())
+    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested, NSInvalidArgumentException);
+    if (wanted.size() != addresses.size())
         raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValuesOfObjCTypes:]: %lu values for \"%s\"",
               static_cast<unsigned long>(addresses.size()), std::string(requested));
-    readGroup(requested, addresses.begin());
+    readGroup(requested, wanted, addresses.begin());
 }
 
 int Unarchiver::nextGroupHead() {
@@ -141,10 +135,10 @@ int Unarchiver::nextGroupHead() {
     return head;
 }
 
-void Unarchiver::readGroup(std::string_view requested, void* const* addresses) {
-    const std::vector<TypeEncoding> wanted = typedstream::parseTypes(requested);
+void Unarchiver::readGroup(std::string_view requested, const std::vector<TypeEncoding>& wanted,
+                           void* const* addresses) {
     for (const TypeEncoding& type : wanted)
-        if (!isDecodable(type))
+        if (!typedstream::isPassedByAddress(type, sizeof(Ref<Object>)))
             raise(NSInvalidArgumentException, "*** -[NSUnarchiver decodeValueOfObjCType:at:]: cannot decode \"%s\"",
                   type.text);
     const std::optional<std::string> archived = in_.readSharedString(nextGroupHead());
@@ -359,6 +353,11 @@ Ref<Object> Unarchiver::readValueObject(const std::string& name) {
         for (std::size_t i = 0; i < count; ++i) set->addObject(requireObject().get());
         if (name == "NSSet") return set->copy();
         return set;
+    }
+    if (name == "NSDate") {
+        double interval = 0;
+        decodeValueOfObjCType("d", &interval);
+        return make<Date>(interval);
     }
     // NSData and NSMutableData
     const std::size_t length = readCount("i");

@@ -74,7 +74,8 @@ private:
         std::string text;
     };
 
-    void readGroup(std::string_view requested, void* const* addresses);
+    void readGroup(std::string_view requested, const std::vector<typedstream::TypeEncoding>& wanted,
+                   void* const* addresses);
     int nextGroupHead();
     void readValue(const typedstream::TypeEncoding& type, void* address, std::vector<double>* numbers);
     Ref<Object> readObject(int head);

@@ -21,7 +21,7 @@ const char* const NSUndoManagerDidOpenUndoGroupNotification = "NSUndoManagerDidO
 const char* const NSUndoManagerWillCloseUndoGroupNotification = "NSUndoManagerWillCloseUndoGroupNotification";
 const char* const NSUndoManagerDidCloseUndoGroupNotification = "NSUndoManagerDidCloseUndoGroupNotification";
 
-class UndoManager::TargetWatch : public DeallocationListener {
+class UndoManager::TargetWatch final : public DeallocationListener {
 public:
     explicit TargetWatch(UndoManager* manager) : manager_(manager) {}
     void objectWillDeallocate(Object* object) override { manager_->removeAllActionsWithTarget(object); }
@@ -41,6 +41,7 @@ UndoManager::~UndoManager() {
     targetWatch_.reset();
 }
 
+// Operations that post hold the manager (`keep`): an observer may release it.
 void UndoManager::post(const char* name) { NotificationCenter::defaultCenter()->postNotificationName(name, this); }
 
 void UndoManager::registerUndoWithTarget(Object* target, SEL selector, Object* object) {
@@ -62,6 +63,7 @@ void UndoManager::registerUndoWithTarget(Object* target, std::function<void()> h
 void UndoManager::record(Object* target, std::function<void()> perform) {
     if (!target) raise(NSInvalidArgumentException, "UndoManager: no target to register");
     if (!isUndoRegistrationEnabled()) return;
+    Ref<UndoManager> keep(this);
     if (openGroups_.empty()) {
         if (!groupsByEvent_)
             raise(NSInternalInconsistencyException, "UndoManager: registerUndoWithTarget with no undo group open");
@@ -86,12 +88,14 @@ void UndoManager::enableUndoRegistration() {
 }
 
 void UndoManager::beginUndoGrouping() {
+    Ref<UndoManager> keep(this);
     if (!openGroups_.empty()) post(NSUndoManagerCheckpointNotification);
     openGroups_.emplace_back();
     post(NSUndoManagerDidOpenUndoGroupNotification);
 }
 
 void UndoManager::endUndoGrouping() {
+    Ref<UndoManager> keep(this);
     if (openGroups_.empty())
         raise(NSInternalInconsistencyException, "UndoManager: endUndoGrouping without beginUndoGrouping");
     post(NSUndoManagerCheckpointNotification);
@@ -141,11 +145,13 @@ const UndoManager::Group* UndoManager::groupToUndo() const {
 bool UndoManager::canUndo() const { return groupToUndo() != nullptr; }
 
 bool UndoManager::canRedo() {
+    Ref<UndoManager> keep(this);
     post(NSUndoManagerCheckpointNotification);
     return !redoStack_.empty();
 }
 
 void UndoManager::undo() {
+    Ref<UndoManager> keep(this);
     if (state_ != State::Collecting) raise(NSInternalInconsistencyException, "UndoManager: undo while undoing or redoing");
     if (openGroups_.size() > 1)
         raise(NSInternalInconsistencyException, "UndoManager: undo with %d nested undo groups open", groupingLevel());
@@ -154,6 +160,7 @@ void UndoManager::undo() {
 }
 
 void UndoManager::undoNestedGroup() {
+    Ref<UndoManager> keep(this);
     if (state_ != State::Collecting) raise(NSInternalInconsistencyException, "UndoManager: undo while undoing or redoing");
     if (!openGroups_.empty()) raise(NSInternalInconsistencyException, "UndoManager: undoNestedGroup with an undo group open");
     post(NSUndoManagerCheckpointNotification);
@@ -168,6 +175,7 @@ void UndoManager::undoNestedGroup() {
 }
 
 void UndoManager::redo() {
+    Ref<UndoManager> keep(this);
     if (state_ != State::Collecting) raise(NSInternalInconsistencyException, "UndoManager: redo while undoing or redoing");
     if (openGroups_.size() > 1)
         raise(NSInternalInconsistencyException, "UndoManager: redo with %d nested undo groups open", groupingLevel());
@@ -268,6 +276,7 @@ void UndoManager::removeAllActionsWithTarget(Object* target) {
 
 void UndoManager::runLoopTurnDidEnd(std::string_view mode) {
     if (!runLoopModesMatch(runLoopModes_, mode)) return;
+    Ref<UndoManager> keep(this);
     if (groupsByEvent_ && groupOfTurnOpen_ && openGroups_.size() == 1 && state_ == State::Collecting)
         endUndoGrouping();
     lastGroupIsOfThisTurn_ = false;

@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/Number.h"
 #include "foundation/ProcessInfo.h"
+#include "foundation/PropertyListFiles.h"
 #include "foundation/PropertyListSerialization.h"
 #include "foundation/String.h"
 #include "foundation/SystemFolders.h"
@@ -96,21 +97,16 @@ void UserDefaults::load(const std::string& name, Domain& domain) {
     domain.fileSize = stamp.size;
     domain.fileTime = stamp.time;
     if (!stamp.exists) return;
-    Ref<Data> bytes = FileManager::defaultManager()->contentsAtPath(path);
     std::string problem;
-    if (!bytes) {
-        problem = "it cannot be read";
-    } else {
-        try {
-            auto values = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(bytes->span()));
-            if (values) {
-                domain.values->addEntriesFromDictionary(values);
-                return;
-            }
-            problem = "it does not hold a dictionary";
-        } catch (const Exception& e) {
-            problem = e.reason();
+    try {
+        Ref<Object> plist = propertyListWithContentsOfFile(path);
+        if (auto values = dynamicCast<Dictionary>(plist)) {
+            domain.values->addEntriesFromDictionary(values);
+            return;
         }
+        problem = plist ? "it does not hold a dictionary" : "it cannot be read";
+    } catch (const Exception& e) {
+        problem = e.reason();
     }
     std::string aside = setAside(path);
     domain.fileSeen = false;
@@ -138,9 +134,13 @@ bool UserDefaults::write(const std::string& name, Domain& domain) {
         ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
              FileManager::defaultManager()->removeItemAtPath(path, &error);
     } else {
-        Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(domain.values, PropertyListFormat::XML);
-        ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-             writeToFile(bytes->span(), path, true, &error);
+        try {
+            ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
+                 writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+        } catch (const Exception& e) {
+            ok = false;
+            error = e.reason();
+        }
     }
     if (!ok) {
         Log("Cannot save the defaults domain %@: %@", name, error);
@@ -168,15 +168,12 @@ bool UserDefaults::synchronize() {
     return ok;
 }
 
-const Dictionary* UserDefaults::argumentDomain() {
-    if (arguments_) return arguments_.get();
+Ref<Dictionary> UserDefaults::argumentDomainFromArguments(const std::vector<std::string>& arguments) {
     auto values = make<MutableDictionary>();
-    const std::vector<std::string>& arguments = ProcessInfo::processInfo()->arguments();
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') continue;
         const std::string& text = arguments[++i];
-        // A value may be written as a property list: -Sizes "(1, 2)"; anything else is its own text.
         Ref<Object> value;
         try {
             value = PropertyListSerialization::propertyListWithData(Data::with(text)->span());
@@ -185,7 +182,11 @@ const Dictionary* UserDefaults::argumentDomain() {
         if (!value) value = String::with(text).get();
         values->setObjectForKey(value, std::string_view(argument).substr(1));
     }
-    arguments_ = values.get();
+    return values.get();
+}
+
+const Dictionary* UserDefaults::argumentDomain() {
+    if (!arguments_) arguments_ = argumentDomainFromArguments(ProcessInfo::processInfo()->arguments());
     return arguments_.get();
 }
 

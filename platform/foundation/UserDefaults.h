@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns {
 
@@ -67,6 +68,10 @@ class UserDefaults : public Object {
     void removePersistentDomainForName(std::string_view domainName);
     // Every value visible through the search list.
     Ref<Dictionary> dictionaryRepresentation();
+
+    // The command line's "-Key value" pairs; a value written as a property
+    // list ("(50, 100)") is read as one, anything else is its own text.
+    static Ref<Dictionary> argumentDomainFromArguments(const std::vector<std::string>& arguments);
 
     // Writes the changed persistent domains and rereads the others when their
     // files changed. False when a file could not be written (logged).

@@ -68,6 +68,7 @@ function plain(value) {
   if ('elements' in value) return plain(value.elements);
   if ('contents' in value) return Object.fromEntries([...value.contents].map(([k, v]) => [plain(k), plain(v)]));
   if ('data' in value) return plain(value.data);
+  if ('absoluteReferenceDateOffset' in value) return { date: value.absoluteReferenceDateOffset };
   if ('typeEncoding' in value) return { type: value.typeEncoding.toString('ascii'), value: plain(value.value) };
   if ('fields' in value) return plain(value.fields);
   throw new Error(`unexpected ${value.constructor?.name}`);
@@ -105,6 +106,8 @@ for (const file of ['values-le.typedstream', 'values-be.typedstream']) {
   assert.deepEqual(values.rect, { type: '{_NSRect={_NSPoint=ff}{_NSSize=ff}}', value: [[1, 2], [3.5, 4]] });
   assert.deepEqual(values.range, { type: '{_NSRange=II}', value: [5, 70000] });
   assert.deepEqual(values.empty, {});
+  assert.deepEqual(values.date, { date: -86400.25 });
+  assert.equal(root.contents.get([...root.contents.keys()][15]).constructor.name, 'NSDate');
   console.log(file, 'matches');
 }
 

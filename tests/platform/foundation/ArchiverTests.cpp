@@ -2,6 +2,7 @@
 
 #include "foundation/Archiver.h"
 #include "foundation/Array.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Number.h"
@@ -70,6 +71,7 @@ Ref<ns::MutableDictionary> sampleValues() {
     values->setObjectForKey(ns::Value::with(ns::Rect{{1, 2}, {3.5f, 4}}), "rect");
     values->setObjectForKey(ns::Value::with(ns::Range{5, 70000}), "range");
     values->setObjectForKey(ns::make<ns::Dictionary>(), "empty");
+    values->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(-86400.25), "date");
     return values;
 }
 
@@ -89,6 +91,7 @@ TEST_P(ArchiverRoundTrip, FoundationValuesComeBackEqualAndOfTheirClass) {
     EXPECT_EQ(array->objectAtIndex(3)->className(), "NSMutableData");
     EXPECT_EQ(dictionary->objectForKey("empty")->className(), "NSDictionary");
     EXPECT_EQ(dictionary->objectForKey("set")->className(), "NSMutableSet");
+    EXPECT_EQ(dictionary->objectForKey("date")->className(), "NSDate");
     EXPECT_TRUE(ns::dynamicCast<ns::Number>(dictionary->objectForKey("bool"))->isBoolean());
     EXPECT_FLOAT_EQ(ns::dynamicCast<ns::Number>(dictionary->objectForKey("float"))->floatValue(), 0.1f);
 }
@@ -276,7 +279,7 @@ TEST(Archiver, RefusesWhatItCannotWrite) {
     };
     expectRaise([&] { archiver->encodeValueOfObjCType("{_NSPoint=ff}", &value); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeValueOfObjCType("ii", &value); }, ns::NSInvalidArgumentException);
-    expectRaise([&] { archiver->encodeValueOfObjCType("^i", &value); }, ns::NSInconsistentArchiveException);
+    expectRaise([&] { archiver->encodeValueOfObjCType("^i", &value); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeObject(ns::make<ns::Object>().get()); }, ns::NSInvalidArgumentException);
     expectRaise([&] { archiver->encodeObject(ns::Number::withUnsigned(UINT64_MAX).get()); },
                 ns::NSInvalidArchiveOperationException);

@@ -1,9 +1,12 @@
 #include "foundation/Bundle.h"
 
+#include "foundation/Array.h"
 #include "foundation/Class.h"
 #include "foundation/Exception.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/String.h"
 
@@ -69,6 +72,16 @@ TEST(Bundle, LoadingRegistersTheClassesInOrderAndFindsThePrincipalClass) {
     EXPECT_FALSE(bundle->isLoaded());
     EXPECT_FALSE(ns::Class::named("QVTestPlugin"));
     std::size_t before = ns::Class::registrationCount();
+    std::vector<std::string> announced;
+    auto observer = ns::make<ns::Object>();
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        observer, ns::NSBundleDidLoadNotification, nullptr, [&](ns::Notification* note) {
+            EXPECT_EQ(note->object(), bundle);
+            EXPECT_TRUE(bundle->isLoaded());
+            auto* names = ns::dynamicCast<ns::Array>(note->userInfo()->objectForKey(ns::NSLoadedClasses));
+            ASSERT_TRUE(names);
+            for (const auto& name : *names) announced.push_back(name->description());
+        });
 
     ns::Class* principal = bundle->principalClass();
     ASSERT_TRUE(principal);
@@ -76,6 +89,7 @@ TEST(Bundle, LoadingRegistersTheClassesInOrderAndFindsThePrincipalClass) {
     EXPECT_EQ(principal->name(), "QVTestPlugin");
     EXPECT_EQ(ns::Class::registrationCount(), before + 2);
     EXPECT_EQ(classNames(bundle->loadedClasses()), (std::vector<std::string>{"QVTestPlugin", "QVTestPluginTool"}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"QVTestPlugin", "QVTestPluginTool"}));
     auto all = ns::Class::allClasses();
     EXPECT_EQ(all.back()->name(), "QVTestPluginTool") << "a bundle's classes come after those loaded before";
     EXPECT_EQ(Bundle::bundleForClass(principal), bundle);
@@ -83,6 +97,7 @@ TEST(Bundle, LoadingRegistersTheClassesInOrderAndFindsThePrincipalClass) {
     EXPECT_TRUE(principal->createInstance());
 
     EXPECT_TRUE(bundle->load()) << "loading again is harmless";
+    EXPECT_EQ(announced.size(), 2u) << "and announces nothing";
     EXPECT_EQ(ns::Class::registrationCount(), before + 2);
     auto bundles = Bundle::allBundles();
     EXPECT_EQ(bundles.front(), Bundle::mainBundle());
@@ -112,7 +127,7 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
         {"NoExecutable", "<plist version=\"1.0\"><dict/></plist>", "names no executable"},
         {"Missing", infoPlist("Missing.so"), "does not exist"},
         {"NotAModule", infoPlist("Info.plist"), "cannot load"},
-        {"Escaping", infoPlist("../../../bin/sh"), "names no executable"},
+        {"Escaping", infoPlist("../../../bin/sh"), "lies outside it"},
     };
     for (const Case& c : cases) {
         std::string folder = dir / c.name;
@@ -128,6 +143,24 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
         EXPECT_FALSE(bundle->principalClass()) << c.name;
         EXPECT_FALSE(bundle->isLoaded()) << c.name;
     }
+}
+
+TEST(Bundle, AClassNameTakenTwiceFailsTheLoadNotTheProcess) {
+    Bundle* impostor = Bundle::bundleWithPath(ns::path::deletingLastComponent(testBundlePath) + "/ImpostorBundle.qvui");
+    ASSERT_TRUE(impostor);
+    ns::LogCapture log;
+    std::string error;
+    bool announced = false;
+    auto observer = ns::make<ns::Object>();
+    ns::NotificationCenter::defaultCenter()->addObserver(observer, ns::NSBundleDidLoadNotification, nullptr,
+                                                         [&](ns::Notification*) { announced = true; });
+    EXPECT_FALSE(impostor->load(&error));
+    EXPECT_FALSE(announced);
+    EXPECT_NE(error.find("two classes are named NSString"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("ImpostorBundle.qvui"));
+    EXPECT_EQ(ns::Class::named("NSString"), ns::String::classObject());
+    EXPECT_FALSE(impostor->principalClass());
+    EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
 }
 
 TEST(Bundle, MalformedInfoPlistRaisesWithThePath) {

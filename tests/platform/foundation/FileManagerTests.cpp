@@ -1,5 +1,10 @@
 #include "foundation/FileManager.h"
 
+#include "foundation/Dictionary.h"
+#include "foundation/Exception.h"
+#include "foundation/PropertyListFiles.h"
+#include "foundation/String.h"
+
 #include "TestFolder.h"
 
 #include <fstream>
@@ -152,6 +157,27 @@ TEST(FileManager, FailedWritesSayWhyAndLeaveNothing) {
     EXPECT_FALSE(ns::writeToFile(bytes->span(), dir / "folder", true, &error)) << "a folder is not replaced";
     EXPECT_EQ(*FileManager::defaultManager()->contentsOfDirectoryAtPath(dir.path()),
               std::vector<std::string>{"folder"});
+}
+
+TEST(FileManager, PropertyListFilesRoundTripAndNameTheBadFile) {
+    TestFolder dir;
+    auto items = ns::make<ns::MutableDictionary>();
+    items->setObjectForKey(ns::String::with("Customer"), "name");
+    for (auto format : {ns::PropertyListFormat::XML, ns::PropertyListFormat::Binary}) {
+        ASSERT_TRUE(ns::writePropertyListToFile(items, dir / "items.plist", true, format));
+        auto read = ns::propertyListWithContentsOfFile(dir / "items.plist");
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->isEqual(items));
+    }
+    EXPECT_FALSE(ns::propertyListWithContentsOfFile(dir / "missing.plist"));
+    writeText(dir / "bad.plist", "<plist><dict><key>");
+    try {
+        ns::propertyListWithContentsOfFile(dir / "bad.plist");
+        ADD_FAILURE() << "no exception";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.name(), "NSParseErrorException");
+        EXPECT_NE(e.reason().find("bad.plist"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -21,8 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 namespace {
 
@@ -42,8 +41,10 @@ std::vector<std::uint8_t> readFixture(const char* name) {
 // Asks the independent reader to check an archive this program wrote.
 void expectReadableByTheOtherReader(ns::Data* archive, const char* kind) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quivera-keyed-" + std::to_string(getpid()) + "-" + kind + ".bplist");
+    const char* home = std::getenv("QUIVERA_HOME");
+    ASSERT_NE(home, nullptr);
+    std::filesystem::create_directories(home);
+    const std::filesystem::path path = std::filesystem::path(home) / (std::string("keyed-") + kind + ".bplist");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive->bytes()), static_cast<std::streamsize>(archive->length()));
     const std::string command = "python3 '" + fixturePath("make_fixtures.py") + "' --check " + kind + " '" + path.string() + "'";
@@ -74,6 +75,7 @@ Ref<ns::Object> expectedValues() {
     auto nested = ns::make<ns::MutableDictionary>();
     nested->setObjectForKey(ns::String::with("v"), "k");
     put("nested", nested->copy());
+    put("decimal", ns::DecimalNumber::decimalNumberWithString("12.345"));
     put("shared1", ns::String::with("shared text"));
     put("shared2", ns::String::with("shared text"));
     return values;

@@ -3,6 +3,7 @@
 #include "KeyedArchiveTestClasses.h"
 
 #include "foundation/Array.h"
+#include "foundation/Data.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -116,6 +117,18 @@ TEST(KeyedArchiveHostile, BadContentsRaiseOnDecoding) {
         {"data without NS.data", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSMutableData")})},
         {"date with text for NS.time",
          archiveOf({dict({{"$class", ref(2)}, {"NS.time", str("today")}}), classEntry("NSDate")})},
+        {"decimal with a short mantissa",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(0)}, {"NS.length", num(1)}, {"NS.negative", num(0)},
+                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with("\x01")}}),
+                    classEntry("NSDecimalNumber")})},
+        {"decimal with nine words",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(0)}, {"NS.length", num(9)}, {"NS.negative", num(0)},
+                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with(std::string(16, '\xff'))}}),
+                    classEntry("NSDecimalNumber")})},
+        {"decimal with an exponent beyond a byte",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(300)}, {"NS.length", num(1)}, {"NS.negative", num(0)},
+                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with(std::string(16, '\0'))}}),
+                    classEntry("NSDecimalNumber")})},
         {"value of unknown kind",
          archiveOf({dict({{"$class", ref(2)}, {"NS.special", num(99)}}), classEntry("NSValue")})},
         {"range with negative location",

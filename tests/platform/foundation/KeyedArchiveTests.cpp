@@ -3,6 +3,7 @@
 #include "foundation/Array.h"
 #include "foundation/Data.h"
 #include "foundation/Date.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedArchiver.h"
@@ -81,6 +82,10 @@ TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
         ns::Value::with(ns::Rect{{1, 2}, {30, 40.5f}}),
         ns::Value::with(ns::Range{5, 6}),
         ns::Date::dateWithTimeIntervalSinceReferenceDate(-123456.75),
+        ns::DecimalNumber::decimalNumberWithString("-12345678901234567890.123456789012345678"),
+        ns::DecimalNumber::maximumDecimalNumber(),
+        ns::DecimalNumber::zero(),
+        ns::DecimalNumber::notANumber(),
     };
     for (const auto& original : cases) {
         SCOPED_TRACE(original->className() + " " + original->description());
@@ -148,6 +153,7 @@ TEST(KeyedArchive, ValueFormsUseThePlatformKeys) {
     archiver->encodeObject(ns::Value::with(ns::Rect{{1, 2}, {3, 4}}), "rect");
     archiver->encodeObject(ns::Value::with(ns::Range{5, 6}), "range");
     archiver->encodeObject(ns::make<ns::MutableData>(std::vector<std::uint8_t>{9}), "data");
+    archiver->encodeObject(ns::DecimalNumber::decimalNumberWithString("-70000.50"), "decimal");
     archiver->finishEncoding();
     ns::Dictionary* archive = archiver->propertyList();
     auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
@@ -167,6 +173,14 @@ TEST(KeyedArchive, ValueFormsUseThePlatformKeys) {
     EXPECT_EQ(dynamic_cast<ns::Number*>(range->objectForKey("NS.special"))->longLongValue(), 4);
     EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.location"))->description(), "5");
     EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.length"))->description(), "6");
+
+    auto* decimal = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("decimal")));
+    EXPECT_EQ(classNameOf(archive, decimal), "NSDecimalNumber");
+    // Compact: 700005 x 10^-1, and 700005 (0xAAE65) needs two 16-bit words.
+    EXPECT_EQ(decimal->objectForKey("NS.exponent")->description(), "-1");
+    EXPECT_EQ(decimal->objectForKey("NS.length")->description(), "2");
+    EXPECT_EQ(decimal->objectForKey("NS.negative")->description(), "1");
+    EXPECT_TRUE(decimal->objectForKey("NS.mantissa")->isEqual(ns::Data::with(std::string_view("\x65\xae\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0", 16))));
 
     auto* data = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("data")));
     EXPECT_EQ(classNameOf(archive, data), "NSMutableData");
@@ -193,8 +207,7 @@ TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
     auto archiver = ns::make<ns::KeyedArchiver>();
     archiver->encodeRootObject(root);
     archiver->finishEncoding();
-    // Each node once: $null, 3 nodes, their class, the operation and its class, and the
-    // payload's entries; the shared node's entry is referenced from two places.
+    // The shared leaf is one entry that both of its parents refer to.
     ns::Dictionary* archive = archiver->propertyList();
     auto* rootForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"))->objectForKey("root")));
     auto* rightForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.right")));
@@ -232,6 +245,32 @@ TEST(KeyedArchive, ObjectGraphWithCyclesIsWrittenOnceAndReadBack) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->itself.get(), decoded.get());
     decoded->itself = nullptr;
+}
+
+TEST(KeyedArchive, ConditionalObjectsAreWrittenOnlyWhenSomethingElseWritesThem) {
+    auto root = ns::make<katest::Node>();
+    root->right = ns::make<katest::Node>();
+    root->right->parent = root.get();
+    // The subtree alone: its parent link is conditional, and nothing else writes the parent.
+    auto subtree = ns::dynamicCast<katest::Node>(roundTrip(root->right));
+    ASSERT_TRUE(subtree);
+    EXPECT_EQ(subtree->parent, nullptr);
+
+    auto later = ns::String::with("written later");
+    auto never = ns::make<ns::MutableString>("never written");
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    archiver->encodeConditionalObject(later, "conditional");
+    archiver->encodeConditionalObject(never, "absent");
+    archiver->encodeConditionalObject(later, "overwritten");
+    archiver->encodeInt(3, "overwritten");
+    archiver->encodeObject(later, "unconditional");
+    archiver->finishEncoding();
+    auto unarchiver = ns::make<ns::KeyedUnarchiver>(archiver->encodedData()->span());
+    Ref<ns::Object> conditional = unarchiver->decodeObjectForKey("conditional");
+    EXPECT_EQ(conditional->description(), "written later");
+    EXPECT_EQ(conditional, unarchiver->decodeObjectForKey("unconditional"));
+    EXPECT_EQ(unarchiver->decodeObjectForKey("absent"), nullptr);
+    EXPECT_EQ(unarchiver->decodeIntForKey("overwritten"), 3);
 }
 
 TEST(KeyedArchive, ScalarsDecodeWithDefaultsConversionsAndRanges) {

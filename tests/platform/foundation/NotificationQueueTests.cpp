@@ -2,6 +2,7 @@
 
 #include "foundation/DelayedPerform.h"
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
 #include "foundation/NotificationQueue.h"
 #include "foundation/String.h"
 #include "foundation/Timer.h"
@@ -95,6 +96,17 @@ TEST_F(NotificationQueueTest, NotificationQueuedWhilePostingIsPostedTheNextTimeT
     EXPECT_THAT(journal, ElementsAre("First"));
     loop->runUntilIdle();
     EXPECT_THAT(journal, ElementsAre("First", "Second"));
+}
+
+TEST_F(NotificationQueueTest, AFailingObserverIsLoggedAndTheRestOfTheBatchIsPosted) {
+    ns::LogCapture log;
+    auto faulty = ns::make<Recorder>("faulty", journal);
+    center->addObserver(faulty, "fail", "First", nullptr);
+    queue->enqueueNotification(note("First"), ns::PostWhenIdle);
+    queue->enqueueNotification(note("Second"), ns::PostWhenIdle);
+    loop->runUntilIdle();
+    EXPECT_THAT(journal, ElementsAre("First", "Second"));
+    EXPECT_TRUE(log.contains("faulty fails on purpose"));
 }
 
 TEST_F(NotificationQueueTest, DefaultQueuePostsThroughTheDefaultCenter) {

@@ -32,6 +32,10 @@ public:
         bytes_.insert(bytes_.end(), characters.begin(), characters.end());
         return *this;
     }
+    Bytes& append(const Bytes& other) {
+        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+        return *this;
+    }
     // The header of a little-endian ("streamtyped") or big-endian ("typedstream") archive.
     Bytes& header(bool littleEndian) {
         hex("04 0b").text(littleEndian ? "streamtyped" : "typedstream");

@@ -215,6 +215,18 @@ TEST_F(UndoManagerTest, NotificationsFrameUndoAndRedo) {
     EXPECT_THAT(seen, ElementsAre("Checkpoint", "Checkpoint", "WillRedoChange", "DidRedoChange"));
 }
 
+TEST_F(UndoManagerTest, AnObserverMayReleaseTheManagerWhileItUndoes) {
+    auto observer = ns::make<Shape>();
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        observer, ns::NSUndoManagerWillUndoChangeNotification, nullptr, [&](ns::Notification*) {
+            shape = nullptr; // the document closes, taking its objects and undo manager along
+            undo = nullptr;
+        });
+    shape->moveTo(1);
+    undo->undo();
+    EXPECT_EQ(undo.get(), nullptr);
+}
+
 TEST_F(UndoManagerTest, AFailingUndoLeavesTheManagerUsable) {
     std::vector<std::string> journal;
     auto faulty = ns::make<Recorder>("faulty", journal);

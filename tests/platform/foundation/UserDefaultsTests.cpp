@@ -1,0 +1,268 @@
+#include "foundation/UserDefaults.h"
+
+#include "foundation/Date.h"
+#include "foundation/Exception.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/Number.h"
+#include "foundation/PropertyListSerialization.h"
+#include "foundation/String.h"
+#include "foundation/SystemFolders.h"
+
+#include "TestFolder.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ns::UserDefaults;
+
+constexpr const char* domainName = "org.quivera.tests";
+
+void writeText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
+
+ns::Ref<ns::Object> readPlist(const std::string& path) {
+    auto bytes = ns::FileManager::defaultManager()->contentsAtPath(path);
+    return bytes ? ns::PropertyListSerialization::propertyListWithData(bytes->span()) : nullptr;
+}
+
+ns::Ref<ns::Dictionary> dictionaryOf(std::initializer_list<std::pair<std::string_view, ns::Ref<ns::Object>>> entries) {
+    auto dictionary = ns::make<ns::MutableDictionary>();
+    for (const auto& [key, value] : entries) dictionary->setObjectForKey(value, key);
+    return dictionary.get();
+}
+
+ns::Ref<ns::Object> str(std::string_view text) { return ns::String::with(text).get(); }
+
+TEST(UserDefaults, ValuesWrittenAtomicallyAndReadBack) {
+    TestFolder dir;
+    std::string folder = dir / "config/Quivera";
+    {
+        UserDefaults defaults(domainName, folder);
+        defaults.setObjectForKey(str("Version: 1.0 Intel"), "LastUsedVersion");
+        defaults.setBoolForKey(true, "I18NDebug");
+        defaults.setIntegerForKey(250, "ZNRDocumentWindowMaxZoom");
+        defaults.setFloatForKey(0.5f, "Threshold");
+        auto zooms = ns::make<ns::MutableArray>();
+        zooms->addObject(ns::Number::withInt(50));
+        zooms->addObject(ns::Number::withInt(100));
+        defaults.setObjectForKey(zooms, "QVPersistentZoomPercentages");
+        zooms->addObject(ns::Number::withInt(400)); // the stored value is a copy
+        EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(folder)) << "nothing written before synchronize";
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    std::string file = folder + "/org.quivera.tests.plist";
+    EXPECT_EQ(*ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(folder),
+              std::vector<std::string>{"org.quivera.tests.plist"});
+    EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(readPlist(file)));
+
+    UserDefaults again(domainName, folder);
+    EXPECT_EQ(again.stringForKey("LastUsedVersion"), "Version: 1.0 Intel");
+    EXPECT_TRUE(again.boolForKey("I18NDebug"));
+    EXPECT_EQ(again.integerForKey("ZNRDocumentWindowMaxZoom"), 250);
+    EXPECT_FLOAT_EQ(again.floatForKey("Threshold"), 0.5f);
+    auto zooms = again.arrayForKey("QVPersistentZoomPercentages");
+    ASSERT_TRUE(zooms);
+    EXPECT_EQ(zooms->count(), 2u);
+    EXPECT_FALSE(again.dictionaryForKey("QVPersistentZoomPercentages")) << "typed getters refuse other types";
+
+    again.removeObjectForKey("I18NDebug");
+    again.setObjectForKey(nullptr, "Threshold");
+    ASSERT_TRUE(again.synchronize());
+    UserDefaults third(domainName, folder);
+    EXPECT_FALSE(third.objectForKey("I18NDebug"));
+    EXPECT_FALSE(third.objectForKey("Threshold"));
+    EXPECT_TRUE(third.objectForKey("LastUsedVersion"));
+}
+
+TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
+    TestFolder dir;
+    UserDefaults defaults(domainName, dir.path());
+    struct Case {
+        const char* key;
+        ns::Ref<ns::Object> value;
+        bool asBool;
+        long long asInteger;
+        std::optional<std::string> asString;
+    } cases[] = {
+        {"yes", str("YES"), true, 0, "YES"},
+        {"no", str("NO"), false, 0, "NO"},
+        {"true", str("true"), true, 0, "true"},
+        {"one", str("1"), true, 1, "1"},
+        {"zero", str("0"), false, 0, "0"},
+        {"text", str(" 42 apples"), true, 42, " 42 apples"},
+        {"number", ns::Number::withInt(7).get(), true, 7, "7"},
+        {"boolean", ns::Number::withBool(true).get(), true, 1, "1"},
+        {"array", ns::make<ns::Array>().get(), false, 0, std::nullopt},
+    };
+    for (const Case& c : cases) defaults.setObjectForKey(c.value, c.key);
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaults.boolForKey(c.key), c.asBool) << c.key;
+        EXPECT_EQ(defaults.integerForKey(c.key), c.asInteger) << c.key;
+        EXPECT_EQ(defaults.stringForKey(c.key), c.asString) << c.key;
+    }
+    EXPECT_FALSE(defaults.boolForKey("absent"));
+    EXPECT_EQ(defaults.integerForKey("absent"), 0);
+    EXPECT_FALSE(defaults.stringForKey("absent"));
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("text"), 42);
+}
+
+TEST(UserDefaults, ApplicationValuesHideGlobalOnesWhichHideRegisteredOnes) {
+    TestFolder dir;
+    writeText(dir / ".GlobalPreferences.plist",
+              "{ AppleLanguages = (English); Shared = global; OnlyGlobal = yes; }");
+    UserDefaults defaults(domainName, dir.path());
+    defaults.registerDefaults(dictionaryOf({{"Shared", str("registered")},
+                                            {"LastUsedVersion", str("")},
+                                            {"OnlyRegistered", str("registered")}}));
+    EXPECT_EQ(defaults.stringForKey("Shared"), "global");
+    EXPECT_EQ(defaults.stringForKey("OnlyRegistered"), "registered");
+    EXPECT_EQ(defaults.stringForKey("LastUsedVersion"), "");
+    defaults.setObjectForKey(str("application"), "Shared");
+    EXPECT_EQ(defaults.stringForKey("Shared"), "application");
+    EXPECT_TRUE(defaults.arrayForKey("AppleLanguages"));
+    auto all = defaults.dictionaryRepresentation();
+    EXPECT_EQ(all->objectForKey("Shared")->description(), "application");
+    EXPECT_EQ(all->objectForKey("OnlyGlobal")->description(), "yes");
+    EXPECT_EQ(all->objectForKey("OnlyRegistered")->description(), "registered");
+    EXPECT_FALSE(defaults.persistentDomainForName(domainName)->objectForKey("OnlyRegistered"))
+        << "registered defaults are never written";
+}
+
+TEST(UserDefaults, CommandLinePairsFormTheArgumentDomain) {
+    auto domain = UserDefaults::argumentDomainFromArguments(
+        {"quivera", "-I18NDebug", "YES", "--gtest_filter=x", "-QVPersistentZoomPercentages", "(50, 100)", "-Name",
+         "two words", "-Dangling"});
+    EXPECT_EQ(domain->count(), 3u);
+    EXPECT_EQ(domain->objectForKey("I18NDebug")->description(), "YES");
+    auto* zooms = ns::dynamicCast<ns::Array>(domain->objectForKey("QVPersistentZoomPercentages"));
+    ASSERT_TRUE(zooms);
+    EXPECT_EQ(zooms->count(), 2u);
+    EXPECT_EQ(domain->objectForKey("Name")->description(), "two words");
+}
+
+TEST(UserDefaults, OtherApplicationsDomainsByName) {
+    TestFolder dir;
+    writeText(dir / "com.apple.iApps.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>iTunesRecentDatabases</key><array>"
+              "<string>file://localhost/Users/x/Music/iTunes/iTunes%20Music%20Library.xml</string>"
+              "</array></dict></plist>");
+    UserDefaults defaults(domainName, dir.path());
+    auto iApps = defaults.persistentDomainForName("com.apple.iApps");
+    ASSERT_TRUE(iApps);
+    auto* recent = ns::dynamicCast<ns::Array>(iApps->objectForKey("iTunesRecentDatabases"));
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(recent->count(), 1u);
+    EXPECT_FALSE(defaults.persistentDomainForName("com.apple.dock")) << "a domain without a file has no values";
+    EXPECT_FALSE(defaults.objectForKey("iTunesRecentDatabases")) << "other domains are not searched";
+
+    defaults.setPersistentDomainForName(dictionaryOf({{"orientation", str("left")}}), "com.apple.dock");
+    ASSERT_TRUE(defaults.synchronize());
+    auto dock = ns::dynamicCast<ns::Dictionary>(readPlist(dir / "com.apple.dock.plist"));
+    ASSERT_TRUE(dock);
+    EXPECT_EQ(dock->objectForKey("orientation")->description(), "left");
+    defaults.removePersistentDomainForName("com.apple.dock");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(dir / "com.apple.dock.plist"));
+}
+
+TEST(UserDefaults, DomainNamesAreFileNamesInTheDefaultsFolder) {
+    TestFolder dir;
+    UserDefaults defaults(domainName, dir.path());
+    const std::string_view badNames[] = {"", "../escape", "a/b", ".hidden", "..", std::string_view("a\0b", 3)};
+    for (std::string_view bad : badNames) {
+        EXPECT_THROW(defaults.persistentDomainForName(bad), ns::Exception) << bad;
+        EXPECT_THROW(defaults.setPersistentDomainForName(dictionaryOf({}), bad), ns::Exception) << bad;
+    }
+    EXPECT_EQ(defaults.pathForPersistentDomain(ns::NSGlobalDomain), dir / ".GlobalPreferences.plist");
+}
+
+TEST(UserDefaults, OnlyPropertyListsAreStored) {
+    TestFolder dir;
+    UserDefaults defaults(domainName, dir.path());
+    defaults.setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(0), "When");
+    try {
+        defaults.setObjectForKey(ns::FileManager::defaultManager(), "Manager");
+        ADD_FAILURE() << "no exception";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.name(), "NSInvalidArgumentException");
+        EXPECT_NE(e.reason().find("Manager"), std::string::npos);
+    }
+    auto nested = ns::make<ns::MutableArray>();
+    nested->addObject(ns::FileManager::defaultManager());
+    EXPECT_THROW(defaults.setObjectForKey(nested, "Nested"), ns::Exception);
+    EXPECT_FALSE(defaults.objectForKey("Manager"));
+    EXPECT_TRUE(ns::dynamicCast<ns::Date>(defaults.objectForKey("When")));
+}
+
+TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
+    TestFolder dir;
+    std::string file = dir / "org.quivera.tests.plist";
+    struct Case {
+        std::string_view contents;
+        std::string aside;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><plist><dict><key>Broken", file + ".corrupt"},
+        {"(an, array, is, not, a, domain)", file + ".corrupt-2"},
+    };
+    for (const Case& c : cases) {
+        writeText(file, c.contents);
+        ns::LogCapture log;
+        UserDefaults defaults(domainName, dir.path());
+        EXPECT_FALSE(defaults.objectForKey("Broken"));
+        ASSERT_EQ(log.messages().size(), 1u);
+        EXPECT_TRUE(log.contains(file)) << log.messages().front();
+        EXPECT_TRUE(log.contains(c.aside)) << log.messages().front();
+        auto kept = ns::FileManager::defaultManager()->contentsAtPath(c.aside);
+        ASSERT_TRUE(kept) << "the unreadable file is kept for the user";
+        EXPECT_EQ(kept->view(), c.contents);
+        defaults.setObjectForKey(str("fresh"), "Value");
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(readPlist(file)));
+    }
+}
+
+TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
+    TestFolder dir;
+    UserDefaults mine(domainName, dir.path());
+    mine.setObjectForKey(str("first"), "Key");
+    ASSERT_TRUE(mine.synchronize());
+
+    UserDefaults theirs(domainName, dir.path());
+    theirs.setObjectForKey(str("second, and longer"), "Key");
+    ASSERT_TRUE(theirs.synchronize());
+
+    EXPECT_EQ(mine.stringForKey("Key"), "first");
+    ASSERT_TRUE(mine.synchronize());
+    EXPECT_EQ(mine.stringForKey("Key"), "second, and longer");
+}
+
+TEST(UserDefaults, UnwritableFolderFailsLoudly) {
+    TestFolder dir;
+    writeText(dir / "file", "");
+    UserDefaults defaults(domainName, dir / "file");
+    defaults.setBoolForKey(true, "Key");
+    ns::LogCapture log;
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_TRUE(log.contains(domainName));
+    EXPECT_TRUE(defaults.boolForKey("Key")) << "the value stays for a later attempt";
+}
+
+TEST(UserDefaults, StandardDefaultsLiveInTheConfigurationFolder) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults, UserDefaults::standardUserDefaults());
+    EXPECT_EQ(defaults->applicationDomainName(), "foundation_tests");
+    std::string expected = ns::homeDirectory() + "/.config/Quivera/foundation_tests.plist";
+    EXPECT_EQ(defaults->pathForPersistentDomain("foundation_tests"), expected);
+    defaults->setObjectForKey(str("0.5"), "AppleAntiAliasingThreshold");
+    ASSERT_TRUE(defaults->synchronize());
+    auto written = ns::dynamicCast<ns::Dictionary>(readPlist(expected));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->objectForKey("AppleAntiAliasingThreshold")->description(), "0.5");
+    ns::FileManager::defaultManager()->removeItemAtPath(expected);
+}
+
+} // namespace
