@@ -3,6 +3,7 @@
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
 
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("quivera-fuzz-itunes-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
+        // Damaged files are logged; thousands of lines a second only slow the search.
+        ns::setLogSink([](const std::string&) {});
         return path.string();
     }();
     const std::string path = folder + "/iTunes Music Library.xml";
