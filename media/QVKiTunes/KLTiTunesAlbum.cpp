@@ -86,6 +86,12 @@ std::string textOf(const ns::Object* artist) {
 ns::Ref<ns::String> KLTiTunesAlbum::artistName() {
     if (artistName_) return artistName_;
     auto counted = distinctArtists();
+    auto* single = counted.size() == 1 ? dynamic_cast<ns::String*>(counted[0].first.get()) : nullptr;
+    if (single) {
+        // The artist's own string: most albums are by one artist, and the reader shares its names.
+        artistName_ = single;
+        return artistName_;
+    }
     std::string name;
     if (counted.size() == 1) {
         name = textOf(counted[0].first.get());

@@ -43,6 +43,7 @@ KLTiTunesAlbum* KLTiTunesArtist::albumNamed(ns::Ref<ns::String> name) const {
 
 void KLTiTunesArtist::addAlbum(KLTiTunesAlbum* album) {
     albums_->addObject(album);
+    // The album, kept in albums_, keeps the text the key views.
     if (album->albumName()) albumsByName_[album->albumName()->string()] = album;
 }
 

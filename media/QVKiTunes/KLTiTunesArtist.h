@@ -5,6 +5,7 @@
 #include "foundation/String.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace ns {
@@ -39,5 +40,5 @@ private:
     ns::Ref<ns::String> artistNameForSort_;
     ns::Ref<ns::MutableArray> albums_ = ns::make<ns::MutableArray>();
     // The latest album added of each name: the library asks for every album it files.
-    std::unordered_map<std::string, KLTiTunesAlbum*> albumsByName_;
+    std::unordered_map<std::string_view, KLTiTunesAlbum*> albumsByName_;
 };

@@ -1,5 +1,6 @@
 #include "QVKiTunes/KLTiTunesGenre.h"
 
+#include "QVKiTunes/KLTiTunesGroupingIndex.h"
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
 
 #include "QVKFoundation/KLTSortOrdering.h"
@@ -26,13 +27,14 @@ KLTiTunesGenre::KLTiTunesGenre(ns::Ref<ns::String> genreName)
 ns::Ref<ns::MutableDictionary> KLTiTunesGenre::genresForTracks(ns::Ref<ns::Array> tracks) {
     auto genres = ns::make<ns::MutableDictionary>();
     if (!tracks) return genres;
+    KLTiTunesGroupingIndex index(genres.get(), 20);
     for (const auto& item : *tracks) {
         ns::Ref<ns::Object> genre = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::genre, "genre");
         ns::Object* key = genre ? genre.get() : ns::Null::null();
-        auto* grouping = static_cast<KLTiTunesGenre*>(genres->objectForKey(key));
+        auto* grouping = static_cast<KLTiTunesGenre*>(index.find(key));
         if (!grouping) {
             auto made = ns::make<KLTiTunesGenre>(ns::dynamicCast<ns::String>(genre));
-            genres->setObjectForKey(made.get(), key);
+            index.add(key, made.get());
             grouping = made.get();
         }
         grouping->addTrack(item.get());

@@ -2,6 +2,7 @@
 
 #include "QVKiTunes/KLTiTunesAlbum.h"
 #include "QVKiTunes/KLTiTunesArtist.h"
+#include "QVKiTunes/KLTiTunesGroupingIndex.h"
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
 
 #include "QVKFoundation/KLTSortOrdering.h"
@@ -39,13 +40,14 @@ KLTiTunesTrackArtist::KLTiTunesTrackArtist(ns::Ref<ns::String> artistName)
 ns::Ref<ns::MutableDictionary> KLTiTunesTrackArtist::trackArtistsForTracks(ns::Ref<ns::Array> tracks) {
     auto artists = ns::make<ns::MutableDictionary>();
     if (!tracks) return artists;
+    KLTiTunesGroupingIndex index(artists.get(), tracks->count() / 20);
     for (const auto& item : *tracks) {
         ns::Ref<ns::Object> artist = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::artist, "artist");
         ns::Object* key = artist ? artist.get() : ns::Null::null();
-        auto* grouping = static_cast<KLTiTunesTrackArtist*>(artists->objectForKey(key));
+        auto* grouping = static_cast<KLTiTunesTrackArtist*>(index.find(key));
         if (!grouping) {
             auto made = ns::make<KLTiTunesTrackArtist>(ns::dynamicCast<ns::String>(artist));
-            artists->setObjectForKey(made.get(), key);
+            index.add(key, made.get());
             grouping = made.get();
         }
         if (!grouping->hasTrack(item.get())) grouping->addTrack(item.get());
