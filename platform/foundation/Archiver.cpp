@@ -1,7 +1,9 @@
 #include "foundation/Archiver.h"
 
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
@@ -45,8 +47,10 @@ typedstream::ArchivedClassLink const* valueClassLink(const Class* cls) {
     if (cls == MutableSet::classObject()) return &nsMutableSetLink;
     if (cls == Set::classObject()) return &nsSetLink;
     if (cls == MutableData::classObject()) return &nsMutableDataLink;
-    if (cls == Data::classObject()) return &nsDataLink;
+    if (cls == DecimalNumber::classObject()) return &nsDecimalNumberLink;
     if (cls == Date::classObject()) return &nsDateLink;
+    if (cls == CalendarDate::classObject()) return &nsCalendarDateLink;
+    if (cls == Data::classObject()) return &nsDataLink;
     return nullptr;
 }
 
@@ -182,8 +186,19 @@ bool Archiver::writeValueObject(Object* object) {
     if (!valueClassLink(object->classForCoder())) return false;
     if (auto* string = dynamicCast<String>(object)) {
         encodeValueOfObjCType("+", &string->string());
+    } else if (auto* decimal = dynamicCast<DecimalNumber>(object)) {
+        // The exact value as plain text: a double would lose digits.
+        const std::string text = DecimalString(decimal->decimalValue());
+        encodeValueOfObjCType("*", &text);
     } else if (dynamicCast<Number>(object)) {
         writeNumber(object);
+    } else if (auto* date = dynamicCast<Date>(object)) {
+        const double interval = date->timeIntervalSinceReferenceDate();
+        encodeValueOfObjCType("d", &interval);
+        if (auto* calendarDate = dynamicCast<CalendarDate>(object)) {
+            encodeObject(String::with(calendarDate->calendarFormat()).get());
+            encodeObject(String::with(calendarDate->timeZone()->name()).get());
+        }
     } else if (dynamicCast<Value>(object)) {
         writeGeometry(object);
     } else if (auto* array = dynamicCast<Array>(object)) {
@@ -198,9 +213,6 @@ bool Archiver::writeValueObject(Object* object) {
     } else if (auto* set = dynamicCast<Set>(object)) {
         writeCount(set->count(), "I");
         for (const auto& item : *set) encodeObject(item.get());
-    } else if (auto* date = dynamicCast<Date>(object)) {
-        const double interval = date->timeIntervalSinceReferenceDate();
-        encodeValueOfObjCType("d", &interval);
     } else if (auto* data = dynamicCast<Data>(object)) {
         writeCount(data->length(), "i");
         const std::string type = "[" + std::to_string(data->length()) + "c]";

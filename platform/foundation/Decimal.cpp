@@ -44,7 +44,19 @@ Decimal DecimalMinimum() {
 bool DecimalIsNotANumber(const Decimal& number) { return number.isNaN; }
 
 void DecimalCompact(Decimal& number) {
-    if (!number.isNaN) number = DecimalWithMantissa(number.mantissa, number.exponent, number.isNegative);
+    if (number.isNaN) return;
+    // Results of the arithmetic arrive compact; recognising them is far
+    // cheaper than rebuilding them, and every decimal number compacts its value.
+    constexpr DecimalMantissa limit = [] {
+        DecimalMantissa power = 1;
+        for (int i = 0; i < DecimalMaxDigits; ++i) power *= 10;
+        return power;
+    }();
+    const bool exponentInRange = number.exponent >= DecimalMinExponent && number.exponent <= DecimalMaxExponent;
+    if (number.mantissa == 0 ? (number.exponent == 0 && !number.isNegative)
+                             : (number.mantissa < limit && number.mantissa % 10 != 0 && exponentInRange))
+        return;
+    number = DecimalWithMantissa(number.mantissa, number.exponent, number.isNegative);
 }
 
 namespace {

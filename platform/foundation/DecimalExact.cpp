@@ -74,6 +74,20 @@ CalculationError roundExact(Decimal& result, const ExactDecimal& exact, Rounding
         result = Decimal{};
         return CalculationError::NoError;
     }
+    // Most results of everyday values are exact and short: nothing to round,
+    // only trailing zeros to drop, and 64-bit arithmetic does that far faster.
+    if (!exact.sticky && (exact.digits.limb[1] | exact.digits.limb[2] | exact.digits.limb[3]) == 0 &&
+        exact.exponent >= DecimalMinExponent && exact.exponent <= DecimalMaxExponent &&
+        (scale == DecimalNoScale || -clampExponent(scale) <= exact.exponent)) {
+        std::uint64_t mantissa = exact.digits.limb[0];
+        int exponent = exact.exponent;
+        while (exponent < DecimalMaxExponent && mantissa % 10 == 0) {
+            mantissa /= 10;
+            ++exponent;
+        }
+        result = Decimal{mantissa, exponent, exact.isNegative, false};
+        return CalculationError::NoError;
+    }
     const int digits = digitCount(exact.digits);
     const int preciseExponent =
         std::max(exact.exponent + std::max(0, digits - DecimalMaxDigits), DecimalMinExponent);

@@ -91,20 +91,22 @@ const DecimalNumberBehaviors* DecimalNumber::defaultBehavior() {
     return DecimalNumberHandler::defaultDecimalNumberHandler();
 }
 
-Ref<DecimalNumber> DecimalNumber::resultOf(SEL selector, CalculationError error, const Decimal& value,
+// The selector stays text until an error needs it: interning it on every
+// operation costs more than many of the operations themselves.
+Ref<DecimalNumber> DecimalNumber::resultOf(const char* selector, CalculationError error, const Decimal& value,
                                            const DecimalNumber* other, const DecimalNumberBehaviors& behavior) const {
     if (error != CalculationError::NoError) {
         // Decimal numbers are immutable, so handing the operands out unprotected is safe.
         Ref<DecimalNumber> replacement = behavior.exceptionDuringOperation(
-            selector, error, const_cast<DecimalNumber*>(this), const_cast<DecimalNumber*>(other));
+            SEL(selector), error, const_cast<DecimalNumber*>(this), const_cast<DecimalNumber*>(other));
         if (replacement) return replacement;
     }
     return make<DecimalNumber>(value);
 }
 
-Ref<DecimalNumber> DecimalNumber::combine(SEL selector, const DecimalNumber* other,
+Ref<DecimalNumber> DecimalNumber::combine(const char* selector, const DecimalNumber* other,
                                           const DecimalNumberBehaviors* behavior, Operation operation) const {
-    if (!other) raise(NSInvalidArgumentException, "*** -[NSDecimalNumber %s]: nil argument", selector.name());
+    if (!other) raise(NSInvalidArgumentException, "*** -[NSDecimalNumber %s]: nil argument", selector);
     const DecimalNumberBehaviors& rules = behavior ? *behavior : *defaultBehavior();
     Decimal value;
     const CalculationError error = operation(value, value_, other->value_, rules.roundingMode(), rules.scale());

@@ -77,9 +77,9 @@ class DecimalNumber : public Number {
 
 private:
     using Operation = CalculationError (*)(Decimal&, const Decimal&, const Decimal&, RoundingMode, int);
-    Ref<DecimalNumber> combine(SEL selector, const DecimalNumber* other, const DecimalNumberBehaviors* behavior,
+    Ref<DecimalNumber> combine(const char* selector, const DecimalNumber* other, const DecimalNumberBehaviors* behavior,
                                Operation operation) const;
-    Ref<DecimalNumber> resultOf(SEL selector, CalculationError error, const Decimal& value,
+    Ref<DecimalNumber> resultOf(const char* selector, CalculationError error, const Decimal& value,
                                 const DecimalNumber* other, const DecimalNumberBehaviors& behavior) const;
 
     Decimal value_;

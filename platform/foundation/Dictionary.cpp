@@ -12,8 +12,8 @@ NS_DEFINE_CLASS_NAMED(Dictionary, "NSDictionary")
 NS_DEFINE_CLASS_NAMED(MutableDictionary, "NSMutableDictionary")
 
 bool ObjectKeyEqual::operator()(const Object* a, std::string_view b) const {
-    auto* s = dynamic_cast<const String*>(a);
-    return s && s->string() == b;
+    const std::string* text = a->textIfString();
+    return text && *text == b;
 }
 
 Dictionary::Dictionary(const Dictionary& other) : Object(other), entries_(other.entries_) { reindex(); }

@@ -25,6 +25,7 @@
 #include "foundation/String.h"
 #include "foundation/TimeZone.h"
 #include "foundation/Timer.h"
+#include "foundation/URL.h"
 #include "foundation/UndoManager.h"
 #include "foundation/Unarchiver.h"
 #include "foundation/UserDefaults.h"
@@ -67,4 +68,5 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<Unarchiver>();
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
+    registerClass<URL>();
 }

@@ -65,6 +65,9 @@ public:
     virtual bool isEqual(const Object* other) const { return other == this; }
     virtual std::size_t hash() const { return std::hash<const void*>{}(this); }
     virtual std::string description() const;
+    // The text of a string object, nullptr for every other object: lets hot
+    // paths (dictionary keys) recognise strings without a dynamic cast.
+    virtual const std::string* textIfString() const noexcept { return nullptr; }
     // Raises NSInvalidArgumentException for classes that do not support copying.
     virtual Ref<Object> copy() const;
     virtual Ref<Object> mutableCopy() const;

@@ -38,6 +38,7 @@ class String : public Object {
     bool isEqualToString(std::string_view other) const { return text_ == other; }
     std::size_t hash() const override;
     std::string description() const override { return text_; }
+    const std::string* textIfString() const noexcept override { return &text_; }
     Ref<Object> copy() const override;
     Ref<Object> mutableCopy() const override;
 

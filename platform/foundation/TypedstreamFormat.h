@@ -57,14 +57,16 @@ inline constexpr ArchivedClassLink nsSetLink{"NSSet", 0, &nsObjectLink};
 inline constexpr ArchivedClassLink nsMutableSetLink{"NSMutableSet", 0, &nsSetLink};
 inline constexpr ArchivedClassLink nsDataLink{"NSData", 0, &nsObjectLink};
 inline constexpr ArchivedClassLink nsMutableDataLink{"NSMutableData", 0, &nsDataLink};
+inline constexpr ArchivedClassLink nsDecimalNumberLink{"NSDecimalNumber", 0, &nsNumberLink};
 inline constexpr ArchivedClassLink nsDateLink{"NSDate", 0, &nsObjectLink};
+inline constexpr ArchivedClassLink nsCalendarDateLink{"NSCalendarDate", 1, &nsDateLink};
 
 // The archived version of one of the chains above by class name, or -1.
 constexpr int valueClassVersion(std::string_view name) {
     for (const ArchivedClassLink* link :
          {&nsObjectLink, &nsStringLink, &nsMutableStringLink, &nsValueLink, &nsNumberLink, &nsArrayLink,
           &nsMutableArrayLink, &nsDictionaryLink, &nsMutableDictionaryLink, &nsSetLink, &nsMutableSetLink,
-          &nsDataLink, &nsMutableDataLink, &nsDateLink})
+          &nsDataLink, &nsMutableDataLink, &nsDecimalNumberLink, &nsDateLink, &nsCalendarDateLink})
         if (link->name == name) return link->version;
     return -1;
 }

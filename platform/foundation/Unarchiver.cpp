@@ -1,7 +1,9 @@
 #include "foundation/Unarchiver.h"
 
 #include "foundation/Array.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
 #include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
@@ -329,6 +331,24 @@ Ref<Object> Unarchiver::readValueObject(const std::string& name) {
         return make<MutableString>(std::move(text));
     }
     if (name == "NSNumber" || name == "NSValue") return readNumberOrValue(name == "NSNumber");
+    if (name == "NSDecimalNumber") {
+        std::string text;
+        decodeValueOfObjCType("*", &text);
+        const std::optional<Decimal> value = DecimalFromString(text);
+        if (!value) in_.fail("a decimal number without digits (\"" + text + "\")");
+        return DecimalNumber::decimalNumberWithDecimal(*value);
+    }
+    if (name == "NSDate" || name == "NSCalendarDate") {
+        double interval = 0;
+        decodeValueOfObjCType("d", &interval);
+        if (name == "NSDate") return Date::dateWithTimeIntervalSinceReferenceDate(interval);
+        Ref<Object> calendarFormat = decodeObject();
+        Ref<Object> zoneName = decodeObject();
+        auto* format = dynamic_cast<String*>(calendarFormat.get());
+        auto* zoneText = dynamic_cast<String*>(zoneName.get());
+        Ref<TimeZone> zone = zoneText ? TimeZone::timeZoneWithName(zoneText->string()) : nullptr;
+        return make<CalendarDate>(interval, zone.get(), format ? format->string() : std::string(kDefaultCalendarFormat));
+    }
     if (name == "NSArray" || name == "NSMutableArray") {
         const std::size_t count = readCount("i");
         auto array = make<MutableArray>();
@@ -353,11 +373,6 @@ Ref<Object> Unarchiver::readValueObject(const std::string& name) {
         for (std::size_t i = 0; i < count; ++i) set->addObject(requireObject().get());
         if (name == "NSSet") return set->copy();
         return set;
-    }
-    if (name == "NSDate") {
-        double interval = 0;
-        decodeValueOfObjCType("d", &interval);
-        return make<Date>(interval);
     }
     // NSData and NSMutableData
     const std::size_t length = readCount("i");

@@ -1,0 +1,79 @@
+#pragma once
+// The array family: aggregates over the values of any number of children.
+// Nil values are left out, not counted; values are taken as they come.
+#include "QVKExpression/KLTExpressionOperation.h"
+
+class KLTArrayOperation : public KLTExpressionOperation {
+    NS_OBJECT(KLTArrayOperation, KLTExpressionOperation)
+    struct Meta : KLTExpressionOperation::Meta {
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTArrayOperation::classObject());
+        }
+    };
+
+    std::string displayName() const override { return operatorDescription(); }
+    // "%@(%@)": the operator and the children's texts joined by ", " ("n, ..." without a node).
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
+                                        const ns::Dictionary* context) const override;
+    virtual ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                         const ns::Dictionary* context) const;
+
+    virtual ns::Class* expressionValueClass() const;
+    virtual ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const;
+    // The value class of the first child that has a specific one (neither nil
+    // nor NSObject); the operation's own without one.
+    ns::Class* expressionValueClassFromSubexpressions(const ns::Array* subexpressions) const;
+};
+
+// The smallest and largest report the value class of their children.
+class KLTArrayMinOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayMinOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Class* expressionValueClass() const override;
+    ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
+};
+
+class KLTArrayMaxOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayMaxOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Class* expressionValueClass() const override;
+    ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
+};
+
+class KLTArraySumOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArraySumOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTArrayAverageOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayAverageOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+// The values themselves, as an array.
+class KLTArrayArrayOperation : public KLTArrayOperation {
+    NS_OBJECT(KLTArrayArrayOperation, KLTArrayOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Class* expressionValueClass() const override;
+};

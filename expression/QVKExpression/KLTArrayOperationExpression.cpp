@@ -1,0 +1,130 @@
+#include "QVKExpression/KLTArrayOperationExpression.h"
+
+#include "QVKExpression/KLTConstantValueExpression.h"
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/Format.h"
+#include "foundation/Geometry.h"
+
+NS_DEFINE_CLASS(KLTArrayOperationExpression)
+
+void KLTArrayOperationExpression::describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b) {
+    b.version(1);
+}
+
+using namespace ns;
+
+KLTArrayOperationExpression::KLTArrayOperationExpression()
+    : subexpressions_(make<MutableArray>()), operation_(KLTSharedOperation<KLTArraySumOperation>()) {
+    auto* constant = metaclassCast<KLTExpression>(KLTConstantValueExpression::classObject());
+    for (int i = 0; i < 3; ++i)
+        subexpressions_->addObject(constant->expression().get());
+}
+
+KLTArrayOperationExpression::KLTArrayOperationExpression(const Array* subexpressions,
+                                                         KLTArrayOperation* operation)
+    : subexpressions_(make<MutableArray>(subexpressions ? subexpressions->items() : Array::Storage())),
+      operation_(operation) {}
+
+Ref<Object> KLTArrayOperationExpression::copy() const {
+    auto copy = dynamicCast<KLTArrayOperationExpression>(const_cast<Class*>(isa())->createInstance());
+    copy->subexpressions_->removeAllObjects();
+    for (const auto& child : *subexpressions_)
+        copy->subexpressions_->addObject(child->copy().get());
+    copy->operation_ = operation_;
+    return copy;
+}
+
+void KLTArrayOperationExpression::encodeWithCoder(Coder* coder) const {
+    super::encodeWithCoder(coder);
+    encodeClassMark(coder, "KLTArrayOperationExpression");
+    if (coder->allowsKeyedCoding())
+        coder->encodeObject(subexpressions_.get(), "KLT.subexpressions");
+    else
+        coder->encodeObject(subexpressions_.get());
+    encodeOperation(coder, operation_.get());
+}
+
+Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
+    super::initWithCoder(coder);
+    decodeTerms(
+        [&] {
+            Ref<Object> decoded = coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.subexpressions")
+                                                             : coder->decodeObject();
+            subexpressions_ = make<MutableArray>();
+            // Only expressions become terms: anything else in a damaged archive would break evaluation.
+            if (auto* array = dynamic_cast<Array*>(decoded.get())) {
+                for (const auto& child : *array) {
+                    if (dynamic_cast<KLTExpression*>(child.get())) subexpressions_->addObject(child.get());
+                }
+            }
+            operation_ = dynamicCast<KLTArrayOperation>(decodeOperation(coder));
+        },
+        [](KLTExpression* node) {
+            static_cast<KLTArrayOperationExpression*>(node)->subexpressions_->removeAllObjects();
+        });
+    return this;
+}
+
+void KLTArrayOperationExpression::setSubexpressions(const Array* subexpressions) {
+    Array::Storage items = subexpressions ? subexpressions->items() : Array::Storage();
+    subexpressions_->storage() = std::move(items);
+}
+
+std::string KLTArrayOperationExpression::displayName() const {
+    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
+}
+
+std::optional<std::string> KLTArrayOperationExpression::toolTip() const {
+    return operation_ ? operation_->toolTip() : std::nullopt;
+}
+
+std::string KLTArrayOperationExpression::operatorDescription() const {
+    return operation_ ? operation_->operatorDescription() : "(null)";
+}
+
+std::string KLTArrayOperationExpression::rootExpressionDescription() const {
+    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
+}
+
+Class* KLTArrayOperationExpression::expressionValueClass() const {
+    return operation_ ? operation_->expressionValueClassForSubexpressions(subexpressions_.get())
+                      : super::expressionValueClass();
+}
+
+void KLTArrayOperationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
+    super::describeWithDictionary(dictionary);
+    dictionary->setObjectForKey(KLTStructuredDescription(subexpressions_.get()).get(), "subexpressions");
+    describeOperator(dictionary, operation_.get());
+}
+
+Ref<Object> KLTArrayOperationExpression::expressionValueWithObject(Object* object,
+                                                                   const Dictionary* context) const {
+    try {
+        return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+unsigned KLTArrayOperationExpression::numberOfSupportedOperations() const {
+    return static_cast<unsigned>(supportedOperations()->count());
+}
+
+Ref<Array> KLTArrayOperationExpression::supportedOperations() const {
+    return metaclassCast<KLTExpressionOperation>(KLTArrayOperation::classObject())->expressionOperations();
+}
+
+void KLTArrayOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
+    if (auto* array = dynamic_cast<KLTArrayOperation*>(operation)) operation_ = array;
+}
+
+KLTExpression* KLTArrayOperationExpression::termAtIndex(unsigned index) const {
+    return dynamic_cast<KLTExpression*>(subexpressions_->objectAtIndex(index));
+}
+
+unsigned KLTArrayOperationExpression::indexOfTerm(const KLTExpression* term) const {
+    const std::size_t index = subexpressions_->indexOfObjectIdenticalTo(term);
+    return index >= subexpressions_->count() ? NotFound : static_cast<unsigned>(index);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The node that applies an array operation to a list of children, the only
+// node whose number of terms the user changes. Its evaluation turns any
+// platform exception raised beneath it into nil.
+#include "QVKExpression/KLTArrayOperation.h"
+#include "QVKExpression/KLTExpression.h"
+
+class KLTArrayOperationExpression : public KLTExpression {
+    NS_OBJECT(KLTArrayOperationExpression, KLTExpression)
+    struct Meta : KLTExpression::Meta {
+        std::string displayName() const override { return "Array"; }
+    };
+    static void describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b);
+
+    // Sum of three decimal zeros.
+    KLTArrayOperationExpression();
+    KLTArrayOperationExpression(const ns::Array* subexpressions, KLTArrayOperation* operation);
+    static ns::Ref<KLTArrayOperationExpression>
+    arrayOperationWithSubexpressions(const ns::Array* subexpressions, KLTArrayOperation* operation) {
+        return ns::make<KLTArrayOperationExpression>(subexpressions, operation);
+    }
+
+    ns::Ref<ns::Object> copy() const override;
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+    // The node's own array: changing it changes the node.
+    ns::MutableArray* subexpressions() const { return subexpressions_.get(); }
+    void setSubexpressions(const ns::Array* subexpressions);
+
+    std::string displayName() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string operatorDescription() const;
+    std::string rootExpressionDescription() const override;
+    bool expressionDescriptionNeedsParenthesis() const override { return false; }
+    ns::Class* expressionValueClass() const override;
+    void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
+
+    unsigned numberOfSupportedOperations() const override;
+    ns::Ref<ns::Array> supportedOperations() const override;
+    void setSelectedOperation(KLTExpressionOperation* operation) override;
+    KLTExpressionOperation* selectedOperation() const override { return operation_.get(); }
+
+    // Indexes outside the list raise the array's own NSRangeException.
+    unsigned numberOfTerms() const override { return static_cast<unsigned>(subexpressions_->count()); }
+    unsigned minimumNumberOfTerms() const override { return 1; }
+    unsigned maximumNumberOfTerms() const override { return 2147483647; }
+    KLTExpression* termAtIndex(unsigned index) const override;
+    unsigned indexOfTerm(const KLTExpression* term) const override;
+    void insertTerm(KLTExpression* term, unsigned index) override {
+        rejectCycleThrough(term, "insertTerm:atIndex:");
+        subexpressions_->insertObject(term, index);
+    }
+    void replaceTerm(unsigned index, KLTExpression* term) override {
+        rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
+        subexpressions_->replaceObjectAtIndex(index, term);
+    }
+    void removeTermAtIndex(unsigned index) override { subexpressions_->removeObjectAtIndex(index); }
+
+private:
+    ns::Ref<ns::MutableArray> subexpressions_;
+    ns::Ref<KLTArrayOperation> operation_;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The binary family: decimal arithmetic on the values of two children.
+#include "QVKExpression/KLTExpressionOperation.h"
+#include "foundation/DecimalNumber.h"
+
+class KLTBinaryOperation : public KLTExpressionOperation {
+    NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)
+    struct Meta : KLTExpressionOperation::Meta {
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTBinaryOperation::classObject());
+        }
+    };
+
+    std::string displayName() const override { return operatorDescription(); }
+    // "%@ %@ %@": left, operator, right ("n" and "m" without a node).
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    // Both children as decimal numbers (the right one even when the left is
+    // nil), then the arithmetic under the context's behaviour; nil when either is nil.
+    ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
+                                        const ns::Dictionary* context) const override;
+    virtual ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                                const ns::DecimalNumberBehaviors* behavior,
+                                                const ns::Dictionary* context) const;
+    // evaluateUsingLeftDoubleValue:rightDoubleValue:; only Power answers it.
+    virtual double evaluateDouble(double left, double right) const;
+    // The double result made a decimal and rounded to the behaviour's scale with its mode.
+    ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double left, double right,
+                                                     const ns::DecimalNumberBehaviors* behavior,
+                                                     const ns::Dictionary* context) const;
+};
+
+class KLTBinaryAddOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinaryAddOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 100; }
+    std::string operatorDescription() const override { return "+"; }
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+};
+
+class KLTBinarySubtractOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinarySubtractOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 200; }
+    std::string operatorDescription() const override { return "-"; }
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+};
+
+class KLTBinaryMultiplyOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinaryMultiplyOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 300; }
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+};
+
+class KLTBinaryDivideOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinaryDivideOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 400; }
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+};
+
+// A whole exponent from 0 to 4294967295 raises the decimal exactly; any other
+// exponent goes through the C library's pow.
+class KLTBinaryPowerOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinaryPowerOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 400; }
+    std::string operatorDescription() const override { return "^"; }
+    std::optional<std::string> toolTip() const override;
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+    double evaluateDouble(double left, double right) const override;
+};
+
+// Rounds the left value to the right value's whole number of places with the
+// behaviour's rounding mode; the behaviour's scale is not used.
+class KLTBinaryScaleOperation : public KLTBinaryOperation {
+    NS_OBJECT(KLTBinaryScaleOperation, KLTBinaryOperation)
+    unsigned displayOrder() const override { return 10000; }
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    // "%@(%@, %@)": operator, left, right.
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    bool expressionDescriptionNeedsParenthesis() const override { return false; }
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
+                                        const ns::DecimalNumberBehaviors* behavior,
+                                        const ns::Dictionary* context) const override;
+};

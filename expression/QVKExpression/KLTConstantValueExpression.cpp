@@ -1,0 +1,131 @@
+#include "QVKExpression/KLTConstantValueExpression.h"
+
+#include "QVKExpression/KLTEffectiveClass.h"
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/CalendarDate.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/Exception.h"
+#include "foundation/Set.h"
+
+#include <unordered_set>
+
+NS_DEFINE_CLASS(KLTConstantValueExpression)
+
+void KLTConstantValueExpression::describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b) {
+    b.version(1);
+}
+
+using namespace ns;
+
+namespace {
+
+Ref<Object> copyOf(Object* value) {
+    return value ? value->copy() : nullptr;
+}
+
+// What the class's initWithString: makes of the text; nil when it cannot.
+Ref<Object> valueFromString(Class* cls, const std::string& text) {
+    if (cls->isSubclassOfClass(DecimalNumber::classObject()))
+        return DecimalNumber::decimalNumberWithString(text);
+    if (cls->isSubclassOfClass(MutableString::classObject())) return make<MutableString>(text);
+    if (cls->isSubclassOfClass(String::classObject())) return String::with(text);
+    if (cls->isSubclassOfClass(CalendarDate::classObject())) return CalendarDate::dateWithString(text);
+    if (cls->isSubclassOfClass(Date::classObject())) {
+        Ref<CalendarDate> date = CalendarDate::dateWithString(text);
+        return date ? Date::dateWithTimeIntervalSinceReferenceDate(date->timeIntervalSinceReferenceDate())
+                    : nullptr;
+    }
+    return nullptr;
+}
+
+// Whether the value is or holds an expression, through arrays, sets and dictionaries.
+bool holdsExpression(Object* value, std::unordered_set<const Object*>& visited) {
+    if (!value || !visited.insert(value).second) return false;
+    if (dynamic_cast<KLTExpression*>(value)) return true;
+    if (auto* array = dynamic_cast<Array*>(value)) {
+        for (const auto& item : *array)
+            if (holdsExpression(item.get(), visited)) return true;
+    } else if (auto* set = dynamic_cast<Set*>(value)) {
+        for (const auto& item : set->items())
+            if (holdsExpression(item.get(), visited)) return true;
+    } else if (auto* dictionary = dynamic_cast<Dictionary*>(value)) {
+        for (const auto& [key, item] : dictionary->entries())
+            if (holdsExpression(key.get(), visited) || holdsExpression(item.get(), visited)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+KLTConstantValueExpression::KLTConstantValueExpression() : value_(DecimalNumber::zero()) {}
+
+KLTConstantValueExpression::KLTConstantValueExpression(Object* value) : value_(copyOf(value)) {}
+
+Ref<Object> KLTConstantValueExpression::copy() const {
+    auto copy = dynamicCast<KLTConstantValueExpression>(const_cast<Class*>(isa())->createInstance());
+    copy->value_ = copyOf(value_.get());
+    return copy;
+}
+
+void KLTConstantValueExpression::encodeWithCoder(Coder* coder) const {
+    super::encodeWithCoder(coder);
+    encodeClassMark(coder, "KLTConstantValueExpression");
+    if (coder->allowsKeyedCoding())
+        coder->encodeObject(value_.get(), "KLT.constantValue");
+    else
+        coder->encodeObject(value_.get());
+}
+
+Ref<Object> KLTConstantValueExpression::initWithCoder(Coder* coder) {
+    super::initWithCoder(coder);
+    Ref<Object> value =
+        coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.constantValue") : coder->decodeObject();
+    // A constant is a value, never a tree: an archive that puts an expression
+    // there could make the constant part of its own value.
+    std::unordered_set<const Object*> visited;
+    if (holdsExpression(value.get(), visited))
+        raise(NSInvalidUnarchiveOperationException,
+              "*** KLTConstantValueExpression archive holds an expression as its value");
+    // Kept as the constant keeps any value, as its own copy: a value that
+    // cannot be copied fails here, with the archive, not at a later copy.
+    value_ = copyOf(value.get());
+    return this;
+}
+
+void KLTConstantValueExpression::setConstantValue(Object* value) {
+    if (value == value_.get()) return;
+    value_ = copyOf(value);
+}
+
+void KLTConstantValueExpression::setConstantValueString(const std::string& text) {
+    if (Ref<Object> value = valueFromString(expressionValueClass(), text)) setConstantValue(value.get());
+}
+
+Ref<Object> KLTConstantValueExpression::expressionValueWithObject(Object*, const Dictionary*) const {
+    return value_;
+}
+
+void KLTConstantValueExpression::describeWithDictionary(MutableDictionary* dictionary) const {
+    super::describeWithDictionary(dictionary);
+    if (value_) dictionary->setObjectForKey(value_.get(), "constantValue");
+}
+
+std::string KLTConstantValueExpression::expressionDescription() const {
+    return value_ ? value_->description() : "(null)";
+}
+
+Class* KLTConstantValueExpression::expressionValueClass() const {
+    return value_ ? KLTEffectiveClass(value_->isa()) : DecimalNumber::classObject();
+}
+
+void KLTConstantValueExpression::setExpressionValueClass(Class* cls) {
+    if (!cls || cls == expressionValueClass()) return;
+    Ref<Object> value = valueFromString(cls, expressionDescription());
+    if (!value) value = cls->createInstance();
+    setConstantValue(value.get());
+}
+
+std::string KLTConstantValueExpression::expressionDefinition() const {
+    return value_ ? value_->description() : "(null)";
+}

@@ -1,0 +1,107 @@
+#include "QVKExpression/KLTDateOperation.h"
+
+#include "QVKExpression/KLTDateOperationExpression.h"
+#include "QVKExpression/QVKExpressionFramework.h"
+#include "QVKFoundation/KLTDateAdditions.h"
+#include "foundation/CalendarDate.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/Exception.h"
+#include "foundation/Format.h"
+
+#include <cmath>
+
+NS_DEFINE_CLASS(KLTDateOperation)
+NS_DEFINE_CLASS(KLTDateDaysBetweenOperation)
+NS_DEFINE_CLASS(KLTDateByAddingDaysOperation)
+
+using namespace ns;
+
+namespace {
+
+std::string operandText(const KLTExpression* operand) {
+    return operand ? operand->expressionDescription() : "(null)";
+}
+
+Date* requireDate(Object* value, const char* selector) {
+    auto* date = dynamic_cast<Date*>(value);
+    if (!date)
+        raise(NSInvalidArgumentException, "-[%@ %@]: unrecognized selector", value->className(), selector);
+    return date;
+}
+
+} // namespace
+
+std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* node) const {
+    auto* dateNode = dynamic_cast<const KLTDateOperationExpression*>(node);
+    if (!dateNode) return format("%@(%@, %@)", operatorDescription(), "n", "m");
+    return format("%@(%@, %@)", operatorDescription(), operandText(dateNode->leftExpression()),
+                  operandText(dateNode->rightExpression()));
+}
+
+Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object,
+                                              const Dictionary* context) const {
+    auto* dateNode = static_cast<const KLTDateOperationExpression*>(node);
+    auto valueOf = [&](KLTExpression* child) {
+        return child ? child->expressionValueWithObject(object, context) : nullptr;
+    };
+    Ref<Object> left = valueOf(dateNode->leftExpression());
+    Ref<Object> right = valueOf(dateNode->rightExpression());
+    const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
+    if (!left || !right) return nullptr;
+    return evaluate(left.get(), right.get(), behavior, context);
+}
+
+Ref<Object> KLTDateOperation::evaluate(Object*, Object*, const DecimalNumberBehaviors*,
+                                       const Dictionary*) const {
+    raiseNotImplementedForSelector("evaluateUsingLeftValue:rightValue:withBehavior:context:");
+}
+
+Class* KLTDateOperation::expressionValueClass() const {
+    raiseNotImplementedForSelector("expressionValueClass");
+}
+
+std::string KLTDateDaysBetweenOperation::operatorDescription() const {
+    return KLTExpressionLocalizedString("KLTDateDaysBetweenOperation", "daysBetween",
+                                        "OperationDescriptions");
+}
+
+std::optional<std::string> KLTDateDaysBetweenOperation::toolTip() const {
+    return localizedToolTip("returns the number of days between the first and second dates");
+}
+
+Class* KLTDateDaysBetweenOperation::expressionValueClass() const {
+    return DecimalNumber::classObject();
+}
+
+Ref<Object> KLTDateDaysBetweenOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
+                                                  const Dictionary*) const {
+    Date* from = requireDate(left, "timeIntervalSinceDate:");
+    Date* to = requireDate(right, "timeIntervalSinceDate:");
+    const double days = std::floor(to->timeIntervalSinceDate(from) / 86400.0);
+    // A whole count within a double's exact integers is that integer; only
+    // beyond them does the conversion through the double's text matter.
+    if (std::fabs(days) < 9007199254740992.0) return DecimalNumber::withInt(static_cast<long long>(days));
+    return DecimalNumber::withDouble(days);
+}
+
+std::string KLTDateByAddingDaysOperation::operatorDescription() const {
+    return KLTExpressionLocalizedString("KLTDateByAddingDaysOperation", "byAddingDays",
+                                        "OperationDescriptions");
+}
+
+std::optional<std::string> KLTDateByAddingDaysOperation::toolTip() const {
+    return localizedToolTip("returns the the date by adding a number of days to the original date");
+}
+
+Class* KLTDateByAddingDaysOperation::expressionValueClass() const {
+    return CalendarDate::classObject();
+}
+
+Ref<Object> KLTDateByAddingDaysOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
+                                                   const Dictionary*) const {
+    Date* date = requireDate(left, "dateByAddingDays:");
+    auto* days = dynamic_cast<Number*>(right);
+    if (!days) raise(NSInvalidArgumentException, "-[%@ intValue]: unrecognized selector", right->className());
+    return KLTDateByAddingDays(date, days->intValue());
+}

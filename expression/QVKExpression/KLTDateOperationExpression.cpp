@@ -1,0 +1,118 @@
+#include "QVKExpression/KLTDateOperationExpression.h"
+
+#include "QVKExpression/KLTConstantValueExpression.h"
+#include "foundation/CalendarDate.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/Format.h"
+
+NS_DEFINE_CLASS(KLTDateOperationExpression)
+
+void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperationExpression>& b) {
+    b.version(2);
+}
+
+using namespace ns;
+
+KLTDateOperationExpression::KLTDateOperationExpression()
+    : operation_(KLTSharedOperation<KLTDateDaysBetweenOperation>()) {
+    Ref<CalendarDate> now = CalendarDate::calendarDate();
+    terms_.left = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
+    terms_.right = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
+}
+
+KLTDateOperationExpression::KLTDateOperationExpression(KLTExpression* left, KLTDateOperation* operation,
+                                                       KLTExpression* right)
+    : terms_{Ref<KLTExpression>(left), Ref<KLTExpression>(right)}, operation_(operation) {}
+
+Ref<Object> KLTDateOperationExpression::copy() const {
+    auto copy = dynamicCast<KLTDateOperationExpression>(const_cast<Class*>(isa())->createInstance());
+    copy->terms_ = terms_.deepCopy();
+    copy->operation_ = operation_;
+    return copy;
+}
+
+void KLTDateOperationExpression::encodeWithCoder(Coder* coder) const {
+    super::encodeWithCoder(coder);
+    encodeClassMark(coder, "KLTDateOperationExpression");
+    terms_.encode(coder);
+    encodeOperation(coder, operation_.get());
+}
+
+Ref<Object> KLTDateOperationExpression::initWithCoder(Coder* coder) {
+    super::initWithCoder(coder);
+    decodeTerms(
+        [&] {
+            terms_.decode(coder);
+            operation_ = nullptr;
+            if (coder->allowsKeyedCoding()) {
+                if (coder->containsValueForKey("KLT.operationCode"))
+                    operation_ = operationForCode(coder->decodeIntForKey("KLT.operationCode"));
+                else if (coder->containsValueForKey("KLT.operation"))
+                    operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
+            } else if (coder->versionForClassName("KLTDateOperationExpression") == 1) {
+                unsigned code = 0;
+                coder->decodeValueOfObjCType("I", &code);
+                operation_ = operationForCode(code);
+            } else {
+                operation_ = dynamicCast<KLTDateOperation>(decodeOperation(coder));
+            }
+        },
+        [](KLTExpression* node) { static_cast<KLTDateOperationExpression*>(node)->terms_ = {}; });
+    return this;
+}
+
+KLTDateOperation* KLTDateOperationExpression::operationForCode(long long code) {
+    if (code != 1) raise(NSInternalInconsistencyException, "unknown date operation code %d", code);
+    return KLTSharedOperation<KLTDateDaysBetweenOperation>();
+}
+
+std::string KLTDateOperationExpression::displayName() const {
+    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
+}
+
+std::optional<std::string> KLTDateOperationExpression::toolTip() const {
+    return operation_ ? operation_->toolTip() : std::nullopt;
+}
+
+std::string KLTDateOperationExpression::operatorDescription() const {
+    return operation_ ? operation_->operatorDescription() : "(null)";
+}
+
+std::string KLTDateOperationExpression::expressionDescription() const {
+    auto text = [](const KLTExpression* operand) {
+        return operand ? operand->expressionDescription() : "(null)";
+    };
+    return format("%@(%@, %@)", operatorDescription(), text(leftExpression()), text(rightExpression()));
+}
+
+Class* KLTDateOperationExpression::expressionValueClass() const {
+    return operation_ ? operation_->expressionValueClass() : super::expressionValueClass();
+}
+
+void KLTDateOperationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
+    super::describeWithDictionary(dictionary);
+    terms_.describe(dictionary);
+    describeOperator(dictionary, operation_.get());
+}
+
+Ref<Object> KLTDateOperationExpression::expressionValueWithObject(Object* object,
+                                                                  const Dictionary* context) const {
+    try {
+        return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+unsigned KLTDateOperationExpression::numberOfSupportedOperations() const {
+    return static_cast<unsigned>(supportedOperations()->count());
+}
+
+Ref<Array> KLTDateOperationExpression::supportedOperations() const {
+    return metaclassCast<KLTExpressionOperation>(KLTDateOperation::classObject())->expressionOperations();
+}
+
+void KLTDateOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
+    if (auto* date = dynamic_cast<KLTDateOperation*>(operation)) operation_ = date;
+}

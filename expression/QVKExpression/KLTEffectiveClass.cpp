@@ -1,0 +1,13 @@
+#include "QVKExpression/KLTEffectiveClass.h"
+
+#include "foundation/DecimalNumber.h"
+#include "foundation/String.h"
+
+ns::Class* KLTEffectiveClass(ns::Class* cls) {
+    // Most specific first: a decimal number is a number too.
+    for (ns::Class* publicClass :
+         {ns::DecimalNumber::classObject(), ns::Number::classObject(), ns::String::classObject()}) {
+        if (cls && cls->isSubclassOfClass(publicClass)) return publicClass;
+    }
+    return cls;
+}

@@ -1,0 +1,181 @@
+#include "QVKExpression/KLTExpression.h"
+
+#include "QVKExpression/KLTConstantValueExpression.h"
+#include "QVKExpression/KLTExpressionOperation.h"
+#include "QVKExpression/KLTKeyPathValueExpression.h"
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/DecimalNumber.h"
+#include "foundation/Exception.h"
+#include "foundation/Geometry.h"
+#include "foundation/String.h"
+
+#include <cstdint>
+
+NS_DEFINE_CLASS(KLTExpression)
+
+using namespace ns;
+
+void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
+    b.version(1)
+        .method("describeWithDictionary:", &KLTExpression::describeWithDictionary)
+        .method("expressionDescription", &KLTExpression::expressionDescription)
+        .method("rootExpressionDescription", &KLTExpression::rootExpressionDescription)
+        .method("displayName", &KLTExpression::displayName)
+        .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject);
+}
+
+Ref<KLTExpression> KLTExpression::Meta::expression() {
+    return dynamicCast<KLTExpression>(createInstance());
+}
+
+Ref<KLTExpression> KLTExpression::expressionForConstantValue(Object* value) {
+    return make<KLTConstantValueExpression>(value);
+}
+
+Ref<KLTExpression> KLTExpression::expressionForKeyPath(const std::string& keyPath) {
+    return make<KLTKeyPathValueExpression>(keyPath);
+}
+
+Ref<Object> KLTExpression::copy() const {
+    return const_cast<Class*>(isa())->createInstance();
+}
+
+void KLTExpression::encodeClassMark(Coder* coder, const char* className) {
+    if (coder->allowsKeyedCoding()) coder->encodeBool(true, className);
+}
+
+Ref<KLTExpression> KLTExpression::decodeExpression(Coder* coder, const char* key) {
+    Ref<Object> object = coder->allowsKeyedCoding() ? coder->decodeObjectForKey(key) : coder->decodeObject();
+    return dynamicCast<KLTExpression>(object);
+}
+
+void KLTExpression::encodeOperation(Coder* coder, KLTExpressionOperation* operation) {
+    if (coder->allowsKeyedCoding())
+        coder->encodeObject(operation, "KLT.operation");
+    else
+        coder->encodeObject(operation);
+}
+
+Ref<KLTExpressionOperation> KLTExpression::decodeOperation(Coder* coder) {
+    Ref<Object> object =
+        coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.operation") : coder->decodeObject();
+    return dynamicCast<KLTExpressionOperation>(object);
+}
+
+void KLTExpression::describeOperator(MutableDictionary* dictionary, const KLTExpressionOperation* operation) {
+    if (operation)
+        dictionary->setObjectForKey(String::with(operation->operatorDescription()).get(), "operator");
+}
+
+void KLTExpression::encodeWithCoder(Coder* coder) const {
+    encodeClassMark(coder, "KLTExpression");
+}
+
+Ref<Object> KLTExpression::initWithCoder(Coder*) {
+    return this;
+}
+
+Ref<Object> KLTExpression::constantValue() const {
+    raiseClassError("constantValue");
+}
+
+std::string KLTExpression::keyPath() const {
+    raiseClassError("keyPath");
+}
+
+void KLTExpression::describeWithDictionary(MutableDictionary* dictionary) const {
+    KLTDescribeObjectWithDictionary(this, dictionary);
+}
+
+Ref<Object> KLTExpression::expressionValueWithObject(Object*, const Dictionary*) const {
+    raiseClassError("expressionValueWithObject:context:");
+}
+
+std::string KLTExpression::displayName() const {
+    return metaclassCast<KLTExpression>(isa())->displayName();
+}
+
+std::string KLTExpression::expressionDescription() const {
+    // The base class answers neither description itself; an instance of it
+    // (which an archive can name) reads as its class name.
+    if (isa() == KLTExpression::classObject()) return className();
+    std::string text = rootExpressionDescription();
+    return expressionDescriptionNeedsParenthesis() ? "(" + text + ")" : text;
+}
+
+Class* KLTExpression::expressionValueClass() const {
+    return DecimalNumber::classObject();
+}
+
+Ref<Array> KLTExpression::supportedOperations() const {
+    return make<Array>();
+}
+
+KLTExpression* KLTExpression::termAtIndex(unsigned index) const {
+    raiseTermError("termAtIndex:", index);
+}
+
+unsigned KLTExpression::indexOfTerm(const KLTExpression*) const {
+    return NotFound;
+}
+
+void KLTExpression::insertTerm(KLTExpression*, unsigned index) {
+    raiseTermError("insertTerm:atIndex:", index);
+}
+
+void KLTExpression::replaceTerm(unsigned index, KLTExpression*) {
+    raiseTermError("replaceTermAtIndex:withTerm:", index);
+}
+
+void KLTExpression::removeTermAtIndex(unsigned index) {
+    raiseTermError("removeTermAtIndex:", index);
+}
+
+bool KLTExpression::containsExpression(const KLTExpression* expression) const {
+    if (expression == this) return true;
+    const unsigned count = numberOfTerms();
+    for (unsigned i = 0; i < count; ++i) {
+        const KLTExpression* term = termAtIndex(i);
+        if (term && term->containsExpression(expression)) return true;
+    }
+    return false;
+}
+
+void KLTExpression::decodeTerms(const std::function<void()>& decode, void (*dropTerms)(KLTExpression*)) {
+    try {
+        decode();
+    } catch (...) {
+        dropTerms(this);
+        throw;
+    }
+    const unsigned count = numberOfTerms();
+    for (unsigned i = 0; i < count; ++i) {
+        const KLTExpression* term = termAtIndex(i);
+        if (term && term->containsExpression(this)) {
+            dropTerms(this);
+            raise(NSInvalidUnarchiveOperationException, "*** %@ archive holds an expression within itself",
+                  className());
+        }
+    }
+}
+
+void KLTExpression::rejectCycleThrough(const KLTExpression* term, const char* selector) const {
+    if (term && term->containsExpression(this))
+        raise(NSInvalidArgumentException, "%@ would put %@ within itself", selector, className());
+}
+
+void KLTExpression::raiseClassError(const char* selector) const {
+    raise(NSInternalInconsistencyException, "%p %@ does not have a %@", static_cast<const void*>(this),
+          className(), selector);
+}
+
+void KLTExpression::raiseTermError(const char* selector, unsigned index) const {
+    const unsigned count = numberOfTerms();
+    const std::string range = count == 0 ? std::string(", count = 0") : format("0..%d", count - 1);
+    raise(NSInternalInconsistencyException, "%@ index %d out of range %@", selector, index, range);
+}
+
+void KLTExpression::raiseBoundsError(const char* selector, unsigned index, unsigned last) {
+    raise(NSInvalidArgumentException, "%@ %d out of bounds 0..%d", selector, index, last);
+}

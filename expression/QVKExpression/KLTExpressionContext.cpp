@@ -1,0 +1,15 @@
+#include "QVKExpression/KLTExpressionContext.h"
+
+#include "foundation/DecimalNumberHandler.h"
+
+const char* const KLTExpressionPasteboardType = "KLTExpression Pasteboard Type";
+const char* const KLTExpressionContextDecimalBehaviorKey = "KLTExpressionContextDecimalBehaviorKey";
+
+const ns::DecimalNumberBehaviors* KLTExpressionDecimalBehavior(const ns::Dictionary* context) {
+    if (context) {
+        if (auto* behavior = dynamic_cast<const ns::DecimalNumberBehaviors*>(
+                context->objectForKey(std::string_view(KLTExpressionContextDecimalBehaviorKey))))
+            return behavior;
+    }
+    return ns::DecimalNumberHandler::defaultDecimalNumberHandler();
+}

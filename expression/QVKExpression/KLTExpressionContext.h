@@ -1,0 +1,13 @@
+#pragma once
+// The evaluation context of expressions: a dictionary (or nil) that may carry
+// the decimal behaviour of all arithmetic, and the pasteboard type under which
+// expressions travel.
+#include "foundation/DecimalNumberBehaviors.h"
+#include "foundation/Dictionary.h"
+
+extern const char* const KLTExpressionPasteboardType;
+extern const char* const KLTExpressionContextDecimalBehaviorKey;
+
+// The behaviour under KLTExpressionContextDecimalBehaviorKey, else the
+// platform's default decimal handler (also for a nil context).
+const ns::DecimalNumberBehaviors* KLTExpressionDecimalBehavior(const ns::Dictionary* context);

@@ -1,0 +1,99 @@
+#include "QVKExpression/KLTExpressionOperation.h"
+
+#include "QVKExpression/QVKExpressionFramework.h"
+#include "QVKFoundation/KLTSubclassesOfClass.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/String.h"
+
+#include <unordered_map>
+
+NS_DEFINE_CLASS(KLTExpressionOperation)
+
+using namespace ns;
+
+namespace {
+
+// Family class -> its shared instances. Made on first use and never torn
+// down, so the instances stay reachable until the process ends.
+std::unordered_map<Class*, Ref<MutableArray>>& registry() {
+    static auto* families = [] {
+        auto* map = new std::unordered_map<Class*, Ref<MutableArray>>();
+        map->reserve(4);
+        return map;
+    }();
+    return *families;
+}
+
+} // namespace
+
+Array* KLTExpressionOperation::Meta::expressionOperationInstances() {
+    auto& families = registry();
+    if (auto found = families.find(this); found != families.end()) return found->second.get();
+    auto instances = make<MutableArray>();
+    for (Class* cls : KLTSubclassesOfClass(this)) {
+        Ref<Object> instance = cls->createInstance();
+        if (!instance) continue;
+        instance->retain(); // the registry's own reference, never given back
+        instances->addObject(instance.get());
+    }
+    instances->sortUsingComparator([](Object* a, Object* b) {
+        return static_cast<KLTExpressionOperation*>(a)->compareDisplayOrder(
+            static_cast<KLTExpressionOperation*>(b));
+    });
+    return families.emplace(this, instances).first->second.get();
+}
+
+std::vector<Class*> KLTExpressionOperation::Meta::expressionOperationClasses() {
+    std::vector<Class*> classes;
+    for (const auto& instance : *expressionOperationInstances())
+        classes.push_back(instance->isa());
+    return classes;
+}
+
+KLTExpressionOperation* KLTExpressionOperation::Meta::operation() {
+    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", name(),
+          "operation");
+}
+
+KLTExpressionOperation* KLTExpressionOperation::sharedInstance(Class* cls, Class* family) {
+    for (const auto& instance : *metaclassCast<KLTExpressionOperation>(family)->expressionOperations()) {
+        if (instance->isa() == cls) return static_cast<KLTExpressionOperation*>(instance.get());
+    }
+    return nullptr;
+}
+
+Ref<Object> KLTExpressionOperation::awakeAfterUsingCoder(Coder*) {
+    return metaclassCast<KLTExpressionOperation>(isa())->operation();
+}
+
+std::string KLTExpressionOperation::displayName() const {
+    raiseNotImplementedForSelector("displayName");
+}
+
+std::string KLTExpressionOperation::operatorDescription() const {
+    raiseNotImplementedForSelector("operatorDescription");
+}
+
+ComparisonResult KLTExpressionOperation::compareDisplayOrder(const KLTExpressionOperation* other) const {
+    if (!other) return ComparisonResult::Descending;
+    return displayOrderValue()->compare(other->displayOrderValue().get());
+}
+
+Ref<Object> KLTExpressionOperation::expressionValue(const KLTExpression*, Object*, const Dictionary*) const {
+    raiseNotImplementedForSelector("expression:valueWithObject:context:");
+}
+
+std::string KLTExpressionOperation::descriptionWithExpression(const KLTExpression* node) const {
+    if (!node) return className();
+    raiseNotImplementedForSelector("descriptionWithExpression:");
+}
+
+void KLTExpressionOperation::raiseNotImplementedForSelector(const char* selector) const {
+    raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", className(),
+          selector);
+}
+
+std::string KLTExpressionOperation::localizedToolTip(const char* english) const {
+    return KLTExpressionLocalizedString(className(), english, "OperationToolTips");
+}

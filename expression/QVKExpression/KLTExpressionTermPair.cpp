@@ -1,0 +1,71 @@
+#include "QVKExpression/KLTExpressionTermPair.h"
+
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/Exception.h"
+#include "foundation/Geometry.h"
+
+using namespace ns;
+
+namespace {
+
+[[noreturn]] void raiseBounds(const char* selector, unsigned index) {
+    raise(NSInvalidArgumentException, "%@ %d out of bounds 0..1", selector, index);
+}
+
+Ref<KLTExpression> copyOf(const Ref<KLTExpression>& expression) {
+    return expression ? dynamicCast<KLTExpression>(expression->copy()) : nullptr;
+}
+
+Ref<KLTExpression> decodeChild(Coder* coder, const char* key) {
+    return dynamicCast<KLTExpression>(coder->allowsKeyedCoding() ? coder->decodeObjectForKey(key)
+                                                                 : coder->decodeObject());
+}
+
+} // namespace
+
+KLTExpression* KLTExpressionTermPair::termAtIndex(unsigned index) const {
+    if (index == 0) return left.get();
+    if (index == 1) return right.get();
+    raiseBounds("termAtIndex:", index);
+}
+
+unsigned KLTExpressionTermPair::indexOfTerm(const KLTExpression* term) const {
+    if (term == left.get()) return 0;
+    if (term == right.get()) return 1;
+    return NotFound;
+}
+
+void KLTExpressionTermPair::replaceTerm(unsigned index, KLTExpression* term) {
+    if (index == 0)
+        left = term;
+    else if (index == 1)
+        right = term;
+    else
+        raiseBounds("replaceTermAtIndex:withTerm:", index);
+}
+
+KLTExpressionTermPair KLTExpressionTermPair::deepCopy() const {
+    return {copyOf(left), copyOf(right)};
+}
+
+void KLTExpressionTermPair::encode(Coder* coder) const {
+    if (coder->allowsKeyedCoding()) {
+        coder->encodeObject(left.get(), "KLT.leftExpression");
+        coder->encodeObject(right.get(), "KLT.rightExpression");
+    } else {
+        coder->encodeObject(left.get());
+        coder->encodeObject(right.get());
+    }
+}
+
+void KLTExpressionTermPair::decode(Coder* coder) {
+    left = decodeChild(coder, "KLT.leftExpression");
+    right = decodeChild(coder, "KLT.rightExpression");
+}
+
+void KLTExpressionTermPair::describe(MutableDictionary* dictionary) const {
+    if (Ref<Object> description = KLTStructuredDescription(left.get()))
+        dictionary->setObjectForKey(description.get(), "leftExpression");
+    if (Ref<Object> description = KLTStructuredDescription(right.get()))
+        dictionary->setObjectForKey(description.get(), "rightExpression");
+}

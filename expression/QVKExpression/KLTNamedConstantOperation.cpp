@@ -1,0 +1,31 @@
+#include "QVKExpression/KLTNamedConstantOperation.h"
+
+#include "QVKExpression/QVKExpressionFramework.h"
+#include "foundation/ClassBuilder.h"
+
+NS_DEFINE_CLASS(KLTNamedConstantOperation)
+NS_DEFINE_CLASS(KLTNamedConstantZero)
+NS_DEFINE_CLASS(KLTNamedConstantPi)
+NS_DEFINE_CLASS(KLTNamedConstantE)
+
+using namespace ns;
+
+std::string KLTNamedConstantPi::operatorDescription() const {
+    return KLTExpressionLocalizedString("PI", "pi", "MathsOperators");
+}
+
+std::optional<std::string> KLTNamedConstantPi::toolTip() const {
+    return localizedToolTip("returns pi, the ratio of a circle's circumference to its diameter");
+}
+
+Ref<DecimalNumber> KLTNamedConstantPi::namedConstantValue() const {
+    return DecimalNumber::withDouble(3.141592653589793);
+}
+
+std::optional<std::string> KLTNamedConstantE::toolTip() const {
+    return localizedToolTip("returns e, the base used for natural logarithms");
+}
+
+Ref<DecimalNumber> KLTNamedConstantE::namedConstantValue() const {
+    return DecimalNumber::withDouble(2.718281828459045);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The unary family: one child's value as a decimal number, transformed.
+#include "QVKExpression/KLTExpressionOperation.h"
+#include "foundation/DecimalNumber.h"
+
+class KLTUnaryOperation : public KLTExpressionOperation {
+    NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)
+    struct Meta : KLTExpressionOperation::Meta {
+        KLTExpressionOperation* operation() override {
+            return sharedInstance(this, KLTUnaryOperation::classObject());
+        }
+    };
+
+    std::string displayName() const override { return operatorDescription(); }
+    // The child as a decimal number, then the operation under the context's
+    // behaviour; nil for a nil value. Exceptions pass to the caller.
+    ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
+                                        const ns::Dictionary* context) const override;
+    virtual ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value,
+                                         const ns::DecimalNumberBehaviors* behavior,
+                                         const ns::Dictionary* context) const;
+    // evaluateUsingDoubleValue:; only the logarithms answer it.
+    virtual double evaluateDouble(double value) const;
+    // The double result made a decimal and rounded to the behaviour's scale with its mode.
+    ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double value, const ns::DecimalNumberBehaviors* behavior,
+                                                     const ns::Dictionary* context) const;
+
+protected:
+    // The child's text in a form: "%@%@", "%@ %@", "%@(%@)" with the operator
+    // first, or the operand first when `operandFirst`; "n" without a node.
+    std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
+};
+
+class KLTUnaryNegateOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryNegateOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+// Parenthesised as an operand of another tree: 1 / x + y would misread.
+class KLTUnaryReciprocalOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryReciprocalOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    bool expressionDescriptionNeedsParenthesis() const override { return true; }
+};
+
+class KLTUnarySquaredOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnarySquaredOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTUnaryCubedOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryCubedOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTUnarySquareRootOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnarySquareRootOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTUnaryLog10Operation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryLog10Operation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    double evaluateDouble(double value) const override;
+};
+
+class KLTUnaryLogOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryLogOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    double evaluateDouble(double value) const override;
+};
+
+class KLTUnaryPercentOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryPercentOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTUnaryFloorOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryFloorOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+class KLTUnaryCeilingOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryCeilingOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+};
+
+// The child's value as it comes, as text: its description.
+class KLTUnaryStringValueOperation : public KLTUnaryOperation {
+    NS_OBJECT(KLTUnaryStringValueOperation, KLTUnaryOperation)
+    unsigned displayOrder() const override;
+    std::string operatorDescription() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string descriptionWithExpression(const KLTExpression* node) const override;
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
+                                        const ns::Dictionary* context) const override;
+};

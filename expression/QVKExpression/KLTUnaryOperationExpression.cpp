@@ -1,0 +1,108 @@
+#include "QVKExpression/KLTUnaryOperationExpression.h"
+
+#include "QVKExpression/KLTConstantValueExpression.h"
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Format.h"
+#include "foundation/Geometry.h"
+
+NS_DEFINE_CLASS(KLTUnaryOperationExpression)
+
+void KLTUnaryOperationExpression::describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b) {
+    b.version(1);
+}
+
+using namespace ns;
+
+KLTUnaryOperationExpression::KLTUnaryOperationExpression()
+    : subexpression_(make<KLTConstantValueExpression>(DecimalNumber::one())),
+      operation_(KLTSharedOperation<KLTUnaryNegateOperation>()) {}
+
+Ref<Object> KLTUnaryOperationExpression::copy() const {
+    auto copy = dynamicCast<KLTUnaryOperationExpression>(const_cast<Class*>(isa())->createInstance());
+    copy->subexpression_ = subexpression_ ? dynamicCast<KLTExpression>(subexpression_->copy()) : nullptr;
+    copy->operation_ = operation_;
+    return copy;
+}
+
+void KLTUnaryOperationExpression::encodeWithCoder(Coder* coder) const {
+    super::encodeWithCoder(coder);
+    encodeClassMark(coder, "KLTUnaryOperationExpression");
+    if (coder->allowsKeyedCoding())
+        coder->encodeObject(subexpression_.get(), "KLT.expression");
+    else
+        coder->encodeObject(subexpression_.get());
+    encodeOperation(coder, operation_.get());
+}
+
+Ref<Object> KLTUnaryOperationExpression::initWithCoder(Coder* coder) {
+    super::initWithCoder(coder);
+    decodeTerms(
+        [&] {
+            subexpression_ = decodeExpression(coder, "KLT.expression");
+            operation_ = dynamicCast<KLTUnaryOperation>(decodeOperation(coder));
+        },
+        [](KLTExpression* node) {
+            static_cast<KLTUnaryOperationExpression*>(node)->subexpression_ = nullptr;
+        });
+    return this;
+}
+
+std::string KLTUnaryOperationExpression::displayName() const {
+    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
+}
+
+std::optional<std::string> KLTUnaryOperationExpression::toolTip() const {
+    return operation_ ? operation_->toolTip() : std::nullopt;
+}
+
+std::string KLTUnaryOperationExpression::operatorDescription() const {
+    return operation_ ? operation_->operatorDescription() : "(null)";
+}
+
+std::string KLTUnaryOperationExpression::rootExpressionDescription() const {
+    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
+}
+
+bool KLTUnaryOperationExpression::expressionDescriptionNeedsParenthesis() const {
+    return operation_ && operation_->expressionDescriptionNeedsParenthesis();
+}
+
+void KLTUnaryOperationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
+    super::describeWithDictionary(dictionary);
+    if (Ref<Object> description = KLTStructuredDescription(subexpression_.get()))
+        dictionary->setObjectForKey(description.get(), "expression");
+    describeOperator(dictionary, operation_.get());
+}
+
+Ref<Object> KLTUnaryOperationExpression::expressionValueWithObject(Object* object,
+                                                                   const Dictionary* context) const {
+    return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
+}
+
+unsigned KLTUnaryOperationExpression::numberOfSupportedOperations() const {
+    return static_cast<unsigned>(supportedOperations()->count());
+}
+
+Ref<Array> KLTUnaryOperationExpression::supportedOperations() const {
+    return metaclassCast<KLTExpressionOperation>(KLTUnaryOperation::classObject())->expressionOperations();
+}
+
+void KLTUnaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
+    if (auto* unary = dynamic_cast<KLTUnaryOperation*>(operation)) operation_ = unary;
+}
+
+KLTExpression* KLTUnaryOperationExpression::termAtIndex(unsigned index) const {
+    if (index != 0) raiseBoundsError("termAtIndex:", index, 0);
+    return subexpression_.get();
+}
+
+unsigned KLTUnaryOperationExpression::indexOfTerm(const KLTExpression* term) const {
+    return term == subexpression_.get() ? 0 : NotFound;
+}
+
+void KLTUnaryOperationExpression::replaceTerm(unsigned index, KLTExpression* term) {
+    if (index != 0) raiseBoundsError("replaceTermAtIndex:withTerm:", index, 0);
+    rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
+    subexpression_ = term;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The node that applies a unary operation to one child. Unlike the binary,
+// array and date nodes it catches nothing: an exception raised while
+// computing it reaches whoever asked for the value.
+#include "QVKExpression/KLTExpression.h"
+#include "QVKExpression/KLTUnaryOperation.h"
+
+class KLTUnaryOperationExpression : public KLTExpression {
+    NS_OBJECT(KLTUnaryOperationExpression, KLTExpression)
+    struct Meta : KLTExpression::Meta {
+        std::string displayName() const override { return "Unary"; }
+    };
+    static void describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b);
+
+    // Negate of the decimal one.
+    KLTUnaryOperationExpression();
+    KLTUnaryOperationExpression(KLTExpression* subexpression, KLTUnaryOperation* operation)
+        : subexpression_(subexpression), operation_(operation) {}
+    static ns::Ref<KLTUnaryOperationExpression>
+    unaryOperationWithSubexpression(KLTExpression* subexpression, KLTUnaryOperation* operation) {
+        return ns::make<KLTUnaryOperationExpression>(subexpression, operation);
+    }
+
+    ns::Ref<ns::Object> copy() const override;
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+    KLTExpression* subexpression() const { return subexpression_.get(); }
+    void setSubexpression(KLTExpression* expression) {
+        rejectCycleThrough(expression, "setSubexpression:");
+        subexpression_ = expression;
+    }
+
+    std::string displayName() const override;
+    std::optional<std::string> toolTip() const override;
+    std::string operatorDescription() const;
+    std::string rootExpressionDescription() const override;
+    bool expressionDescriptionNeedsParenthesis() const override;
+    void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
+    ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
+                                                  const ns::Dictionary* context) const override;
+
+    unsigned numberOfSupportedOperations() const override;
+    ns::Ref<ns::Array> supportedOperations() const override;
+    void setSelectedOperation(KLTExpressionOperation* operation) override;
+    KLTExpressionOperation* selectedOperation() const override { return operation_.get(); }
+
+    unsigned numberOfTerms() const override { return 1; }
+    KLTExpression* termAtIndex(unsigned index) const override;
+    unsigned indexOfTerm(const KLTExpression* term) const override;
+    void replaceTerm(unsigned index, KLTExpression* term) override;
+
+private:
+    ns::Ref<KLTExpression> subexpression_;
+    ns::Ref<KLTUnaryOperation> operation_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Aggregates over an array's elements themselves, as the key-value aggregates
+// "@min.self", "@max.self", "@sum.self" and "@avg.self" give them, with dates
+// comparable among themselves as numbers and strings are. The sum and mean are
+// decimal numbers; the mean of no elements is nil. Elements that cannot be
+// compared or added raise NSInvalidArgumentException.
+#include "foundation/Array.h"
+
+#include <string_view>
+
+ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, std::string_view key);

@@ -1,0 +1,21 @@
+#include "QVKFoundation/KLTDecimalNumberConversion.h"
+
+#include "foundation/Exception.h"
+
+using namespace ns;
+
+Ref<DecimalNumber> KLTDecimalNumber(Object* value) {
+    if (!value) return nullptr;
+    // Most values are decimal numbers already; the class test is cheaper than a cast.
+    if (value->isa() == DecimalNumber::classObject())
+        return Ref<DecimalNumber>(static_cast<DecimalNumber*>(value));
+    if (auto* decimal = dynamic_cast<DecimalNumber*>(value)) return Ref<DecimalNumber>(decimal);
+    if (auto* number = dynamic_cast<Number*>(value))
+        return DecimalNumber::decimalNumberWithDecimal(DecimalFromNumber(*number));
+    if (auto* string = dynamic_cast<String*>(value)) {
+        if (Ref<DecimalNumber> parsed = DecimalNumber::decimalNumberWithString(string->string()))
+            return parsed;
+        raise(NSInvalidArgumentException, "%@ is not a decimal number", value);
+    }
+    raise(NSInvalidArgumentException, "-[%@ decimalNumber]: unrecognized selector", value->className());
+}

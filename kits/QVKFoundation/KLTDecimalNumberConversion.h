@@ -1,0 +1,9 @@
+#pragma once
+// The `decimalNumber` conversion that the base frameworks give values: a
+// decimal number answers itself, any other number its exact decimal value
+// (a float or double that of its shortest text), a string what decimal parsing
+// makes of it. nil gives nil; anything else (a date, a string without digits)
+// cannot be a decimal and raises NSInvalidArgumentException.
+#include "foundation/DecimalNumber.h"
+
+ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);

@@ -1,0 +1,21 @@
+#pragma once
+// Class-side helpers of the base frameworks on every object: giving a method
+// a second name at run time, and reporting calls of deprecated methods.
+#include "foundation/Class.h"
+#include "foundation/Selector.h"
+
+#include <string_view>
+
+// Gives `cls` an instance method `alias` with the body of its instance method
+// `selector` (inherited ones included), replacing any method of that name.
+// Answers false, changing nothing, when `cls` has no method `selector`.
+// Also answered by every class as "aliasInstanceMethodWithSelector:toSelector:".
+bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL alias);
+
+// Logs that `receiver` was sent the deprecated `method`, with a note on what
+// to use instead; once per class and method, so a loop does not flood the log.
+// Also answered by every object as "deprecatedMethod:withNote:".
+void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, std::string_view note);
+
+// Adds the two operations above to the runtime's root class.
+void KLTRegisterObjectAdditions();

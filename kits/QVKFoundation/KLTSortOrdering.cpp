@@ -1,0 +1,81 @@
+#include "QVKFoundation/KLTSortOrdering.h"
+
+#include "foundation/Boxing.h"
+#include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
+#include "foundation/Format.h"
+#include "foundation/Null.h"
+#include "foundation/Number.h"
+
+#include <algorithm>
+#include <vector>
+
+NS_DEFINE_CLASS(KLTSortOrdering)
+
+void KLTSortOrdering::describeClass(ns::ClassBuilder<KLTSortOrdering>& b) {
+    b.method("key", &KLTSortOrdering::key)
+        .method("selector", &KLTSortOrdering::selector)
+        .method("ascending", &KLTSortOrdering::ascending);
+}
+
+ns::ComparisonResult KLTSortOrdering::compareObjects(ns::Object* a, ns::Object* b) const {
+    ns::Ref<ns::Object> left = a ? a->valueForKeyPath(key_) : nullptr;
+    ns::Ref<ns::Object> right = b ? b->valueForKeyPath(key_) : nullptr;
+    ns::ComparisonResult result = KLTCompareValues(left.get(), right.get(), selector_);
+    if (ascending_ || result == ns::ComparisonResult::Same) return result;
+    return result == ns::ComparisonResult::Ascending ? ns::ComparisonResult::Descending
+                                                     : ns::ComparisonResult::Ascending;
+}
+
+std::string KLTSortOrdering::description() const {
+    return ns::format("(%@, %@, %@)", key_, selector_.name(), ascending_ ? "ascending" : "descending");
+}
+
+ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL selector) {
+    a = ns::nilIfNull(a);
+    b = ns::nilIfNull(b);
+    if (!a || !b) {
+        if (a == b) return ns::ComparisonResult::Same;
+        return a ? ns::ComparisonResult::Descending : ns::ComparisonResult::Ascending;
+    }
+    static const ns::SEL caseInsensitive("caseInsensitiveCompare:");
+    auto* leftString = dynamic_cast<ns::String*>(a);
+    auto* rightString = dynamic_cast<ns::String*>(b);
+    if (leftString && rightString) {
+        return selector == caseInsensitive ? leftString->caseInsensitiveCompare(rightString->string())
+                                           : leftString->compare(rightString->string());
+    }
+    auto* leftNumber = dynamic_cast<ns::Number*>(a);
+    auto* rightNumber = dynamic_cast<ns::Number*>(b);
+    if (leftNumber && rightNumber) return leftNumber->compare(rightNumber);
+    auto* leftDate = dynamic_cast<ns::Date*>(a);
+    auto* rightDate = dynamic_cast<ns::Date*>(b);
+    if (leftDate && rightDate) return leftDate->compare(rightDate);
+    if (!a->respondsToSelector(selector)) a->doesNotRecognizeSelector(selector);
+    long long order = ns::fromObject<long long>(a->performSelector(selector, b).get());
+    return order < 0 ? ns::ComparisonResult::Ascending
+                     : order > 0 ? ns::ComparisonResult::Descending : ns::ComparisonResult::Same;
+}
+
+void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderings) {
+    if (!array || !orderings) return;
+    std::vector<KLTSortOrdering*> list;
+    for (const auto& item : *orderings)
+        if (auto* ordering = dynamic_cast<KLTSortOrdering*>(item.get())) list.push_back(ordering);
+    if (list.empty()) return;
+    array->sortUsingComparator([&list](ns::Object* a, ns::Object* b) {
+        for (KLTSortOrdering* ordering : list) {
+            ns::ComparisonResult result = ordering->compareObjects(a, b);
+            if (result != ns::ComparisonResult::Same) return result;
+        }
+        return ns::ComparisonResult::Same;
+    });
+}
+
+void KLTRegisterSortOrderingAdditions() {
+    ns::MutableArray::classObject()->addInstanceMethod(
+        {"sortUsingSortOrderings:", 1, [](ns::Object* self, ns::Object* const* args) -> ns::Ref<ns::Object> {
+             KLTSortUsingSortOrderings(static_cast<ns::MutableArray*>(self), dynamic_cast<ns::Array*>(args[0]));
+             return nullptr;
+         }});
+}

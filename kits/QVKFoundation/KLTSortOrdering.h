@@ -1,0 +1,55 @@
+#pragma once
+// Sorting by several keys: each ordering names a key, the comparison that
+// orders two values of it and a direction; later orderings break the ties of
+// earlier ones.
+#include "foundation/Array.h"
+#include "foundation/Object.h"
+#include "foundation/Selector.h"
+#include "foundation/String.h"
+
+#include <string>
+#include <string_view>
+
+namespace ns {
+template <class T>
+class ClassBuilder;
+}
+
+class KLTSortOrdering : public ns::Object {
+    NS_OBJECT(KLTSortOrdering, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTSortOrdering>& b);
+
+    KLTSortOrdering() = default;
+    KLTSortOrdering(std::string key, ns::SEL selector, bool ascending)
+        : key_(std::move(key)), selector_(selector), ascending_(ascending) {}
+    static ns::Ref<KLTSortOrdering> sortOrderingWithKey(std::string key, ns::SEL selector, bool ascending = true) {
+        return ns::make<KLTSortOrdering>(std::move(key), selector, ascending);
+    }
+
+    const std::string& key() const { return key_; }
+    ns::SEL selector() const { return selector_; }
+    bool ascending() const { return ascending_; }
+
+    // The order of two objects by this ordering's key, direction applied.
+    ns::ComparisonResult compareObjects(ns::Object* a, ns::Object* b) const;
+    std::string description() const override;
+
+private:
+    std::string key_;
+    ns::SEL selector_ = "compare:";
+    bool ascending_ = true;
+};
+
+// Compares two values with a comparison selector: strings, numbers and dates
+// by their typed comparisons ("caseInsensitiveCompare:" folds case for
+// strings), other objects by the method of that selector. Nil and null sort
+// before every value.
+ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL selector);
+
+// Sorts in place, stably, by the orderings in turn; `orderings` holds
+// KLTSortOrdering objects (others are ignored). Also answered by mutable
+// arrays as "sortUsingSortOrderings:".
+void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderings);
+
+// Adds "sortUsingSortOrderings:" to the platform's mutable arrays.
+void KLTRegisterSortOrderingAdditions();

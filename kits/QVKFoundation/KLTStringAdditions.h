@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers of the base frameworks: splitting at white space, ordering by
+// length, and case-insensitive containment that is cheap enough to run over
+// every attribute of a large library on each keystroke.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words of `text` between runs of white space (Unicode white space and
+// line breaks); runs never make empty words, so text of white space alone has none.
+std::vector<std::string> KLTComponentsSeparatedByWhitespace(std::string_view text);
+
+// Orders by length in UTF-16 units, shorter first; equal lengths keep their order in a stable sort.
+bool KLTLengthLess(std::string_view a, std::string_view b);
+
+// A needle folded once for repeated case-insensitive containment tests.
+class KLTCaseInsensitiveNeedle {
+public:
+    explicit KLTCaseInsensitiveNeedle(std::string_view needle);
+    // Whether `haystack` contains the needle, compared by simple case folding.
+    // The empty needle is in every text.
+    bool isFoundIn(std::string_view haystack) const;
+
+private:
+    std::u32string folded_;
+    bool ascii_ = true;
+};
+
+// Whether `haystack` contains `needle`, compared by simple case folding.
+bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle);

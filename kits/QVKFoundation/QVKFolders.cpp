@@ -1,0 +1,5 @@
+#include "QVKFoundation/QVKFolders.h"
+
+#include "foundation/SystemFolders.h"
+
+std::string QVKUserApplicationSupportDirectory() { return ns::userApplicationSupportDirectory(); }

@@ -1,0 +1,20 @@
+#pragma once
+// The anchor class of a framework: its class side hands out the framework's
+// bundle, from which the framework's code takes its localised texts.
+#include "foundation/Bundle.h"
+#include "foundation/Class.h"
+
+#include <string>
+#include <string_view>
+
+class QVKFramework : public ns::Object {
+    NS_OBJECT(QVKFramework, ns::Object)
+    struct Meta : ns::Object::Meta {
+        // The bundle of the module that registered the receiving class.
+        virtual ns::Bundle* bundle() const { return ns::Bundle::bundleForClass(this); }
+        std::string localizedString(std::string_view key, std::string_view value,
+                                    std::string_view table) const {
+            return bundle()->localizedStringForKey(key, value, table);
+        }
+    };
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The tracks of one album: tracks (or playlist entries) of one album name and
+// one track count, in the order met.
+#include "foundation/Array.h"
+#include "foundation/Dictionary.h"
+#include "foundation/String.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ns {
+template <class T>
+class ClassBuilder;
+}
+
+class KLTiTunesAlbum : public ns::Object {
+    NS_OBJECT(KLTiTunesAlbum, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTiTunesAlbum>& b);
+
+    KLTiTunesAlbum() = default;
+    explicit KLTiTunesAlbum(ns::Ref<ns::String> albumName);
+
+    // Albums keyed by each track's albumKey, in one pass.
+    static ns::Ref<ns::MutableDictionary> albumsForTracks(ns::Ref<ns::Array> tracks);
+
+    ns::Ref<ns::String> albumName() const { return albumName_; }
+    // The album artist: one artist, a pair, one artist "and Others" or "Various".
+    ns::Ref<ns::String> artistName();
+    // Each distinct artist of the tracks with its number of tracks, in the
+    // order first met; the null object stands for a nil artist.
+    std::vector<std::pair<ns::Ref<ns::Object>, std::size_t>> distinctArtists() const;
+    ns::Ref<ns::Dictionary> distinctArtistsDictionary() const;
+
+    void addTrack(ns::Object* track) { tracks_->addObject(track); }
+    ns::Ref<ns::Array> tracks() const { return tracks_; }
+    std::size_t numberOfTracks() const { return tracks_->count(); }
+    void sortTracksUsingSortOrderings(ns::Array* orderings);
+
+    std::string description() const override;
+
+private:
+    ns::Ref<ns::String> albumName_;
+    ns::Ref<ns::String> artistName_;
+    ns::Ref<ns::MutableArray> tracks_ = ns::make<ns::MutableArray>();
+};

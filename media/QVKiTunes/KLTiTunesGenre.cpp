@@ -1,0 +1,60 @@
+#include "QVKiTunes/KLTiTunesGenre.h"
+
+#include "QVKiTunes/KLTiTunesGroupingIndex.h"
+#include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+
+#include "QVKFoundation/KLTSortOrdering.h"
+
+#include "foundation/ClassBuilder.h"
+#include "foundation/Null.h"
+
+NS_DEFINE_CLASS(KLTiTunesGenre)
+
+void KLTiTunesGenre::describeClass(ns::ClassBuilder<KLTiTunesGenre>& b) {
+    using T = KLTiTunesGenre;
+    b.classMethod("genresForTracks:", &T::genresForTracks)
+        .method("genreName", &T::genreName)
+        .method("name", &T::genreName)
+        .method("addTrack:", &T::addTrack)
+        .method("tracks", &T::tracks)
+        .method("numberOfTracks", &T::numberOfTracks)
+        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings);
+}
+
+KLTiTunesGenre::KLTiTunesGenre(ns::Ref<ns::String> genreName)
+    : genreName_(genreName ? ns::dynamicCast<ns::String>(genreName->copy()) : nullptr) {}
+
+ns::Ref<ns::MutableDictionary> KLTiTunesGenre::genresForTracks(ns::Ref<ns::Array> tracks) {
+    auto genres = ns::make<ns::MutableDictionary>();
+    if (!tracks) return genres;
+    KLTiTunesGroupingIndex index(genres.get(), 20);
+    for (const auto& item : *tracks) {
+        ns::Ref<ns::Object> genre = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::genre, "genre");
+        ns::Object* key = genre ? genre.get() : ns::Null::null();
+        auto* grouping = static_cast<KLTiTunesGenre*>(index.find(key));
+        if (!grouping) {
+            auto made = ns::make<KLTiTunesGenre>(ns::dynamicCast<ns::String>(genre));
+            index.add(key, made.get());
+            grouping = made.get();
+        }
+        grouping->addTrack(item.get());
+    }
+    return genres;
+}
+
+void KLTiTunesGenre::sortTracksUsingSortOrderings(ns::Array* orderings) {
+    KLTSortUsingSortOrderings(tracks_.get(), orderings);
+}
+
+bool KLTiTunesGenre::isEqual(const ns::Object* other) const {
+    if (!other) return false;
+    if (other == this) return true;
+    auto* genre = dynamic_cast<const KLTiTunesGenre*>(other);
+    if (!genre) return false;
+    if (genreName_ == genre->genreName_) return true;
+    return genreName_ && genre->genreName_ && genreName_->isEqual(genre->genreName_.get());
+}
+
+std::string KLTiTunesGenre::description() const {
+    return ns::format("%@ %@", super::description(), genreName_ ? genreName_->string() : std::string("(null)"));
+}

@@ -1,0 +1,257 @@
+#include "QVKiTunes/KLTiTunesMusicLibrary.h"
+
+#include "QVKiTunes/KLTiTunesAlbum.h"
+#include "QVKiTunes/KLTiTunesArtist.h"
+#include "QVKiTunes/KLTiTunesGenre.h"
+#include "QVKiTunes/KLTiTunesMappedFile.h"
+#include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
+#include "QVKiTunes/KLTiTunesTrackArtist.h"
+
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+
+NS_DEFINE_CLASS(KLTiTunesMusicLibrary)
+
+void KLTiTunesMusicLibrary::describeClass(ns::ClassBuilder<KLTiTunesMusicLibrary>& b) {
+    using T = KLTiTunesMusicLibrary;
+    b.classMethod("libraryFileTypes", &T::libraryFileTypes)
+        .classMethod("libraryDirectories", &T::libraryDirectories)
+        .classMethod("libraryFilenames", &T::libraryFilenames)
+        .classMethod("defaultLibraryFilename", &T::defaultLibraryFilename)
+        .classMethod("isValidiTunesMusicLibraryInContentsOfFile:", &T::isValidiTunesMusicLibraryInContentsOfFile)
+        .classMethod("_isValidiTunesBinaryMusicLibraryHeader:", &T::isValidiTunesBinaryMusicLibraryHeader)
+        .classMethod("_iTunesMusicLibraryInternalFileSize:", &T::iTunesMusicLibraryInternalFileSize)
+        .classMethod("_isValidiTunesXMLMusicLibraryHeader:", &T::isValidiTunesXMLMusicLibraryHeader)
+        .classMethod("recent_iTuneMusicLibrary", &T::recent_iTuneMusicLibrary)
+        .classMethod("iTunesDirectory", &T::iTunesDirectory)
+        .classMethod("iTunesDirectoryFrom_iApps", &T::iTunesDirectoryFrom_iApps)
+        .classMethod("iTunesDirectoryFrom_List", &T::iTunesDirectoryFrom_List)
+        .classMethod("recent_iTuneMusicLibraryInDirectory:", &T::recent_iTuneMusicLibraryInDirectory)
+        .classMethod("find_iTuneMusicLibraryByDate", &T::find_iTuneMusicLibraryByDate)
+        .classMethod("find_iTunesLibraryByVersion", &T::find_iTunesLibraryByVersion)
+        .classMethod("possibleLibraryFilenames", &T::possibleLibraryFilenames)
+        .classMethod("_possibleFilepathsFromDirectories:andFilenames:", &T::possibleFilepathsFromDirectories)
+        .classMethod("libraryWithContentsOfFile:", &T::libraryWithContentsOfFile)
+        .method("initWithContentsOfFile:", &T::initWithContentsOfFile)
+        .method("initWithData:", &T::initWithData)
+        .method("reloadIfChanged", &T::reloadIfChanged)
+        .method("reset", &T::reset)
+        .method("fileName", &T::fileName)
+        .method("setFileName:", &T::setFileName)
+        .method("iTunesVersion", &T::iTunesVersion)
+        .method("setiTunesVersion:", &T::setiTunesVersion)
+        .method("versionNumber", &T::versionNumber)
+        .method("setiTunesVersionNumber:", &T::setiTunesVersionNumber)
+        .method("musicFolder", &T::musicFolder)
+        .method("setMusicFolder:", &T::setMusicFolder)
+        .method("setMusicFolderURL:", &T::setMusicFolderURL)
+        .method("addTrack:", &T::addTrack)
+        .method("addPlaylistEntry:", &T::addPlaylistEntry)
+        .method("addPlaylist:withName:", &T::addPlaylistWithName)
+        .method("allTracks", &T::allTracks)
+        .method("playlistEntries", &T::playlistEntries)
+        .method("playlists", &T::playlists)
+        .method("trackLists", &T::playlists)
+        .method("trackWithId:", &T::trackWithId)
+        .method("library", &T::libraryPlaylist)
+        .method("libraryPlaylist", &T::libraryPlaylist)
+        .method("libraryName", &T::libraryName)
+        .method("playlistWithName:", &T::playlistWithName)
+        .method("playlistNames", &T::playlistNames)
+        .method("tracks", &T::tracks)
+        .method("genres", &T::genres)
+        .method("albums", &T::albums)
+        .method("artists", &T::artists)
+        .method("trackArtists", &T::trackArtists)
+        .method("_albums", &T::albumDictionary)
+        .method("albumForTrack:", &T::albumForTrack)
+        .method("tracks:matchingString:", &T::tracksMatchingString)
+        .method("tracksMatchingString:", &T::allTracksMatchingString)
+        .classMethod("classDescription", &T::classClassDescription)
+        .classMethod("attributeKeys", &T::classAttributeKeys)
+        .method("classDescription", &T::classDescription)
+        .method("attributeKeys", &T::attributeKeys)
+        .method("toOneRelationshipKeys", &T::toOneRelationshipKeys)
+        .method("toManyRelationshipKeys", &T::toManyRelationshipKeys)
+        .method("inverseForRelationshipKey:", &T::inverseForRelationshipKey);
+}
+
+ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::libraryWithContentsOfFile(std::string path) {
+    return ns::make<KLTiTunesMusicLibrary>()->initWithContentsOfFile(std::move(path));
+}
+
+ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithContentsOfFile(std::string path) {
+    ns::FileManager* files = ns::FileManager::defaultManager();
+    auto types = libraryFileTypes();
+    if (!types->containsObject(ns::String::with(ns::path::pathExtension(path)).get())) {
+        std::string folder = ns::path::deletingLastComponent(path);
+        std::string defaultPath = ns::path::appendingComponent(folder, defaultLibraryFilename());
+        if (files->fileExistsAtPath(defaultPath)) {
+            ns::Log("Using '%@' instead of '%@' at '%@'", defaultLibraryFilename(), ns::path::lastPathComponent(path),
+                    folder);
+            path = defaultPath;
+        }
+    }
+    if (!files->fileExistsAtPath(path)) return nullptr;
+    if (!files->isReadableFileAtPath(path)) {
+        ns::Log("%@ - %@ exists but isn't readable", className(), path);
+        return nullptr;
+    }
+    // Mapping proves the file can be read without reading it twice: the reader reads it by name.
+    bool readable = KLTiTunesMappedFile(path).isOpen();
+    auto attributes = files->attributesOfItemAtPath(path, true);
+    if (!readable) {
+        ns::Log("File is reported as readable, but %@ can't %@ for '%@'", className(), "initWithContentsOfFile:", path);
+        ns::Log("%@", attributes ? ns::format("{size = %llu; modified = %@}", attributes->size,
+                                              attributes->modificationDate)
+                                 : std::string("(null)"));
+        return nullptr;
+    }
+    fileTimestamp_ = attributes ? attributes->modificationDate : nullptr;
+    filename_ = ns::String::with(path);
+    return initWithData(nullptr);
+}
+
+ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithData(ns::Ref<ns::Data> data) {
+    ns::Ref<KLTiTunesMusicLibraryReader> reader;
+    if (filename_) {
+        reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(filename_->string());
+    } else {
+        reader = KLTiTunesMusicLibraryReader::iTunesReaderWithData(std::move(data));
+    }
+    if (!reader || !reader->readIntoLibrary(this)) return nullptr;
+    return this;
+}
+
+bool KLTiTunesMusicLibrary::reloadIfChanged() {
+    if (!filename_) return false;
+    auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(filename_->string(), true);
+    if (!attributes) {
+        reset();
+        return false;
+    }
+    ns::Ref<ns::Date> modified = attributes->modificationDate;
+    if (fileTimestamp_ && modified && fileTimestamp_->isEqual(modified.get())) return false;
+    auto reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(filename_->string());
+    if (!reader) return false;
+    reset();
+    if (!reader->readIntoLibrary(this))
+        ns::raise(ns::NSInternalInconsistencyException, "Failed to reload iTunes library from %@", filename_->string());
+    fileTimestamp_ = modified;
+    ns::Log("Reloaded");
+    return true;
+}
+
+void KLTiTunesMusicLibrary::reset() {
+    tracks_->removeAllObjects();
+    playlistEntries_->removeAllObjects();
+    playlists_->removeAllObjects();
+    artists_ = genres_ = albums_ = trackArtists_ = nullptr;
+    tracksById_.clear();
+    tracksByIdBuilt_ = false;
+}
+
+void KLTiTunesMusicLibrary::discardContentsAfter(std::size_t trackCount, std::size_t playlistCount) {
+    if (tracks_->count() > trackCount) tracks_->storage().resize(trackCount);
+    if (playlists_->count() > playlistCount) playlists_->storage().resize(playlistCount);
+    artists_ = genres_ = albums_ = trackArtists_ = nullptr;
+    tracksById_.clear();
+    tracksByIdBuilt_ = false;
+}
+
+void KLTiTunesMusicLibrary::setMusicFolderURL(ns::Ref<ns::URL> url) {
+    musicFolder_ = url ? ns::String::with(url->path()) : nullptr;
+}
+
+void KLTiTunesMusicLibrary::addPlaylistWithName(KLTiTunesPlaylist* playlist, ns::Ref<ns::String>) {
+    playlists_->addObject(playlist);
+}
+
+KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
+    if (!tracksByIdBuilt_) {
+        tracksById_.reserve(tracks_->count());
+        for (auto it = tracks_->items().rbegin(); it != tracks_->items().rend(); ++it) {
+            auto* track = static_cast<KLTiTunesTrack*>(it->get());
+            tracksById_[track->trackId()] = track;
+        }
+        tracksByIdBuilt_ = true;
+    }
+    auto found = tracksById_.find(trackId);
+    return found == tracksById_.end() ? nullptr : found->second;
+}
+
+KLTiTunesPlaylist* KLTiTunesMusicLibrary::libraryPlaylist() const {
+    for (const auto& item : *playlists_) {
+        auto* playlist = static_cast<KLTiTunesPlaylist*>(item.get());
+        if (playlist->isLibraryPlaylist()) return playlist;
+    }
+    return nullptr;
+}
+
+std::string KLTiTunesMusicLibrary::libraryName() const {
+    KLTiTunesPlaylist* library = libraryPlaylist();
+    return library ? library->playlistName() : std::string();
+}
+
+KLTiTunesPlaylist* KLTiTunesMusicLibrary::playlistWithName(std::string name) const {
+    for (const auto& item : *playlists_) {
+        auto* playlist = static_cast<KLTiTunesPlaylist*>(item.get());
+        if (playlist->playlistName() == name) return playlist;
+    }
+    return nullptr;
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::playlistNames() const {
+    ns::Array::Storage names;
+    for (const auto& item : *playlists_)
+        names.push_back(ns::String::with(static_cast<KLTiTunesPlaylist*>(item.get())->playlistName()));
+    return ns::make<ns::Array>(std::move(names));
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracks() const {
+    KLTiTunesPlaylist* library = libraryPlaylist();
+    return library ? library->entries() : nullptr;
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::genres() {
+    if (!genres_) genres_ = KLTiTunesGenre::genresForTracks(tracks_);
+    return genres_->allValues();
+}
+
+ns::Ref<ns::Dictionary> KLTiTunesMusicLibrary::albumDictionary() {
+    if (!albums_) albums_ = KLTiTunesAlbum::albumsForTracks(tracks_);
+    return albums_;
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::albums() { return albumDictionary()->allValues(); }
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::trackArtists() {
+    if (!trackArtists_) trackArtists_ = KLTiTunesTrackArtist::trackArtistsForTracks(tracks());
+    return trackArtists_->allValues();
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::artists() {
+    if (!artists_) {
+        auto albums = this->albums();
+        artists_ = ns::make<ns::MutableDictionary>();
+        for (const auto& item : *albums) {
+            auto* album = static_cast<KLTiTunesAlbum*>(item.get());
+            ns::Ref<ns::String> name = album->artistName();
+            auto* artist = static_cast<KLTiTunesArtist*>(artists_->objectForKey(name.get()));
+            if (!artist) {
+                auto made = ns::make<KLTiTunesArtist>(name);
+                artists_->setObjectForKey(made.get(), name.get());
+                artist = made.get();
+            }
+            if (!artist->albumNamed(album->albumName())) artist->addAlbum(album);
+        }
+    }
+    return artists_->allValues();
+}
+
+KLTiTunesAlbum* KLTiTunesMusicLibrary::albumForTrack(ns::Object* track) {
+    ns::Ref<ns::Object> key = KLTiTunesValueOf(track, &KLTiTunesTrack::albumKey, "albumKey");
+    return key ? static_cast<KLTiTunesAlbum*>(albumDictionary()->objectForKey(key.get())) : nullptr;
+}

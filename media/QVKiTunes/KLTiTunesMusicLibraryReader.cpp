@@ -1,0 +1,363 @@
+#include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
+
+#include "QVKiTunes/KLTiTunesMusicLibrary.h"
+#include "QVKiTunes/KLTiTunesMappedFile.h"
+
+#include "foundation/ClassBuilder.h"
+#include "foundation/Exception.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/PropertyListSerialization.h"
+#include "foundation/URL.h"
+#include "foundation/UserDefaults.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+NS_DEFINE_CLASS(KLTiTunesMusicLibraryReader)
+
+namespace {
+
+bool logsMissingTracksDefault = false;
+
+// The track attributes read from a track dictionary, by key.
+enum class Field {
+    TrackID, Location, Name, Album, Artist, AlbumArtist, Genre, Kind, Equalizer, Comments, Composer, TotalTime,
+    BitRate, SampleRate, TrackNumber, TrackCount, Size, StartTime, StopTime, PlayCount, VolumeAdjustment,
+    DateModified, DateAdded, Year, PlayDateUTC, Rating, DiscNumber, DiscCount, Compilation, ArtworkCount, BPM,
+    Disabled
+};
+
+const std::unordered_map<std::string_view, Field>& fieldsByKey() {
+    static const std::unordered_map<std::string_view, Field> fields = {
+        {"Track ID", Field::TrackID}, {"Location", Field::Location}, {"Name", Field::Name},
+        {"Album", Field::Album}, {"Artist", Field::Artist}, {"Album Artist", Field::AlbumArtist},
+        {"Genre", Field::Genre}, {"Kind", Field::Kind}, {"Equalizer", Field::Equalizer},
+        {"Comments", Field::Comments}, {"Composer", Field::Composer}, {"Total Time", Field::TotalTime},
+        {"Bit Rate", Field::BitRate}, {"Sample Rate", Field::SampleRate}, {"Track Number", Field::TrackNumber},
+        {"Track Count", Field::TrackCount}, {"Size", Field::Size}, {"Start Time", Field::StartTime},
+        {"Stop Time", Field::StopTime}, {"Play Count", Field::PlayCount},
+        {"Volume Adjustment", Field::VolumeAdjustment}, {"Date Modified", Field::DateModified},
+        {"Date Added", Field::DateAdded}, {"Year", Field::Year}, {"Play Date UTC", Field::PlayDateUTC},
+        {"Rating", Field::Rating}, {"Disc Number", Field::DiscNumber}, {"Disc Count", Field::DiscCount},
+        {"Compilation", Field::Compilation}, {"Artwork Count", Field::ArtworkCount}, {"BPM", Field::BPM},
+        {"Disabled", Field::Disabled},
+    };
+    return fields;
+}
+
+using Kind = KLTiTunesXMLScanner::Kind;
+
+// A value of another type than the key has in every library is a damaged
+// file, reported with the key and where it is.
+void expect(const KLTiTunesXMLScanner::Value& value, Kind kind, std::string_view key, std::string_view where) {
+    if (value.kind != kind)
+        ns::raise(ns::NSInternalInconsistencyException, "\"%@\" of %@ is <%s>, not <%s>", key, where,
+                  KLTiTunesXMLScanner::nameOf(value.kind), KLTiTunesXMLScanner::nameOf(kind));
+}
+
+void expectBoolean(const KLTiTunesXMLScanner::Value& value, std::string_view key, std::string_view where) {
+    if (value.kind != Kind::True && value.kind != Kind::False)
+        ns::raise(ns::NSInternalInconsistencyException, "\"%@\" of %@ is <%s>, not <true/> or <false/>", key, where,
+                  KLTiTunesXMLScanner::nameOf(value.kind));
+}
+
+// Unsigned attributes keep the low 32 bits, as the player's own fields did.
+std::uint32_t unsignedValue(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& value,
+                            std::string_view key, std::string_view where) {
+    expect(value, Kind::Integer, key, where);
+    return static_cast<std::uint32_t>(scanner.integer(value));
+}
+
+// The description of a dictionary of the file, for messages: parsed again on its own.
+std::string describeSource(std::string_view source) {
+    try {
+        std::string document = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + std::string(source) + "</plist>";
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size());
+        auto plist = ns::PropertyListSerialization::propertyListWithData(bytes);
+        return plist ? plist->description() : std::string(source);
+    } catch (const ns::Exception&) {
+        return std::string(source);
+    }
+}
+
+} // namespace
+
+void KLTiTunesMusicLibraryReader::describeClass(ns::ClassBuilder<KLTiTunesMusicLibraryReader>& b) {
+    using T = KLTiTunesMusicLibraryReader;
+    b.initialize(&T::initializeClass)
+        .classMethod("iTunesReaderWithContentsOfFile:", &T::iTunesReaderWithContentsOfFile)
+        .classMethod("iTunesReaderWithData:", &T::iTunesReaderWithData)
+        .method("filename", &T::filename)
+        .method("setFilename:", &T::setFilename)
+        .method("readIntoLibrary:", &T::readIntoLibrary)
+        .method("readXMLIntoLibrary:", &T::readXMLIntoLibrary)
+        .method("album:", &T::album)
+        .method("artist:", &T::artist)
+        .method("genre:", &T::genre)
+        .method("kind:", &T::kind)
+        .method("equalizer:", &T::equalizer);
+}
+
+void KLTiTunesMusicLibraryReader::initializeClass() {
+    logsMissingTracksDefault = ns::UserDefaults::standardUserDefaults()->boolForKey("KLTiTunesXrefLogger");
+}
+
+bool KLTiTunesMusicLibraryReader::logsMissingTracks() {
+    classObject()->ensureInitialized();
+    return logsMissingTracksDefault;
+}
+
+KLTiTunesMusicLibraryReader::KLTiTunesMusicLibraryReader() = default;
+
+ns::Ref<KLTiTunesMusicLibraryReader> KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(std::string path) {
+    auto reader = ns::make<KLTiTunesMusicLibraryReader>();
+    if (KLTiTunesMappedFile(path).isOpen()) {
+        reader->setFilename(ns::String::with(path));
+    } else {
+        ns::Log("%@ can't %@ %@", classObject()->name(), "initWithContentsOfFile:", path);
+        auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(path, true);
+        ns::Log("%@", attributes ? ns::format("{size = %llu; modified = %@}", attributes->size,
+                                              attributes->modificationDate)
+                                 : std::string("(null)"));
+    }
+    return reader;
+}
+
+ns::Ref<KLTiTunesMusicLibraryReader> KLTiTunesMusicLibraryReader::iTunesReaderWithData(ns::Ref<ns::Data>) {
+    return ns::make<KLTiTunesMusicLibraryReader>();
+}
+
+void KLTiTunesMusicLibraryReader::setFilename(ns::Ref<ns::String> filename) {
+    filename_ = filename ? ns::dynamicCast<ns::String>(filename->copy()) : nullptr;
+}
+
+bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* library) {
+    if (!filename_ || !library) return false;
+    std::string xmlPath = ns::path::appendingComponent(ns::path::deletingLastComponent(filename_->string()),
+                                                       xmlLibraryFilename);
+    KLTiTunesMappedFile file(xmlPath);
+    if (!file.isOpen()) return false;
+    std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();
+    try {
+        KLTiTunesXMLScanner scanner(file.bytes());
+        readLibrary(scanner, library);
+    } catch (const ns::Exception& error) {
+        if (error.name() != ns::NSParseErrorException) throw;
+        // The file is not a property list after all: what it added goes again.
+        library->discardContentsAfter(tracksBefore, playlistsBefore);
+        ns::Log("%@: %@ is not a property list: %@", classObject()->name(), xmlPath, error.reason());
+        return false;
+    }
+    return true;
+}
+
+void KLTiTunesMusicLibraryReader::readLibrary(KLTiTunesXMLScanner& scanner, KLTiTunesMusicLibrary* library) {
+    auto top = scanner.beginDocument();
+    if (top.kind != Kind::Dict)
+        ns::raise(ns::NSParseErrorException, "the library is <%s>, not <dict>", KLTiTunesXMLScanner::nameOf(top.kind));
+    // Tracks come before playlists in every library; a file with them the
+    // other way round still resolves the playlists' items once all tracks are read.
+    std::optional<std::size_t> playlistsStart;
+    bool tracksRead = false;
+    while (auto key = scanner.nextKey(top)) {
+        auto value = scanner.nextValue();
+        if (*key == "Application Version" && value.kind == Kind::String) {
+            auto version = ns::String::with(scanner.text(value));
+            library->setiTunesVersion(version);
+            library->setiTunesVersionNumber(static_cast<std::uint16_t>(static_cast<long long>(version->doubleValue())));
+        } else if (*key == "Music Folder" && value.kind == Kind::String) {
+            library->setMusicFolderURL(ns::URL::URLWithString(scanner.text(value)));
+        } else if (*key == "Tracks") {
+            readXMLTracksInfo(scanner, value, library);
+            tracksRead = true;
+        } else if (*key == "Playlists") {
+            if (value.kind != Kind::Array)
+                ns::raise(ns::NSInternalInconsistencyException, "\"Playlists\" is <%s>, not <array>",
+                          KLTiTunesXMLScanner::nameOf(value.kind));
+            if (tracksRead) {
+                readXMLPlaylistsInfo(scanner, value, library);
+            } else {
+                playlistsStart = value.start;
+                scanner.skip(value);
+            }
+        } else {
+            scanner.skip(value);
+        }
+    }
+    if (playlistsStart) {
+        KLTiTunesXMLScanner playlists(scanner.sourceSince(*playlistsStart));
+        readXMLPlaylistsInfo(playlists, playlists.nextValue(), library);
+    }
+}
+
+void KLTiTunesMusicLibraryReader::readXMLTracksInfo(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& tracks,
+                                                    KLTiTunesMusicLibrary* library) {
+    if (tracks.kind != Kind::Dict)
+        ns::raise(ns::NSInternalInconsistencyException, "\"Tracks\" is <%s>, not <dict>",
+                  KLTiTunesXMLScanner::nameOf(tracks.kind));
+    while (auto key = scanner.nextKey(tracks)) {
+        auto info = scanner.nextValue();
+        if (info.kind != Kind::Dict)
+            ns::raise(ns::NSInternalInconsistencyException, "Track %@ is <%s>, not <dict>", std::string(*key),
+                      KLTiTunesXMLScanner::nameOf(info.kind));
+        readTrack(scanner, info, library);
+    }
+}
+
+void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
+                                            KLTiTunesMusicLibrary* library) {
+    auto track = ns::make<KLTiTunesTrack>(0);
+    bool hasId = false, disabled = false;
+    std::string where = "a track";
+    const auto& fields = fieldsByKey();
+    while (auto key = scanner.nextKey(info)) {
+        auto field = fields.find(*key);
+        std::string_view name = field == fields.end() ? std::string_view() : field->first;
+        auto value = scanner.nextValue();
+        if (field == fields.end()) {
+            scanner.skip(value);
+            continue;
+        }
+        auto string = [&](auto uniquer) -> ns::Ref<ns::String> {
+            expect(value, Kind::String, name, where);
+            return (this->*uniquer)(scanner.text(value));
+        };
+        auto ownString = [&]() -> ns::Ref<ns::String> {
+            expect(value, Kind::String, name, where);
+            return ns::String::with(scanner.text(value));
+        };
+        auto number = [&] { return unsignedValue(scanner, value, name, where); };
+        auto date = [&] {
+            expect(value, Kind::Date, name, where);
+            return ns::Date::dateWithTimeIntervalSinceReferenceDate(scanner.date(value));
+        };
+        auto boolean = [&] {
+            expectBoolean(value, name, where);
+            return scanner.boolean(value);
+        };
+        switch (field->second) {
+        case Field::TrackID:
+            track->setTrackId(number());
+            hasId = true;
+            where = "track " + std::to_string(track->trackId());
+            break;
+        case Field::Location: {
+            auto location = ownString();
+            if (auto url = ns::URL::URLWithString(location->string())) track->setFileName(ns::String::with(url->path()));
+            track->setUrlString(location);
+            break;
+        }
+        case Field::Name: track->setName(ownString()); break;
+        case Field::Album: track->setAlbum(string(&KLTiTunesMusicLibraryReader::uniqueAlbum)); break;
+        case Field::Artist: track->setArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
+        case Field::AlbumArtist: track->setAlbumArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
+        case Field::Genre: track->setGenre(string(&KLTiTunesMusicLibraryReader::uniqueGenre)); break;
+        case Field::Kind: track->setKind(string(&KLTiTunesMusicLibraryReader::uniqueKind)); break;
+        case Field::Equalizer: track->setEqualizer(string(&KLTiTunesMusicLibraryReader::uniqueEqualizer)); break;
+        case Field::Comments: track->setComment(ownString()); break;
+        case Field::Composer: track->setComposer(ownString()); break;
+        case Field::TotalTime: track->setTrackTime(number()); break;
+        case Field::BitRate: track->setBitRate(number()); break;
+        case Field::SampleRate: track->setSampleRate(number()); break;
+        case Field::TrackNumber: track->setNo(number()); break;
+        case Field::TrackCount: track->setOf(number()); break;
+        case Field::Size: track->setFileSize(number()); break;
+        case Field::StartTime: track->setStartTime(number()); break;
+        case Field::StopTime: track->setStopTime(number()); break;
+        case Field::PlayCount: track->setPlays(number()); break;
+        case Field::VolumeAdjustment:
+            expect(value, Kind::Integer, name, where);
+            track->setVolume(static_cast<std::int32_t>(scanner.integer(value)));
+            break;
+        case Field::DateModified: track->setDateModified(date()); break;
+        case Field::DateAdded: track->setDateAdded(date()); break;
+        case Field::Year: track->setYear(number()); break;
+        case Field::PlayDateUTC: track->setLastPlayed(date()); break;
+        case Field::Rating: track->setRatingPercentage(number()); break;
+        case Field::DiscNumber: track->setDiscNo(number()); break;
+        case Field::DiscCount: track->setDiscOf(number()); break;
+        case Field::Compilation: track->setIsCompilation(boolean()); break;
+        case Field::ArtworkCount: track->setHasArtwork(number() != 0); break;
+        case Field::BPM: track->setBPM(static_cast<std::uint16_t>(number())); break;
+        case Field::Disabled: disabled = boolean(); break;
+        }
+    }
+    if (!hasId)
+        ns::raise(ns::NSInternalInconsistencyException, "No trackID for %@", describeSource(scanner.sourceSince(info.start)));
+    track->setWillPlay(!disabled);
+    library->addTrack(track.get());
+}
+
+void KLTiTunesMusicLibraryReader::readXMLPlaylistsInfo(KLTiTunesXMLScanner& scanner,
+                                                       const KLTiTunesXMLScanner::Value& playlists,
+                                                       KLTiTunesMusicLibrary* library) {
+    bool logMissing = logsMissingTracks();
+    while (auto info = scanner.nextElement(playlists)) {
+        if (info->kind != Kind::Dict)
+            ns::raise(ns::NSInternalInconsistencyException, "A playlist is <%s>, not <dict>",
+                      KLTiTunesXMLScanner::nameOf(info->kind));
+        readPlaylist(scanner, *info, library, logMissing);
+    }
+}
+
+void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
+                                               KLTiTunesMusicLibrary* library, bool logMissing) {
+    ns::Ref<ns::String> name;
+    bool hasId = false, isLibrary = false, isSmart = false;
+    // Each item's track ID; nothing for an item without one.
+    std::vector<std::optional<std::uint32_t>> items;
+    while (auto key = scanner.nextKey(info)) {
+        auto value = scanner.nextValue();
+        if (*key == "Name") {
+            expect(value, Kind::String, "Name", "a playlist");
+            name = ns::String::with(scanner.text(value));
+        } else if (*key == "Playlist ID") {
+            hasId = true;
+            scanner.skip(value);
+        } else if (*key == "Master") {
+            isLibrary = true;
+            scanner.skip(value);
+        } else if (*key == "Smart Criteria") {
+            isSmart = true;
+            scanner.skip(value);
+        } else if (*key == "Playlist Items") {
+            expect(value, Kind::Array, "Playlist Items", name ? name->string() : std::string("a playlist"));
+            while (auto item = scanner.nextElement(value)) {
+                std::optional<std::uint32_t> trackId;
+                if (item->kind == Kind::Dict) {
+                    while (auto itemKey = scanner.nextKey(*item)) {
+                        auto itemValue = scanner.nextValue();
+                        if (*itemKey == "Track ID")
+                            trackId = unsignedValue(scanner, itemValue, "Track ID", "a playlist item");
+                        else
+                            scanner.skip(itemValue);
+                    }
+                } else {
+                    scanner.skip(*item);
+                }
+                items.push_back(trackId);
+            }
+        } else {
+            scanner.skip(value);
+        }
+    }
+    if (!hasId)
+        ns::raise(ns::NSInternalInconsistencyException, "No playlistId for %@", describeSource(scanner.sourceSince(info.start)));
+    auto playlist = ns::make<KLTiTunesPlaylist>();
+    if (name) playlist->setPlaylistName(name);
+    if (isLibrary) playlist->setLibraryFlag(KLTiTunesPlaylist::libraryPlaylistFlag);
+    playlist->setPlaylistType(isSmart ? KLTiTunesPlaylist::smartPlaylistType : KLTiTunesPlaylist::ordinaryPlaylistType);
+    bool logHere = logMissing && playlist->playlistName() != "Podcasts";
+    for (std::uint32_t index = 0; index < items.size(); ++index) {
+        if (!items[index]) continue;
+        if (KLTiTunesTrack* track = library->trackWithId(*items[index]))
+            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, track).get());
+        else if (logHere)
+            ns::Log("No track for item %d: %u", index, *items[index]);
+    }
+    if (name) library->addPlaylistWithName(playlist.get(), name);
+}

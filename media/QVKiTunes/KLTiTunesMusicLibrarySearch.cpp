@@ -1,0 +1,45 @@
+// The search of a library's tracks by the words of a search field.
+#include "QVKiTunes/KLTiTunesMusicLibrary.h"
+
+#include "QVKFoundation/KLTStringAdditions.h"
+
+#include <algorithm>
+
+std::vector<std::string> KLTiTunesMusicLibrary::optimizeSearchStringComponents(std::vector<std::string> words) {
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return KLTLengthLess(a, b); });
+    std::vector<std::string> kept;
+    for (auto word = words.rbegin(); word != words.rend(); ++word)
+        if (kept.empty() || !arrayContainsSubstring(kept, *word)) kept.push_back(*word);
+    return kept;
+}
+
+bool KLTiTunesMusicLibrary::arrayContainsSubstring(const std::vector<std::string>& words, std::string_view text) {
+    KLTCaseInsensitiveNeedle needle(text);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) { return needle.isFoundIn(word); });
+}
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array> tracks, std::string text) {
+    std::vector<std::string> words = KLTComponentsSeparatedByWhitespace(text);
+    if (words.empty() || !tracks) return tracks;
+    if (words.size() > 1) words = optimizeSearchStringComponents(std::move(words));
+    ns::Ref<ns::Array> current = tracks;
+    for (const std::string& word : words) {
+        KLTCaseInsensitiveNeedle needle(word);
+        ns::Array::Storage matching;
+        const auto& items = current->items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            // The tracks lie scattered in memory: ask for the ones ahead early.
+            if (i + 8 < items.size()) __builtin_prefetch(items[i + 8].get());
+            const auto& item = items[i];
+            KLTiTunesTrack* track = KLTiTunesTrackOf(item.get());
+            if (!track) continue;
+            if (needle.isFoundIn(track->nameText()) || needle.isFoundIn(track->albumText()) ||
+                needle.isFoundIn(track->artistText()) || needle.isFoundIn(track->genreText()))
+                matching.push_back(item);
+        }
+        current = ns::make<ns::Array>(std::move(matching));
+        if (current->empty()) break;
+    }
+    return current;
+}

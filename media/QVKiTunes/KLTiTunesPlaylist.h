@@ -1,0 +1,70 @@
+#pragma once
+// A named list of playlist entries; one playlist of a library, flagged by
+// the reader, is the library playlist that holds every track.
+#include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+
+#include "foundation/Array.h"
+#include "foundation/Date.h"
+
+#include <cstdint>
+#include <string>
+
+class KLTiTunesPlaylist : public ns::Object {
+    NS_OBJECT(KLTiTunesPlaylist, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTiTunesPlaylist>& b);
+
+    static constexpr std::int32_t ordinaryPlaylistType = 1;
+    static constexpr std::int32_t smartPlaylistType = 3;
+    static constexpr std::int32_t libraryPlaylistFlag = 256;
+
+    // Made now.
+    KLTiTunesPlaylist();
+    explicit KLTiTunesPlaylist(ns::Ref<ns::Date> dateAdded);
+
+    // The localised name of playlists without one ("Untitled").
+    static std::string untitledPlaylistName();
+
+    void setPlaylistName(ns::Ref<ns::String> name);
+    // The display name: the library playlist's placeholder names show as
+    // "Library", other unnamed playlists as "Untitled".
+    std::string playlistName() const;
+    ns::Ref<ns::String> actualPlaylistName() const { return name_; }
+    ns::Ref<ns::Date> dateAdded() const { return dateAdded_; }
+
+    void setPlaylistType(std::int32_t type) { playlistType_ = type; }
+    std::int32_t playlistType() const { return playlistType_; }
+    bool isSmartPlaylist() const { return playlistType_ == smartPlaylistType; }
+    void setLibraryFlag(std::int32_t flag) {
+        libraryFlag_ = flag;
+        displayName_ = nullptr;
+    }
+    bool isLibraryPlaylist() const;
+
+    ns::Ref<ns::Array> entries() const { return entries_; }
+    std::size_t numberOfEntries() const { return entries_->count(); }
+    ns::Ref<ns::Number> numberOfEntriesValue() const { return ns::Number::withUnsigned(entries_->count()); }
+    // Both raise NSRangeException outside the list.
+    KLTiTunesPlaylistEntry* entryAtIndex(std::size_t index) const;
+    KLTiTunesTrack* trackAtIndex(std::size_t index) const;
+    void addEntry(KLTiTunesPlaylistEntry* entry);
+    // The entries' tracks in entry order, kept until the entries change.
+    ns::Ref<ns::Array> tracks();
+    void sortTracksUsingSortOrderings(ns::Array* orderings);
+
+    // Groupings of the tracks, made afresh at every call.
+    ns::Ref<ns::Array> genres();
+    ns::Ref<ns::Array> albums();
+    ns::Ref<ns::Array> trackArtists();
+
+    std::string description() const override;
+
+private:
+    ns::Ref<ns::String> name_;
+    // The display name as one string object, shared by the entries added.
+    ns::Ref<ns::String> displayName_;
+    ns::Ref<ns::Date> dateAdded_;
+    ns::Ref<ns::MutableArray> entries_ = ns::make<ns::MutableArray>();
+    ns::Ref<ns::MutableArray> tracks_;
+    std::int32_t playlistType_ = 0;
+    std::int32_t libraryFlag_ = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// One place of a track in a playlist. Every client treats an entry as its
+// track: messages and keys the entry does not answer itself go to the track
+// through the runtime's forwarding; only the playlist name and the entry's
+// own date are the entry's.
+#include "QVKiTunes/KLTiTunesTrack.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class KLTiTunesPlaylistEntry : public ns::Object {
+    NS_OBJECT(KLTiTunesPlaylistEntry, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTiTunesPlaylistEntry>& b);
+
+    // A nil track is a programming error: NSInternalInconsistencyException.
+    KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KLTiTunesTrack> track);
+
+    std::uint32_t entryId() const { return entryId_; }
+    KLTiTunesTrack* track() const { return track_.get(); }
+    void setPlaylistName(ns::Ref<ns::String> name);
+    // The playlist's display name; "Untitled" (localised) when unset or empty.
+    std::string playlistName() const;
+    ns::Ref<ns::Date> entryDateAdded() const { return dateAdded_; }
+    void setEntryDateAdded(ns::Ref<ns::Date> date) { dateAdded_ = std::move(date); }
+
+    ns::Object* forwardingTarget() const override { return track_.get(); }
+    ns::Ref<ns::Object> valueForUndefinedKey(std::string_view key) override;
+    std::string description() const override;
+
+    // Entries answer what their own class or the track class answers.
+    static bool instancesRespondToSelector(ns::SEL selector);
+    // The body given to "handleQueryWithUnboundKey:" where the older
+    // key-value coding asks by that name.
+    ns::Ref<ns::Object> handleQueryWithUnboundKey(std::string key);
+
+private:
+    static void initializeClass();
+
+    std::uint32_t entryId_ = 0;
+    ns::Ref<ns::String> playlistName_;
+    ns::Ref<ns::Date> dateAdded_;
+    ns::Ref<KLTiTunesTrack> track_;
+};
+
+// The track of a track or a playlist entry; nil for anything else.
+inline KLTiTunesTrack* KLTiTunesTrackOf(ns::Object* object) {
+    if (auto* track = dynamic_cast<KLTiTunesTrack*>(object)) return track;
+    if (auto* entry = dynamic_cast<KLTiTunesPlaylistEntry*>(object)) return entry->track();
+    return nullptr;
+}
+
+// An attribute of a track or an entry through its typed getter, or of any
+// other object through key-value coding.
+template <class Getter>
+ns::Ref<ns::Object> KLTiTunesValueOf(ns::Object* item, Getter getter, std::string_view key) {
+    if (KLTiTunesTrack* track = KLTiTunesTrackOf(item)) return (track->*getter)();
+    return item ? item->valueForKey(key) : nullptr;
+}

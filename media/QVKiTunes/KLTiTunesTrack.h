@@ -1,0 +1,166 @@
+#pragma once
+// One song (or other item) of a music library with its attributes and the
+// display-ready values derived from them. Reports, tables and merge tokens
+// read every attribute by key, so each key is an operation of that name.
+#include "foundation/Date.h"
+#include "foundation/Number.h"
+#include "foundation/String.h"
+#include "foundation/URL.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ns {
+template <class T>
+class ClassBuilder;
+}
+
+class KLTiTunesTrack : public ns::Object {
+    NS_OBJECT(KLTiTunesTrack, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTiTunesTrack>& b);
+
+    KLTiTunesTrack() = default;
+    explicit KLTiTunesTrack(std::uint32_t trackId) : trackId_(trackId) {}
+
+    std::uint32_t trackId() const { return trackId_; }
+    // For the reader, which may meet a track's ID after its other keys; not a key.
+    void setTrackId(std::uint32_t trackId) { trackId_ = trackId; }
+
+    // Texts that answer "" when unset.
+    ns::Ref<ns::String> name() const { return orEmpty(name_); }
+    ns::Ref<ns::String> album() const { return orEmpty(album_); }
+    ns::Ref<ns::String> artist() const { return orEmpty(artist_); }
+    ns::Ref<ns::String> albumArtist() const { return orEmpty(albumArtist_); }
+    ns::Ref<ns::String> genre() const { return orEmpty(genre_); }
+    ns::Ref<ns::String> comment() const { return orEmpty(comment_); }
+    ns::Ref<ns::String> composer() const { return orEmpty(composer_); }
+    ns::Ref<ns::String> equalizer() const { return orEmpty(equalizer_); }
+    void setName(ns::Ref<ns::String> v) { name_ = owned(std::move(v)); }
+    void setAlbum(ns::Ref<ns::String> v) { album_ = owned(std::move(v)); }
+    void setArtist(ns::Ref<ns::String> v) { artist_ = owned(std::move(v)); }
+    void setAlbumArtist(ns::Ref<ns::String> v) { albumArtist_ = owned(std::move(v)); }
+    void setGenre(ns::Ref<ns::String> v) { genre_ = owned(std::move(v)); }
+    void setComment(ns::Ref<ns::String> v) { comment_ = owned(std::move(v)); }
+    void setComposer(ns::Ref<ns::String> v) { composer_ = owned(std::move(v)); }
+    void setEqualizer(ns::Ref<ns::String> v) { equalizer_ = owned(std::move(v)); }
+    // The same texts without an object, for the search and the groupings.
+    const std::string& nameText() const { return text(name_); }
+    const std::string& albumText() const { return text(album_); }
+    const std::string& artistText() const { return text(artist_); }
+    const std::string& genreText() const { return text(genre_); }
+    // The stored genre, nil when unset (groupings keep a nil genre apart from "").
+    ns::String* storedGenre() const { return genre_.get(); }
+
+    // Texts that answer nil when unset.
+    ns::Ref<ns::String> kind() const { return kind_; }
+    ns::Ref<ns::String> fileVolumeName() const { return fileVolumeName_; }
+    ns::Ref<ns::String> fileName() const { return fileName_; }
+    ns::Ref<ns::String> hfsFilePath() const { return hfsFilePath_; }
+    void setKind(ns::Ref<ns::String> v) { kind_ = owned(std::move(v)); }
+    void setFileVolumeName(ns::Ref<ns::String> v) { fileVolumeName_ = owned(std::move(v)); }
+    void setFileName(ns::Ref<ns::String> v) { fileName_ = owned(std::move(v)); }
+    void setHfsFilePath(ns::Ref<ns::String> v) { hfsFilePath_ = owned(std::move(v)); }
+    ns::Ref<ns::String> volumeName() const { return fileVolumeName_; }
+    ns::Ref<ns::String> filePath();
+    void setFilePath(ns::Ref<ns::String> v) { filePath_ = owned(std::move(v)); }
+    ns::Ref<ns::String> path() { return filePath(); }
+    ns::Ref<ns::String> urlString();
+    void setUrlString(ns::Ref<ns::String> v) { urlString_ = owned(std::move(v)); }
+    ns::Ref<ns::URL> url();
+
+    std::uint32_t trackTime() const { return time_; }
+    void setTrackTime(std::uint32_t v) { time_ = v; }
+    double time() const { return time_ / 1000.0; }
+    double trackLength() const { return time(); }
+    std::uint32_t startTime() const { return startTime_; }
+    std::uint32_t stopTime() const { return stopTime_; }
+    void setStartTime(std::uint32_t v) { startTime_ = v; }
+    void setStopTime(std::uint32_t v) { stopTime_ = v; }
+    double startAt() const { return startTime_ / 1000.0; }
+    double stopAt() const { return stopTime_ / 1000.0; }
+
+    std::uint32_t no() const { return no_; }
+    std::uint32_t of() const { return of_; }
+    std::uint32_t discNo() const { return discNo_; }
+    std::uint32_t discOf() const { return discOf_; }
+    void setNo(std::uint32_t v) { no_ = v; }
+    void setOf(std::uint32_t v) { of_ = v; }
+    void setDiscNo(std::uint32_t v) { discNo_ = v; }
+    void setDiscOf(std::uint32_t v) { discOf_ = v; }
+    std::string noOfDescription() const { return numberOfDescription(no_, of_); }
+    std::string discNoOfDescription() const { return numberOfDescription(discNo_, discOf_); }
+    // "3 of 12", "3" without a count, "" for 0 of 0.
+    static std::string numberOfDescription(std::uint32_t number, std::uint32_t count);
+
+    std::uint32_t plays() const { return plays_; }
+    std::uint32_t bitRate() const { return bitRate_; }
+    std::uint32_t sampleRate() const { return sampleRate_; }
+    std::uint32_t fileSize() const { return fileSize_; }
+    std::uint32_t year() const { return year_; }
+    std::uint32_t ratingPercentage() const { return ratingPercentage_; }
+    void setPlays(std::uint32_t v) { plays_ = v; }
+    void setBitRate(std::uint32_t v) { bitRate_ = v; }
+    void setSampleRate(std::uint32_t v) { sampleRate_ = v; }
+    void setFileSize(std::uint32_t v) { fileSize_ = v; }
+    void setYear(std::uint32_t v) { year_ = v; }
+    void setRatingPercentage(std::uint32_t v) { ratingPercentage_ = v; }
+
+    bool isCompressed() const { return isCompressed_; }
+    bool isVariableBitRate() const { return isVBR_; }
+    bool isCompilation() const { return isCompilation_; }
+    bool hasArtwork() const { return hasArtwork_; }
+    bool willPlay() const { return willPlay_; }
+    void setIsCompressed(bool v) { isCompressed_ = v; }
+    void setIsVariableBitRate(bool v) { isVBR_ = v; }
+    void setIsCompilation(bool v) { isCompilation_ = v; }
+    void markCompilation() { isCompilation_ = true; }
+    void setHasArtwork(bool v) { hasArtwork_ = v; }
+    void setWillPlay(bool v) { willPlay_ = v; }
+    std::string bitRateDescription() const;
+
+    std::int32_t volume() const { return volume_; }
+    void setVolume(std::int32_t v) { volume_ = v; }
+    // Percent: +255 is +100 %, but -254 is -100 % (the player's own asymmetry).
+    double volumeAdj() const;
+
+    ns::Ref<ns::Date> dateModified() const { return dateModified_; }
+    ns::Ref<ns::Date> dateAdded() const { return dateAdded_; }
+    ns::Ref<ns::Date> lastPlayed() const { return lastPlayedDate_; }
+    void setDateModified(ns::Ref<ns::Date> v) { dateModified_ = std::move(v); }
+    void setDateAdded(ns::Ref<ns::Date> v) { dateAdded_ = std::move(v); }
+    void setLastPlayed(ns::Ref<ns::Date> v) { lastPlayedDate_ = std::move(v); }
+    ns::Ref<ns::Date> date() const { return dateModified_; }
+    // Stars, 0 to 5; nil when unrated.
+    ns::Ref<ns::Number> myRating() const;
+
+    std::uint16_t BPM() const { return bpm_; }
+    void setBPM(std::uint16_t v) { bpm_ = v; }
+
+    // "album/track count", made once: albums are told apart by both.
+    ns::Ref<ns::String> albumKey();
+    ns::Ref<ns::String> artistNameForSort();
+
+    std::string description() const override;
+
+private:
+    // Setters keep their own copy of a mutable text, so later edits by the caller do not show.
+    static ns::Ref<ns::String> owned(ns::Ref<ns::String> text);
+    static ns::Ref<ns::String> orEmpty(const ns::Ref<ns::String>& text);
+    static const std::string& text(const ns::Ref<ns::String>& text);
+
+    std::uint32_t trackId_ = 0;
+    ns::Ref<ns::Date> dateModified_, dateAdded_;
+    std::uint32_t fileSize_ = 0, time_ = 0, no_ = 0, of_ = 0, year_ = 0, bitRate_ = 0;
+    bool isCompressed_ = false, isVBR_ = false, isCompilation_ = false, hasArtwork_ = false;
+    std::uint32_t sampleRate_ = 0;
+    std::int32_t volume_ = 0;
+    std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0;
+    ns::Ref<ns::String> name_, artist_, albumArtist_, artistNameForSort_, album_, albumKey_, genre_, kind_, comment_,
+        fileVolumeName_, fileName_, urlString_;
+    ns::Ref<ns::URL> URL_;
+    ns::Ref<ns::String> hfsFilePath_, filePath_, equalizer_, composer_;
+    ns::Ref<ns::Date> lastPlayedDate_;
+    std::uint32_t ratingPercentage_ = 0, discNo_ = 0, discOf_ = 0;
+    std::uint16_t bpm_ = 0;
+    bool willPlay_ = false;
+};

@@ -1,0 +1,101 @@
+#include "QVKiTunes/KLTiTunesTrackArtist.h"
+
+#include "QVKiTunes/KLTiTunesAlbum.h"
+#include "QVKiTunes/KLTiTunesArtist.h"
+#include "QVKiTunes/KLTiTunesGroupingIndex.h"
+#include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+
+#include "QVKFoundation/KLTSortOrdering.h"
+
+#include "foundation/ClassBuilder.h"
+#include "foundation/Null.h"
+
+NS_DEFINE_CLASS(KLTiTunesTrackArtist)
+
+void KLTiTunesTrackArtist::describeClass(ns::ClassBuilder<KLTiTunesTrackArtist>& b) {
+    using T = KLTiTunesTrackArtist;
+    b.classMethod("trackArtistsForTracks:", &T::trackArtistsForTracks)
+        .method("artistName", &T::artistName)
+        .method("name", &T::artistName)
+        .method("artistNameForSort", &T::artistNameForSort)
+        .method("hasTrack:", &T::hasTrack)
+        .method("addTrack:", &T::addTrack)
+        .method("tracks", &T::tracks)
+        .method("numberOfTracks", &T::numberOfTracks)
+        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings)
+        .method("_albums", &T::albumList)
+        .method("albums", &T::albums)
+        .method("numberOfAlbums", &T::numberOfAlbums)
+        .method("hasAlbum:", &T::hasAlbum)
+        .method("hasAlbumNamed:", &T::hasAlbumNamed)
+        .method("addAlbum:", &T::addAlbum)
+        .method("sortAlbumsUsingSortOrderings:", &T::sortAlbumsUsingSortOrderings);
+}
+
+KLTiTunesTrackArtist::KLTiTunesTrackArtist(ns::Ref<ns::String> artistName)
+    : artistName_(artistName ? ns::dynamicCast<ns::String>(artistName->copy()) : nullptr) {
+    tracks_->storage().reserve(50);
+}
+
+ns::Ref<ns::MutableDictionary> KLTiTunesTrackArtist::trackArtistsForTracks(ns::Ref<ns::Array> tracks) {
+    auto artists = ns::make<ns::MutableDictionary>();
+    if (!tracks) return artists;
+    KLTiTunesGroupingIndex index(artists.get(), tracks->count() / 20);
+    for (const auto& item : *tracks) {
+        ns::Ref<ns::Object> artist = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::artist, "artist");
+        ns::Object* key = artist ? artist.get() : ns::Null::null();
+        auto* grouping = static_cast<KLTiTunesTrackArtist*>(index.find(key));
+        if (!grouping) {
+            auto made = ns::make<KLTiTunesTrackArtist>(ns::dynamicCast<ns::String>(artist));
+            index.add(key, made.get());
+            grouping = made.get();
+        }
+        if (!grouping->hasTrack(item.get())) grouping->addTrack(item.get());
+    }
+    return artists;
+}
+
+ns::Ref<ns::String> KLTiTunesTrackArtist::artistNameForSort() {
+    if (!artistNameForSort_) artistNameForSort_ = KLTiTunesArtist::nameForSort(artistName_);
+    return artistNameForSort_;
+}
+
+void KLTiTunesTrackArtist::addTrack(ns::Object* track) {
+    tracks_->addObject(track);
+    held_.insert(track);
+}
+
+void KLTiTunesTrackArtist::sortTracksUsingSortOrderings(ns::Array* orderings) {
+    KLTSortUsingSortOrderings(tracks_.get(), orderings);
+}
+
+ns::Ref<ns::MutableArray> KLTiTunesTrackArtist::albumList() {
+    if (!albums_) {
+        auto byKey = KLTiTunesAlbum::albumsForTracks(tracks_);
+        albums_ = ns::make<ns::MutableArray>(byKey->allValues()->items());
+    }
+    return albums_;
+}
+
+bool KLTiTunesTrackArtist::hasAlbumNamed(ns::Ref<ns::String> name) {
+    if (!name) return false;
+    auto albums = albumList();
+    for (const auto& item : *albums) {
+        auto album = static_cast<KLTiTunesAlbum*>(item.get())->albumName();
+        if (album && album->isEqual(name.get())) return true;
+    }
+    return false;
+}
+
+void KLTiTunesTrackArtist::addAlbum(KLTiTunesAlbum* album) { albumList()->addObject(album); }
+
+void KLTiTunesTrackArtist::sortAlbumsUsingSortOrderings(ns::Array* orderings) {
+    KLTSortUsingSortOrderings(albumList().get(), orderings);
+}
+
+std::string KLTiTunesTrackArtist::description() const {
+    auto* self = const_cast<KLTiTunesTrackArtist*>(this);
+    return ns::format("%@ %@ tracks = %d, albums = %d", super::description(),
+                      artistName_ ? artistName_->string() : std::string("(null)"), tracks_->count(),
+                      self->numberOfAlbums());
+}

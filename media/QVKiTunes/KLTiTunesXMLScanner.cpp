@@ -1,0 +1,223 @@
+#include "QVKiTunes/KLTiTunesXMLScanner.h"
+
+#include "foundation/DateISO8601.h"
+#include "foundation/Exception.h"
+#include "foundation/Unicode.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
+const char* KLTiTunesXMLScanner::nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Dict: return "dict";
+    case Kind::Array: return "array";
+    case Kind::String: return "string";
+    case Kind::Integer: return "integer";
+    case Kind::Real: return "real";
+    case Kind::Date: return "date";
+    case Kind::True: return "true";
+    case Kind::False: return "false";
+    case Kind::Data: return "data";
+    }
+    return "value";
+}
+
+void KLTiTunesXMLScanner::fail(std::string_view what) const {
+    std::size_t end = std::min(position_, bytes_.size());
+    auto line = 1 + std::count(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    ns::raise(ns::NSParseErrorException, "XML property list: %@ at line %d", std::string(what), static_cast<long long>(line));
+}
+
+// Passes over white space, comments, processing instructions and the document type.
+void KLTiTunesXMLScanner::skipMisc() {
+    for (;;) {
+        while (position_ < bytes_.size() && isSpace(bytes_[position_])) ++position_;
+        std::string_view rest = bytes_.substr(position_);
+        std::string_view close;
+        if (rest.starts_with("<!--"))
+            close = "-->";
+        else if (rest.starts_with("<?"))
+            close = "?>";
+        else if (rest.starts_with("<!DOCTYPE"))
+            close = ">";
+        else
+            return;
+        std::size_t end = bytes_.find(close, position_ + 2);
+        if (end == std::string_view::npos) fail("unterminated markup");
+        position_ = end + close.size();
+    }
+}
+
+KLTiTunesXMLScanner::Tag KLTiTunesXMLScanner::nextTag() {
+    skipMisc();
+    if (position_ >= bytes_.size()) fail("unexpected end of file");
+    if (bytes_[position_] != '<') fail("text where a tag belongs");
+    Tag tag;
+    tag.start = position_;
+    std::size_t end = bytes_.find('>', position_);
+    if (end == std::string_view::npos) fail("unterminated tag");
+    std::string_view inside = bytes_.substr(position_ + 1, end - position_ - 1);
+    position_ = end + 1;
+    if (inside.starts_with("/")) {
+        tag.closing = true;
+        inside.remove_prefix(1);
+    } else if (inside.ends_with("/")) {
+        tag.empty = true;
+        inside.remove_suffix(1);
+    }
+    std::size_t nameEnd = 0;
+    while (nameEnd < inside.size() && !isSpace(inside[nameEnd])) ++nameEnd;
+    tag.name = inside.substr(0, nameEnd);
+    if (tag.name.empty()) fail("a tag without a name");
+    return tag;
+}
+
+KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::valueFromTag(const Tag& tag) {
+    static constexpr std::pair<std::string_view, Kind> kinds[] = {
+        {"dict", Kind::Dict},       {"array", Kind::Array}, {"string", Kind::String},
+        {"integer", Kind::Integer}, {"real", Kind::Real},   {"date", Kind::Date},
+        {"true", Kind::True},       {"false", Kind::False}, {"data", Kind::Data},
+    };
+    if (tag.closing) fail("</" + std::string(tag.name) + "> where a value belongs");
+    for (const auto& [name, kind] : kinds) {
+        if (tag.name != name) continue;
+        if ((kind == Kind::True || kind == Kind::False) && !tag.empty) expectClosing(name);
+        return Value{kind, tag.empty, tag.start};
+    }
+    fail("<" + std::string(tag.name) + "> where a value belongs");
+}
+
+void KLTiTunesXMLScanner::expectClosing(std::string_view name) {
+    Tag tag = nextTag();
+    if (!tag.closing || tag.name != name) fail("<" + std::string(tag.name) + "> where </" + std::string(name) + "> belongs");
+}
+
+KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::beginDocument() {
+    Tag plist = nextTag();
+    if (plist.closing || plist.name != "plist") fail("no <plist> element");
+    return nextValue();
+}
+
+KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::nextValue() { return valueFromTag(nextTag()); }
+
+std::optional<std::string_view> KLTiTunesXMLScanner::nextKey(const Value& dictionary) {
+    if (dictionary.empty) return std::nullopt;
+    Tag tag = nextTag();
+    if (tag.closing && tag.name == "dict") return std::nullopt;
+    if (tag.closing || tag.empty || tag.name != "key") fail("<" + std::string(tag.name) + "> where a key belongs");
+    return text(Value{Kind::String, false, tag.start});
+}
+
+std::optional<KLTiTunesXMLScanner::Value> KLTiTunesXMLScanner::nextElement(const Value& array) {
+    if (array.empty) return std::nullopt;
+    Tag tag = nextTag();
+    if (tag.closing && tag.name == "array") return std::nullopt;
+    return valueFromTag(tag);
+}
+
+std::string_view KLTiTunesXMLScanner::text(const Value& value) {
+    if (value.empty) return {};
+    std::size_t end = bytes_.find('<', position_);
+    if (end == std::string_view::npos) fail("unterminated text");
+    std::string_view raw = bytes_.substr(position_, end - position_);
+    std::string_view result = raw;
+    bool plain = raw.find('&') == std::string_view::npos && !bytes_.substr(end).starts_with("<![CDATA[");
+    if (!plain) {
+        scratch_.clear();
+        for (;;) {
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] != '&') {
+                    scratch_.push_back(raw[i]);
+                    continue;
+                }
+                std::size_t semicolon = raw.find(';', i);
+                if (semicolon == std::string_view::npos) fail("unterminated entity");
+                std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
+                i = semicolon;
+                if (entity == "amp") scratch_.push_back('&');
+                else if (entity == "lt") scratch_.push_back('<');
+                else if (entity == "gt") scratch_.push_back('>');
+                else if (entity == "quot") scratch_.push_back('"');
+                else if (entity == "apos") scratch_.push_back('\'');
+                else if (entity.starts_with("#")) {
+                    bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
+                    std::string_view digits = entity.substr(hex ? 2 : 1);
+                    std::uint32_t code = 0;
+                    auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                    if (error != std::errc() || ptr != digits.data() + digits.size() || digits.empty() || code == 0 ||
+                        code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                        fail("bad character reference &" + std::string(entity) + ";");
+                    scratch_ += ns::utf8FromCodePoint(code);
+                } else {
+                    fail("unknown entity &" + std::string(entity) + ";");
+                }
+            }
+            position_ = end;
+            if (!bytes_.substr(position_).starts_with("<![CDATA[")) break;
+            std::size_t close = bytes_.find("]]>", position_);
+            if (close == std::string_view::npos) fail("unterminated CDATA section");
+            scratch_.append(bytes_.substr(position_ + 9, close - position_ - 9));
+            position_ = close + 3;
+            end = bytes_.find('<', position_);
+            if (end == std::string_view::npos) fail("unterminated text");
+            raw = bytes_.substr(position_, end - position_);
+        }
+        result = scratch_;
+    }
+    position_ = end;
+    Tag closing = nextTag();
+    if (!closing.closing) fail("<" + std::string(closing.name) + "> inside text");
+    return result;
+}
+
+long long KLTiTunesXMLScanner::integer(const Value& value) {
+    std::string_view digits = text(value);
+    while (!digits.empty() && isSpace(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && isSpace(digits.back())) digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    long long number = 0;
+    auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || ptr != digits.data() + digits.size() || digits.empty())
+        fail("\"" + std::string(digits) + "\" is not an integer");
+    return number;
+}
+
+double KLTiTunesXMLScanner::date(const Value& value) {
+    std::string_view written = text(value);
+    auto seconds = ns::parseISO8601Date(written);
+    if (!seconds) fail("\"" + std::string(written) + "\" is not a date");
+    return *seconds;
+}
+
+void KLTiTunesXMLScanner::skip(const Value& value) {
+    if (value.empty || value.kind == Kind::True || value.kind == Kind::False) return;
+    if (value.kind != Kind::Dict && value.kind != Kind::Array) {
+        text(value);
+        return;
+    }
+    int depth = 1;
+    while (depth > 0) {
+        std::size_t next = bytes_.find('<', position_);
+        if (next == std::string_view::npos) fail("unexpected end of file");
+        position_ = next;
+        std::string_view rest = bytes_.substr(position_);
+        if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
+            std::string_view close = rest.starts_with("<!--") ? "-->" : "]]>";
+            std::size_t end = bytes_.find(close, position_);
+            if (end == std::string_view::npos) fail("unterminated markup");
+            position_ = end + close.size();
+            continue;
+        }
+        Tag tag = nextTag();
+        if (tag.empty) continue;
+        bool container = tag.name == "dict" || tag.name == "array";
+        if (!container) continue;
+        depth += tag.closing ? -1 : 1;
+    }
+}

@@ -1,0 +1,177 @@
+#include "ExpressionTestSupport.h"
+
+#include "QVKExpression/KLTArrayOperation.h"
+#include "QVKExpression/KLTDateOperation.h"
+#include "QVKExpression/KLTNamedConstantOperation.h"
+#include "QVKExpression/KLTUnaryOperation.h"
+
+#include <vector>
+
+using namespace expressiontest;
+using ns::Ref;
+
+namespace {
+
+KLTExpressionOperation::Meta* family(ns::Class* cls) {
+    return ns::metaclassCast<KLTExpressionOperation>(cls);
+}
+
+std::vector<std::string> classNames(ns::Array* operations) {
+    std::vector<std::string> names;
+    for (const auto& operation : *operations)
+        names.push_back(operation->className());
+    return names;
+}
+
+} // namespace
+
+TEST(KLTExpressionOperation, FamiliesHoldTheirSharedInstancesInDisplayOrder) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(classNames(family(KLTBinaryOperation::classObject())->expressionOperations()),
+              (Names{"KLTBinaryAddOperation", "KLTBinarySubtractOperation", "KLTBinaryMultiplyOperation",
+                     "KLTBinaryDivideOperation", "KLTBinaryPowerOperation", "KLTBinaryScaleOperation"}));
+    EXPECT_EQ(classNames(family(KLTUnaryOperation::classObject())->expressionOperations()),
+              (Names{"KLTUnaryNegateOperation", "KLTUnaryReciprocalOperation", "KLTUnarySquaredOperation",
+                     "KLTUnaryCubedOperation", "KLTUnarySquareRootOperation", "KLTUnaryLog10Operation",
+                     "KLTUnaryLogOperation", "KLTUnaryPercentOperation", "KLTUnaryFloorOperation",
+                     "KLTUnaryCeilingOperation", "KLTUnaryStringValueOperation"}));
+    EXPECT_EQ(classNames(family(KLTArrayOperation::classObject())->expressionOperations()),
+              (Names{"KLTArrayMinOperation", "KLTArrayMaxOperation", "KLTArraySumOperation",
+                     "KLTArrayAverageOperation", "KLTArrayArrayOperation"}));
+    EXPECT_EQ(classNames(family(KLTNamedConstantOperation::classObject())->expressionOperations()),
+              (Names{"KLTNamedConstantZero", "KLTNamedConstantPi", "KLTNamedConstantE"}));
+    EXPECT_EQ(classNames(family(KLTDateOperation::classObject())->expressionOperations()),
+              (Names{"KLTDateDaysBetweenOperation", "KLTDateByAddingDaysOperation"}));
+
+    ns::Array* binaries = family(KLTBinaryOperation::classObject())->expressionOperations();
+    EXPECT_EQ(family(KLTBinaryOperation::classObject())->expressionOperationInstances(), binaries);
+    std::vector<ns::Class*> classes = family(KLTBinaryOperation::classObject())->expressionOperationClasses();
+    ASSERT_EQ(classes.size(), 6u);
+    EXPECT_EQ(classes.front(), KLTBinaryAddOperation::classObject());
+}
+
+TEST(KLTExpressionOperation, OperationAnswersTheSharedInstanceOfExactlyTheReceiver) {
+    KLTExpressionOperation* add = family(KLTBinaryAddOperation::classObject())->operation();
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add, family(KLTBinaryAddOperation::classObject())->operation());
+    EXPECT_EQ(add, family(KLTBinaryOperation::classObject())->expressionOperations()->firstObject());
+    EXPECT_EQ(add->copy().get(), add);
+    EXPECT_EQ(family(KLTBinaryOperation::classObject())->operation(), nullptr);
+    EXPECT_EQ(
+        reasonOf([] { family(KLTExpressionOperation::classObject())->operation(); }, "NSGenericException"),
+        "KLTExpressionOperation operation - Not implemented - make a concrete implementation");
+}
+
+TEST(KLTExpressionOperation, SharedInstancesOutliveEveryNodeThatHeldThem) {
+    KLTBinaryOperation* add = KLTSharedOperation<KLTBinaryAddOperation>();
+    const auto before = add->retainCount();
+    {
+        auto node = ns::make<KLTBinaryOperationExpression>();
+        Ref<ns::Object> copy = node->copy();
+        EXPECT_EQ(add->retainCount(), before + 2);
+    }
+    EXPECT_EQ(add->retainCount(), before);
+    EXPECT_GE(before, 2u); // the family's array and the registry's own reference
+}
+
+TEST(KLTExpressionOperation, ComparesByDisplayOrder) {
+    auto* divide = KLTSharedOperation<KLTBinaryDivideOperation>();
+    auto* power = KLTSharedOperation<KLTBinaryPowerOperation>();
+    EXPECT_EQ(divide->compareDisplayOrder(nullptr), ns::ComparisonResult::Descending);
+    EXPECT_EQ(divide->compareDisplayOrder(power), ns::ComparisonResult::Same);
+    EXPECT_EQ(KLTSharedOperation<KLTBinaryAddOperation>()->compareDisplayOrder(power),
+              ns::ComparisonResult::Ascending);
+    EXPECT_EQ(power->displayOrderValue()->unsignedIntValue(), 400u);
+}
+
+TEST(KLTExpressionOperation, FamilyClassesLeaveTheirTextsAndArithmeticToConcreteOperations) {
+    auto base = ns::make<KLTBinaryOperation>();
+    const std::string suffix = " - Not implemented - make a concrete implementation";
+    EXPECT_EQ(reasonOf([&] { base->operatorDescription(); }, "NSGenericException"),
+              "KLTBinaryOperation operatorDescription" + suffix);
+    EXPECT_EQ(reasonOf([&] { base->displayName(); }, "NSGenericException"),
+              "KLTBinaryOperation operatorDescription" + suffix);
+    EXPECT_EQ(reasonOf([&] { base->evaluate(decimal("1").get(), decimal("2").get(), nullptr, nullptr); },
+                       "NSGenericException"),
+              "KLTBinaryOperation evaluateUsingLeftValue:rightValue:withBehavior:context:" + suffix);
+    auto root = ns::make<KLTExpressionOperation>();
+    EXPECT_EQ(root->description(), "KLTExpressionOperation");
+    EXPECT_EQ(reasonOf([&] { root->displayName(); }, "NSGenericException"),
+              "KLTExpressionOperation displayName" + suffix);
+    EXPECT_EQ(reasonOf([&] { root->descriptionWithExpression(constant("1").get()); }, "NSGenericException"),
+              "KLTExpressionOperation descriptionWithExpression:" + suffix);
+}
+
+// Operator texts, placeholder forms and tool tips of every operation.
+TEST(KLTExpressionOperation, TextsOfEveryOperation) {
+    struct Case {
+        KLTExpressionOperation* operation;
+        const char* operatorText;
+        const char* form;
+        const char* toolTip; // nullptr: none
+    };
+    const Case cases[] = {
+        {KLTSharedOperation<KLTBinaryAddOperation>(), "+", "n + m",
+         "returns the left hand value added to the right hand value"},
+        {KLTSharedOperation<KLTBinarySubtractOperation>(), "-", "n - m",
+         "returns the right hand value subtracted from the left hand value"},
+        {KLTSharedOperation<KLTBinaryMultiplyOperation>(), "×", "n × m",
+         "returns the left hand value multiplied by the right hand value"},
+        {KLTSharedOperation<KLTBinaryDivideOperation>(), "÷", "n ÷ m",
+         "returns the left hand value divided by the right hand value"},
+        {KLTSharedOperation<KLTBinaryPowerOperation>(), "^", "n ^ m",
+         "returns the left hand value raised to the power of the right hand value"},
+        {KLTSharedOperation<KLTBinaryScaleOperation>(), "scale", "scale(n, m)",
+         "returns the left hand value rounded to the number of decimal places specified by the right hand "
+         "value"},
+        {KLTSharedOperation<KLTUnaryNegateOperation>(), "-", "-n",
+         "returns the negative of the value (ie. the value subtracted from zero)"},
+        {KLTSharedOperation<KLTUnaryReciprocalOperation>(), "1 /", "1 / n",
+         "returns the reciprocal of the value (ie. one divided by the value)"},
+        {KLTSharedOperation<KLTUnarySquaredOperation>(), "^ 2", "n^ 2",
+         "returns the square of the value (ie. the value multiplied by itself)"},
+        {KLTSharedOperation<KLTUnaryCubedOperation>(), "^ 3", "n^ 3",
+         "returns the value cubed (ie. the value multipled by itself twice)"},
+        {KLTSharedOperation<KLTUnarySquareRootOperation>(), "sqrt", "sqrtn",
+         "returns the square root of the value (ie. a value which when multiplied by itself gives the "
+         "original value)"},
+        {KLTSharedOperation<KLTUnaryLog10Operation>(), "log10", "log10(n)",
+         "returns the logarithm base 10 of the value"},
+        {KLTSharedOperation<KLTUnaryLogOperation>(), "log", "log(n)",
+         "returns the natural logarithm (base e) of the value"},
+        {KLTSharedOperation<KLTUnaryPercentOperation>(), "%", "n%", "returns the value divided by 100"},
+        {KLTSharedOperation<KLTUnaryFloorOperation>(), "floor", "floor(n)",
+         "returns the integer value less than or equal to the argument value"},
+        {KLTSharedOperation<KLTUnaryCeilingOperation>(), "ceiling", "ceiling(n)",
+         "returns the integer value greater than or equal to the argument value"},
+        {KLTSharedOperation<KLTUnaryStringValueOperation>(), "string", "string(n)",
+         "returns the string value of the argument value"},
+        {KLTSharedOperation<KLTArrayMinOperation>(), "min", "min(n, ...)",
+         "returns the smallest value in the array of values"},
+        {KLTSharedOperation<KLTArrayMaxOperation>(), "max", "max(n, ...)",
+         "returns the largest value in the array of values"},
+        {KLTSharedOperation<KLTArraySumOperation>(), "sum", "sum(n, ...)",
+         "returns the sum of all the values in the array of values"},
+        {KLTSharedOperation<KLTArrayAverageOperation>(), "average", "average(n, ...)",
+         "returns the average (mean) of the values in the array of values"},
+        {KLTSharedOperation<KLTArrayArrayOperation>(), "arrayOf", "arrayOf(n, ...)",
+         "returns the array of the values"},
+        {KLTSharedOperation<KLTNamedConstantZero>(), "zero", "zero", nullptr},
+        {KLTSharedOperation<KLTNamedConstantPi>(), "pi", "pi",
+         "returns pi, the ratio of a circle's circumference to its diameter"},
+        {KLTSharedOperation<KLTNamedConstantE>(), "e", "e",
+         "returns e, the base used for natural logarithms"},
+        {KLTSharedOperation<KLTDateDaysBetweenOperation>(), "daysBetween", "daysBetween(n, m)",
+         "returns the number of days between the first and second dates"},
+        {KLTSharedOperation<KLTDateByAddingDaysOperation>(), "byAddingDays", "byAddingDays(n, m)",
+         "returns the the date by adding a number of days to the original date"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.operation);
+        SCOPED_TRACE(c.operation->className());
+        EXPECT_EQ(c.operation->operatorDescription(), c.operatorText);
+        EXPECT_EQ(c.operation->displayName(), c.operatorText);
+        EXPECT_EQ(c.operation->description(), c.form);
+        EXPECT_EQ(c.operation->toolTip().value_or("<none>"), c.toolTip ? c.toolTip : "<none>");
+    }
+}

@@ -1,0 +1,253 @@
+#include "ExpressionTestSupport.h"
+
+#include "QVKExpression/KLTEffectiveClass.h"
+#include "QVKExpression/KLTPlatformAdditions.h"
+#include "QVKFoundation/KLTStructuredDescription.h"
+#include "foundation/CalendarDate.h"
+#include "foundation/DecimalNumberHandler.h"
+#include "foundation/Geometry.h"
+
+using namespace expressiontest;
+using ns::Ref;
+
+TEST(KLTExpression, FactoriesOfAbsentNodeKindsGiveNil) {
+    EXPECT_EQ(KLTExpression::expressionForEvaluatedObject(), nullptr);
+    EXPECT_EQ(KLTExpression::expressionForVariable("x"), nullptr);
+    EXPECT_EQ(KLTExpression::expressionForFunction("sum:", nullptr), nullptr);
+    EXPECT_TRUE(ns::dynamicCast<KLTConstantValueExpression>(constant("1")));
+    EXPECT_EQ(keyPath("a.b")->keyPath(), "a.b");
+}
+
+TEST(KLTExpression, ExportedConstantsAndTheContextsBehaviour) {
+    EXPECT_STREQ(KLTExpressionPasteboardType, "KLTExpression Pasteboard Type");
+    EXPECT_STREQ(KLTExpressionContextDecimalBehaviorKey, "KLTExpressionContextDecimalBehaviorKey");
+    EXPECT_EQ(KLTExpressionDecimalBehavior(nullptr), ns::DecimalNumberHandler::defaultDecimalNumberHandler());
+    auto handler = ns::make<ns::DecimalNumberHandler>(ns::RoundUp, 2, false, false, false, false);
+    auto context = ns::make<ns::MutableDictionary>();
+    context->setObjectForKey(handler.get(), KLTExpressionContextDecimalBehaviorKey);
+    EXPECT_EQ(KLTExpressionDecimalBehavior(context.get()), handler.get());
+}
+
+TEST(KLTExpression, BaseInstanceRaisesTheClassErrorForWhatOnlySubclassesAnswer) {
+    Ref<KLTExpression> base = ns::metaclassCast<KLTExpression>(KLTExpression::classObject())->expression();
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(base->isMemberOfClass(KLTExpression::classObject()));
+    EXPECT_EQ(base->description(), "KLTExpression");
+    EXPECT_EQ(base->rootExpressionDescription(), "KLTExpression");
+    const std::string prefix =
+        ns::format("%p KLTExpression does not have a ", static_cast<const void*>(base.get()));
+    for (auto [selector, call] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"expressionValueWithObject:context:",
+              [&] { base->expressionValueWithObject(nullptr, nullptr); }},
+             {"constantValue", [&] { base->constantValue(); }},
+             {"keyPath", [&] { base->keyPath(); }},
+             {"function", [&] { base->function(); }},
+             {"variable", [&] { base->variable(); }},
+             {"operand", [&] { base->operand(); }},
+             {"arguments", [&] { base->arguments(); }},
+         })
+        EXPECT_EQ(reasonOf(call, "NSInternalInconsistencyException"), prefix + selector);
+}
+
+TEST(KLTExpression, ClassDisplayNamesAndVersions) {
+    struct Case {
+        ns::Class* cls;
+        const char* displayName;
+        int version;
+    };
+    for (const Case& c : {
+             Case{KLTExpression::classObject(), "KLTExpression", 1},
+             Case{KLTConstantValueExpression::classObject(), "Constant", 1},
+             Case{KLTKeyPathValueExpression::classObject(), "Key Path", 1},
+             Case{KLTBinaryOperationExpression::classObject(), "Decimal", 1},
+             Case{KLTUnaryOperationExpression::classObject(), "Unary", 1},
+             Case{KLTArrayOperationExpression::classObject(), "Array", 1},
+             Case{KLTDateOperationExpression::classObject(), "Date", 2},
+             Case{KLTStringConcatenationExpression::classObject(), "String", 1},
+             Case{KLTNamedConstantExpression::classObject(), "Number", 1},
+         }) {
+        EXPECT_EQ(ns::metaclassCast<KLTExpression>(c.cls)->displayName(), c.displayName);
+        EXPECT_EQ(c.cls->version(), c.version) << c.cls->name();
+    }
+    EXPECT_EQ(KLTBinaryAddOperation::classObject()->version(), 0);
+}
+
+// The editing interface of each class's default tree, as the user interface sees it.
+TEST(KLTExpression, DefaultTreesAnswerTheEditingInterface) {
+    struct Case {
+        ns::Class* cls;
+        const char* description;
+        unsigned terms, minimum, maximum, operations;
+        ns::Class* valueClass;
+        bool definitionSettable, valueClassSettable;
+    };
+    ns::Class* decimalClass = ns::DecimalNumber::classObject();
+    for (const Case& c : {
+             Case{KLTConstantValueExpression::classObject(), "0", 0, 0, 0, 0, decimalClass, true, true},
+             Case{KLTKeyPathValueExpression::classObject(), "description", 0, 0, 0, 0, decimalClass, true,
+                  false},
+             Case{KLTBinaryOperationExpression::classObject(), "0 + 0", 2, 2, 2, 6, decimalClass, false,
+                  false},
+             Case{KLTUnaryOperationExpression::classObject(), "-1", 1, 1, 1, 11, decimalClass, false, false},
+             Case{KLTArrayOperationExpression::classObject(), "sum(0, 0, 0)", 3, 1, 2147483647, 5,
+                  decimalClass, false, false},
+             Case{KLTStringConcatenationExpression::classObject(), "concat('', '')", 2, 2, 2, 0,
+                  ns::String::classObject(), false, false},
+             Case{KLTNamedConstantExpression::classObject(), "zero", 0, 0, 0, 3, decimalClass, false, false},
+         }) {
+        Ref<KLTExpression> tree = ns::metaclassCast<KLTExpression>(c.cls)->expression();
+        SCOPED_TRACE(c.cls->name());
+        EXPECT_EQ(tree->rootExpressionDescription(), c.description);
+        EXPECT_EQ(tree->numberOfTerms(), c.terms);
+        EXPECT_EQ(tree->minimumNumberOfTerms(), c.minimum);
+        EXPECT_EQ(tree->maximumNumberOfTerms(), c.maximum);
+        EXPECT_EQ(tree->numberOfSupportedOperations(), c.operations);
+        EXPECT_EQ(tree->supportedOperations()->count(), c.operations);
+        EXPECT_EQ(tree->expressionValueClass(), c.valueClass);
+        EXPECT_EQ(tree->canSetExpressionDefinition(), c.definitionSettable);
+        EXPECT_EQ(tree->canSetExpressionValueClass(), c.valueClassSettable);
+        EXPECT_EQ(tree->predicateFormat(), tree->expressionDescription());
+    }
+}
+
+TEST(KLTExpression, LeavesRaiseTheTermErrorWithAnEmptyRange) {
+    Ref<KLTExpression> leaf = constant("1");
+    EXPECT_EQ(reasonOf([&] { leaf->termAtIndex(0); }, "NSInternalInconsistencyException"),
+              "termAtIndex: index 0 out of range , count = 0");
+    EXPECT_EQ(reasonOf([&] { leaf->insertTerm(constant("2").get(), 0); }, "NSInternalInconsistencyException"),
+              "insertTerm:atIndex: index 0 out of range , count = 0");
+    EXPECT_EQ(reasonOf([&] { leaf->removeTermAtIndex(3); }, "NSInternalInconsistencyException"),
+              "removeTermAtIndex: index 3 out of range , count = 0");
+    EXPECT_EQ(leaf->indexOfTerm(leaf.get()), ns::NotFound);
+    EXPECT_EQ(leaf->selectedOperation(), nullptr);
+    EXPECT_FALSE(leaf->toolTip());
+}
+
+TEST(KLTConstantValueExpression, DefaultIsTheDecimalZero) {
+    auto zero = ns::make<KLTConstantValueExpression>();
+    Ref<ns::Object> value = evaluate(zero);
+    EXPECT_TRUE(ns::dynamicCast<ns::DecimalNumber>(value));
+    EXPECT_EQ(value->description(), "0");
+    EXPECT_EQ(zero->expressionDescription(), "0");
+    EXPECT_EQ(zero->displayName(), "Constant");
+}
+
+TEST(KLTConstantValueExpression, StoresItsOwnCopyAndAnswersItUncopied) {
+    auto text = ns::make<ns::MutableString>("abc");
+    auto leaf = ns::make<KLTConstantValueExpression>(text.get());
+    text->appendString("def");
+    EXPECT_EQ(leaf->constantValue()->description(), "abc");
+    EXPECT_EQ(evaluate(leaf).get(), leaf->constantValue().get());
+    leaf->setConstantValue(nullptr);
+    EXPECT_EQ(leaf->constantValue(), nullptr);
+    EXPECT_EQ(leaf->expressionValueClass(), ns::DecimalNumber::classObject());
+}
+
+TEST(KLTConstantValueExpression, DefinitionsParseIntoTheValueClassOrLeaveTheValue) {
+    struct Case {
+        Ref<ns::Object> start;
+        const char* definition;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{decimal("1"), "12.5", "12.5"},
+             Case{decimal("1"), "abc", "1"},
+             Case{nullptr, "7", "7"},
+             Case{ns::String::with("x"), "anything at all", "anything at all"},
+         }) {
+        auto leaf = ns::make<KLTConstantValueExpression>(c.start.get());
+        leaf->setExpressionDefinition(c.definition);
+        EXPECT_EQ(valueText(leaf->constantValue()), c.expected) << c.definition;
+        EXPECT_EQ(leaf->expressionDefinition(), c.expected);
+    }
+}
+
+TEST(KLTConstantValueExpression, ChangingTheValueClassConvertsThroughTheText) {
+    auto leaf = ns::make<KLTConstantValueExpression>(decimal("12.5").get());
+    leaf->setExpressionValueClass(ns::String::classObject());
+    EXPECT_TRUE(ns::dynamicCast<ns::String>(leaf->constantValue()));
+    EXPECT_EQ(leaf->constantValue()->description(), "12.5");
+    EXPECT_EQ(leaf->expressionValueClass(), ns::String::classObject());
+
+    leaf->setConstantValue(ns::String::with("abc").get());
+    leaf->setExpressionValueClass(ns::DecimalNumber::classObject());
+    EXPECT_TRUE(ns::dynamicCast<ns::DecimalNumber>(leaf->constantValue()));
+    EXPECT_EQ(leaf->constantValue()->description(), "0"); // unparsable: the class's default value
+
+    leaf->setExpressionValueClass(ns::CalendarDate::classObject());
+    EXPECT_TRUE(ns::dynamicCast<ns::CalendarDate>(leaf->constantValue()));
+    EXPECT_EQ(leaf->expressionValueClass(), ns::CalendarDate::classObject());
+}
+
+TEST(KLTConstantValueExpression, CopyHoldsAnEqualValueInAnotherObject) {
+    auto leaf = ns::make<KLTConstantValueExpression>(ns::make<ns::MutableString>("abc").get());
+    auto copy = ns::dynamicCast<KLTConstantValueExpression>(leaf->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), leaf.get());
+    EXPECT_TRUE(copy->constantValue()->isEqual(leaf->constantValue().get()));
+}
+
+TEST(KLTKeyPathValueExpression, ResolvesOnTheObjectAndGivesNilWithout) {
+    auto nested = ns::make<ns::MutableDictionary>();
+    nested->setObjectForKey(record({{"price", "9.5"}}).get(), "item");
+    EXPECT_EQ(valueText(evaluate(keyPath("item.price"), nested.get())), "9.5");
+    EXPECT_EQ(evaluate(keyPath("item.price"), nullptr), nullptr);
+    EXPECT_EQ(evaluate(keyPath("missing"), nested.get()), nullptr);
+
+    auto leaf = ns::make<KLTKeyPathValueExpression>();
+    EXPECT_EQ(leaf->keyPath(), "description");
+    leaf->setExpressionDefinition("item");
+    EXPECT_EQ(leaf->expressionDescription(), "item");
+    EXPECT_EQ(leaf->rootExpressionDescription(), "item");
+    auto copy = ns::dynamicCast<KLTKeyPathValueExpression>(leaf->copy());
+    EXPECT_EQ(copy->keyPath(), "item");
+}
+
+TEST(KLTExpression, DescriptionsParenthesiseOperandsByTheirKind) {
+    Ref<KLTExpression> a = keyPath("a"), b = keyPath("b"), c = keyPath("c");
+    Ref<KLTExpression> product = binary<KLTBinaryMultiplyOperation>(a, b);
+    Ref<KLTExpression> tree = binary<KLTBinaryAddOperation>(product, c);
+    const std::string times = KLTSharedOperation<KLTBinaryMultiplyOperation>()->operatorDescription();
+    EXPECT_EQ(tree->rootExpressionDescription(), "(a " + times + " b) + c");
+    EXPECT_EQ(tree->expressionDescription(), "((a " + times + " b) + c)");
+    EXPECT_EQ(tree->description(), tree->expressionDescription());
+    EXPECT_EQ(binary<KLTBinaryAddOperation>(unary<KLTUnaryReciprocalOperation>(keyPath("x")), keyPath("y"))
+                  ->rootExpressionDescription(),
+              "(1 / x) + y");
+    EXPECT_EQ(binary<KLTBinaryAddOperation>(arrayOf<KLTArraySumOperation>({a, b}),
+                                            unary<KLTUnaryNegateOperation>(c))
+                  ->rootExpressionDescription(),
+              "sum(a, b) + -c");
+}
+
+TEST(KLTExpression, StructuredDescriptionsNameEachLevelsEntries) {
+    Ref<KLTExpression> tree = binary<KLTBinaryAddOperation>(keyPath("a"), constant("2"));
+    auto description = ns::dynamicCast<ns::Dictionary>(KLTStructuredDescription(tree.get()));
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->objectForKey("class")->description(), "KLTBinaryOperationExpression");
+    EXPECT_EQ(description->objectForKey("operator")->description(), "+");
+    auto left = dynamic_cast<ns::Dictionary*>(description->objectForKey("leftExpression"));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->objectForKey("keyPath")->description(), "a");
+    auto right = dynamic_cast<ns::Dictionary*>(description->objectForKey("rightExpression"));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->objectForKey("constantValue")->description(), "2");
+}
+
+TEST(KLTPlatformAdditions, EffectiveClassesAndMidnightAndPredicateNames) {
+    EXPECT_EQ(KLTEffectiveClass(ns::DecimalNumber::classObject()), ns::DecimalNumber::classObject());
+    EXPECT_EQ(KLTEffectiveClass(ns::MutableString::classObject()), ns::String::classObject());
+    EXPECT_EQ(KLTEffectiveClass(ns::Number::classObject()), ns::Number::classObject());
+    EXPECT_EQ(KLTEffectiveClass(ns::CalendarDate::classObject()), ns::CalendarDate::classObject());
+    EXPECT_EQ(
+        ns::make<KLTConstantValueExpression>(ns::make<ns::MutableString>("x").get())->expressionValueClass(),
+        ns::String::classObject());
+
+    auto zone = ns::TimeZone::timeZoneWithName("Europe/Berlin");
+    Ref<ns::CalendarDate> midnight = KLTDateAtMidnight(2024, 3, 31, zone.get());
+    EXPECT_EQ(midnight->descriptionWithCalendarFormat("%Y-%m-%d %H:%M:%S %z"), "2024-03-31 00:00:00 +0100");
+
+    Ref<ns::MutableArray> names = KLTGetPredicateFunctionNames();
+    for (const auto& name : *names)
+        EXPECT_FALSE(name->description().starts_with("_"));
+}

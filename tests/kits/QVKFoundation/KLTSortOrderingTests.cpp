@@ -1,0 +1,53 @@
+#include "QVKFoundation/KLTSortOrdering.h"
+
+#include "foundation/Date.h"
+#include "foundation/Dictionary.h"
+#include "foundation/Exception.h"
+#include "foundation/Null.h"
+#include "foundation/Number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ns::Ref<ns::Dictionary> row(const char* name, long long rank) {
+    auto dictionary = ns::make<ns::MutableDictionary>();
+    if (name) dictionary->setObjectForKey(ns::String::with(name).get(), "name");
+    dictionary->setObjectForKey(ns::Number::withInt(rank).get(), "rank");
+    return dictionary;
+}
+
+std::string names(const ns::Array* rows) {
+    std::string text;
+    for (const auto& item : *rows) {
+        ns::Ref<ns::Object> name = item->valueForKey("name");
+        text += (name ? name->description() : std::string("-")) + " ";
+    }
+    return text;
+}
+
+TEST(KLTSortOrdering, SeveralKeysDirectionsAndComparisons) {
+    auto rows = ns::make<ns::MutableArray>(ns::Array::Storage{row("beta", 2), row("Alpha", 2), row("alpha", 1),
+                                                             row(nullptr, 3), row("Gamma", 1)});
+    auto byName = ns::make<ns::Array>(ns::Array::Storage{KLTSortOrdering::sortOrderingWithKey("name", "caseInsensitiveCompare:")});
+    KLTSortUsingSortOrderings(rows.get(), byName.get());
+    EXPECT_EQ(names(rows.get()), "- Alpha alpha beta Gamma "); // stable among equals, nil first
+    auto byRankThenName = ns::make<ns::Array>(ns::Array::Storage{
+        KLTSortOrdering::sortOrderingWithKey("rank", "compare:", false), KLTSortOrdering::sortOrderingWithKey("name", "compare:")});
+    rows->performSelector("sortUsingSortOrderings:", byRankThenName.get());
+    EXPECT_EQ(names(rows.get()), "- Alpha beta Gamma alpha ");
+}
+
+TEST(KLTSortOrdering, ValuesOfEachKind) {
+    using R = ns::ComparisonResult;
+    auto early = ns::Date::dateWithTimeIntervalSinceReferenceDate(1);
+    auto late = ns::Date::dateWithTimeIntervalSinceReferenceDate(2);
+    EXPECT_EQ(KLTCompareValues(early.get(), late.get(), "compare:"), R::Ascending);
+    EXPECT_EQ(KLTCompareValues(ns::Number::withInt(3).get(), ns::Number::withDouble(2.5).get(), "compare:"), R::Descending);
+    EXPECT_EQ(KLTCompareValues(ns::String::with("b").get(), ns::String::with("B").get(), "caseInsensitiveCompare:"), R::Same);
+    EXPECT_EQ(KLTCompareValues(ns::Null::null(), nullptr, "compare:"), R::Same);
+    EXPECT_EQ(KLTCompareValues(ns::Null::null(), ns::String::with("a").get(), "compare:"), R::Ascending);
+    EXPECT_THROW(KLTCompareValues(early.get(), ns::String::with("a").get(), "compare:"), ns::Exception);
+}
+
+} // namespace

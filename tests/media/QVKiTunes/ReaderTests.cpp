@@ -1,0 +1,205 @@
+// What the reader makes of unusual and of damaged library files.
+#include "MusicLibraryTestSupport.h"
+
+#include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
+#include "QVKiTunes/QVKiTunesFramework.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/Class.h"
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+
+#include <unistd.h>
+
+namespace {
+
+using Reader = MusicLibraryTest;
+
+TEST_F(Reader, UnusableFilesGiveNoLibrary) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a property list", "MP3 tags and no XML at all"},
+        {"truncated", libraryXML(trackXML(1)).substr(0, 150)},
+        {"an array at the top", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        {"binary garbage", std::string("hdfm\x84\0\0\0\x10\0\0\0", 12)},
+    };
+    for (const auto& c : cases) {
+        writeFile(libraryPath(), c.bytes);
+        EXPECT_FALSE(KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath())) << c.what;
+    }
+}
+
+TEST_F(Reader, MissingFileGivesNilWithoutAMessage) {
+    ns::LogCapture log;
+    EXPECT_FALSE(KLTiTunesMusicLibrary::libraryWithContentsOfFile(folder_ / "nothing.xml"));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(Reader, UnreadableFileIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    std::string path = writeLibrary(trackXML(1));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    ns::LogCapture log;
+    EXPECT_FALSE(KLTiTunesMusicLibrary::libraryWithContentsOfFile(path));
+    EXPECT_TRUE(log.contains("KLTiTunesMusicLibrary - " + path + " exists but isn't readable"));
+}
+
+TEST_F(Reader, WronglyTypedContentsRaiseClearErrors) {
+    struct Case {
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {"<key>Tracks</key><array/>", "\"Tracks\" is <array>, not <dict>"},
+        {"<key>Tracks</key><dict><key>1</key><string>x</string></dict>", "Track 1 is <string>, not <dict>"},
+        {"<key>Tracks</key><dict>" + trackXML(7, "<key>Name</key><integer>3</integer>") + "</dict>",
+         "\"Name\" of track 7 is <integer>, not <string>"},
+        {"<key>Tracks</key><dict>" + trackXML(7, "<key>Total Time</key><string>3</string>") + "</dict>",
+         "\"Total Time\" of track 7 is <string>, not <integer>"},
+        {"<key>Playlists</key><dict/>", "\"Playlists\" is <dict>, not <array>"},
+        {"<key>Playlists</key><array><dict><key>Playlist ID</key><integer>1</integer>"
+         "<key>Playlist Items</key><string>x</string></dict></array>",
+         "\"Playlist Items\" of a playlist is <string>, not <array>"},
+    };
+    for (const auto& c : cases) {
+        try {
+            openLibrary(c.body);
+            ADD_FAILURE() << c.reason;
+        } catch (const ns::Exception& error) {
+            EXPECT_EQ(error.name(), ns::NSInternalInconsistencyException);
+            EXPECT_EQ(error.reason(), c.reason);
+        }
+    }
+}
+
+TEST_F(Reader, TrackWithoutIdEndsTheReadKeepingEarlierTracks) {
+    writeLibrary("<key>Tracks</key><dict>" + trackXML(1) + "<key>2</key><dict><key>Name</key><string>No ID</string></dict>" +
+                 trackXML(3) + "</dict>");
+    auto library = ns::make<KLTiTunesMusicLibrary>();
+    try {
+        library->initWithContentsOfFile(libraryPath());
+        FAIL() << "no exception";
+    } catch (const ns::Exception& error) {
+        EXPECT_EQ(error.reason().rfind("No trackID for ", 0), 0u) << error.reason();
+    }
+    ASSERT_EQ(library->allTracks()->count(), 1u);
+    EXPECT_EQ(library->trackWithId(1)->trackId(), 1u);
+}
+
+TEST_F(Reader, PlaylistWithoutIdRaises) {
+    EXPECT_THROW(openLibrary("<key>Playlists</key><array><dict><key>Name</key><string>A</string></dict></array>"),
+                 ns::Exception);
+}
+
+TEST_F(Reader, PlaylistsByTheirKeys) {
+    auto library = openLibrary(
+        "<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) + "</dict><key>Playlists</key><array>"
+        "<dict><key>Playlist ID</key><integer>10</integer>" + itemsXML({1, 2}) + "</dict>"
+        "<dict><key>Name</key><string>####!####</string><key>Master</key><false/><key>Smart Criteria</key><data></data>"
+        "<key>Playlist ID</key><integer>11</integer>" + itemsXML({2, 1}) + "</dict>"
+        "<dict><key>Name</key><string></string><key>Playlist ID</key><integer>12</integer>"
+        "<key>Playlist Items</key><array><dict/><dict><key>Track ID</key><integer>2</integer></dict></array></dict>"
+        "</array>");
+    ASSERT_TRUE(library);
+    // The unnamed playlist was read but not kept.
+    ASSERT_EQ(library->playlists()->count(), 2u);
+    KLTiTunesPlaylist* master = library->libraryPlaylist();
+    ASSERT_TRUE(master);
+    EXPECT_TRUE(master->isSmartPlaylist());
+    EXPECT_EQ(master->playlistName(), "Library");
+    EXPECT_EQ(library->tracks()->count(), 2u);
+    EXPECT_EQ(master->trackAtIndex(0)->trackId(), 2u);
+    KLTiTunesPlaylist* untitled = static_cast<KLTiTunesPlaylist*>(library->playlists()->objectAtIndex(1));
+    EXPECT_EQ(untitled->playlistName(), "Untitled");
+    EXPECT_EQ(untitled->playlistType(), KLTiTunesPlaylist::ordinaryPlaylistType);
+    ASSERT_EQ(untitled->numberOfEntries(), 1u);
+    EXPECT_EQ(untitled->entryAtIndex(0)->entryId(), 1u);
+    EXPECT_EQ(untitled->entryAtIndex(0)->playlistName(), "Untitled");
+}
+
+TEST_F(Reader, VersionNumbersAndMissingVersion) {
+    auto library = openLibrary("<key>Tracks</key><dict>" +
+                               trackXML(1, "<key>Start Time</key><integer>100</integer>") + "</dict>");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->versionNumber(), 4);
+    EXPECT_EQ(library->trackWithId(1)->stopTime(), 0u);
+    EXPECT_TRUE(library->trackWithId(1)->willPlay());
+    writeFile(libraryPath(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
+    library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath());
+    ASSERT_TRUE(library);
+    EXPECT_FALSE(library->iTunesVersion());
+    EXPECT_EQ(library->versionNumber(), 0);
+    EXPECT_FALSE(library->tracks());
+    EXPECT_FALSE(library->libraryPlaylist());
+    EXPECT_EQ(library->trackArtists()->count(), 0u);
+}
+
+TEST_F(Reader, OfTracksWithTheSameIdTheFirstAnswers) {
+    auto library = openLibrary("<key>Tracks</key><dict>" + trackXML(5, "<key>Name</key><string>first</string>") +
+                               "<key>x</key><dict><key>Track ID</key><integer>5</integer><key>Name</key>"
+                               "<string>second</string></dict></dict>");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->allTracks()->count(), 2u);
+    EXPECT_EQ(library->trackWithId(5)->nameText(), "first");
+    EXPECT_FALSE(library->trackWithId(6));
+}
+
+TEST_F(Reader, DataAloneCannotBeRead) {
+    auto data = ns::make<ns::Data>(std::vector<std::uint8_t>{'<', '?', 'x', 'm', 'l'});
+    EXPECT_FALSE(ns::make<KLTiTunesMusicLibrary>()->initWithData(data));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Reader, XMLFormsOfThePropertyList) {
+    auto library = openLibrary(
+        "<!-- written by hand -->\n<key>Tracks</key>\n<dict>\n" +
+        trackXML(1, "<key>Name</key><string>Caf&#xE9; &amp; <![CDATA[<Bar>]]> &#9731;</string>"
+                    "<key>Album</key><string/><key>Compilation</key><false/>"
+                    "<key>Extra</key><dict><key>Nested</key><array><dict/><array><string>x</string></array></array></dict>"
+                    "<key>Artwork Count</key><integer> 2 </integer><key>Volume Adjustment</key><integer>-12</integer>") +
+        "</dict><key>Playlists</key><array/>");
+    ASSERT_TRUE(library);
+    KLTiTunesTrack* track = library->trackWithId(1);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->nameText(), "Café & <Bar> ☃");
+    EXPECT_EQ(track->albumText(), "");
+    EXPECT_TRUE(track->album());
+    EXPECT_FALSE(track->isCompilation());
+    EXPECT_TRUE(track->hasArtwork());
+    EXPECT_EQ(track->volume(), -12);
+}
+
+TEST_F(Reader, PlaylistsBeforeTracksStillFindTheirTracks) {
+    auto library = openLibrary("<key>Playlists</key><array><dict><key>Name</key><string>First</string>"
+                               "<key>Playlist ID</key><integer>1</integer>" + itemsXML({5}) + "</dict></array>"
+                               "<key>Tracks</key><dict>" + trackXML(5) + "</dict>");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->playlistWithName("First")->numberOfEntries(), 1u);
+}
+
+TEST_F(Reader, DamageAfterSomeTracksLeavesTheLibraryAsItWas) {
+    auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(copyFixture());
+    ASSERT_TRUE(library);
+    KLTiTunesTrack* before = library->trackWithId(412);
+    writeLibrary("<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
+    auto reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(libraryPath());
+    EXPECT_FALSE(reader->readIntoLibrary(library.get()));
+    EXPECT_EQ(library->allTracks()->count(), 7u);
+    EXPECT_EQ(library->trackWithId(412), before);
+    EXPECT_FALSE(library->trackWithId(1));
+}
+
+TEST(Framework, TextsComeFromItsBundle) {
+    ns::Bundle* bundle = ns::metaclassCast<QVKiTunesFramework>(QVKiTunesFramework::classObject())->bundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->bundlePath().ends_with("QVKiTunes.framework"));
+    EXPECT_EQ(bundle->localizedStringForKey("Album Artist Name Pair Format", "?"), "%@ and %@");
+    EXPECT_EQ(QVKiTunesLocalizedString("No such text", "Default"), "Default");
+}
+
+} // namespace
