@@ -59,16 +59,20 @@ ExactDecimal exactSum(const Decimal& left, const Decimal& right) {
     return ExactDecimal{subtract(UInt256(smaller), larger), exponent, b.isNegative, false};
 }
 
+// A not-a-number operand makes the result not a number, without an error.
+bool eitherIsNotANumber(Decimal& result, const Decimal& a, const Decimal& b) {
+    if (!a.isNaN && !b.isNaN) return false;
+    result = DecimalNotANumber();
+    return true;
+}
+
 }  // namespace
 
 CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
                             int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
-    if (a.isNaN || b.isNaN) {
-        result = DecimalNotANumber();
-        return CalculationError::NoError;
-    }
+    if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
     return roundExact(result, exactSum(a, b), mode, scale);
 }
 
@@ -81,10 +85,7 @@ CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Dec
                                  int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
-    if (a.isNaN || b.isNaN) {
-        result = DecimalNotANumber();
-        return CalculationError::NoError;
-    }
+    if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
     const ExactDecimal product{multiply(a.mantissa, b.mantissa), a.exponent + b.exponent,
                                a.isNegative != b.isNegative, false};
     return roundExact(result, product, mode, scale);
@@ -94,10 +95,7 @@ CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decim
                                int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
-    if (a.isNaN || b.isNaN) {
-        result = DecimalNotANumber();
-        return CalculationError::NoError;
-    }
+    if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
     if (b.mantissa == 0) {
         result = DecimalNotANumber();
         return CalculationError::DivideByZero;
