@@ -69,6 +69,8 @@ Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
 
 void KLTArrayOperationExpression::setSubexpressions(const Array* subexpressions) {
     Array::Storage items = subexpressions ? subexpressions->items() : Array::Storage();
+    for (const auto& item : items)
+        rejectCycleThrough(dynamic_cast<const KLTExpression*>(item.get()), "setSubexpressions:");
     subexpressions_->storage() = std::move(items);
 }
 

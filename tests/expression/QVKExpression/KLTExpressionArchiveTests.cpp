@@ -289,6 +289,13 @@ TEST(KLTExpressionArchive, TermsThatWouldPutANodeWithinItselfAreRefused) {
     auto array = ns::make<KLTArrayOperationExpression>();
     EXPECT_THROW(array->insertTerm(array.get(), 0), ns::Exception);
     EXPECT_EQ(array->numberOfTerms(), 3u);
+    // Replacing all the terms at once is held to the same rule, and leaves the terms as they were.
+    auto terms = ns::make<ns::MutableArray>();
+    terms->addObject(constant("1").get());
+    terms->addObject(unary<KLTUnaryNegateOperation>(array).get());
+    EXPECT_EQ(reasonOf([&] { array->setSubexpressions(terms.get()); }, "NSInvalidArgumentException"),
+              "setSubexpressions: would put KLTArrayOperationExpression within itself");
+    EXPECT_EQ(array->rootExpressionDescription(), "sum(0, 0, 0)");
 }
 
 TEST(KLTExpressionArchive, ConstantsHoldingExpressionsAreRefused) {
