@@ -39,7 +39,9 @@ std::string KLTArrayOperation::descriptionWithExpression(const KLTExpression* no
 
 Ref<Object> KLTArrayOperation::expressionValue(const KLTExpression* node, Object* object,
                                                const Dictionary* context) const {
-    auto* children = static_cast<const KLTArrayOperationExpression*>(node)->subexpressions();
+    auto* arrayNode = dynamic_cast<const KLTArrayOperationExpression*>(node);
+    if (!arrayNode) raiseForeignNode(node);
+    auto* children = arrayNode->subexpressions();
     Array::Storage values;
     values.reserve(children->count());
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);

@@ -35,7 +35,8 @@ std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* n
 
 Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                 const Dictionary* context) const {
-    auto* binary = static_cast<const KLTBinaryOperationExpression*>(node);
+    auto* binary = dynamic_cast<const KLTBinaryOperationExpression*>(node);
+    if (!binary) raiseForeignNode(node);
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
         return child ? KLTDecimalNumber(child->expressionValueWithObject(object, context).get()) : nullptr;
     };

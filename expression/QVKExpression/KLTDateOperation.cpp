@@ -41,7 +41,8 @@ std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* nod
 
 Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object,
                                               const Dictionary* context) const {
-    auto* dateNode = static_cast<const KLTDateOperationExpression*>(node);
+    auto* dateNode = dynamic_cast<const KLTDateOperationExpression*>(node);
+    if (!dateNode) raiseForeignNode(node);
     auto valueOf = [&](KLTExpression* child) {
         return child ? child->expressionValueWithObject(object, context) : nullptr;
     };

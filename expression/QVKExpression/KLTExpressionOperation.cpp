@@ -1,5 +1,6 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 
+#include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "foundation/ClassBuilder.h"
@@ -92,6 +93,11 @@ std::string KLTExpressionOperation::descriptionWithExpression(const KLTExpressio
 void KLTExpressionOperation::raiseNotImplementedForSelector(const char* selector) const {
     raise(NSGenericException, "%@ %@ - Not implemented - make a concrete implementation", className(),
           selector);
+}
+
+void KLTExpressionOperation::raiseForeignNode(const KLTExpression* node) const {
+    raise(NSInvalidArgumentException, "%@ cannot evaluate %@", className(),
+          node ? node->className() : std::string("nil"));
 }
 
 std::string KLTExpressionOperation::localizedToolTip(const char* english) const {

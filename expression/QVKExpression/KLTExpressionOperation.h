@@ -64,6 +64,9 @@ class KLTExpressionOperation : public ns::Object {
 protected:
     // The tool tip of the table "OperationToolTips" under the class's name.
     std::string localizedToolTip(const char* english) const;
+    // NSInvalidArgumentException "%@ cannot evaluate %@": `node` is not of the
+    // kind the family evaluates (or nil).
+    [[noreturn]] void raiseForeignNode(const KLTExpression* node) const;
     // The shared instance of class `cls` among the instances of `family`.
     static KLTExpressionOperation* sharedInstance(ns::Class* cls, ns::Class* family);
 };

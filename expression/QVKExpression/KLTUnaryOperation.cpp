@@ -32,8 +32,8 @@ std::string maths(const char* key, const char* english) {
     return KLTExpressionLocalizedString(key, english, "MathsOperators");
 }
 
-KLTExpression* operandOf(const KLTExpression* node) {
-    return static_cast<const KLTUnaryOperationExpression*>(node)->subexpression();
+const KLTUnaryOperationExpression* unaryNode(const KLTExpression* node) {
+    return dynamic_cast<const KLTUnaryOperationExpression*>(node);
 }
 
 } // namespace
@@ -42,7 +42,9 @@ KLTExpression* operandOf(const KLTExpression* node) {
 
 Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                const Dictionary* context) const {
-    KLTExpression* operand = operandOf(node);
+    const KLTUnaryOperationExpression* unary = unaryNode(node);
+    if (!unary) raiseForeignNode(node);
+    KLTExpression* operand = unary->subexpression();
     Ref<DecimalNumber> value =
         operand ? KLTDecimalNumber(operand->expressionValueWithObject(object, context).get()) : nullptr;
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
@@ -70,8 +72,9 @@ Ref<DecimalNumber> KLTUnaryOperation::evaluateThroughDouble(double value,
 
 std::string KLTUnaryOperation::describe(const KLTExpression* node, const char* form,
                                         bool operandFirst) const {
-    KLTExpression* operand = node ? operandOf(node) : nullptr;
-    std::string text = !node     ? std::string("n")
+    const KLTUnaryOperationExpression* unary = unaryNode(node);
+    KLTExpression* operand = unary ? unary->subexpression() : nullptr;
+    std::string text = !unary    ? std::string("n")
                        : operand ? operand->expressionDescription()
                                  : std::string("(null)");
     return operandFirst ? format(form, text, operatorDescription())
@@ -301,7 +304,9 @@ Ref<Object> KLTUnaryStringValueOperation::evaluate(const DecimalNumber* value, c
 }
 Ref<Object> KLTUnaryStringValueOperation::expressionValue(const KLTExpression* node, Object* object,
                                                           const Dictionary* context) const {
-    KLTExpression* operand = operandOf(node);
+    const KLTUnaryOperationExpression* unary = unaryNode(node);
+    if (!unary) raiseForeignNode(node);
+    KLTExpression* operand = unary->subexpression();
     Ref<Object> value = operand ? operand->expressionValueWithObject(object, context) : nullptr;
     return value ? String::with(value->description()) : nullptr;
 }

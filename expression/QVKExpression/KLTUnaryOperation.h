@@ -27,7 +27,7 @@ class KLTUnaryOperation : public KLTExpressionOperation {
 
 protected:
     // The child's text in a form: "%@%@", "%@ %@", "%@(%@)" with the operator
-    // first, or the operand first when `operandFirst`; "n" without a node.
+    // first, or the operand first when `operandFirst`; "n" without a unary node.
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
 };
 

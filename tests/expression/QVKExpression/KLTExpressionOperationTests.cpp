@@ -175,3 +175,37 @@ TEST(KLTExpressionOperation, TextsOfEveryOperation) {
         EXPECT_EQ(c.operation->toolTip().value_or("<none>"), c.toolTip ? c.toolTip : "<none>");
     }
 }
+
+// Operations are public and shared, so a caller can hand one a node of
+// another kind; it must answer with an error, never read the node as its own.
+TEST(KLTExpressionOperation, NodesOfAnotherKindAreRefused) {
+    Ref<KLTExpression> binaryNode = binary<KLTBinaryAddOperation>(constant("1"), constant("2"));
+    Ref<KLTExpression> unaryNode = unary<KLTUnaryNegateOperation>(constant("1"));
+    struct Case {
+        KLTExpressionOperation* operation;
+        KLTExpression* node;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {KLTSharedOperation<KLTBinaryAddOperation>(), unaryNode.get(),
+         "KLTBinaryAddOperation cannot evaluate KLTUnaryOperationExpression"},
+        {KLTSharedOperation<KLTUnaryNegateOperation>(), binaryNode.get(),
+         "KLTUnaryNegateOperation cannot evaluate KLTBinaryOperationExpression"},
+        {KLTSharedOperation<KLTUnaryStringValueOperation>(), binaryNode.get(),
+         "KLTUnaryStringValueOperation cannot evaluate KLTBinaryOperationExpression"},
+        {KLTSharedOperation<KLTArraySumOperation>(), binaryNode.get(),
+         "KLTArraySumOperation cannot evaluate KLTBinaryOperationExpression"},
+        {KLTSharedOperation<KLTDateDaysBetweenOperation>(), unaryNode.get(),
+         "KLTDateDaysBetweenOperation cannot evaluate KLTUnaryOperationExpression"},
+        {KLTSharedOperation<KLTBinaryAddOperation>(), nullptr, "KLTBinaryAddOperation cannot evaluate nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(reasonOf([&] { c.operation->expressionValue(c.node, nullptr, nullptr); },
+                           "NSInvalidArgumentException"),
+                  c.reason);
+    }
+    // Descriptions of a foreign node show the placeholders, as every family does.
+    EXPECT_EQ(KLTSharedOperation<KLTUnaryNegateOperation>()->descriptionWithExpression(binaryNode.get()), "-n");
+    EXPECT_EQ(KLTSharedOperation<KLTBinaryAddOperation>()->descriptionWithExpression(unaryNode.get()), "n + m");
+}
