@@ -8,6 +8,7 @@
 #include "foundation/DecimalNumber.h"
 #include "foundation/Exception.h"
 #include "foundation/Format.h"
+#include "foundation/String.h"
 
 #include <cmath>
 
@@ -102,7 +103,8 @@ Class* KLTDateByAddingDaysOperation::expressionValueClass() const {
 Ref<Object> KLTDateByAddingDaysOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
                                                    const Dictionary*) const {
     Date* date = requireDate(left, "dateByAddingDays:");
-    auto* days = dynamic_cast<Number*>(right);
-    if (!days) raise(NSInvalidArgumentException, "-[%@ intValue]: unrecognized selector", right->className());
-    return KLTDateByAddingDays(date, days->intValue());
+    // Numbers and texts both answer intValue; a text gives its leading whole number.
+    if (auto* days = dynamic_cast<Number*>(right)) return KLTDateByAddingDays(date, days->intValue());
+    if (auto* days = dynamic_cast<String*>(right)) return KLTDateByAddingDays(date, days->intValue());
+    raise(NSInvalidArgumentException, "-[%@ intValue]: unrecognized selector", right->className());
 }

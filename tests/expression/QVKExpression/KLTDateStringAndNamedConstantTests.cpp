@@ -59,13 +59,21 @@ TEST(KLTDateOperationExpression, AddingDaysTakesTheWholeNumber) {
     date = ns::dynamicCast<ns::CalendarDate>(addDays("-10"));
     ASSERT_TRUE(date);
     EXPECT_EQ(date->descriptionWithCalendarFormat("%Y-%m-%d %H:%M"), "2024-02-29 12:00");
+    // Texts answer intValue too: their leading whole number, 0 without one.
+    for (auto [days, expected] : {std::pair{"3", "2024-03-13 12:00"}, {" -2.9 days", "2024-03-08 12:00"},
+                                  {"x", "2024-03-10 12:00"}}) {
+        date = ns::dynamicCast<ns::CalendarDate>(
+            evaluate(dateNode<KLTDateByAddingDaysOperation>(constant(at(10, 12).get()), text(days))));
+        ASSERT_TRUE(date) << days;
+        EXPECT_EQ(date->descriptionWithCalendarFormat("%Y-%m-%d %H:%M"), expected);
+    }
 }
 
 TEST(KLTDateOperationExpression, OperandsThatAreNoDatesOrNilGiveNil) {
     for (const auto& tree : {
              dateNode<KLTDateDaysBetweenOperation>(constant("1"), constant(at(1, 0).get())),
              dateNode<KLTDateDaysBetweenOperation>(constant(at(1, 0).get()), keyPath("missing")),
-             dateNode<KLTDateByAddingDaysOperation>(constant(at(1, 0).get()), text("x")),
+             dateNode<KLTDateByAddingDaysOperation>(constant(at(1, 0).get()), constant(at(2, 0).get())),
              dateNode<KLTDateByAddingDaysOperation>(text("x"), constant("1")),
          })
         EXPECT_EQ(evaluate(tree), nullptr) << tree->description();
