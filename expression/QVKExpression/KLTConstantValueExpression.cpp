@@ -127,5 +127,6 @@ void KLTConstantValueExpression::setExpressionValueClass(Class* cls) {
 }
 
 std::string KLTConstantValueExpression::expressionDefinition() const {
-    return value_ ? value_->description() : "(null)";
+    // The text a user edits: none without a value, not the placeholder of formatting.
+    return value_ ? value_->description() : std::string();
 }

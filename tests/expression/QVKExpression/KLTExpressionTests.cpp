@@ -141,6 +141,9 @@ TEST(KLTConstantValueExpression, StoresItsOwnCopyAndAnswersItUncopied) {
     leaf->setConstantValue(nullptr);
     EXPECT_EQ(leaf->constantValue(), nullptr);
     EXPECT_EQ(leaf->expressionValueClass(), ns::DecimalNumber::classObject());
+    // No value has no text to edit; inside a tree it still reads as formatting nil does.
+    EXPECT_EQ(leaf->expressionDefinition(), "");
+    EXPECT_EQ(leaf->expressionDescription(), "(null)");
 }
 
 TEST(KLTConstantValueExpression, DefinitionsParseIntoTheValueClassOrLeaveTheValue) {
