@@ -121,7 +121,7 @@ Class* KLTConstantValueExpression::expressionValueClass() const {
 
 void KLTConstantValueExpression::setExpressionValueClass(Class* cls) {
     if (!cls || cls == expressionValueClass()) return;
-    Ref<Object> value = valueFromString(cls, expressionDescription());
+    Ref<Object> value = value_ ? valueFromString(cls, value_->description()) : nullptr;
     if (!value) value = cls->createInstance();
     setConstantValue(value.get());
 }

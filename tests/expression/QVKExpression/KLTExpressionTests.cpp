@@ -180,6 +180,11 @@ TEST(KLTConstantValueExpression, ChangingTheValueClassConvertsThroughTheText) {
     leaf->setExpressionValueClass(ns::CalendarDate::classObject());
     EXPECT_TRUE(ns::dynamicCast<ns::CalendarDate>(leaf->constantValue()));
     EXPECT_EQ(leaf->expressionValueClass(), ns::CalendarDate::classObject());
+
+    // Without a value there is no text to convert: the class's default value.
+    leaf->setConstantValue(nullptr);
+    leaf->setExpressionValueClass(ns::String::classObject());
+    EXPECT_EQ(valueText(leaf->constantValue()), "");
 }
 
 TEST(KLTConstantValueExpression, CopyHoldsAnEqualValueInAnotherObject) {
