@@ -75,6 +75,14 @@ TEST(Values, PathHelpersBehaveLikeThePlatform) {
     EXPECT_EQ(ns::String::with("/../..")->stringByStandardizingPath(), "/");
 }
 
+TEST(Values, Utf8LeadBytesBeyondUnicodeAreMalformed) {
+    for (const char* bytes : {"\xF5\x80\x80", "\xF8\x80\x80", "\xFF\xBF\xBF"}) {
+        EXPECT_FALSE(ns::isValidUtf8(bytes)) << bytes;
+        EXPECT_EQ(ns::utf16FromUtf8(bytes), u"\uFFFD\uFFFD\uFFFD");
+        EXPECT_EQ(ns::String::with(bytes)->length(), 3u);
+    }
+}
+
 TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_TRUE(ns::Number::withInt(1)->isEqual(ns::Number::withDouble(1.0)));
     EXPECT_EQ(ns::Number::withInt(1)->hash(), ns::Number::withDouble(1.0)->hash());
