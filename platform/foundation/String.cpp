@@ -127,13 +127,15 @@ long long String::longLongValue() const {
     while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
     bool negative = *s == '-';
     if (*s == '-' || *s == '+') ++s;
+    const unsigned long long limit = static_cast<unsigned long long>(INT64_MAX) + (negative ? 1 : 0);
     unsigned long long v = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
-        if (v > (static_cast<unsigned long long>(INT64_MAX) - 9) / 10) {
-            v = negative ? static_cast<unsigned long long>(INT64_MAX) + 1 : INT64_MAX;
+        unsigned digit = static_cast<unsigned>(*s - '0');
+        if (v > (limit - digit) / 10) {
+            v = limit;
             break;
         }
-        v = v * 10 + static_cast<unsigned>(*s - '0');
+        v = v * 10 + digit;
     }
     return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
 }

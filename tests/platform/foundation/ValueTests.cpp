@@ -83,6 +83,21 @@ TEST(Values, Utf8LeadBytesBeyondUnicodeAreMalformed) {
     }
 }
 
+TEST(Values, StringsReadLargeIntegersExactlyAndClampBeyondThem) {
+    struct Case {
+        const char* text;
+        long long value;
+    } cases[] = {
+        {"9223372036854775800", 9223372036854775800LL},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", INT64_MIN},
+        {" 99999999999999999999", INT64_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ns::String::with(c.text)->longLongValue(), c.value) << c.text;
+}
+
 TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_TRUE(ns::Number::withInt(1)->isEqual(ns::Number::withDouble(1.0)));
     EXPECT_EQ(ns::Number::withInt(1)->hash(), ns::Number::withDouble(1.0)->hash());
