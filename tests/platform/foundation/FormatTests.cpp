@@ -78,4 +78,10 @@ TEST(Geometry, StringFormsBothWays) {
     EXPECT_EQ(ns::PointFromString("{-1.5, 2e1}"), (ns::Point{-1.5f, 20}));
 }
 
+TEST(Geometry, RangesReadBackExactly) {
+    EXPECT_EQ(ns::RangeFromString(ns::StringFromRange({ns::NotFound, 0})), (ns::Range{ns::NotFound, 0}));
+    EXPECT_EQ(ns::RangeFromString("{16777217, 3}"), (ns::Range{16777217, 3}));
+    EXPECT_EQ(ns::RangeFromString("{4294967295, 1}"), (ns::Range{4294967295u, 1}));
+}
+
 } // namespace
