@@ -128,7 +128,7 @@ Ref<Object> Array::valueForKeyPath(std::string_view keyPath) {
     auto dot = keyPath.find('.');
     std::string_view op = keyPath.substr(0, dot);
     std::string_view rest = dot == std::string_view::npos ? std::string_view() : keyPath.substr(dot + 1);
-    if (op == "@count") return Number::withInt(static_cast<std::int64_t>(rest.empty() ? count() : operands(this, rest).size()));
+    if (op == "@count") return Number::withInt(static_cast<std::int64_t>(count()));
     Storage values = operands(this, rest);
     if (op == "@sum" || op == "@avg") {
         Ref<DecimalNumber> sum = DecimalNumber::zero();

@@ -166,6 +166,16 @@ TEST(Values, KeyPathsAndCollectionOperators) {
     EXPECT_EQ(ns::fromObject<int>(ns::make<ns::Array>()->valueForKeyPath("@count").get()), 0);
 }
 
+TEST(Values, CollectionOperatorsOverEntriesWithoutTheKey) {
+    auto tracks = ns::make<ns::MutableArray>();
+    tracks->addObject(track("One", 1999, 3.0));
+    tracks->addObject(ns::make<ns::MutableDictionary>());
+    tracks->addObject(track("Two", 2004, 0.0));
+    // The right key path means nothing to @count.
+    EXPECT_EQ(ns::fromObject<int>(tracks->valueForKeyPath("@count.Price").get()), 3);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(tracks->valueForKeyPath("@sum.Price").get()), 3.0);
+}
+
 TEST(Values, SetsAndDataAndNull) {
     auto set = ns::make<ns::MutableSet>();
     set->addObject(ns::String::with("a"));
