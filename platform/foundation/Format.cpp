@@ -148,7 +148,9 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
                 while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') precision = precision * 10 + (fmt[i++] - '0');
             }
         }
-        while (i < fmt.size() && std::string_view("hlqLjzt").find(fmt[i]) != std::string_view::npos) ++i;
+        bool wide = false;
+        for (; i < fmt.size() && std::string_view("hlqLjzt").find(fmt[i]) != std::string_view::npos; ++i)
+            wide = wide || std::string_view("lqjzt").find(fmt[i]) != std::string_view::npos;
         if (i >= fmt.size()) {
             out.append(fmt.substr(start));
             break;
@@ -178,7 +180,12 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
         case 'X':
         case 'o':
             arg = take(position);
-            appendPrintf(out, spec + "ll" + conversion, static_cast<unsigned long long>(arg ? arg->asUnsigned() : 0));
+            // A negative number without a 64-bit length modifier shows its 32-bit pattern, as %x of an int -1 is ffffffff.
+            appendPrintf(out, spec + "ll" + conversion,
+                         static_cast<unsigned long long>(!arg ? 0
+                                                         : !wide && arg->kind() == FormatArg::Kind::Signed && arg->asSigned() < 0
+                                                             ? arg->asUnsigned() & 0xFFFFFFFFu
+                                                             : arg->asUnsigned()));
             break;
         case 'f':
         case 'F':

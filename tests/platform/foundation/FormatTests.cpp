@@ -16,6 +16,8 @@ TEST(Format, ConversionsFlagsWidthsAndPositions) {
         {ns::format("%@ - %@ = %@", "NSRangeException", ns::String::with("bad"), nullptr), "NSRangeException - bad = (null)"},
         {ns::format("%d %i %u %ld %lu", -3, 4, 5u, -6L, 7UL), "-3 4 5 -6 7"},
         {ns::format("%x %X %o %#x", 255, 255, 8, 255), "ff FF 10 0xff"},
+        {ns::format("%x %X %u %o", -1, -2, -1, -8), "ffffffff FFFFFFFE 4294967295 37777777770"},
+        {ns::format("%lx %llu %zx", -1L, -1LL, -2L), "ffffffffffffffff 18446744073709551615 fffffffffffffffe"},
         {ns::format("%5d|%-5d|%05d|%+d", 42, 42, 42, 42), "   42|42   |00042|+42"},
         {ns::format("%.2f %e %g", 3.14159, 1234.5, 0.0001), "3.14 1.234500e+03 0.0001"},
         {ns::format("%c%c", 'o', 0xE9), "o\xC3\xA9"},
