@@ -76,7 +76,8 @@ void appendPrintf(std::string& out, const std::string& spec, V value) {
 }
 
 void appendPadded(std::string& out, std::string text, int width, bool left, int precision) {
-    if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) text.resize(precision);
+    // Precision counts UTF-16 units, and never cuts a character in two.
+    if (precision >= 0) text.resize(utf8OffsetOfUtf16Index(text, static_cast<std::size_t>(precision)));
     // Width counts characters, not bytes.
     int length = 0;
     for (unsigned char c : text) length += (c & 0xC0) != 0x80;

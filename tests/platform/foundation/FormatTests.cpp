@@ -26,6 +26,7 @@ TEST(Format, ConversionsFlagsWidthsAndPositions) {
         {ns::format("100%% %@", "sure"), "100% sure"},
         {ns::format("%-6@|%3s|", "ab", "abcdef"), "ab    |abcdef|"},
         {ns::format("%.3s", "abcdef"), "abc"},
+        {ns::format("%.2@|%.1s|%.2@", "h\xC3\xA9" "llo", "\xC3\xA9" "dith", "a\xF0\x9F\x8E\xB5" "b"), "h\xC3\xA9|\xC3\xA9|a\xF0\x9F\x8E\xB5"},
         {ns::format("%*d", 4, 7), "   7"},
         {ns::format("Unexpected datasize %d during %@", 12u, "ImageRec"), "Unexpected datasize 12 during ImageRec"},
     };
