@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "foundation/String.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,7 +129,8 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
         int width = -1, precision = -1;
         if (i < fmt.size() && fmt[i] == '*') {
             const FormatArg* a = take(0);
-            width = a ? static_cast<int>(a->asSigned()) : 0;
+            // Clamped before negating: the most negative int has no positive twin.
+            width = a ? static_cast<int>(std::clamp<std::int64_t>(a->asSigned(), -4096, 4096)) : 0;
             if (width < 0) {
                 flags += '-';
                 width = -width;
@@ -136,17 +138,17 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
             ++i;
         } else {
             while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-                width = (width < 0 ? 0 : width) * 10 + (fmt[i++] - '0');
+                width = std::min((width < 0 ? 0 : width) * 10 + (fmt[i++] - '0'), 4096);
         }
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
             precision = 0;
             if (i < fmt.size() && fmt[i] == '*') {
                 const FormatArg* a = take(0);
-                precision = a ? static_cast<int>(a->asSigned()) : 0;
+                precision = a ? static_cast<int>(std::clamp<std::int64_t>(a->asSigned(), -1, 4096)) : 0;
                 ++i;
             } else {
-                while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') precision = precision * 10 + (fmt[i++] - '0');
+                while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') precision = std::min(precision * 10 + (fmt[i++] - '0'), 4096);
             }
         }
         bool wide = false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(Format, ConversionsFlagsWidthsAndPositions) {
@@ -40,6 +42,9 @@ TEST(Format, MismatchedOrMissingArgumentsNeverReadWrongMemory) {
     EXPECT_EQ(ns::format("%s", static_cast<const char*>("%n%n%s")), "%n%n%s");
     EXPECT_EQ(ns::format("trailing %"), "trailing %");
     EXPECT_EQ(ns::format("%q"), "%q");
+    // Widths beyond any sensible size are capped, never overflowed.
+    EXPECT_EQ(ns::format("%*d|%-*d", INT_MIN, 1, INT64_MIN, 2).size(), 4096u * 2 + 1);
+    EXPECT_EQ(ns::format("%99999999999d|%.99999999999s", 1, "ab").size(), 4096u + 3);
 }
 
 TEST(Format, LogGoesToTheInstalledSink) {
