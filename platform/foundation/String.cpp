@@ -42,11 +42,16 @@ std::string String::substringWithRange(Range range) const {
     return text_.substr(from, to - from);
 }
 
+// Checked before narrowing to a Range, where an index beyond 32 bits would wrap into range.
 std::string String::substringFromIndex(std::size_t index) const {
-    return substringWithRange(Range{static_cast<unsigned>(index), static_cast<unsigned>(length() - std::min(index, length()))});
+    if (index > length())
+        raise(NSRangeException, "-[NSString substringFromIndex:]: Index %lu out of bounds; string length %lu", index, length());
+    return substringWithRange(Range{static_cast<unsigned>(index), static_cast<unsigned>(length() - index)});
 }
 
 std::string String::substringToIndex(std::size_t index) const {
+    if (index > length())
+        raise(NSRangeException, "-[NSString substringToIndex:]: Index %lu out of bounds; string length %lu", index, length());
     return substringWithRange(Range{0, static_cast<unsigned>(index)});
 }
 

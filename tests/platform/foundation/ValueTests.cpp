@@ -44,6 +44,15 @@ TEST(Values, StringsCountUtf16UnitsAndCompare) {
     EXPECT_TRUE(ns::String::with("7")->boolValue());
 }
 
+TEST(Values, SubstringIndexesBeyondThirtyTwoBitsAreOutOfRange) {
+    auto s = ns::String::with("abc");
+    const std::size_t far = (std::size_t{1} << 32) + 1;
+    EXPECT_THROW(s->substringFromIndex(far), ns::Exception);
+    EXPECT_THROW(s->substringToIndex(far - 1), ns::Exception);
+    EXPECT_EQ(s->substringFromIndex(1), "bc");
+    EXPECT_EQ(s->substringToIndex(3), "abc");
+}
+
 TEST(Values, PathHelpersBehaveLikeThePlatform) {
     setenv("QUIVERA_HOME", "/home/ann", 1);
     struct Case {
