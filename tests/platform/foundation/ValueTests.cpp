@@ -42,6 +42,11 @@ TEST(Values, StringsCountUtf16UnitsAndCompare) {
     EXPECT_TRUE(ns::String::with("YES")->boolValue());
     EXPECT_FALSE(ns::String::with("NO")->boolValue());
     EXPECT_TRUE(ns::String::with("7")->boolValue());
+    // An empty prefix or suffix is not one, as on the platform.
+    EXPECT_FALSE(ns::String::with("abc")->hasPrefix(""));
+    EXPECT_FALSE(ns::String::with("abc")->hasSuffix(""));
+    EXPECT_TRUE(ns::String::with("abc")->hasPrefix("ab"));
+    EXPECT_TRUE(ns::String::with("abc")->hasSuffix("bc"));
 }
 
 TEST(Values, SubstringIndexesBeyondThirtyTwoBitsAreOutOfRange) {
