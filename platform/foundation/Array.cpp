@@ -1,6 +1,7 @@
 #include "foundation/Array.h"
 
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/Description.h"
 #include "foundation/Exception.h"
@@ -118,6 +119,9 @@ ComparisonResult compareValues(Object* a, Object* b) {
     auto* sa = dynamic_cast<String*>(a);
     auto* sb = dynamic_cast<String*>(b);
     if (sa && sb) return sa->compare(sb->string());
+    auto* da = dynamic_cast<Date*>(a);
+    auto* db = dynamic_cast<Date*>(b);
+    if (da && db) return da->compare(db);
     raise(NSInvalidArgumentException, "cannot compare %@ with %@", a, b);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/Array.h"
 #include "foundation/Boxing.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Null.h"
@@ -188,6 +189,20 @@ TEST(Values, CollectionOperatorsOverEntriesWithoutTheKey) {
     // The right key path means nothing to @count.
     EXPECT_EQ(ns::fromObject<int>(tracks->valueForKeyPath("@count.Price").get()), 3);
     EXPECT_DOUBLE_EQ(ns::fromObject<double>(tracks->valueForKeyPath("@sum.Price").get()), 3.0);
+}
+
+TEST(Values, LatestAndEarliestDates) {
+    auto entries = ns::make<ns::MutableArray>();
+    for (double seconds : {300.0, 900.0, 100.0}) {
+        auto entry = ns::make<ns::MutableDictionary>();
+        entry->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(seconds), "Date");
+        entries->addObject(entry);
+    }
+    auto latest = ns::dynamicCast<ns::Date>(entries->valueForKeyPath("@max.Date"));
+    auto earliest = ns::dynamicCast<ns::Date>(entries->valueForKeyPath("@min.Date"));
+    ASSERT_TRUE(latest && earliest);
+    EXPECT_EQ(latest->timeIntervalSinceReferenceDate(), 900.0);
+    EXPECT_EQ(earliest->timeIntervalSinceReferenceDate(), 100.0);
 }
 
 TEST(Values, SetsAndDataAndNull) {
