@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -203,6 +204,20 @@ TEST(Values, LatestAndEarliestDates) {
     ASSERT_TRUE(latest && earliest);
     EXPECT_EQ(latest->timeIntervalSinceReferenceDate(), 900.0);
     EXPECT_EQ(earliest->timeIntervalSinceReferenceDate(), 100.0);
+}
+
+TEST(Values, GeometryValuesThatAreEqualHashAlike) {
+    auto zero = ns::Value::with(ns::Point{0.0f, 1});
+    auto negativeZero = ns::Value::with(ns::Point{-0.0f, 1});
+    ASSERT_TRUE(zero->isEqual(negativeZero));
+    EXPECT_EQ(zero->hash(), negativeZero->hash());
+    auto set = ns::make<ns::MutableSet>();
+    set->addObject(zero);
+    set->addObject(negativeZero);
+    auto notANumber = ns::Value::with(ns::Size{std::nanf(""), 1});
+    set->addObject(notANumber);
+    set->addObject(notANumber);
+    EXPECT_EQ(set->count(), 2u);
 }
 
 TEST(Values, SetsAndDataAndNull) {
