@@ -125,6 +125,15 @@ TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_EQ(ns::Number::withDouble(0.1)->stringValue(), "0.1");
 }
 
+TEST(Values, NotANumberEqualsOnlyItselfAndSortsFirst) {
+    auto nan = ns::Number::withDouble(std::nan(""));
+    EXPECT_FALSE(nan->isEqual(ns::Number::withInt(1)));
+    EXPECT_FALSE(ns::Number::withFloat(1)->isEqual(nan));
+    EXPECT_TRUE(nan->isEqual(ns::Number::withFloat(std::nanf(""))));
+    EXPECT_EQ(nan->compare(ns::Number::withInt(-5)), ns::ComparisonResult::Ascending);
+    EXPECT_EQ(ns::Number::withInt(-5)->compare(nan), ns::ComparisonResult::Descending);
+}
+
 TEST(Values, ArraysKeepOrderRefuseNilAndSortStably) {
     auto a = ns::make<ns::MutableArray>();
     auto x = ns::String::with("b");
