@@ -145,7 +145,12 @@ long long String::longLongValue() const {
     return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
 }
 
-double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
+double String::doubleValue() const {
+    // Decimal text only, as the platform read it: strtod alone would also take "0x10", "inf" and "nan".
+    const char* s = text_.c_str();
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
+    return std::strtod(std::string(s, std::strspn(s, "+-0123456789.eE")).c_str(), nullptr);
+}
 
 bool String::boolValue() const {
     std::string_view s = text_;

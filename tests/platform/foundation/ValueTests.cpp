@@ -114,6 +114,14 @@ TEST(Values, StringsReadLargeIntegersExactlyAndClampBeyondThem) {
     for (const auto& c : cases) EXPECT_EQ(ns::String::with(c.text)->longLongValue(), c.value) << c.text;
 }
 
+TEST(Values, StringsReadDecimalTextAsDoubles) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{" -1.5e2xyz", -150}, {"0x10", 0}, {"inf", 0}, {"nan", 0}, {"+.25", 0.25}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ns::String::with(c.text)->doubleValue(), c.value) << c.text;
+}
+
 TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_TRUE(ns::Number::withInt(1)->isEqual(ns::Number::withDouble(1.0)));
     EXPECT_EQ(ns::Number::withInt(1)->hash(), ns::Number::withDouble(1.0)->hash());
