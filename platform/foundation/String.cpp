@@ -250,7 +250,8 @@ std::string deletingExtension(std::string_view p) {
 }
 
 std::string abbreviatingWithTilde(std::string_view p) {
-    std::string home = homeDirectory();
+    // A home given as "/home/ann/" is the same folder as "/home/ann".
+    std::string home(trimTrailingSlashes(homeDirectory()));
     if (home.empty() || home == "/") return std::string(p);
     if (p == home) return "~";
     if (p.starts_with(home) && p.size() > home.size() && p[home.size()] == '/')

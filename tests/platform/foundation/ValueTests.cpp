@@ -91,6 +91,13 @@ TEST(Values, PathHelpersBehaveLikeThePlatform) {
     EXPECT_EQ(ns::String::with("/../..")->stringByStandardizingPath(), "/");
 }
 
+TEST(Values, HomeWithTrailingSlashStillAbbreviates) {
+    setenv("QUIVERA_HOME", "/home/ann/", 1);
+    EXPECT_EQ(ns::String::with("/home/ann/Music/a.xml")->stringByAbbreviatingWithTildeInPath(), "~/Music/a.xml");
+    EXPECT_EQ(ns::String::with("/home/ann")->stringByAbbreviatingWithTildeInPath(), "~");
+    EXPECT_EQ(ns::String::with("/home/annabel")->stringByAbbreviatingWithTildeInPath(), "/home/annabel");
+}
+
 TEST(Values, Utf8LeadBytesBeyondUnicodeAreMalformed) {
     for (const char* bytes : {"\xF5\x80\x80", "\xF8\x80\x80", "\xFF\xBF\xBF"}) {
         EXPECT_FALSE(ns::isValidUtf8(bytes)) << bytes;
