@@ -208,10 +208,16 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
             appendPadded(out, utf8FromCodePoint(code), width, left, -1);
             break;
         }
-        case 'p':
+        case 'p': {
             arg = take(position);
-            appendPrintf(out, spec + "p", arg ? arg->asPointer() : nullptr);
+            const void* pointer = arg ? arg->asPointer() : nullptr;
+            // glibc writes a null pointer as "(nil)"; the platform wrote 0x0.
+            if (pointer)
+                appendPrintf(out, spec + "p", pointer);
+            else
+                appendPadded(out, "0x0", width, left, -1);
             break;
+        }
         default:
             // Not a conversion: keep the text as written.
             out.append(fmt.substr(start, i - start + 1));

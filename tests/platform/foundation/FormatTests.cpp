@@ -30,6 +30,7 @@ TEST(Format, ConversionsFlagsWidthsAndPositions) {
         {ns::format("%.3s", "abcdef"), "abc"},
         {ns::format("%.2@|%.1s|%.2@", "h\xC3\xA9" "llo", "\xC3\xA9" "dith", "a\xF0\x9F\x8E\xB5" "b"), "h\xC3\xA9|\xC3\xA9|a\xF0\x9F\x8E\xB5"},
         {ns::format("%*d", 4, 7), "   7"},
+        {ns::format("%p|%5p", static_cast<const void*>(nullptr), nullptr), "0x0|  0x0"},
         {ns::format("Unexpected datasize %d during %@", 12u, "ImageRec"), "Unexpected datasize 12 during ImageRec"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
