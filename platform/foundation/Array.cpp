@@ -1,6 +1,7 @@
 #include "foundation/Array.h"
 
 #include "foundation/ClassBuilder.h"
+#include "foundation/Date.h"
 #include "foundation/DecimalNumber.h"
 #include "foundation/Description.h"
 #include "foundation/Exception.h"
@@ -118,6 +119,9 @@ ComparisonResult compareValues(Object* a, Object* b) {
     auto* sa = dynamic_cast<String*>(a);
     auto* sb = dynamic_cast<String*>(b);
     if (sa && sb) return sa->compare(sb->string());
+    auto* da = dynamic_cast<Date*>(a);
+    auto* db = dynamic_cast<Date*>(b);
+    if (da && db) return da->compare(db);
     raise(NSInvalidArgumentException, "cannot compare %@ with %@", a, b);
 }
 
@@ -128,7 +132,7 @@ Ref<Object> Array::valueForKeyPath(std::string_view keyPath) {
     auto dot = keyPath.find('.');
     std::string_view op = keyPath.substr(0, dot);
     std::string_view rest = dot == std::string_view::npos ? std::string_view() : keyPath.substr(dot + 1);
-    if (op == "@count") return Number::withInt(static_cast<std::int64_t>(rest.empty() ? count() : operands(this, rest).size()));
+    if (op == "@count") return Number::withInt(static_cast<std::int64_t>(count()));
     Storage values = operands(this, rest);
     if (op == "@sum" || op == "@avg") {
         Ref<DecimalNumber> sum = DecimalNumber::zero();

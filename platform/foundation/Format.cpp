@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "foundation/String.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,7 +77,8 @@ void appendPrintf(std::string& out, const std::string& spec, V value) {
 }
 
 void appendPadded(std::string& out, std::string text, int width, bool left, int precision) {
-    if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) text.resize(precision);
+    // Precision counts UTF-16 units, and never cuts a character in two.
+    if (precision >= 0) text.resize(utf8OffsetOfUtf16Index(text, static_cast<std::size_t>(precision)));
     // Width counts characters, not bytes.
     int length = 0;
     for (unsigned char c : text) length += (c & 0xC0) != 0x80;
@@ -127,7 +129,8 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
         int width = -1, precision = -1;
         if (i < fmt.size() && fmt[i] == '*') {
             const FormatArg* a = take(0);
-            width = a ? static_cast<int>(a->asSigned()) : 0;
+            // Clamped before negating: the most negative int has no positive twin.
+            width = a ? static_cast<int>(std::clamp<std::int64_t>(a->asSigned(), -4096, 4096)) : 0;
             if (width < 0) {
                 flags += '-';
                 width = -width;
@@ -135,20 +138,22 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
             ++i;
         } else {
             while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-                width = (width < 0 ? 0 : width) * 10 + (fmt[i++] - '0');
+                width = std::min((width < 0 ? 0 : width) * 10 + (fmt[i++] - '0'), 4096);
         }
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
             precision = 0;
             if (i < fmt.size() && fmt[i] == '*') {
                 const FormatArg* a = take(0);
-                precision = a ? static_cast<int>(a->asSigned()) : 0;
+                precision = a ? static_cast<int>(std::clamp<std::int64_t>(a->asSigned(), -1, 4096)) : 0;
                 ++i;
             } else {
-                while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') precision = precision * 10 + (fmt[i++] - '0');
+                while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') precision = std::min(precision * 10 + (fmt[i++] - '0'), 4096);
             }
         }
-        while (i < fmt.size() && std::string_view("hlqLjzt").find(fmt[i]) != std::string_view::npos) ++i;
+        bool wide = false;
+        for (; i < fmt.size() && std::string_view("hlqLjzt").find(fmt[i]) != std::string_view::npos; ++i)
+            wide = wide || std::string_view("lqjzt").find(fmt[i]) != std::string_view::npos;
         if (i >= fmt.size()) {
             out.append(fmt.substr(start));
             break;
@@ -178,7 +183,12 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
         case 'X':
         case 'o':
             arg = take(position);
-            appendPrintf(out, spec + "ll" + conversion, static_cast<unsigned long long>(arg ? arg->asUnsigned() : 0));
+            // A negative number without a 64-bit length modifier shows its 32-bit pattern, as %x of an int -1 is ffffffff.
+            appendPrintf(out, spec + "ll" + conversion,
+                         static_cast<unsigned long long>(!arg ? 0
+                                                         : !wide && arg->kind() == FormatArg::Kind::Signed && arg->asSigned() < 0
+                                                             ? arg->asUnsigned() & 0xFFFFFFFFu
+                                                             : arg->asUnsigned()));
             break;
         case 'f':
         case 'F':
@@ -198,10 +208,16 @@ std::string formatWithArgs(std::string_view fmt, std::span<const FormatArg> args
             appendPadded(out, utf8FromCodePoint(code), width, left, -1);
             break;
         }
-        case 'p':
+        case 'p': {
             arg = take(position);
-            appendPrintf(out, spec + "p", arg ? arg->asPointer() : nullptr);
+            const void* pointer = arg ? arg->asPointer() : nullptr;
+            // glibc writes a null pointer as "(nil)"; the platform wrote 0x0.
+            if (pointer)
+                appendPrintf(out, spec + "p", pointer);
+            else
+                appendPadded(out, "0x0", width, left, -1);
             break;
+        }
         default:
             // Not a conversion: keep the text as written.
             out.append(fmt.substr(start, i - start + 1));

@@ -69,8 +69,8 @@ namespace {
 std::string number(float v) { return format("%g", static_cast<double>(v)); }
 
 // The numbers of a geometry text in order, at most `count` of them.
-template <std::size_t N>
-void scanNumbers(std::string_view text, float (&out)[N]) {
+template <class T, std::size_t N>
+void scanNumbers(std::string_view text, T (&out)[N]) {
     std::string s(text);
     const char* p = s.c_str();
     std::size_t n = 0;
@@ -82,7 +82,7 @@ void scanNumbers(std::string_view text, float (&out)[N]) {
                 ++p;
                 continue;
             }
-            out[n++] = static_cast<float>(v);
+            out[n++] = static_cast<T>(v);
             p = end;
         } else {
             ++p;
@@ -116,9 +116,10 @@ Rect RectFromString(std::string_view text) {
 }
 
 Range RangeFromString(std::string_view text) {
-    float v[2] = {0, 0};
+    // Doubles, not floats: locations up to NotFound and beyond must read back exactly.
+    double v[2] = {0, 0};
     scanNumbers(text, v);
-    auto toUnsigned = [](float f) { return f > 0 ? static_cast<unsigned>(std::min(f, 4294967040.0f)) : 0u; };
+    auto toUnsigned = [](double f) { return f > 0 ? static_cast<unsigned>(std::min(f, 4294967295.0)) : 0u; };
     return {toUnsigned(v[0]), toUnsigned(v[1])};
 }
 

@@ -131,7 +131,12 @@ ComparisonResult Number::compare(const Number* other) const {
         return static_cast<ComparisonResult>(-static_cast<int>(reverse));
     }
     bool floating = isFloatingPoint() || other->isFloatingPoint();
-    if (floating || typeid(*other) != typeid(Number)) return order(doubleValue(), other->doubleValue());
+    if (floating || typeid(*other) != typeid(Number)) {
+        // Not-a-number sorts before every number and equals only itself, so it never equals 1.
+        bool mine = std::isnan(doubleValue()), theirs = std::isnan(other->doubleValue());
+        if (mine || theirs) return order(!mine, !theirs);
+        return order(doubleValue(), other->doubleValue());
+    }
     if (kind_ == Kind::Unsigned || other->kind_ == Kind::Unsigned) {
         if (kind_ != Kind::Unsigned && i_ < 0) return ComparisonResult::Ascending;
         if (other->kind_ != Kind::Unsigned && other->i_ < 0) return ComparisonResult::Descending;

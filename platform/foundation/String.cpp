@@ -42,11 +42,16 @@ std::string String::substringWithRange(Range range) const {
     return text_.substr(from, to - from);
 }
 
+// Checked before narrowing to a Range, where an index beyond 32 bits would wrap into range.
 std::string String::substringFromIndex(std::size_t index) const {
-    return substringWithRange(Range{static_cast<unsigned>(index), static_cast<unsigned>(length() - std::min(index, length()))});
+    if (index > length())
+        raise(NSRangeException, "-[NSString substringFromIndex:]: Index %lu out of bounds; string length %lu", index, length());
+    return substringWithRange(Range{static_cast<unsigned>(index), static_cast<unsigned>(length() - index)});
 }
 
 std::string String::substringToIndex(std::size_t index) const {
+    if (index > length())
+        raise(NSRangeException, "-[NSString substringToIndex:]: Index %lu out of bounds; string length %lu", index, length());
     return substringWithRange(Range{0, static_cast<unsigned>(index)});
 }
 
@@ -127,18 +132,25 @@ long long String::longLongValue() const {
     while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
     bool negative = *s == '-';
     if (*s == '-' || *s == '+') ++s;
+    const unsigned long long limit = static_cast<unsigned long long>(INT64_MAX) + (negative ? 1 : 0);
     unsigned long long v = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
-        if (v > (static_cast<unsigned long long>(INT64_MAX) - 9) / 10) {
-            v = negative ? static_cast<unsigned long long>(INT64_MAX) + 1 : INT64_MAX;
+        unsigned digit = static_cast<unsigned>(*s - '0');
+        if (v > (limit - digit) / 10) {
+            v = limit;
             break;
         }
-        v = v * 10 + static_cast<unsigned>(*s - '0');
+        v = v * 10 + digit;
     }
     return negative ? static_cast<long long>(0 - v) : static_cast<long long>(v);
 }
 
-double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
+double String::doubleValue() const {
+    // Decimal text only, as the platform read it: strtod alone would also take "0x10", "inf" and "nan".
+    const char* s = text_.c_str();
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
+    return std::strtod(std::string(s, std::strspn(s, "+-0123456789.eE")).c_str(), nullptr);
+}
 
 bool String::boolValue() const {
     std::string_view s = text_;
@@ -238,7 +250,8 @@ std::string deletingExtension(std::string_view p) {
 }
 
 std::string abbreviatingWithTilde(std::string_view p) {
-    std::string home = homeDirectory();
+    // A home given as "/home/ann/" is the same folder as "/home/ann".
+    std::string home(trimTrailingSlashes(homeDirectory()));
     if (home.empty() || home == "/") return std::string(p);
     if (p == home) return "~";
     if (p.starts_with(home) && p.size() > home.size() && p[home.size()] == '/')

@@ -44,8 +44,9 @@ class String : public Object {
 
     ComparisonResult compare(std::string_view other) const;
     ComparisonResult caseInsensitiveCompare(std::string_view other) const;
-    bool hasPrefix(std::string_view prefix) const { return text_.starts_with(prefix); }
-    bool hasSuffix(std::string_view suffix) const { return text_.ends_with(suffix); }
+    // An empty prefix or suffix answers false, as the platform's did.
+    bool hasPrefix(std::string_view prefix) const { return !prefix.empty() && text_.starts_with(prefix); }
+    bool hasSuffix(std::string_view suffix) const { return !suffix.empty() && text_.ends_with(suffix); }
     std::vector<std::string> componentsSeparatedByString(std::string_view separator) const;
     std::string lowercaseString() const;
     std::string uppercaseString() const;

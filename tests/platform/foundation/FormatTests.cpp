@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(Format, ConversionsFlagsWidthsAndPositions) {
@@ -16,6 +18,8 @@ TEST(Format, ConversionsFlagsWidthsAndPositions) {
         {ns::format("%@ - %@ = %@", "NSRangeException", ns::String::with("bad"), nullptr), "NSRangeException - bad = (null)"},
         {ns::format("%d %i %u %ld %lu", -3, 4, 5u, -6L, 7UL), "-3 4 5 -6 7"},
         {ns::format("%x %X %o %#x", 255, 255, 8, 255), "ff FF 10 0xff"},
+        {ns::format("%x %X %u %o", -1, -2, -1, -8), "ffffffff FFFFFFFE 4294967295 37777777770"},
+        {ns::format("%lx %llu %zx", -1L, -1LL, -2L), "ffffffffffffffff 18446744073709551615 fffffffffffffffe"},
         {ns::format("%5d|%-5d|%05d|%+d", 42, 42, 42, 42), "   42|42   |00042|+42"},
         {ns::format("%.2f %e %g", 3.14159, 1234.5, 0.0001), "3.14 1.234500e+03 0.0001"},
         {ns::format("%c%c", 'o', 0xE9), "o\xC3\xA9"},
@@ -24,7 +28,9 @@ TEST(Format, ConversionsFlagsWidthsAndPositions) {
         {ns::format("100%% %@", "sure"), "100% sure"},
         {ns::format("%-6@|%3s|", "ab", "abcdef"), "ab    |abcdef|"},
         {ns::format("%.3s", "abcdef"), "abc"},
+        {ns::format("%.2@|%.1s|%.2@", "h\xC3\xA9" "llo", "\xC3\xA9" "dith", "a\xF0\x9F\x8E\xB5" "b"), "h\xC3\xA9|\xC3\xA9|a\xF0\x9F\x8E\xB5"},
         {ns::format("%*d", 4, 7), "   7"},
+        {ns::format("%p|%5p", static_cast<const void*>(nullptr), nullptr), "0x0|  0x0"},
         {ns::format("Unexpected datasize %d during %@", 12u, "ImageRec"), "Unexpected datasize 12 during ImageRec"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
@@ -37,6 +43,9 @@ TEST(Format, MismatchedOrMissingArgumentsNeverReadWrongMemory) {
     EXPECT_EQ(ns::format("%s", static_cast<const char*>("%n%n%s")), "%n%n%s");
     EXPECT_EQ(ns::format("trailing %"), "trailing %");
     EXPECT_EQ(ns::format("%q"), "%q");
+    // Widths beyond any sensible size are capped, never overflowed.
+    EXPECT_EQ(ns::format("%*d|%-*d", INT_MIN, 1, INT64_MIN, 2).size(), 4096u * 2 + 1);
+    EXPECT_EQ(ns::format("%99999999999d|%.99999999999s", 1, "ab").size(), 4096u + 3);
 }
 
 TEST(Format, LogGoesToTheInstalledSink) {
@@ -76,6 +85,12 @@ TEST(Geometry, StringFormsBothWays) {
     EXPECT_EQ(ns::SizeFromString("A4"), (ns::Size{4, 0}));
     EXPECT_EQ(ns::SizeFromString("garbage"), ns::ZeroSize);
     EXPECT_EQ(ns::PointFromString("{-1.5, 2e1}"), (ns::Point{-1.5f, 20}));
+}
+
+TEST(Geometry, RangesReadBackExactly) {
+    EXPECT_EQ(ns::RangeFromString(ns::StringFromRange({ns::NotFound, 0})), (ns::Range{ns::NotFound, 0}));
+    EXPECT_EQ(ns::RangeFromString("{16777217, 3}"), (ns::Range{16777217, 3}));
+    EXPECT_EQ(ns::RangeFromString("{4294967295, 1}"), (ns::Range{4294967295u, 1}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/Array.h"
 #include "foundation/Boxing.h"
 #include "foundation/Data.h"
+#include "foundation/Date.h"
 #include "foundation/Dictionary.h"
 #include "foundation/Exception.h"
 #include "foundation/Null.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +44,20 @@ TEST(Values, StringsCountUtf16UnitsAndCompare) {
     EXPECT_TRUE(ns::String::with("YES")->boolValue());
     EXPECT_FALSE(ns::String::with("NO")->boolValue());
     EXPECT_TRUE(ns::String::with("7")->boolValue());
+    // An empty prefix or suffix is not one, as on the platform.
+    EXPECT_FALSE(ns::String::with("abc")->hasPrefix(""));
+    EXPECT_FALSE(ns::String::with("abc")->hasSuffix(""));
+    EXPECT_TRUE(ns::String::with("abc")->hasPrefix("ab"));
+    EXPECT_TRUE(ns::String::with("abc")->hasSuffix("bc"));
+}
+
+TEST(Values, SubstringIndexesBeyondThirtyTwoBitsAreOutOfRange) {
+    auto s = ns::String::with("abc");
+    const std::size_t far = (std::size_t{1} << 32) + 1;
+    EXPECT_THROW(s->substringFromIndex(far), ns::Exception);
+    EXPECT_THROW(s->substringToIndex(far - 1), ns::Exception);
+    EXPECT_EQ(s->substringFromIndex(1), "bc");
+    EXPECT_EQ(s->substringToIndex(3), "abc");
 }
 
 TEST(Values, PathHelpersBehaveLikeThePlatform) {
@@ -75,6 +91,44 @@ TEST(Values, PathHelpersBehaveLikeThePlatform) {
     EXPECT_EQ(ns::String::with("/../..")->stringByStandardizingPath(), "/");
 }
 
+TEST(Values, HomeWithTrailingSlashStillAbbreviates) {
+    setenv("QUIVERA_HOME", "/home/ann/", 1);
+    EXPECT_EQ(ns::String::with("/home/ann/Music/a.xml")->stringByAbbreviatingWithTildeInPath(), "~/Music/a.xml");
+    EXPECT_EQ(ns::String::with("/home/ann")->stringByAbbreviatingWithTildeInPath(), "~");
+    EXPECT_EQ(ns::String::with("/home/annabel")->stringByAbbreviatingWithTildeInPath(), "/home/annabel");
+}
+
+TEST(Values, Utf8LeadBytesBeyondUnicodeAreMalformed) {
+    for (const char* bytes : {"\xF5\x80\x80", "\xF8\x80\x80", "\xFF\xBF\xBF"}) {
+        EXPECT_FALSE(ns::isValidUtf8(bytes)) << bytes;
+        EXPECT_EQ(ns::utf16FromUtf8(bytes), u"\uFFFD\uFFFD\uFFFD");
+        EXPECT_EQ(ns::String::with(bytes)->length(), 3u);
+    }
+}
+
+TEST(Values, StringsReadLargeIntegersExactlyAndClampBeyondThem) {
+    struct Case {
+        const char* text;
+        long long value;
+    } cases[] = {
+        {"9223372036854775800", 9223372036854775800LL},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", INT64_MIN},
+        {" 99999999999999999999", INT64_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ns::String::with(c.text)->longLongValue(), c.value) << c.text;
+}
+
+TEST(Values, StringsReadDecimalTextAsDoubles) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{" -1.5e2xyz", -150}, {"0x10", 0}, {"inf", 0}, {"nan", 0}, {"+.25", 0.25}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ns::String::with(c.text)->doubleValue(), c.value) << c.text;
+}
+
 TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_TRUE(ns::Number::withInt(1)->isEqual(ns::Number::withDouble(1.0)));
     EXPECT_EQ(ns::Number::withInt(1)->hash(), ns::Number::withDouble(1.0)->hash());
@@ -84,6 +138,15 @@ TEST(Values, NumbersCompareByValueAcrossKinds) {
     EXPECT_EQ(ns::Number::withBool(true), ns::Number::yes());
     EXPECT_STREQ(ns::Number::yes()->objCType(), "c");
     EXPECT_EQ(ns::Number::withDouble(0.1)->stringValue(), "0.1");
+}
+
+TEST(Values, NotANumberEqualsOnlyItselfAndSortsFirst) {
+    auto nan = ns::Number::withDouble(std::nan(""));
+    EXPECT_FALSE(nan->isEqual(ns::Number::withInt(1)));
+    EXPECT_FALSE(ns::Number::withFloat(1)->isEqual(nan));
+    EXPECT_TRUE(nan->isEqual(ns::Number::withFloat(std::nanf(""))));
+    EXPECT_EQ(nan->compare(ns::Number::withInt(-5)), ns::ComparisonResult::Ascending);
+    EXPECT_EQ(ns::Number::withInt(-5)->compare(nan), ns::ComparisonResult::Descending);
 }
 
 TEST(Values, ArraysKeepOrderRefuseNilAndSortStably) {
@@ -141,6 +204,44 @@ TEST(Values, KeyPathsAndCollectionOperators) {
     library->setValueForKeyPath(ns::String::with("x"), "Extra");
     EXPECT_EQ(ns::fromObject<std::string>(library->valueForKey("Extra").get()), "x");
     EXPECT_EQ(ns::fromObject<int>(ns::make<ns::Array>()->valueForKeyPath("@count").get()), 0);
+}
+
+TEST(Values, CollectionOperatorsOverEntriesWithoutTheKey) {
+    auto tracks = ns::make<ns::MutableArray>();
+    tracks->addObject(track("One", 1999, 3.0));
+    tracks->addObject(ns::make<ns::MutableDictionary>());
+    tracks->addObject(track("Two", 2004, 0.0));
+    // The right key path means nothing to @count.
+    EXPECT_EQ(ns::fromObject<int>(tracks->valueForKeyPath("@count.Price").get()), 3);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(tracks->valueForKeyPath("@sum.Price").get()), 3.0);
+}
+
+TEST(Values, LatestAndEarliestDates) {
+    auto entries = ns::make<ns::MutableArray>();
+    for (double seconds : {300.0, 900.0, 100.0}) {
+        auto entry = ns::make<ns::MutableDictionary>();
+        entry->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(seconds), "Date");
+        entries->addObject(entry);
+    }
+    auto latest = ns::dynamicCast<ns::Date>(entries->valueForKeyPath("@max.Date"));
+    auto earliest = ns::dynamicCast<ns::Date>(entries->valueForKeyPath("@min.Date"));
+    ASSERT_TRUE(latest && earliest);
+    EXPECT_EQ(latest->timeIntervalSinceReferenceDate(), 900.0);
+    EXPECT_EQ(earliest->timeIntervalSinceReferenceDate(), 100.0);
+}
+
+TEST(Values, GeometryValuesThatAreEqualHashAlike) {
+    auto zero = ns::Value::with(ns::Point{0.0f, 1});
+    auto negativeZero = ns::Value::with(ns::Point{-0.0f, 1});
+    ASSERT_TRUE(zero->isEqual(negativeZero));
+    EXPECT_EQ(zero->hash(), negativeZero->hash());
+    auto set = ns::make<ns::MutableSet>();
+    set->addObject(zero);
+    set->addObject(negativeZero);
+    auto notANumber = ns::Value::with(ns::Size{std::nanf(""), 1});
+    set->addObject(notANumber);
+    set->addObject(notANumber);
+    EXPECT_EQ(set->count(), 2u);
 }
 
 TEST(Values, SetsAndDataAndNull) {
