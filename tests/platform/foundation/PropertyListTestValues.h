@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // The values of the plistlib fixtures (tests/fixtures/plist/make_fixtures.py),
 // built here, and the means to read fixtures and let plistlib check files.
 #include "foundation/Array.h"
@@ -106,7 +107,8 @@ inline std::string write(ns::Object* plist, ns::PropertyListFormat format) {
 inline std::optional<bool> plistlibReads(const std::string& name, std::string_view bytes) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) return std::nullopt;
     const char* home = std::getenv("QUIVERA_HOME");
-    std::string path = std::string(home ? home : "/tmp") + "/plistlib-check-" + name;
+    // Tests run in parallel processes sharing one home: each writes its own file.
+    std::string path = std::string(home ? home : "/tmp") + "/plistlib-check-" + name + "-" + std::to_string(getpid());
     std::system(("mkdir -p '" + std::string(home ? home : "/tmp") + "'").c_str());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::string command = "python3 '" + sourcePath("tests/fixtures/plist/make_fixtures.py") + "' --check " + name + " '" + path + "'";
