@@ -9,7 +9,12 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -30,6 +35,24 @@ TEST_F(Reader, UnusableFilesGiveNoLibrary) {
         writeFile(libraryPath(), c.bytes);
         EXPECT_FALSE(KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath())) << c.what;
     }
+}
+
+// A named pipe passes for a readable file, but opening it waits for a writer.
+TEST_F(Reader, NamedPipeIsNoLibraryAndDoesNotWait) {
+    std::string path = libraryPath();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto probe = std::async(std::launch::async, [&] {
+        bool valid = KLTiTunesMusicLibrary::isValidiTunesMusicLibraryInContentsOfFile(path);
+        bool opened = KLTiTunesMusicLibrary::libraryWithContentsOfFile(path) != nullptr;
+        return valid || opened;
+    });
+    if (probe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Release every waiting open so that the test ends.
+        while (probe.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            if (int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+        FAIL() << "waited on the pipe";
+    }
+    EXPECT_FALSE(probe.get());
 }
 
 TEST_F(Reader, MissingFileGivesNilWithoutAMessage) {
