@@ -11,6 +11,7 @@
 #include "foundation/URL.h"
 #include "foundation/UserDefaults.h"
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -70,6 +71,15 @@ std::uint32_t unsignedValue(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScan
                             std::string_view key, std::string_view where) {
     expect(value, Kind::Integer, key, where);
     return static_cast<std::uint32_t>(scanner.integer(value));
+}
+
+// The low 16 bits of the integer part. Casting a value beyond the integer
+// range (or not a number) is undefined, so the bits are taken arithmetically.
+std::uint16_t versionNumberOf(double version) {
+    if (!std::isfinite(version)) return 0;
+    double low = std::fmod(std::trunc(version), 65536.0);
+    if (low < 0) low += 65536.0;
+    return static_cast<std::uint16_t>(low);
 }
 
 // The description of a dictionary of the file, for messages: parsed again on its own.
@@ -168,7 +178,7 @@ void KLTiTunesMusicLibraryReader::readLibrary(KLTiTunesXMLScanner& scanner, KLTi
         if (*key == "Application Version" && value.kind == Kind::String) {
             auto version = ns::String::with(scanner.text(value));
             library->setiTunesVersion(version);
-            library->setiTunesVersionNumber(static_cast<std::uint16_t>(static_cast<long long>(version->doubleValue())));
+            library->setiTunesVersionNumber(versionNumberOf(version->doubleValue()));
         } else if (*key == "Music Folder" && value.kind == Kind::String) {
             library->setMusicFolderURL(ns::URL::URLWithString(scanner.text(value)));
         } else if (*key == "Tracks") {

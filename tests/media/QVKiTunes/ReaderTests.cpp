@@ -159,6 +159,24 @@ TEST_F(Reader, VersionNumbersAndMissingVersion) {
     EXPECT_EQ(library->trackArtists()->count(), 0u);
 }
 
+// The number keeps the low 16 bits of the integer part, whatever the text holds.
+TEST_F(Reader, VersionNumberOfUnusualVersionTexts) {
+    struct Case {
+        const char* version;
+        std::uint16_t number;
+    } cases[] = {
+        {"7.6.1", 7}, {"70000.5", 4464}, {"-1.5", 65535}, {"9223372036854777856", 2048},
+        {"1e30", 0}, {"nan", 0}, {"inf", 0}, {"-inf", 0}, {"1e400", 0},
+    };
+    for (const auto& c : cases) {
+        writeFile(libraryPath(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Application Version</key>"
+                                 "<string>" + std::string(c.version) + "</string></dict></plist>");
+        auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath());
+        ASSERT_TRUE(library) << c.version;
+        EXPECT_EQ(library->versionNumber(), c.number) << c.version;
+    }
+}
+
 TEST_F(Reader, OfTracksWithTheSameIdTheFirstAnswers) {
     auto library = openLibrary("<key>Tracks</key><dict>" + trackXML(5, "<key>Name</key><string>first</string>") +
                                "<key>x</key><dict><key>Track ID</key><integer>5</integer><key>Name</key>"
