@@ -30,6 +30,9 @@ TEST_F(Reader, UnusableFilesGiveNoLibrary) {
         {"truncated", libraryXML(trackXML(1)).substr(0, 150)},
         {"an array at the top", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
         {"binary garbage", std::string("hdfm\x84\0\0\0\x10\0\0\0", 12)},
+        {"a value closed by another tag",
+         libraryXML("<key>Tracks</key><dict>" + trackXML(1, "<key>Name</key><string>x</integer>") + "</dict>")},
+        {"a key closed by another tag", libraryXML("<key>Tracks</string><dict>" + trackXML(1) + "</dict>")},
     };
     for (const auto& c : cases) {
         writeFile(libraryPath(), c.bytes);
