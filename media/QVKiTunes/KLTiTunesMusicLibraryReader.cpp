@@ -152,6 +152,8 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
     KLTiTunesMappedFile file(xmlPath);
     if (!file.isOpen()) return false;
     std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();
+    auto versionBefore = library->iTunesVersion(), musicFolderBefore = library->musicFolder();
+    std::uint16_t versionNumberBefore = library->versionNumber();
     try {
         KLTiTunesXMLScanner scanner(file.bytes());
         readLibrary(scanner, library);
@@ -159,6 +161,9 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
         if (error.name() != ns::NSParseErrorException) throw;
         // The file is not a property list after all: what it added goes again.
         library->discardContentsAfter(tracksBefore, playlistsBefore);
+        library->setiTunesVersion(versionBefore);
+        library->setiTunesVersionNumber(versionNumberBefore);
+        library->setMusicFolder(musicFolderBefore);
         ns::Log("%@: %@ is not a property list: %@", classObject()->name(), xmlPath, error.reason());
         return false;
     }

@@ -230,9 +230,13 @@ TEST_F(Reader, DamageAfterSomeTracksLeavesTheLibraryAsItWas) {
     auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(copyFixture());
     ASSERT_TRUE(library);
     KLTiTunesTrack* before = library->trackWithId(412);
-    writeLibrary("<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
+    writeLibrary("<key>Music Folder</key><string>file://localhost/elsewhere/</string><key>Tracks</key><dict>" +
+                 trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
     auto reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(libraryPath());
     EXPECT_FALSE(reader->readIntoLibrary(library.get()));
+    EXPECT_EQ(library->iTunesVersion()->string(), "7.6.1");
+    EXPECT_EQ(library->versionNumber(), 7);
+    EXPECT_EQ(library->musicFolder()->string(), "/Users/ann/Music/iTunes/iTunes Music");
     EXPECT_EQ(library->allTracks()->count(), 7u);
     EXPECT_EQ(library->trackWithId(412), before);
     EXPECT_FALSE(library->trackWithId(1));
