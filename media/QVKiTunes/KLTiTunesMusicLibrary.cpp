@@ -69,6 +69,8 @@ void KLTiTunesMusicLibrary::describeClass(ns::ClassBuilder<KLTiTunesMusicLibrary
         .method("albumForTrack:", &T::albumForTrack)
         .method("tracks:matchingString:", &T::tracksMatchingString)
         .method("tracksMatchingString:", &T::allTracksMatchingString)
+        .method("_optimizeSearchStringComponents:", &T::optimizedSearchWords)
+        .method("_array:containsSubstring:", &T::wordsContainSubstring)
         .classMethod("classDescription", &T::classClassDescription)
         .classMethod("attributeKeys", &T::classAttributeKeys)
         .method("classDescription", &T::classDescription)

@@ -100,6 +100,9 @@ class KLTiTunesMusicLibrary : public ns::Object {
     // The words worth searching for, longest first: a word inside a longer one is dropped.
     static std::vector<std::string> optimizeSearchStringComponents(std::vector<std::string> words);
     static bool arrayContainsSubstring(const std::vector<std::string>& words, std::string_view text);
+    // The same two steps over arrays of strings, for callers by selector.
+    ns::Ref<ns::Array> optimizedSearchWords(ns::Ref<ns::Array> words) const;
+    bool wordsContainSubstring(ns::Ref<ns::Array> words, std::string text) const;
 
     // Class-description questions: each is logged, then answered as the
     // platform's default does (no description, no keys).

@@ -18,8 +18,9 @@ std::uint32_t littleEndianWord(const std::uint8_t* bytes) {
 
 // The first bytes of a file, enough for the header tests; nil when it cannot be read.
 ns::Ref<ns::Data> headerOfFile(const std::string& path) {
-    bool isDirectory = false;
-    if (!ns::FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) || isDirectory) return nullptr;
+    // Only a regular file: opening a named pipe or a device could wait forever.
+    auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(path, true);
+    if (!attributes || attributes->type != ns::FileType::Regular) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<std::uint8_t> bytes(12);

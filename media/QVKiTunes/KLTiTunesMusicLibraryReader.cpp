@@ -11,6 +11,7 @@
 #include "foundation/URL.h"
 #include "foundation/UserDefaults.h"
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -70,6 +71,15 @@ std::uint32_t unsignedValue(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScan
                             std::string_view key, std::string_view where) {
     expect(value, Kind::Integer, key, where);
     return static_cast<std::uint32_t>(scanner.integer(value));
+}
+
+// The low 16 bits of the integer part. Casting a value beyond the integer
+// range (or not a number) is undefined, so the bits are taken arithmetically.
+std::uint16_t versionNumberOf(double version) {
+    if (!std::isfinite(version)) return 0;
+    double low = std::fmod(std::trunc(version), 65536.0);
+    if (low < 0) low += 65536.0;
+    return static_cast<std::uint16_t>(low);
 }
 
 // The description of a dictionary of the file, for messages: parsed again on its own.
@@ -142,6 +152,8 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
     KLTiTunesMappedFile file(xmlPath);
     if (!file.isOpen()) return false;
     std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();
+    auto versionBefore = library->iTunesVersion(), musicFolderBefore = library->musicFolder();
+    std::uint16_t versionNumberBefore = library->versionNumber();
     try {
         KLTiTunesXMLScanner scanner(file.bytes());
         readLibrary(scanner, library);
@@ -149,6 +161,9 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
         if (error.name() != ns::NSParseErrorException) throw;
         // The file is not a property list after all: what it added goes again.
         library->discardContentsAfter(tracksBefore, playlistsBefore);
+        library->setiTunesVersion(versionBefore);
+        library->setiTunesVersionNumber(versionNumberBefore);
+        library->setMusicFolder(musicFolderBefore);
         ns::Log("%@: %@ is not a property list: %@", classObject()->name(), xmlPath, error.reason());
         return false;
     }
@@ -168,7 +183,7 @@ void KLTiTunesMusicLibraryReader::readLibrary(KLTiTunesXMLScanner& scanner, KLTi
         if (*key == "Application Version" && value.kind == Kind::String) {
             auto version = ns::String::with(scanner.text(value));
             library->setiTunesVersion(version);
-            library->setiTunesVersionNumber(static_cast<std::uint16_t>(static_cast<long long>(version->doubleValue())));
+            library->setiTunesVersionNumber(versionNumberOf(version->doubleValue()));
         } else if (*key == "Music Folder" && value.kind == Kind::String) {
             library->setMusicFolderURL(ns::URL::URLWithString(scanner.text(value)));
         } else if (*key == "Tracks") {

@@ -3,6 +3,8 @@
 
 #include "QVKFoundation/KLTStringAdditions.h"
 
+#include "foundation/Boxing.h"
+
 #include <algorithm>
 
 std::vector<std::string> KLTiTunesMusicLibrary::optimizeSearchStringComponents(std::vector<std::string> words) {
@@ -17,6 +19,27 @@ std::vector<std::string> KLTiTunesMusicLibrary::optimizeSearchStringComponents(s
 bool KLTiTunesMusicLibrary::arrayContainsSubstring(const std::vector<std::string>& words, std::string_view text) {
     KLTCaseInsensitiveNeedle needle(text);
     return std::any_of(words.begin(), words.end(), [&](const std::string& word) { return needle.isFoundIn(word); });
+}
+
+namespace {
+
+std::vector<std::string> textsOf(const ns::Ref<ns::Array>& words) {
+    std::vector<std::string> texts;
+    if (words)
+        for (const auto& word : *words) texts.push_back(ns::fromObject<std::string>(word.get()));
+    return texts;
+}
+
+} // namespace
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::optimizedSearchWords(ns::Ref<ns::Array> words) const {
+    ns::Array::Storage kept;
+    for (auto& word : optimizeSearchStringComponents(textsOf(words))) kept.push_back(ns::String::with(word));
+    return ns::make<ns::Array>(std::move(kept));
+}
+
+bool KLTiTunesMusicLibrary::wordsContainSubstring(ns::Ref<ns::Array> words, std::string text) const {
+    return arrayContainsSubstring(textsOf(words), text);
 }
 
 ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array> tracks, std::string text) {

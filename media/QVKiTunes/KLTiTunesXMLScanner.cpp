@@ -111,7 +111,7 @@ std::optional<std::string_view> KLTiTunesXMLScanner::nextKey(const Value& dictio
     Tag tag = nextTag();
     if (tag.closing && tag.name == "dict") return std::nullopt;
     if (tag.closing || tag.empty || tag.name != "key") fail("<" + std::string(tag.name) + "> where a key belongs");
-    return text(Value{Kind::String, false, tag.start});
+    return textClosedBy(Value{Kind::String, false, tag.start}, "key");
 }
 
 std::optional<KLTiTunesXMLScanner::Value> KLTiTunesXMLScanner::nextElement(const Value& array) {
@@ -121,7 +121,9 @@ std::optional<KLTiTunesXMLScanner::Value> KLTiTunesXMLScanner::nextElement(const
     return valueFromTag(tag);
 }
 
-std::string_view KLTiTunesXMLScanner::text(const Value& value) {
+std::string_view KLTiTunesXMLScanner::text(const Value& value) { return textClosedBy(value, nameOf(value.kind)); }
+
+std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::string_view name) {
     if (value.empty) return {};
     std::size_t end = bytes_.find('<', position_);
     if (end == std::string_view::npos) fail("unterminated text");
@@ -173,6 +175,7 @@ std::string_view KLTiTunesXMLScanner::text(const Value& value) {
     position_ = end;
     Tag closing = nextTag();
     if (!closing.closing) fail("<" + std::string(closing.name) + "> inside text");
+    if (closing.name != name) fail("</" + std::string(closing.name) + "> where </" + std::string(name) + "> belongs");
     return result;
 }
 

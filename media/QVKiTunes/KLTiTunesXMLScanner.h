@@ -55,6 +55,7 @@ private:
     Tag nextTag();
     Value valueFromTag(const Tag& tag);
     void expectClosing(std::string_view name);
+    std::string_view textClosedBy(const Value& value, std::string_view name);
     void skipMisc();
     [[noreturn]] void fail(std::string_view what) const;
 

@@ -9,7 +9,12 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -25,11 +30,32 @@ TEST_F(Reader, UnusableFilesGiveNoLibrary) {
         {"truncated", libraryXML(trackXML(1)).substr(0, 150)},
         {"an array at the top", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
         {"binary garbage", std::string("hdfm\x84\0\0\0\x10\0\0\0", 12)},
+        {"a value closed by another tag",
+         libraryXML("<key>Tracks</key><dict>" + trackXML(1, "<key>Name</key><string>x</integer>") + "</dict>")},
+        {"a key closed by another tag", libraryXML("<key>Tracks</string><dict>" + trackXML(1) + "</dict>")},
     };
     for (const auto& c : cases) {
         writeFile(libraryPath(), c.bytes);
         EXPECT_FALSE(KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath())) << c.what;
     }
+}
+
+// A named pipe passes for a readable file, but opening it waits for a writer.
+TEST_F(Reader, NamedPipeIsNoLibraryAndDoesNotWait) {
+    std::string path = libraryPath();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto probe = std::async(std::launch::async, [&] {
+        bool valid = KLTiTunesMusicLibrary::isValidiTunesMusicLibraryInContentsOfFile(path);
+        bool opened = KLTiTunesMusicLibrary::libraryWithContentsOfFile(path) != nullptr;
+        return valid || opened;
+    });
+    if (probe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Release every waiting open so that the test ends.
+        while (probe.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            if (int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) close(writer);
+        FAIL() << "waited on the pipe";
+    }
+    EXPECT_FALSE(probe.get());
 }
 
 TEST_F(Reader, MissingFileGivesNilWithoutAMessage) {
@@ -136,6 +162,24 @@ TEST_F(Reader, VersionNumbersAndMissingVersion) {
     EXPECT_EQ(library->trackArtists()->count(), 0u);
 }
 
+// The number keeps the low 16 bits of the integer part, whatever the text holds.
+TEST_F(Reader, VersionNumberOfUnusualVersionTexts) {
+    struct Case {
+        const char* version;
+        std::uint16_t number;
+    } cases[] = {
+        {"7.6.1", 7}, {"70000.5", 4464}, {"-1.5", 65535}, {"9223372036854777856", 2048},
+        {"1e30", 0}, {"nan", 0}, {"inf", 0}, {"-inf", 0}, {"1e400", 0},
+    };
+    for (const auto& c : cases) {
+        writeFile(libraryPath(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Application Version</key>"
+                                 "<string>" + std::string(c.version) + "</string></dict></plist>");
+        auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(libraryPath());
+        ASSERT_TRUE(library) << c.version;
+        EXPECT_EQ(library->versionNumber(), c.number) << c.version;
+    }
+}
+
 TEST_F(Reader, OfTracksWithTheSameIdTheFirstAnswers) {
     auto library = openLibrary("<key>Tracks</key><dict>" + trackXML(5, "<key>Name</key><string>first</string>") +
                                "<key>x</key><dict><key>Track ID</key><integer>5</integer><key>Name</key>"
@@ -186,9 +230,13 @@ TEST_F(Reader, DamageAfterSomeTracksLeavesTheLibraryAsItWas) {
     auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(copyFixture());
     ASSERT_TRUE(library);
     KLTiTunesTrack* before = library->trackWithId(412);
-    writeLibrary("<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
+    writeLibrary("<key>Music Folder</key><string>file://localhost/elsewhere/</string><key>Tracks</key><dict>" +
+                 trackXML(1) + trackXML(2) + "<key>3</key><dict><key>Track ID</key><integer>3");
     auto reader = KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(libraryPath());
     EXPECT_FALSE(reader->readIntoLibrary(library.get()));
+    EXPECT_EQ(library->iTunesVersion()->string(), "7.6.1");
+    EXPECT_EQ(library->versionNumber(), 7);
+    EXPECT_EQ(library->musicFolder()->string(), "/Users/ann/Music/iTunes/iTunes Music");
     EXPECT_EQ(library->allTracks()->count(), 7u);
     EXPECT_EQ(library->trackWithId(412), before);
     EXPECT_FALSE(library->trackWithId(1));

@@ -13,6 +13,19 @@ TEST(SearchWords, ContainedWordsAreDroppedAndTheLongestComesFirst) {
     EXPECT_FALSE(L::arrayContainsSubstring({"Björk"}, "bjo"));
 }
 
+// The browser's search reaches the steps by their selectors too.
+TEST(SearchWords, StepsAnswerByTheirSelectors) {
+    auto library = ns::make<KLTiTunesMusicLibrary>();
+    auto words = ns::make<ns::Array>(ns::Array::Storage{ns::String::with("Beat"), ns::String::with("Beatles")});
+    auto kept = ns::dynamicCast<ns::Array>(library->performSelector("_optimizeSearchStringComponents:", words.get()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->componentsJoinedByString("|"), "Beatles");
+    EXPECT_EQ(library->performSelector("_array:containsSubstring:", words.get(), ns::String::with("TLE").get())
+                  ->description(), "1");
+    EXPECT_EQ(library->performSelector("_array:containsSubstring:", words.get(), ns::String::with("x").get())
+                  ->description(), "0");
+}
+
 class Search : public MusicLibraryTest {
 protected:
     void SetUp() override {
