@@ -3,7 +3,7 @@
 #include "QVKiTunes/KLTiTunesAlbum.h"
 #include "QVKiTunes/KLTiTunesArtist.h"
 #include "QVKiTunes/KLTiTunesGenre.h"
-#include "QVKiTunes/KLTiTunesMappedFile.h"
+#include "QVKiTunes/KLTiTunesLibraryFile.h"
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/KLTiTunesTrackArtist.h"
 
@@ -101,8 +101,8 @@ ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::initWithContentsOfFile(std
         ns::Log("%@ - %@ exists but isn't readable", className(), path);
         return nullptr;
     }
-    // Mapping proves the file can be read without reading it twice: the reader reads it by name.
-    bool readable = KLTiTunesMappedFile(path).isOpen();
+    // Opening proves the file can be read without reading it twice: the reader reads it by name.
+    bool readable = KLTiTunesLibraryFile::isReadable(path);
     auto attributes = files->attributesOfItemAtPath(path, true);
     if (!readable) {
         ns::Log("File is reported as readable, but %@ can't %@ for '%@'", className(), "initWithContentsOfFile:", path);

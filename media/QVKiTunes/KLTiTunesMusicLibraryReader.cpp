@@ -1,7 +1,7 @@
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
-#include "QVKiTunes/KLTiTunesMappedFile.h"
+#include "QVKiTunes/KLTiTunesLibraryFile.h"
 
 #include "foundation/ClassBuilder.h"
 #include "foundation/Exception.h"
@@ -125,7 +125,7 @@ KLTiTunesMusicLibraryReader::KLTiTunesMusicLibraryReader() = default;
 
 ns::Ref<KLTiTunesMusicLibraryReader> KLTiTunesMusicLibraryReader::iTunesReaderWithContentsOfFile(std::string path) {
     auto reader = ns::make<KLTiTunesMusicLibraryReader>();
-    if (KLTiTunesMappedFile(path).isOpen()) {
+    if (KLTiTunesLibraryFile::isReadable(path)) {
         reader->setFilename(ns::String::with(path));
     } else {
         ns::Log("%@ can't %@ %@", classObject()->name(), "initWithContentsOfFile:", path);
@@ -149,7 +149,7 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
     if (!filename_ || !library) return false;
     std::string xmlPath = ns::path::appendingComponent(ns::path::deletingLastComponent(filename_->string()),
                                                        xmlLibraryFilename);
-    KLTiTunesMappedFile file(xmlPath);
+    KLTiTunesLibraryFile file(xmlPath);
     if (!file.isOpen()) return false;
     std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();
     auto versionBefore = library->iTunesVersion(), musicFolderBefore = library->musicFolder();

@@ -1,0 +1,22 @@
+#pragma once
+// The library file's bytes, read whole into memory. The file is read rather
+// than mapped: another program rewriting the library while we read it must
+// not be able to take the process down (a mapped file that shrinks faults).
+#include <string>
+#include <string_view>
+
+class KLTiTunesLibraryFile {
+public:
+    // Whether `path` is a regular file this process can open, without reading it.
+    static bool isReadable(const std::string& path);
+
+    // Reads `path`; a file that cannot be opened or read, or is no regular file, is not open.
+    explicit KLTiTunesLibraryFile(const std::string& path);
+
+    bool isOpen() const { return open_; }
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    bool open_ = false;
+};
