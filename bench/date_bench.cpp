@@ -1,10 +1,10 @@
 // Dates where users wait: the three dates of every track when a 50,000-track
 // music library is read, dates in report and table cells, and the calendar
 // arithmetic beneath them.
-#include "foundation/CalendarDate.h"
-#include "foundation/CalendarDateFields.h"
-#include "foundation/DateFormat.h"
-#include "foundation/DateISO8601.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/time/CalendarDateFields.h"
+#include "foundation/time/DateFormat.h"
+#include "foundation/time/DateISO8601.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Decimal arithmetic as expressions and report sums use it: typical money
 // values, and full 38-digit operands where the wide intermediates do the most work.
-#include "foundation/Array.h"
-#include "foundation/Decimal.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/values/Array.h"
+#include "foundation/decimal/Decimal.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@
 #include "QVKExpression/KLTDateOperationExpression.h"
 #include "QVKExpression/KLTKeyPathValueExpression.h"
 #include "QVKExpression/KLTUnaryOperationExpression.h"
-#include "foundation/Date.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/time/Date.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 #include <benchmark/benchmark.h>
 

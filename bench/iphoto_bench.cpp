@@ -2,8 +2,8 @@
 // "Dir.data", "AlbumData.xml") and reading 1,000 thumbnails from its cache.
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/Log.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/SystemFolders.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // QUIVERA_MUSIC_LIBRARY to use another file), against Python's plistlib.load
 // on the same file in the same run; and writing and reading binary property
 // lists of up to 1,000,000 objects, which must grow linearly.
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Number.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
 
 #include <benchmark/benchmark.h>
 

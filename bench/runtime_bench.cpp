@@ -1,7 +1,7 @@
 // The object runtime's hot paths: calls by selector, class lookup by name and
 // key-value coding through the property table.
-#include "foundation/ClassBuilder.h"
-#include "foundation/Dictionary.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Dictionary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,10 @@
 # quivera_library(NAME FOLDER [DEPS ...])
-# A shared library made of every .cpp file directly in FOLDER. Headers are
-# included as <folder-relative path>, e.g. #include "foundation/Object.h".
+# A shared library made of every .cpp file in FOLDER and its subfolders. Headers
+# are included by their path from the folder's parent, e.g.
+# #include "foundation/runtime/Object.h".
 function(quivera_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -2,10 +2,10 @@
 // copied into search attributes.
 #include "MetadataImporter.h"
 
-#include "foundation/Array.h"
-#include "foundation/Geometry.h"
-#include "foundation/Null.h"
-#include "foundation/Number.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Geometry.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
 #include "metadata/PropertyListFile.h"
 
 namespace {

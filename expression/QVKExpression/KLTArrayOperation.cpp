@@ -3,10 +3,10 @@
 #include "QVKExpression/KLTArrayOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTArrayAggregates.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTArrayOperation)
 NS_DEFINE_CLASS(KLTArrayMinOperation)

@@ -2,10 +2,10 @@
 
 #include "QVKExpression/KLTConstantValueExpression.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
-#include "foundation/Geometry.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/values/Geometry.h"
 
 NS_DEFINE_CLASS(KLTArrayOperationExpression)
 

@@ -3,8 +3,8 @@
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTDecimalNumberConversion.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The binary family: decimal arithmetic on the values of two children.
 #include "QVKExpression/KLTExpressionOperation.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 class KLTBinaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)

@@ -1,9 +1,9 @@
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTBinaryOperationExpression)
 

@@ -2,11 +2,11 @@
 
 #include "QVKExpression/KLTEffectiveClass.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/Set.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Set.h"
 
 #include <unordered_set>
 

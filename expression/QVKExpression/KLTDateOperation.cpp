@@ -3,12 +3,12 @@
 #include "QVKExpression/KLTDateOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTDateAdditions.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
-#include "foundation/String.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/text/String.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "QVKExpression/KLTDateOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTDateOperationExpression)
 

@@ -1,6 +1,6 @@
 #pragma once
 // Whole-number rounding, magnitude and sign of decimal numbers.
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingFloor(const ns::DecimalNumber* number);
 ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingCeiling(const ns::DecimalNumber* number);

@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTEffectiveClass.h"
 
-#include "foundation/DecimalNumber.h"
-#include "foundation/String.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/text/String.h"
 
 ns::Class* KLTEffectiveClass(ns::Class* cls) {
     // Most specific first: a decimal number is a number too.

@@ -2,6 +2,6 @@
 // The public class that stands for a class in the user interface: strings,
 // numbers and decimal numbers (with any subclasses) answer their public class,
 // every other class answers itself.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 
 ns::Class* KLTEffectiveClass(ns::Class* cls);

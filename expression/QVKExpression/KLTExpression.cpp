@@ -4,11 +4,11 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "QVKExpression/KLTKeyPathValueExpression.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/Geometry.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Geometry.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 

@@ -6,10 +6,10 @@
 // interface (display names, descriptions, value class, definition, operations
 // and terms), so the user interface can edit any tree without knowing its classes.
 #include "QVKExpression/KLTExpressionContext.h"
-#include "foundation/Array.h"
-#include "foundation/Class.h"
-#include "foundation/Coder.h"
-#include "foundation/Dictionary.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/values/Dictionary.h"
 
 #include <functional>
 #include <optional>

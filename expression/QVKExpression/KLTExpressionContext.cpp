@@ -1,6 +1,6 @@
 #include "QVKExpression/KLTExpressionContext.h"
 
-#include "foundation/DecimalNumberHandler.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
 
 const char* const KLTExpressionPasteboardType = "KLTExpression Pasteboard Type";
 const char* const KLTExpressionContextDecimalBehaviorKey = "KLTExpressionContextDecimalBehaviorKey";

@@ -2,8 +2,8 @@
 // The evaluation context of expressions: a dictionary (or nil) that may carry
 // the decimal behaviour of all arithmetic, and the pasteboard type under which
 // expressions travel.
-#include "foundation/DecimalNumberBehaviors.h"
-#include "foundation/Dictionary.h"
+#include "foundation/decimal/DecimalNumberBehaviors.h"
+#include "foundation/values/Dictionary.h"
 
 extern const char* const KLTExpressionPasteboardType;
 extern const char* const KLTExpressionContextDecimalBehaviorKey;

@@ -3,9 +3,9 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTSubclassesOfClass.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 
 #include <unordered_map>
 

@@ -10,10 +10,10 @@
 // holds one further reference to each that it never gives back, so no
 // sequence of releases by nodes, copies or archives can bring one to zero.
 #include "QVKExpression/KLTExpressionContext.h"
-#include "foundation/Array.h"
-#include "foundation/Class.h"
-#include "foundation/Coder.h"
-#include "foundation/Number.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/values/Number.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "QVKExpression/KLTExpressionTermPair.h"
 
 #include "QVKFoundation/KLTStructuredDescription.h"
-#include "foundation/Exception.h"
-#include "foundation/Geometry.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Geometry.h"
 
 using namespace ns;
 

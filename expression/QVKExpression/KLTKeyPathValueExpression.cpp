@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTKeyPathValueExpression.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(KLTKeyPathValueExpression)
 

@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTNamedConstantExpression.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTNamedConstantExpression)
 

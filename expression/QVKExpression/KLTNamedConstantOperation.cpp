@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTNamedConstantOperation.h"
 
 #include "QVKExpression/QVKExpressionFramework.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(KLTNamedConstantOperation)
 NS_DEFINE_CLASS(KLTNamedConstantZero)

@@ -1,7 +1,7 @@
 #pragma once
 // The named-constant family: zero, pi and e.
 #include "QVKExpression/KLTExpressionOperation.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 class KLTNamedConstantOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTNamedConstantOperation, KLTExpressionOperation)

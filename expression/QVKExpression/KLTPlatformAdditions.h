@@ -1,7 +1,7 @@
 #pragma once
 // What the expression framework adds to platform classes.
-#include "foundation/Array.h"
-#include "foundation/CalendarDate.h"
+#include "foundation/values/Array.h"
+#include "foundation/time/CalendarDate.h"
 
 // Midnight of the day in `zone` (nil: the default time zone).
 ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day,

@@ -1,9 +1,9 @@
 #include "QVKExpression/KLTStringConcatenationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Format.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(KLTStringConcatenationExpression)
 

@@ -5,9 +5,9 @@
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "QVKFoundation/KLTDecimalFunctions.h"
 #include "QVKFoundation/KLTDecimalNumberConversion.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Format.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/text/String.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The unary family: one child's value as a decimal number, transformed.
 #include "QVKExpression/KLTExpressionOperation.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 class KLTUnaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)

@@ -10,7 +10,7 @@
 #include "QVKExpression/KLTStringConcatenationExpression.h"
 #include "QVKExpression/KLTUnaryOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKExpression) {
     using ns::registerClass;

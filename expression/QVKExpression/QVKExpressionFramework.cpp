@@ -1,6 +1,6 @@
 #include "QVKExpression/QVKExpressionFramework.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVKExpressionFramework)
 

@@ -2,12 +2,12 @@
 // tree or an ns::Exception, and whatever tree they give must describe,
 // evaluate, copy and archive again without failing in any other way.
 #include "QVKExpression/KLTExpression.h"
-#include "foundation/Archiver.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/KeyedArchiver.h"
-#include "foundation/KeyedUnarchiver.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <cstddef>
 #include <cstdint>

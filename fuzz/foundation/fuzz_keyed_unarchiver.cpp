@@ -2,10 +2,10 @@
 // ns::Exception; nothing may crash, hang, leak or trip the sanitizers. A graph
 // that reads must write, and what it writes must read back and write again to
 // the same bytes (a comparison of archives, so not-a-number values compare too).
-#include "foundation/Data.h"
-#include "foundation/Exception.h"
-#include "foundation/KeyedArchiver.h"
-#include "foundation/KeyedUnarchiver.h"
+#include "foundation/values/Data.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
 
 #include <cstddef>
 #include <cstdint>

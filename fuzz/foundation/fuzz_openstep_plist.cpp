@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the OpenStep property-list and .strings readers;
 // whatever they read must write back and read again to an equal value.
-#include "foundation/PropertyListInternal.h"
-#include "foundation/PropertyListSerialization.h"
+#include "foundation/plist/PropertyListInternal.h"
+#include "foundation/plist/PropertyListSerialization.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // libFuzzer target for the typedstream reader: any bytes must either read or
 // raise ns::Exception, never crash, hang or allocate without bound.
 //   build/fuzz/fuzz/fuzz_typedstream -max_total_time=300 corpus/ tests/fixtures/typedstream/
-#include "foundation/ClassBuilder.h"
-#include "foundation/Data.h"
-#include "foundation/Exception.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Data.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // the library version (old files begin with an archive, newer ones with coded
 // fields). Damage must end in a logged failure, never a crash or a hang.
 #include "QVKiPhoto/KLTiPhotoLibrary.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Log.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the metadata atom decoder and asks for every value
 // and description: a damaged run raises or stops, and never reads past its data.
 #include "QVKiPhoto/KLTiPhotoUserData.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (ns::setLogSink([](const std::string&) {}), true);

@@ -2,8 +2,8 @@
 // an ns::Exception, and never crashes, hangs or allocates without bound.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 #include <unistd.h>
 

@@ -2,10 +2,10 @@
 // way the metadata server does, and prints the attributes it sets as an XML
 // property list (a dictionary from each document's path to its attributes).
 // Attributes set to the null object are left out: the index clears them.
-#include "foundation/Array.h"
-#include "foundation/Exception.h"
-#include "foundation/Null.h"
-#include "foundation/PropertyListSerialization.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Null.h"
+#include "foundation/plist/PropertyListSerialization.h"
 #include "metadata/MDImporter.h"
 #include "metadata/PlugIn.h"
 

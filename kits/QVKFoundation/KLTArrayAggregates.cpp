@@ -1,10 +1,10 @@
 #include "QVKFoundation/KLTArrayAggregates.h"
 
-#include "foundation/Date.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
+#include "foundation/time/Date.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
 
 using namespace ns;
 

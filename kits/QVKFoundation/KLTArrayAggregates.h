@@ -4,7 +4,7 @@
 // comparable among themselves as numbers and strings are. The sum and mean are
 // decimal numbers; the mean of no elements is nil. Elements that cannot be
 // compared or added raise NSInvalidArgumentException.
-#include "foundation/Array.h"
+#include "foundation/values/Array.h"
 
 #include <string_view>
 

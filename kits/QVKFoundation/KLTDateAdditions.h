@@ -1,6 +1,6 @@
 #pragma once
 // Date arithmetic the base frameworks add to dates.
-#include "foundation/CalendarDate.h"
+#include "foundation/time/CalendarDate.h"
 
 // The date `days` calendar days after `date` (before it for a negative count),
 // at the same time of day in the date's time zone (a plain date is taken in

@@ -1,6 +1,6 @@
 #include "QVKFoundation/KLTDecimalFunctions.h"
 
-#include "foundation/DecimalNumberHandler.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
 
 #include <cmath>
 

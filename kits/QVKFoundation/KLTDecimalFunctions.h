@@ -1,8 +1,8 @@
 #pragma once
 // Decimal functions the platform lacks: whole-number rounding toward either
 // infinity, magnitude, sign and square root.
-#include "foundation/Decimal.h"
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/Decimal.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 // The greatest integral value not above `number`.
 ns::CalculationError NSDecimalFloor(ns::Decimal& result, const ns::Decimal& number);

@@ -1,6 +1,6 @@
 #include "QVKFoundation/KLTDecimalNumberConversion.h"
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 using namespace ns;
 

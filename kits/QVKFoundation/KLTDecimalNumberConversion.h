@@ -4,6 +4,6 @@
 // (a float or double that of its shortest text), a string what decimal parsing
 // makes of it. nil gives nil; anything else (a date, a string without digits)
 // cannot be a decimal and raises NSInvalidArgumentException.
-#include "foundation/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumber.h"
 
 ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);

@@ -1,7 +1,7 @@
 #include "QVKFoundation/KLTObjectAdditions.h"
 
-#include "foundation/Boxing.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Log.h"
 
 #include <set>
 #include <string>

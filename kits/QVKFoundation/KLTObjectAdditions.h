@@ -1,8 +1,8 @@
 #pragma once
 // Class-side helpers of the base frameworks on every object: giving a method
 // a second name at run time, and reporting calls of deprecated methods.
-#include "foundation/Class.h"
-#include "foundation/Selector.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Selector.h"
 
 #include <string_view>
 

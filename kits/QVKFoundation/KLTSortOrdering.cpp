@@ -1,11 +1,11 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 
-#include "foundation/Boxing.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Date.h"
-#include "foundation/Format.h"
-#include "foundation/Null.h"
-#include "foundation/Number.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/time/Date.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,10 +2,10 @@
 // Sorting by several keys: each ordering names a key, the comparison that
 // orders two values of it and a direction; later orderings break the ties of
 // earlier ones.
-#include "foundation/Array.h"
-#include "foundation/Object.h"
-#include "foundation/Selector.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Object.h"
+#include "foundation/runtime/Selector.h"
+#include "foundation/text/String.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "QVKFoundation/KLTStreamData.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 
 #include <bit>
 #include <cstring>

@@ -2,7 +2,7 @@
 // A reader over bytes that advances by each value's width. Multi-byte values
 // are read in the byte order of the swap mode; reading past the end raises
 // NSRangeException, so a truncated file can never be read beyond its end.
-#include "foundation/Data.h"
+#include "foundation/values/Data.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "QVKFoundation/KLTStringAdditions.h"
 
-#include "foundation/Unicode.h"
+#include "foundation/text/Unicode.h"
 
 #include <unicode/uchar.h>
 

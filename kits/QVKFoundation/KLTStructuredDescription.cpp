@@ -1,8 +1,8 @@
 #include "QVKFoundation/KLTStructuredDescription.h"
 
-#include "foundation/Array.h"
-#include "foundation/Null.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Null.h"
+#include "foundation/text/String.h"
 
 using namespace ns;
 

@@ -3,7 +3,7 @@
 // object's state for debugging and for tests that compare trees. Every object
 // answers it; a class adds its entries by answering the selector
 // "describeWithDictionary:" (after letting its superclass add its own).
-#include "foundation/Dictionary.h"
+#include "foundation/values/Dictionary.h"
 
 // The root class's entries: the class name under "class" and, for objects
 // that add nothing, their description under "description".

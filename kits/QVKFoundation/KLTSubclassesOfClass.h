@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "QVKFoundation/QVKFolders.h"
 
-#include "foundation/SystemFolders.h"
+#include "foundation/files/SystemFolders.h"
 
 std::string QVKUserApplicationSupportDirectory() { return ns::userApplicationSupportDirectory(); }

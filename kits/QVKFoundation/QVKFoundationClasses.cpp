@@ -3,7 +3,7 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 #include "QVKFoundation/KLTStreamData.h"
 #include "QVKFoundation/QVKFramework.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKFoundation) {
     ns::registerClass<KLTStreamData>();

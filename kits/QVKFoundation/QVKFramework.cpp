@@ -1,5 +1,5 @@
 #include "QVKFoundation/QVKFramework.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVKFramework)

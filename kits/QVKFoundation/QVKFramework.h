@@ -1,8 +1,8 @@
 #pragma once
 // The anchor class of a framework: its class side hands out the framework's
 // bundle, from which the framework's code takes its localised texts.
-#include "foundation/Bundle.h"
-#include "foundation/Class.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/Class.h"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "QVKiPhoto/Album.h"
 
 #include "QVKiPhoto/Key.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/String.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+#include "foundation/archives/Unarchiver.h"
 
 NS_DEFINE_CLASS(Album)
 

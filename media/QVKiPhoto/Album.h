@@ -2,11 +2,11 @@
 // An album of a library: its name, key, roll, annotation, attributes, photo
 // keys and children, kept in one dictionary as the archives hold it, or built
 // from an album entry of "AlbumData.xml".
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/AttributeMgr.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 #include "QVKiPhoto/KeyMgr.h"
-#include "foundation/Array.h"
+#include "foundation/values/Array.h"
 
 class KLTiPhotoDatabase;
 

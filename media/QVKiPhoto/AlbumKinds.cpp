@@ -1,7 +1,7 @@
 #include "QVKiPhoto/AlbumKinds.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(LastImportAlbum)
 NS_DEFINE_CLASS(RotationAlbum)

@@ -1,7 +1,7 @@
 #pragma once
 // The album kinds that add nothing but their class name (and with it their
 // archived name, default name and version).
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
 class LastImportAlbum : public Album {

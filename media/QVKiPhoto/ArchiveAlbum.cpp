@@ -1,7 +1,7 @@
 #include "QVKiPhoto/ArchiveAlbum.h"
 
 #include "QVKiPhoto/RollAlbum.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(ArchiveAlbum)
 

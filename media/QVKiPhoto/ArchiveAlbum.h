@@ -1,6 +1,6 @@
 #pragma once
 // The whole library ("Photo Library"): it keeps the rolls.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
 class RollAlbum;

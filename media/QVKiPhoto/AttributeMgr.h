@@ -1,7 +1,7 @@
 #pragma once
 // A photo's attributes (caption, dates, keywords, metadata atoms) under
 // "Attributes", and its modification date.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
 class AttributeMgr : public KLTDictionaryRecord {

@@ -1,7 +1,7 @@
 #include "QVKiPhoto/DirectoryRec.h"
 
 #include "QVKiPhoto/Key.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(DirectoryRec)
 

@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the folder table "Dir.data": a directory key and its folder.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
 class DirectoryRec : public KLTDictionaryRecord {

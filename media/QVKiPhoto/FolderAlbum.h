@@ -1,6 +1,6 @@
 #pragma once
 // A folder of albums.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
 class FolderAlbum : public Album {

@@ -1,7 +1,7 @@
 #include "QVKiPhoto/ImageRec.h"
 
 #include "QVKiPhoto/ImageSource.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(ImageRec)
 

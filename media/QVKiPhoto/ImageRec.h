@@ -1,7 +1,7 @@
 #pragma once
 // A photo's information record: file name, size, rotation, date, key, roll
 // and image source.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
 class ImageSource;

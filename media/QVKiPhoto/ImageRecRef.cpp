@@ -2,10 +2,10 @@
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Keyword.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(ImageRecRef)
 

@@ -6,14 +6,14 @@
 // from the photo's own files, and the archived dictionary of old libraries.
 // Everything derived is made on first request and kept. Keys it does not
 // define are answered by its metadata record (`exifData`).
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/AttributeMgr.h"
 #include "QVKiPhoto/ImageRec.h"
 #include "QVKiPhoto/Key.h"
 #include "QVKiPhoto/KLTiPhotoUserData.h"
 #include "appkit/Image.h"
-#include "foundation/Array.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/text/String.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "QVKiPhoto/ImageRecRef.h"
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 #include "QVKiPhoto/ImageRecRef.h"
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "QVKiPhoto/ImageSource.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(ImageSource)
 NS_DEFINE_CLASS(DBSource)

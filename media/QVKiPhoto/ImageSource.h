@@ -1,6 +1,6 @@
 #pragma once
 // Where a photo's file comes from: a directory key and a file name.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
 class ImageSource : public KLTDictionaryRecord {

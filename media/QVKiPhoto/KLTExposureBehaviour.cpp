@@ -1,6 +1,6 @@
 #include "QVKiPhoto/KLTExposureBehaviour.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(KLTExposureBehaviour)
 

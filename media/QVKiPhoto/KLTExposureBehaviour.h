@@ -2,8 +2,8 @@
 // The rounding rule that turns an exposure time into a whole shutter speed:
 // plain rounding to whole numbers, and 0 instead of any calculation error, so
 // a strange exposure never fails a report.
-#include "foundation/DecimalNumber.h"
-#include "foundation/DecimalNumberBehaviors.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumberBehaviors.h"
 
 class KLTExposureBehaviour : public ns::Object, public ns::DecimalNumberBehaviors {
     NS_OBJECT(KLTExposureBehaviour, ns::Object)

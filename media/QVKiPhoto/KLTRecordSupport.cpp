@@ -3,13 +3,13 @@
 #include "QVKiPhoto/AlbumKinds.h"
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
-#include "foundation/Array.h"
-#include "foundation/Class.h"
-#include "foundation/Set.h"
-#include "foundation/DateRange.h"
-#include "foundation/Exception.h"
-#include "foundation/Format.h"
-#include "foundation/Log.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/values/Set.h"
+#include "foundation/time/DateRange.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/Log.h"
 
 #include <unordered_set>
 

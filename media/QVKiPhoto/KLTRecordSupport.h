@@ -3,10 +3,10 @@
 // dictionary, which is also the one object its archive holds. An archive that
 // records a newer class version than the class knows is logged and read the
 // same way.
-#include "foundation/CalendarDate.h"
-#include "foundation/Coder.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Number.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 
 namespace iphoto {
 

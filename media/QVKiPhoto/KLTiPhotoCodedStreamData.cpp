@@ -1,11 +1,11 @@
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/DateRange.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
-#include "foundation/Unarchiver.h"
-#include "foundation/Unicode.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/time/DateRange.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+#include "foundation/archives/Unarchiver.h"
+#include "foundation/text/Unicode.h"
 
 NS_DEFINE_CLASS(KLTiPhotoCodedStreamData)
 

@@ -4,9 +4,9 @@
 // count against the width it expects, so a damaged field fails the load with
 // "Unexpected datasize" instead of being misread.
 #include "QVKFoundation/KLTStreamData.h"
-#include "foundation/Array.h"
-#include "foundation/Geometry.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Geometry.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 

@@ -5,14 +5,14 @@
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/Keyword.h"
 #include "appkit/Workspace.h"
-#include "foundation/Bundle.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/String.h"
-#include "foundation/SystemFolders.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+#include "foundation/files/SystemFolders.h"
+#include "foundation/files/UserDefaults.h"
 
 #include <filesystem>
 

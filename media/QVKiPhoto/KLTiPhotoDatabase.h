@@ -4,12 +4,12 @@
 // albums of the oldest layout, the queries of the data source and the record
 // classes, reloading when the files change, and thumbnails from the cache.
 // Reading never raises to the caller: failures are logged and give nil.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTiPhotoDirectories.h"
 #include "QVKiPhoto/KLTiPhotoLibrary.h"
 #include "QVKiPhoto/iPhotoSegmentCache.h"
 #include "appkit/Image.h"
-#include "foundation/Date.h"
+#include "foundation/time/Date.h"
 
 #include <optional>
 #include <string>

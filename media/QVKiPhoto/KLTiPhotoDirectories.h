@@ -2,8 +2,8 @@
 // The folder table of "Dir.data": an archive of the directories key and the
 // list of DirectoryRec, mapping directory keys to folders of the library.
 #include "QVKiPhoto/DirectoryRec.h"
-#include "foundation/Array.h"
-#include "foundation/Data.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // Hands out the reader framework's bundle, from which the record classes read
 // their localised string tables.
-#include "foundation/Bundle.h"
+#include "foundation/files/Bundle.h"
 
 class KLTiPhotoFramework : public ns::Object {
     NS_OBJECT(KLTiPhotoFramework, ns::Object)

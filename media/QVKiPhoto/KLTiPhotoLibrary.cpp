@@ -7,12 +7,12 @@
 #include "QVKiPhoto/KeywordMgr.h"
 #include "QVKiPhoto/Keyword.h"
 #include "QVKiPhoto/RollAlbum.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/archives/Unarchiver.h"
 
 NS_DEFINE_CLASS(KLTiPhotoLibrary)
 

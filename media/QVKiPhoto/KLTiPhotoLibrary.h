@@ -2,10 +2,10 @@
 // What one library file holds once read: the library version, the image
 // records (photos and roll entries), albums, rolls (kept by the archive
 // album), keywords and archive paths, completed from "AlbumData.xml".
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 
 #include <optional>
 #include <string>

@@ -8,9 +8,9 @@
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoCodes.h"
 #include "QVKiPhoto/RollAlbum.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/archives/Unarchiver.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "QVKiPhoto/KLTExposureBehaviour.h"
 #include "QVKiPhoto/KLTiPhotoFramework.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
-#include "foundation/Unicode.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
+#include "foundation/text/Unicode.h"
 
 #include <cmath>
 #include <map>

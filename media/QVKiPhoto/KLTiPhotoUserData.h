@@ -2,10 +2,10 @@
 // The camera data of one photo: a run of tagged atoms (big-endian size, code,
 // payload) decoded into values by code, with named accessors and readable
 // descriptions. Every accessor is also a key-value coding key.
-#include "foundation/Class.h"
-#include "foundation/Data.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Dictionary.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/values/Data.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstdint>
 #include <string>

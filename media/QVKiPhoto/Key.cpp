@@ -1,9 +1,9 @@
 #include "QVKiPhoto/Key.h"
 
 #include "QVKiPhoto/KLTRecordSupport.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 
 #include <charconv>
 

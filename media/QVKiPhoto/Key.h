@@ -1,8 +1,8 @@
 #pragma once
 // The numeric key of a photo, roll, keyword or folder, archived as {"Key": number}.
 // Two keys are equal when their numbers are, so keys serve as dictionary keys.
-#include "foundation/Class.h"
-#include "foundation/Dictionary.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstdint>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Key.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Data.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Data.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KeyMgr)
 

@@ -1,8 +1,8 @@
 #pragma once
 // A list of photo keys: "Keys" (an array of Key) or the packed "KeyList" data.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
-#include "foundation/Array.h"
+#include "foundation/values/Array.h"
 
 class KLTiPhotoDatabase;
 

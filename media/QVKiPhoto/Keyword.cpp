@@ -2,9 +2,9 @@
 
 #include "QVKiPhoto/KLTiPhotoFramework.h"
 #include "QVKiPhoto/Key.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Log.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(Keyword)
 

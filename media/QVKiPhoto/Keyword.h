@@ -1,6 +1,6 @@
 #pragma once
 // A keyword: its key and its text.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
 class Key;

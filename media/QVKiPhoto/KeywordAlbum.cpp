@@ -2,8 +2,8 @@
 
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KeywordAlbum)
 

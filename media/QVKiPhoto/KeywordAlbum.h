@@ -1,6 +1,6 @@
 #pragma once
 // An album of the photos with a keyword. Its dates are the moment of asking.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
 class KeywordAlbum : public Album {

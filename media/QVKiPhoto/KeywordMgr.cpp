@@ -2,7 +2,7 @@
 
 #include "QVKiPhoto/Key.h"
 #include "QVKiPhoto/Keyword.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(KeywordMgr)
 

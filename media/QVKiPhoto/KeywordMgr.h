@@ -1,8 +1,8 @@
 #pragma once
 // The library's keyword collection as archived: "KeywordList" or "UsedKeywords".
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
-#include "foundation/Array.h"
+#include "foundation/values/Array.h"
 
 class Keyword;
 

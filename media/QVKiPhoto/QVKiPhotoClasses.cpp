@@ -19,7 +19,7 @@
 #include "QVKiPhoto/Keyword.h"
 #include "QVKiPhoto/RollAlbum.h"
 #include "QVKiPhoto/iPhotoSegmentCache.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKiPhoto) {
     using ns::registerClass;

@@ -2,7 +2,7 @@
 
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(RollAlbum)
 

@@ -1,7 +1,7 @@
 #pragma once
 // A film roll: its name and dates come from the roll's own photo record when
 // the library has one.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
 class ImageRecRef;

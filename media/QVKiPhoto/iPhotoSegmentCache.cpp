@@ -1,6 +1,6 @@
 #include "QVKiPhoto/iPhotoSegmentCache.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // then an index of one 16-byte entry per item giving the photo key.
 // A file is mapped, never copied; data handed in is kept as a copy.
 #include "QVKiPhoto/KLTMappedFile.h"
-#include "foundation/Data.h"
+#include "foundation/values/Data.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // One shared string object for each distinct text of a kind (album, artist,
 // genre...), so that thousands of tracks of one genre hold one genre string.
-#include "foundation/Array.h"
-#include "foundation/Set.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Set.h"
+#include "foundation/text/String.h"
 
 #include <string_view>
 #include <unordered_map>

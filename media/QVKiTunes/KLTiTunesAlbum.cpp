@@ -5,8 +5,8 @@
 
 #include "QVKFoundation/KLTSortOrdering.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Null.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Null.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 // The tracks of one album: tracks (or playlist entries) of one album name and
 // one track count, in the order met.
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 
 #include <string>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "QVKiTunes/KLTiTunesAlbum.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 
 NS_DEFINE_CLASS(KLTiTunesArtist)
 

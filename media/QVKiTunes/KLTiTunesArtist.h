@@ -1,8 +1,8 @@
 #pragma once
 // The albums of one album artist (the name an album's tracks give it, see
 // KLTiTunesAlbum::artistName), at most one album of each album name.
-#include "foundation/Array.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/text/String.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 // The tracks of one genre, in the order met. Two genres are equal when their
 // names are.
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 // value equality. The dictionary made stays the answer; the index only saves
 // hashing the same text again and again. Where nearly every key is new
 // (albums) it would only add work.
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -7,10 +7,10 @@
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/KLTiTunesTrackArtist.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KLTiTunesMusicLibrary)
 

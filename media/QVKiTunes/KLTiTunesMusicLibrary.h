@@ -7,10 +7,10 @@
 #include "QVKiTunes/KLTiTunesPlaylist.h"
 #include "QVKiTunes/KLTiTunesTrack.h"
 
-#include "foundation/Array.h"
-#include "foundation/Data.h"
-#include "foundation/Date.h"
-#include "foundation/Dictionary.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/time/Date.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstdint>
 #include <string>

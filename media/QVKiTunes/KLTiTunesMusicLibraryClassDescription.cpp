@@ -2,8 +2,8 @@
 // the library what keys it has, and the log shows who asked what.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-#include "foundation/Class.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Log.h"
 
 namespace {
 

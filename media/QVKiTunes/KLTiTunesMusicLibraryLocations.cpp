@@ -1,10 +1,10 @@
 // Where library files are looked for, and whether a file is a library.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-#include "foundation/Boxing.h"
-#include "foundation/FileManager.h"
-#include "foundation/URL.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/values/URL.h"
+#include "foundation/files/UserDefaults.h"
 
 #include <cstring>
 #include <fstream>

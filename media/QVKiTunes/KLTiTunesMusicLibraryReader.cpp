@@ -3,13 +3,13 @@
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 #include "QVKiTunes/KLTiTunesLibraryFile.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/URL.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/values/URL.h"
+#include "foundation/files/UserDefaults.h"
 
 #include <cmath>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "QVKiTunes/KLTStringUniquer.h"
 #include "QVKiTunes/KLTiTunesXMLScanner.h"
 
-#include "foundation/Data.h"
+#include "foundation/values/Data.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "QVKFoundation/KLTStringAdditions.h"
 
-#include "foundation/Boxing.h"
+#include "foundation/runtime/Boxing.h"
 
 #include <algorithm>
 

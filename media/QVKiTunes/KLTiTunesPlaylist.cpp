@@ -7,8 +7,8 @@
 
 #include "QVKFoundation/KLTSortOrdering.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KLTiTunesPlaylist)
 

@@ -3,8 +3,8 @@
 // the reader, is the library playlist that holds every track.
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
 
-#include "foundation/Array.h"
-#include "foundation/Date.h"
+#include "foundation/values/Array.h"
+#include "foundation/time/Date.h"
 
 #include <cstdint>
 #include <string>

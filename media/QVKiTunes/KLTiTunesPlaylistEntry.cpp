@@ -4,9 +4,9 @@
 
 #include "QVKFoundation/KLTObjectAdditions.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KLTiTunesPlaylistEntry)
 

@@ -3,8 +3,8 @@
 #include "QVKiTunes/KLTiTunesArtist.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/Format.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTiTunesTrack)
 

@@ -2,10 +2,10 @@
 // One song (or other item) of a music library with its attributes and the
 // display-ready values derived from them. Reports, tables and merge tokens
 // read every attribute by key, so each key is an operation of that name.
-#include "foundation/Date.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
-#include "foundation/URL.h"
+#include "foundation/time/Date.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
+#include "foundation/values/URL.h"
 
 #include <cstdint>
 #include <string>

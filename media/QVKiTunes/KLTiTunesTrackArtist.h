@@ -1,9 +1,9 @@
 #pragma once
 // The tracks of one track artist (each track's own artist, as opposed to the
 // album artist), each track once, and the albums those tracks make.
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 
 #include <string>
 #include <unordered_set>

@@ -1,8 +1,8 @@
 #include "QVKiTunes/KLTiTunesXMLScanner.h"
 
-#include "foundation/DateISO8601.h"
-#include "foundation/Exception.h"
-#include "foundation/Unicode.h"
+#include "foundation/time/DateISO8601.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/Unicode.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,7 +11,7 @@
 #include "QVKiTunes/KLTiTunesTrackArtist.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKiTunes) {
     ns::registerClass<QVKiTunesFramework>();

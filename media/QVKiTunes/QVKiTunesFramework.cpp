@@ -1,6 +1,6 @@
 #include "QVKiTunes/QVKiTunesFramework.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Image.h"
 #include "appkit/Workspace.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(nsappkit) {
     using ns::registerClass;

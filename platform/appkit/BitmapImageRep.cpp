@@ -1,8 +1,8 @@
 #include "appkit/BitmapImageRep.h"
 
 #include "appkit/ImageDecoders.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 
 namespace ns {
 

@@ -2,8 +2,8 @@
 // A bitmap held in memory: 8 bits per sample, three or four samples a pixel
 // (alpha last), rows top to bottom. Files are decoded by the image decoders
 // (JPEG, PNG, TIFF) into four samples with alpha.
-#include "foundation/Geometry.h"
-#include "foundation/Object.h"
+#include "foundation/values/Geometry.h"
+#include "foundation/runtime/Object.h"
 
 #include <cstdint>
 #include <string>

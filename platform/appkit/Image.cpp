@@ -1,7 +1,7 @@
 #include "appkit/Image.h"
 
 #include "appkit/ImageDecoders.h"
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 namespace ns {
 

@@ -3,7 +3,7 @@
 // referencing a file keeps only the path until its size, validity or pixels
 // are asked for, so a library of thousands of photos costs nothing until shown.
 #include "appkit/BitmapImageRep.h"
-#include "foundation/Array.h"
+#include "foundation/values/Array.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Scaled drawing of one image into a new one, through cairo.
 #include "appkit/Image.h"
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 #include <cairo.h>
 

@@ -1,8 +1,8 @@
 #include "appkit/Workspace.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/FileManager.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/text/String.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // "<name>.app" found on a search path: the one set, else the folders of
 // $QUIVERA_APPLICATION_PATH (separated by ':'). By default the path is empty
 // and no application is present.
-#include "foundation/Object.h"
+#include "foundation/runtime/Object.h"
 
 #include <optional>
 #include <string>

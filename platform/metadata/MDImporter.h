@@ -3,8 +3,8 @@
 // bundle's factory makes, the interface it hands out and the attribute names
 // an importer fills. The server passes the attributes as a mutable dictionary;
 // an attribute set to the null object (ns::Null) is cleared from the index.
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 #include "metadata/PlugInCOM.h"
 
 #include <string_view>

@@ -1,5 +1,5 @@
 // Registers the metadata layer's classes when the library loads.
-#include "foundation/Class.h"
+#include "foundation/runtime/Class.h"
 #include "metadata/PlugIn.h"
 #include "metadata/UUID.h"
 

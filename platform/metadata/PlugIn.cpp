@@ -1,9 +1,9 @@
 #include "metadata/PlugIn.h"
 
-#include "foundation/Array.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 #include "metadata/PropertyListFile.h"
 
 #include <dlfcn.h>

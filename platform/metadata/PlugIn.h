@@ -6,7 +6,7 @@
 // UUID -> array of factory UUIDs). Bundles on this system are flat, as the
 // application's own: Info.plist, the executable (a shared object) and
 // Resources/ side by side in the bundle folder.
-#include "foundation/Dictionary.h"
+#include "foundation/values/Dictionary.h"
 #include "metadata/PlugInCOM.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "metadata/PropertyListFile.h"
 
-#include "foundation/Exception.h"
-#include "foundation/PropertyListSerialization.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/plist/PropertyListSerialization.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

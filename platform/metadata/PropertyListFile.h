@@ -2,7 +2,7 @@
 // Reading a property-list file whose top level must be a dictionary, the way
 // the platform's dictionary-from-file call did: nil for anything it cannot
 // use, never an exception for bad input.
-#include "foundation/Dictionary.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "metadata/UUID.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 namespace ns {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Universally unique identifiers as the platform's plug-in model used them:
 // made from their standard string form or their 16 bytes, compared by value.
-#include "foundation/Object.h"
+#include "foundation/runtime/Object.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // Document packages for the importer: a "*.qvdoc" folder whose Info.plist is
 // written as the engine writes it, in XML or binary form.
-#include "foundation/Dictionary.h"
-#include "foundation/PropertyListSerialization.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/plist/PropertyListSerialization.h"
 #include "platform/metadata/TemporaryFolder.h"
 
 #include <initializer_list>

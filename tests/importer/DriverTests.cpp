@@ -1,8 +1,8 @@
 #include "DocumentPackage.h"
 
-#include "foundation/Array.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
 
 #include <sys/wait.h>
 

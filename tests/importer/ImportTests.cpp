@@ -1,9 +1,9 @@
 #include "DocumentPackage.h"
 #include "ImporterBundle.h"
 
-#include "foundation/Array.h"
-#include "foundation/Null.h"
-#include "foundation/Number.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The built importer bundle, loaded the way the metadata server loads it, and
 // its seven entry points looked up by their exported names.
-#include "foundation/Dictionary.h"
-#include "foundation/String.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 #include "metadata/MDImporter.h"
 #include "metadata/PlugIn.h"
 

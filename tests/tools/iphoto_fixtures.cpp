@@ -174,10 +174,10 @@ Bytes readFile(const std::string& path) {
 #include "QVKiPhoto/KeywordMgr.h"
 #include "QVKiPhoto/Keyword.h"
 #include "QVKiPhoto/RollAlbum.h"
-#include "foundation/Archiver.h"
-#include "foundation/FileManager.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
 
 namespace iphoto_fixtures {
 

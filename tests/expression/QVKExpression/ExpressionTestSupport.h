@@ -8,10 +8,10 @@
 #include "QVKExpression/KLTNamedConstantExpression.h"
 #include "QVKExpression/KLTStringConcatenationExpression.h"
 #include "QVKExpression/KLTUnaryOperationExpression.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/String.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

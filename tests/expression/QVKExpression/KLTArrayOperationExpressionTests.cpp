@@ -1,6 +1,6 @@
 #include "ExpressionTestSupport.h"
 
-#include "foundation/CalendarDate.h"
+#include "foundation/time/CalendarDate.h"
 
 using namespace expressiontest;
 using ns::Ref;

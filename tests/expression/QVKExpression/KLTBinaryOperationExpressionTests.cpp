@@ -1,7 +1,7 @@
 #include "ExpressionTestSupport.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/DecimalNumberHandler.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
 
 #include <stdexcept>
 

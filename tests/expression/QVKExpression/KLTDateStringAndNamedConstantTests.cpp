@@ -1,7 +1,7 @@
 #include "ExpressionTestSupport.h"
 
-#include "foundation/CalendarDate.h"
-#include "foundation/Clock.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/time/Clock.h"
 
 using namespace expressiontest;
 using ns::Ref;

@@ -1,12 +1,12 @@
 #include "ExpressionTestSupport.h"
 
-#include "foundation/Archiver.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/KeyedArchiver.h"
-#include "foundation/KeyedUnarchiver.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // (tests/fixtures/expression/make_arithmetic_fixture.py).
 #include "ExpressionTestSupport.h"
 
-#include "foundation/DecimalNumberHandler.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
 
 #include <fstream>
 #include <sstream>

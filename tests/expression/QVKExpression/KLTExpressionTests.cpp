@@ -3,9 +3,9 @@
 #include "QVKExpression/KLTEffectiveClass.h"
 #include "QVKExpression/KLTPlatformAdditions.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/DecimalNumberHandler.h"
-#include "foundation/Geometry.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
+#include "foundation/values/Geometry.h"
 
 using namespace expressiontest;
 using ns::Ref;

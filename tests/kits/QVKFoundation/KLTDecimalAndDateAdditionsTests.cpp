@@ -4,8 +4,8 @@
 #include "QVKFoundation/KLTDecimalNumberConversion.h"
 #include "QVKFoundation/KLTStructuredDescription.h"
 #include "QVKFoundation/QVKFramework.h"
-#include "foundation/DecimalNumberHandler.h"
-#include "foundation/Exception.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "QVKFoundation/KLTObjectAdditions.h"
 
-#include "foundation/Boxing.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 
-#include "foundation/Date.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/Null.h"
-#include "foundation/Number.h"
+#include "foundation/time/Date.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QVKFoundation/KLTStreamData.h"
 #include "QVKFoundation/KLTSubclassesOfClass.h"
-#include "foundation/Exception.h"
-#include "foundation/String.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

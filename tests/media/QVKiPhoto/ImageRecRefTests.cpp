@@ -1,11 +1,11 @@
 #include "../../platform/appkit/ImageFiles.h"
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
-#include "foundation/Archiver.h"
-#include "foundation/Unarchiver.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/archives/Unarchiver.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/SystemFolders.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

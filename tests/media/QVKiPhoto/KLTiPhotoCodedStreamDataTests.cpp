@@ -1,7 +1,7 @@
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
-#include "foundation/Archiver.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Keyword.h"
 #include "appkit/Workspace.h"
-#include "foundation/FileManager.h"
-#include "foundation/String.h"
-#include "foundation/Log.h"
-#include "foundation/SystemFolders.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/text/String.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/SystemFolders.h"
+#include "foundation/files/UserDefaults.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "QVKiPhoto/ImageRecRef.h"
 #include "QVKiPhoto/KLTiPhotoLibrary.h"
 #include "QVKiPhoto/Keyword.h"
-#include "foundation/Archiver.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/SystemFolders.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "QVKiPhoto/KLTiPhotoUserData.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

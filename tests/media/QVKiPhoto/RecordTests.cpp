@@ -8,11 +8,11 @@
 #include "QVKiPhoto/KeywordMgr.h"
 #include "QVKiPhoto/Keyword.h"
 #include "QVKiPhoto/RollAlbum.h"
-#include "foundation/Archiver.h"
-#include "foundation/Clock.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/time/Clock.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <gtest/gtest.h>
 

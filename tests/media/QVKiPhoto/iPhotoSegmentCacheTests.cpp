@@ -1,5 +1,5 @@
 #include "QVKiPhoto/iPhotoSegmentCache.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/files/SystemFolders.h"
 #include "tools/iphoto_fixtures.h"
 
 #include <gtest/gtest.h>

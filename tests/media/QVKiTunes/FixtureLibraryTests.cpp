@@ -3,8 +3,8 @@
 
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 
-#include "foundation/Log.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/UserDefaults.h"
 
 namespace {
 

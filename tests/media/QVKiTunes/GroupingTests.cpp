@@ -7,8 +7,8 @@
 
 #include "MusicLibraryTestSupport.h"
 
-#include "foundation/Exception.h"
-#include "foundation/Null.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Null.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "QVKiTunes/KLTiTunesGenre.h"
 
-#include "foundation/Class.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/files/UserDefaults.h"
 
 #include <chrono>
 

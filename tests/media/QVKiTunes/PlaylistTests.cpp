@@ -3,10 +3,10 @@
 
 #include "QVKFoundation/KLTSortOrdering.h"
 
-#include "foundation/Class.h"
-#include "foundation/ClassBuilder.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
 
-#include "foundation/Bundle.h"
-#include "foundation/Class.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

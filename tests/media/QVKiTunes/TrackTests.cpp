@@ -1,8 +1,8 @@
 // The display-ready values a track derives from its attributes.
 #include "QVKiTunes/KLTiTunesTrack.h"
 
-#include "foundation/Boxing.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

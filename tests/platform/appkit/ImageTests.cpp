@@ -1,9 +1,9 @@
 #include "ImageFiles.h"
 #include "appkit/Image.h"
 #include "appkit/Workspace.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/files/SystemFolders.h"
 
 #include <gtest/gtest.h>
 

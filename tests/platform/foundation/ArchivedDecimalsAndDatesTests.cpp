@@ -1,12 +1,12 @@
 // Decimal numbers and dates through both archive forms: exact values, the
 // kinds of date, and damaged decimal fields.
-#include "foundation/Archiver.h"
-#include "foundation/CalendarDate.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Exception.h"
-#include "foundation/KeyedArchiver.h"
-#include "foundation/KeyedUnarchiver.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/time/CalendarDate.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <gtest/gtest.h>
 

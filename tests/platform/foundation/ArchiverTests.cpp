@@ -1,15 +1,15 @@
 #include "TypedstreamTestSupport.h"
 
-#include "foundation/Archiver.h"
-#include "foundation/Array.h"
-#include "foundation/Date.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
-#include "foundation/Set.h"
-#include "foundation/String.h"
-#include "foundation/Unarchiver.h"
-#include "foundation/Value.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/values/Array.h"
+#include "foundation/time/Date.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/Set.h"
+#include "foundation/text/String.h"
+#include "foundation/archives/Unarchiver.h"
+#include "foundation/values/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CalendarDateArithmetic.h"
+#include "foundation/time/CalendarDateArithmetic.h"
 
 #include <gtest/gtest.h>
 

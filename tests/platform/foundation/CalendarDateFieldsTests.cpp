@@ -1,9 +1,9 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/CalendarDateFields.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/time/CalendarDateFields.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 namespace ns {
 namespace {

@@ -1,9 +1,9 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/DateFormat.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/time/DateFormat.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 #include <limits>
 
 namespace ns {

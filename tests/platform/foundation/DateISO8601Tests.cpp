@@ -1,6 +1,6 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/DateISO8601.h"
-#include "foundation/Exception.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/time/DateISO8601.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Behaviour of the decimal operations that the reference fixture cannot show:
 // compact fields, aliasing, not-a-number, values built field by field and
 // extreme arguments. The arithmetic itself is checked in DecimalReferenceTests.
-#include "foundation/Decimal.h"
-#include "foundation/String.h"
+#include "foundation/decimal/Decimal.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

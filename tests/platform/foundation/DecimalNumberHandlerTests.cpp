@@ -1,6 +1,6 @@
-#include "foundation/DecimalNumber.h"
-#include "foundation/DecimalNumberHandler.h"
-#include "foundation/Exception.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

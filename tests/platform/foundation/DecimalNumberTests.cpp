@@ -1,11 +1,11 @@
-#include "foundation/Array.h"
-#include "foundation/Class.h"
-#include "foundation/Data.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/DecimalNumberHandler.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/Null.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/values/Data.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/decimal/DecimalNumberHandler.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Null.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/Decimal.h"
+#include "foundation/decimal/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Checks the decimal arithmetic against results that Python's decimal module
 // computed with the same precision, range and rounding
 // (tests/fixtures/decimal/make_reference.py writes the fixture).
-#include "foundation/Decimal.h"
+#include "foundation/decimal/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The 256-bit helpers behind the decimal arithmetic: long division is the
 // part with real room for mistakes (estimated quotient limbs, add-back).
-#include "foundation/DecimalUInt256.h"
+#include "foundation/decimal/DecimalUInt256.h"
 
 #include <gtest/gtest.h>
 

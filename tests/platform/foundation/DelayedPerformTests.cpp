@@ -1,9 +1,9 @@
 #include "VirtualTime.h"
 
-#include "foundation/DelayedPerform.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/String.h"
+#include "foundation/runloop/DelayedPerform.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 
 #include <gmock/gmock.h>
 

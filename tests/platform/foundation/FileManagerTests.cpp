@@ -1,9 +1,9 @@
-#include "foundation/FileManager.h"
+#include "foundation/files/FileManager.h"
 
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/PropertyListFiles.h"
-#include "foundation/String.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/plist/PropertyListFiles.h"
+#include "foundation/text/String.h"
 
 #include "TestFolder.h"
 

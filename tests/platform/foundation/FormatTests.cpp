@@ -1,8 +1,8 @@
-#include "foundation/Format.h"
-#include "foundation/Geometry.h"
-#include "foundation/Log.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/values/Geometry.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

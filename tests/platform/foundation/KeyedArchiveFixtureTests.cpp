@@ -3,18 +3,18 @@
 // platform's layout rather than to each other.
 #include "KeyedArchiveTestClasses.h"
 
-#include "foundation/Array.h"
-#include "foundation/Data.h"
-#include "foundation/Date.h"
-#include "foundation/DecimalNumber.h"
-#include "foundation/Dictionary.h"
-#include "foundation/KeyedArchiver.h"
-#include "foundation/KeyedUnarchiver.h"
-#include "foundation/Null.h"
-#include "foundation/Number.h"
-#include "foundation/Set.h"
-#include "foundation/String.h"
-#include "foundation/Value.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/time/Date.h"
+#include "foundation/decimal/DecimalNumber.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/Set.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Value.h"
 
 #include <gtest/gtest.h>
 

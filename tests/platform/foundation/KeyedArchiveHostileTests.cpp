@@ -2,14 +2,14 @@
 // each must raise a clear exception, never crash, hang or recurse without bound.
 #include "KeyedArchiveTestClasses.h"
 
-#include "foundation/Array.h"
-#include "foundation/Data.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/KeyedUnarchiver.h"
-#include "foundation/Number.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

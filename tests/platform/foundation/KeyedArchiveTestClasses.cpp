@@ -1,7 +1,7 @@
 #include "KeyedArchiveTestClasses.h"
 
-#include "foundation/ClassBuilder.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 
 namespace katest {
 

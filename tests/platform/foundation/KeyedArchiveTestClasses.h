@@ -2,8 +2,8 @@
 // Small archivable classes for the keyed archive tests: a node that writes
 // scalars and links the way the system's classes do, and an operation that is
 // archived by class name only and replaced by its shared instance on reading.
-#include "foundation/Coder.h"
-#include "foundation/Object.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/runtime/Object.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "VirtualTime.h"
 
-#include "foundation/Exception.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/String.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/text/String.h"
 
 #include <gmock/gmock.h>
 

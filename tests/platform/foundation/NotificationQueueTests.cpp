@@ -1,11 +1,11 @@
 #include "VirtualTime.h"
 
-#include "foundation/DelayedPerform.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/NotificationQueue.h"
-#include "foundation/String.h"
-#include "foundation/Timer.h"
+#include "foundation/runloop/DelayedPerform.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/runloop/NotificationQueue.h"
+#include "foundation/text/String.h"
+#include "foundation/runloop/Timer.h"
 
 #include <gmock/gmock.h>
 

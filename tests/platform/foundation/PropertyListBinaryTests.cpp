@@ -1,7 +1,7 @@
 #include "PropertyListTestValues.h"
 
-#include "foundation/Exception.h"
-#include "foundation/Null.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Null.h"
 
 #include <gtest/gtest.h>
 

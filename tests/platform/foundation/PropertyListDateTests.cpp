@@ -1,7 +1,7 @@
 #include "PropertyListTestValues.h"
 
-#include "foundation/Date.h"
-#include "foundation/Exception.h"
+#include "foundation/time/Date.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

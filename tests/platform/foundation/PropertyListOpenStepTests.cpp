@@ -1,6 +1,6 @@
 #include "PropertyListTestValues.h"
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include <unistd.h>
 // The values of the plistlib fixtures (tests/fixtures/plist/make_fixtures.py),
 // built here, and the means to read fixtures and let plistlib check files.
-#include "foundation/Array.h"
-#include "foundation/Data.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Number.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 #include <cstdlib>

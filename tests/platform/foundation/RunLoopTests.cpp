@@ -1,9 +1,9 @@
 #include "VirtualTime.h"
 
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
-#include "foundation/RunLoopInputSource.h"
-#include "foundation/Timer.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/runloop/RunLoopInputSource.h"
+#include "foundation/runloop/Timer.h"
 
 #include <gmock/gmock.h>
 

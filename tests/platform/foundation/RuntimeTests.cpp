@@ -1,7 +1,7 @@
-#include "foundation/ClassBuilder.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/SelectorNames.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/SelectorNames.h"
 
 #include <gtest/gtest.h>
 

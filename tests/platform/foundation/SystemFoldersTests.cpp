@@ -1,9 +1,9 @@
-#include "foundation/FileManager.h"
-#include "foundation/PathContainment.h"
-#include "foundation/ProcessInfo.h"
-#include "foundation/String.h"
-#include "foundation/SystemFolders.h"
-#include "foundation/Dictionary.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/files/PathContainment.h"
+#include "foundation/files/ProcessInfo.h"
+#include "foundation/text/String.h"
+#include "foundation/files/SystemFolders.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstdlib>
 #include <unistd.h>

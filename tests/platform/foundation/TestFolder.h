@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder below the test home for one test, removed afterwards.
-#include "foundation/String.h"
+#include "foundation/text/String.h"
 
 #include <filesystem>
 #include <string>

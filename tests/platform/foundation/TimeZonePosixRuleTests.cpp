@@ -1,6 +1,6 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/TimeZoneDatabase.h"
-#include "foundation/TimeZonePosixRule.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/time/TimeZoneDatabase.h"
+#include "foundation/time/TimeZonePosixRule.h"
 
 #include <gtest/gtest.h>
 

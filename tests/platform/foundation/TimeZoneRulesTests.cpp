@@ -1,5 +1,5 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/TimeZoneRules.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/time/TimeZoneRules.h"
 
 #include <gtest/gtest.h>
 

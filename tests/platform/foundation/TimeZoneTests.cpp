@@ -1,9 +1,9 @@
-#include "foundation/CalendarDateArithmetic.h"
-#include "foundation/Class.h"
-#include "foundation/Date.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
-#include "foundation/TimeZone.h"
+#include "foundation/time/CalendarDateArithmetic.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/time/Date.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+#include "foundation/time/TimeZone.h"
 
 #include <gtest/gtest.h>
 

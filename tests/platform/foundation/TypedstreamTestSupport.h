@@ -1,10 +1,10 @@
 #pragma once
 // Helpers shared by the typedstream tests: hand-written archive bytes and a
 // small archivable class with versions.
-#include "foundation/ClassBuilder.h"
-#include "foundation/Coder.h"
-#include "foundation/Data.h"
-#include "foundation/String.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/values/Data.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 #include <string>

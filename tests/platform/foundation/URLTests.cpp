@@ -1,4 +1,4 @@
-#include "foundation/URL.h"
+#include "foundation/values/URL.h"
 
 #include <gtest/gtest.h>
 

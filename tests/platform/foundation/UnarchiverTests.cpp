@@ -1,11 +1,11 @@
 #include "TypedstreamTestSupport.h"
 
-#include "foundation/Array.h"
-#include "foundation/Dictionary.h"
-#include "foundation/Exception.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
-#include "foundation/Unarchiver.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
+#include "foundation/archives/Unarchiver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "VirtualTime.h"
 
-#include "foundation/Exception.h"
-#include "foundation/NotificationCenter.h"
-#include "foundation/Number.h"
-#include "foundation/UndoManager.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/values/Number.h"
+#include "foundation/runloop/UndoManager.h"
 
 #include <gmock/gmock.h>
 

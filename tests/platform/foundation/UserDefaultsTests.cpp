@@ -1,13 +1,13 @@
-#include "foundation/UserDefaults.h"
+#include "foundation/files/UserDefaults.h"
 
-#include "foundation/Date.h"
-#include "foundation/Exception.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/Number.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/time/Date.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
+#include "foundation/files/SystemFolders.h"
 
 #include "TestFolder.h"
 

@@ -1,6 +1,6 @@
 #include "VirtualTime.h"
 
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 NS_DEFINE_CLASS(Recorder)
 

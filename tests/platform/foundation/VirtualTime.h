@@ -1,9 +1,9 @@
 #pragma once
 // Fixture for timed work: a manual clock that the run loop advances instead
 // of sleeping, and an object that notes the messages sent to it by selector.
-#include "foundation/ClassBuilder.h"
-#include "foundation/Clock.h"
-#include "foundation/RunLoop.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/time/Clock.h"
+#include "foundation/runloop/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "metadata/PlugIn.h"
 
 #include "TemporaryFolder.h"
-#include "foundation/Exception.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

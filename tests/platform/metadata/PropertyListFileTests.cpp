@@ -1,9 +1,9 @@
 #include "metadata/PropertyListFile.h"
 
 #include "TemporaryFolder.h"
-#include "foundation/Number.h"
-#include "foundation/PropertyListSerialization.h"
-#include "foundation/String.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include "metadata/PlugInInstances.h"
 #include "metadata/UUID.h"
 
-#include "foundation/String.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 // Registered first, so the failure comes part-way through the bundle's classes.
 class QVImpostor : public ns::Object {

@@ -1,6 +1,6 @@
 #include "QVTestPlugin.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVTestPlugin)
 NS_DEFINE_CLASS(QVTestPluginTool)

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Object.h"
+#include "foundation/runtime/Object.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "QVTestFrameworkThing.h"
 
-#include "foundation/ClassBuilder.h"
+#include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVTestFrameworkThing)
 

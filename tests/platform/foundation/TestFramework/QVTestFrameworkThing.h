@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Object.h"
+#include "foundation/runtime/Object.h"
 
 // A class of the test framework, so that the tests can find its bundle.
 class QVTestFrameworkThing : public ns::Object {

@@ -1,0 +1,271 @@
+#include "foundation/archives/KeyedUnarchiver.h"
+
+#include "foundation/values/Array.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedArchiveFormat.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(KeyedUnarchiver, "NSKeyedUnarchiver")
+
+using namespace keyedarchive;
+
+KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) {
+    Ref<Object> plist;
+    try {
+        plist = PropertyListSerialization::propertyListWithData(bytes);
+    } catch (const Exception& e) {
+        raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%@)",
+              e.reason());
+    }
+    adoptArchive(plist);
+}
+
+KeyedUnarchiver::~KeyedUnarchiver() = default;
+
+Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
+    Ref<KeyedUnarchiver> unarchiver(new KeyedUnarchiver());
+    unarchiver->adoptArchive(propertyList);
+    return unarchiver;
+}
+
+void KeyedUnarchiver::adoptArchive(Object* propertyList) {
+    auto incomprehensible = [](const char* why) {
+        raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);
+    };
+    auto* archive = dynamic_cast<Dictionary*>(propertyList);
+    if (!archive) incomprehensible("not a dictionary");
+    auto* archiver = dynamic_cast<String*>(archive->objectForKey(ArchiverKey));
+    if (!archiver || archiver->string() != ArchiverName) incomprehensible("no NSKeyedArchiver in $archiver");
+    auto* version = dynamic_cast<Number*>(archive->objectForKey(VersionKey));
+    if (!version || version->isFloatingPoint() || version->longLongValue() != ArchiveVersion)
+        incomprehensible("unknown $version");
+    auto* top = dynamic_cast<Dictionary*>(archive->objectForKey(TopKey));
+    auto* objects = dynamic_cast<Array*>(archive->objectForKey(ObjectsKey));
+    if (!top || !objects) incomprehensible("no $top or $objects");
+    auto* null = objects->count() ? dynamic_cast<String*>(objects->objectAtIndex(0)) : nullptr;
+    if (!null || null->string() != NullObject) incomprehensible("$objects does not begin with $null");
+    archive_ = archive;
+    top_ = top;
+    objects_ = objects;
+    entries_.resize(objects->count());
+}
+
+Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> bytes) {
+    auto unarchiver = make<KeyedUnarchiver>(bytes);
+    Ref<Object> root = unarchiver->decodeObjectForKey(RootKey);
+    unarchiver->finishDecoding();
+    return root;
+}
+
+Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(const Data* data) {
+    if (!data) raise(NSInvalidArgumentException, "*** +[NSKeyedUnarchiver unarchiveObjectWithData:]: nil data");
+    return unarchiveObjectWithData(data->span());
+}
+
+void KeyedUnarchiver::fail(const char* operation, const std::string& reason) const {
+    raise(NSInvalidUnarchiveOperationException, "*** -[NSKeyedUnarchiver %s]: %@", operation, reason);
+}
+
+void KeyedUnarchiver::finishDecoding() {
+    finished_ = true;
+    // The decoded objects belong to whoever asked for them now; letting go of
+    // them here frees what nobody took. Entries in use by a decoding still
+    // under way are kept until it unwinds.
+    if (depth_ == 0) {
+        entries_.clear();
+        classes_.clear();
+    }
+}
+
+Object* KeyedUnarchiver::archivedValueForKey(std::string_view key, const char* operation) const {
+    if (finished_) fail(operation, "decoding already finished");
+    const Dictionary* container = containers_.empty() ? top_ : containers_.back();
+    return container->objectForKey(escapedKey(key));
+}
+
+bool KeyedUnarchiver::containsValueForKey(std::string_view key) const {
+    return archivedValueForKey(key, "containsValueForKey:") != nullptr;
+}
+
+Ref<Object> KeyedUnarchiver::decodeObjectForKey(std::string_view key) {
+    const char* operation = "decodeObjectForKey:";
+    Object* reference = archivedValueForKey(key, operation);
+    if (!reference) return nullptr;
+    return objectForReference(reference, operation);
+}
+
+Number* KeyedUnarchiver::numberForKey(std::string_view key, const char* operation) const {
+    Object* value = archivedValueForKey(key, operation);
+    if (!value) return nullptr;
+    auto* number = dynamic_cast<Number*>(value);
+    if (!number) fail(operation, format("value for key (%@) is not a number", key));
+    return number;
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(std::string_view key) {
+    Number* number = numberForKey(key, "decodeBoolForKey:");
+    return number && number->boolValue();
+}
+
+std::int64_t KeyedUnarchiver::decodeInt64ForKey(std::string_view key) {
+    const char* operation = "decodeInt64ForKey:";
+    Number* number = numberForKey(key, operation);
+    if (!number) return 0;
+    if (number->isFloatingPoint()) {
+        const double value = std::trunc(number->doubleValue());
+        // 2^63 is the first double beyond the integer range; NaN fails both tests.
+        if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+            raise(NSRangeException, "*** -[NSKeyedUnarchiver %s]: value (%@) for key (%@) too large to fit in 64-bit integer",
+                  operation, number->stringValue(), key);
+        return static_cast<std::int64_t>(value);
+    }
+    if (number->kind() == Number::Kind::Unsigned &&
+        number->unsignedLongLongValue() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        raise(NSRangeException, "*** -[NSKeyedUnarchiver %s]: value (%@) for key (%@) too large to fit in 64-bit integer",
+              operation, number->stringValue(), key);
+    return number->longLongValue();
+}
+
+std::int32_t KeyedUnarchiver::decodeInt32ForKey(std::string_view key) {
+    const std::int64_t value = decodeInt64ForKey(key);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        raise(NSRangeException, "*** -[NSKeyedUnarchiver decodeInt32ForKey:]: value (%lld) for key (%@) too large to fit in 32-bit integer",
+              static_cast<long long>(value), key);
+    return static_cast<std::int32_t>(value);
+}
+
+double KeyedUnarchiver::decodeDoubleForKey(std::string_view key) {
+    Number* number = numberForKey(key, "decodeDoubleForKey:");
+    return number ? number->doubleValue() : 0.0;
+}
+
+float KeyedUnarchiver::decodeFloatForKey(std::string_view key) {
+    const double value = decodeDoubleForKey(key);
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        raise(NSRangeException, "*** -[NSKeyedUnarchiver decodeFloatForKey:]: value (%g) for key (%@) too large to fit in float",
+              value, key);
+    return static_cast<float>(value);
+}
+
+std::vector<std::uint8_t> KeyedUnarchiver::decodeBytesForKey(std::string_view key) {
+    const char* operation = "decodeBytesForKey:returnedLength:";
+    Object* value = archivedValueForKey(key, operation);
+    if (!value) return {};
+    auto* data = dynamic_cast<Data*>(value);
+    if (!data) fail(operation, format("value for key (%@) is not data", key));
+    return {data->bytes(), data->bytes() + data->length()};
+}
+
+Ref<Object> KeyedUnarchiver::objectForReference(Object* reference, const char* operation) {
+    auto* uid = dynamic_cast<KeyedArchiveUID*>(reference);
+    if (!uid) fail(operation, format("value is not an object reference (%@)", reference->className()));
+    return objectAt(uid->value(), operation);
+}
+
+Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) {
+    if (finished_) fail(operation, "decoding already finished");
+    if (uid >= entries_.size())
+        fail(operation, format("object reference %llu out of range (%zu objects)", static_cast<unsigned long long>(uid),
+                               entries_.size()));
+    if (uid == 0) return nullptr;
+    Entry& entry = entries_[uid];
+    switch (entry.state) {
+    case State::Done:
+        return entry.object;
+    case State::Decoding:
+        // An object that refers to itself while being read gets the instance
+        // being filled in; value forms are built from their contents, so a
+        // collection that contains itself has nothing safe to hand out.
+        if (!entry.partial) fail(operation, format("object %llu refers to itself", static_cast<unsigned long long>(uid)));
+        entry.referencedWhileDecoding = true;
+        return entry.partial;
+    case State::Waiting:
+        break;
+    }
+    if (depth_ >= MaximumNestingDepth)
+        fail(operation, format("objects nested deeper than %zu", MaximumNestingDepth));
+    entry.state = State::Decoding;
+    ++depth_;
+    Ref<Object> object;
+    try {
+        object = decodeEntry(uid, operation);
+    } catch (...) {
+        --depth_;
+        Entry& failed = entries_[uid];
+        failed.state = State::Waiting;
+        failed.partial = nullptr;
+        failed.referencedWhileDecoding = false;
+        throw;
+    }
+    --depth_;
+    Entry& done = entries_[uid];
+    done.state = State::Done;
+    done.object = object;
+    done.partial = nullptr;
+    return object;
+}
+
+Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation) {
+    Object* stored = objects_->objectAtIndex(uid);
+    if (dynamic_cast<String*>(stored) || dynamic_cast<Number*>(stored) || dynamic_cast<Data*>(stored)) return stored;
+    auto* form = dynamic_cast<Dictionary*>(stored);
+    if (!form) fail(operation, format("object %llu is a %@, not an archived object", static_cast<unsigned long long>(uid),
+                                      stored->className()));
+    Class* cls = classOf(form, operation);
+    if (Ref<Object> value = decodeValueForm(cls, form, operation)) return value;
+    return decodeCustomObject(cls, form, uid, operation);
+}
+
+Class* KeyedUnarchiver::classOf(const Dictionary* form, const char* operation) {
+    auto* reference = dynamic_cast<KeyedArchiveUID*>(form->objectForKey(ClassKey));
+    if (!reference) fail(operation, "archived object has no $class reference");
+    const std::uint64_t uid = reference->value();
+    if (auto found = classes_.find(uid); found != classes_.end()) return found->second;
+    if (uid == 0 || uid >= entries_.size()) fail(operation, "$class reference out of range");
+    auto* description = dynamic_cast<Dictionary*>(objects_->objectAtIndex(uid));
+    auto* name = description ? dynamic_cast<String*>(description->objectForKey(ClassNameKey)) : nullptr;
+    if (!name) fail(operation, "$class does not name a class");
+    Class* cls = Class::named(name->string());
+    // A class this program lacks is read as the first of its recorded superclasses that it has.
+    if (auto* chain = dynamic_cast<Array*>(description->objectForKey(ClassesKey)); !cls && chain) {
+        for (const auto& item : *chain) {
+            auto* superclassName = dynamic_cast<String*>(item.get());
+            if (superclassName && (cls = Class::named(superclassName->string()))) break;
+        }
+    }
+    if (!cls) fail(operation, format("cannot decode object of class (%@); the class is not known", name->string()));
+    classes_[uid] = cls;
+    return cls;
+}
+
+Ref<Object> KeyedUnarchiver::decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid, const char* operation) {
+    Ref<Object> instance = cls->createInstance();
+    if (!instance || !instance->supportsCoding())
+        fail(operation, format("cannot decode object of class (%@); it does not support keyed archiving", cls->name()));
+    entries_[uid].partial = instance;
+    containers_.push_back(form);
+    Ref<Object> initialized;
+    try {
+        initialized = instance->initWithCoder(this);
+    } catch (...) {
+        containers_.pop_back();
+        throw;
+    }
+    containers_.pop_back();
+    Ref<Object> object = initialized ? initialized->awakeAfterUsingCoder(this) : nullptr;
+    // Objects that already received the instance would keep a stale one.
+    if (entries_[uid].referencedWhileDecoding && object != instance)
+        fail(operation, format("object of class (%@) refers to itself and was replaced while being read", cls->name()));
+    return object;
+}
+
+} // namespace ns

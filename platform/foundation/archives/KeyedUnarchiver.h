@@ -1,0 +1,88 @@
+#pragma once
+// Reads a keyed archive in the platform's structure (see KeyedArchiver.h) back
+// into objects. Each archived object is made through the runtime by its class
+// name (falling back along its recorded superclasses to the first one known),
+// told initWithCoder and then awakeAfterUsingCoder, and the object those answer
+// stands for it everywhere it is referenced. Malformed or hostile archives raise
+// NSInvalidArgumentException (not an archive) or
+// NSInvalidUnarchiveOperationException (bad contents); they never crash.
+#include "foundation/archives/Coder.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace ns {
+
+class Array;
+class Number;
+
+class KeyedUnarchiver : public Coder {
+    NS_OBJECT(KeyedUnarchiver, Coder)
+
+    // initForReadingWithData: reads the property list and checks the archive's frame.
+    explicit KeyedUnarchiver(std::span<const std::uint8_t> bytes);
+    ~KeyedUnarchiver() override;
+    // An unarchiver on an archive already read as a property list.
+    static Ref<KeyedUnarchiver> withPropertyList(Object* propertyList);
+
+    // The object archived under "root", or nil.
+    static Ref<Object> unarchiveObjectWithData(std::span<const std::uint8_t> bytes);
+    static Ref<Object> unarchiveObjectWithData(const Data* data);
+
+    bool allowsKeyedCoding() const override { return true; }
+    bool containsValueForKey(std::string_view key) const override;
+    Ref<Object> decodeObjectForKey(std::string_view key) override;
+    bool decodeBoolForKey(std::string_view key) override;
+    int decodeIntForKey(std::string_view key) override { return decodeInt32ForKey(key); }
+    std::int32_t decodeInt32ForKey(std::string_view key) override;
+    std::int64_t decodeInt64ForKey(std::string_view key) override;
+    float decodeFloatForKey(std::string_view key) override;
+    double decodeDoubleForKey(std::string_view key) override;
+    std::vector<std::uint8_t> decodeBytesForKey(std::string_view key) override;
+    // Ends reading; later decoding raises NSInvalidUnarchiveOperationException.
+    void finishDecoding();
+
+private:
+    KeyedUnarchiver() = default;
+    void adoptArchive(Object* propertyList);
+
+    enum class State : std::uint8_t { Waiting, Decoding, Done };
+    struct Entry {
+        State state = State::Waiting;
+        Ref<Object> object;
+        // While decoding: the instance being filled in, which a reference back
+        // to the entry may receive, and whether one did.
+        Ref<Object> partial;
+        bool referencedWhileDecoding = false;
+    };
+
+    Object* archivedValueForKey(std::string_view key, const char* operation) const;
+    Number* numberForKey(std::string_view key, const char* operation) const;
+    Ref<Object> objectForReference(Object* reference, const char* operation);
+    Ref<Object> objectAt(std::uint64_t uid, const char* operation);
+    Ref<Object> decodeEntry(std::uint64_t uid, const char* operation);
+    Class* classOf(const Dictionary* form, const char* operation);
+    Ref<Object> decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid, const char* operation);
+    Ref<Object> decodeDecimalForm(const Dictionary* form, const char* operation);
+    Ref<Object> decodeValueForm(Class* cls, const Dictionary* form, const char* operation);
+    // A field of a value form, inline or referenced; nil when absent.
+    Ref<Object> fieldOf(const Dictionary* form, std::string_view key, const char* operation);
+    template <class T>
+    T* requiredField(const Ref<Object>& value, std::string_view key, const char* operation);
+    std::vector<Ref<Object>> objectsUnder(const Dictionary* form, std::string_view key, const char* operation);
+    [[noreturn]] void fail(const char* operation, const std::string& reason) const;
+
+    Ref<Dictionary> archive_;
+    Dictionary* top_ = nullptr;
+    Array* objects_ = nullptr;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::uint64_t, Class*> classes_;
+    // The dictionaries of the objects being read, innermost last; empty at the top level.
+    std::vector<const Dictionary*> containers_;
+    std::size_t depth_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace ns

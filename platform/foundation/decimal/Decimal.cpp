@@ -1,0 +1,99 @@
+#include "foundation/decimal/Decimal.h"
+
+#include "foundation/decimal/DecimalExact.h"
+#include "foundation/text/String.h"
+
+#include <algorithm>
+
+namespace ns {
+
+using namespace decimal_detail;
+
+Decimal DecimalWithMantissa(DecimalMantissa mantissa, int exponent, bool isNegative) {
+    Decimal result;
+    roundExact(result, ExactDecimal{UInt256(mantissa), clampExponent(exponent), isNegative, false}, RoundPlain,
+               DecimalNoScale);
+    return result;
+}
+
+Decimal DecimalFromLongLong(long long value) {
+    // The magnitude through unsigned arithmetic, so the most negative value has one too.
+    const unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    return DecimalWithMantissa(magnitude, 0, value < 0);
+}
+
+Decimal DecimalFromUnsignedLongLong(unsigned long long value) { return DecimalWithMantissa(value, 0, false); }
+
+Decimal DecimalNotANumber() {
+    Decimal nan;
+    nan.isNaN = true;
+    return nan;
+}
+
+Decimal DecimalMaximum() {
+    return Decimal{powerOfTen(DecimalMaxDigits).low128() - 1, DecimalMaxExponent, false, false};
+}
+
+Decimal DecimalMinimum() {
+    Decimal minimum = DecimalMaximum();
+    minimum.isNegative = true;
+    return minimum;
+}
+
+bool DecimalIsNotANumber(const Decimal& number) { return number.isNaN; }
+
+void DecimalCompact(Decimal& number) {
+    if (number.isNaN) return;
+    // Results of the arithmetic arrive compact; recognising them is far
+    // cheaper than rebuilding them, and every decimal number compacts its value.
+    constexpr DecimalMantissa limit = [] {
+        DecimalMantissa power = 1;
+        for (int i = 0; i < DecimalMaxDigits; ++i) power *= 10;
+        return power;
+    }();
+    const bool exponentInRange = number.exponent >= DecimalMinExponent && number.exponent <= DecimalMaxExponent;
+    if (number.mantissa == 0 ? (number.exponent == 0 && !number.isNegative)
+                             : (number.mantissa < limit && number.mantissa % 10 != 0 && exponentInRange))
+        return;
+    number = DecimalWithMantissa(number.mantissa, number.exponent, number.isNegative);
+}
+
+namespace {
+
+int compareMagnitudes(const Decimal& left, const Decimal& right) {
+    const int leftDigits = digitCount(UInt256(left.mantissa));
+    const int rightDigits = digitCount(UInt256(right.mantissa));
+    const int leftMagnitude = left.exponent + leftDigits;
+    const int rightMagnitude = right.exponent + rightDigits;
+    if (leftMagnitude != rightMagnitude) return leftMagnitude < rightMagnitude ? -1 : 1;
+    // Same leading position: the exponents differ by fewer than 38, so both
+    // mantissas align within 76 digits.
+    const int commonExponent = std::min(left.exponent, right.exponent);
+    return compare(multiplyByPowerOfTen(UInt256(left.mantissa), left.exponent - commonExponent),
+                   multiplyByPowerOfTen(UInt256(right.mantissa), right.exponent - commonExponent));
+}
+
+int signOf(const Decimal& number) {
+    if (number.mantissa == 0) return 0;
+    return number.isNegative ? -1 : 1;
+}
+
+}  // namespace
+
+ComparisonResult DecimalCompare(const Decimal& leftOperand, const Decimal& rightOperand) {
+    const Decimal left = validOperand(leftOperand);
+    const Decimal right = validOperand(rightOperand);
+    int order = 0;
+    if (left.isNaN || right.isNaN) {
+        order = left.isNaN == right.isNaN ? 0 : (left.isNaN ? -1 : 1);
+    } else {
+        const int leftSign = signOf(left);
+        const int rightSign = signOf(right);
+        if (leftSign != rightSign) order = leftSign < rightSign ? -1 : 1;
+        else order = leftSign * compareMagnitudes(left, right);
+    }
+    return order < 0 ? ComparisonResult::Ascending : order > 0 ? ComparisonResult::Descending : ComparisonResult::Same;
+}
+
+}  // namespace ns

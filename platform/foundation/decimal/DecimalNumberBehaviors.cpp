@@ -1,0 +1,10 @@
+#include "foundation/decimal/DecimalNumberBehaviors.h"
+
+namespace ns {
+
+const char* const NSDecimalNumberExactnessException = "NSDecimalNumberExactnessException";
+const char* const NSDecimalNumberOverflowException = "NSDecimalNumberOverflowException";
+const char* const NSDecimalNumberUnderflowException = "NSDecimalNumberUnderflowException";
+const char* const NSDecimalNumberDivideByZeroException = "NSDecimalNumberDivideByZeroException";
+
+}  // namespace ns

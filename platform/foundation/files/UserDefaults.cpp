@@ -1,0 +1,303 @@
+#include "foundation/files/UserDefaults.h"
+
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/time/Date.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
+#include "foundation/files/ProcessInfo.h"
+#include "foundation/plist/PropertyListFiles.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
+#include "foundation/files/SystemFolders.h"
+
+NS_DEFINE_CLASS_NAMED(ns::UserDefaults, "NSUserDefaults")
+
+namespace ns {
+
+const char* const NSGlobalDomain = "NSGlobalDomain";
+const char* const NSArgumentDomain = "NSArgumentDomain";
+const char* const NSRegistrationDomain = "NSRegistrationDomain";
+
+namespace {
+
+bool isPropertyList(const Object* object) {
+    if (!object) return false;
+    if (dynamic_cast<const String*>(object) || dynamic_cast<const Number*>(object) ||
+        dynamic_cast<const Data*>(object) || dynamic_cast<const Date*>(object))
+        return true;
+    if (auto* array = dynamic_cast<const Array*>(object)) {
+        for (const Ref<Object>& item : *array)
+            if (!isPropertyList(item.get())) return false;
+        return true;
+    }
+    if (auto* dictionary = dynamic_cast<const Dictionary*>(object)) {
+        for (const auto& [key, value] : *dictionary)
+            if (!dynamic_cast<const String*>(key.get()) || !isPropertyList(value.get())) return false;
+        return true;
+    }
+    return false;
+}
+
+// The file that was there when a domain was read or written, to notice changes by others.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    double time = 0;
+};
+
+FileStamp stampOf(const std::string& path) {
+    auto attributes = FileManager::defaultManager()->attributesOfItemAtPath(path, true);
+    if (!attributes) return {};
+    return {true, static_cast<std::int64_t>(attributes->size),
+            attributes->modificationDate->timeIntervalSinceReferenceDate()};
+}
+
+// Moves an unreadable file to the first free "<file>.corrupt", "<file>.corrupt-2", ... name.
+std::string setAside(const std::string& path) {
+    auto* fm = FileManager::defaultManager();
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        std::string aside = path + ".corrupt" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+        if (fm->attributesOfItemAtPath(aside, false)) continue;
+        return fm->moveItemAtPath(path, aside) ? aside : std::string();
+    }
+    return {};
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(std::string applicationDomain, std::string folder)
+    : applicationDomain_(std::move(applicationDomain)), folder_(std::move(folder)) {}
+
+UserDefaults* UserDefaults::standardUserDefaults() {
+    static Ref<UserDefaults> shared = [] {
+        std::string name = Bundle::mainBundle()->bundleIdentifier();
+        if (name.empty()) name = ProcessInfo::processInfo()->processName();
+        return make<UserDefaults>(name, userDefaultsDirectory());
+    }();
+    return shared.get();
+}
+
+std::string UserDefaults::pathForPersistentDomain(std::string_view domainName) const {
+    if (domainName == NSGlobalDomain) return path::appendingComponent(folder_, ".GlobalPreferences.plist");
+    if (domainName.empty() || domainName.starts_with('.') || domainName.find('/') != std::string_view::npos ||
+        domainName.find('\0') != std::string_view::npos)
+        raise(NSInvalidArgumentException, "%@ is not a valid defaults domain name", std::string(domainName));
+    return path::appendingComponent(folder_, std::string(domainName) + ".plist");
+}
+
+void UserDefaults::load(const std::string& name, Domain& domain) {
+    std::string path = pathForPersistentDomain(name);
+    FileStamp stamp = stampOf(path);
+    domain.values = make<MutableDictionary>();
+    domain.dirty = false;
+    domain.fileSeen = stamp.exists;
+    domain.fileSize = stamp.size;
+    domain.fileTime = stamp.time;
+    if (!stamp.exists) return;
+    std::string problem;
+    try {
+        Ref<Object> plist = propertyListWithContentsOfFile(path);
+        if (auto values = dynamicCast<Dictionary>(plist)) {
+            domain.values->addEntriesFromDictionary(values);
+            return;
+        }
+        problem = plist ? "it does not hold a dictionary" : "it cannot be read";
+    } catch (const Exception& e) {
+        problem = e.reason();
+    }
+    std::string aside = setAside(path);
+    domain.fileSeen = false;
+    if (aside.empty())
+        Log("The defaults file %@ is unreadable (%@) and could not be moved aside; its values are ignored", path,
+            problem);
+    else
+        Log("The defaults file %@ is unreadable (%@); it was moved to %@", path, problem, aside);
+}
+
+UserDefaults::Domain& UserDefaults::domain(std::string_view name) {
+    auto it = persistent_.find(name);
+    if (it != persistent_.end()) return it->second;
+    pathForPersistentDomain(name); // refuses bad names before anything is kept
+    Domain& made = persistent_[std::string(name)];
+    load(std::string(name), made);
+    return made;
+}
+
+bool UserDefaults::write(const std::string& name, Domain& domain) {
+    std::string path = pathForPersistentDomain(name);
+    std::string error;
+    bool ok;
+    if (domain.values->count() == 0) {
+        ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
+             FileManager::defaultManager()->removeItemAtPath(path, &error);
+    } else {
+        try {
+            ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
+                 writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+        } catch (const Exception& e) {
+            ok = false;
+            error = e.reason();
+        }
+    }
+    if (!ok) {
+        Log("Cannot save the defaults domain %@: %@", name, error);
+        return false;
+    }
+    FileStamp stamp = stampOf(path);
+    domain.dirty = false;
+    domain.fileSeen = stamp.exists;
+    domain.fileSize = stamp.size;
+    domain.fileTime = stamp.time;
+    return true;
+}
+
+bool UserDefaults::synchronize() {
+    bool ok = true;
+    for (auto& [name, domain] : persistent_) {
+        if (domain.dirty) {
+            ok = write(name, domain) && ok;
+            continue;
+        }
+        FileStamp stamp = stampOf(pathForPersistentDomain(name));
+        if (stamp.exists != domain.fileSeen || stamp.size != domain.fileSize || stamp.time != domain.fileTime)
+            load(name, domain);
+    }
+    return ok;
+}
+
+Ref<Dictionary> UserDefaults::argumentDomainFromArguments(const std::vector<std::string>& arguments) {
+    auto values = make<MutableDictionary>();
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') continue;
+        const std::string& text = arguments[++i];
+        Ref<Object> value;
+        try {
+            value = PropertyListSerialization::propertyListWithData(Data::with(text)->span());
+        } catch (const Exception&) {
+        }
+        if (!value) value = String::with(text).get();
+        values->setObjectForKey(value, std::string_view(argument).substr(1));
+    }
+    return values.get();
+}
+
+const Dictionary* UserDefaults::argumentDomain() {
+    if (!arguments_) arguments_ = argumentDomainFromArguments(ProcessInfo::processInfo()->arguments());
+    return arguments_.get();
+}
+
+Object* UserDefaults::lookup(std::string_view key) {
+    if (Object* value = argumentDomain()->objectForKey(key)) return value;
+    if (Object* value = domain(applicationDomain_).values->objectForKey(key)) return value;
+    if (Object* value = domain(NSGlobalDomain).values->objectForKey(key)) return value;
+    return registration_->objectForKey(key);
+}
+
+Ref<Object> UserDefaults::objectForKey(std::string_view key) { return lookup(key); }
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) {
+    Object* value = lookup(key);
+    if (auto* text = dynamic_cast<String*>(value)) return text->string();
+    if (auto* number = dynamic_cast<Number*>(value)) return number->stringValue();
+    return std::nullopt;
+}
+
+bool UserDefaults::boolForKey(std::string_view key) {
+    Object* value = lookup(key);
+    if (auto* number = dynamic_cast<Number*>(value)) return number->boolValue();
+    if (auto* text = dynamic_cast<String*>(value)) return text->boolValue();
+    return false;
+}
+
+long long UserDefaults::integerForKey(std::string_view key) {
+    Object* value = lookup(key);
+    if (auto* number = dynamic_cast<Number*>(value)) return number->longLongValue();
+    if (auto* text = dynamic_cast<String*>(value)) return text->longLongValue();
+    return 0;
+}
+
+double UserDefaults::doubleForKey(std::string_view key) {
+    Object* value = lookup(key);
+    if (auto* number = dynamic_cast<Number*>(value)) return number->doubleValue();
+    if (auto* text = dynamic_cast<String*>(value)) return text->doubleValue();
+    return 0;
+}
+
+float UserDefaults::floatForKey(std::string_view key) { return static_cast<float>(doubleForKey(key)); }
+
+Ref<Array> UserDefaults::arrayForKey(std::string_view key) { return Ref<Array>(dynamic_cast<Array*>(lookup(key))); }
+
+Ref<Dictionary> UserDefaults::dictionaryForKey(std::string_view key) {
+    return Ref<Dictionary>(dynamic_cast<Dictionary*>(lookup(key)));
+}
+
+Ref<Data> UserDefaults::dataForKey(std::string_view key) { return Ref<Data>(dynamic_cast<Data*>(lookup(key))); }
+
+void UserDefaults::setObjectForKey(Object* value, std::string_view key) {
+    if (!value) {
+        removeObjectForKey(key);
+        return;
+    }
+    if (!isPropertyList(value))
+        raise(NSInvalidArgumentException, "Attempt to insert non-property list object %@ for key %@",
+              value->description(), std::string(key));
+    Domain& application = domain(applicationDomain_);
+    application.values->setObjectForKey(value->copy(), key);
+    application.dirty = true;
+}
+
+void UserDefaults::setBoolForKey(bool value, std::string_view key) { setObjectForKey(Number::withBool(value), key); }
+void UserDefaults::setIntegerForKey(long long value, std::string_view key) {
+    setObjectForKey(Number::withInt(value), key);
+}
+void UserDefaults::setFloatForKey(float value, std::string_view key) { setObjectForKey(Number::withFloat(value), key); }
+void UserDefaults::setDoubleForKey(double value, std::string_view key) {
+    setObjectForKey(Number::withDouble(value), key);
+}
+
+void UserDefaults::removeObjectForKey(std::string_view key) {
+    Domain& application = domain(applicationDomain_);
+    if (!application.values->objectForKey(key)) return;
+    application.values->removeObjectForKey(key);
+    application.dirty = true;
+}
+
+void UserDefaults::registerDefaults(const Dictionary* defaults) {
+    if (defaults) registration_->addEntriesFromDictionary(defaults);
+}
+
+Ref<Dictionary> UserDefaults::persistentDomainForName(std::string_view domainName) {
+    Domain& found = domain(domainName);
+    if (found.values->count() == 0) return nullptr;
+    return dynamicCast<Dictionary>(found.values->copy());
+}
+
+void UserDefaults::setPersistentDomainForName(const Dictionary* values, std::string_view domainName) {
+    if (!values || !isPropertyList(values))
+        raise(NSInvalidArgumentException, "the persistent domain %@ must be a property-list dictionary",
+              std::string(domainName));
+    Domain& target = domain(domainName);
+    target.values->removeAllObjects();
+    target.values->addEntriesFromDictionary(values);
+    target.dirty = true;
+}
+
+void UserDefaults::removePersistentDomainForName(std::string_view domainName) {
+    Domain& target = domain(domainName);
+    target.values->removeAllObjects();
+    target.dirty = true;
+}
+
+Ref<Dictionary> UserDefaults::dictionaryRepresentation() {
+    auto all = make<MutableDictionary>();
+    const Dictionary* layers[] = {registration_.get(), domain(NSGlobalDomain).values.get(),
+                                  domain(applicationDomain_).values.get(), argumentDomain()};
+    for (const Dictionary* layer : layers) all->addEntriesFromDictionary(layer);
+    return all;
+}
+
+} // namespace ns

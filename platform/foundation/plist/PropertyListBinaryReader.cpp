@@ -1,0 +1,226 @@
+// Reads "bplist00" property lists. Every offset, count and reference taken
+// from the file is checked against its size before use, objects referenced
+// more than once are read once and shared, and a container that refers back
+// to one of its ancestors is refused, so no input can loop or blow up.
+#include "foundation/values/Array.h"
+#include "foundation/time/DateRange.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListInternal.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/String.h"
+#include "foundation/text/Unicode.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace ns::plist {
+
+namespace {
+
+constexpr std::size_t headerSize = 8;
+constexpr std::size_t trailerSize = 32;
+
+class BinaryReader {
+public:
+    explicit BinaryReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    Ref<Object> read() {
+        if (bytes_.size() < headerSize + trailerSize + 1) fail(0, "file too short for a binary property list");
+        if (std::memcmp(bytes_.data(), "bplist0", 7) != 0) fail(0, "missing \"bplist0\" header");
+        std::size_t trailer = bytes_.size() - trailerSize;
+        offsetSize_ = bytes_[trailer + 6];
+        refSize_ = bytes_[trailer + 7];
+        std::uint64_t objectCount = bigEndian(trailer + 8, 8);
+        std::uint64_t top = bigEndian(trailer + 16, 8);
+        std::uint64_t tableOffset = bigEndian(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8) fail(trailer + 6, "offset size %d out of range", int(offsetSize_));
+        if (refSize_ < 1 || refSize_ > 8) fail(trailer + 7, "object reference size %d out of range", int(refSize_));
+        if (objectCount == 0) fail(trailer + 8, "no objects");
+        if (top >= objectCount) fail(trailer + 16, "top object %llu beyond the %llu objects", top, objectCount);
+        if (tableOffset < headerSize + 1 || tableOffset > trailer)
+            fail(trailer + 24, "offset table at %llu outside the object area", tableOffset);
+        if (objectCount > (trailer - tableOffset) / offsetSize_)
+            fail(trailer + 8, "%llu objects do not fit the offset table", objectCount);
+        tableOffset_ = static_cast<std::size_t>(tableOffset);
+        objectsEnd_ = tableOffset_;
+        objects_.resize(static_cast<std::size_t>(objectCount));
+        state_.assign(objects_.size(), State::Unread);
+        return object(static_cast<std::size_t>(top), 0);
+    }
+
+private:
+    enum class State : std::uint8_t { Unread, Reading, Done };
+
+    template <class... Args>
+    [[noreturn]] void fail(std::size_t offset, std::string_view format, const Args&... args) {
+        raiseParseError(ns::format("Binary property list: %@ at byte offset %llu", ns::format(format, args...),
+                                   static_cast<unsigned long long>(offset)));
+    }
+
+    std::uint64_t bigEndian(std::size_t offset, std::size_t size) const {
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < size; ++i) v = (v << 8) | bytes_[offset + i];
+        return v;
+    }
+
+    // Bytes [offset, offset + size) must lie in the object area.
+    void need(std::size_t offset, std::uint64_t size, std::size_t at) {
+        if (offset > objectsEnd_ || size > objectsEnd_ - offset) fail(at, "object runs past the object area");
+    }
+
+    std::size_t objectOffset(std::size_t index) {
+        std::size_t entry = tableOffset_ + index * offsetSize_;
+        std::uint64_t offset = bigEndian(entry, offsetSize_);
+        if (offset < headerSize || offset >= objectsEnd_) fail(entry, "object %llu at offset %llu outside the object area", index, offset);
+        return static_cast<std::size_t>(offset);
+    }
+
+    Ref<Object> object(std::size_t index, int depth) {
+        switch (state_[index]) {
+        case State::Done: return objects_[index];
+        case State::Reading: fail(objectOffset(index), "object %llu contains itself", index);
+        case State::Unread: break;
+        }
+        if (depth > maxDepth) fail(objectOffset(index), "nesting deeper than %d levels", maxDepth);
+        state_[index] = State::Reading;
+        objects_[index] = parse(objectOffset(index), depth);
+        state_[index] = State::Done;
+        return objects_[index];
+    }
+
+    // The count that follows a marker: its low nibble, or an integer object after it.
+    std::uint64_t count(std::size_t& cursor, std::uint8_t marker) {
+        std::size_t at = cursor - 1;
+        if ((marker & 0x0F) != 0x0F) return marker & 0x0F;
+        need(cursor, 1, at);
+        std::uint8_t intMarker = bytes_[cursor++];
+        if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3) fail(at, "malformed count");
+        std::size_t size = std::size_t{1} << (intMarker & 0x0F);
+        need(cursor, size, at);
+        std::uint64_t n = bigEndian(cursor, size);
+        cursor += size;
+        return n;
+    }
+
+    std::size_t reference(std::size_t offset) {
+        std::uint64_t ref = bigEndian(offset, refSize_);
+        if (ref >= objects_.size()) fail(offset, "reference %llu beyond the %llu objects", ref, objects_.size());
+        return static_cast<std::size_t>(ref);
+    }
+
+    Ref<Object> parse(std::size_t offset, int depth) {
+        std::uint8_t marker = bytes_[offset];
+        std::size_t cursor = offset + 1;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08) return Number::no();
+            if (marker == 0x09) return Number::yes();
+            break;
+        case 0x1: return integer(offset, marker);
+        case 0x2: {
+            std::size_t size = std::size_t{1} << (marker & 0x0F);
+            if (size != 4 && size != 8) break;
+            need(cursor, size, offset);
+            std::uint64_t bits = bigEndian(cursor, size);
+            if (size == 4) return Number::withFloat(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+            return Number::withDouble(std::bit_cast<double>(bits));
+        }
+        case 0x3: {
+            if (marker != 0x33) break;
+            need(cursor, 8, offset);
+            double seconds = std::bit_cast<double>(bigEndian(cursor, 8));
+            // NaN or an instant no calendar can show would make every later use of the date raise.
+            if (!isCalendarTimeInterval(seconds)) fail(offset, "date %g beyond the calendar's range", seconds);
+            return makeDate(seconds);
+        }
+        case 0x4: {
+            std::uint64_t n = count(cursor, marker);
+            need(cursor, n, offset);
+            return Data::with(bytes_.subspan(cursor, static_cast<std::size_t>(n)));
+        }
+        case 0x5: {
+            std::uint64_t n = count(cursor, marker);
+            need(cursor, n, offset);
+            std::string text(reinterpret_cast<const char*>(bytes_.data() + cursor), static_cast<std::size_t>(n));
+            for (unsigned char c : text)
+                if (c >= 0x80) fail(offset, "non-ASCII byte in an ASCII string");
+            return make<String>(std::move(text));
+        }
+        case 0x6: {
+            std::uint64_t n = count(cursor, marker);
+            if (n > objectsEnd_) fail(offset, "string length %llu too large", n);
+            need(cursor, n * 2, offset);
+            std::u16string units(static_cast<std::size_t>(n), u'\0');
+            for (std::size_t i = 0; i < units.size(); ++i)
+                units[i] = static_cast<char16_t>(bigEndian(cursor + 2 * i, 2));
+            return make<String>(utf8FromUtf16(units));
+        }
+        case 0x8: {
+            std::size_t size = (marker & 0x0F) + 1u;
+            if (size > 8) break;
+            need(cursor, size, offset);
+            return make<KeyedArchiveUID>(bigEndian(cursor, size));
+        }
+        case 0xA: {
+            std::uint64_t n = count(cursor, marker);
+            if (n > objectsEnd_) fail(offset, "array count %llu too large", n);
+            need(cursor, n * refSize_, offset);
+            auto array = make<MutableArray>();
+            array->storage().reserve(static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                array->storage().push_back(object(reference(cursor + i * refSize_), depth + 1));
+            return array;
+        }
+        case 0xD: {
+            std::uint64_t n = count(cursor, marker);
+            if (n > objectsEnd_) fail(offset, "dictionary count %llu too large", n);
+            need(cursor, n * 2 * refSize_, offset);
+            auto dictionary = make<MutableDictionary>();
+            std::size_t values = cursor + static_cast<std::size_t>(n) * refSize_;
+            for (std::size_t i = 0; i < n; ++i) {
+                Ref<Object> key = object(reference(cursor + i * refSize_), depth + 1);
+                if (!dynamicCast<String>(key.get())) fail(offset, "dictionary key that is not a string");
+                Ref<Object> value = object(reference(values + i * refSize_), depth + 1);
+                dictionary->setObjectForKey(value.get(), key.get());
+            }
+            return dictionary;
+        }
+        default: break;
+        }
+        fail(offset, "unknown object marker 0x%02x", int(marker));
+    }
+
+    Ref<Object> integer(std::size_t offset, std::uint8_t marker) {
+        std::size_t size = std::size_t{1} << (marker & 0x0F);
+        if (size > 16) fail(offset, "integer of %llu bytes", size);
+        need(offset + 1, size, offset);
+        if (size == 16) {
+            // 128-bit integers carry unsigned 64-bit values (and negative ones
+            // from some writers); anything wider than 64 bits is refused.
+            std::uint64_t high = bigEndian(offset + 1, 8);
+            std::uint64_t low = bigEndian(offset + 9, 8);
+            if (high == 0) return Number::withUnsigned(low);
+            if (high == ~std::uint64_t{0} && (low >> 63)) return Number::withInt(static_cast<std::int64_t>(low));
+            fail(offset, "integer wider than 64 bits");
+        }
+        std::uint64_t v = bigEndian(offset + 1, size);
+        // 8-byte integers are signed, shorter ones unsigned: both fit a signed 64-bit value.
+        return Number::withInt(static_cast<std::int64_t>(v));
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offsetSize_ = 0;
+    std::size_t refSize_ = 0;
+    std::size_t tableOffset_ = 0;
+    std::size_t objectsEnd_ = 0;
+    std::vector<Ref<Object>> objects_;
+    std::vector<State> state_;
+};
+
+} // namespace
+
+Ref<Object> readBinary(std::span<const std::uint8_t> bytes) { return BinaryReader(bytes).read(); }
+
+} // namespace ns::plist

@@ -1,0 +1,24 @@
+#include "foundation/runloop/RunLoopMode.h"
+
+#include <algorithm>
+
+namespace ns {
+
+const char* const NSDefaultRunLoopMode = "NSDefaultRunLoopMode";
+const char* const NSModalPanelRunLoopMode = "NSModalPanelRunLoopMode";
+const char* const NSEventTrackingRunLoopMode = "NSEventTrackingRunLoopMode";
+const char* const NSRunLoopCommonModes = "NSRunLoopCommonModes";
+
+bool runLoopModeMatches(std::string_view scheduledMode, std::string_view runningMode) {
+    if (scheduledMode == runningMode) return true;
+    return scheduledMode == NSRunLoopCommonModes &&
+           (runningMode == NSDefaultRunLoopMode || runningMode == NSModalPanelRunLoopMode ||
+            runningMode == NSEventTrackingRunLoopMode);
+}
+
+bool runLoopModesMatch(const RunLoopModes& scheduledModes, std::string_view runningMode) {
+    return std::any_of(scheduledModes.begin(), scheduledModes.end(),
+                       [&](const std::string& mode) { return runLoopModeMatches(mode, runningMode); });
+}
+
+} // namespace ns

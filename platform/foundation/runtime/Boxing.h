@@ -1,0 +1,109 @@
+#pragma once
+// Conversions between typed C++ values and their object forms, used where the
+// runtime calls typed members by name (performSelector, target/action) and by
+// key-value coding.
+#include "foundation/values/Array.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Value.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace ns {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsVectorOfRefs : std::false_type {};
+template <class T>
+struct IsVectorOfRefs<std::vector<Ref<T>>> : std::true_type {};
+
+template <class T>
+Ref<Object> toObject(const T& value) {
+    using U = std::decay_t<T>;
+    if constexpr (std::is_same_v<U, bool>) {
+        return Number::withBool(value);
+    } else if constexpr (std::is_enum_v<U>) {
+        return Number::withInt(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) {
+        return Number::withInt(value);
+    } else if constexpr (std::is_integral_v<U>) {
+        return Number::withUnsigned(value);
+    } else if constexpr (std::is_same_v<U, float>) {
+        return Number::withFloat(value);
+    } else if constexpr (std::is_floating_point_v<U>) {
+        return Number::withDouble(static_cast<double>(value));
+    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+        return String::with(std::string_view(value));
+    } else if constexpr (IsRef<U>::value) {
+        return Ref<Object>(value.get());
+    } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<U, const Object*>) {
+        return Ref<Object>(const_cast<Object*>(static_cast<const Object*>(value)));
+    } else if constexpr (std::is_same_v<U, Point> || std::is_same_v<U, Size> || std::is_same_v<U, Rect> ||
+                         std::is_same_v<U, Range>) {
+        return Value::with(value);
+    } else if constexpr (IsVectorOfRefs<U>::value) {
+        return Array::with(value);
+    } else if constexpr (std::is_same_v<U, SEL>) {
+        return String::with(value.name());
+    } else {
+        static_assert(sizeof(T) == 0, "no object form for this type");
+    }
+}
+
+namespace detail {
+double numberFrom(Object* o);
+long long integerFrom(Object* o);
+bool boolFrom(Object* o);
+std::string stringFrom(Object* o);
+} // namespace detail
+
+// The typed value of an object; nil (and ns::Null) give the type's zero.
+template <class T>
+T fromObject(Object* object) {
+    object = nilIfNull(object);
+    if constexpr (std::is_same_v<T, bool>) {
+        return detail::boolFrom(object);
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(detail::integerFrom(object));
+    } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        auto* n = dynamic_cast<Number*>(object);
+        return n ? static_cast<T>(n->unsignedLongLongValue()) : static_cast<T>(detail::integerFrom(object));
+    } else if constexpr (std::is_integral_v<T>) {
+        return static_cast<T>(detail::integerFrom(object));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(detail::numberFrom(object));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return detail::stringFrom(object);
+    } else if constexpr (IsRef<T>::value) {
+        return T(dynamic_cast<typename IsRef<T>::Element*>(object));
+    } else if constexpr (std::is_pointer_v<T>) {
+        return dynamic_cast<T>(object);
+    } else if constexpr (std::is_same_v<T, Point>) {
+        auto* v = dynamic_cast<Value*>(object);
+        return v ? v->pointValue() : PointFromString(detail::stringFrom(object));
+    } else if constexpr (std::is_same_v<T, Size>) {
+        auto* v = dynamic_cast<Value*>(object);
+        return v ? v->sizeValue() : SizeFromString(detail::stringFrom(object));
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        auto* v = dynamic_cast<Value*>(object);
+        return v ? v->rectValue() : RectFromString(detail::stringFrom(object));
+    } else if constexpr (std::is_same_v<T, Range>) {
+        auto* v = dynamic_cast<Value*>(object);
+        return v ? v->rangeValue() : RangeFromString(detail::stringFrom(object));
+    } else if constexpr (std::is_same_v<T, SEL>) {
+        return SEL(detail::stringFrom(object));
+    } else {
+        static_assert(sizeof(T) == 0, "no typed form for this object");
+    }
+}
+
+} // namespace ns

@@ -1,0 +1,155 @@
+#pragma once
+// Class objects of the runtime. Every class is registered by name, in an order
+// fixed by its library's registration function, so lookups by name and
+// enumeration of loaded subclasses are deterministic and include classes of
+// modules loaded later. A class object is also the instance of the class's
+// metaclass (`Meta`), so class operations that subclasses override are typed
+// virtual members.
+#include "foundation/runtime/Object.h"
+#include "foundation/text/StringHash.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace ns {
+
+template <class T>
+class ClassBuilder;
+
+using MethodImp = std::function<Ref<Object>(Object* self, Object* const* args)>;
+
+struct Method {
+    SEL selector;
+    int arity = 0;
+    MethodImp imp;
+};
+
+struct Property {
+    std::function<Ref<Object>(Object* self)> getter;
+    std::function<void(Object* self, Object* value)> setter; // empty: read-only
+};
+
+class Class : public Object {
+public:
+    const std::string& name() const { return name_; }
+    Class* superclass() const { return superclass_; }
+    int version() const { return version_; }
+    void setVersion(int version) { version_ = version; }
+    bool isSubclassOfClass(const Class* other) const;
+    // The file of the module (library, plug-in or program) that registered the class.
+    const std::string& imagePath() const { return imagePath_; }
+    bool isRegistered() const { return registered_; }
+
+    // A new instance made by the class's default factory, or nil for classes
+    // that cannot be made without arguments (abstract classes among them).
+    Ref<Object> createInstance();
+    bool canCreateInstances() const { return static_cast<bool>(factory_); }
+
+    // Runs the class's own initializer once, after its superclass's.
+    void ensureInitialized();
+
+    bool instancesRespondToSelector(SEL sel) const { return instanceMethodForSelector(sel) != nullptr; }
+    const Method* instanceMethodForSelector(SEL sel) const;
+    const Method* classMethodForSelector(SEL sel) const;
+    const Property* propertyForKey(std::string_view key) const;
+    // Groups (categories) add operations to classes defined elsewhere; an entry
+    // replaces an inherited or earlier one of the same selector.
+    void addInstanceMethod(Method method);
+    void addClassMethod(Method method);
+    void addProperty(std::string key, Property property);
+
+    std::string description() const override { return name_; }
+
+protected:
+    const Method* lookupMethod(SEL sel) const override { return classMethodForSelector(sel); }
+
+public:
+
+    // Lookups over registered classes.
+    static Class* named(std::string_view name);
+    static std::vector<Class*> allClasses();
+    // Every registered class that derives (directly or not) from `base`, in registration order.
+    static std::vector<Class*> subclassesOf(const Class* base);
+    // Registers `cls` (its superclasses first) under its name; registering again is harmless.
+    static void registerClass(Class* cls);
+    // Number of registrations so far; bundles read it around loading to find their classes.
+    static std::size_t registrationCount();
+
+protected:
+    Class() = default;
+
+private:
+    template <class T>
+    friend Class* makeClassObject(const char* name);
+    template <class T>
+    friend class ClassBuilder;
+    friend class Object;
+    friend void registerLibraryClasses(const void* address, void (*registration)());
+
+    const Method* findMethod(const std::unordered_map<SEL, Method, SELHash>& own, SEL sel, bool classSide) const;
+
+    std::string name_;
+    Class* superclass_ = nullptr;
+    int version_ = 0;
+    bool registered_ = false;
+    bool initialized_ = false;
+    std::string imagePath_;
+    std::function<Ref<Object>()> factory_;
+    void (*initialize_)() = nullptr;
+    std::unordered_map<SEL, Method, SELHash> instanceMethods_;
+    std::unordered_map<SEL, Method, SELHash> classMethods_;
+    StringMap<Property> properties_;
+    // Lookups through the superclass chain, cached; a change anywhere clears every cache.
+    mutable std::unordered_map<SEL, const Method*, SELHash> instanceCache_, classCache_;
+    mutable StringMap<const Property*>
+        propertyCache_;
+    mutable unsigned cacheGeneration_ = 0;
+    void validateCaches() const;
+};
+
+// The class object of T viewed as T's metaclass; nullptr when `cls` is not T or a subclass.
+template <class T>
+typename T::Meta* metaclassCast(Class* cls) {
+    return cls && cls->isSubclassOfClass(T::classObject()) ? static_cast<typename T::Meta*>(cls) : nullptr;
+}
+
+template <class T>
+void registerClass() {
+    Class::registerClass(T::classObject());
+}
+
+// Runs a library's registration function, recording which module registered each class.
+void registerLibraryClasses(const void* address, void (*registration)());
+
+// While one lives (around loading a bundle), a library whose registration
+// raises (two classes of one name) leaves the reason here instead of letting
+// the exception cross the dynamic loader.
+class RegistrationFailureCollector {
+public:
+    RegistrationFailureCollector();
+    ~RegistrationFailureCollector();
+    RegistrationFailureCollector(const RegistrationFailureCollector&) = delete;
+    RegistrationFailureCollector& operator=(const RegistrationFailureCollector&) = delete;
+    const std::vector<std::string>& failures() const { return failures_; }
+
+private:
+    friend void registerLibraryClasses(const void* address, void (*registration)());
+    RegistrationFailureCollector* outer_;
+    std::vector<std::string> failures_;
+};
+
+} // namespace ns
+
+// Defines a library's class registration, run once when the library is loaded:
+//   NS_REGISTER_CLASSES(QVKExpression) { ns::registerClass<KLTExpression>(); ... }
+#define NS_REGISTER_CLASSES(Library_)                                                                    \
+    static void nsRegisterClasses_##Library_();                                                          \
+    [[maybe_unused]] static const bool nsClassesRegistered_##Library_ =                                  \
+        (::ns::registerLibraryClasses(reinterpret_cast<const void*>(&nsRegisterClasses_##Library_),      \
+                                      &nsRegisterClasses_##Library_),                                    \
+         true);                                                                                          \
+    static void nsRegisterClasses_##Library_()

@@ -1,0 +1,172 @@
+#include "foundation/runtime/Object.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+
+namespace ns {
+
+Class* Object::classObject() {
+    static Class* cls = makeClassObject<Object>("NSObject");
+    return cls;
+}
+
+Object::~Object() = default;
+
+Class* Object::isa() const { return classObject(); }
+
+const std::string& Object::className() const { return isa()->name(); }
+
+bool Object::isKindOfClass(const Class* cls) const { return cls && isa()->isSubclassOfClass(cls); }
+
+bool Object::isMemberOfClass(const Class* cls) const { return isa() == cls; }
+
+std::string Object::description() const { return format("<%s: %p>", className(), static_cast<const void*>(this)); }
+
+Ref<Object> Object::copy() const {
+    raise(NSInvalidArgumentException, "-[%@ copyWithZone:]: unrecognized selector sent to instance %p", className(),
+          static_cast<const void*>(this));
+}
+
+Ref<Object> Object::mutableCopy() const {
+    raise(NSInvalidArgumentException, "-[%@ mutableCopyWithZone:]: unrecognized selector sent to instance %p",
+          className(), static_cast<const void*>(this));
+}
+
+void Object::encodeWithCoder(Coder*) const {
+    raise(NSInvalidArgumentException, "*** -[%@ encodeWithCoder:]: %@ does not support archiving", className(),
+          className());
+}
+
+Ref<Object> Object::initWithCoder(Coder*) {
+    raise(NSInvalidArgumentException, "*** -[%@ initWithCoder:]: %@ does not support archiving", className(), className());
+}
+
+Ref<Object> Object::awakeAfterUsingCoder(Coder*) { return this; }
+
+const Method* Object::lookupMethod(SEL sel) const { return isa()->instanceMethodForSelector(sel); }
+
+bool Object::respondsToSelector(SEL sel) const {
+    if (lookupMethod(sel)) return true;
+    const Object* target = forwardingTarget();
+    return target && target->respondsToSelector(sel);
+}
+
+bool Object::invokeMethod(SEL sel, Object* const* args, int count, Ref<Object>& result) {
+    const Method* method = lookupMethod(sel);
+    if (!method) {
+        Object* target = forwardingTarget();
+        return target && target->invokeMethod(sel, args, count, result);
+    }
+    if (method->arity != count)
+        raise(NSInvalidArgumentException, "-[%@ %@]: called with %d arguments", className(), sel.name(), count);
+    result = method->imp(this, args);
+    return true;
+}
+
+Ref<Object> Object::performSelector(SEL sel) {
+    Ref<Object> result;
+    if (!invokeMethod(sel, nullptr, 0, result)) doesNotRecognizeSelector(sel);
+    return result;
+}
+
+Ref<Object> Object::performSelector(SEL sel, Object* arg) {
+    Object* args[] = {arg};
+    Ref<Object> result;
+    if (!invokeMethod(sel, args, 1, result)) doesNotRecognizeSelector(sel);
+    return result;
+}
+
+Ref<Object> Object::performSelector(SEL sel, Object* arg1, Object* arg2) {
+    Object* args[] = {arg1, arg2};
+    Ref<Object> result;
+    if (!invokeMethod(sel, args, 2, result)) doesNotRecognizeSelector(sel);
+    return result;
+}
+
+void Object::doesNotRecognizeSelector(SEL sel) const {
+    raise(NSInvalidArgumentException, "%s[%@ %@]: unrecognized selector sent to %s %p",
+          dynamic_cast<const Class*>(this) ? "+" : "-", dynamic_cast<const Class*>(this) ? description() : className(),
+          sel.name(), dynamic_cast<const Class*>(this) ? "class" : "instance", static_cast<const void*>(this));
+}
+
+namespace {
+
+std::string capitalized(std::string_view key) {
+    std::string s(key);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+} // namespace
+
+Ref<Object> Object::valueForKey(std::string_view key) {
+    if (key == "self") return this;
+    if (const Property* property = isa()->propertyForKey(key)) return property->getter(this);
+    Ref<Object> result;
+    for (SEL getter : {SEL(key), SEL("is" + capitalized(key))}) {
+        const Method* method = lookupMethod(getter);
+        if (method && method->arity == 0) return method->imp(this, nullptr);
+    }
+    if (Object* target = forwardingTarget()) return target->valueForKey(key);
+    return valueForUndefinedKey(key);
+}
+
+void Object::setValueForKey(Object* value, std::string_view key) {
+    if (const Property* property = isa()->propertyForKey(key); property && property->setter) {
+        property->setter(this, value);
+        return;
+    }
+    const Method* method = lookupMethod(SEL("set" + capitalized(key) + ":"));
+    if (method && method->arity == 1) {
+        Object* args[] = {value};
+        method->imp(this, args);
+        return;
+    }
+    if (Object* target = forwardingTarget()) {
+        target->setValueForKey(value, key);
+        return;
+    }
+    setValueForUndefinedKey(value, key);
+}
+
+Ref<Object> Object::valueForKeyPath(std::string_view keyPath) {
+    auto dot = keyPath.find('.');
+    if (dot == std::string_view::npos) return valueForKey(keyPath);
+    Ref<Object> head = valueForKey(keyPath.substr(0, dot));
+    return head ? head->valueForKeyPath(keyPath.substr(dot + 1)) : nullptr;
+}
+
+void Object::setValueForKeyPath(Object* value, std::string_view keyPath) {
+    auto dot = keyPath.find('.');
+    if (dot == std::string_view::npos) return setValueForKey(value, keyPath);
+    Ref<Object> head = valueForKey(keyPath.substr(0, dot));
+    if (head) head->setValueForKeyPath(value, keyPath.substr(dot + 1));
+}
+
+Ref<Object> Object::valueForUndefinedKey(std::string_view key) {
+    raise(NSUnknownKeyException, "[<%@ %p> valueForUndefinedKey:]: this class is not key value coding-compliant for the key %@.",
+          className(), static_cast<const void*>(this), key);
+}
+
+void Object::setValueForUndefinedKey(Object*, std::string_view key) {
+    raise(NSUnknownKeyException, "[<%@ %p> setValue:forUndefinedKey:]: this class is not key value coding-compliant for the key %@.",
+          className(), static_cast<const void*>(this), key);
+}
+
+Object::Slot& Object::associationSlot(const void* key) {
+    if (!associations_) associations_ = std::make_unique<std::unordered_map<const void*, Slot>>();
+    return (*associations_)[key];
+}
+
+const Object::Slot* Object::findAssociationSlot(const void* key) const {
+    if (!associations_) return nullptr;
+    auto it = associations_->find(key);
+    return it == associations_->end() ? nullptr : &it->second;
+}
+
+void Object::removeAssociationSlot(const void* key) {
+    if (associations_) associations_->erase(key);
+}
+
+} // namespace ns

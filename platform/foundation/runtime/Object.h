@@ -1,0 +1,154 @@
+#pragma once
+// The root of every class of the system: an intrusive reference count, the
+// class link through which the runtime answers by name, equality distinct from
+// identity, dynamic messaging through the class's method table, key-value
+// coding through its property table, and associated storage for groups
+// (categories) that add state to objects of another library.
+#include "foundation/runtime/Export.h"
+#include "foundation/runtime/Ref.h"
+#include "foundation/runtime/Selector.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace ns {
+
+class Class;
+class Coder;
+class Object;
+struct Method;
+
+// A key under which a group keeps its own state on objects it does not define.
+// Declare one as a static object; its address is the key.
+template <class T>
+struct AssociationKey {};
+
+// Declares the runtime side of a class inside its body: the class object, the
+// typed link to it and the superclass alias `super`. Leaves access public.
+// Pair it with NS_DEFINE_CLASS in the class's source file.
+#define NS_OBJECT(Self_, Super_)                                                                    \
+public:                                                                                             \
+    using Self = Self_;                                                                             \
+    using super = Super_;                                                                           \
+    static ::ns::Class* classObject();                                                              \
+    ::ns::Class* isa() const override { return classObject(); }
+
+class Object {
+public:
+    // The class-side type of Object: class operations that subclasses override
+    // live on a `Meta` struct deriving from the superclass's `Meta`.
+    using Meta = Class;
+    using Self = Object;
+
+    Object() = default;
+    // Copying an object's state never copies its count or its associations.
+    Object(const Object&) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    void retain() const noexcept { ++refCount_; }
+    void release() const noexcept {
+        if (--refCount_ == 0) delete this;
+    }
+    std::uint32_t retainCount() const noexcept { return refCount_; }
+
+    static Class* classObject();
+    virtual Class* isa() const;
+    const std::string& className() const;
+    bool isKindOfClass(const Class* cls) const;
+    bool isMemberOfClass(const Class* cls) const;
+
+    // Equality, as opposed to identity (pointer ==).
+    virtual bool isEqual(const Object* other) const { return other == this; }
+    virtual std::size_t hash() const { return std::hash<const void*>{}(this); }
+    virtual std::string description() const;
+    // The text of a string object, nullptr for every other object: lets hot
+    // paths (dictionary keys) recognise strings without a dynamic cast.
+    virtual const std::string* textIfString() const noexcept { return nullptr; }
+    // Raises NSInvalidArgumentException for classes that do not support copying.
+    virtual Ref<Object> copy() const;
+    virtual Ref<Object> mutableCopy() const;
+
+    // Archiving. A class that can be archived overrides encodeWithCoder and
+    // initWithCoder; archivers make the instance through its class's factory,
+    // then call initWithCoder, then awakeAfterUsingCoder, and use the object
+    // each answers (so a class can hand back a shared instance instead).
+    virtual bool supportsCoding() const { return false; }
+    virtual void encodeWithCoder(Coder* coder) const;
+    virtual Ref<Object> initWithCoder(Coder* coder);
+    virtual Ref<Object> awakeAfterUsingCoder(Coder* coder);
+    // The class written into archives for this object.
+    virtual Class* classForCoder() const { return isa(); }
+
+    // Dynamic messaging through the method table of the class.
+    bool respondsToSelector(SEL sel) const;
+    Ref<Object> performSelector(SEL sel);
+    Ref<Object> performSelector(SEL sel, Object* arg);
+    Ref<Object> performSelector(SEL sel, Object* arg1, Object* arg2);
+    // The object to which selectors and keys that this one does not answer go.
+    virtual Object* forwardingTarget() const { return nullptr; }
+    [[noreturn]] virtual void doesNotRecognizeSelector(SEL sel) const;
+
+    // Key-value coding: keys resolve through the class's property table, then
+    // through zero-argument (getter) or one-argument ("setKey:") methods, then
+    // through the forwarding target, then the undefined-key hooks.
+    virtual Ref<Object> valueForKey(std::string_view key);
+    virtual void setValueForKey(Object* value, std::string_view key);
+    virtual Ref<Object> valueForKeyPath(std::string_view keyPath);
+    virtual void setValueForKeyPath(Object* value, std::string_view keyPath);
+    virtual Ref<Object> valueForUndefinedKey(std::string_view key);
+    virtual void setValueForUndefinedKey(Object* value, std::string_view key);
+
+    // Associated storage, made on first request and destroyed with the object.
+    template <class T>
+    T& associated(const AssociationKey<T>& key) {
+        Slot& slot = associationSlot(&key);
+        if (!slot.value) slot = Slot{std::make_shared<T>()};
+        return *static_cast<T*>(slot.value.get());
+    }
+    template <class T>
+    T* findAssociated(const AssociationKey<T>& key) const {
+        const Slot* slot = findAssociationSlot(&key);
+        return slot ? static_cast<T*>(slot->value.get()) : nullptr;
+    }
+    template <class T>
+    void removeAssociated(const AssociationKey<T>& key) {
+        removeAssociationSlot(&key);
+    }
+
+protected:
+    // The method that answers `sel` for this receiver: the class's instance
+    // method; class objects answer with their class methods.
+    virtual const Method* lookupMethod(SEL sel) const;
+    // Calls the method registered for `sel` with up to two object arguments.
+    // Answers false, without calling, when the selector is not in the table.
+    bool invokeMethod(SEL sel, Object* const* args, int count, Ref<Object>& result);
+
+private:
+    struct Slot {
+        std::shared_ptr<void> value;
+    };
+    Slot& associationSlot(const void* key);
+    const Slot* findAssociationSlot(const void* key) const;
+    void removeAssociationSlot(const void* key);
+
+    mutable std::uint32_t refCount_ = 0;
+    std::unique_ptr<std::unordered_map<const void*, Slot>> associations_;
+};
+
+// The typed form of isKindOfClass: nullptr unless `object` is a T.
+template <class T>
+T* dynamicCast(Object* object) {
+    return dynamic_cast<T*>(object);
+}
+// The owning form, for results that would otherwise die at the end of the expression.
+template <class T, class U>
+Ref<T> dynamicCast(const Ref<U>& object) {
+    return Ref<T>(dynamic_cast<T*>(object.get()));
+}
+
+} // namespace ns

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/time/Clock.h"
+
+#include <cstdint>
+
+namespace ns {
+
+// Calendar arithmetic works on instants within about 250,000 years of the
+// reference date; beyond that whole microseconds no longer fit 64 bits.
+inline constexpr TimeInterval kLargestCalendarTimeInterval = 8e12;
+
+bool isCalendarTimeInterval(TimeInterval interval);
+
+// The whole seconds up to the instant (rounded down); an instant outside the
+// calendar range or not a number raises.
+std::int64_t wholeSecondsOfTimeInterval(TimeInterval interval);
+
+[[noreturn]] void raiseTimeIntervalOutOfRange(TimeInterval interval);
+[[noreturn]] void raiseCalendarFieldsOutOfRange();
+
+} // namespace ns

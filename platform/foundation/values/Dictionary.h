@@ -1,0 +1,84 @@
+#pragma once
+// Keyed collections with value equality of keys. Entries keep the order in
+// which they were added, so property lists and archives are written in a
+// stable order.
+#include "foundation/runtime/Object.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ns {
+
+class Array;
+
+struct ObjectKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const Object* o) const { return o->hash(); }
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct ObjectKeyEqual {
+    using is_transparent = void;
+    bool operator()(const Object* a, const Object* b) const { return a->isEqual(b); }
+    bool operator()(const Object* a, std::string_view b) const;
+    bool operator()(std::string_view a, const Object* b) const { return (*this)(b, a); }
+};
+
+class Dictionary : public Object {
+    NS_OBJECT(Dictionary, Object)
+
+    using Entry = std::pair<Ref<Object>, Ref<Object>>;
+
+    Dictionary() = default;
+    Dictionary(const Dictionary& other);
+
+    std::size_t count() const { return entries_.size(); }
+    Object* objectForKey(const Object* key) const;
+    Object* objectForKey(std::string_view key) const;
+    // In insertion order.
+    const std::vector<Entry>& entries() const { return entries_; }
+    Ref<Array> allKeys() const;
+    Ref<Array> allValues() const;
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+    bool isEqual(const Object* other) const override;
+    std::size_t hash() const override { return entries_.size(); }
+    std::string description() const override;
+    Ref<Object> copy() const override;
+    Ref<Object> mutableCopy() const override;
+
+    // A dictionary answers its entries by key; keys that start with "@" go to the object's own keys.
+    Ref<Object> valueForKey(std::string_view key) override;
+    void setValueForKey(Object* value, std::string_view key) override;
+
+protected:
+    // Replaces the value of an existing key (keeping its place) or appends.
+    void put(Object* value, Object* key);
+    void erase(const Object* key);
+    void clear();
+
+private:
+    void reindex();
+    std::vector<Entry> entries_;
+    std::unordered_map<const Object*, std::size_t, ObjectKeyHash, ObjectKeyEqual> index_;
+};
+
+class MutableDictionary : public Dictionary {
+    NS_OBJECT(MutableDictionary, Dictionary)
+
+    MutableDictionary() = default;
+
+    // A nil value or key raises NSInvalidArgumentException.
+    void setObjectForKey(Object* value, Object* key);
+    void setObjectForKey(Object* value, std::string_view key);
+    void removeObjectForKey(const Object* key) { erase(key); }
+    void removeObjectForKey(std::string_view key);
+    void removeAllObjects() { clear(); }
+    void addEntriesFromDictionary(const Dictionary* other);
+    Ref<Object> copy() const override;
+};
+
+} // namespace ns
