@@ -133,8 +133,8 @@ std::pair<double, Ref<ns::DecimalNumber>> timedRun() {
 
 void compareWithPython() {
     const auto [rate, total] = timedRun();
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "expression_bench.py";
-    const std::string command = "python3 '" + script.string() + "' " + std::to_string(evaluations) + " " +
+    const auto script = std::filesystem::path(QUIVERA_SOURCE_DIR) / "bench/expression_bench.py";
+    const std::string command = std::string(QUIVERA_PYTHON) + " '" + script.string() + "' " + std::to_string(evaluations) + " " +
                                 std::to_string(distinctRecords);
     double pythonRate = 0;
     char pythonTotal[128] = {};

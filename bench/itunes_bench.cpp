@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path sourceRoot = fs::path(__FILE__).parent_path().parent_path();
+const fs::path sourceRoot = QUIVERA_SOURCE_DIR;
 
 fs::path libraryPath() {
     fs::path folder = std::getenv("QUIVERA_MUSIC_LIBRARY_FOLDER") ? fs::path(std::getenv("QUIVERA_MUSIC_LIBRARY_FOLDER"))
@@ -33,7 +33,7 @@ fs::path libraryPath() {
     fs::path path = folder / "iTunes Music Library.xml";
     if (!fs::exists(path)) {
         fs::create_directories(folder);
-        std::string command = "python3 '" + (sourceRoot / "tests/tools/make_music_library.py").string() +
+        std::string command = std::string(QUIVERA_PYTHON) + " '" + (sourceRoot / "tests/tools/make_music_library.py").string() +
                               "' --tracks 50000 '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not make %s\n", path.c_str());
     }
@@ -48,7 +48,7 @@ struct Python {
 const Python& plistlib() {
     static const Python python = [] {
         std::string command =
-            "python3 '" + (sourceRoot / "bench/itunes_plistlib.py").string() + "' '" + libraryPath().string() + "'";
+            std::string(QUIVERA_PYTHON) + " '" + (sourceRoot / "bench/itunes_plistlib.py").string() + "' '" + libraryPath().string() + "'";
         Python value;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             if (std::fscanf(pipe, "%lf %lf %lf", &value.wall, &value.cpu, &value.peakBytes) != 3) value = {};

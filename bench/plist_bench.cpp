@@ -2,7 +2,8 @@
 // (about 100 MB of XML, made by tests/tools/make_music_library.py; set
 // QUIVERA_MUSIC_LIBRARY to use another file), against Python's plistlib.load
 // on the same file in the same run; and writing and reading binary property
-// lists of up to 1,000,000 objects, which must grow linearly.
+// lists of up to 4,000,000 objects, which must grow linearly (whole_process.py
+// sets this against plistlib).
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
@@ -23,13 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path sourceRoot = fs::path(__FILE__).parent_path().parent_path();
+const fs::path sourceRoot = QUIVERA_SOURCE_DIR;
 
 fs::path musicLibraryPath() {
     if (const char* path = std::getenv("QUIVERA_MUSIC_LIBRARY")) return path;
     fs::path path = fs::temp_directory_path() / "quivera-music-library-50000.xml";
     if (!fs::exists(path)) {
-        std::string command = "python3 '" + (sourceRoot / "tests/tools/make_music_library.py").string() +
+        std::string command = std::string(QUIVERA_PYTHON) + " '" + (sourceRoot / "tests/tools/make_music_library.py").string() +
                               "' --tracks 50000 '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not make %s\n", path.c_str());
     }
@@ -52,7 +53,7 @@ struct Seconds {
 // time (the machine may be shared while benchmarks run); zero without python3.
 Seconds plistlibSeconds() {
     static const Seconds seconds = [] {
-        std::string command = "python3 -c \"import plistlib, sys, time; f = open(sys.argv[1], 'rb'); "
+        std::string command = std::string(QUIVERA_PYTHON) + " -c \"import plistlib, sys, time; f = open(sys.argv[1], 'rb'); "
                               "t = time.perf_counter(); c = time.process_time(); plistlib.load(f); "
                               "print(time.perf_counter() - t, time.process_time() - c)\" '" +
                               musicLibraryPath().string() + "'";
@@ -131,7 +132,7 @@ void BM_WriteBinary(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
-BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->RangeMultiplier(2)->Range(1 << 18, 1 << 20)->Arg(1'000'000)->Complexity(benchmark::oN);
+BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->RangeMultiplier(2)->Range(1 << 18, 1 << 22)->Arg(1'000'000)->Complexity(benchmark::oN);
 
 void BM_ReadBinary(benchmark::State& state) {
     auto data = ns::PropertyListSerialization::dataWithPropertyList(records(state.range(0)), ns::PropertyListFormat::Binary);

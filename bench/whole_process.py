@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Side-by-side figures for the readers, the music library, expressions and
+the binary writer, each against its reference in the same run. Whole-process
+work is measured per child (wall clock and peak resident size from wait4);
+each row is the median of ROUNDS interleaved runs of ours and the reference,
+so load from other work on the machine falls on both. Python runs as the
+interpreter that runs this script (sys.executable), never through a shim.
+
+    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE]
+
+BUILD_DIR is the release build (build/release). The music library defaults to
+the one bench/itunes_bench.cpp makes. Prints a Markdown table.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parent.parent
+PLISTLIB_LOAD = "import plistlib, sys\nwith open(sys.argv[1], 'rb') as f: plistlib.load(f)"
+
+
+def run(command):
+    """Wall seconds and peak resident MiB of one child process."""
+    begin = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = child.stdout.read()
+    err = child.stderr.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - begin
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed: {err.decode(errors='replace')}")
+    return wall, usage.ru_maxrss / 1024, out.decode()
+
+
+def interleaved(commands, rounds):
+    """For each named command, the medians of its wall time and peak memory."""
+    samples = {name: [] for name in commands}
+    for _ in range(rounds):
+        for name, command in commands.items():
+            samples[name].append(run(command)[:2])
+    return {name: (statistics.median(s[0] for s in runs), statistics.median(s[1] for s in runs))
+            for name, runs in samples.items()}
+
+
+def google_benchmark(program, pattern):
+    out = run([program, f"--benchmark_filter={pattern}", "--benchmark_format=json"])[2]
+    return json.loads(out)["benchmarks"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", type=Path)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--library", type=Path,
+                        default=Path("/tmp/quivera-itunes-50000/iTunes Music Library.xml"))
+    args = parser.parse_args()
+    bench = args.build / "bench"
+    library = str(args.library)
+    if not args.library.exists():
+        sys.exit(f"{library} is missing: run {bench / 'itunes_bench'} once, or make it with "
+                 "tests/tools/make_music_library.py --tracks 50000")
+    size_mib = args.library.stat().st_size / 2**20
+    rows = []
+
+    parse = interleaved({
+        "ours": [str(bench / "plist_read"), library],
+        "libxml2": [str(bench / "xml_scan"), library],
+        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
+    }, args.rounds)
+    (ours, ours_mem), (scan, scan_mem), (py, _) = parse["ours"], parse["libxml2"], parse["plistlib"]
+    rows.append((f"parse {size_mib:.1f} MiB XML property list, whole process",
+                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; plistlib {py:.2f} s",
+                 "<= 1.0x libxml2; peak <= 2x file", f"{ours / scan:.2f}x libxml2 time"))
+
+    open_ = interleaved({
+        "ours": [str(bench / "itunes_open"), library],
+        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
+    }, args.rounds)
+    (ours, ours_mem), (py, _) = open_["ours"], open_["plistlib"]
+    rows.append(("open the music library, whole process",
+                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+                 f"plistlib load {py:.2f} s", ">= 20x plistlib; peak <= 1.5x file", f"{py / ours:.1f}x faster"))
+
+    os.environ["QUIVERA_MUSIC_LIBRARY_FOLDER"] = str(args.library.parent)
+    groupings, search = [], []
+    for _ in range(args.rounds):
+        for result in google_benchmark(str(bench / "itunes_bench"), "AllFourGroupings|ThreeWordSearch"):
+            (groupings if "Groupings" in result["name"] else search).append(result["real_time"])
+    rows.append(("all four groupings / three-word search",
+                 f"{statistics.median(groupings):.1f} ms / {statistics.median(search):.2f} ms", "-",
+                 "<= 50 ms / <= 10 ms", "-"))
+
+    ratios, rates = [], []
+    for _ in range(args.rounds):
+        out = run([str(bench / "expression_bench"), "--benchmark_filter=^$"])[2]
+        fields = dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
+        if "NO" in fields.get("  sums agree", "NO"):
+            sys.exit("expression sums disagree with Python's decimal")
+        ratios.append(float(fields["  ratio"].strip().rstrip("x")))
+        rates.append((int(fields["  QVKExpression"].split()[0]), int(fields["  Python decimal (38)"].split()[0])))
+    ours_rate = statistics.median(r[0] for r in rates)
+    py_rate = statistics.median(r[1] for r in rates)
+    rows.append(("expression evaluation, 15-node tree, 1M evaluations",
+                 f"{1e9 / ours_rate:.0f} ns/evaluation", f"Python decimal {1e9 / py_rate:.0f} ns/evaluation",
+                 ">= 10x (stretch 20x)",
+                 f"{statistics.median(ratios):.1f}x (range {min(ratios):.1f}-{max(ratios):.1f}x)"))
+
+    per_object = {}
+    for _ in range(args.rounds):
+        for result in google_benchmark(str(bench / "plist_bench"), "BM_WriteBinary/"):
+            objects = int(result["name"].split("/")[1])
+            per_object.setdefault(objects, []).append(result["real_time"] * 1e6 / objects)
+    medians = {n: statistics.median(v) for n, v in sorted(per_object.items())}
+    python_write = statistics.median(float(run([sys.executable, str(SOURCE / "bench/plist_write_plistlib.py"),
+                                                 "1000000"])[2]) for _ in range(args.rounds))
+    smallest, largest = min(medians), max(medians)
+    rows.append((f"binary property list write, per object, {smallest // 1000}k -> {largest / 1e6:.0f}M objects",
+                 " -> ".join(f"{v:.0f}" for v in medians.values()) + " ns",
+                 f"plistlib {python_write:.2f} s at 1M ({python_write * 1e3:.0f} ns/object)",
+                 "flat within 1.5x", f"{medians[largest] / medians[smallest]:.2f}x growth; "
+                 f"{python_write * 1e9 / 1e6 / medians.get(1 << 20, medians[largest]):.0f}x plistlib"))
+
+    print("| work | now | reference in the same run | target | ratio |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
