@@ -49,7 +49,7 @@ def interleaved(commands, rounds):
 
 def google_benchmark(program, pattern):
     out = run([program, f"--benchmark_filter={pattern}", "--benchmark_format=json"])[2]
-    return json.loads(out)["benchmarks"]
+    return [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
 
 
 def main():

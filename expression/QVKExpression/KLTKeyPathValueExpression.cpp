@@ -11,9 +11,16 @@ void KLTKeyPathValueExpression::describeClass(ns::ClassBuilder<KLTKeyPathValueEx
 
 using namespace ns;
 
+void KLTKeyPathValueExpression::setKeyPath(std::string keyPath) {
+    keyPath_ = std::move(keyPath);
+    // Dictionaries answer "@..." keys and dotted paths otherwise than entries.
+    isSingleKey_ = keyPath_.find('.') == std::string::npos && !keyPath_.starts_with("@");
+    lastEntry_ = 0;
+}
+
 Ref<Object> KLTKeyPathValueExpression::copy() const {
     auto copy = dynamicCast<KLTKeyPathValueExpression>(const_cast<Class*>(isa())->createInstance());
-    copy->keyPath_ = keyPath_;
+    copy->setKeyPath(keyPath_);
     return copy;
 }
 
@@ -32,12 +39,35 @@ Ref<Object> KLTKeyPathValueExpression::initWithCoder(Coder* coder) {
     Ref<Object> keyPath =
         coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.keyPath") : coder->decodeObject();
     auto* text = dynamic_cast<String*>(keyPath.get());
-    keyPath_ = text ? text->string() : std::string();
+    setKeyPath(text ? text->string() : std::string());
     return this;
 }
 
+Object* KLTKeyPathValueExpression::dictionaryValue(const Dictionary* dictionary) const {
+    const auto& entries = dictionary->entries();
+    if (lastEntry_ < entries.size()) {
+        const auto& [key, value] = entries[lastEntry_];
+        const std::string* text = key->textIfString();
+        if (text && *text == keyPath_) return value.get();
+    }
+    Object* value = dictionary->objectForKey(std::string_view(keyPath_));
+    if (!value) return nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].second.get() == value && ObjectKeyEqual{}(entries[i].first.get(), keyPath_)) {
+            lastEntry_ = i;
+            break;
+        }
+    }
+    return value;
+}
+
 Ref<Object> KLTKeyPathValueExpression::expressionValueWithObject(Object* object, const Dictionary*) const {
-    return object ? object->valueForKeyPath(keyPath_) : nullptr;
+    if (!object) return nullptr;
+    // Only the dictionary classes themselves: a subclass may answer keys its own way.
+    Class* cls = object->isa();
+    if (isSingleKey_ && (cls == Dictionary::classObject() || cls == MutableDictionary::classObject()))
+        return dictionaryValue(static_cast<const Dictionary*>(object));
+    return object->valueForKeyPath(keyPath_);
 }
 
 void KLTKeyPathValueExpression::describeWithDictionary(MutableDictionary* dictionary) const {

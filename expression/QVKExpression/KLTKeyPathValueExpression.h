@@ -10,14 +10,14 @@ class KLTKeyPathValueExpression : public KLTExpression {
     static void describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b);
 
     // The key path "description".
-    KLTKeyPathValueExpression() : keyPath_("description") {}
-    explicit KLTKeyPathValueExpression(std::string keyPath) : keyPath_(std::move(keyPath)) {}
+    KLTKeyPathValueExpression() : KLTKeyPathValueExpression("description") {}
+    explicit KLTKeyPathValueExpression(std::string keyPath) { setKeyPath(std::move(keyPath)); }
 
     ns::Ref<ns::Object> copy() const override;
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 
-    void setKeyPath(const std::string& keyPath) { keyPath_ = keyPath; }
+    void setKeyPath(std::string keyPath);
     std::string keyPath() const override { return keyPath_; }
 
     // The object's value for the key path; nil for a nil object.
@@ -30,5 +30,12 @@ class KLTKeyPathValueExpression : public KLTExpression {
     bool canSetExpressionDefinition() const override { return true; }
 
 private:
+    // A key path of one plain key read from a dictionary, as most are: the
+    // entry where the key was found last time is tried first, since the
+    // records a tree is evaluated over usually share one shape.
+    ns::Object* dictionaryValue(const ns::Dictionary* dictionary) const;
+
     std::string keyPath_;
+    bool isSingleKey_ = false;
+    mutable std::size_t lastEntry_ = 0;
 };

@@ -53,8 +53,11 @@ void DecimalCompact(Decimal& number) {
         return power;
     }();
     const bool exponentInRange = number.exponent >= DecimalMinExponent && number.exponent <= DecimalMaxExponent;
+    // A 64-bit remainder is a multiplication; a 128-bit one is a library call.
+    const bool endsInZero = (number.mantissa >> 64) == 0 ? static_cast<std::uint64_t>(number.mantissa) % 10 == 0
+                                                         : number.mantissa % 10 == 0;
     if (number.mantissa == 0 ? (number.exponent == 0 && !number.isNegative)
-                             : (number.mantissa < limit && number.mantissa % 10 != 0 && exponentInRange))
+                             : (number.mantissa < limit && !endsInZero && exponentInRange))
         return;
     number = DecimalWithMantissa(number.mantissa, number.exponent, number.isNegative);
 }

@@ -59,6 +59,79 @@ ExactDecimal exactSum(const Decimal& left, const Decimal& right) {
     return ExactDecimal{subtract(UInt256(smaller), larger), exponent, b.isNegative, false};
 }
 
+// Everyday values have mantissas of at most 19 digits. When both operands
+// have such mantissas and the exact result needs neither rounding to 38
+// digits nor to the scale, it is computed here in 128 bits and only its
+// trailing zeros are dropped, which is what the general path would give after
+// all its 256-bit work. Each answers false when the general path must decide.
+constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
+constexpr UInt128 tenToThe38 = UInt128(tenToThe19) * tenToThe19;
+
+bool isShortOperand(const Decimal& number) {
+    return !number.isNaN && (number.mantissa >> 64) == 0 && number.exponent >= DecimalMinExponent &&
+           number.exponent <= DecimalMaxExponent;
+}
+
+// The exact result mantissa x 10^exponent (exponent within the range, the
+// mantissa below 10^38), compacted into `result` when the scale keeps it whole.
+bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative, int scale) {
+    if (mantissa == 0) {
+        result = Decimal{};
+        return true;
+    }
+    if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
+    while (exponent < DecimalMaxExponent && (mantissa >> 64) == 0 && static_cast<std::uint64_t>(mantissa) % 10 == 0) {
+        mantissa = static_cast<std::uint64_t>(mantissa) / 10;
+        ++exponent;
+    }
+    while (exponent < DecimalMaxExponent && (mantissa >> 64) != 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    result = Decimal{mantissa, exponent, isNegative, false};
+    return true;
+}
+
+bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int scale) {
+    if (!isShortOperand(left) || !isShortOperand(right)) return false;
+    const bool leftIsCoarser = left.exponent >= right.exponent;
+    const Decimal& a = leftIsCoarser ? left : right;
+    const Decimal& b = leftIsCoarser ? right : left;
+    const int difference = a.exponent - b.exponent;
+    if (difference > 19 && a.mantissa != 0) return false;
+    // Below 2^64 x 10^19 < 2^128, and the sum of two such values stays below 2^129 / 2: no overflow.
+    const UInt128 larger = difference > 19 ? 0 : a.mantissa * powerOfTen(difference).low128();
+    const UInt128 smaller = b.mantissa;
+    if (a.isNegative == b.isNegative) {
+        const UInt128 sum = larger + smaller;
+        if (sum >= tenToThe38) return false;
+        return storeExact(result, sum, b.exponent, a.isNegative, scale);
+    }
+    if (larger >= smaller) return storeExact(result, larger - smaller, b.exponent, a.isNegative, scale);
+    return storeExact(result, smaller - larger, b.exponent, b.isNegative, scale);
+}
+
+bool shortProduct(Decimal& result, const Decimal& a, const Decimal& b, int scale) {
+    if (!isShortOperand(a) || !isShortOperand(b)) return false;
+    const UInt128 product = a.mantissa * b.mantissa;
+    const int exponent = a.exponent + b.exponent;
+    if (product != 0 && (product >= tenToThe38 || exponent < DecimalMinExponent || exponent > DecimalMaxExponent))
+        return false;
+    return storeExact(result, product, exponent, a.isNegative != b.isNegative, scale);
+}
+
+// Only quotients without remainder: dividing by 10^k (a mantissa of 1) is then
+// just a shift of the exponent.
+bool shortQuotient(Decimal& result, const Decimal& a, const Decimal& b, int scale) {
+    if (!isShortOperand(a) || !isShortOperand(b) || b.mantissa == 0) return false;
+    const std::uint64_t dividend = static_cast<std::uint64_t>(a.mantissa);
+    const std::uint64_t divisor = static_cast<std::uint64_t>(b.mantissa);
+    if (dividend % divisor != 0) return false;
+    const int exponent = a.exponent - b.exponent;
+    if (dividend != 0 && (exponent < DecimalMinExponent || exponent > DecimalMaxExponent)) return false;
+    return storeExact(result, dividend / divisor, exponent, a.isNegative != b.isNegative, scale);
+}
+
 // A not-a-number operand makes the result not a number, without an error.
 bool eitherIsNotANumber(Decimal& result, const Decimal& a, const Decimal& b) {
     if (!a.isNaN && !b.isNaN) return false;
@@ -70,6 +143,7 @@ bool eitherIsNotANumber(Decimal& result, const Decimal& a, const Decimal& b) {
 
 CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
                             int scale) {
+    if (shortSum(result, left, right, scale)) return CalculationError::NoError;
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -83,6 +157,7 @@ CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Dec
 
 CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
                                  int scale) {
+    if (shortProduct(result, left, right, scale)) return CalculationError::NoError;
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -93,6 +168,7 @@ CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Dec
 
 CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
                                int scale) {
+    if (shortQuotient(result, left, right, scale)) return CalculationError::NoError;
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;

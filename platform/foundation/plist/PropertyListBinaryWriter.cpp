@@ -31,39 +31,45 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Maps a hash and an equality test to the index of the first object that passed it.
+// Maps a hash and an equality test to the index of the first object that
+// passed it. A slot is 8 bytes, 32 bits of the hash and the index, and the
+// table fills to three quarters before it doubles: a table for millions of
+// objects stays a fraction of their size and most probes stay in one cache
+// line. The slot's position comes from its stored hash bits, so growing needs
+// no second look at the objects.
 class IndexTable {
 public:
     // The index already stored for an equal object, or `candidate`, now stored.
     template <class Equal>
-    std::size_t findOrAdd(std::uint64_t hash, std::size_t candidate, Equal&& equal) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::uint32_t findOrAdd(std::uint64_t hash, std::uint32_t candidate, Equal&& equal) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+        const std::size_t mask = slots_.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.index == empty) {
-                slot = {hash, candidate};
+                slot = {tag, candidate};
                 ++count_;
                 return candidate;
             }
-            if (slot.hash == hash && equal(slot.index)) return slot.index;
+            if (slot.tag == tag && equal(slot.index)) return slot.index;
         }
     }
 
 private:
-    static constexpr std::size_t empty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t empty = static_cast<std::uint32_t>(-1);
     struct Slot {
-        std::uint64_t hash;
-        std::size_t index = empty;
+        std::uint32_t tag;
+        std::uint32_t index = empty;
     };
 
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.index == empty) continue;
-            std::size_t i = slot.hash & mask;
+            std::size_t i = slot.tag & mask;
             while (slots_[i].index != empty) i = (i + 1) & mask;
             slots_[i] = slot;
         }
@@ -87,6 +93,10 @@ public:
     void write(const Object* root) {
         number(root, 0);
         refSize_ = bytesFor(objects_.size());
+        // Growing a buffer of hundreds of megabytes by doubling copies it
+        // several times and touches twice the memory; the first pass knows
+        // nearly how much will be written.
+        out_.reserve(out_.size() + 8 + payloadBytes_ + refs_.size() * refSize_ + objects_.size() * 8 + 32);
         out_.insert(out_.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
         std::vector<std::uint64_t> offsets;
         offsets.reserve(objects_.size());
@@ -106,31 +116,41 @@ public:
     }
 
 private:
+    // Object indices and counts are 32 bits: a list of four billion objects
+    // could not be held in memory, and smaller entries keep the passes in cache.
     struct Entry {
         const Object* object;
+        std::uint64_t bits;        // scalars: the value; containers: where their references start in refs_
+        std::uint32_t count = 0;   // containers: their number of references
         Kind kind;
-        std::uint64_t bits;      // scalars: the value; containers: where their references start in refs_
-        std::size_t count = 0;   // containers: their number of references
     };
 
-    std::size_t add(const Object* object, Kind kind, std::uint64_t bits = 0) {
-        objects_.push_back({object, kind, bits});
-        return objects_.size() - 1;
+    // The index the next new object gets.
+    std::uint32_t nextIndex() const {
+        if (objects_.size() >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+        return static_cast<std::uint32_t>(objects_.size());
     }
 
-    std::size_t scalar(const Object* object, Kind kind, std::uint64_t bits) {
-        std::size_t index = scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), objects_.size(), [&](std::size_t i) {
+    void add(const Object* object, Kind kind, std::uint64_t bits, std::size_t payload) {
+        objects_.push_back({object, bits, 0, kind});
+        payloadBytes_ += payload;
+    }
+
+    std::uint32_t scalar(const Object* object, Kind kind, std::uint64_t bits) {
+        const std::uint32_t next = nextIndex();
+        std::uint32_t index = scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), next, [&](std::uint32_t i) {
             return objects_[i].kind == kind && objects_[i].bits == bits;
         });
-        if (index == objects_.size()) add(object, kind, bits);
+        if (index == next) add(object, kind, bits, 17);
         return index;
     }
 
-    std::size_t bytes(const Object* object, Kind kind, std::string_view text) {
-        std::size_t index = (kind == Kind::String ? strings_ : data_).findOrAdd(std::hash<std::string_view>{}(text), objects_.size(), [&](std::size_t i) {
+    std::uint32_t bytes(const Object* object, Kind kind, std::string_view text) {
+        const std::uint32_t next = nextIndex();
+        std::uint32_t index = (kind == Kind::String ? strings_ : data_).findOrAdd(std::hash<std::string_view>{}(text), next, [&](std::uint32_t i) {
             return textOf(objects_[i]) == text;
         });
-        if (index == objects_.size()) add(object, kind);
+        if (index == next) add(object, kind, 0, text.size() + 9);
         return index;
     }
 
@@ -140,7 +160,7 @@ private:
     }
 
     // Gives `object` its index, numbering what it contains after it.
-    std::size_t number(const Object* object, int depth) {
+    std::uint32_t number(const Object* object, int depth) {
         if (!object) raiseUnsupportedObject(object);
         if (auto* s = dynamic_cast<const String*>(object)) return bytes(object, Kind::String, s->string());
         if (auto* n = dynamic_cast<const Number*>(object)) return numberOf(n);
@@ -152,16 +172,18 @@ private:
         auto* array = dynamic_cast<const Array*>(object);
         auto* dictionary = dynamic_cast<const Dictionary*>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);
-        std::size_t index = containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), objects_.size(),
-                                                  [&](std::size_t i) { return objects_[i].object == object; });
-        if (index != objects_.size()) {
+        const std::uint32_t next = nextIndex();
+        std::uint32_t index = containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
+                                                    [&](std::uint32_t i) { return objects_[i].object == object; });
+        if (index != next) {
             if (objects_[index].count == open) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
             return index;
         }
         if (depth > maxDepth) raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
         std::size_t count = array ? array->count() : dictionary->count() * 2;
+        if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
         std::size_t start = refs_.size();
-        add(object, array ? Kind::Array : Kind::Dictionary, start);
+        add(object, array ? Kind::Array : Kind::Dictionary, start, 9);
         objects_[index].count = open;
         // The references are placed before the children are numbered; the
         // children's own references follow them.
@@ -169,7 +191,7 @@ private:
         if (array) {
             std::size_t i = start;
             for (const auto& item : *array) {
-                std::size_t ref = number(item.get(), depth + 1);
+                std::uint32_t ref = number(item.get(), depth + 1);
                 refs_[i++] = ref;
             }
         } else {
@@ -177,17 +199,17 @@ private:
             for (const auto& [key, value] : *dictionary) {
                 if (!dynamic_cast<const String*>(key.get()))
                     raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
-                std::size_t keyRef = number(key.get(), depth + 1);
+                std::uint32_t keyRef = number(key.get(), depth + 1);
                 refs_[keys++] = keyRef;
-                std::size_t valueRef = number(value.get(), depth + 1);
+                std::uint32_t valueRef = number(value.get(), depth + 1);
                 refs_[values++] = valueRef;
             }
         }
-        objects_[index].count = count;
+        objects_[index].count = static_cast<std::uint32_t>(count);
         return index;
     }
 
-    std::size_t numberOf(const Number* n) {
+    std::uint32_t numberOf(const Number* n) {
         switch (n->kind()) {
         case Number::Kind::Bool: return scalar(n, Kind::Boolean, n->boolValue());
         case Number::Kind::Signed: return scalar(n, Kind::Signed, static_cast<std::uint64_t>(n->longLongValue()));
@@ -271,12 +293,13 @@ private:
     }
 
     // The count of a container whose contents are still being numbered.
-    static constexpr std::size_t open = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
 
     std::vector<std::uint8_t>& out_;
     std::vector<Entry> objects_;
-    std::vector<std::size_t> refs_;
+    std::vector<std::uint32_t> refs_;
     std::size_t refSize_ = 1;
+    std::size_t payloadBytes_ = 0;
     IndexTable strings_, data_, scalars_, containers_;
 };
 

@@ -259,3 +259,35 @@ TEST(KLTPlatformAdditions, EffectiveClassesAndMidnightAndPredicateNames) {
     for (const auto& name : *names)
         EXPECT_FALSE(name->description().starts_with("_"));
 }
+
+// A key-path leaf remembers where it last found its key in a dictionary; the
+// answers must not depend on what it read before.
+TEST(KLTExpression, KeyPathLeafAnswersEachRecordByItsOwnEntries) {
+    auto record = [](std::initializer_list<std::pair<const char*, int>> entries) {
+        auto dictionary = ns::make<ns::MutableDictionary>();
+        for (auto [key, value] : entries) dictionary->setObjectForKey(ns::Number::withInt(value).get(), key);
+        return dictionary;
+    };
+    Ref<KLTExpression> price = keyPath("price");
+    auto valueIn = [&](ns::Object* object) {
+        Ref<ns::Object> value = price->expressionValueWithObject(object, nullptr);
+        return value ? value->description() : std::string("nil");
+    };
+    EXPECT_EQ(valueIn(record({{"tax", 1}, {"price", 2}}).get()), "2");
+    EXPECT_EQ(valueIn(record({{"price", 3}, {"tax", 4}}).get()), "3");
+    // The remembered entry holds another key here.
+    EXPECT_EQ(valueIn(record({{"tax", 5}, {"rate", 6}}).get()), "nil");
+    EXPECT_EQ(valueIn(record({{"pric", 7}, {"price", 8}}).get()), "8");
+    EXPECT_EQ(valueIn(record({{"price", 9}}).get()), "9");
+    EXPECT_EQ(valueIn(nullptr), "nil");
+
+    // Dotted paths still go through key-value coding.
+    auto outer = ns::make<ns::MutableDictionary>();
+    outer->setObjectForKey(record({{"price", 10}}).get(), "item");
+    EXPECT_EQ(keyPath("item.price")->expressionValueWithObject(outer.get(), nullptr)->description(), "10");
+    auto leaf = ns::make<KLTKeyPathValueExpression>("tax");
+    leaf->setKeyPath("price");
+    EXPECT_EQ(leaf->expressionValueWithObject(record({{"price", 11}, {"tax", 12}}).get(), nullptr)->description(), "11");
+    auto copied = ns::dynamicCast<KLTExpression>(leaf->copy());
+    EXPECT_EQ(copied->expressionValueWithObject(record({{"tax", 13}, {"price", 14}}).get(), nullptr)->description(), "14");
+}

@@ -35,6 +35,82 @@ TEST(DecimalArithmetic, ResultsAreInCompactForm) {
     EXPECT_EQ(result.exponent, 127);
 }
 
+// Operands of up to 19 digits take a shorter route when the result is exact;
+// at the edges of that route the answers and errors must stay the same.
+TEST(DecimalArithmetic, ShortOperandsAtTheEdgesOfExactness) {
+    struct Case {
+        const char* left;
+        char operation;
+        const char* right;
+        int scale;
+        const char* expected;
+        CalculationError error;
+    };
+    const Case cases[] = {
+        // Sums near 38 digits, and exponents 19 and 20 apart.
+        {"9999999999999999999e19", '+', "9999999999999999999", DecimalNoScale,
+         "99999999999999999999999999999999999999", CalculationError::NoError},
+        {"9999999999999999999e19", '+', "18000000000000000001", DecimalNoScale,
+         "1.00000000000000000008e38", CalculationError::LossOfPrecision},
+        {"1e19", '+', "1", DecimalNoScale, "10000000000000000001", CalculationError::NoError},
+        {"1e20", '+', "1", DecimalNoScale, "100000000000000000001", CalculationError::NoError},
+        {"1e40", '+', "1", DecimalNoScale, "1e40", CalculationError::LossOfPrecision},
+        {"-2.5", '+', "2.5", DecimalNoScale, "0", CalculationError::NoError},
+        {"1.5", '-', "2.25", DecimalNoScale, "-0.75", CalculationError::NoError},
+        // A scale that the exact result already meets, and one that rounds it.
+        {"1.25", '+', "1", 2, "2.25", CalculationError::NoError},
+        {"1.25", '+', "1", 1, "2.3", CalculationError::NoError},
+        // Products near 38 digits and near the ends of the exponent range.
+        {"9999999999999999999", '*', "9999999999999999999", DecimalNoScale,
+         "99999999999999999980000000000000000001", CalculationError::NoError},
+        {"99999999999999999999", '*', "9999999999999999999", DecimalNoScale,
+         "9.9999999999999999989e38", CalculationError::LossOfPrecision},
+        {"3e100", '*', "3e27", DecimalNoScale, "9e127", CalculationError::NoError},
+        {"1e100", '*', "1e28", DecimalNoScale, "1e128", CalculationError::NoError},
+        {"1e-100", '*', "1e-29", DecimalNoScale, "0", CalculationError::Underflow},
+        {"-0.5", '*', "0", DecimalNoScale, "0", CalculationError::NoError},
+        // Quotients: exact ones, by powers of ten, and ones that need rounding.
+        {"12.5", '/', "100", DecimalNoScale, "0.125", CalculationError::NoError},
+        {"-84", '/', "4", DecimalNoScale, "-21", CalculationError::NoError},
+        {"1", '/', "4", 1, "0.3", CalculationError::NoError},
+        {"1", '/', "3", DecimalNoScale, "0.33333333333333333333333333333333333333", CalculationError::LossOfPrecision},
+        {"1e-120", '/', "1e10", DecimalNoScale, "0", CalculationError::Underflow},
+        {"5", '/', "0", DecimalNoScale, "NaN", CalculationError::DivideByZero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.operation + " " + c.right + " scale " + std::to_string(c.scale));
+        Decimal result;
+        CalculationError error = CalculationError::NoError;
+        switch (c.operation) {
+            case '+': error = DecimalAdd(result, dec(c.left), dec(c.right), RoundPlain, c.scale); break;
+            case '-': error = DecimalSubtract(result, dec(c.left), dec(c.right), RoundPlain, c.scale); break;
+            case '*': error = DecimalMultiply(result, dec(c.left), dec(c.right), RoundPlain, c.scale); break;
+            case '/': error = DecimalDivide(result, dec(c.left), dec(c.right), RoundPlain, c.scale); break;
+        }
+        EXPECT_EQ(error, c.error);
+        if (std::string(c.expected) == "NaN") {
+            EXPECT_TRUE(result.isNaN);
+            continue;
+        }
+        const Decimal expected = dec(c.expected);
+        EXPECT_EQ(result.mantissa, expected.mantissa);
+        EXPECT_EQ(result.exponent, expected.exponent);
+        EXPECT_EQ(result.isNegative, expected.isNegative);
+        EXPECT_FALSE(result.isNaN);
+    }
+
+    // Operands built field by field, not compact or a negative zero, give compact results.
+    Decimal result;
+    EXPECT_EQ(DecimalAdd(result, Decimal{1500, -3, false, false}, Decimal{0, 5, true, false}, RoundPlain),
+              CalculationError::NoError);
+    EXPECT_EQ(result.mantissa, 15u);
+    EXPECT_EQ(result.exponent, -1);
+    DecimalMultiply(result, Decimal{200, 0, true, false}, Decimal{50, -1, false, false}, RoundPlain);
+    EXPECT_EQ(DecimalString(result), "-1000");
+    EXPECT_EQ(result.mantissa, 1u);
+    EXPECT_EQ(result.exponent, 3);
+}
+
 TEST(DecimalArithmetic, ResultMayBeOneOfTheOperands) {
     Decimal x = dec("1.5");
     DecimalMultiply(x, x, x, RoundPlain);

@@ -122,6 +122,25 @@ TEST(PropertyListBinary, EqualValuesAreWrittenOnceWithTheSmallestSizes) {
     EXPECT_EQ(wide.refSize, 2);
 }
 
+// Enough distinct values that the writer's tables grow many times: each value
+// still gets one entry, found again through the grown tables.
+TEST(PropertyListBinary, ManyDistinctValuesAreEachWrittenOnce) {
+    constexpr int distinct = 20000;
+    auto list = ns::make<ns::MutableArray>();
+    auto shared = ns::make<ns::MutableArray>();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < distinct; ++i) {
+            list->addObject(ns::make<ns::String>("Track " + std::to_string(i)));
+            list->addObject(ns::Number::withInt(1'000'000 + i));
+            list->addObject(ns::Number::withDouble(i + 0.5));
+        }
+        list->addObject(shared);
+    }
+    std::string bytes = write(list, PropertyListFormat::Binary);
+    EXPECT_EQ(trailerOf(bytes).objects, 3u * distinct + 2); // and the list and the shared array
+    EXPECT_TRUE(read(bytes)->isEqual(list));
+}
+
 TEST(PropertyListBinary, WritingRefusesWhatHasNoBinaryForm) {
     auto loop = ns::make<ns::MutableArray>();
     loop->addObject(ns::make<ns::MutableArray>());
