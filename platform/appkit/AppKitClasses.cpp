@@ -4,6 +4,8 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Gradient.h"
+#include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -14,6 +16,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::BezierPath>();
     registerClass<ns::BitmapImageRep>();
     registerClass<ns::Color>();
+    registerClass<ns::Gradient>();
+    registerClass<ns::Shadow>();
     registerClass<ns::GraphicsContext>();
     registerClass<ns::Image>();
     registerClass<ns::Workspace>();
