@@ -3,6 +3,7 @@
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
+#include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
@@ -20,5 +21,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Shadow>();
     registerClass<ns::GraphicsContext>();
     registerClass<ns::Image>();
+    registerClass<ns::CachedImageRep>();
+    registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
 }

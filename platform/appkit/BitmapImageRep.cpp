@@ -1,6 +1,10 @@
 #include "appkit/BitmapImageRep.h"
 
+#include "appkit/GraphicsContext.h"
 #include "appkit/ImageDecoders.h"
+#include "appkit/ImageEncoders.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
@@ -14,6 +18,7 @@ NS_DEFINE_CLASS_NAMED(BitmapImageRep, "NSBitmapImageRep")
 
 const char* const NSCalibratedRGBColorSpace = "NSCalibratedRGBColorSpace";
 const char* const NSDeviceRGBColorSpace = "NSDeviceRGBColorSpace";
+const char* const NSImageCompressionFactor = "NSImageCompressionFactor";
 
 BitmapImageRep::BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel,
                                bool hasAlpha, bool isPlanar, std::string colorSpaceName, int bytesPerRow,
@@ -44,6 +49,45 @@ Ref<BitmapImageRep> BitmapImageRep::imageRepWithContentsOfFile(const std::string
                                     decoded->width * 4, 32);
     std::copy(decoded->rgba.begin(), decoded->rgba.end(), rep->pixels_.begin());
     return rep;
+}
+
+Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data* data) {
+    if (!data) return nullptr;
+    std::optional<DecodedImage> decoded = decodeImageData({data->bytes(), data->length()});
+    if (!decoded) return nullptr;
+    auto rep = make<BitmapImageRep>(decoded->width, decoded->height, 8, 4, true, false, NSCalibratedRGBColorSpace,
+                                    decoded->width * 4, 32);
+    std::copy(decoded->rgba.begin(), decoded->rgba.end(), rep->pixels_.begin());
+    return rep;
+}
+
+Ref<BitmapImageRep> BitmapImageRep::imageRepWithFocusedViewRect(Rect rect) {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    return context ? context->bitmapImageRepInRect(rect) : nullptr;
+}
+
+std::vector<std::uint8_t> BitmapImageRep::rgbaRows() const {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(pixelsWide_) * pixelsHigh_ * 4);
+    for (int y = 0; y < pixelsHigh_; ++y)
+        for (int x = 0; x < pixelsWide_; ++x) getRGBA(x, y, rows.data() + (static_cast<std::size_t>(y) * pixelsWide_ + x) * 4);
+    return rows;
+}
+
+Ref<Data> BitmapImageRep::representationUsingType(BitmapImageFileType type, const Dictionary* properties) const {
+    ImageFileFormat format;
+    switch (type) {
+    case TIFFFileType: format = ImageFileFormat::TIFF; break;
+    case GIFFileType: format = ImageFileFormat::GIF; break;
+    case JPEGFileType: format = ImageFileFormat::JPEG; break;
+    case PNGFileType: format = ImageFileFormat::PNG; break;
+    default: return nullptr;
+    }
+    double quality = 0.9;
+    if (properties)
+        if (Object* factor = properties->objectForKey(NSImageCompressionFactor)) quality = fromObject<double>(factor);
+    auto bytes = encodeImage(format, pixelsWide_, pixelsHigh_, rgbaRows(), quality);
+    if (!bytes) return nullptr;
+    return Data::with(std::span<const std::uint8_t>(bytes->data(), bytes->size()));
 }
 
 void BitmapImageRep::getRGBA(int x, int y, std::uint8_t rgba[4]) const {

@@ -477,6 +477,34 @@ Ref<BitmapImageRep> GraphicsContext::bitmapImageRep() {
     return rep;
 }
 
+Ref<BitmapImageRep> GraphicsContext::bitmapImageRepInRect(Rect rect) {
+    if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE || finished_) return nullptr;
+    double xs[4] = {MinX(rect), MaxX(rect), MinX(rect), MaxX(rect)};
+    double ys[4] = {MinY(rect), MinY(rect), MaxY(rect), MaxY(rect)};
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        left = std::min(left, xs[i]), right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    int x0 = std::max(0, static_cast<int>(std::floor(left + 1e-6))), y0 = std::max(0, static_cast<int>(std::floor(top + 1e-6)));
+    int x1 = std::min(w, static_cast<int>(std::ceil(right - 1e-6))), y1 = std::min(h, static_cast<int>(std::ceil(bottom - 1e-6)));
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    auto rep = make<BitmapImageRep>(x1 - x0, y1 - y0, 8, 4, true, false, NSCalibratedRGBColorSpace, (x1 - x0) * 4, 32);
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface_, x0, y0, x1 - x0, y1 - y0);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* c = cairo_create(copy);
+    cairo_set_source_surface(c, part, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    rep->copyFromCairoSurface(copy);
+    cairo_surface_destroy(copy);
+    cairo_surface_destroy(part);
+    return rep;
+}
+
 std::array<std::uint8_t, 4> GraphicsContext::pixelAt(int x, int y) {
     if (kind_ != Kind::Image && kind_ != Kind::Bitmap)
         raise(NSInvalidArgumentException, "pixelAt: the context has no pixels");

@@ -195,6 +195,9 @@ class NS_EXPORT GraphicsContext : public Object {
     // The pixels of an image context, rows top to bottom, 4 samples with alpha;
     // nil for other contexts.
     Ref<BitmapImageRep> bitmapImageRep();
+    // The pixels under a rectangle of the current coordinates (rounded out to
+    // whole pixels); nil for contexts without pixels or a rectangle outside them.
+    Ref<BitmapImageRep> bitmapImageRepInRect(Rect rect);
     // One pixel of an image context (row 0 at the top), straight alpha, 0-255.
     std::array<std::uint8_t, 4> pixelAt(int x, int y);
 
