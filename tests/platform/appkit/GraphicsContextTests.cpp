@@ -189,3 +189,22 @@ TEST(GraphicsContext, PDFPagesAndSizes) {
     EXPECT_FALSE(ns::GraphicsContext::contextForPDFFile("/nonexistent-folder/x.pdf", ns::MakeSize(10, 10), &error));
     EXPECT_NE(error.find("/nonexistent-folder/x.pdf"), std::string::npos);
 }
+
+TEST(GraphicsContext, FocusRingStyleLastsUntilRestore) {
+    auto context = focusedImage(30, 30);
+    context->setLogsOperations(true);
+    context->setFillColor({1, 0, 0, 1}, "red");
+    ns::GraphicsContext::saveGraphicsState();
+    ns::SetFocusRingStyle(ns::FocusRingOnly);
+    ns::RectFillUsingOperation(ns::MakeRect(10, 10, 10, 10), ns::CompositeSourceOver);
+    // Only the ring: around the edge, nothing red inside.
+    EXPECT_GT(context->pixelAt(9, 15)[3], 0);
+    EXPECT_EQ(context->pixelAt(15, 15)[3], 0);
+    ns::GraphicsContext::restoreGraphicsState();
+    ns::RectFillUsingOperation(ns::MakeRect(10, 10, 10, 10), ns::CompositeSourceOver);
+    EXPECT_EQ(context->pixelAt(15, 15), (Pixel{255, 0, 0, 255}));
+    std::vector<std::string> names;
+    for (const auto& op : context->operationLog()) names.push_back(op.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"saveGraphicsState", "fillRect", "focusRing", "restoreGraphicsState",
+                                               "fillRect"}));
+}
