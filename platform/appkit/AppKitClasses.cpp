@@ -1,12 +1,27 @@
 // Registers the appkit's classes when the library loads, in a fixed order.
+#include "appkit/AffineTransform.h"
+#include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/Cursor.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Gradient.h"
+#include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(nsappkit) {
     using ns::registerClass;
+    registerClass<ns::AffineTransform>();
+    registerClass<ns::BezierPath>();
     registerClass<ns::BitmapImageRep>();
+    registerClass<ns::Color>();
+    registerClass<ns::Gradient>();
+    registerClass<ns::Shadow>();
+    registerClass<ns::GraphicsContext>();
     registerClass<ns::Image>();
+    registerClass<ns::CachedImageRep>();
+    registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
 }

@@ -2,19 +2,29 @@
 // A bitmap held in memory: 8 bits per sample, three or four samples a pixel
 // (alpha last), rows top to bottom. Files are decoded by the image decoders
 // (JPEG, PNG, TIFF) into four samples with alpha.
-#include "foundation/values/Geometry.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Geometry.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace ns {
 
-extern const char* const NSCalibratedRGBColorSpace;
-extern const char* const NSDeviceRGBColorSpace;
+NS_EXPORT extern const char* const NSCalibratedRGBColorSpace;
+NS_EXPORT extern const char* const NSDeviceRGBColorSpace;
 
-class BitmapImageRep : public Object {
+class Dictionary;
+
+// The platform's file types for representationUsingType.
+enum BitmapImageFileType : int { TIFFFileType = 0, BMPFileType = 1, GIFFileType = 2, JPEGFileType = 3, PNGFileType = 4 };
+// The properties key of JPEG's quality (a number from 0 to 1).
+NS_EXPORT extern const char* const NSImageCompressionFactor;
+
+class NS_EXPORT BitmapImageRep : public Object {
     NS_OBJECT(BitmapImageRep, Object)
 
     BitmapImageRep() = default;
@@ -24,6 +34,17 @@ class BitmapImageRep : public Object {
                    bool isPlanar, std::string colorSpaceName, int bytesPerRow, int bitsPerPixel);
     // The decoded file as 4 samples with alpha; nil when it is no readable JPEG, PNG or TIFF.
     static Ref<BitmapImageRep> imageRepWithContentsOfFile(const std::string& path);
+    // The same for a file's bytes (JPEG, PNG, TIFF or GIF).
+    static Ref<BitmapImageRep> imageRepWithData(const Data* data);
+    // The pixels of the current graphics context under a rectangle of its
+    // coordinates (the platform's initWithFocusedViewRect); nil without a
+    // context with pixels, or for a rectangle outside them.
+    static Ref<BitmapImageRep> imageRepWithFocusedViewRect(Rect rect);
+
+    // The bitmap as a file of the type; nil for BMP (not written here) or when
+    // the encoder fails. Properties: NSImageCompressionFactor for JPEG.
+    Ref<Data> representationUsingType(BitmapImageFileType type, const Dictionary* properties = nullptr) const;
+    Ref<Data> TIFFRepresentation() const { return representationUsingType(TIFFFileType); }
 
     int pixelsWide() const { return pixelsWide_; }
     int pixelsHigh() const { return pixelsHigh_; }
@@ -42,6 +63,16 @@ class BitmapImageRep : public Object {
     const std::uint8_t* bitmapData() const { return pixels_.data(); }
     // The pixel's samples as red, green, blue, alpha (alpha 255 without one).
     void getRGBA(int x, int y, std::uint8_t rgba[4]) const;
+
+    // The pixels as a new cairo image surface (premultiplied ARGB32) that the
+    // caller destroys, and the pixels of such a surface of the same size back.
+    cairo_surface_t* newCairoSurface() const;
+    void copyFromCairoSurface(cairo_surface_t* surface);
+
+    Ref<Object> copy() const override { return Ref<Object>(new BitmapImageRep(*this)); }
+
+    // The rows as red, green, blue, alpha whatever the layout.
+    std::vector<std::uint8_t> rgbaRows() const;
 
 private:
     int pixelsWide_ = 0;

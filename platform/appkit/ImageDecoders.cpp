@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <gif_lib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace ns {
 
@@ -19,7 +23,7 @@ bool acceptableSize(long long width, long long height) {
     return width > 0 && height > 0 && width * height <= maximumPixels;
 }
 
-enum class Format { Unknown, JPEG, PNG, TIFF };
+enum class Format { Unknown, JPEG, PNG, TIFF, GIF };
 
 Format formatOfFile(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -29,6 +33,7 @@ Format formatOfFile(const std::string& path) {
     if (read >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return Format::JPEG;
     if (read >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::PNG;
     if (read >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) return Format::TIFF;
+    if (read >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) return Format::GIF;
     return Format::Unknown;
 }
 
@@ -128,6 +133,71 @@ bool readTiff(const std::string& path, bool pixels, DecodedImage& out) {
     return true;
 }
 
+// The first frame, placed on the canvas; the colour the graphic control
+// block names is transparent.
+bool readGif(const std::string& path, bool pixels, DecodedImage& out) {
+    int error = 0;
+    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileName(path.c_str(), &error), [](GifFileType* g) {
+        int ignored;
+        DGifCloseFile(g, &ignored);
+    });
+    if (!gif) return false;
+    out.width = gif->SWidth;
+    out.height = gif->SHeight;
+    if (!acceptableSize(out.width, out.height)) return false;
+    if (!pixels) return true;
+    // Records are read one by one (not slurped), so that a frame's size is
+    // checked before its pixels are allocated.
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    do {
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return false;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* extension = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return false;
+            if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4)
+                DGifExtensionToGCB(extension[0], extension + 1, &control);
+            while (extension)
+                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return false;
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
+            const GifImageDesc& d = gif->Image;
+            if (!acceptableSize(d.Width, d.Height)) return false;
+            const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+            if (!map) return false;
+            std::vector<GifPixelType> raster(static_cast<std::size_t>(d.Width) * d.Height);
+            // Interlaced frames store every 8th row from 0, every 8th from 4, every 4th from 2, then the odd rows.
+            static constexpr int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+            for (int pass = 0; pass < (d.Interlace ? 4 : 1); ++pass) {
+                int first = d.Interlace ? starts[pass] : 0, step = d.Interlace ? steps[pass] : 1;
+                for (int y = first; y < d.Height; y += step)
+                    if (DGifGetLine(gif.get(), raster.data() + static_cast<std::size_t>(y) * d.Width, d.Width) == GIF_ERROR)
+                        return false;
+            }
+            out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+            for (int y = 0; y < d.Height; ++y) {
+                int cy = d.Top + y;
+                if (cy < 0 || cy >= out.height) continue;
+                for (int x = 0; x < d.Width; ++x) {
+                    int cx = d.Left + x;
+                    if (cx < 0 || cx >= out.width) continue;
+                    int index = raster[static_cast<std::size_t>(y) * d.Width + x];
+                    if (index == control.TransparentColor || index >= map->ColorCount) continue;
+                    std::uint8_t* p = out.rgba.data() + (static_cast<std::size_t>(cy) * out.width + cx) * 4;
+                    p[0] = map->Colors[index].Red;
+                    p[1] = map->Colors[index].Green;
+                    p[2] = map->Colors[index].Blue;
+                    p[3] = 255;
+                }
+            }
+            return true;
+        }
+    } while (type != TERMINATE_RECORD_TYPE);
+    return false;
+}
+
 std::optional<DecodedImage> decode(const std::string& path, bool pixels) {
     DecodedImage out;
     bool ok = false;
@@ -135,6 +205,7 @@ std::optional<DecodedImage> decode(const std::string& path, bool pixels) {
     case Format::JPEG: ok = readJpeg(path, pixels, out); break;
     case Format::PNG: ok = readPng(path, pixels, out); break;
     case Format::TIFF: ok = readTiff(path, pixels, out); break;
+    case Format::GIF: ok = readGif(path, pixels, out); break;
     case Format::Unknown: break;
     }
     if (!ok) return std::nullopt;
@@ -149,6 +220,23 @@ std::optional<std::pair<int, int>> imageFilePixelSize(const std::string& path) {
     std::optional<DecodedImage> header = decode(path, false);
     if (!header) return std::nullopt;
     return std::make_pair(header->width, header->height);
+}
+
+// The bytes go into an anonymous in-memory file, so that the same readers
+// (which take paths) serve files and data alike.
+std::optional<DecodedImage> decodeImageData(std::span<const std::uint8_t> bytes) {
+    int fd = memfd_create("image-data", MFD_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    std::optional<DecodedImage> result;
+    if (written == bytes.size()) result = decode("/proc/self/fd/" + std::to_string(fd), true);
+    ::close(fd);
+    return result;
 }
 
 } // namespace ns

@@ -1,9 +1,11 @@
 #pragma once
 // Decoding of image files into 8-bit red, green, blue, alpha rows (alpha not
 // premultiplied), by format: libjpeg for JPEG, libpng for PNG, libtiff for
-// TIFF, chosen by the file's first bytes, not its name.
+// TIFF, giflib for GIF (its first frame), chosen by the file's first bytes,
+// not its name.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct DecodedImage {
 
 // Nothing for a missing, unknown, damaged or oversized file.
 std::optional<DecodedImage> decodeImageFile(const std::string& path);
+// The same for bytes in memory.
+std::optional<DecodedImage> decodeImageData(std::span<const std::uint8_t> bytes);
 // Only the pixel size, without decoding the pixels (JPEG and PNG read their
 // headers; TIFF its directory).
 std::optional<std::pair<int, int>> imageFilePixelSize(const std::string& path);

@@ -46,6 +46,10 @@ inline float MidY(const Rect& r) { return r.origin.y + r.size.height * 0.5f; }
 inline float Width(const Rect& r) { return r.size.width; }
 inline float Height(const Rect& r) { return r.size.height; }
 
+inline bool EqualPoints(const Point& a, const Point& b) { return a == b; }
+inline bool EqualSizes(const Size& a, const Size& b) { return a == b; }
+inline bool EqualRects(const Rect& a, const Rect& b) { return a == b; }
+
 bool IsEmptyRect(const Rect& r);
 Rect InsetRect(const Rect& r, float dx, float dy);
 Rect OffsetRect(const Rect& r, float dx, float dy);
