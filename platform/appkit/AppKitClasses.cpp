@@ -1,6 +1,11 @@
 // Registers the appkit's classes when the library loads, in a fixed order.
+#include "appkit/AttributedString.h"
 #include "appkit/BitmapImageRep.h"
+#include "appkit/Font.h"
+#include "appkit/FontManager.h"
 #include "appkit/Image.h"
+#include "appkit/MutableAttributedString.h"
+#include "appkit/MutableParagraphStyle.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -9,4 +14,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::BitmapImageRep>();
     registerClass<ns::Image>();
     registerClass<ns::Workspace>();
+    registerClass<ns::Font>();
+    registerClass<ns::FontManager>();
+    registerClass<ns::TextTab>();
+    registerClass<ns::ParagraphStyle>();
+    registerClass<ns::MutableParagraphStyle>();
+    registerClass<ns::AttributedString>();
+    registerClass<ns::MutableAttributedString>();
 }
