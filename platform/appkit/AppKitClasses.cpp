@@ -1,8 +1,12 @@
 // Registers the appkit's classes when the library loads, in a fixed order.
+#include "appkit/AffineTransform.h"
 #include "appkit/AttributedString.h"
+#include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -11,7 +15,11 @@
 
 NS_REGISTER_CLASSES(nsappkit) {
     using ns::registerClass;
+    registerClass<ns::AffineTransform>();
+    registerClass<ns::BezierPath>();
     registerClass<ns::BitmapImageRep>();
+    registerClass<ns::Color>();
+    registerClass<ns::GraphicsContext>();
     registerClass<ns::Image>();
     registerClass<ns::Workspace>();
     registerClass<ns::Font>();

@@ -4,6 +4,10 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
+#include <cairo.h>
+
+#include <algorithm>
+
 namespace ns {
 
 NS_DEFINE_CLASS_NAMED(BitmapImageRep, "NSBitmapImageRep")
@@ -50,6 +54,48 @@ void BitmapImageRep::getRGBA(int x, int y, std::uint8_t rgba[4]) const {
     rgba[1] = p[1];
     rgba[2] = p[2];
     rgba[3] = hasAlpha_ ? p[3] : 255;
+}
+
+// Cairo's pixels are native-endian words of premultiplied alpha, red, green, blue.
+cairo_surface_t* BitmapImageRep::newCairoSurface() const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide_, pixelsHigh_);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < pixelsHigh_; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < pixelsWide_; ++x) {
+            std::uint8_t p[4];
+            getRGBA(x, y, p);
+            auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p[3] + 127) / 255); };
+            row[x] = (static_cast<std::uint32_t>(p[3]) << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+void BitmapImageRep::copyFromCairoSurface(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    int width = std::min(pixelsWide_, cairo_image_surface_get_width(surface));
+    int height = std::min(pixelsHigh_, cairo_image_surface_get_height(surface));
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(y) * bytesPerRow_;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t word = row[x];
+            std::uint32_t alpha = word >> 24;
+            auto straight = [&](int shift) {
+                std::uint32_t c = (word >> shift) & 0xff;
+                return static_cast<std::uint8_t>(alpha ? std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) : 0);
+            };
+            std::uint8_t p[4] = {straight(16), straight(8), straight(0), static_cast<std::uint8_t>(alpha)};
+            std::copy_n(p, samplesPerPixel_, out + samplesPerPixel_ * x);
+        }
+    }
 }
 
 } // namespace ns

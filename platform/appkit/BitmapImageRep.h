@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace ns {
 
-extern const char* const NSCalibratedRGBColorSpace;
-extern const char* const NSDeviceRGBColorSpace;
+NS_EXPORT extern const char* const NSCalibratedRGBColorSpace;
+NS_EXPORT extern const char* const NSDeviceRGBColorSpace;
 
-class BitmapImageRep : public Object {
+class NS_EXPORT BitmapImageRep : public Object {
     NS_OBJECT(BitmapImageRep, Object)
 
     BitmapImageRep() = default;
@@ -42,6 +44,11 @@ class BitmapImageRep : public Object {
     const std::uint8_t* bitmapData() const { return pixels_.data(); }
     // The pixel's samples as red, green, blue, alpha (alpha 255 without one).
     void getRGBA(int x, int y, std::uint8_t rgba[4]) const;
+
+    // The pixels as a new cairo image surface (premultiplied ARGB32) that the
+    // caller destroys, and the pixels of such a surface of the same size back.
+    cairo_surface_t* newCairoSurface() const;
+    void copyFromCairoSurface(cairo_surface_t* surface);
 
 private:
     int pixelsWide_ = 0;

@@ -1,0 +1,574 @@
+#include "appkit/GraphicsContext.h"
+
+#include "appkit/BitmapImageRep.h"
+#include "appkit/ShadowBlur.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(GraphicsContext, "NSGraphicsContext")
+
+namespace {
+
+Ref<GraphicsContext>& currentSlot() {
+    static Ref<GraphicsContext> current;
+    return current;
+}
+
+// The contexts whose states the class-side save pushed, innermost last.
+std::vector<Ref<GraphicsContext>>& savedContexts() {
+    static std::vector<Ref<GraphicsContext>> saved;
+    return saved;
+}
+
+constexpr int maximumSide = 32768;
+
+// The colour the platform drew keyboard focus rings in.
+constexpr RGBA focusRingColor{0.498, 0.674, 0.909, 0.75};
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void setSource(cairo_t* cr, const RGBA& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
+
+std::array<std::uint8_t, 4> straightPixel(std::uint32_t word) {
+    std::uint32_t alpha = word >> 24;
+    auto straight = [&](int shift) {
+        std::uint32_t c = (word >> shift) & 0xff;
+        return static_cast<std::uint8_t>(alpha ? std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) : 0);
+    };
+    return {straight(16), straight(8), straight(0), static_cast<std::uint8_t>(alpha)};
+}
+
+} // namespace
+
+std::string DrawingOperation::text() const {
+    std::string out = name + "(";
+    for (std::size_t i = 0; i < arguments.size(); ++i) out += (i ? ", " : "") + arguments[i];
+    return out + ")";
+}
+
+std::string numberText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+int cairoOperatorFor(CompositingOperation operation) {
+    switch (operation) {
+    case CompositeClear: return CAIRO_OPERATOR_CLEAR;
+    case CompositeCopy: return CAIRO_OPERATOR_SOURCE;
+    case CompositeSourceOver: return CAIRO_OPERATOR_OVER;
+    case CompositeSourceIn: return CAIRO_OPERATOR_IN;
+    case CompositeSourceOut: return CAIRO_OPERATOR_OUT;
+    case CompositeSourceAtop: return CAIRO_OPERATOR_ATOP;
+    case CompositeDestinationOver: return CAIRO_OPERATOR_DEST_OVER;
+    case CompositeDestinationIn: return CAIRO_OPERATOR_DEST_IN;
+    case CompositeDestinationOut: return CAIRO_OPERATOR_DEST_OUT;
+    case CompositeDestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+    case CompositeXOR: return CAIRO_OPERATOR_XOR;
+    // Cairo has no "plus darker" (1 - ((1 - D) + (1 - S)), clamped); multiply
+    // is the nearest: both only darken and keep white neutral.
+    case CompositePlusDarker: return CAIRO_OPERATOR_MULTIPLY;
+    // The platform itself had long drawn "highlight" as source over.
+    case CompositeHighlight: return CAIRO_OPERATOR_OVER;
+    case CompositePlusLighter: return CAIRO_OPERATOR_ADD;
+    case CompositeMultiply: return CAIRO_OPERATOR_MULTIPLY;
+    case CompositeScreen: return CAIRO_OPERATOR_SCREEN;
+    case CompositeOverlay: return CAIRO_OPERATOR_OVERLAY;
+    case CompositeDarken: return CAIRO_OPERATOR_DARKEN;
+    case CompositeLighten: return CAIRO_OPERATOR_LIGHTEN;
+    case CompositeColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+    case CompositeColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+    case CompositeSoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+    case CompositeHardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+    case CompositeDifference: return CAIRO_OPERATOR_DIFFERENCE;
+    case CompositeExclusion: return CAIRO_OPERATOR_EXCLUSION;
+    case CompositeHue: return CAIRO_OPERATOR_HSL_HUE;
+    case CompositeSaturation: return CAIRO_OPERATOR_HSL_SATURATION;
+    case CompositeColor: return CAIRO_OPERATOR_HSL_COLOR;
+    case CompositeLuminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    }
+    raise(NSInvalidArgumentException, "unknown compositing operation %d", static_cast<int>(operation));
+}
+
+GraphicsContext::GraphicsContext(Kind kind, cairo_surface_t* surface, Size size, bool flipped)
+    : kind_(kind), surface_(surface), cr_(cairo_create(surface)), size_(size), flipped_(flipped),
+      drawingToScreen_(kind == Kind::Image || kind == Kind::Bitmap) {
+    states_.emplace_back();
+    resetBaseTransform();
+}
+
+GraphicsContext::~GraphicsContext() {
+    if (kind_ == Kind::Bitmap && !finished_) flushGraphics();
+    for (State& s : states_) releasePatterns(s);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+void GraphicsContext::describeClass(ClassBuilder<GraphicsContext>& b) {
+    b.classMethod("currentContext", +[] { return currentContext(); })
+        .classMethod("setCurrentContext:", +[](GraphicsContext* c) { setCurrentContext(c); })
+        .classMethod("saveGraphicsState", +[] { GraphicsContext::saveGraphicsState(); })
+        .classMethod("restoreGraphicsState", +[] { GraphicsContext::restoreGraphicsState(); })
+        .method("saveGraphicsState", &GraphicsContext::saveState)
+        .method("restoreGraphicsState", &GraphicsContext::restoreState)
+        .method("flushGraphics", &GraphicsContext::flushGraphics)
+        .property("isDrawingToScreen", &GraphicsContext::isDrawingToScreen)
+        .property("isFlipped", &GraphicsContext::isFlipped)
+        .property("compositingOperation", &GraphicsContext::compositingOperation,
+                  &GraphicsContext::setCompositingOperation)
+        .property("imageInterpolation", &GraphicsContext::imageInterpolation, &GraphicsContext::setImageInterpolation)
+        .property("shouldAntialias", &GraphicsContext::shouldAntialias, &GraphicsContext::setShouldAntialias);
+}
+
+Ref<GraphicsContext> GraphicsContext::contextWithPixelSize(int pixelsWide, int pixelsHigh, bool flipped) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > maximumSide || pixelsHigh > maximumSide) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    Size size{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+    return Ref<GraphicsContext>(new GraphicsContext(Kind::Image, surface, size, flipped));
+}
+
+Ref<GraphicsContext> GraphicsContext::contextWithBitmapImageRep(BitmapImageRep* rep, bool flipped) {
+    if (!rep) return nullptr;
+    Ref<GraphicsContext> context = contextWithPixelSize(rep->pixelsWide(), rep->pixelsHigh(), flipped);
+    if (!context) return nullptr;
+    context->kind_ = Kind::Bitmap;
+    context->bitmap_ = Ref<BitmapImageRep>(rep);
+    cairo_surface_t* pixels = rep->newCairoSurface();
+    cairo_t* cr = cairo_create(context->surface_);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(pixels);
+    // A bitmap's size in points may differ from its pixels: scale so that the
+    // drawing covers the same part of the bitmap.
+    Size points = rep->size();
+    if (points.width > 0 && points.height > 0) {
+        context->size_ = points;
+        context->resetBaseTransform();
+    }
+    return context;
+}
+
+Ref<GraphicsContext> GraphicsContext::contextForPDFFile(const std::string& path, Size pageSize, std::string* error) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pageSize.width, pageSize.height);
+    if (cairo_status_t status = cairo_surface_status(surface); status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = "cannot write a PDF file at " + path + ": " + cairo_status_to_string(status);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return Ref<GraphicsContext>(new GraphicsContext(Kind::PDFFile, surface, pageSize, false));
+}
+
+Ref<GraphicsContext> GraphicsContext::contextForPDFData(Size pageSize) {
+    // The context owns the byte vector the stream writes into, so it is made first.
+    Ref<GraphicsContext> context(new GraphicsContext(
+        Kind::PDFData, cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), pageSize, false));
+    cairo_destroy(context->cr_);
+    cairo_surface_destroy(context->surface_);
+    context->surface_ =
+        cairo_pdf_surface_create_for_stream(appendToVector, &context->pdfBytes_, pageSize.width, pageSize.height);
+    context->cr_ = cairo_create(context->surface_);
+    context->resetBaseTransform();
+    return context;
+}
+
+Ref<GraphicsContext> GraphicsContext::contextWithCairoSurface(cairo_surface_t* surface, Size size, bool flipped,
+                                                              bool drawingToScreen) {
+    if (!surface) return nullptr;
+    cairo_surface_reference(surface);
+    Ref<GraphicsContext> context(new GraphicsContext(Kind::External, surface, size, flipped));
+    context->drawingToScreen_ = drawingToScreen;
+    return context;
+}
+
+void GraphicsContext::resetBaseTransform() {
+    cairo_identity_matrix(cr_);
+    if (kind_ == Kind::Bitmap && bitmap_) {
+        cairo_scale(cr_, bitmap_->pixelsWide() / static_cast<double>(size_.width),
+                    bitmap_->pixelsHigh() / static_cast<double>(size_.height));
+    }
+    if (!flipped_) {
+        cairo_translate(cr_, 0, size_.height);
+        cairo_scale(cr_, 1, -1);
+    }
+}
+
+GraphicsContext* GraphicsContext::currentContext() { return currentSlot().get(); }
+
+void GraphicsContext::setCurrentContext(GraphicsContext* context) { currentSlot() = Ref<GraphicsContext>(context); }
+
+void GraphicsContext::saveGraphicsState() {
+    GraphicsContext* current = currentContext();
+    savedContexts().push_back(Ref<GraphicsContext>(current));
+    if (current) current->saveState();
+}
+
+void GraphicsContext::restoreGraphicsState() {
+    auto& saved = savedContexts();
+    if (saved.empty())
+        raise(NSInternalInconsistencyException, "restoreGraphicsState without a matching saveGraphicsState");
+    Ref<GraphicsContext> context = saved.back();
+    saved.pop_back();
+    setCurrentContext(context.get());
+    if (context) context->restoreState();
+}
+
+void GraphicsContext::saveState() {
+    cairo_save(cr_);
+    State copy = state();
+    if (copy.fillPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(copy.fillPattern));
+    states_.push_back(std::move(copy));
+    if (logging_) logOperation("saveGraphicsState", {});
+}
+
+void GraphicsContext::restoreState() {
+    if (states_.size() < 2)
+        raise(NSInternalInconsistencyException, "restoreGraphicsState without a matching saveGraphicsState");
+    releasePatterns(states_.back());
+    states_.pop_back();
+    cairo_restore(cr_);
+    if (logging_) logOperation("restoreGraphicsState", {});
+}
+
+void GraphicsContext::releasePatterns(State& s) {
+    if (s.fillPattern) cairo_pattern_destroy(static_cast<cairo_pattern_t*>(s.fillPattern));
+    s.fillPattern = nullptr;
+}
+
+void GraphicsContext::setCompositingOperation(CompositingOperation operation) {
+    cairoOperatorFor(operation); // raises for values outside the list
+    state().operation = operation;
+}
+
+int GraphicsContext::cairoFilter() const {
+    switch (state().interpolation) {
+    case ImageInterpolationNone: return CAIRO_FILTER_NEAREST;
+    case ImageInterpolationLow: return CAIRO_FILTER_FAST;
+    case ImageInterpolationHigh: return CAIRO_FILTER_BEST;
+    case ImageInterpolationDefault:
+    case ImageInterpolationMedium: break;
+    }
+    return CAIRO_FILTER_GOOD;
+}
+
+void GraphicsContext::setShouldAntialias(bool flag) {
+    state().antialias = flag;
+    cairo_set_antialias(cr_, flag ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void GraphicsContext::setFillColor(RGBA color, std::string description) {
+    releasePatterns(state());
+    state().fill = color;
+    state().fillName = std::move(description);
+}
+
+void GraphicsContext::setStrokeColor(RGBA color, std::string description) {
+    state().stroke = color;
+    state().strokeName = std::move(description);
+}
+
+void GraphicsContext::setFillPattern(void* cairoPattern, std::string description) {
+    releasePatterns(state());
+    if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
+    state().fillPattern = cairoPattern;
+    state().fillName = std::move(description);
+}
+
+void GraphicsContext::applyOperation(std::optional<CompositingOperation> operation) {
+    cairo_set_operator(cr_, static_cast<cairo_operator_t>(cairoOperatorFor(operation.value_or(state().operation))));
+}
+
+// The shadow is the drawing's coverage, blurred, tinted and offset. The
+// platform's offset is in the base coordinate space (positive y up) whatever
+// the current transform, and device space here has y down, hence the minus.
+void GraphicsContext::drawShadow(const Painter& maskPainter) {
+    const ShadowState& shadow = *state().shadow;
+    if (shadow.color.alpha <= 0) return;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    // The clip's extents in device space.
+    double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        left = std::min(left, xs[i]);
+        right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    int pad = static_cast<int>(std::ceil(shadow.blurRadius)) + 1;
+    // The shadow of what lies just outside the clip can fall inside it.
+    left = std::floor(left - shadow.offset.width) - pad;
+    right = std::ceil(right - shadow.offset.width) + pad;
+    top = std::floor(top + shadow.offset.height) - pad;
+    bottom = std::ceil(bottom + shadow.offset.height) + pad;
+    int width = static_cast<int>(std::min<double>(right - left, maximumSide));
+    int height = static_cast<int>(std::min<double>(bottom - top, maximumSide));
+    if (width <= 0 || height <= 0) return;
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* m = cairo_create(mask);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    cairo_translate(m, -left, -top);
+    cairo_transform(m, &ctm);
+    cairo_set_antialias(m, cairo_get_antialias(cr_));
+    maskPainter(m);
+    cairo_destroy(m);
+    boxBlurAlpha(mask, shadow.blurRadius);
+
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    setSource(cr_, shadow.color);
+    cairo_mask_surface(cr_, mask, left + shadow.offset.width, top - shadow.offset.height);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
+}
+
+void GraphicsContext::drawFocusRing(const PathBuilder& shape) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    shape(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    setSource(cr_, focusRingColor);
+    cairo_set_line_width(cr_, 4);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+    if (logging_) logOperation("focusRing", {});
+}
+
+void GraphicsContext::fillShape(const PathBuilder& shape, bool evenOdd, std::optional<CompositingOperation> operation) {
+    if (finished_) return;
+    pageHasDrawing_ = true;
+    std::optional<FocusRingPlacement> ring = state().focusRing;
+    if (ring == FocusRingBelow) drawFocusRing(shape);
+    if (ring != FocusRingOnly) {
+        auto fill = [&](cairo_t* c) {
+            cairo_new_path(c);
+            shape(c);
+            cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(c);
+        };
+        if (state().shadow) drawShadow(fill);
+        cairo_save(cr_);
+        if (state().fillPattern) cairo_set_source(cr_, static_cast<cairo_pattern_t*>(state().fillPattern));
+        else setSource(cr_, state().fill);
+        applyOperation(operation);
+        fill(cr_);
+        cairo_restore(cr_);
+    }
+    if (ring == FocusRingAbove || ring == FocusRingOnly) drawFocusRing(shape);
+}
+
+void GraphicsContext::strokeShape(const PathBuilder& shape) {
+    if (finished_) return;
+    pageHasDrawing_ = true;
+    std::optional<FocusRingPlacement> ring = state().focusRing;
+    if (ring == FocusRingBelow) drawFocusRing(shape);
+    if (ring != FocusRingOnly) {
+        // The line settings are the caller's, set on the port by `shape`.
+        auto stroke = [&](cairo_t* c) {
+            cairo_new_path(c);
+            shape(c);
+            cairo_stroke(c);
+        };
+        if (state().shadow) {
+            // The mask context has none of the port's line settings; copy them.
+            double width = cairo_get_line_width(cr_);
+            cairo_line_cap_t cap = cairo_get_line_cap(cr_);
+            cairo_line_join_t join = cairo_get_line_join(cr_);
+            double miter = cairo_get_miter_limit(cr_);
+            int dashes = cairo_get_dash_count(cr_);
+            std::vector<double> dash(static_cast<std::size_t>(dashes));
+            double dashOffset = 0;
+            if (dashes) cairo_get_dash(cr_, dash.data(), &dashOffset);
+            drawShadow([&](cairo_t* c) {
+                cairo_set_line_width(c, width);
+                cairo_set_line_cap(c, cap);
+                cairo_set_line_join(c, join);
+                cairo_set_miter_limit(c, miter);
+                cairo_set_dash(c, dash.data(), dashes, dashOffset);
+                stroke(c);
+            });
+        }
+        cairo_save(cr_);
+        setSource(cr_, state().stroke);
+        applyOperation({});
+        stroke(cr_);
+        cairo_restore(cr_);
+    }
+    if (ring == FocusRingAbove || ring == FocusRingOnly) drawFocusRing(shape);
+}
+
+void GraphicsContext::paint(const Painter& painter, std::optional<CompositingOperation> operation) {
+    if (finished_) return;
+    pageHasDrawing_ = true;
+    if (state().shadow) drawShadow(painter);
+    cairo_save(cr_);
+    applyOperation(operation);
+    painter(cr_);
+    cairo_restore(cr_);
+}
+
+void GraphicsContext::clipToShape(const PathBuilder& shape, bool evenOdd) {
+    cairo_new_path(cr_);
+    shape(cr_);
+    cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+}
+
+void GraphicsContext::showPage(std::optional<Size> nextPageSize) {
+    if (finished_ || (kind_ != Kind::PDFFile && kind_ != Kind::PDFData)) return;
+    cairo_show_page(cr_);
+    ++pagesShown_;
+    pageHasDrawing_ = false;
+    if (nextPageSize) {
+        size_ = *nextPageSize;
+        cairo_pdf_surface_set_size(surface_, size_.width, size_.height);
+    }
+    resetBaseTransform();
+    if (logging_) logOperation("showPage", {StringFromSize(size_)});
+}
+
+void GraphicsContext::flushGraphics() {
+    cairo_surface_flush(surface_);
+    if (kind_ == Kind::Bitmap && bitmap_) bitmap_->copyFromCairoSurface(surface_);
+}
+
+void GraphicsContext::finish() {
+    if (finished_) return;
+    flushGraphics();
+    cairo_surface_finish(surface_);
+    finished_ = true;
+}
+
+Ref<Data> GraphicsContext::pdfData() {
+    if (kind_ != Kind::PDFData) return nullptr;
+    finish();
+    return Data::with(std::span<const std::uint8_t>(pdfBytes_.data(), pdfBytes_.size()));
+}
+
+Ref<BitmapImageRep> GraphicsContext::bitmapImageRep() {
+    if (kind_ != Kind::Image && kind_ != Kind::Bitmap) return nullptr;
+    int w = cairo_image_surface_get_width(surface_);
+    int h = cairo_image_surface_get_height(surface_);
+    auto rep = make<BitmapImageRep>(w, h, 8, 4, true, false, NSCalibratedRGBColorSpace, w * 4, 32);
+    rep->copyFromCairoSurface(surface_);
+    rep->setSize(size_);
+    return rep;
+}
+
+std::array<std::uint8_t, 4> GraphicsContext::pixelAt(int x, int y) {
+    if (kind_ != Kind::Image && kind_ != Kind::Bitmap)
+        raise(NSInvalidArgumentException, "pixelAt: the context has no pixels");
+    int w = cairo_image_surface_get_width(surface_);
+    int h = cairo_image_surface_get_height(surface_);
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        raise(NSRangeException, "pixelAt: (%d, %d) outside %d x %d", x, y, w, h);
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) *
+                                                                  cairo_image_surface_get_stride(surface_));
+    return straightPixel(row[x]);
+}
+
+void GraphicsContext::logOperation(std::string name, std::vector<std::string> arguments) {
+    if (logging_) log_.push_back({std::move(name), std::move(arguments)});
+}
+
+// The rectangle functions.
+
+namespace {
+
+GraphicsContext* requireContext(const char* function) {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    if (!context) raise(NSInternalInconsistencyException, "%s: no current graphics context", function);
+    return context;
+}
+
+std::string operationName(CompositingOperation operation) { return std::to_string(static_cast<int>(operation)); }
+
+GraphicsContext::PathBuilder rectangles(std::vector<Rect> rects) {
+    return [rects = std::move(rects)](cairo_t* cr) {
+        for (const Rect& r : rects) cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    };
+}
+
+} // namespace
+
+void RectFill(Rect rect) { RectFillUsingOperation(rect, CompositeCopy); }
+
+void RectFillUsingOperation(Rect rect, CompositingOperation operation) {
+    RectFillListUsingOperation({rect}, operation);
+}
+
+void RectFillList(const std::vector<Rect>& rects) { RectFillListUsingOperation(rects, CompositeCopy); }
+
+void RectFillListUsingOperation(const std::vector<Rect>& rects, CompositingOperation operation) {
+    GraphicsContext* context = requireContext("RectFill");
+    if (context->logsOperations())
+        for (const Rect& r : rects)
+            context->logOperation("fillRect", {StringFromRect(r), context->fillColorDescription(), operationName(operation)});
+    context->fillShape(rectangles(rects), false, operation);
+}
+
+void FrameRect(Rect rect) { FrameRectWithWidth(rect, 1); }
+
+void FrameRectWithWidth(Rect rect, float width) { FrameRectWithWidthUsingOperation(rect, width, CompositeCopy); }
+
+void FrameRectWithWidthUsingOperation(Rect rect, float width, CompositingOperation operation) {
+    GraphicsContext* context = requireContext("FrameRect");
+    if (rect.size.width <= 0 || rect.size.height <= 0 || width <= 0) return;
+    if (context->logsOperations())
+        context->logOperation("frameRect", {StringFromRect(rect), numberText(width),
+                                            context->fillColorDescription(), operationName(operation)});
+    // The frame is the rectangle less its inset: drawn inside, never on both sides of the edge.
+    Rect inner = InsetRect(rect, width, width);
+    context->fillShape(
+        [rect, inner](cairo_t* cr) {
+            cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+            if (inner.size.width > 0 && inner.size.height > 0)
+                cairo_rectangle(cr, inner.origin.x, inner.origin.y, inner.size.width, inner.size.height);
+        },
+        true, operation);
+}
+
+void EraseRect(Rect rect) {
+    GraphicsContext* context = requireContext("EraseRect");
+    GraphicsContext::saveGraphicsState();
+    context->setFillColor({1, 1, 1, 1}, "white");
+    RectFill(rect);
+    GraphicsContext::restoreGraphicsState();
+}
+
+void RectClip(Rect rect) { RectClipList({rect}); }
+
+void RectClipList(const std::vector<Rect>& rects) {
+    GraphicsContext* context = requireContext("RectClip");
+    if (context->logsOperations())
+        for (const Rect& r : rects) context->logOperation("clipRect", {StringFromRect(r)});
+    context->clipToShape(rectangles(rects), false);
+}
+
+void SetFocusRingStyle(FocusRingPlacement placement) { requireContext("SetFocusRingStyle")->setFocusRingStyle(placement); }
+
+} // namespace ns
