@@ -15,6 +15,17 @@ namespace ns {
 template <class T>
 class ClassBuilder;
 
+// How boundingRectWithSize measures (the platform's option bits).
+enum StringDrawingOptions : unsigned {
+    // Lay out lines within the width from the top left; without it the text
+    // is one line and the rectangle is placed around its baseline.
+    StringDrawingUsesLineFragmentOrigin = 1u << 0,
+    StringDrawingUsesFontLeading = 1u << 1,
+    // The glyphs' ink instead of the lines' boxes.
+    StringDrawingUsesDeviceMetrics = 1u << 3,
+    StringDrawingTruncatesLastVisibleLine = 1u << 5,
+};
+
 class NS_EXPORT AttributedString : public Object {
     NS_OBJECT(AttributedString, Object)
     static void describeClass(ClassBuilder<AttributedString>& b);
@@ -44,6 +55,16 @@ class NS_EXPORT AttributedString : public Object {
     };
     // The runs in order; they cover the text.
     std::vector<Run> attributeRuns() const;
+
+    // Measuring and drawing through pango (see TextLayout), on the current
+    // graphics context. The size is that of the lines broken only at line ends.
+    Size size() const;
+    Rect boundingRectWithSize(Size size, unsigned options) const;
+    // In unflipped coordinates the point is the bottom left of the text's
+    // box, in flipped ones its top left.
+    void drawAtPoint(Point point) const;
+    // Lines broken within the rectangle's width, from its top, clipped to it.
+    void drawInRect(Rect rect) const;
 
     bool isEqualToAttributedString(const AttributedString* other) const;
     bool isEqual(const Object* other) const override;

@@ -1,6 +1,7 @@
 #include "appkit/Font.h"
 
 #include "appkit/FontCatalog.h"
+#include "appkit/GraphicsContext.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
@@ -43,7 +44,8 @@ void Font::describeClass(ClassBuilder<Font>& b) {
         .property("isFixedPitch", &Font::isFixedPitch)
         .method("defaultLineHeightForFont", &Font::defaultLineHeightForFont)
         .method("boundingRectForFont", &Font::boundingRectForFont)
-        .method("widthOfString:", &Font::widthOfString);
+        .method("widthOfString:", &Font::widthOfString)
+        .method("set", &Font::set);
 }
 
 struct Font::Metrics {
@@ -334,6 +336,14 @@ float Font::widthOfString(const std::string& text) const {
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
     return static_cast<float>(logical.width) / PANGO_SCALE;
+}
+
+void Font::set() const {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    if (!context) return;
+    if (context->logsOperations()) context->logOperation("setFont", {description()});
+    if (PangoFont* font = pangoFont())
+        cairo_set_scaled_font(context->graphicsPort(), pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
 }
 
 Ref<Font> Font::fontWithSize(float size) const {

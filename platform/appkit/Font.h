@@ -79,6 +79,10 @@ class NS_EXPORT Font : public Object {
     float widthOfString(const std::string& text) const;
 
 
+    // Makes this the font of the current graphics context's cairo port, for
+    // code that draws glyphs through cairo itself.
+    void set() const;
+
     // The same face at another size, or with another weight or slant; the
     // name follows the family's naming.
     Ref<Font> fontWithSize(float size) const;
