@@ -7,6 +7,8 @@
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Gradient.h"
+#include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -19,6 +21,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::BezierPath>();
     registerClass<ns::BitmapImageRep>();
     registerClass<ns::Color>();
+    registerClass<ns::Gradient>();
+    registerClass<ns::Shadow>();
     registerClass<ns::GraphicsContext>();
     registerClass<ns::Image>();
     registerClass<ns::Workspace>();

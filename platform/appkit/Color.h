@@ -5,6 +5,7 @@
 // pattern colours (an image tiled). There is no colour management here:
 // calibrated and device colours of equal components look the same, but stay
 // distinct colours, as on the platform.
+#include "appkit/BitmapImageRep.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Geometry.h"

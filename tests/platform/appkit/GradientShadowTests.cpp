@@ -1,0 +1,79 @@
+#include "appkit/BezierPath.h"
+#include "appkit/Gradient.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
+#include "appkit/Shadow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ns::Ref<ns::GraphicsContext> focusedImage(int w, int h) {
+    auto context = ns::GraphicsContext::contextWithPixelSize(w, h);
+    ns::GraphicsContext::setCurrentContext(context.get());
+    return context;
+}
+
+} // namespace
+
+TEST(Gradient, StopsAndInterpolation) {
+    auto gradient = ns::Gradient::gradientWithColorsAtLocations(
+        {ns::Color::whiteColor(), ns::Color::redColor(), ns::Color::blackColor()}, {1.0, 0.0, 0.5});
+    ASSERT_TRUE(gradient);
+    double location = -1;
+    EXPECT_TRUE(gradient->colorAtIndex(0, &location)->isEqual(ns::Color::redColor().get()));  // sorted by location
+    EXPECT_EQ(location, 0);
+    EXPECT_EQ(gradient->interpolatedColorAtLocation(0.25)->redComponent(), 0.5);
+    EXPECT_EQ(gradient->interpolatedColorAtLocation(0.75)->greenComponent(), 0.5);
+    EXPECT_TRUE(gradient->interpolatedColorAtLocation(2)->isEqual(ns::Color::whiteColor().get()));
+    auto pattern = ns::Color::colorWithPatternImage(ns::make<ns::Image>(ns::Size{1, 1}).get());
+    EXPECT_FALSE(ns::Gradient::gradientWithStartingColor(ns::Color::redColor().get(), pattern.get()));
+    EXPECT_FALSE(ns::Gradient::gradientWithColorsAtLocations({ns::Color::redColor()}, {0.0, 1.0}));
+    EXPECT_EQ(ns::Gradient::gradientWithColors({ns::Color::redColor()})->numberOfColorStops(), 2);
+}
+
+TEST(Gradient, LinearByAngleAndRadialFromCentre) {
+    auto blend = ns::Gradient::gradientWithStartingColor(ns::Color::blackColor().get(), ns::Color::whiteColor().get());
+    struct Case {
+        float angle;
+        int darkX, darkY, lightX, lightY;  // device pixels, row 0 at the top
+    };
+    for (Case c : {Case{0, 0, 50, 99, 50}, Case{90, 50, 99, 50, 0}, Case{180, 99, 50, 0, 50}}) {
+        auto context = focusedImage(100, 100);
+        blend->drawInRect(ns::MakeRect(0, 0, 100, 100), c.angle);
+        EXPECT_LT(context->pixelAt(c.darkX, c.darkY)[0], 5) << c.angle;
+        EXPECT_GT(context->pixelAt(c.lightX, c.lightY)[0], 250) << c.angle;
+        EXPECT_NEAR(context->pixelAt(50, 50)[0], 128, 4) << c.angle;
+    }
+    auto context = focusedImage(100, 100);
+    context->setLogsOperations(true);
+    auto circle = ns::BezierPath::bezierPathWithOvalInRect(ns::MakeRect(0, 0, 100, 100));
+    blend->drawInBezierPathRelativeCenterPosition(circle.get(), {0, 0});
+    EXPECT_LT(context->pixelAt(50, 50)[0], 5);     // black at the centre
+    EXPECT_GT(context->pixelAt(85, 50)[0], 60);    // lighter outwards
+    EXPECT_EQ(context->pixelAt(1, 1)[3], 0);       // outside the path
+    ASSERT_EQ(context->operationLog().size(), 1u);
+    EXPECT_EQ(context->operationLog()[0].text(), "drawRadialGradientInPath({{0, 0}, {100, 100}}, {0, 0})");
+}
+
+TEST(Shadow, SetPutsTheShadowInTheContextUntilRestore) {
+    auto context = focusedImage(40, 40);
+    auto shadow = ns::make<ns::Shadow>();
+    EXPECT_DOUBLE_EQ(shadow->shadowColor()->alphaComponent(), 1.0 / 3.0);
+    shadow->setShadowOffset({3, -3});
+    shadow->setShadowBlurRadius(-2);
+    EXPECT_EQ(shadow->shadowBlurRadius(), 0);
+    shadow->setShadowColor(ns::Color::blackColor().get());
+    ns::GraphicsContext::saveGraphicsState();
+    shadow->set();
+    ASSERT_TRUE(context->shadow());
+    EXPECT_EQ(context->shadow()->offset, (ns::Size{3, -3}));
+    ns::Color::whiteColor()->set();
+    ns::BezierPath::fillRect(ns::MakeRect(10, 10, 10, 10));
+    ns::GraphicsContext::restoreGraphicsState();
+    EXPECT_FALSE(context->shadow());
+    EXPECT_EQ(context->pixelAt(21, 31), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));  // shadow right and below
+    EXPECT_EQ(context->pixelAt(15, 25), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    auto copy = ns::dynamicCast<ns::Shadow>(shadow->copy());
+    EXPECT_TRUE(copy->isEqual(shadow.get()));
+}
