@@ -1,13 +1,18 @@
 // Registers the appkit's classes when the library loads, in a fixed order.
 #include "appkit/AffineTransform.h"
+#include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
+#include "appkit/Font.h"
+#include "appkit/FontManager.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
+#include "appkit/MutableAttributedString.h"
+#include "appkit/MutableParagraphStyle.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -24,4 +29,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::CachedImageRep>();
     registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
+    registerClass<ns::Font>();
+    registerClass<ns::FontManager>();
+    registerClass<ns::TextTab>();
+    registerClass<ns::ParagraphStyle>();
+    registerClass<ns::MutableParagraphStyle>();
+    registerClass<ns::AttributedString>();
+    registerClass<ns::MutableAttributedString>();
 }

@@ -19,27 +19,23 @@ NS_DEFINE_CLASS_NAMED(String, "NSString")
 NS_DEFINE_CLASS_NAMED(MutableString, "NSMutableString")
 
 std::size_t String::length() const {
-    if (utf16Length_ == npos) utf16Length_ = utf16Length(text_);
+    if (utf16Length_ == npos) utf16Length_ = index_ ? index_->length() : utf16Length(text_);
     return utf16Length_;
 }
 
-char16_t String::characterAtIndex(std::size_t index) const {
-    if (index >= length())
-        raise(NSRangeException, "-[NSString characterAtIndex:]: Range or index out of bounds");
-    // Start one code point early so that an index on the low half of a pair is found.
-    std::size_t from = utf8OffsetOfUtf16Index(text_, index ? index - 1 : 0);
-    std::size_t before = utf16Length(std::string_view(text_).substr(0, from));
-    std::u16string units = utf16FromUtf8(std::string_view(text_).substr(from, 8));
-    return units[index - before];
+const TextIndex& String::textIndex() const {
+    if (!index_) index_ = std::make_unique<TextIndex>(text_);
+    return *index_;
 }
+
+char16_t String::characterAtIndex(std::size_t index) const { return textIndex().characterAtIndex(index); }
 
 std::string String::substringWithRange(Range range) const {
     if (range.location > length() || range.length > length() - range.location)
         raise(NSRangeException, "-[NSString substringWithRange:]: Range {%u, %u} out of bounds; string length %lu",
               range.location, range.length, length());
-    std::size_t from = utf8OffsetOfUtf16Index(text_, range.location);
-    std::size_t to = utf8OffsetOfUtf16Index(text_, range.location + range.length);
-    return text_.substr(from, to - from);
+    ByteRange bytes = byteRangeOfRange(range);
+    return text_.substr(bytes.location, bytes.length);
 }
 
 // Checked before narrowing to a Range, where an index beyond 32 bits would wrap into range.
@@ -58,8 +54,7 @@ std::string String::substringToIndex(std::size_t index) const {
 Range String::rangeOfString(std::string_view search) const {
     auto at = search.empty() ? std::string::npos : text_.find(search);
     if (at == std::string::npos) return Range{NotFound, 0};
-    return Range{static_cast<unsigned>(utf16Length(std::string_view(text_).substr(0, at))),
-                 static_cast<unsigned>(utf16Length(search))};
+    return Range{static_cast<unsigned>(textIndex().indexOfByteOffset(at)), static_cast<unsigned>(utf16Length(search))};
 }
 
 bool String::isEqual(const Object* other) const {
@@ -178,22 +173,21 @@ std::string String::stringByAppendingPathExtension(std::string_view extension) c
 
 void MutableString::appendString(std::string_view text) {
     text_ += text;
-    invalidateLength();
+    textChanged();
 }
 
 void MutableString::setString(std::string_view text) {
     text_ = text;
-    invalidateLength();
+    textChanged();
 }
 
 void MutableString::replaceCharactersInRange(Range range, std::string_view text) {
     if (range.location > length() || range.length > length() - range.location)
         raise(NSRangeException, "-[NSMutableString replaceCharactersInRange:withString:]: Range {%u, %u} out of bounds",
               range.location, range.length);
-    std::size_t from = utf8OffsetOfUtf16Index(text_, range.location);
-    std::size_t to = utf8OffsetOfUtf16Index(text_, range.location + range.length);
-    text_.replace(from, to - from, text);
-    invalidateLength();
+    ByteRange bytes = byteRangeOfRange(range);
+    text_.replace(bytes.location, bytes.length, text);
+    textChanged();
 }
 
 Ref<Object> MutableString::copy() const { return make<String>(text_); }

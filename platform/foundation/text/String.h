@@ -1,10 +1,15 @@
 #pragma once
 // The object form of text, used inside collections, property lists, archives
 // and key-value coding. UTF-8 inside; lengths, indexes and ranges count UTF-16
-// units as the platform did, so ranges and archived offsets agree.
+// units as the platform did, so ranges and archived offsets agree. Indexing
+// goes through a TextIndex built on first use, so a loop over the characters
+// is linear, not quadratic.
 #include "foundation/values/Geometry.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/text/TextIndex.h"
 #include "foundation/text/Unicode.h"
+
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -33,6 +38,12 @@ class String : public Object {
     std::string substringFromIndex(std::size_t index) const;
     std::string substringToIndex(std::size_t index) const;
     Range rangeOfString(std::string_view search) const;
+    // Between UTF-16 ranges and byte ranges of string(), for the text layout
+    // library; raise NSRangeException beyond the text.
+    ByteRange byteRangeOfRange(Range range) const { return textIndex().byteRangeOfRange(range); }
+    Range rangeOfByteRange(ByteRange range) const { return textIndex().rangeOfByteRange(range); }
+    // Built on first use and dropped when the text changes.
+    const TextIndex& textIndex() const;
 
     bool isEqual(const Object* other) const override;
     bool isEqualToString(std::string_view other) const { return text_ == other; }
@@ -73,12 +84,16 @@ class String : public Object {
     bool isAbsolutePath() const { return !text_.empty() && (text_[0] == '/' || text_[0] == '~'); }
 
 protected:
-    void invalidateLength() { utf16Length_ = npos; }
+    void textChanged() {
+        utf16Length_ = npos;
+        index_.reset();
+    }
     std::string text_;
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     mutable std::size_t utf16Length_ = npos;
+    mutable std::unique_ptr<TextIndex> index_;
 };
 
 class MutableString : public String {

@@ -1,37 +1,9 @@
 #include "foundation/text/Unicode.h"
 
+#include "foundation/text/Utf8Decode.h"
+
 namespace ns {
-namespace {
-
-// Decodes one code point at `i`, advancing it; malformed bytes give U+FFFD.
-std::uint32_t decode(std::string_view s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int extra = c >= 0xF5 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    std::uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char cc = byte(i + k);
-        if ((cc & 0xC0) != 0x80) {
-            i += k;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    static const std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    i += extra + 1;
-    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
-}
-
-} // namespace
+using utf8::decode;
 
 std::string utf8FromCodePoint(std::uint32_t cp) {
     std::string out;
