@@ -17,11 +17,8 @@ NS_DEFINE_CLASS(KLTExpression)
 using namespace ns;
 
 void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
-    b.version(1)
-        .method("describeWithDictionary:", &KLTExpression::describeWithDictionary)
-        .method("expressionDescription", &KLTExpression::expressionDescription)
-        .method("rootExpressionDescription", &KLTExpression::rootExpressionDescription)
-        .method("displayName", &KLTExpression::displayName)
+    b.version(1);
+    NS_METHODS(b, describeWithDictionary, expressionDescription, rootExpressionDescription, displayName)
         .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject);
 }
 

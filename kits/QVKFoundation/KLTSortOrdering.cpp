@@ -13,9 +13,7 @@
 NS_DEFINE_CLASS(KLTSortOrdering)
 
 void KLTSortOrdering::describeClass(ns::ClassBuilder<KLTSortOrdering>& b) {
-    b.method("key", &KLTSortOrdering::key)
-        .method("selector", &KLTSortOrdering::selector)
-        .method("ascending", &KLTSortOrdering::ascending);
+    NS_METHODS(b, key, selector, ascending);
 }
 
 ns::ComparisonResult KLTSortOrdering::compareObjects(ns::Object* a, ns::Object* b) const {
