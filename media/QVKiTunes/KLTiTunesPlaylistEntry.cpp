@@ -2,7 +2,7 @@
 
 #include "QVKiTunes/KLTiTunesPlaylist.h"
 
-#include "QVKFoundation/KLTObjectAdditions.h"
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"

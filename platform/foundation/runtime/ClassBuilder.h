@@ -58,6 +58,13 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
         return addInstance(sel, sizeof...(A), detail::memberImp<T, R, A...>(member));
     }
+    // An instance operation implemented by a function that takes the receiver
+    // first: an adapter where the member's parameters have no object form.
+    template <class Receiver, class R, class... A>
+    ClassBuilder& method(SEL sel, R (*function)(Receiver*, A...)) {
+        static_assert(std::is_base_of_v<std::remove_const_t<Receiver>, T>, "the receiver must be the class's instances");
+        return addInstance(sel, sizeof...(A), detail::receiverFirstImp(function));
+    }
     // A class operation: a static member, which does not need the receiving
     // class, or a member of the metaclass, called on the receiving class object.
     template <class R, class... A>
