@@ -47,6 +47,7 @@ void Class::validateCaches() const {
     instanceCache_.clear();
     classCache_.clear();
     propertyCache_.clear();
+    propertyHits_.clear();
     cacheGeneration_ = tablesGeneration;
 }
 
@@ -75,9 +76,18 @@ const Method* Class::classMethodForSelector(SEL sel) const {
     return m;
 }
 
-const Property* Class::propertyForKey(std::string_view key) const {
+const Property* Class::propertyForKey(std::string_view key, SEL* selector) const {
+    validateCaches();
+    if (auto hit = propertyHits_.find(key); hit != propertyHits_.end()) {
+        if (selector) *selector = SEL::existing(key);
+        return hit->second;
+    }
     SEL sel = SEL::existing(key);
-    return sel.isNull() ? nullptr : propertyForSelector(sel);
+    if (selector) *selector = sel;
+    if (sel.isNull()) return nullptr;
+    const Property* p = propertyForSelector(sel);
+    if (p) propertyHits_.emplace(std::string(key), p);
+    return p;
 }
 
 const Property* Class::propertyForSelector(SEL key) const {

@@ -56,8 +56,9 @@ public:
     const Method* instanceMethodForSelector(SEL sel) const;
     const Method* classMethodForSelector(SEL sel) const;
     // A key's property, inherited ones included. Looking up a key that no
-    // class has never grows the selector table.
-    const Property* propertyForKey(std::string_view key) const;
+    // class has never grows the selector table. `selector`, when given,
+    // receives the key's selector (null when nothing has made one).
+    const Property* propertyForKey(std::string_view key, SEL* selector = nullptr) const;
     const Property* propertyForSelector(SEL key) const;
     // Groups (categories) add operations to classes defined elsewhere; an entry
     // replaces an inherited or earlier one of the same selector. A method whose
@@ -112,6 +113,9 @@ private:
     // Lookups through the superclass chain, cached; a change anywhere clears every cache.
     mutable std::unordered_map<SEL, const Method*, SELHash> instanceCache_, classCache_;
     mutable std::unordered_map<SEL, const Property*, SELHash> propertyCache_;
+    // Found properties by name, so the common lookup hashes the key once;
+    // only hits are kept, so keys typed by users cannot grow it.
+    mutable StringMap<const Property*> propertyHits_;
     mutable unsigned cacheGeneration_ = 0;
     void validateCaches() const;
 };

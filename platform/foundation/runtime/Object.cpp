@@ -109,10 +109,10 @@ SEL existingAccessor(std::string_view prefix, std::string_view key, std::string_
 
 Ref<Object> Object::valueForKey(std::string_view key) {
     if (key == "self") return this;
-    if (const SEL getter = SEL::existing(key); !getter.isNull()) {
-        if (const Property* property = isa()->propertyForSelector(getter)) return property->getter(this);
+    SEL getter;
+    if (const Property* property = isa()->propertyForKey(key, &getter)) return property->getter(this);
+    if (!getter.isNull())
         if (const Method* method = lookupMethod(getter); method && method->arity == 0) return method->imp(this, nullptr);
-    }
     if (const SEL isGetter = existingAccessor("is", key, ""); !isGetter.isNull())
         if (const Method* method = lookupMethod(isGetter); method && method->arity == 0)
             return method->imp(this, nullptr);
