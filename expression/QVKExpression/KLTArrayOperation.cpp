@@ -2,7 +2,7 @@
 
 #include "QVKExpression/KLTArrayOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
-#include "QVKFoundation/KLTArrayAggregates.h"
+#include "QVKFoundation/Array+KLTAggregates.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runtime/Exception.h"
@@ -14,6 +14,12 @@ NS_DEFINE_CLASS(KLTArrayMaxOperation)
 NS_DEFINE_CLASS(KLTArraySumOperation)
 NS_DEFINE_CLASS(KLTArrayAverageOperation)
 NS_DEFINE_CLASS(KLTArrayArrayOperation)
+
+void KLTArrayOperation::describeClass(ns::ClassBuilder<KLTArrayOperation>& b) {
+    using T = KLTArrayOperation;
+    NS_METHODS(b, expressionValueClass, expressionValueClassForSubexpressions, expressionValueClassFromSubexpressions)
+        .method("evaluateUsingValues:withBehavior:context:", &T::evaluate);
+}
 
 using namespace ns;
 

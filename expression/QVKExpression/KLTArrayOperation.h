@@ -10,6 +10,7 @@ class KLTArrayOperation : public KLTExpressionOperation {
             return sharedInstance(this, KLTArrayOperation::classObject());
         }
     };
+    static void describeClass(ns::ClassBuilder<KLTArrayOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
     // "%@(%@)": the operator and the children's texts joined by ", " ("n, ..." without a node).

@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTArrayOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -10,7 +10,11 @@
 NS_DEFINE_CLASS(KLTArrayOperationExpression)
 
 void KLTArrayOperationExpression::describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b) {
+    using T = KLTArrayOperationExpression;
     b.version(1);
+    NS_METHODS(b, operatorDescription)
+        .property("subexpressions", &T::subexpressions, &T::setSubexpressions)
+        .classMethod("arrayOperationWithSubexpressions:operation:", &T::arrayOperationWithSubexpressions);
 }
 
 using namespace ns;

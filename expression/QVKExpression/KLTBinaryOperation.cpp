@@ -2,7 +2,7 @@
 
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
-#include "QVKFoundation/KLTDecimalNumberConversion.h"
+#include "QVKFoundation/Number+KLTDecimalNumberConversion.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 
@@ -15,6 +15,13 @@ NS_DEFINE_CLASS(KLTBinaryMultiplyOperation)
 NS_DEFINE_CLASS(KLTBinaryDivideOperation)
 NS_DEFINE_CLASS(KLTBinaryPowerOperation)
 NS_DEFINE_CLASS(KLTBinaryScaleOperation)
+
+void KLTBinaryOperation::describeClass(ns::ClassBuilder<KLTBinaryOperation>& b) {
+    using T = KLTBinaryOperation;
+    b.method("evaluateUsingLeftValue:rightValue:withBehavior:context:", &T::evaluate)
+        .method("evaluateUsingLeftDoubleValue:rightDoubleValue:", &T::evaluateDouble)
+        .method("evaluateUsingLeftDoubleValue:rightDoubleValue:withBehavior:context:", &T::evaluateThroughDouble);
+}
 
 using namespace ns;
 

@@ -10,6 +10,7 @@ class KLTBinaryOperation : public KLTExpressionOperation {
             return sharedInstance(this, KLTBinaryOperation::classObject());
         }
     };
+    static void describeClass(ns::ClassBuilder<KLTBinaryOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
     // "%@ %@ %@": left, operator, right ("n" and "m" without a node).

@@ -8,7 +8,13 @@
 NS_DEFINE_CLASS(KLTBinaryOperationExpression)
 
 void KLTBinaryOperationExpression::describeClass(ns::ClassBuilder<KLTBinaryOperationExpression>& b) {
+    using T = KLTBinaryOperationExpression;
     b.version(1);
+    NS_METHODS(b, operatorDescription)
+        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
+        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        .classMethod("binaryOperationWithLeftExpression:operation:rightExpression:",
+                     &T::binaryOperationWithLeftExpression);
 }
 
 using namespace ns;

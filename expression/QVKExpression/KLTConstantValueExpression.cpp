@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTConstantValueExpression.h"
 
-#include "QVKExpression/KLTEffectiveClass.h"
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKExpression/Object+KLTEffectiveClass.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/time/CalendarDate.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/decimal/DecimalNumber.h"
@@ -14,6 +14,7 @@ NS_DEFINE_CLASS(KLTConstantValueExpression)
 
 void KLTConstantValueExpression::describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b) {
     b.version(1);
+    NS_METHODS(b, setConstantValue, setConstantValueString);
 }
 
 using namespace ns;

@@ -2,7 +2,7 @@
 
 #include "QVKExpression/KLTDateOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
-#include "QVKFoundation/KLTDateAdditions.h"
+#include "QVKFoundation/Date+KLTDateAdditions.h"
 #include "foundation/time/CalendarDate.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/decimal/DecimalNumber.h"
@@ -15,6 +15,11 @@
 NS_DEFINE_CLASS(KLTDateOperation)
 NS_DEFINE_CLASS(KLTDateDaysBetweenOperation)
 NS_DEFINE_CLASS(KLTDateByAddingDaysOperation)
+
+void KLTDateOperation::describeClass(ns::ClassBuilder<KLTDateOperation>& b) {
+    NS_METHODS(b, expressionValueClass)
+        .method("evaluateUsingLeftValue:rightValue:withBehavior:context:", &KLTDateOperation::evaluate);
+}
 
 using namespace ns;
 

@@ -10,6 +10,7 @@ class KLTDateOperation : public KLTExpressionOperation {
             return sharedInstance(this, KLTDateOperation::classObject());
         }
     };
+    static void describeClass(ns::ClassBuilder<KLTDateOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
     // "%@(%@, %@)": operator, left, right ("n" and "m" without a node).

@@ -9,7 +9,13 @@
 NS_DEFINE_CLASS(KLTDateOperationExpression)
 
 void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperationExpression>& b) {
+    using T = KLTDateOperationExpression;
     b.version(2);
+    NS_METHODS(b, operatorDescription)
+        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
+        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        .classMethod("dateOperationWithLeftDateExpression:operation:rightDateExpression:",
+                     &T::dateOperationWithLeftDateExpression);
 }
 
 using namespace ns;

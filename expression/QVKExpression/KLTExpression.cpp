@@ -3,7 +3,7 @@
 #include "QVKExpression/KLTConstantValueExpression.h"
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "QVKExpression/KLTKeyPathValueExpression.h"
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runtime/Exception.h"
@@ -17,12 +17,20 @@ NS_DEFINE_CLASS(KLTExpression)
 using namespace ns;
 
 void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
-    b.version(1)
-        .method("describeWithDictionary:", &KLTExpression::describeWithDictionary)
-        .method("expressionDescription", &KLTExpression::expressionDescription)
-        .method("rootExpressionDescription", &KLTExpression::rootExpressionDescription)
-        .method("displayName", &KLTExpression::displayName)
-        .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject);
+    b.version(1);
+    NS_METHODS(b, expressionForConstantValue, expressionForEvaluatedObject, expressionForVariable,
+               expressionForKeyPath, Meta::expression, Meta::displayName, constantValue, keyPath, function,
+               variable, operand, arguments, describeWithDictionary, displayName, toolTip,
+               rootExpressionDescription, expressionDescription, expressionDescriptionNeedsParenthesis,
+               predicateFormat, expressionValueClass, setExpressionValueClass, canSetExpressionValueClass,
+               expressionDefinition, setExpressionDefinition, canSetExpressionDefinition,
+               numberOfSupportedOperations, supportedOperations, setSelectedOperation, selectedOperation,
+               numberOfTerms, minimumNumberOfTerms, maximumNumberOfTerms, termAtIndex, indexOfTerm,
+               removeTermAtIndex)
+        .classMethod("expressionForFunction:arguments:", &KLTExpression::expressionForFunction)
+        .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject)
+        .method("insertTerm:atIndex:", &KLTExpression::insertTerm)
+        .method("replaceTermAtIndex:withTerm:", &KLTExpression::replaceTerm);
 }
 
 Ref<KLTExpression> KLTExpression::Meta::expression() {

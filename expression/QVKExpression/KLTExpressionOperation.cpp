@@ -11,6 +11,16 @@
 
 NS_DEFINE_CLASS(KLTExpressionOperation)
 
+void KLTExpressionOperation::describeClass(ns::ClassBuilder<KLTExpressionOperation>& b) {
+    using T = KLTExpressionOperation;
+    NS_METHODS(b, Meta::expressionOperationClasses, Meta::expressionOperationInstances, Meta::expressionOperations,
+               Meta::operation, displayOrder, displayOrderValue, displayName, toolTip, operatorDescription,
+               expressionDescriptionNeedsParenthesis, compareDisplayOrder, descriptionWithExpression)
+        .method("expression:valueWithObject:context:", &T::expressionValue)
+        .method("raiseNotImplementedForSelector:",
+                +[](const T* operation, ns::SEL selector) { operation->raiseNotImplementedForSelector(selector.name().c_str()); });
+}
+
 using namespace ns;
 
 namespace {

@@ -34,6 +34,7 @@ class KLTExpressionOperation : public ns::Object {
         // Raises the not-implemented error outside a family.
         virtual KLTExpressionOperation* operation();
     };
+    static void describeClass(ns::ClassBuilder<KLTExpressionOperation>& b);
 
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(ns::Coder*) const override {}

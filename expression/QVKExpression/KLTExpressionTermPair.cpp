@@ -1,6 +1,6 @@
 #include "QVKExpression/KLTExpressionTermPair.h"
 
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Geometry.h"
 

@@ -7,6 +7,7 @@ NS_DEFINE_CLASS(KLTKeyPathValueExpression)
 
 void KLTKeyPathValueExpression::describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b) {
     b.version(1);
+    NS_METHODS(b, setKeyPath);
 }
 
 using namespace ns;

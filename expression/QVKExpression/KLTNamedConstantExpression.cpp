@@ -7,6 +7,8 @@ NS_DEFINE_CLASS(KLTNamedConstantExpression)
 
 void KLTNamedConstantExpression::describeClass(ns::ClassBuilder<KLTNamedConstantExpression>& b) {
     b.version(1);
+    NS_METHODS(b, operatorDescription)
+        .classMethod("namedConstantWithOperation:", &KLTNamedConstantExpression::namedConstantWithOperation);
 }
 
 using namespace ns;

@@ -8,6 +8,10 @@ NS_DEFINE_CLASS(KLTNamedConstantZero)
 NS_DEFINE_CLASS(KLTNamedConstantPi)
 NS_DEFINE_CLASS(KLTNamedConstantE)
 
+void KLTNamedConstantOperation::describeClass(ns::ClassBuilder<KLTNamedConstantOperation>& b) {
+    NS_METHODS(b, namedConstantValue);
+}
+
 using namespace ns;
 
 std::string KLTNamedConstantPi::operatorDescription() const {

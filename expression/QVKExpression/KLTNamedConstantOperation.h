@@ -10,6 +10,7 @@ class KLTNamedConstantOperation : public KLTExpressionOperation {
             return sharedInstance(this, KLTNamedConstantOperation::classObject());
         }
     };
+    static void describeClass(ns::ClassBuilder<KLTNamedConstantOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
     // The operator's text, whatever the node.

@@ -1,13 +1,8 @@
 #pragma once
-// What the expression framework adds to platform classes.
+// The predicate function names the expression framework offers.
 #include "foundation/values/Array.h"
-#include "foundation/time/CalendarDate.h"
-
-// Midnight of the day in `zone` (nil: the default time zone).
-ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day,
-                                            ns::TimeZone* zone = nullptr);
 
 // The names of the predicate functions the platform's expressions know,
 // without private names. This platform has no predicate functions, so the
 // array is empty.
-ns::Ref<ns::MutableArray> KLTGetPredicateFunctionNames();
+NS_EXPORT ns::Ref<ns::MutableArray> KLTGetPredicateFunctionNames();

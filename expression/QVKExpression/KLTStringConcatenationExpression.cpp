@@ -8,7 +8,12 @@
 NS_DEFINE_CLASS(KLTStringConcatenationExpression)
 
 void KLTStringConcatenationExpression::describeClass(ns::ClassBuilder<KLTStringConcatenationExpression>& b) {
-    b.version(1);
+    using T = KLTStringConcatenationExpression;
+    b.version(1)
+        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
+        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        .classMethod("concatenatedStringsWithLeftExpression:rightExpression:",
+                     &T::concatenatedStringsWithLeftExpression);
 }
 
 using namespace ns;

@@ -1,10 +1,11 @@
 #include "QVKExpression/KLTUnaryOperation.h"
 
-#include "QVKExpression/KLTDecimalNumberAdditions.h"
+#include "QVKExpression/DecimalNumber+KLTDecimalNumberMoreAdditions.h"
 #include "QVKExpression/KLTUnaryOperationExpression.h"
 #include "QVKExpression/QVKExpressionFramework.h"
+#include "QVKFoundation/DecimalNumber+KLTDecimalNumberAdditions.h"
 #include "QVKFoundation/KLTDecimalFunctions.h"
-#include "QVKFoundation/KLTDecimalNumberConversion.h"
+#include "QVKFoundation/Number+KLTDecimalNumberConversion.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
@@ -23,6 +24,13 @@ NS_DEFINE_CLASS(KLTUnaryPercentOperation)
 NS_DEFINE_CLASS(KLTUnaryFloorOperation)
 NS_DEFINE_CLASS(KLTUnaryCeilingOperation)
 NS_DEFINE_CLASS(KLTUnaryStringValueOperation)
+
+void KLTUnaryOperation::describeClass(ns::ClassBuilder<KLTUnaryOperation>& b) {
+    using T = KLTUnaryOperation;
+    b.method("evaluateUsingValue:withBehavior:context:", &T::evaluate)
+        .method("evaluateUsingDoubleValue:", &T::evaluateDouble)
+        .method("evaluateUsingDoubleValue:withBehavior:context:", &T::evaluateThroughDouble);
+}
 
 using namespace ns;
 

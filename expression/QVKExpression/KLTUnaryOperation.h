@@ -10,6 +10,7 @@ class KLTUnaryOperation : public KLTExpressionOperation {
             return sharedInstance(this, KLTUnaryOperation::classObject());
         }
     };
+    static void describeClass(ns::ClassBuilder<KLTUnaryOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
     // The child as a decimal number, then the operation under the context's

@@ -1,7 +1,7 @@
 #include "QVKExpression/KLTUnaryOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Geometry.h"
@@ -9,7 +9,11 @@
 NS_DEFINE_CLASS(KLTUnaryOperationExpression)
 
 void KLTUnaryOperationExpression::describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b) {
+    using T = KLTUnaryOperationExpression;
     b.version(1);
+    NS_METHODS(b, operatorDescription)
+        .property("subexpression", &T::subexpression, &T::setSubexpression)
+        .classMethod("unaryOperationWithSubexpression:operation:", &T::unaryOperationWithSubexpression);
 }
 
 using namespace ns;

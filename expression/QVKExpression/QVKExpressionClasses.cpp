@@ -1,6 +1,8 @@
 // Registers the expression framework's classes when the library loads, in a
 // fixed order: operation families enumerate their classes in this order
 // before sorting them by display order.
+#include "QVKExpression/CalendarDate+KLTMoreAdditions.h"
+#include "QVKExpression/DecimalNumber+KLTDecimalNumberMoreAdditions.h"
 #include "QVKExpression/KLTArrayOperationExpression.h"
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 #include "QVKExpression/KLTConstantValueExpression.h"
@@ -9,6 +11,7 @@
 #include "QVKExpression/KLTNamedConstantExpression.h"
 #include "QVKExpression/KLTStringConcatenationExpression.h"
 #include "QVKExpression/KLTUnaryOperationExpression.h"
+#include "QVKExpression/Object+KLTEffectiveClass.h"
 #include "QVKExpression/QVKExpressionFramework.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -58,4 +61,8 @@ NS_REGISTER_CLASSES(QVKExpression) {
     registerClass<KLTDateOperation>();
     registerClass<KLTDateDaysBetweenOperation>();
     registerClass<KLTDateByAddingDaysOperation>();
+
+    KLTRegisterCalendarDateMoreAdditions();
+    KLTRegisterDecimalNumberMoreAdditions();
+    KLTRegisterEffectiveClass();
 }

@@ -1,6 +1,7 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 
 #include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/time/Date.h"
 #include "foundation/runtime/Format.h"
@@ -13,9 +14,7 @@
 NS_DEFINE_CLASS(KLTSortOrdering)
 
 void KLTSortOrdering::describeClass(ns::ClassBuilder<KLTSortOrdering>& b) {
-    b.method("key", &KLTSortOrdering::key)
-        .method("selector", &KLTSortOrdering::selector)
-        .method("ascending", &KLTSortOrdering::ascending);
+    NS_METHODS(b, key, selector, ascending);
 }
 
 ns::ComparisonResult KLTSortOrdering::compareObjects(ns::Object* a, ns::Object* b) const {
@@ -73,9 +72,5 @@ void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderin
 }
 
 void KLTRegisterSortOrderingAdditions() {
-    ns::MutableArray::classObject()->addInstanceMethod(
-        {"sortUsingSortOrderings:", 1, [](ns::Object* self, ns::Object* const* args) -> ns::Ref<ns::Object> {
-             KLTSortUsingSortOrderings(static_cast<ns::MutableArray*>(self), dynamic_cast<ns::Array*>(args[0]));
-             return nullptr;
-         }});
+    ns::Category<ns::MutableArray>().method("sortUsingSortOrderings:", &KLTSortUsingSortOrderings);
 }

@@ -1,5 +1,10 @@
 // Registers the base framework's classes when the library loads, in a fixed order.
-#include "QVKFoundation/KLTObjectAdditions.h"
+#include "QVKFoundation/Array+KLTAggregates.h"
+#include "QVKFoundation/Date+KLTDateAdditions.h"
+#include "QVKFoundation/DecimalNumber+KLTDecimalNumberAdditions.h"
+#include "QVKFoundation/Number+KLTDecimalNumberConversion.h"
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "QVKFoundation/KLTSortOrdering.h"
 #include "QVKFoundation/KLTStreamData.h"
 #include "QVKFoundation/QVKFramework.h"
@@ -11,4 +16,9 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     ns::registerClass<KLTSortOrdering>();
     KLTRegisterSortOrderingAdditions();
     KLTRegisterObjectAdditions();
+    KLTRegisterStructuredDescription();
+    KLTRegisterArrayAggregates();
+    KLTRegisterDateAdditions();
+    KLTRegisterDecimalNumberAdditions();
+    KLTRegisterDecimalNumberConversion();
 }

@@ -11,21 +11,13 @@
 NS_DEFINE_CLASS(Album)
 
 void Album::describeClass(ns::ClassBuilder<Album>& b) {
-    b.version(9)
-        .method("albumName", &Album::albumName)
+    b.version(9);
+    NS_METHODS(b, albumName, key, rollKey, attributes, comments, modificationDate, children, photoKeys,
+               photos, defaultAlbumName)
         .method("title", &Album::albumName)
-        .method("key", &Album::key)
         .method("albumId", &Album::key)
-        .method("rollKey", &Album::rollKey)
         .method("roll", &Album::rollKey)
-        .method("attributes", &Album::attributes)
-        .method("annotation", &Album::comments)
-        .method("comments", &Album::comments)
-        .method("modificationDate", &Album::modificationDate)
-        .method("children", &Album::children)
-        .method("photoKeys", &Album::photoKeys)
-        .method("photos", &Album::photos)
-        .method("defaultAlbumName", &Album::defaultAlbumName);
+        .method("annotation", &Album::comments);
 }
 
 void Album::init() {

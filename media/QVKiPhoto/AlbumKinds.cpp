@@ -29,7 +29,10 @@ ns::Ref<ns::Object> PublishedAlbum::initWithCoder(ns::Coder* coder) {
     return ns::Ref<ns::Object>(this);
 }
 
-void Filter::describeClass(ns::ClassBuilder<Filter>& b) { b.version(1).method("arguments", &Filter::arguments); }
+void Filter::describeClass(ns::ClassBuilder<Filter>& b) {
+    b.version(1);
+    NS_METHODS(b, arguments);
+}
 
 ns::Ref<ns::Object> Filter::initWithCoder(ns::Coder* coder) {
     int version = coder->versionForClassName(className());

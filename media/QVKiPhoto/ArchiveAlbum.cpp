@@ -5,7 +5,10 @@
 
 NS_DEFINE_CLASS(ArchiveAlbum)
 
-void ArchiveAlbum::describeClass(ns::ClassBuilder<ArchiveAlbum>& b) { b.version(0).method("rolls", &ArchiveAlbum::rolls); }
+void ArchiveAlbum::describeClass(ns::ClassBuilder<ArchiveAlbum>& b) {
+    b.version(0);
+    NS_METHODS(b, rolls);
+}
 
 void ArchiveAlbum::addRoll(RollAlbum* roll) {
     if (!rolls_) {

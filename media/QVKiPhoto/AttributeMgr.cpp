@@ -5,10 +5,8 @@
 NS_DEFINE_CLASS(AttributeMgr)
 
 void AttributeMgr::describeClass(ns::ClassBuilder<AttributeMgr>& b) {
-    b.version(1)
-        .method("attributes", &AttributeMgr::attributes)
-        .method("modificationDate", &AttributeMgr::modificationDate)
-        .method("imageUserData", &AttributeMgr::imageUserData);
+    b.version(1);
+    NS_METHODS(b, attributes, modificationDate, imageUserData);
 }
 
 void AttributeMgr::setAttribute(ns::Object* value, std::string_view key) {

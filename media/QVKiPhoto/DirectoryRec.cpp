@@ -6,10 +6,8 @@
 NS_DEFINE_CLASS(DirectoryRec)
 
 void DirectoryRec::describeClass(ns::ClassBuilder<DirectoryRec>& b) {
-    b.version(1)
-        .method("directoryKey", &DirectoryRec::directoryKey)
-        .method("directoryKeyValue", &DirectoryRec::directoryKeyValue)
-        .method("directory", &DirectoryRec::directory);
+    b.version(1);
+    NS_METHODS(b, directoryKey, directoryKeyValue, directory);
 }
 
 ns::Ref<ns::Number> DirectoryRec::directoryKeyValue() const {

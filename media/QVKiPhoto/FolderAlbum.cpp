@@ -4,7 +4,10 @@
 
 NS_DEFINE_CLASS(FolderAlbum)
 
-void FolderAlbum::describeClass(ns::ClassBuilder<FolderAlbum>& b) { b.version(0).method("albums", &FolderAlbum::albums); }
+void FolderAlbum::describeClass(ns::ClassBuilder<FolderAlbum>& b) {
+    b.version(0);
+    NS_METHODS(b, albums);
+}
 
 ns::Ref<ns::Array> FolderAlbum::albums() const {
     auto found = ns::make<ns::MutableArray>();

@@ -6,15 +6,8 @@
 NS_DEFINE_CLASS(ImageRec)
 
 void ImageRec::describeClass(ns::ClassBuilder<ImageRec>& b) {
-    b.version(4)
-        .method("fileName", &ImageRec::fileName)
-        .method("imageHeight", &ImageRec::imageHeight)
-        .method("imageWidth", &ImageRec::imageWidth)
-        .method("rotation", &ImageRec::rotation)
-        .method("key", &ImageRec::key)
-        .method("rollKey", &ImageRec::rollKey)
-        .method("date", &ImageRec::date)
-        .method("directoryKey", &ImageRec::directoryKey);
+    b.version(4);
+    NS_METHODS(b, fileName, imageHeight, imageWidth, rotation, key, rollKey, date, directoryKey);
 }
 
 ImageSource* ImageRec::imageSource() const { return dynamic_cast<ImageSource*>(objectForKey("ImageSource")); }

@@ -20,40 +20,16 @@ std::string stringOf(ns::Object* value) {
 } // namespace
 
 void ImageRecRef::describeClass(ns::ClassBuilder<ImageRecRef>& b) {
-    b.version(4)
-        .method("key", &ImageRecRef::key)
-        .method("photoId", &ImageRecRef::photoId)
-        .method("keyStringValue", &ImageRecRef::keyStringValue)
-        .method("directoryKey", &ImageRecRef::directoryKey)
-        .method("rollKey", &ImageRecRef::rollKey)
-        .method("annotation", &ImageRecRef::annotation)
+    b.version(4);
+    NS_METHODS(b, key, photoId, keyStringValue, directoryKey, rollKey, annotation, caption, date,
+               archiveDate, modificationDate, extension, originalExtension, fileSize, imageWidth,
+               imageHeight, imageSize, rotation, keywords, originalFilename, filename, image, thumbnail,
+               displayThumbnail, hasBeenEdited, originalImage, originalThumbnail, imageAttributes, info,
+               exifData)
         .method("comments", &ImageRecRef::annotation)
-        .method("caption", &ImageRecRef::caption)
         .method("title", &ImageRecRef::caption)
-        .method("date", &ImageRecRef::date)
-        .method("archiveDate", &ImageRecRef::archiveDate)
-        .method("modificationDate", &ImageRecRef::modificationDate)
-        .method("extension", &ImageRecRef::extension)
-        .method("originalExtension", &ImageRecRef::originalExtension)
-        .method("fileSize", &ImageRecRef::fileSize)
-        .method("imageWidth", &ImageRecRef::imageWidth)
-        .method("imageHeight", &ImageRecRef::imageHeight)
-        .method("imageSize", &ImageRecRef::imageSize)
-        .method("rotation", &ImageRecRef::rotation)
-        .method("keywords", &ImageRecRef::keywords)
-        .method("originalFilename", &ImageRecRef::originalFilename)
-        .method("filename", &ImageRecRef::filename)
-        .method("image", &ImageRecRef::image)
         .method("displayImage", &ImageRecRef::image)
-        .method("thumbnail", &ImageRecRef::thumbnail)
-        .method("displayThumbnail", &ImageRecRef::displayThumbnail)
-        .method("hasBeenEdited", &ImageRecRef::hasBeenEdited)
-        .method("originalImage", &ImageRecRef::originalImage)
-        .method("originalThumbnail", &ImageRecRef::originalThumbnail)
-        .method("imageAttributes", &ImageRecRef::imageAttributes)
-        .method("info", &ImageRecRef::info)
-        .method("exifData", &ImageRecRef::exifData);
-    b.method("directory", &ImageRecRef::pathValue<&ImageRecRef::directory>)
+        .method("directory", &ImageRecRef::pathValue<&ImageRecRef::directory>)
         .method("relativeDirectory", &ImageRecRef::pathValue<&ImageRecRef::relativeDirectory>)
         .method("filepath", &ImageRecRef::pathValue<&ImageRecRef::filepath>)
         .method("imagePath", &ImageRecRef::pathValue<&ImageRecRef::imagePath>)

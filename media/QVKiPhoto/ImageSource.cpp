@@ -7,7 +7,8 @@ NS_DEFINE_CLASS(DBSource)
 NS_DEFINE_CLASS(DBCopySource)
 
 void ImageSource::describeClass(ns::ClassBuilder<ImageSource>& b) {
-    b.version(0).method("directoryKey", &ImageSource::directoryKey).method("filename", &ImageSource::filename);
+    b.version(0);
+    NS_METHODS(b, directoryKey, filename);
 }
 
 void DBSource::describeClass(ns::ClassBuilder<DBSource>& b) { b.version(0); }

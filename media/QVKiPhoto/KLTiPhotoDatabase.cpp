@@ -19,22 +19,10 @@
 NS_DEFINE_CLASS(KLTiPhotoDatabase)
 
 void KLTiPhotoDatabase::describeClass(ns::ClassBuilder<KLTiPhotoDatabase>& b) {
-    b.method("reloadIfChanged", &KLTiPhotoDatabase::reloadIfChanged)
-        .method("directory", &KLTiPhotoDatabase::directory)
-        .method("iPhotoLibraryVersion", &KLTiPhotoDatabase::iPhotoLibraryVersion)
-        .method("iPhotoDataVersion", &KLTiPhotoDatabase::iPhotoDataVersion)
-        .method("iPhotoVersion", &KLTiPhotoDatabase::iPhotoVersion)
-        .method("libraryDataFilename", &KLTiPhotoDatabase::libraryDataFilename)
-        .method("library6DataFilename", &KLTiPhotoDatabase::library6DataFilename)
-        .method("currentLibraryDataFilename", &KLTiPhotoDatabase::currentLibraryDataFilename)
-        .method("directoriesDataFilename", &KLTiPhotoDatabase::directoriesDataFilename)
-        .method("albumDataDirectory", &KLTiPhotoDatabase::albumDataDirectory)
-        .method("albumDataFile", &KLTiPhotoDatabase::albumDataFile)
-        .method("albums", &KLTiPhotoDatabase::albums)
-        .method("keywords", &KLTiPhotoDatabase::keywords)
-        .method("photos", &KLTiPhotoDatabase::photos)
-        .method("rolls", &KLTiPhotoDatabase::rolls)
-        .method("archivePath", &KLTiPhotoDatabase::archivePath);
+    NS_METHODS(b, reloadIfChanged, directory, iPhotoLibraryVersion, iPhotoDataVersion, iPhotoVersion,
+               libraryDataFilename, library6DataFilename, currentLibraryDataFilename,
+               directoriesDataFilename, albumDataDirectory, albumDataFile, albums, keywords, photos, rolls,
+               archivePath);
 }
 
 namespace {

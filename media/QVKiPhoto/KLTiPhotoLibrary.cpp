@@ -17,15 +17,8 @@
 NS_DEFINE_CLASS(KLTiPhotoLibrary)
 
 void KLTiPhotoLibrary::describeClass(ns::ClassBuilder<KLTiPhotoLibrary>& b) {
-    b.method("libraryVersion", &KLTiPhotoLibrary::libraryVersion)
-        .method("albums", &KLTiPhotoLibrary::albums)
-        .method("rolls", &KLTiPhotoLibrary::rolls)
-        .method("photos", &KLTiPhotoLibrary::photos)
-        .method("rollRecRefs", &KLTiPhotoLibrary::rollRecRefs)
-        .method("keywords", &KLTiPhotoLibrary::keywords)
-        .method("numberOfAlbums", &KLTiPhotoLibrary::numberOfAlbums)
-        .method("numberOfRolls", &KLTiPhotoLibrary::numberOfRolls)
-        .method("numberOfKeywords", &KLTiPhotoLibrary::numberOfKeywords);
+    NS_METHODS(b, libraryVersion, albums, rolls, photos, rollRecRefs, keywords, numberOfAlbums,
+               numberOfRolls, numberOfKeywords);
 }
 
 KLTiPhotoLibrary::KLTiPhotoLibrary()

@@ -15,32 +15,15 @@
 NS_DEFINE_CLASS(KLTiPhotoUserData)
 
 void KLTiPhotoUserData::describeClass(ns::ClassBuilder<KLTiPhotoUserData>& b) {
-    b.method("maker", &KLTiPhotoUserData::maker)
+    NS_METHODS(b, maker, model, software, aperture, isoSpeed, exposure, shutter, brightness, exposureBias,
+               maximumAperture, subjectDistance, meteringMode, meteringModeDescription, lightSource,
+               lightSourceDescription, flash, flashDescription, focalLength, sensingMethod,
+               sensingMethodDescription, photo)
         .method("cameraMaker", &KLTiPhotoUserData::maker)
-        .method("model", &KLTiPhotoUserData::model)
         .method("cameraModel", &KLTiPhotoUserData::model)
-        .method("software", &KLTiPhotoUserData::software)
         .method("cameraSoftware", &KLTiPhotoUserData::software)
-        .method("aperture", &KLTiPhotoUserData::aperture)
-        .method("isoSpeed", &KLTiPhotoUserData::isoSpeed)
         .method("speed", &KLTiPhotoUserData::isoSpeed)
-        .method("exposure", &KLTiPhotoUserData::exposure)
-        .method("shutter", &KLTiPhotoUserData::shutter)
-        .method("fractionalExposure", &KLTiPhotoUserData::shutter)
-        .method("brightness", &KLTiPhotoUserData::brightness)
-        .method("exposureBias", &KLTiPhotoUserData::exposureBias)
-        .method("maximumAperture", &KLTiPhotoUserData::maximumAperture)
-        .method("subjectDistance", &KLTiPhotoUserData::subjectDistance)
-        .method("meteringMode", &KLTiPhotoUserData::meteringMode)
-        .method("meteringModeDescription", &KLTiPhotoUserData::meteringModeDescription)
-        .method("lightSource", &KLTiPhotoUserData::lightSource)
-        .method("lightSourceDescription", &KLTiPhotoUserData::lightSourceDescription)
-        .method("flash", &KLTiPhotoUserData::flash)
-        .method("flashDescription", &KLTiPhotoUserData::flashDescription)
-        .method("focalLength", &KLTiPhotoUserData::focalLength)
-        .method("sensingMethod", &KLTiPhotoUserData::sensingMethod)
-        .method("sensingMethodDescription", &KLTiPhotoUserData::sensingMethodDescription)
-        .method("photo", &KLTiPhotoUserData::photo);
+        .method("fractionalExposure", &KLTiPhotoUserData::shutter);
 }
 
 namespace {

@@ -11,7 +11,8 @@ NS_DEFINE_CLASS(Key)
 NS_DEFINE_CLASS(ImageRefKey)
 
 void Key::describeClass(ns::ClassBuilder<Key>& b) {
-    b.version(1).method("value", &Key::value).method("stringValue", &Key::stringValue);
+    b.version(1);
+    NS_METHODS(b, value, stringValue);
 }
 
 void Key::setNumber(ns::Object* number) { dictionary_->setObjectForKey(number, "Key"); }

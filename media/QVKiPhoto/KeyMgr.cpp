@@ -9,7 +9,8 @@
 NS_DEFINE_CLASS(KeyMgr)
 
 void KeyMgr::describeClass(ns::ClassBuilder<KeyMgr>& b) {
-    b.version(1).method("imageKeys", &KeyMgr::imageKeys).method("photos", &KeyMgr::photos);
+    b.version(1);
+    NS_METHODS(b, imageKeys, photos);
 }
 
 ns::Ref<KeyMgr> KeyMgr::initWithKeys(ns::Array* keys) {

@@ -17,12 +17,8 @@ void initializeKeyword() { favoriteText() = KLTiPhotoFramework::localizedString(
 } // namespace
 
 void Keyword::describeClass(ns::ClassBuilder<Keyword>& b) {
-    b.version(3)
-        .initialize(&initializeKeyword)
-        .method("key", &Keyword::key)
-        .method("keyValue", &Keyword::keyValue)
-        .method("string", &Keyword::string)
-        .method("keyword", &Keyword::keyword);
+    b.version(3).initialize(&initializeKeyword);
+    NS_METHODS(b, key, keyValue, string, keyword);
 }
 
 ns::Ref<Keyword> Keyword::initWithDictionary(const ns::Dictionary* dictionary) {

@@ -8,7 +8,8 @@
 NS_DEFINE_CLASS(KeywordAlbum)
 
 void KeywordAlbum::describeClass(ns::ClassBuilder<KeywordAlbum>& b) {
-    b.version(9).method("date", &KeywordAlbum::date).method("archiveDate", &KeywordAlbum::archiveDate);
+    b.version(9);
+    NS_METHODS(b, date, archiveDate);
 }
 
 ns::Object* KeywordAlbum::comments() {

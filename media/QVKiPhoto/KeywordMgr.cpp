@@ -7,7 +7,8 @@
 NS_DEFINE_CLASS(KeywordMgr)
 
 void KeywordMgr::describeClass(ns::ClassBuilder<KeywordMgr>& b) {
-    b.version(1).method("keywords", &KeywordMgr::keywords).method("count", &KeywordMgr::count);
+    b.version(1);
+    NS_METHODS(b, keywords, count);
 }
 
 ns::Array* KeywordMgr::keywords() const {

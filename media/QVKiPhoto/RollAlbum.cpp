@@ -7,7 +7,8 @@
 NS_DEFINE_CLASS(RollAlbum)
 
 void RollAlbum::describeClass(ns::ClassBuilder<RollAlbum>& b) {
-    b.version(9).method("archiveDate", &RollAlbum::archiveDate).method("date", &RollAlbum::date);
+    b.version(9);
+    NS_METHODS(b, archiveDate, date);
 }
 
 void RollAlbum::initWithDictionary(const ns::Dictionary* entry) {

@@ -5,9 +5,9 @@
 NS_DEFINE_CLASS(KLTStringUniquer)
 
 void KLTStringUniquer::describeClass(ns::ClassBuilder<KLTStringUniquer>& b) {
-    b.method("uniqueString:", static_cast<ns::Ref<ns::String> (KLTStringUniquer::*)(ns::Ref<ns::String>)>(
-                                      &KLTStringUniquer::uniqueString))
-        .method("uniqueStrings", &KLTStringUniquer::uniqueStrings);
+    NS_METHODS(b, uniqueStrings)
+        .method("uniqueString:",
+                static_cast<ns::Ref<ns::String> (KLTStringUniquer::*)(ns::Ref<ns::String>)>(&KLTStringUniquer::uniqueString));
 }
 
 // The set grows as needed; the capacity only says how many names are usual.

@@ -15,15 +15,10 @@ NS_DEFINE_CLASS(KLTiTunesAlbum)
 
 void KLTiTunesAlbum::describeClass(ns::ClassBuilder<KLTiTunesAlbum>& b) {
     using T = KLTiTunesAlbum;
-    b.classMethod("albumsForTracks:", &T::albumsForTracks)
-        .method("albumName", &T::albumName)
+    NS_METHODS(b, albumsForTracks, albumName, artistName, addTrack, tracks, numberOfTracks,
+               sortTracksUsingSortOrderings)
         .method("name", &T::albumName)
-        .method("artistName", &T::artistName)
-        .method("_distinctArtists", &T::distinctArtistsDictionary)
-        .method("addTrack:", &T::addTrack)
-        .method("tracks", &T::tracks)
-        .method("numberOfTracks", &T::numberOfTracks)
-        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings);
+        .method("_distinctArtists", &T::distinctArtistsDictionary);
 }
 
 KLTiTunesAlbum::KLTiTunesAlbum(ns::Ref<ns::String> albumName)

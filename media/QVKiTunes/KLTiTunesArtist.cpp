@@ -9,13 +9,8 @@ NS_DEFINE_CLASS(KLTiTunesArtist)
 
 void KLTiTunesArtist::describeClass(ns::ClassBuilder<KLTiTunesArtist>& b) {
     using T = KLTiTunesArtist;
-    b.classMethod("nameForSort:", &T::nameForSort)
-        .method("artistName", &T::artistName)
-        .method("name", &T::artistName)
-        .method("artistNameForSort", &T::artistNameForSort)
-        .method("albumNamed:", &T::albumNamed)
-        .method("addAlbum:", &T::addAlbum)
-        .method("albums", &T::albums);
+    NS_METHODS(b, nameForSort, artistName, artistNameForSort, albumNamed, addAlbum, albums)
+        .method("name", &T::artistName);
 }
 
 KLTiTunesArtist::KLTiTunesArtist(ns::Ref<ns::String> artistName)

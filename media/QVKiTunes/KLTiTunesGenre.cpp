@@ -12,13 +12,9 @@ NS_DEFINE_CLASS(KLTiTunesGenre)
 
 void KLTiTunesGenre::describeClass(ns::ClassBuilder<KLTiTunesGenre>& b) {
     using T = KLTiTunesGenre;
-    b.classMethod("genresForTracks:", &T::genresForTracks)
-        .method("genreName", &T::genreName)
-        .method("name", &T::genreName)
-        .method("addTrack:", &T::addTrack)
-        .method("tracks", &T::tracks)
-        .method("numberOfTracks", &T::numberOfTracks)
-        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings);
+    NS_METHODS(b, genresForTracks, genreName, addTrack, tracks, numberOfTracks,
+               sortTracksUsingSortOrderings)
+        .method("name", &T::genreName);
 }
 
 KLTiTunesGenre::KLTiTunesGenre(ns::Ref<ns::String> genreName)

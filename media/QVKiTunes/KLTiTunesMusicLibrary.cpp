@@ -16,68 +16,32 @@ NS_DEFINE_CLASS(KLTiTunesMusicLibrary)
 
 void KLTiTunesMusicLibrary::describeClass(ns::ClassBuilder<KLTiTunesMusicLibrary>& b) {
     using T = KLTiTunesMusicLibrary;
-    b.classMethod("libraryFileTypes", &T::libraryFileTypes)
-        .classMethod("libraryDirectories", &T::libraryDirectories)
-        .classMethod("libraryFilenames", &T::libraryFilenames)
-        .classMethod("defaultLibraryFilename", &T::defaultLibraryFilename)
-        .classMethod("isValidiTunesMusicLibraryInContentsOfFile:", &T::isValidiTunesMusicLibraryInContentsOfFile)
+    NS_METHODS(b, libraryFileTypes, libraryDirectories, libraryFilenames, defaultLibraryFilename,
+               isValidiTunesMusicLibraryInContentsOfFile, recent_iTuneMusicLibrary, iTunesDirectory,
+               iTunesDirectoryFrom_iApps, iTunesDirectoryFrom_List, recent_iTuneMusicLibraryInDirectory,
+               find_iTuneMusicLibraryByDate, find_iTunesLibraryByVersion, possibleLibraryFilenames,
+               libraryWithContentsOfFile, initWithContentsOfFile, initWithData, reloadIfChanged, reset,
+               iTunesVersion, setiTunesVersion, versionNumber, setiTunesVersionNumber, setMusicFolderURL,
+               addTrack, addPlaylistEntry, allTracks, playlistEntries, playlists, trackWithId,
+               libraryPlaylist, libraryName, playlistWithName, playlistNames, tracks, genres, albums,
+               artists, trackArtists, albumForTrack, classDescription, attributeKeys, toOneRelationshipKeys,
+               toManyRelationshipKeys, inverseForRelationshipKey)
         .classMethod("_isValidiTunesBinaryMusicLibraryHeader:", &T::isValidiTunesBinaryMusicLibraryHeader)
         .classMethod("_iTunesMusicLibraryInternalFileSize:", &T::iTunesMusicLibraryInternalFileSize)
         .classMethod("_isValidiTunesXMLMusicLibraryHeader:", &T::isValidiTunesXMLMusicLibraryHeader)
-        .classMethod("recent_iTuneMusicLibrary", &T::recent_iTuneMusicLibrary)
-        .classMethod("iTunesDirectory", &T::iTunesDirectory)
-        .classMethod("iTunesDirectoryFrom_iApps", &T::iTunesDirectoryFrom_iApps)
-        .classMethod("iTunesDirectoryFrom_List", &T::iTunesDirectoryFrom_List)
-        .classMethod("recent_iTuneMusicLibraryInDirectory:", &T::recent_iTuneMusicLibraryInDirectory)
-        .classMethod("find_iTuneMusicLibraryByDate", &T::find_iTuneMusicLibraryByDate)
-        .classMethod("find_iTunesLibraryByVersion", &T::find_iTunesLibraryByVersion)
-        .classMethod("possibleLibraryFilenames", &T::possibleLibraryFilenames)
         .classMethod("_possibleFilepathsFromDirectories:andFilenames:", &T::possibleFilepathsFromDirectories)
-        .classMethod("libraryWithContentsOfFile:", &T::libraryWithContentsOfFile)
-        .method("initWithContentsOfFile:", &T::initWithContentsOfFile)
-        .method("initWithData:", &T::initWithData)
-        .method("reloadIfChanged", &T::reloadIfChanged)
-        .method("reset", &T::reset)
-        .method("fileName", &T::fileName)
-        .method("setFileName:", &T::setFileName)
-        .method("iTunesVersion", &T::iTunesVersion)
-        .method("setiTunesVersion:", &T::setiTunesVersion)
-        .method("versionNumber", &T::versionNumber)
-        .method("setiTunesVersionNumber:", &T::setiTunesVersionNumber)
-        .method("musicFolder", &T::musicFolder)
-        .method("setMusicFolder:", &T::setMusicFolder)
-        .method("setMusicFolderURL:", &T::setMusicFolderURL)
-        .method("addTrack:", &T::addTrack)
-        .method("addPlaylistEntry:", &T::addPlaylistEntry)
+        .property("fileName", &T::fileName, &T::setFileName)
+        .property("musicFolder", &T::musicFolder, &T::setMusicFolder)
         .method("addPlaylist:withName:", &T::addPlaylistWithName)
-        .method("allTracks", &T::allTracks)
-        .method("playlistEntries", &T::playlistEntries)
-        .method("playlists", &T::playlists)
         .method("trackLists", &T::playlists)
-        .method("trackWithId:", &T::trackWithId)
         .method("library", &T::libraryPlaylist)
-        .method("libraryPlaylist", &T::libraryPlaylist)
-        .method("libraryName", &T::libraryName)
-        .method("playlistWithName:", &T::playlistWithName)
-        .method("playlistNames", &T::playlistNames)
-        .method("tracks", &T::tracks)
-        .method("genres", &T::genres)
-        .method("albums", &T::albums)
-        .method("artists", &T::artists)
-        .method("trackArtists", &T::trackArtists)
         .method("_albums", &T::albumDictionary)
-        .method("albumForTrack:", &T::albumForTrack)
         .method("tracks:matchingString:", &T::tracksMatchingString)
         .method("tracksMatchingString:", &T::allTracksMatchingString)
         .method("_optimizeSearchStringComponents:", &T::optimizedSearchWords)
         .method("_array:containsSubstring:", &T::wordsContainSubstring)
         .classMethod("classDescription", &T::classClassDescription)
-        .classMethod("attributeKeys", &T::classAttributeKeys)
-        .method("classDescription", &T::classDescription)
-        .method("attributeKeys", &T::attributeKeys)
-        .method("toOneRelationshipKeys", &T::toOneRelationshipKeys)
-        .method("toManyRelationshipKeys", &T::toManyRelationshipKeys)
-        .method("inverseForRelationshipKey:", &T::inverseForRelationshipKey);
+        .classMethod("attributeKeys", &T::classAttributeKeys);
 }
 
 ns::Ref<KLTiTunesMusicLibrary> KLTiTunesMusicLibrary::libraryWithContentsOfFile(std::string path) {

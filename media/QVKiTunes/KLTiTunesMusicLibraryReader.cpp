@@ -98,18 +98,10 @@ std::string describeSource(std::string_view source) {
 
 void KLTiTunesMusicLibraryReader::describeClass(ns::ClassBuilder<KLTiTunesMusicLibraryReader>& b) {
     using T = KLTiTunesMusicLibraryReader;
-    b.initialize(&T::initializeClass)
-        .classMethod("iTunesReaderWithContentsOfFile:", &T::iTunesReaderWithContentsOfFile)
-        .classMethod("iTunesReaderWithData:", &T::iTunesReaderWithData)
-        .method("filename", &T::filename)
-        .method("setFilename:", &T::setFilename)
-        .method("readIntoLibrary:", &T::readIntoLibrary)
-        .method("readXMLIntoLibrary:", &T::readXMLIntoLibrary)
-        .method("album:", &T::album)
-        .method("artist:", &T::artist)
-        .method("genre:", &T::genre)
-        .method("kind:", &T::kind)
-        .method("equalizer:", &T::equalizer);
+    b.initialize(&T::initializeClass);
+    NS_METHODS(b, iTunesReaderWithContentsOfFile, iTunesReaderWithData, readIntoLibrary,
+               readXMLIntoLibrary, album, artist, genre, kind, equalizer)
+        .property("filename", &T::filename, &T::setFilename);
 }
 
 void KLTiTunesMusicLibraryReader::initializeClass() {

@@ -14,29 +14,13 @@ NS_DEFINE_CLASS(KLTiTunesPlaylist)
 
 void KLTiTunesPlaylist::describeClass(ns::ClassBuilder<KLTiTunesPlaylist>& b) {
     using T = KLTiTunesPlaylist;
-    b.classMethod("untitledPlaylistName", &T::untitledPlaylistName)
-        .method("setPlaylistName:", &T::setPlaylistName)
-        .method("playlistName", &T::playlistName)
+    NS_METHODS(b, untitledPlaylistName, setPlaylistName, playlistName, dateAdded, setPlaylistType,
+               playlistType, isSmartPlaylist, setLibraryFlag, isLibraryPlaylist, entries, numberOfEntries,
+               numberOfEntriesValue, entryAtIndex, addEntry, tracks, trackAtIndex,
+               sortTracksUsingSortOrderings, genres, albums, trackArtists)
         .method("name", &T::playlistName)
         .method("trackListName", &T::playlistName)
-        .method("_actualPlaylistName", &T::actualPlaylistName)
-        .method("dateAdded", &T::dateAdded)
-        .method("setPlaylistType:", &T::setPlaylistType)
-        .method("playlistType", &T::playlistType)
-        .method("isSmartPlaylist", &T::isSmartPlaylist)
-        .method("setLibraryFlag:", &T::setLibraryFlag)
-        .method("isLibraryPlaylist", &T::isLibraryPlaylist)
-        .method("entries", &T::entries)
-        .method("numberOfEntries", &T::numberOfEntries)
-        .method("numberOfEntriesValue", &T::numberOfEntriesValue)
-        .method("entryAtIndex:", &T::entryAtIndex)
-        .method("addEntry:", &T::addEntry)
-        .method("tracks", &T::tracks)
-        .method("trackAtIndex:", &T::trackAtIndex)
-        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings)
-        .method("genres", &T::genres)
-        .method("albums", &T::albums)
-        .method("trackArtists", &T::trackArtists);
+        .method("_actualPlaylistName", &T::actualPlaylistName);
 }
 
 KLTiTunesPlaylist::KLTiTunesPlaylist() : KLTiTunesPlaylist(ns::Date::date()) {}

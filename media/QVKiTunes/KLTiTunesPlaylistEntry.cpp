@@ -2,7 +2,7 @@
 
 #include "QVKiTunes/KLTiTunesPlaylist.h"
 
-#include "QVKFoundation/KLTObjectAdditions.h"
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -18,16 +18,12 @@ constexpr double foundationVersionNumber = 500.0;
 
 void KLTiTunesPlaylistEntry::describeClass(ns::ClassBuilder<KLTiTunesPlaylistEntry>& b) {
     using T = KLTiTunesPlaylistEntry;
-    b.initialize(&T::initializeClass)
-        .method("entryId", &T::entryId)
-        .method("track", &T::track)
-        .method("playlistName", &T::playlistName)
+    b.initialize(&T::initializeClass);
+    NS_METHODS(b, entryId, track, instancesRespondToSelector)
+        .property("playlistName", &T::playlistName, &T::setPlaylistName)
         .method("trackListName", &T::playlistName)
-        .method("setPlaylistName:", &T::setPlaylistName)
-        .method("entryDateAdded", &T::entryDateAdded)
-        .method("setEntryDateAdded:", &T::setEntryDateAdded)
-        .method("klt_handleQueryWithUnboundKey:", &T::handleQueryWithUnboundKey)
-        .classMethod("instancesRespondToSelector:", &T::instancesRespondToSelector);
+        .property("entryDateAdded", &T::entryDateAdded, &T::setEntryDateAdded)
+        .method("klt_handleQueryWithUnboundKey:", &T::handleQueryWithUnboundKey);
 }
 
 void KLTiTunesPlaylistEntry::initializeClass() {

@@ -14,22 +14,11 @@ NS_DEFINE_CLASS(KLTiTunesTrackArtist)
 
 void KLTiTunesTrackArtist::describeClass(ns::ClassBuilder<KLTiTunesTrackArtist>& b) {
     using T = KLTiTunesTrackArtist;
-    b.classMethod("trackArtistsForTracks:", &T::trackArtistsForTracks)
-        .method("artistName", &T::artistName)
+    NS_METHODS(b, trackArtistsForTracks, artistName, artistNameForSort, hasTrack, addTrack, tracks,
+               numberOfTracks, sortTracksUsingSortOrderings, albums, numberOfAlbums, hasAlbum,
+               hasAlbumNamed, addAlbum, sortAlbumsUsingSortOrderings)
         .method("name", &T::artistName)
-        .method("artistNameForSort", &T::artistNameForSort)
-        .method("hasTrack:", &T::hasTrack)
-        .method("addTrack:", &T::addTrack)
-        .method("tracks", &T::tracks)
-        .method("numberOfTracks", &T::numberOfTracks)
-        .method("sortTracksUsingSortOrderings:", &T::sortTracksUsingSortOrderings)
-        .method("_albums", &T::albumList)
-        .method("albums", &T::albums)
-        .method("numberOfAlbums", &T::numberOfAlbums)
-        .method("hasAlbum:", &T::hasAlbum)
-        .method("hasAlbumNamed:", &T::hasAlbumNamed)
-        .method("addAlbum:", &T::addAlbum)
-        .method("sortAlbumsUsingSortOrderings:", &T::sortAlbumsUsingSortOrderings);
+        .method("_albums", &T::albumList);
 }
 
 KLTiTunesTrackArtist::KLTiTunesTrackArtist(ns::Ref<ns::String> artistName)

@@ -11,13 +11,10 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(DecimalNumber, "NSDecimalNumber")
 
-void DecimalNumber::describeClass(ClassBuilder<DecimalNumber>& builder) {
+void DecimalNumber::describeClass(ClassBuilder<DecimalNumber>& b) {
     using Binary = Ref<DecimalNumber> (DecimalNumber::*)(const DecimalNumber*) const;
-    builder.classMethod("decimalNumberWithString:",
-                        +[](const std::string& text) { return decimalNumberWithString(text); })
-        .classMethod("zero", +[] { return Ref<DecimalNumber>(zero()); })
-        .classMethod("one", +[] { return Ref<DecimalNumber>(one()); })
-        .classMethod("notANumber", +[] { return Ref<DecimalNumber>(notANumber()); })
+    NS_METHODS(b, zero, one, notANumber)
+        .classMethod("decimalNumberWithString:", +[](const std::string& text) { return decimalNumberWithString(text); })
         .method("decimalNumberByAdding:", static_cast<Binary>(&DecimalNumber::decimalNumberByAdding))
         .method("decimalNumberBySubtracting:", static_cast<Binary>(&DecimalNumber::decimalNumberBySubtracting))
         .method("decimalNumberByMultiplyingBy:", static_cast<Binary>(&DecimalNumber::decimalNumberByMultiplyingBy))

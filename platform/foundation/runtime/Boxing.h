@@ -8,6 +8,7 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Value.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,10 @@ template <class T>
 struct IsVectorOfRefs : std::false_type {};
 template <class T>
 struct IsVectorOfRefs<std::vector<Ref<T>>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 Ref<Object> toObject(const T& value) {
@@ -52,6 +57,10 @@ Ref<Object> toObject(const T& value) {
         return Value::with(value);
     } else if constexpr (IsVectorOfRefs<U>::value) {
         return Array::with(value);
+    } else if constexpr (IsOptional<U>::value) {
+        return value ? toObject(*value) : nullptr;
+    } else if constexpr (std::is_same_v<U, std::vector<Class*>>) {
+        return Array::with(std::vector<Ref<std::remove_pointer_t<typename U::value_type>>>(value.begin(), value.end()));
     } else if constexpr (std::is_same_v<U, SEL>) {
         return String::with(value.name());
     } else {

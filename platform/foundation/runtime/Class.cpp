@@ -1,6 +1,7 @@
 #include "foundation/runtime/Class.h"
 
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/TypedMethod.h"
 
 #include <dlfcn.h>
 
@@ -46,6 +47,7 @@ void Class::validateCaches() const {
     instanceCache_.clear();
     classCache_.clear();
     propertyCache_.clear();
+    propertyHits_.clear();
     cacheGeneration_ = tablesGeneration;
 }
 
@@ -74,7 +76,21 @@ const Method* Class::classMethodForSelector(SEL sel) const {
     return m;
 }
 
-const Property* Class::propertyForKey(std::string_view key) const {
+const Property* Class::propertyForKey(std::string_view key, SEL* selector) const {
+    validateCaches();
+    if (auto hit = propertyHits_.find(key); hit != propertyHits_.end()) {
+        if (selector) *selector = SEL::existing(key);
+        return hit->second;
+    }
+    SEL sel = SEL::existing(key);
+    if (selector) *selector = sel;
+    if (sel.isNull()) return nullptr;
+    const Property* p = propertyForSelector(sel);
+    if (p) propertyHits_.emplace(std::string(key), p);
+    return p;
+}
+
+const Property* Class::propertyForSelector(SEL key) const {
     validateCaches();
     auto it = propertyCache_.find(key);
     if (it != propertyCache_.end()) return it->second;
@@ -82,27 +98,39 @@ const Property* Class::propertyForKey(std::string_view key) const {
     if (auto own = properties_.find(key); own != properties_.end())
         p = &own->second;
     else if (superclass_)
-        p = superclass_->propertyForKey(key);
-    propertyCache_.emplace(std::string(key), p);
+        p = superclass_->propertyForSelector(key);
+    propertyCache_.emplace(key, p);
     return p;
 }
 
 void Class::addInstanceMethod(Method method) {
+    detail::checkSelectorArity(this, method.selector, static_cast<std::size_t>(method.arity));
     SEL sel = method.selector;
     instanceMethods_[sel] = std::move(method);
     ++tablesGeneration;
 }
 
 void Class::addClassMethod(Method method) {
+    detail::checkSelectorArity(this, method.selector, static_cast<std::size_t>(method.arity));
     SEL sel = method.selector;
     classMethods_[sel] = std::move(method);
     ++tablesGeneration;
 }
 
 void Class::addProperty(std::string key, Property property) {
-    properties_[std::move(key)] = std::move(property);
+    properties_[SEL(key)] = std::move(property);
     ++tablesGeneration;
 }
+
+namespace detail {
+
+void checkSelectorArity(const Class* cls, SEL sel, std::size_t count) {
+    if (sel.arity() != static_cast<int>(count))
+        raise(NSInternalInconsistencyException, "%@: selector %@ does not match its implementation's %d parameters",
+              cls ? cls->name() : std::string("nil"), sel.name(), static_cast<int>(count));
+}
+
+} // namespace detail
 
 Class* Class::named(std::string_view name) {
     auto& r = registry();

@@ -55,9 +55,15 @@ public:
     bool instancesRespondToSelector(SEL sel) const { return instanceMethodForSelector(sel) != nullptr; }
     const Method* instanceMethodForSelector(SEL sel) const;
     const Method* classMethodForSelector(SEL sel) const;
-    const Property* propertyForKey(std::string_view key) const;
+    // A key's property, inherited ones included. Looking up a key that no
+    // class has never grows the selector table. `selector`, when given,
+    // receives the key's selector (null when nothing has made one).
+    const Property* propertyForKey(std::string_view key, SEL* selector = nullptr) const;
+    const Property* propertyForSelector(SEL key) const;
     // Groups (categories) add operations to classes defined elsewhere; an entry
-    // replaces an inherited or earlier one of the same selector.
+    // replaces an inherited or earlier one of the same selector. A method whose
+    // arity differs from its selector's colons is refused (NSInternalInconsistencyException).
+    // Typed code adds them through ns::Category (Category.h).
     void addInstanceMethod(Method method);
     void addClassMethod(Method method);
     void addProperty(std::string key, Property property);
@@ -102,11 +108,14 @@ private:
     void (*initialize_)() = nullptr;
     std::unordered_map<SEL, Method, SELHash> instanceMethods_;
     std::unordered_map<SEL, Method, SELHash> classMethods_;
-    StringMap<Property> properties_;
+    // Keyed by the key's interned name, so lookups hash a pointer.
+    std::unordered_map<SEL, Property, SELHash> properties_;
     // Lookups through the superclass chain, cached; a change anywhere clears every cache.
     mutable std::unordered_map<SEL, const Method*, SELHash> instanceCache_, classCache_;
-    mutable StringMap<const Property*>
-        propertyCache_;
+    mutable std::unordered_map<SEL, const Property*, SELHash> propertyCache_;
+    // Found properties by name, so the common lookup hashes the key once;
+    // only hits are kept, so keys typed by users cannot grow it.
+    mutable StringMap<const Property*> propertyHits_;
     mutable unsigned cacheGeneration_ = 0;
     void validateCaches() const;
 };

@@ -3,54 +3,114 @@
 // key-value coding properties, its version and its initializer. A class
 // declares `static void describeClass(ns::ClassBuilder<Self>&)` and binds each
 // selector to the typed member that implements it, so the two cannot diverge:
-// the selector's colons must match the member's parameter count.
+// the selector's colons must match the member's parameter count. Members named
+// like their selectors need no spelling out (NS_METHODS), and a property
+// enters its getter and setter as methods too, so everything reachable by key
+// is reachable by selector as well.
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/TypedMethod.h"
 
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 
 namespace ns {
 
+namespace detail {
+// What a bindable member or function looks like: its owner and parameter count.
+template <class M>
+struct MemberTraits;
+template <class C, class R, class... A>
+struct MemberTraits<R (C::*)(A...)> {
+    using Owner = C;
+    using Result = R;
+    static constexpr std::size_t arity = sizeof...(A);
+    static constexpr bool isFunction = false;
+};
+template <class C, class R, class... A>
+struct MemberTraits<R (C::*)(A...) const> : MemberTraits<R (C::*)(A...)> {};
+template <class R, class... A>
+struct MemberTraits<R (*)(A...)> {
+    using Owner = void;
+    using Result = R;
+    static constexpr std::size_t arity = sizeof...(A);
+    static constexpr bool isFunction = true;
+};
+} // namespace detail
+
 template <class T>
 class ClassBuilder {
 public:
+    using Target = T;
     explicit ClassBuilder(Class* cls) : cls_(cls) {}
 
-    template <class R, class... A>
-    ClassBuilder& method(SEL sel, R (T::*member)(A...)) {
-        return addMethod<R, A...>(sel, [member](Object* self, Object* const* args) {
-            return callMember<R, A...>(static_cast<T*>(self), member, args, std::index_sequence_for<A...>{});
-        });
+    // An instance operation bound to a member of T (or of one of its bases).
+    template <class C, class R, class... A>
+    ClassBuilder& method(SEL sel, R (C::*member)(A...)) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        return addInstance(sel, sizeof...(A), detail::memberImp<T, R, A...>(member));
     }
-    template <class R, class... A>
-    ClassBuilder& method(SEL sel, R (T::*member)(A...) const) {
-        return addMethod<R, A...>(sel, [member](Object* self, Object* const* args) {
-            return callMember<R, A...>(static_cast<const T*>(self), member, args, std::index_sequence_for<A...>{});
-        });
+    template <class C, class R, class... A>
+    ClassBuilder& method(SEL sel, R (C::*member)(A...) const) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        return addInstance(sel, sizeof...(A), detail::memberImp<T, R, A...>(member));
     }
-    // A class operation, called with the class object's selector table.
+    // An instance operation implemented by a function that takes the receiver
+    // first: an adapter where the member's parameters have no object form.
+    template <class Receiver, class R, class... A>
+    ClassBuilder& method(SEL sel, R (*function)(Receiver*, A...)) {
+        static_assert(std::is_base_of_v<std::remove_const_t<Receiver>, T>, "the receiver must be the class's instances");
+        return addInstance(sel, sizeof...(A), detail::receiverFirstImp(function));
+    }
+    // A class operation: a static member, which does not need the receiving
+    // class, or a member of the metaclass, called on the receiving class object.
     template <class R, class... A>
     ClassBuilder& classMethod(SEL sel, R (*function)(A...)) {
-        checkArity(sel, sizeof...(A));
-        cls_->classMethods_[sel] = Method{sel, static_cast<int>(sizeof...(A)),
-                                          [function](Object*, Object* const* args) {
-                                              return callFunction<R, A...>(function, args,
-                                                                           std::index_sequence_for<A...>{});
-                                          }};
-        return *this;
+        return addClass(sel, sizeof...(A), detail::functionImp<R, A...>(function));
     }
-    // A key-value coding key read (and written, with a setter) through typed members.
+    template <class C, class R, class... A>
+    ClassBuilder& classMethod(SEL sel, R (C::*member)(A...)) {
+        static_assert(std::is_base_of_v<C, typename T::Meta>, "the member belongs to no metaclass of the class");
+        return addClass(sel, sizeof...(A), detail::memberImp<typename T::Meta, R, A...>(member));
+    }
+    template <class C, class R, class... A>
+    ClassBuilder& classMethod(SEL sel, R (C::*member)(A...) const) {
+        static_assert(std::is_base_of_v<C, typename T::Meta>, "the member belongs to no metaclass of the class");
+        return addClass(sel, sizeof...(A), detail::memberImp<typename T::Meta, R, A...>(member));
+    }
+    // A member named like its selector (`name` with no parameters, `name:`
+    // with one): static members and members of the metaclass become class
+    // operations, the others instance operations. NS_METHODS calls this.
+    template <class M>
+    ClassBuilder& member(std::string_view name, M member) {
+        using Traits = detail::MemberTraits<M>;
+        static_assert(Traits::arity <= 1, "a member of several parameters needs its selector spelled out");
+        SEL sel = selectorForMemberName(name, Traits::arity);
+        if constexpr (Traits::isFunction || !std::is_base_of_v<typename Traits::Owner, T>)
+            return classMethod(sel, member);
+        else
+            return method(sel, member);
+    }
+    // A key-value coding key read through a typed member and, with a setter,
+    // written through one. The getter is also the method `key`, the setter the
+    // method `setKey:`.
     template <class G>
-    ClassBuilder& property(std::string key, G getter) {
-        cls_->properties_[std::move(key)] = Property{makeGetter(getter), {}};
+    ClassBuilder& property(std::string_view key, G getter) {
+        static_assert(detail::MemberTraits<G>::arity == 0, "a getter takes no parameters");
+        method(SEL(key), getter);
+        cls_->addProperty(std::string(key), Property{makeGetter(getter), {}});
         return *this;
     }
     template <class G, class S>
-    ClassBuilder& property(std::string key, G getter, S setter) {
-        cls_->properties_[std::move(key)] = Property{makeGetter(getter), makeSetter(setter)};
+    ClassBuilder& property(std::string_view key, G getter, S setter) {
+        static_assert(detail::MemberTraits<G>::arity == 0, "a getter takes no parameters");
+        static_assert(detail::MemberTraits<S>::arity == 1, "a setter takes one parameter");
+        method(SEL(key), getter);
+        method(setterSelectorForKey(key), setter);
+        cls_->addProperty(std::string(key), Property{makeGetter(getter), makeSetter(setter)});
         return *this;
     }
     ClassBuilder& version(int v) {
@@ -63,49 +123,42 @@ public:
     }
 
 private:
-    template <class R, class... A, class F>
-    ClassBuilder& addMethod(SEL sel, F&& imp) {
-        checkArity(sel, sizeof...(A));
-        cls_->instanceMethods_[sel] = Method{sel, static_cast<int>(sizeof...(A)), std::forward<F>(imp)};
+    ClassBuilder& addInstance(SEL sel, std::size_t arity, MethodImp imp) {
+        detail::checkSelectorArity(cls_, sel, arity);
+        cls_->instanceMethods_[sel] = Method{sel, static_cast<int>(arity), std::move(imp)};
         return *this;
     }
-    void checkArity(SEL sel, std::size_t count) const {
-        if (sel.arity() != static_cast<int>(count))
-            throw Exception("NSInternalInconsistencyException",
-                            cls_->name() + ": selector " + sel.name() + " does not match its member's " +
-                                std::to_string(count) + " parameters");
-    }
-    template <class R, class... A, class Self, class M, std::size_t... I>
-    static Ref<Object> callMember(Self* self, M member, Object* const* args, std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            (self->*member)(fromObject<std::decay_t<A>>(args[I])...);
-            return nullptr;
-        } else {
-            return toObject((self->*member)(fromObject<std::decay_t<A>>(args[I])...));
-        }
-    }
-    template <class R, class... A, std::size_t... I>
-    static Ref<Object> callFunction(R (*function)(A...), Object* const* args, std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            function(fromObject<std::decay_t<A>>(args[I])...);
-            return nullptr;
-        } else {
-            return toObject(function(fromObject<std::decay_t<A>>(args[I])...));
-        }
+    ClassBuilder& addClass(SEL sel, std::size_t arity, MethodImp imp) {
+        detail::checkSelectorArity(cls_, sel, arity);
+        cls_->classMethods_[sel] = Method{sel, static_cast<int>(arity), std::move(imp)};
+        return *this;
     }
     template <class G>
     static std::function<Ref<Object>(Object*)> makeGetter(G getter) {
         return [getter](Object* self) { return toObject((static_cast<T*>(self)->*getter)()); };
     }
-    template <class V>
-    static std::function<void(Object*, Object*)> makeSetter(void (T::*setter)(V)) {
+    template <class S>
+    static std::function<void(Object*, Object*)> makeSetter(S setter) {
         return [setter](Object* self, Object* value) {
-            (static_cast<T*>(self)->*setter)(fromObject<std::decay_t<V>>(value));
+            detail::TypedCall<void, typename SetterArgument<S>::type>::call(
+                [self, setter](auto&& v) { (static_cast<T*>(self)->*setter)(std::forward<decltype(v)>(v)); },
+                &value);
         };
     }
+    template <class S>
+    struct SetterArgument;
+    template <class C, class R, class V>
+    struct SetterArgument<R (C::*)(V)> {
+        using type = V;
+    };
 
     Class* cls_;
 };
+
+namespace detail {
+template <class B>
+using BuilderTarget = typename std::remove_reference_t<B>::Target;
+} // namespace detail
 
 template <class T>
 Class* makeClassObject(const char* name) {
@@ -132,3 +185,24 @@ Class* makeClassObject(const char* name) {
         return cls;                                                                                      \
     }
 #define NS_DEFINE_CLASS(Self_) NS_DEFINE_CLASS_NAMED(Self_, #Self_)
+
+// Binds members named like their selectors in one line each way:
+//   NS_METHODS(b, reloadIfChanged, addTrack, libraryFileTypes, Meta::displayName);
+// enters `reloadIfChanged`, `addTrack:`, the class operation `libraryFileTypes`
+// (a static member) and the class operation `displayName` (a metaclass member).
+#define NS_METHODS(builder_, ...) (builder_) NS_FOR_EACH(NS_METHOD_ENTRY_, builder_, __VA_ARGS__)
+#define NS_METHOD_ENTRY_(builder_, member_)                                                              \
+    .member(#member_, &::ns::detail::BuilderTarget<decltype(builder_)>::member_)
+
+// Applies `macro_(context_, x)` to each further argument (up to 256 of them).
+#define NS_FOR_EACH(macro_, context_, ...)                                                               \
+    __VA_OPT__(NS_EXPAND_(NS_FOR_EACH_STEP_(macro_, context_, __VA_ARGS__)))
+#define NS_FOR_EACH_STEP_(macro_, context_, first_, ...)                                                 \
+    macro_(context_, first_) __VA_OPT__(NS_FOR_EACH_AGAIN_ NS_PARENS_(macro_, context_, __VA_ARGS__))
+#define NS_FOR_EACH_AGAIN_() NS_FOR_EACH_STEP_
+#define NS_PARENS_ ()
+#define NS_EXPAND_(...) NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(__VA_ARGS__))))
+#define NS_EXPAND4_(...) NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(__VA_ARGS__))))
+#define NS_EXPAND3_(...) NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(__VA_ARGS__))))
+#define NS_EXPAND2_(...) NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(__VA_ARGS__))))
+#define NS_EXPAND1_(...) __VA_ARGS__

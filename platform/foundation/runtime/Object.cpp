@@ -92,22 +92,30 @@ void Object::doesNotRecognizeSelector(SEL sel) const {
 
 namespace {
 
-std::string capitalized(std::string_view key) {
-    std::string s(key);
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
+// The selector `prefix` + Key + `suffix` if anything has made it; a key path
+// typed by a user must not add names to the selector table.
+SEL existingAccessor(std::string_view prefix, std::string_view key, std::string_view suffix) {
+    std::string name;
+    name.reserve(prefix.size() + key.size() + suffix.size());
+    name += prefix;
+    name += key;
+    name += suffix;
+    char& first = name[prefix.size()];
+    if (!key.empty() && first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    return SEL::existing(name);
 }
 
 } // namespace
 
 Ref<Object> Object::valueForKey(std::string_view key) {
     if (key == "self") return this;
-    if (const Property* property = isa()->propertyForKey(key)) return property->getter(this);
-    Ref<Object> result;
-    for (SEL getter : {SEL(key), SEL("is" + capitalized(key))}) {
-        const Method* method = lookupMethod(getter);
-        if (method && method->arity == 0) return method->imp(this, nullptr);
-    }
+    SEL getter;
+    if (const Property* property = isa()->propertyForKey(key, &getter)) return property->getter(this);
+    if (!getter.isNull())
+        if (const Method* method = lookupMethod(getter); method && method->arity == 0) return method->imp(this, nullptr);
+    if (const SEL isGetter = existingAccessor("is", key, ""); !isGetter.isNull())
+        if (const Method* method = lookupMethod(isGetter); method && method->arity == 0)
+            return method->imp(this, nullptr);
     if (Object* target = forwardingTarget()) return target->valueForKey(key);
     return valueForUndefinedKey(key);
 }
@@ -117,11 +125,13 @@ void Object::setValueForKey(Object* value, std::string_view key) {
         property->setter(this, value);
         return;
     }
-    const Method* method = lookupMethod(SEL("set" + capitalized(key) + ":"));
-    if (method && method->arity == 1) {
-        Object* args[] = {value};
-        method->imp(this, args);
-        return;
+    if (SEL setter = existingAccessor("set", key, ":"); !setter.isNull()) {
+        const Method* method = lookupMethod(setter);
+        if (method && method->arity == 1) {
+            Object* args[] = {value};
+            method->imp(this, args);
+            return;
+        }
     }
     if (Object* target = forwardingTarget()) {
         target->setValueForKey(value, key);

@@ -23,6 +23,16 @@ SEL::SEL(std::string_view name) {
     name_ = &*it;
 }
 
+SEL SEL::existing(std::string_view name) {
+    auto& table = internTable();
+    auto it = table.find(name);
+    SEL found;
+    if (it != table.end()) found.name_ = &*it;
+    return found;
+}
+
+std::size_t SEL::internedCount() { return internTable().size(); }
+
 const std::string* SEL::emptyName() {
     static const std::string* empty = &*internTable().emplace("").first;
     return empty;

@@ -29,31 +29,20 @@ void store(int* into, std::int64_t value) {
 } // namespace
 
 void CalendarDate::describeClass(ClassBuilder<CalendarDate>& b) {
-    b.classMethod("calendarDate", &CalendarDate::calendarDate)
+    using StringFactory = Ref<CalendarDate> (*)(const std::string&);
+    using FormatFactory = Ref<CalendarDate> (*)(const std::string&, const std::string&);
+    using LocaleFactory = Ref<CalendarDate> (*)(const std::string&, const std::string&, Object*);
+    NS_METHODS(b, calendarDate, yearOfCommonEra, monthOfYear, dayOfMonth, dayOfWeek, dayOfYear, hourOfDay,
+               minuteOfHour, secondOfMinute)
+        .property("calendarFormat", &CalendarDate::calendarFormat, &CalendarDate::setCalendarFormat)
+        .property("timeZone", &CalendarDate::timeZone, &CalendarDate::setTimeZone)
         .classMethod("dateWithYear:month:day:hour:minute:second:timeZone:", &CalendarDate::dateWithYear)
-        .classMethod("dateWithString:calendarFormat:",
-                     static_cast<Ref<CalendarDate> (*)(const std::string&, const std::string&)>(
-                         &CalendarDate::dateWithString))
-        .classMethod("dateWithString:calendarFormat:locale:",
-                     static_cast<Ref<CalendarDate> (*)(const std::string&, const std::string&, Object*)>(
-                         &CalendarDate::dateWithString))
-        .classMethod("dateWithString:",
-                     static_cast<Ref<CalendarDate> (*)(const std::string&)>(&CalendarDate::dateWithString))
-        .method("calendarFormat", &CalendarDate::calendarFormat)
-        .method("setCalendarFormat:", &CalendarDate::setCalendarFormat)
-        .method("timeZone", &CalendarDate::timeZone)
-        .method("setTimeZone:", &CalendarDate::setTimeZone)
+        .classMethod("dateWithString:", static_cast<StringFactory>(&CalendarDate::dateWithString))
+        .classMethod("dateWithString:calendarFormat:", static_cast<FormatFactory>(&CalendarDate::dateWithString))
+        .classMethod("dateWithString:calendarFormat:locale:", static_cast<LocaleFactory>(&CalendarDate::dateWithString))
         .method("descriptionWithCalendarFormat:",
                 static_cast<std::string (CalendarDate::*)(const std::string&) const>(
                     &CalendarDate::descriptionWithCalendarFormat))
-        .method("yearOfCommonEra", &CalendarDate::yearOfCommonEra)
-        .method("monthOfYear", &CalendarDate::monthOfYear)
-        .method("dayOfMonth", &CalendarDate::dayOfMonth)
-        .method("dayOfWeek", &CalendarDate::dayOfWeek)
-        .method("dayOfYear", &CalendarDate::dayOfYear)
-        .method("hourOfDay", &CalendarDate::hourOfDay)
-        .method("minuteOfHour", &CalendarDate::minuteOfHour)
-        .method("secondOfMinute", &CalendarDate::secondOfMinute)
         .method("dateByAddingYears:months:days:hours:minutes:seconds:", &CalendarDate::dateByAddingYears);
 }
 

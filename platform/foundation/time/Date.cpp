@@ -21,23 +21,11 @@ void requireDate(const Date* date, const char* selector) {
 } // namespace
 
 void Date::describeClass(ClassBuilder<Date>& b) {
-    b.classMethod("date", &Date::date)
-        .classMethod("dateWithTimeIntervalSinceReferenceDate:", &Date::dateWithTimeIntervalSinceReferenceDate)
-        .classMethod("dateWithTimeIntervalSince1970:", &Date::dateWithTimeIntervalSince1970)
-        .classMethod("dateWithTimeIntervalSinceNow:", &Date::dateWithTimeIntervalSinceNow)
-        .classMethod("distantPast", &Date::distantPast)
-        .classMethod("distantFuture", &Date::distantFuture)
+    NS_METHODS(b, date, dateWithTimeIntervalSinceReferenceDate, dateWithTimeIntervalSince1970,
+               dateWithTimeIntervalSinceNow, distantPast, distantFuture, timeIntervalSinceReferenceDate,
+               timeIntervalSince1970, timeIntervalSinceNow, timeIntervalSinceDate, dateByAddingTimeInterval,
+               addTimeInterval, compare, earlierDate, laterDate, isEqualToDate)
         .classMethod("timeIntervalSinceReferenceDate", &Date::timeIntervalSinceReferenceDateNow)
-        .method("timeIntervalSinceReferenceDate", &Date::timeIntervalSinceReferenceDate)
-        .method("timeIntervalSince1970", &Date::timeIntervalSince1970)
-        .method("timeIntervalSinceNow", &Date::timeIntervalSinceNow)
-        .method("timeIntervalSinceDate:", &Date::timeIntervalSinceDate)
-        .method("dateByAddingTimeInterval:", &Date::dateByAddingTimeInterval)
-        .method("addTimeInterval:", &Date::addTimeInterval)
-        .method("compare:", &Date::compare)
-        .method("earlierDate:", &Date::earlierDate)
-        .method("laterDate:", &Date::laterDate)
-        .method("isEqualToDate:", &Date::isEqualToDate)
         .method("descriptionWithCalendarFormat:timeZone:locale:", &Date::descriptionWithCalendarFormat)
         .method("dateWithCalendarFormat:timeZone:", &Date::dateWithCalendarFormat);
 }

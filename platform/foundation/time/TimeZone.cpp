@@ -24,21 +24,10 @@ ProcessZones& processZones() {
 } // namespace
 
 void TimeZone::describeClass(ClassBuilder<TimeZone>& b) {
-    b.classMethod("timeZoneWithName:", &TimeZone::timeZoneWithName)
-        .classMethod("timeZoneForSecondsFromGMT:", &TimeZone::timeZoneForSecondsFromGMT)
-        .classMethod("timeZoneWithAbbreviation:", &TimeZone::timeZoneWithAbbreviation)
-        .classMethod("systemTimeZone", &TimeZone::systemTimeZone)
-        .classMethod("resetSystemTimeZone", &TimeZone::resetSystemTimeZone)
-        .classMethod("defaultTimeZone", &TimeZone::defaultTimeZone)
-        .classMethod("setDefaultTimeZone:", &TimeZone::setDefaultTimeZone)
-        .method("name", &TimeZone::name)
-        .method("secondsFromGMTForDate:", &TimeZone::secondsFromGMTForDate)
-        .method("abbreviationForDate:", &TimeZone::abbreviationForDate)
-        .method("isDaylightSavingTimeForDate:", &TimeZone::isDaylightSavingTimeForDate)
-        .method("secondsFromGMT", &TimeZone::secondsFromGMT)
-        .method("abbreviation", &TimeZone::abbreviation)
-        .method("isDaylightSavingTime", &TimeZone::isDaylightSavingTime)
-        .method("isEqualToTimeZone:", &TimeZone::isEqualToTimeZone);
+    NS_METHODS(b, timeZoneWithName, timeZoneForSecondsFromGMT, timeZoneWithAbbreviation, systemTimeZone,
+               resetSystemTimeZone, defaultTimeZone, setDefaultTimeZone, name, secondsFromGMTForDate,
+               abbreviationForDate, isDaylightSavingTimeForDate, secondsFromGMT, abbreviation,
+               isDaylightSavingTime, isEqualToTimeZone);
 }
 
 Ref<TimeZone> TimeZone::withRules(TimeZoneRules::Handle rules) {

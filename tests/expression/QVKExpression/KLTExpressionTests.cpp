@@ -1,8 +1,9 @@
 #include "ExpressionTestSupport.h"
 
-#include "QVKExpression/KLTEffectiveClass.h"
+#include "QVKExpression/Object+KLTEffectiveClass.h"
+#include "QVKExpression/CalendarDate+KLTMoreAdditions.h"
 #include "QVKExpression/KLTPlatformAdditions.h"
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/time/CalendarDate.h"
 #include "foundation/decimal/DecimalNumberHandler.h"
 #include "foundation/values/Geometry.h"
@@ -252,7 +253,7 @@ TEST(KLTPlatformAdditions, EffectiveClassesAndMidnightAndPredicateNames) {
         ns::String::classObject());
 
     auto zone = ns::TimeZone::timeZoneWithName("Europe/Berlin");
-    Ref<ns::CalendarDate> midnight = KLTDateAtMidnight(2024, 3, 31, zone.get());
+    Ref<ns::CalendarDate> midnight = KLTDateAtMidnightInZone(ns::CalendarDate::classObject(), 2024, 3, 31, zone.get());
     EXPECT_EQ(midnight->descriptionWithCalendarFormat("%Y-%m-%d %H:%M:%S %z"), "2024-03-31 00:00:00 +0100");
 
     Ref<ns::MutableArray> names = KLTGetPredicateFunctionNames();

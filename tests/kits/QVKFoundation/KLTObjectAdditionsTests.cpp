@@ -1,4 +1,4 @@
-#include "QVKFoundation/KLTObjectAdditions.h"
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
 
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"

@@ -5,7 +5,7 @@
 NS_DEFINE_CLASS(Recorder)
 
 void Recorder::describeClass(ns::ClassBuilder<Recorder>& b) {
-    b.method("ping", &Recorder::ping).method("take:", &Recorder::take).method("fail", &Recorder::fail);
+    NS_METHODS(b, ping, take, fail);
 }
 
 Recorder::~Recorder() {

@@ -6,6 +6,10 @@
 // compared or added raise NSInvalidArgumentException.
 #include "foundation/values/Array.h"
 
-#include <string_view>
+#include <string>
 
-ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, std::string_view key);
+// Answered by every array as "valueForAggregateKey:".
+NS_EXPORT ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, const std::string& key);
+
+// Enters the operation above in the arrays' table.
+void KLTRegisterArrayAggregates();

@@ -1,5 +1,6 @@
-#include "QVKFoundation/KLTStructuredDescription.h"
+#include "QVKFoundation/Object+KLTStructuredDescription.h"
 
+#include "foundation/runtime/Category.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Null.h"
 #include "foundation/text/String.h"
@@ -22,11 +23,19 @@ Ref<Object> KLTStructuredDescription(Object* object) {
     }
     auto dictionary = make<MutableDictionary>();
     static const SEL describe("describeWithDictionary:");
-    if (object->respondsToSelector(describe)) {
+    const Method* own = object->isa()->instanceMethodForSelector(describe);
+    if (own && own != Object::classObject()->instanceMethodForSelector(describe)) {
         object->performSelector(describe, dictionary.get());
     } else {
+        // The object adds nothing of its own: its description says what it is.
         KLTDescribeObjectWithDictionary(object, dictionary.get());
         dictionary->setObjectForKey(String::with(object->description()), "description");
     }
     return dictionary;
+}
+
+void KLTRegisterStructuredDescription() {
+    Category<Object>()
+        .method("structuredDescription", &KLTStructuredDescription)
+        .method("describeWithDictionary:", &KLTDescribeObjectWithDictionary);
 }

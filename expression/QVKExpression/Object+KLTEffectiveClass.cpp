@@ -1,6 +1,7 @@
-#include "QVKExpression/KLTEffectiveClass.h"
+#include "QVKExpression/Object+KLTEffectiveClass.h"
 
 #include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/Category.h"
 #include "foundation/text/String.h"
 
 ns::Class* KLTEffectiveClass(ns::Class* cls) {
@@ -11,3 +12,5 @@ ns::Class* KLTEffectiveClass(ns::Class* cls) {
     }
     return cls;
 }
+
+void KLTRegisterEffectiveClass() { ns::Category<ns::Object>().classMethod("effectiveClass", &KLTEffectiveClass); }

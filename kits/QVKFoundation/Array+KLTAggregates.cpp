@@ -1,5 +1,6 @@
-#include "QVKFoundation/KLTArrayAggregates.h"
+#include "QVKFoundation/Array+KLTAggregates.h"
 
+#include "foundation/runtime/Category.h"
 #include "foundation/time/Date.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runtime/Exception.h"
@@ -54,7 +55,7 @@ Ref<DecimalNumber> sumOf(Array* array) {
 
 } // namespace
 
-Ref<Object> KLTValueForAggregateKey(Array* array, std::string_view key) {
+Ref<Object> KLTValueForAggregateKey(Array* array, const std::string& key) {
     if (key == "@min.self") return extreme(array, ComparisonResult::Ascending);
     if (key == "@max.self") return extreme(array, ComparisonResult::Descending);
     if (key == "@sum.self") return sumOf(array);
@@ -64,3 +65,5 @@ Ref<Object> KLTValueForAggregateKey(Array* array, std::string_view key) {
     }
     return array->valueForKeyPath(key);
 }
+
+void KLTRegisterArrayAggregates() { Category<Array>().method("valueForAggregateKey:", &KLTValueForAggregateKey); }

@@ -1,6 +1,7 @@
-#include "QVKExpression/KLTDecimalNumberAdditions.h"
+#include "QVKExpression/DecimalNumber+KLTDecimalNumberMoreAdditions.h"
 
 #include "QVKFoundation/KLTDecimalFunctions.h"
+#include "foundation/runtime/Category.h"
 
 using namespace ns;
 
@@ -26,4 +27,12 @@ Ref<DecimalNumber> KLTDecimalNumberByTakingAbsolute(const DecimalNumber* number)
 }
 Ref<DecimalNumber> KLTDecimalNumberByTakingSign(const DecimalNumber* number) {
     return apply(NSDecimalSign, number);
+}
+
+void KLTRegisterDecimalNumberMoreAdditions() {
+    Category<DecimalNumber>()
+        .method("decimalNumberByTakingFloor", &KLTDecimalNumberByTakingFloor)
+        .method("decimalNumberByTakingCeiling", &KLTDecimalNumberByTakingCeiling)
+        .method("decimalNumberByTakingAbsolute", &KLTDecimalNumberByTakingAbsolute)
+        .method("decimalNumberByTakingSign", &KLTDecimalNumberByTakingSign);
 }

@@ -1,4 +1,6 @@
-#include "QVKFoundation/KLTDateAdditions.h"
+#include "QVKFoundation/Date+KLTDateAdditions.h"
+
+#include "foundation/runtime/Category.h"
 
 using namespace ns;
 
@@ -7,3 +9,5 @@ Ref<CalendarDate> KLTDateByAddingDays(const Date* date, int days) {
     if (!calendarDate) calendarDate = make<CalendarDate>(date->timeIntervalSinceReferenceDate(), nullptr);
     return calendarDate->dateByAddingYears(0, 0, days, 0, 0, 0);
 }
+
+void KLTRegisterDateAdditions() { Category<Date>().method("dateByAddingDays:", &KLTDateByAddingDays); }

@@ -1,5 +1,6 @@
-#include "QVKFoundation/KLTDecimalNumberConversion.h"
+#include "QVKFoundation/Number+KLTDecimalNumberConversion.h"
 
+#include "foundation/runtime/Category.h"
 #include "foundation/runtime/Exception.h"
 
 using namespace ns;
@@ -18,4 +19,9 @@ Ref<DecimalNumber> KLTDecimalNumber(Object* value) {
         raise(NSInvalidArgumentException, "%@ is not a decimal number", value);
     }
     raise(NSInvalidArgumentException, "-[%@ decimalNumber]: unrecognized selector", value->className());
+}
+
+void KLTRegisterDecimalNumberConversion() {
+    Category<Number>().method("decimalNumber", &KLTDecimalNumber);
+    Category<String>().method("decimalNumber", &KLTDecimalNumber);
 }

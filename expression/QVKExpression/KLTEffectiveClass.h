@@ -1,7 +1,0 @@
-#pragma once
-// The public class that stands for a class in the user interface: strings,
-// numbers and decimal numbers (with any subclasses) answer their public class,
-// every other class answers itself.
-#include "foundation/runtime/Class.h"
-
-ns::Class* KLTEffectiveClass(ns::Class* cls);

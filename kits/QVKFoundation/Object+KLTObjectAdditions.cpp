@@ -1,0 +1,31 @@
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
+
+#include "foundation/runtime/Category.h"
+#include "foundation/runtime/Log.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL alias) {
+    if (!cls) return false;
+    const ns::Method* method = cls->instanceMethodForSelector(selector);
+    if (!method || method->arity != alias.arity()) return false;
+    cls->addInstanceMethod({alias, method->arity, method->imp});
+    return true;
+}
+
+void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, const std::string& note) {
+    static std::set<std::pair<std::string, std::string>> reported;
+    std::string className = receiver ? receiver->className() : std::string("nil");
+    if (!reported.emplace(className, method.name()).second) return;
+    bool classSide = dynamic_cast<const ns::Class*>(receiver) != nullptr;
+    ns::Log("%s[%@ %@] is deprecated: %@", classSide ? "+" : "-",
+            classSide ? receiver->description() : className, method.name(), note);
+}
+
+void KLTRegisterObjectAdditions() {
+    ns::Category<ns::Object>()
+        .classMethod("aliasInstanceMethodWithSelector:toSelector:", &KLTAliasInstanceMethod)
+        .method("deprecatedMethod:withNote:", &KLTDeprecatedMethod);
+}
