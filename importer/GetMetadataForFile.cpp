@@ -2,6 +2,8 @@
 // copied into search attributes.
 #include "MetadataImporter.h"
 
+#include "ImporterEntry.h"
+
 #include "foundation/values/Array.h"
 #include "foundation/values/Geometry.h"
 #include "foundation/values/Null.h"
@@ -59,8 +61,7 @@ void setAttributes(ns::MutableDictionary* attributes, const ns::Dictionary* info
 } // namespace
 
 ns::Boolean GetMetadataForFile(void*, ns::MutableDictionary* attributes, ns::String*, ns::String* pathToFile) {
-    // Nothing may escape into the metadata server, which is not ours.
-    try {
+    return enterImporter("GetMetadataForFile", ns::Boolean{false}, [&]() -> ns::Boolean {
         if (!attributes || !pathToFile) return false;
         ns::Ref<ns::Dictionary> info =
             ns::dictionaryWithContentsOfFile(ns::path::appendingComponent(pathToFile->string(), "Info.plist"));
@@ -70,7 +71,5 @@ ns::Boolean GetMetadataForFile(void*, ns::MutableDictionary* attributes, ns::Str
         setAttributes(imported.get(), info.get());
         attributes->addEntriesFromDictionary(imported.get());
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -123,7 +123,7 @@ Ref<Array> KLTArrayOperationExpression::supportedOperations() const {
 }
 
 void KLTArrayOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* array = dynamic_cast<KLTArrayOperation*>(operation)) operation_ = array;
+    operation_ = operationOfFamily<KLTArrayOperation>(operation);
 }
 
 KLTExpression* KLTArrayOperationExpression::termAtIndex(unsigned index) const {

@@ -97,5 +97,5 @@ Ref<Array> KLTBinaryOperationExpression::supportedOperations() const {
 }
 
 void KLTBinaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* binary = dynamic_cast<KLTBinaryOperation*>(operation)) operation_ = binary;
+    operation_ = operationOfFamily<KLTBinaryOperation>(operation);
 }

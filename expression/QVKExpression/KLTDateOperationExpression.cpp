@@ -120,5 +120,5 @@ Ref<Array> KLTDateOperationExpression::supportedOperations() const {
 }
 
 void KLTDateOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* date = dynamic_cast<KLTDateOperation*>(operation)) operation_ = date;
+    operation_ = operationOfFamily<KLTDateOperation>(operation);
 }

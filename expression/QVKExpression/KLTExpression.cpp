@@ -173,6 +173,11 @@ void KLTExpression::rejectCycleThrough(const KLTExpression* term, const char* se
         raise(NSInvalidArgumentException, "%@ would put %@ within itself", selector, className());
 }
 
+void KLTExpression::raiseForeignOperation(const KLTExpressionOperation* operation, Class* family) const {
+    raise(NSInvalidArgumentException, "-[%@ setSelectedOperation:]: %@ is not a %@", className(),
+          operation->className(), family->name());
+}
+
 void KLTExpression::raiseClassError(const char* selector) const {
     raise(NSInternalInconsistencyException, "%p %@ does not have a %@", static_cast<const void*>(this),
           className(), selector);

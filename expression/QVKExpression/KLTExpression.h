@@ -100,6 +100,17 @@ protected:
     // NSInvalidArgumentException.
     void decodeTerms(const std::function<void()>& decode, void (*dropTerms)(KLTExpression*));
     void rejectCycleThrough(const KLTExpression* term, const char* selector) const;
+    // The operation a node of `Family` takes for setSelectedOperation: nil
+    // clears the selection (the state an archive without one leaves); an
+    // operation of another family is the caller's error and changes nothing:
+    // NSInvalidArgumentException.
+    template <class Family>
+    Family* operationOfFamily(KLTExpressionOperation* operation) const {
+        if (!operation) return nullptr;
+        if (auto* member = ns::dynamicCast<Family>(operation)) return member;
+        raiseForeignOperation(operation, Family::classObject());
+    }
+    [[noreturn]] void raiseForeignOperation(const KLTExpressionOperation* operation, ns::Class* family) const;
     // NSInternalInconsistencyException "%p %@ does not have a %@".
     [[noreturn]] void raiseClassError(const char* selector) const;
     // NSInternalInconsistencyException "%@ index %d out of range %@".

@@ -74,5 +74,5 @@ Ref<Array> KLTNamedConstantExpression::supportedOperations() const {
 }
 
 void KLTNamedConstantExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* named = dynamic_cast<KLTNamedConstantOperation*>(operation)) operation_ = named;
+    operation_ = operationOfFamily<KLTNamedConstantOperation>(operation);
 }

@@ -93,7 +93,7 @@ Ref<Array> KLTUnaryOperationExpression::supportedOperations() const {
 }
 
 void KLTUnaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* unary = dynamic_cast<KLTUnaryOperation*>(operation)) operation_ = unary;
+    operation_ = operationOfFamily<KLTUnaryOperation>(operation);
 }
 
 KLTExpression* KLTUnaryOperationExpression::termAtIndex(unsigned index) const {

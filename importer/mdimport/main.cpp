@@ -23,14 +23,14 @@ void usage() {
     std::fprintf(stderr, "usage: %s [--importer BUNDLE] PATH...\n", programName);
 }
 
-// Beside the program in the application folder: bin/../Library/Spotlight.
+// Beside the program in the application folder: bin/../Library/Metadata.
 std::string defaultImporterPath() {
     std::vector<char> buffer(4096);
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0) return {};
     const std::string program(buffer.data(), static_cast<std::size_t>(n));
     return ns::path::appendingComponent(ns::path::deletingLastComponent(ns::path::deletingLastComponent(program)),
-                                        "Library/Spotlight/QuiveraImporter.mdimporter");
+                                        "Library/Metadata/QuiveraImporter.mdimporter");
 }
 
 // The first content type the bundle claims; the importer is called for that type.

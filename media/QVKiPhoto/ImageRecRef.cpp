@@ -2,6 +2,7 @@
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Keyword.h"
+#include "QVKFoundation/KLTObjectAdditions.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
@@ -17,10 +18,21 @@ std::string stringOf(ns::Object* value) {
     auto* s = dynamic_cast<ns::String*>(value);
     return s ? s->string() : std::string();
 }
+// The version of the platform's foundation that this one stands for; from 500
+// on, key-value coding asks valueForUndefinedKey: and the older hook is deprecated.
+constexpr double foundationVersionNumber = 500.0;
 } // namespace
 
+void ImageRecRef::initializeClass() {
+    if (!ns::Class::named("EOAccessFaultHandler")) return;
+    ns::Log("EOAccessFaultHandler available - implementing -[%@ handleQueryWithUnboundKey:]", classObject()->name());
+    KLTAliasInstanceMethod(classObject(), "klt_handleQueryWithUnboundKey:", "handleQueryWithUnboundKey:");
+}
+
 void ImageRecRef::describeClass(ns::ClassBuilder<ImageRecRef>& b) {
-    b.version(4);
+    b.version(4)
+        .initialize(&ImageRecRef::initializeClass)
+        .method("klt_handleQueryWithUnboundKey:", &ImageRecRef::handleQueryWithUnboundKey);
     NS_METHODS(b, key, photoId, keyStringValue, directoryKey, rollKey, annotation, caption, date,
                archiveDate, modificationDate, extension, originalExtension, fileSize, imageWidth,
                imageHeight, imageSize, rotation, keywords, originalFilename, filename, image, thumbnail,
@@ -185,6 +197,16 @@ KLTiPhotoUserData* ImageRecRef::exifData() {
 }
 
 ns::Object* ImageRecRef::forwardingTarget() const { return const_cast<ImageRecRef*>(this)->exifData(); }
+
+ns::Ref<ns::Object> ImageRecRef::valueForUndefinedKey(std::string_view key) { return exifData()->valueForKey(key); }
+
+ns::Ref<ns::Object> ImageRecRef::handleQueryWithUnboundKey(std::string key) {
+    if (foundationVersionNumber >= 500)
+        KLTDeprecatedMethod(this, "handleQueryWithUnboundKey:",
+                            ns::format("Use valueForUndefinedKey: in 10.3 and later - current Foundation is vn. %f",
+                                       foundationVersionNumber));
+    return valueForUndefinedKey(key);
+}
 
 std::string ImageRecRef::description() const {
     auto* self = const_cast<ImageRecRef*>(this);

@@ -84,6 +84,11 @@ class ImageRecRef : public ns::Object {
     static ns::Ref<ns::Image> imageWithPath(const std::string& path);
 
     ns::Object* forwardingTarget() const override;
+    // A key the photo does not define is its metadata record's.
+    ns::Ref<ns::Object> valueForUndefinedKey(std::string_view key) override;
+    // The body given to "handleQueryWithUnboundKey:" where the older
+    // key-value coding asks by that name.
+    ns::Ref<ns::Object> handleQueryWithUnboundKey(std::string key);
     std::string description() const override;
     bool supportsCoding() const override { return true; }
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
@@ -96,6 +101,7 @@ class ImageRecRef : public ns::Object {
     }
 
 private:
+    static void initializeClass();
     ns::Object* attribute(std::string_view key) const;
     ns::Object* infoEntry(std::string_view key) const { return iphoto::entry(imageInfo_.get(), key); }
     ns::Object* archived(std::string_view key) const { return iphoto::entry(dictionary_.get(), key); }

@@ -1,7 +1,8 @@
 #pragma once
 // The rounding rule that turns an exposure time into a whole shutter speed:
-// plain rounding to whole numbers, and 0 instead of any calculation error, so
-// a strange exposure never fails a report.
+// plain rounding to whole numbers; an inexact result is rounded like any
+// other, and overflow, underflow and division by zero answer 0, so a strange
+// exposure never fails a report.
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/decimal/DecimalNumberBehaviors.h"
 

@@ -4,6 +4,7 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/MainThread.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -195,6 +196,7 @@ std::string Bundle::description() const {
 }
 
 bool Bundle::load(std::string* error) {
+    assertMainThread("bundle loading");
     if (loaded_) return true;
     // A module whose classes failed to register stays mapped but unusable; asking again gets the same answer.
     std::string reason = brokenModule_.empty() ? openModule() : brokenModule_;

@@ -4,6 +4,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/time/Date.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/MainThread.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/values/Number.h"
@@ -72,6 +73,7 @@ UserDefaults::UserDefaults(std::string applicationDomain, std::string folder)
     : applicationDomain_(std::move(applicationDomain)), folder_(std::move(folder)) {}
 
 UserDefaults* UserDefaults::standardUserDefaults() {
+    assertMainThread("the standard user defaults");
     static Ref<UserDefaults> shared = [] {
         std::string name = Bundle::mainBundle()->bundleIdentifier();
         if (name.empty()) name = ProcessInfo::processInfo()->processName();

@@ -3,6 +3,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/DeallocationWatch.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/MainThread.h"
 
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ NotificationCenter::NotificationCenter() : table_(std::make_shared<ObserverTable
 NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter* NotificationCenter::defaultCenter() {
+    assertMainThread("the default notification center");
     static NotificationCenter* center = make<NotificationCenter>().detach();
     return center;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/MainThread.h"
 #include "foundation/runloop/RunLoop.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ NotificationQueue::NotificationQueue(NotificationCenter* center) : center_(cente
 NotificationQueue::~NotificationQueue() { RunLoop::mainRunLoop()->removeObserver(this); }
 
 NotificationQueue* NotificationQueue::defaultQueue() {
+    assertMainThread("the default notification queue");
     static NotificationQueue* queue = make<NotificationQueue>(NotificationCenter::defaultCenter()).detach();
     return queue;
 }

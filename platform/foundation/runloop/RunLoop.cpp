@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/MainThread.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/RunLoopInputSource.h"
 #include "foundation/runloop/RunLoopObserver.h"
@@ -34,6 +35,7 @@ private:
 } // namespace
 
 RunLoop* RunLoop::mainRunLoop() {
+    assertMainThread("the main run loop");
     // Lives for the whole process: timers and observers may still talk to it
     // while other singletons are torn down at exit.
     static RunLoop* loop = make<RunLoop>().detach();

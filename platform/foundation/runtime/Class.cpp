@@ -2,8 +2,12 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/TypedMethod.h"
+#include "foundation/runtime/ExceptionBarrier.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/runtime/MainThread.h"
 
 #include <dlfcn.h>
+#include <optional>
 
 namespace ns {
 namespace {
@@ -151,8 +155,11 @@ std::vector<Class*> Class::subclassesOf(const Class* base) {
 
 void Class::registerClass(Class* cls) {
     if (!cls || cls->registered_) return;
-    if (cls->superclass_) registerClass(cls->superclass_);
     auto& r = registry();
+    // A library's own registration runs under the dynamic loader's lock, from
+    // whichever thread loads it; any other registration is the main thread's.
+    if (r.currentImage.empty()) assertMainThread("class registration");
+    if (cls->superclass_) registerClass(cls->superclass_);
     if (auto existing = r.byName.find(cls->name_); existing != r.byName.end())
         raise(NSInternalInconsistencyException, "two classes are named %@ (%@ and %@)", cls->name_,
               existing->second->imagePath_, r.currentImage);
@@ -181,15 +188,21 @@ void registerLibraryClasses(const void* address, void (*registration)()) {
     std::string previous = r.currentImage;
     Dl_info info{};
     r.currentImage = dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+    // The dynamic loader runs this from the library's set-up, so nothing may
+    // be thrown past it. A collector (a bundle being loaded) takes the reason
+    // and fails that load; a library loaded otherwise goes without the classes
+    // that did not register, and the log says why.
+    std::optional<std::string> failure;
     try {
         registration();
     } catch (const Exception& e) {
-        r.currentImage = previous;
-        // An exception must not cross the dynamic loader: a collector (a bundle
-        // being loaded) takes the reason; without one, the start-up fails as before.
-        if (!activeCollector()) throw;
-        activeCollector()->failures_.push_back(e.reason());
-        return;
+        failure = e.reason();
+    } catch (...) {
+        failure = currentExceptionDescription();
+    }
+    if (failure) {
+        if (activeCollector()) activeCollector()->failures_.push_back(*failure);
+        else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
     }
     r.currentImage = previous;
 }

@@ -10,7 +10,6 @@
 #include "foundation/text/Unicode.h"
 
 #include <memory>
-
 #include <string>
 #include <string_view>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/Utf8Decode.h"
 
+#include <bit>
 #include <cstring>
 
 namespace ns {
@@ -13,6 +14,17 @@ constexpr std::size_t B = TextIndex::unitsPerCheckpoint;
 // Bytes of a well-formed sequence from its lead byte.
 inline std::size_t sequenceLength(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Decodes the well-formed sequence at `offset`, answering where it ends.
+inline std::uint32_t decodeWellFormed(std::string_view text, std::size_t offset, std::size_t& next) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + offset;
+    switch (sequenceLength(p[0])) {
+    case 1: next = offset + 1; return p[0];
+    case 2: next = offset + 2; return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    case 3: next = offset + 3; return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    default: next = offset + 4; return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    }
 }
 
 bool isAsciiText(std::string_view text) {
@@ -36,6 +48,11 @@ TextIndex::TextIndex(std::string_view text) : text_(text) {
         return;
     }
     const bool indexed = text.size() <= offsetMask;
+    // Blocks begin in order, so a unit's block is the last one or the next.
+    auto noteBytes = [&](std::size_t unit, std::uint64_t bytes) {
+        if (unit / B == unitBytes_.size()) unitBytes_.push_back(0);
+        unitBytes_.back() |= (bytes - 1) << (2 * (unit % B));
+    };
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t at = i;
@@ -46,16 +63,37 @@ TextIndex::TextIndex(std::string_view text) : text_(text) {
             if (n % B == 0) checkpoints_.push_back(static_cast<std::uint32_t>(at));
             else if (units == 2 && (n + 1) % B == 0)
                 checkpoints_.push_back(static_cast<std::uint32_t>(at) | (1u << lowHalfShift));
+            if (units == 1) {
+                noteBytes(n, i - at);
+            } else {
+                noteBytes(n, 2);
+                noteBytes(n + 1, 2);
+            }
         }
         n += units;
     }
     length_ = n;
-    // One block is scanned from the start anyway.
-    if (checkpoints_.size() <= 1) std::vector<std::uint32_t>().swap(checkpoints_);
+    if (!wellFormed_ || !indexed) std::vector<std::uint64_t>().swap(unitBytes_);
 }
 
 TextIndex::Place TextIndex::locate(std::size_t index) const {
     std::size_t offset = 0, at = 0;
+    if (!unitBytes_.empty()) {
+        const std::size_t k = index / B, j = index % B;
+        // The checkpoint's unit starts at the character, or two bytes into it for a pair's second half.
+        offset = checkpointOffset(k) + 2 * (checkpoints_[k] >> lowHalfShift);
+        const std::uint64_t before = j ? unitBytes_[k] & (~std::uint64_t{0} >> (64 - 2 * j)) : 0;
+        offset += j + std::popcount(before & 0x5555555555555555ull) + 2 * std::popcount(before & 0xAAAAAAAAAAAAAAAAull);
+        at = index;
+        if ((static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80) {
+            // Inside a pair, whose two units took two bytes each.
+            offset -= 2;
+            at = index - 1;
+        }
+        std::size_t next;
+        std::uint32_t cp = decodeWellFormed(text_, offset, next);
+        return {offset, at, cp, next};
+    }
     if (!checkpoints_.empty()) {
         std::size_t k = index / B;
         offset = checkpointOffset(k);
@@ -69,8 +107,8 @@ TextIndex::Place TextIndex::locate(std::size_t index) const {
             at += units;
             offset += bytes;
         }
-        std::size_t next = offset;
-        std::uint32_t cp = utf8::decode(text_, next);
+        std::size_t next;
+        std::uint32_t cp = decodeWellFormed(text_, offset, next);
         return {offset, at, cp, next};
     }
     for (;;) {

@@ -4,11 +4,14 @@
 // UTF-8 bytes, which we store and which the text layout library counts.
 //
 // Text stays UTF-8. A TextIndex over it keeps one checkpoint every
-// `unitsPerCheckpoint` UTF-16 units: the byte offset of the code point holding
-// that unit. Finding a unit decodes at most one block from its checkpoint, so
-// indexing is O(1); mapping a byte offset back searches the checkpoints,
-// O(log n). Building is one pass over the text, and pure ASCII text (unit i is
-// byte i) needs no checkpoints at all.
+// `unitsPerCheckpoint` UTF-16 units: the byte offset of the character holding
+// that unit, and for well-formed text the bytes each unit of the block takes
+// (1 to 3; the two units of a pair take 2 each), two bits a unit in one word.
+// The offset of a unit is then its checkpoint's plus a population count over
+// the bits before it: O(1). Malformed text is scanned from the checkpoint, at
+// most one block, still O(1). Mapping a byte offset back searches the
+// checkpoints, O(log n). Building is one pass over the text, and pure ASCII
+// text (unit i is byte i) needs no checkpoints at all.
 //
 // Where a position falls inside a character (a UTF-16 index on the second half
 // of a surrogate pair, a byte offset inside a UTF-8 sequence), a range start
@@ -33,7 +36,7 @@ struct ByteRange {
 
 class NS_EXPORT TextIndex {
 public:
-    static constexpr std::size_t unitsPerCheckpoint = 16;
+    static constexpr std::size_t unitsPerCheckpoint = 32;
 
     // Keeps a view of `text`, which must outlive the index and not change.
     explicit TextIndex(std::string_view text);
@@ -81,9 +84,10 @@ private:
     std::size_t length_ = 0;
     // Well-formed text steps by lead bytes; other text goes through the decoder.
     bool wellFormed_ = true;
-    // Empty for ASCII, for text shorter than one block, and for text beyond
-    // 2 GiB, which is then scanned from the start.
+    // Empty for ASCII and for text beyond 2 GiB, which is then scanned from the start.
     std::vector<std::uint32_t> checkpoints_;
+    // Per block of well-formed text: two bits a unit, its byte count less one.
+    std::vector<std::uint64_t> unitBytes_;
 };
 
 // Single conversions over plain UTF-8 text, one pass each; for many over the

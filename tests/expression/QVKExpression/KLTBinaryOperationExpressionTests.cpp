@@ -137,8 +137,6 @@ TEST(KLTBinaryOperationExpression, NamesOperationsAndCopies) {
     node->setSelectedOperation(KLTSharedOperation<KLTBinaryMultiplyOperation>());
     EXPECT_EQ(node->displayName(), "Decimal ×");
     EXPECT_EQ(node->selectedOperation(), KLTSharedOperation<KLTBinaryMultiplyOperation>());
-    node->setSelectedOperation(KLTSharedOperation<KLTUnaryNegateOperation>()); // another family's: refused
-    EXPECT_EQ(node->selectedOperation(), KLTSharedOperation<KLTBinaryMultiplyOperation>());
 
     auto copy = ns::dynamicCast<KLTBinaryOperationExpression>(node->copy());
     ASSERT_TRUE(copy);

@@ -209,3 +209,38 @@ TEST(KLTExpressionOperation, NodesOfAnotherKindAreRefused) {
     EXPECT_EQ(KLTSharedOperation<KLTUnaryNegateOperation>()->descriptionWithExpression(binaryNode.get()), "-n");
     EXPECT_EQ(KLTSharedOperation<KLTBinaryAddOperation>()->descriptionWithExpression(unaryNode.get()), "n + m");
 }
+
+// A node selects only an operation of its own family: another family's is a
+// wiring error and raises, leaving the selection alone; nil clears it, the
+// state of a node read from an archive without one.
+TEST(KLTExpressionOperation, NodesSelectOperationsOfTheirOwnFamilyOrNone) {
+    struct Case {
+        Ref<KLTExpression> node;
+        KLTExpressionOperation* own;
+        KLTExpressionOperation* foreign;
+        const char* family;
+    };
+    const Case cases[] = {
+        {ns::make<KLTBinaryOperationExpression>(), KLTSharedOperation<KLTBinaryMultiplyOperation>(),
+         KLTSharedOperation<KLTUnaryNegateOperation>(), "KLTBinaryOperation"},
+        {ns::make<KLTUnaryOperationExpression>(), KLTSharedOperation<KLTUnaryCubedOperation>(),
+         KLTSharedOperation<KLTBinaryMultiplyOperation>(), "KLTUnaryOperation"},
+        {ns::make<KLTArrayOperationExpression>(), KLTSharedOperation<KLTArrayMaxOperation>(),
+         KLTSharedOperation<KLTDateByAddingDaysOperation>(), "KLTArrayOperation"},
+        {ns::make<KLTDateOperationExpression>(), KLTSharedOperation<KLTDateByAddingDaysOperation>(),
+         KLTSharedOperation<KLTArrayMaxOperation>(), "KLTDateOperation"},
+        {ns::make<KLTNamedConstantExpression>(), KLTSharedOperation<KLTNamedConstantPi>(),
+         KLTSharedOperation<KLTUnaryCubedOperation>(), "KLTNamedConstantOperation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->className());
+        c.node->setSelectedOperation(c.own);
+        EXPECT_EQ(c.node->selectedOperation(), c.own);
+        const std::string reason = reasonOf([&] { c.node->setSelectedOperation(c.foreign); }, "NSInvalidArgumentException");
+        EXPECT_EQ(reason, "-[" + c.node->className() + " setSelectedOperation:]: " + c.foreign->className() +
+                              " is not a " + c.family);
+        EXPECT_EQ(c.node->selectedOperation(), c.own);
+        c.node->setSelectedOperation(nullptr);
+        EXPECT_EQ(c.node->selectedOperation(), nullptr);
+    }
+}

@@ -3,6 +3,8 @@
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "foundation/archives/Archiver.h"
 #include "foundation/archives/Unarchiver.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/files/SystemFolders.h"
@@ -170,4 +172,44 @@ TEST(ImageRecRef, ArchivedPhotosOfOldLibrariesUseTheFolderTableAndTheirOwnFiles)
     EXPECT_EQ(photo->imagePath(), folder + "/Originals/x.jpg"); // the image folder is the parent for archived photos
     photo->imageAttributes();
     EXPECT_TRUE(log.contains("No data for image attributes at " + folder + "/Originals/2004/5.attr"));
+}
+
+namespace {
+// The older key-value coding's hook exists only where its fault handler is.
+class EOAccessFaultHandler : public ns::Object {
+    NS_OBJECT(EOAccessFaultHandler, ns::Object)
+};
+NS_DEFINE_CLASS(EOAccessFaultHandler)
+
+ns::Ref<ImageRecRef> photoWithCameraData() {
+    Bytes atoms = stringAtom(KLTiPhotoUserData::codeMaker, "Canon");
+    auto attributes = ns::make<AttributeMgr>();
+    attributes->setAttribute(ns::Data::with(atoms).get(), "ImageUserData");
+    auto photo = ns::make<ImageRecRef>();
+    photo->setImageAttributes(attributes.get());
+    return photo;
+}
+} // namespace
+
+TEST(ImageRecRef, UndefinedKeysAreTheCameraDataOrTheCallersError) {
+    auto photo = photoWithCameraData();
+    EXPECT_EQ(photo->valueForUndefinedKey("maker")->description(), "Canon");
+    EXPECT_FALSE(photo->respondsToSelector("handleQueryWithUnboundKey:")) << "no fault handler, no older hook";
+    try {
+        photo->valueForKey("flyToTheMoon");
+        FAIL() << "no exception";
+    } catch (const ns::Exception& error) {
+        EXPECT_EQ(error.name(), ns::NSUnknownKeyException);
+    }
+}
+
+TEST(ImageRecRef, OlderUnboundKeyHookWhereTheFaultHandlerExists) {
+    ns::registerClass<EOAccessFaultHandler>();
+    ns::LogCapture log;
+    auto photo = photoWithCameraData();
+    EXPECT_TRUE(log.contains("EOAccessFaultHandler available - implementing -[ImageRecRef handleQueryWithUnboundKey:]"));
+    ns::Ref<ns::Object> maker = photo->performSelector("handleQueryWithUnboundKey:", ns::String::with("maker").get());
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(maker->description(), "Canon");
+    EXPECT_TRUE(log.contains("Use valueForUndefinedKey: in 10.3 and later - current Foundation is vn. 500.000000"));
 }

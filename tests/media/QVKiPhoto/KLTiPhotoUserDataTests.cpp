@@ -1,3 +1,4 @@
+#include "QVKiPhoto/KLTExposureBehaviour.h"
 #include "QVKiPhoto/KLTiPhotoUserData.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -61,6 +62,39 @@ TEST(KLTiPhotoUserData, ExposureAndShutter) {
     EXPECT_EQ(data->shutter()->description(), "1");
     data = userData({rationalAtom(KLTiPhotoUserData::codeShutterSpeed, 6, 0)});
     EXPECT_EQ(data->shutter()->description(), "0");
+}
+
+// Cameras write the shutter speed value in APEX, log2(1/t), as a fraction
+// such as 8643856/1000000 for 1/400 s; the exposure read back is a binary
+// fraction a hair off 1/400, so its reciprocal is inexact and must round.
+TEST(KLTiPhotoUserData, ShutterOfRealCameraExposuresRoundsToWholeSpeeds) {
+    struct Case {
+        const char* exposure;
+        std::uint32_t apexMillionths;
+        const char* shutter;
+    };
+    for (const Case& c : {Case{"1/400 s", 8643856, "400"}, Case{"1/60 s", 5906891, "60"}, Case{"1/8000 s", 12965784, "8000"}}) {
+        SCOPED_TRACE(c.exposure);
+        auto data = userData({rationalAtom(KLTiPhotoUserData::codeShutterSpeed, c.apexMillionths, 1000000)});
+        EXPECT_EQ(data->shutter()->description(), c.shutter);
+    }
+}
+
+TEST(KLTiPhotoUserData, ExposureRuleRoundsInexactResultsAndZeroesFailures) {
+    KLTExposureBehaviour* rule = KLTExposureBehaviour::exposureBehaviour();
+    auto one = ns::DecimalNumber::one();
+    auto quotient = [&](const ns::DecimalNumber* left, const char* right) {
+        return left->decimalNumberByDividingBy(ns::DecimalNumber::decimalNumberWithString(right), rule)->description();
+    };
+    EXPECT_EQ(quotient(one, "2.5"), "0");        // a 2.5 s exposure: 0.4 rounds to 0 at the rule's scale
+    EXPECT_EQ(quotient(one, "0.4"), "3");        // 2.5 rounds half away from zero
+    EXPECT_EQ(quotient(one, "3"), "0");          // 0.333... is inexact and rounds
+    EXPECT_EQ(quotient(one, "0.0030003"), "333"); // 333.3000... likewise
+    EXPECT_EQ(quotient(one, "0"), "0");          // division by zero
+    auto huge = ns::DecimalNumber::decimalNumberWithMantissa(9, 127, false);
+    EXPECT_EQ(huge->decimalNumberByMultiplyingBy(huge.get(), rule)->description(), "0"); // overflow
+    auto tiny = ns::DecimalNumber::decimalNumberWithMantissa(1, -128, false);
+    EXPECT_EQ(tiny->decimalNumberByMultiplyingBy(tiny.get(), rule)->description(), "0"); // underflow
 }
 
 TEST(KLTiPhotoUserData, StringsShortsDescriptionsAndRawAtoms) {
