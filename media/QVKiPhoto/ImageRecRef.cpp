@@ -2,7 +2,7 @@
 
 #include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Keyword.h"
-#include "QVKFoundation/KLTObjectAdditions.h"
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
