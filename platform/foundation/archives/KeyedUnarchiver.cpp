@@ -32,7 +32,7 @@ KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) {
 KeyedUnarchiver::~KeyedUnarchiver() = default;
 
 Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
-    Ref<KeyedUnarchiver> unarchiver(new KeyedUnarchiver());
+    Ref<KeyedUnarchiver> unarchiver = make<KeyedUnarchiver>();
     unarchiver->adoptArchive(propertyList);
     return unarchiver;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/time/Date.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/files/FileManager.h"
@@ -75,7 +76,15 @@ UserDefaults* UserDefaults::standardUserDefaults() {
     static Ref<UserDefaults> shared = [] {
         std::string name = Bundle::mainBundle()->bundleIdentifier();
         if (name.empty()) name = ProcessInfo::processInfo()->processName();
-        return make<UserDefaults>(name, userDefaultsDirectory());
+        Ref<UserDefaults> made = make<UserDefaults>(name, userDefaultsDirectory());
+        // Values not yet written are dropped; the files are read again on next use.
+        addProcessReset([defaults = made.get()] {
+            defaults->persistent_.clear();
+            defaults->registration_ = make<MutableDictionary>();
+            defaults->arguments_ = nullptr;
+            defaults->folder_ = userDefaultsDirectory();
+        });
+        return made;
     }();
     return shared.get();
 }

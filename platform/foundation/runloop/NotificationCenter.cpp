@@ -1,6 +1,7 @@
 #include "foundation/runloop/NotificationCenter.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/DeallocationWatch.h"
 #include "foundation/runtime/Exception.h"
 
@@ -61,7 +62,11 @@ NotificationCenter::NotificationCenter() : table_(std::make_shared<ObserverTable
 NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter* NotificationCenter::defaultCenter() {
-    static NotificationCenter* center = make<NotificationCenter>().detach();
+    static NotificationCenter* center = [] {
+        NotificationCenter* made = make<NotificationCenter>().detach();
+        addProcessReset([made] { made->table_->removeIf([](const Registration&) { return true; }); });
+        return made;
+    }();
     return center;
 }
 

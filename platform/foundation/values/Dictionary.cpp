@@ -16,7 +16,7 @@ bool ObjectKeyEqual::operator()(const Object* a, std::string_view b) const {
     return text && *text == b;
 }
 
-Dictionary::Dictionary(const Dictionary& other) : Object(other), entries_(other.entries_) { reindex(); }
+Dictionary::Dictionary(const Dictionary& other) : Object(), entries_(other.entries_) { reindex(); }
 
 Object* Dictionary::objectForKey(const Object* key) const {
     if (!key) return nullptr;
