@@ -23,8 +23,6 @@ class ImageRecRef : public ns::Object {
     NS_OBJECT(ImageRecRef, ns::Object)
     static void describeClass(ns::ClassBuilder<ImageRecRef>& b);
 
-    ImageRecRef() = default;
-
     // Set-up by the readers.
     KLTiPhotoDatabase* database() const { return database_; }
     void setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
@@ -94,6 +92,9 @@ class ImageRecRef : public ns::Object {
         std::optional<std::string> value = (this->*Member)();
         return value ? ns::Ref<ns::Object>(ns::String::with(*value)) : nullptr;
     }
+
+protected:
+    ImageRecRef() = default;
 
 private:
     ns::Object* attribute(std::string_view key) const;

@@ -13,7 +13,6 @@ class KLTiPhotoDatabase;
 class KLTiPhotoDirectories : public ns::Object {
     NS_OBJECT(KLTiPhotoDirectories, ns::Object)
 
-    KLTiPhotoDirectories() = default;
     // nil after logging "%@ - %@ = %@" when the file or its archive is damaged.
     static ns::Ref<KLTiPhotoDirectories> initWithContentsOfFile(const std::string& path);
     static ns::Ref<KLTiPhotoDirectories> initWithData(ns::Data* data);
@@ -24,6 +23,9 @@ class KLTiPhotoDirectories : public ns::Object {
     KLTiPhotoDatabase* database() const { return database_; }
     void setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
     std::string description() const override;
+
+protected:
+    KLTiPhotoDirectories() = default;
 
 private:
     void index();

@@ -23,7 +23,6 @@ class KLTiPhotoLibrary : public ns::Object {
     NS_OBJECT(KLTiPhotoLibrary, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiPhotoLibrary>& b);
 
-    KLTiPhotoLibrary();
     // 0, after the log line, when the version cannot be determined.
     static int iPhotoVersionForFilename(const std::string& path);
     // nil after a logged failure.
@@ -66,6 +65,9 @@ class KLTiPhotoLibrary : public ns::Object {
     std::string updateImagePath(const std::string& path) const;
     std::string description() const override;
     ~KLTiPhotoLibrary() override;
+
+protected:
+    KLTiPhotoLibrary();
 
 private:
     void readLibraryData(ns::Data* data);

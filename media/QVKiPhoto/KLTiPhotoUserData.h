@@ -34,12 +34,6 @@ class KLTiPhotoUserData : public ns::Object {
         codeSensingMethod = 0x6578A217,
     };
 
-    KLTiPhotoUserData() = default;
-    // Decodes the run; an atom that is too short or runs past the data ends
-    // the decoding, keeping the values before it. A decimal rational with a
-    // zero denominator raises NSInvalidArgumentException.
-    explicit KLTiPhotoUserData(ns::Data* data);
-
     ns::Object* dataForKey(std::uint32_t code) const;
 
     ns::Object* maker() const { return dataForKey(codeMaker); }
@@ -69,6 +63,13 @@ class KLTiPhotoUserData : public ns::Object {
     void setPhoto(ns::Object* photo) { imageRecord_ = photo; }
 
     std::string description() const override;
+
+protected:
+    KLTiPhotoUserData() = default;
+    // Decodes the run; an atom that is too short or runs past the data ends
+    // the decoding, keeping the values before it. A decimal rational with a
+    // zero denominator raises NSInvalidArgumentException.
+    explicit KLTiPhotoUserData(ns::Data* data);
 
 private:
     void decode(const ns::Data* data);

@@ -13,9 +13,6 @@ class KLTiTunesPlaylistEntry : public ns::Object {
     NS_OBJECT(KLTiTunesPlaylistEntry, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesPlaylistEntry>& b);
 
-    // A nil track is a programming error: NSInternalInconsistencyException.
-    KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KLTiTunesTrack> track);
-
     std::uint32_t entryId() const { return entryId_; }
     KLTiTunesTrack* track() const { return track_.get(); }
     void setPlaylistName(ns::Ref<ns::String> name);
@@ -33,6 +30,10 @@ class KLTiTunesPlaylistEntry : public ns::Object {
     // The body given to "handleQueryWithUnboundKey:" where the older
     // key-value coding asks by that name.
     ns::Ref<ns::Object> handleQueryWithUnboundKey(std::string key);
+
+protected:
+    // A nil track is a programming error: NSInternalInconsistencyException.
+    KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KLTiTunesTrack> track);
 
 private:
     static void initializeClass();

@@ -17,11 +17,6 @@ extern const char* const NSDeviceRGBColorSpace;
 class BitmapImageRep : public Object {
     NS_OBJECT(BitmapImageRep, Object)
 
-    BitmapImageRep() = default;
-    // Raises NSInvalidArgumentException for layouts other than 8-bit,
-    // non-planar, 3 or 4 samples with alpha last, or rows too short for the pixels.
-    BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel, bool hasAlpha,
-                   bool isPlanar, std::string colorSpaceName, int bytesPerRow, int bitsPerPixel);
     // The decoded file as 4 samples with alpha; nil when it is no readable JPEG, PNG or TIFF.
     static Ref<BitmapImageRep> imageRepWithContentsOfFile(const std::string& path);
 
@@ -42,6 +37,13 @@ class BitmapImageRep : public Object {
     const std::uint8_t* bitmapData() const { return pixels_.data(); }
     // The pixel's samples as red, green, blue, alpha (alpha 255 without one).
     void getRGBA(int x, int y, std::uint8_t rgba[4]) const;
+
+protected:
+    BitmapImageRep() = default;
+    // Raises NSInvalidArgumentException for layouts other than 8-bit,
+    // non-planar, 3 or 4 samples with alpha last, or rows too short for the pixels.
+    BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel, bool hasAlpha,
+                   bool isPlanar, std::string colorSpaceName, int bytesPerRow, int bitsPerPixel);
 
 private:
     int pixelsWide_ = 0;

@@ -14,8 +14,6 @@ namespace ns {
 class Image : public Object {
     NS_OBJECT(Image, Object)
 
-    Image() = default;
-    explicit Image(Size size) : size_(size), sizeSet_(true) {}
     static Ref<Image> initByReferencingFile(const std::string& path);
 
     // The size set, else the first representation's, else the referenced
@@ -37,6 +35,10 @@ class Image : public Object {
     // A new image of `size` (pixel size rounded up), cleared, with `source`
     // drawn into the whole of it, source over, at full opacity.
     static Ref<Image> imageByDrawingScaled(const Image* source, Size size);
+
+protected:
+    Image() = default;
+    explicit Image(Size size) : size_(size), sizeSet_(true) {}
 
 private:
     void loadFile() const;

@@ -44,7 +44,7 @@ NS_DEFINE_CLASS(Circle)
 static_assert(!std::is_copy_constructible_v<ns::Object> && !std::is_copy_assignable_v<ns::Object>);
 static_assert(!std::is_copy_constructible_v<ns::String>);
 static_assert(!std::is_default_constructible_v<Graphic>, "made only by ns::make or the class's factory");
-// PENDING static_assert(!std::is_default_constructible_v<ns::MutableArray>);
+static_assert(!std::is_default_constructible_v<ns::MutableArray>);
 
 TEST(TypeTests, FollowTheSuperclassChainOfTheObjectsClass) {
     ns::Ref<ns::Object> circle = ns::make<Circle>();
