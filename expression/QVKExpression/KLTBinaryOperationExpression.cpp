@@ -91,5 +91,5 @@ Ref<Array> KLTBinaryOperationExpression::supportedOperations() const {
 }
 
 void KLTBinaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* binary = dynamic_cast<KLTBinaryOperation*>(operation)) operation_ = binary;
+    if (auto* binary = ns::dynamicCast<KLTBinaryOperation>(operation)) operation_ = binary;
 }

@@ -114,5 +114,5 @@ Ref<Array> KLTDateOperationExpression::supportedOperations() const {
 }
 
 void KLTDateOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* date = dynamic_cast<KLTDateOperation*>(operation)) operation_ = date;
+    if (auto* date = ns::dynamicCast<KLTDateOperation>(operation)) operation_ = date;
 }

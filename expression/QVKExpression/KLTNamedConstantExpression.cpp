@@ -72,5 +72,5 @@ Ref<Array> KLTNamedConstantExpression::supportedOperations() const {
 }
 
 void KLTNamedConstantExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* named = dynamic_cast<KLTNamedConstantOperation*>(operation)) operation_ = named;
+    if (auto* named = ns::dynamicCast<KLTNamedConstantOperation>(operation)) operation_ = named;
 }

@@ -89,7 +89,7 @@ Ref<Array> KLTUnaryOperationExpression::supportedOperations() const {
 }
 
 void KLTUnaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    if (auto* unary = dynamic_cast<KLTUnaryOperation*>(operation)) operation_ = unary;
+    if (auto* unary = ns::dynamicCast<KLTUnaryOperation>(operation)) operation_ = unary;
 }
 
 KLTExpression* KLTUnaryOperationExpression::termAtIndex(unsigned index) const {

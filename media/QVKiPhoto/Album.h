@@ -41,13 +41,13 @@ class Album : public KLTDictionaryRecord {
     void setAlbumName(ns::Object* name) { setObjectForKey(name, "Name"); }
     ns::Object* key() const { return objectForKey("Key"); }
     ns::Object* rollKey() const { return objectForKey("Roll"); }
-    AttributeMgr* attributes() const { return dynamic_cast<AttributeMgr*>(objectForKey("Attributes")); }
+    AttributeMgr* attributes() const { return ns::dynamicCast<AttributeMgr>(objectForKey("Attributes")); }
     void setAttributes(AttributeMgr* attributes) { setObjectForKey(attributes, "Attributes"); }
     virtual ns::Object* comments();
     ns::Ref<ns::CalendarDate> modificationDate() const;
     void setModificationDate(ns::Object* date);
     ns::Ref<ns::Array> children() const;
-    KeyMgr* photoKeys() const { return dynamic_cast<KeyMgr*>(objectForKey("Keys")); }
+    KeyMgr* photoKeys() const { return ns::dynamicCast<KeyMgr>(objectForKey("Keys")); }
     ns::Ref<ns::Array> photos() const;
     KLTiPhotoDatabase* database() const { return database_; }
     virtual void setDatabase(KLTiPhotoDatabase* database);

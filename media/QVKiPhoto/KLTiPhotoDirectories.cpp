@@ -38,7 +38,7 @@ ns::Ref<KLTiPhotoDirectories> KLTiPhotoDirectories::initWithData(ns::Data* data)
 
 void KLTiPhotoDirectories::index() {
     for (const auto& element : *directories_) {
-        auto* record = dynamic_cast<DirectoryRec*>(element.get());
+        auto* record = ns::dynamicCast<DirectoryRec>(element.get());
         ns::Ref<ns::Number> key = record ? record->directoryKeyValue() : nullptr;
         if (key) folderOfKey_.try_emplace(key->unsignedIntValue(), record->directory());
     }
@@ -48,7 +48,7 @@ ns::Object* KLTiPhotoDirectories::directoryForKey(ns::Object* key) const {
     std::uint32_t wanted = 0;
     if (auto* number = iphoto::asNumber(key))
         wanted = number->unsignedIntValue();
-    else if (auto* record = dynamic_cast<Key*>(key))
+    else if (auto* record = ns::dynamicCast<Key>(key))
         wanted = record->value();
     else
         return nullptr;

@@ -46,8 +46,8 @@ private:
 
 // The track of a track or a playlist entry; nil for anything else.
 inline KLTiTunesTrack* KLTiTunesTrackOf(ns::Object* object) {
-    if (auto* track = dynamic_cast<KLTiTunesTrack*>(object)) return track;
-    if (auto* entry = dynamic_cast<KLTiTunesPlaylistEntry*>(object)) return entry->track();
+    if (auto* track = ns::dynamicCast<KLTiTunesTrack>(object)) return track;
+    if (auto* entry = ns::dynamicCast<KLTiTunesPlaylistEntry>(object)) return entry->track();
     return nullptr;
 }
 

@@ -105,7 +105,7 @@ bool TimeZone::isDaylightSavingTimeForDate(const Date* date) const {
 }
 
 bool TimeZone::isEqual(const Object* other) const {
-    return isEqualToTimeZone(dynamic_cast<const TimeZone*>(other));
+    return isEqualToTimeZone(ns::dynamicCast<const TimeZone>(other));
 }
 
 std::string TimeZone::description() const {
