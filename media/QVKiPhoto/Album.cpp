@@ -1,5 +1,6 @@
 #include "QVKiPhoto/Album.h"
 
+#include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Key.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"

@@ -3,6 +3,7 @@
 // keys and children, kept in one dictionary as the archives hold it, or built
 // from an album entry of "AlbumData.xml".
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/AttributeMgr.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 #include "QVKiPhoto/KeyMgr.h"
@@ -53,5 +54,5 @@ class Album : public KLTDictionaryRecord {
     virtual void setDatabase(KLTiPhotoDatabase* database);
 
 private:
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
 };

@@ -63,6 +63,8 @@ void ImageRecRef::describeClass(ns::ClassBuilder<ImageRecRef>& b) {
         .method("originalImagePath", &ImageRecRef::pathValue<&ImageRecRef::originalImagePath>);
 }
 
+void ImageRecRef::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+
 void ImageRecRef::setImageInfo(ns::Dictionary* info, std::uint32_t key) {
     imageInfo_ = info;
     imageKey_ = Key::initWithKey(key);

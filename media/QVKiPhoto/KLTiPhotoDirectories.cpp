@@ -1,5 +1,6 @@
 #include "QVKiPhoto/KLTiPhotoDirectories.h"
 
+#include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Key.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -8,6 +9,8 @@
 #include "foundation/archives/Unarchiver.h"
 
 NS_DEFINE_CLASS(KLTiPhotoDirectories)
+
+void KLTiPhotoDirectories::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
 
 ns::Ref<KLTiPhotoDirectories> KLTiPhotoDirectories::initWithContentsOfFile(const std::string& path) {
     try {

@@ -3,6 +3,7 @@
 // records (photos and roll entries), albums, rolls (kept by the archive
 // album), keywords and archive paths, completed from "AlbumData.xml".
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
@@ -79,7 +80,7 @@ private:
     void buildPhotoLists();
     void indexPhotos();
 
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
     std::string loadedFrom_;
     std::optional<std::string> directory_;
     std::string archivePath_;

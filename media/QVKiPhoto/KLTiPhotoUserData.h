@@ -3,6 +3,7 @@
 // payload) decoded into values by code, with named accessors and readable
 // descriptions. Every accessor is also a key-value coding key.
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/values/Data.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/values/Dictionary.h"
@@ -76,5 +77,5 @@ private:
     std::string describe(std::uint32_t code, std::string_view table, std::string_view otherFormat) const;
 
     std::unordered_map<std::uint32_t, ns::Ref<ns::Object>> exifDictionary_;
-    ns::Object* imageRecord_ = nullptr;
+    ns::Weak<ns::Object> imageRecord_;
 };

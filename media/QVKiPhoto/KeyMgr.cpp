@@ -8,6 +8,8 @@
 
 NS_DEFINE_CLASS(KeyMgr)
 
+void KeyMgr::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+
 void KeyMgr::describeClass(ns::ClassBuilder<KeyMgr>& b) {
     b.version(1).method("imageKeys", &KeyMgr::imageKeys).method("photos", &KeyMgr::photos);
 }
