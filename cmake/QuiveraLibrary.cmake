@@ -11,13 +11,20 @@ function(quivera_library name folder)
 endfunction()
 
 # quivera_tests(NAME FOLDER DEPS ...)
-# One test program made of every .cpp file in FOLDER; each test runs in its own
-# process under CTest, because the system keeps process-wide singletons.
+# One test program made of every .cpp file in FOLDER, with the shared test main
+# of tests/support, which puts the process-wide state back after each test.
+# Each test runs in its own process under CTest, and the whole program runs
+# once more as one process (NAME.AllInOneProcess), with its own home folder so
+# that it does not race the single tests, to keep that reset honest.
 function(quivera_tests name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT TARGET quivera_test_main)
+    add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(quivera_test_main PUBLIC nsfoundation GTest::gtest GTest::gmock)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
@@ -27,4 +34,7 @@ function(quivera_tests name folder)
     PROPERTIES ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
                ENVIRONMENT_MODIFICATION "QUIVERA_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name}.AllInOneProcess COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(${name}.AllInOneProcess PROPERTIES
+    ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${name}-whole;QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

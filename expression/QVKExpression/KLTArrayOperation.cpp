@@ -32,12 +32,12 @@ std::string named(const char* key, const char* english) {
 } // namespace
 
 std::string KLTArrayOperation::descriptionWithExpression(const KLTExpression* node) const {
-    auto* array = dynamic_cast<const KLTArrayOperationExpression*>(node);
+    auto* array = ns::dynamicCast<const KLTArrayOperationExpression>(node);
     if (!array) return format("%@(%@)", operatorDescription(), "n, ...");
     std::string operands;
     for (const auto& child : *array->subexpressions()) {
         if (!operands.empty()) operands += ", ";
-        auto* term = dynamic_cast<KLTExpression*>(child.get());
+        auto* term = ns::dynamicCast<KLTExpression>(child.get());
         operands += term ? term->expressionDescription() : child->description();
     }
     return format("%@(%@)", operatorDescription(), operands);
@@ -45,14 +45,14 @@ std::string KLTArrayOperation::descriptionWithExpression(const KLTExpression* no
 
 Ref<Object> KLTArrayOperation::expressionValue(const KLTExpression* node, Object* object,
                                                const Dictionary* context) const {
-    auto* arrayNode = dynamic_cast<const KLTArrayOperationExpression*>(node);
+    auto* arrayNode = ns::dynamicCast<const KLTArrayOperationExpression>(node);
     if (!arrayNode) raiseForeignNode(node);
     auto* children = arrayNode->subexpressions();
     Array::Storage values;
     values.reserve(children->count());
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
     for (const auto& child : *children) {
-        auto* term = dynamic_cast<KLTExpression*>(child.get());
+        auto* term = ns::dynamicCast<KLTExpression>(child.get());
         if (!term) raise(NSInvalidArgumentException, "%@ is not an expression", child.get());
         if (Ref<Object> value = term->expressionValueWithObject(object, context))
             values.push_back(std::move(value));
@@ -75,7 +75,7 @@ Class* KLTArrayOperation::expressionValueClassForSubexpressions(const Array*) co
 
 Class* KLTArrayOperation::expressionValueClassFromSubexpressions(const Array* subexpressions) const {
     for (const auto& child : *subexpressions) {
-        auto* term = dynamic_cast<KLTExpression*>(child.get());
+        auto* term = ns::dynamicCast<KLTExpression>(child.get());
         Class* cls = term ? term->expressionValueClass() : nullptr;
         if (cls && cls != Object::classObject()) return cls;
     }

@@ -58,9 +58,9 @@ Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
                                                              : coder->decodeObject();
             subexpressions_ = make<MutableArray>();
             // Only expressions become terms: anything else in a damaged archive would break evaluation.
-            if (auto* array = dynamic_cast<Array*>(decoded.get())) {
+            if (auto* array = ns::dynamicCast<Array>(decoded.get())) {
                 for (const auto& child : *array) {
-                    if (dynamic_cast<KLTExpression*>(child.get())) subexpressions_->addObject(child.get());
+                    if (ns::dynamicCast<KLTExpression>(child.get())) subexpressions_->addObject(child.get());
                 }
             }
             operation_ = dynamicCast<KLTArrayOperation>(decodeOperation(coder));
@@ -74,7 +74,7 @@ Ref<Object> KLTArrayOperationExpression::initWithCoder(Coder* coder) {
 void KLTArrayOperationExpression::setSubexpressions(const Array* subexpressions) {
     Array::Storage items = subexpressions ? subexpressions->items() : Array::Storage();
     for (const auto& item : items)
-        rejectCycleThrough(dynamic_cast<const KLTExpression*>(item.get()), "setSubexpressions:");
+        rejectCycleThrough(ns::dynamicCast<const KLTExpression>(item.get()), "setSubexpressions:");
     subexpressions_->storage() = std::move(items);
 }
 
@@ -127,7 +127,7 @@ void KLTArrayOperationExpression::setSelectedOperation(KLTExpressionOperation* o
 }
 
 KLTExpression* KLTArrayOperationExpression::termAtIndex(unsigned index) const {
-    return dynamic_cast<KLTExpression*>(subexpressions_->objectAtIndex(index));
+    return ns::dynamicCast<KLTExpression>(subexpressions_->objectAtIndex(index));
 }
 
 unsigned KLTArrayOperationExpression::indexOfTerm(const KLTExpression* term) const {

@@ -12,9 +12,6 @@ class KLTArrayOperationExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTArrayOperationExpression>& b);
 
-    // Sum of three decimal zeros.
-    KLTArrayOperationExpression();
-    KLTArrayOperationExpression(const ns::Array* subexpressions, KLTArrayOperation* operation);
     static ns::Ref<KLTArrayOperationExpression>
     arrayOperationWithSubexpressions(const ns::Array* subexpressions, KLTArrayOperation* operation) {
         return ns::make<KLTArrayOperationExpression>(subexpressions, operation);
@@ -58,6 +55,11 @@ class KLTArrayOperationExpression : public KLTExpression {
         subexpressions_->replaceObjectAtIndex(index, term);
     }
     void removeTermAtIndex(unsigned index) override { subexpressions_->removeObjectAtIndex(index); }
+
+protected:
+    // Sum of three decimal zeros.
+    KLTArrayOperationExpression();
+    KLTArrayOperationExpression(const ns::Array* subexpressions, KLTArrayOperation* operation);
 
 private:
     ns::Ref<ns::MutableArray> subexpressions_;

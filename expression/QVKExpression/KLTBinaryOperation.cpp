@@ -34,7 +34,7 @@ std::string operandText(const KLTExpression* operand) {
 } // namespace
 
 std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* node) const {
-    auto* binary = dynamic_cast<const KLTBinaryOperationExpression*>(node);
+    auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) return format("%@ %@ %@", "n", operatorDescription(), "m");
     return format("%@ %@ %@", operandText(binary->leftExpression()), operatorDescription(),
                   operandText(binary->rightExpression()));
@@ -42,7 +42,7 @@ std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* n
 
 Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                 const Dictionary* context) const {
-    auto* binary = dynamic_cast<const KLTBinaryOperationExpression*>(node);
+    auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) raiseForeignNode(node);
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
         return child ? KLTDecimalNumber(child->expressionValueWithObject(object, context).get()) : nullptr;
@@ -147,7 +147,7 @@ std::optional<std::string> KLTBinaryScaleOperation::toolTip() const {
 }
 
 std::string KLTBinaryScaleOperation::descriptionWithExpression(const KLTExpression* node) const {
-    auto* binary = dynamic_cast<const KLTBinaryOperationExpression*>(node);
+    auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) return format("%@(%@, %@)", operatorDescription(), "n", "m");
     return format("%@(%@, %@)", operatorDescription(), operandText(binary->leftExpression()),
                   operandText(binary->rightExpression()));

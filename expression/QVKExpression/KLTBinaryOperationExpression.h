@@ -12,9 +12,6 @@ class KLTBinaryOperationExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTBinaryOperationExpression>& b);
 
-    // Zero Add zero.
-    KLTBinaryOperationExpression();
-    KLTBinaryOperationExpression(KLTExpression* left, KLTBinaryOperation* operation, KLTExpression* right);
     static ns::Ref<KLTBinaryOperationExpression>
     binaryOperationWithLeftExpression(KLTExpression* left, KLTBinaryOperation* operation,
                                       KLTExpression* right);
@@ -54,6 +51,11 @@ class KLTBinaryOperationExpression : public KLTExpression {
         rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
         terms_.replaceTerm(index, term);
     }
+
+protected:
+    // Zero Add zero.
+    KLTBinaryOperationExpression();
+    KLTBinaryOperationExpression(KLTExpression* left, KLTBinaryOperation* operation, KLTExpression* right);
 
 private:
     KLTExpressionTermPair terms_;

@@ -43,14 +43,14 @@ Ref<Object> valueFromString(Class* cls, const std::string& text) {
 // Whether the value is or holds an expression, through arrays, sets and dictionaries.
 bool holdsExpression(Object* value, std::unordered_set<const Object*>& visited) {
     if (!value || !visited.insert(value).second) return false;
-    if (dynamic_cast<KLTExpression*>(value)) return true;
-    if (auto* array = dynamic_cast<Array*>(value)) {
+    if (ns::dynamicCast<KLTExpression>(value)) return true;
+    if (auto* array = ns::dynamicCast<Array>(value)) {
         for (const auto& item : *array)
             if (holdsExpression(item.get(), visited)) return true;
-    } else if (auto* set = dynamic_cast<Set*>(value)) {
+    } else if (auto* set = ns::dynamicCast<Set>(value)) {
         for (const auto& item : set->items())
             if (holdsExpression(item.get(), visited)) return true;
-    } else if (auto* dictionary = dynamic_cast<Dictionary*>(value)) {
+    } else if (auto* dictionary = ns::dynamicCast<Dictionary>(value)) {
         for (const auto& [key, item] : dictionary->entries())
             if (holdsExpression(key.get(), visited) || holdsExpression(item.get(), visited)) return true;
     }

@@ -10,10 +10,6 @@ class KLTConstantValueExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b);
 
-    // The decimal zero.
-    KLTConstantValueExpression();
-    explicit KLTConstantValueExpression(ns::Object* value);
-
     ns::Ref<ns::Object> copy() const override;
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
@@ -37,6 +33,11 @@ class KLTConstantValueExpression : public KLTExpression {
     std::string expressionDefinition() const override;
     void setExpressionDefinition(const std::string& text) override { setConstantValueString(text); }
     bool canSetExpressionDefinition() const override { return true; }
+
+protected:
+    // The decimal zero.
+    KLTConstantValueExpression();
+    explicit KLTConstantValueExpression(ns::Object* value);
 
 private:
     ns::Ref<ns::Object> value_;

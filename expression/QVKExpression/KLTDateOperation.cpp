@@ -30,7 +30,7 @@ std::string operandText(const KLTExpression* operand) {
 }
 
 Date* requireDate(Object* value, const char* selector) {
-    auto* date = dynamic_cast<Date*>(value);
+    auto* date = ns::dynamicCast<Date>(value);
     if (!date)
         raise(NSInvalidArgumentException, "-[%@ %@]: unrecognized selector", value->className(), selector);
     return date;
@@ -39,7 +39,7 @@ Date* requireDate(Object* value, const char* selector) {
 } // namespace
 
 std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* node) const {
-    auto* dateNode = dynamic_cast<const KLTDateOperationExpression*>(node);
+    auto* dateNode = ns::dynamicCast<const KLTDateOperationExpression>(node);
     if (!dateNode) return format("%@(%@, %@)", operatorDescription(), "n", "m");
     return format("%@(%@, %@)", operatorDescription(), operandText(dateNode->leftExpression()),
                   operandText(dateNode->rightExpression()));
@@ -47,7 +47,7 @@ std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* nod
 
 Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object,
                                               const Dictionary* context) const {
-    auto* dateNode = dynamic_cast<const KLTDateOperationExpression*>(node);
+    auto* dateNode = ns::dynamicCast<const KLTDateOperationExpression>(node);
     if (!dateNode) raiseForeignNode(node);
     auto valueOf = [&](KLTExpression* child) {
         return child ? child->expressionValueWithObject(object, context) : nullptr;
@@ -109,7 +109,7 @@ Ref<Object> KLTDateByAddingDaysOperation::evaluate(Object* left, Object* right, 
                                                    const Dictionary*) const {
     Date* date = requireDate(left, "dateByAddingDays:");
     // Numbers and texts both answer intValue; a text gives its leading whole number.
-    if (auto* days = dynamic_cast<Number*>(right)) return KLTDateByAddingDays(date, days->intValue());
-    if (auto* days = dynamic_cast<String*>(right)) return KLTDateByAddingDays(date, days->intValue());
+    if (auto* days = ns::dynamicCast<Number>(right)) return KLTDateByAddingDays(date, days->intValue());
+    if (auto* days = ns::dynamicCast<String>(right)) return KLTDateByAddingDays(date, days->intValue());
     raise(NSInvalidArgumentException, "-[%@ intValue]: unrecognized selector", right->className());
 }

@@ -15,9 +15,6 @@ class KLTDateOperationExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTDateOperationExpression>& b);
 
-    // Days between two constants holding the same current date.
-    KLTDateOperationExpression();
-    KLTDateOperationExpression(KLTExpression* left, KLTDateOperation* operation, KLTExpression* right);
     static ns::Ref<KLTDateOperationExpression>
     dateOperationWithLeftDateExpression(KLTExpression* left, KLTDateOperation* operation,
                                         KLTExpression* right) {
@@ -60,6 +57,11 @@ class KLTDateOperationExpression : public KLTExpression {
         rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
         terms_.replaceTerm(index, term);
     }
+
+protected:
+    // Days between two constants holding the same current date.
+    KLTDateOperationExpression();
+    KLTDateOperationExpression(KLTExpression* left, KLTDateOperation* operation, KLTExpression* right);
 
 private:
     // The operation of an older archive's code; raises for codes other than 1.

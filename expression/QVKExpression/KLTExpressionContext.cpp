@@ -7,7 +7,7 @@ const char* const KLTExpressionContextDecimalBehaviorKey = "KLTExpressionContext
 
 const ns::DecimalNumberBehaviors* KLTExpressionDecimalBehavior(const ns::Dictionary* context) {
     if (context) {
-        if (auto* behavior = dynamic_cast<const ns::DecimalNumberBehaviors*>(
+        if (auto* behavior = ns::dynamicCast<const ns::DecimalNumberBehaviors>(
                 context->objectForKey(std::string_view(KLTExpressionContextDecimalBehaviorKey))))
             return behavior;
     }

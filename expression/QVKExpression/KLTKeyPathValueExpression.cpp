@@ -39,7 +39,7 @@ Ref<Object> KLTKeyPathValueExpression::initWithCoder(Coder* coder) {
     super::initWithCoder(coder);
     Ref<Object> keyPath =
         coder->allowsKeyedCoding() ? coder->decodeObjectForKey("KLT.keyPath") : coder->decodeObject();
-    auto* text = dynamic_cast<String*>(keyPath.get());
+    auto* text = ns::dynamicCast<String>(keyPath.get());
     setKeyPath(text ? text->string() : std::string());
     return this;
 }

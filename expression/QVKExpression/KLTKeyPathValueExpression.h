@@ -9,10 +9,6 @@ class KLTKeyPathValueExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b);
 
-    // The key path "description".
-    KLTKeyPathValueExpression() : KLTKeyPathValueExpression("description") {}
-    explicit KLTKeyPathValueExpression(std::string keyPath) { setKeyPath(std::move(keyPath)); }
-
     ns::Ref<ns::Object> copy() const override;
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
@@ -28,6 +24,11 @@ class KLTKeyPathValueExpression : public KLTExpression {
     std::string expressionDefinition() const override { return keyPath_; }
     void setExpressionDefinition(const std::string& text) override { setKeyPath(text); }
     bool canSetExpressionDefinition() const override { return true; }
+
+protected:
+    // The key path "description".
+    KLTKeyPathValueExpression() : KLTKeyPathValueExpression("description") {}
+    explicit KLTKeyPathValueExpression(std::string keyPath) { setKeyPath(std::move(keyPath)); }
 
 private:
     // A key path of one plain key read from a dictionary, as most are: the

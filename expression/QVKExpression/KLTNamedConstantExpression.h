@@ -10,9 +10,6 @@ class KLTNamedConstantExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTNamedConstantExpression>& b);
 
-    // Zero.
-    KLTNamedConstantExpression();
-    explicit KLTNamedConstantExpression(KLTNamedConstantOperation* operation) : operation_(operation) {}
     static ns::Ref<KLTNamedConstantExpression>
     namedConstantWithOperation(KLTNamedConstantOperation* operation) {
         return ns::make<KLTNamedConstantExpression>(operation);
@@ -36,6 +33,11 @@ class KLTNamedConstantExpression : public KLTExpression {
     ns::Ref<ns::Array> supportedOperations() const override;
     void setSelectedOperation(KLTExpressionOperation* operation) override;
     KLTExpressionOperation* selectedOperation() const override { return operation_.get(); }
+
+protected:
+    // Zero.
+    KLTNamedConstantExpression();
+    explicit KLTNamedConstantExpression(KLTNamedConstantOperation* operation) : operation_(operation) {}
 
 private:
     ns::Ref<KLTNamedConstantOperation> operation_;

@@ -11,10 +11,6 @@ class KLTStringConcatenationExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTStringConcatenationExpression>& b);
 
-    // Two empty texts.
-    KLTStringConcatenationExpression();
-    KLTStringConcatenationExpression(KLTExpression* left, KLTExpression* right)
-        : terms_{ns::Ref<KLTExpression>(left), ns::Ref<KLTExpression>(right)} {}
     static ns::Ref<KLTStringConcatenationExpression>
     concatenatedStringsWithLeftExpression(KLTExpression* left, KLTExpression* right) {
         return ns::make<KLTStringConcatenationExpression>(left, right);
@@ -53,6 +49,12 @@ class KLTStringConcatenationExpression : public KLTExpression {
         rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
         terms_.replaceTerm(index, term);
     }
+
+protected:
+    // Two empty texts.
+    KLTStringConcatenationExpression();
+    KLTStringConcatenationExpression(KLTExpression* left, KLTExpression* right)
+        : terms_{ns::Ref<KLTExpression>(left), ns::Ref<KLTExpression>(right)} {}
 
 private:
     KLTExpressionTermPair terms_;

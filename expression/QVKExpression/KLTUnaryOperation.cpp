@@ -41,7 +41,7 @@ std::string maths(const char* key, const char* english) {
 }
 
 const KLTUnaryOperationExpression* unaryNode(const KLTExpression* node) {
-    return dynamic_cast<const KLTUnaryOperationExpression*>(node);
+    return ns::dynamicCast<const KLTUnaryOperationExpression>(node);
 }
 
 } // namespace

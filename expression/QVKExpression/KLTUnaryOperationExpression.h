@@ -12,10 +12,6 @@ class KLTUnaryOperationExpression : public KLTExpression {
     };
     static void describeClass(ns::ClassBuilder<KLTUnaryOperationExpression>& b);
 
-    // Negate of the decimal one.
-    KLTUnaryOperationExpression();
-    KLTUnaryOperationExpression(KLTExpression* subexpression, KLTUnaryOperation* operation)
-        : subexpression_(subexpression), operation_(operation) {}
     static ns::Ref<KLTUnaryOperationExpression>
     unaryOperationWithSubexpression(KLTExpression* subexpression, KLTUnaryOperation* operation) {
         return ns::make<KLTUnaryOperationExpression>(subexpression, operation);
@@ -49,6 +45,12 @@ class KLTUnaryOperationExpression : public KLTExpression {
     KLTExpression* termAtIndex(unsigned index) const override;
     unsigned indexOfTerm(const KLTExpression* term) const override;
     void replaceTerm(unsigned index, KLTExpression* term) override;
+
+protected:
+    // Negate of the decimal one.
+    KLTUnaryOperationExpression();
+    KLTUnaryOperationExpression(KLTExpression* subexpression, KLTUnaryOperation* operation)
+        : subexpression_(subexpression), operation_(operation) {}
 
 private:
     ns::Ref<KLTExpression> subexpression_;

@@ -12,14 +12,14 @@ using namespace ns;
 namespace {
 
 ComparisonResult compareElements(Object* left, Object* right) {
-    auto* leftDate = dynamic_cast<Date*>(left);
-    auto* rightDate = dynamic_cast<Date*>(right);
+    auto* leftDate = ns::dynamicCast<Date>(left);
+    auto* rightDate = ns::dynamicCast<Date>(right);
     if (leftDate && rightDate) return leftDate->compare(rightDate);
-    auto* leftNumber = dynamic_cast<Number*>(left);
-    auto* rightNumber = dynamic_cast<Number*>(right);
+    auto* leftNumber = ns::dynamicCast<Number>(left);
+    auto* rightNumber = ns::dynamicCast<Number>(right);
     if (leftNumber && rightNumber) return leftNumber->compare(rightNumber);
-    auto* leftString = dynamic_cast<String*>(left);
-    auto* rightString = dynamic_cast<String*>(right);
+    auto* leftString = ns::dynamicCast<String>(left);
+    auto* rightString = ns::dynamicCast<String>(right);
     if (leftString && rightString) return leftString->compare(rightString->string());
     raise(NSInvalidArgumentException, "cannot compare %@ with %@", left, right);
 }
@@ -35,9 +35,9 @@ Ref<Object> extreme(Array* array, ComparisonResult better) {
 // An element as a sum's operand, as the key-value sums take them: a text that
 // is no number counts as zero.
 Decimal operandOf(Object* element) {
-    if (auto* decimal = dynamic_cast<DecimalNumber*>(element)) return decimal->decimalValue();
-    if (auto* number = dynamic_cast<Number*>(element)) return DecimalFromNumber(*number);
-    if (auto* string = dynamic_cast<String*>(element))
+    if (auto* decimal = ns::dynamicCast<DecimalNumber>(element)) return decimal->decimalValue();
+    if (auto* number = ns::dynamicCast<Number>(element)) return DecimalFromNumber(*number);
+    if (auto* string = ns::dynamicCast<String>(element))
         return DecimalFromString(string->string()).value_or(Decimal{});
     raise(NSInvalidArgumentException, "cannot add %@ to a sum of numbers", element);
 }

@@ -5,7 +5,7 @@
 using namespace ns;
 
 Ref<CalendarDate> KLTDateByAddingDays(const Date* date, int days) {
-    Ref<CalendarDate> calendarDate(dynamic_cast<CalendarDate*>(const_cast<Date*>(date)));
+    Ref<CalendarDate> calendarDate(ns::dynamicCast<CalendarDate>(const_cast<Date*>(date)));
     if (!calendarDate) calendarDate = make<CalendarDate>(date->timeIntervalSinceReferenceDate(), nullptr);
     return calendarDate->dateByAddingYears(0, 0, days, 0, 0, 0);
 }

@@ -38,17 +38,17 @@ ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL sele
         return a ? ns::ComparisonResult::Descending : ns::ComparisonResult::Ascending;
     }
     static const ns::SEL caseInsensitive("caseInsensitiveCompare:");
-    auto* leftString = dynamic_cast<ns::String*>(a);
-    auto* rightString = dynamic_cast<ns::String*>(b);
+    auto* leftString = ns::dynamicCast<ns::String>(a);
+    auto* rightString = ns::dynamicCast<ns::String>(b);
     if (leftString && rightString) {
         return selector == caseInsensitive ? leftString->caseInsensitiveCompare(rightString->string())
                                            : leftString->compare(rightString->string());
     }
-    auto* leftNumber = dynamic_cast<ns::Number*>(a);
-    auto* rightNumber = dynamic_cast<ns::Number*>(b);
+    auto* leftNumber = ns::dynamicCast<ns::Number>(a);
+    auto* rightNumber = ns::dynamicCast<ns::Number>(b);
     if (leftNumber && rightNumber) return leftNumber->compare(rightNumber);
-    auto* leftDate = dynamic_cast<ns::Date*>(a);
-    auto* rightDate = dynamic_cast<ns::Date*>(b);
+    auto* leftDate = ns::dynamicCast<ns::Date>(a);
+    auto* rightDate = ns::dynamicCast<ns::Date>(b);
     if (leftDate && rightDate) return leftDate->compare(rightDate);
     if (!a->respondsToSelector(selector)) a->doesNotRecognizeSelector(selector);
     long long order = ns::fromObject<long long>(a->performSelector(selector, b).get());
@@ -60,7 +60,7 @@ void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderin
     if (!array || !orderings) return;
     std::vector<KLTSortOrdering*> list;
     for (const auto& item : *orderings)
-        if (auto* ordering = dynamic_cast<KLTSortOrdering*>(item.get())) list.push_back(ordering);
+        if (auto* ordering = ns::dynamicCast<KLTSortOrdering>(item.get())) list.push_back(ordering);
     if (list.empty()) return;
     array->sortUsingComparator([&list](ns::Object* a, ns::Object* b) {
         for (KLTSortOrdering* ordering : list) {

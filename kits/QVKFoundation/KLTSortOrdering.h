@@ -19,9 +19,6 @@ class KLTSortOrdering : public ns::Object {
     NS_OBJECT(KLTSortOrdering, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTSortOrdering>& b);
 
-    KLTSortOrdering() = default;
-    KLTSortOrdering(std::string key, ns::SEL selector, bool ascending)
-        : key_(std::move(key)), selector_(selector), ascending_(ascending) {}
     static ns::Ref<KLTSortOrdering> sortOrderingWithKey(std::string key, ns::SEL selector, bool ascending = true) {
         return ns::make<KLTSortOrdering>(std::move(key), selector, ascending);
     }
@@ -33,6 +30,11 @@ class KLTSortOrdering : public ns::Object {
     // The order of two objects by this ordering's key, direction applied.
     ns::ComparisonResult compareObjects(ns::Object* a, ns::Object* b) const;
     std::string description() const override;
+
+protected:
+    KLTSortOrdering() = default;
+    KLTSortOrdering(std::string key, ns::SEL selector, bool ascending)
+        : key_(std::move(key)), selector_(selector), ascending_(ascending) {}
 
 private:
     std::string key_;

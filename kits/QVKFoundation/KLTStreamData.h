@@ -16,9 +16,6 @@ class KLTStreamData : public ns::Object {
         KLTStreamSwapBigEndian = 2,
     };
 
-    KLTStreamData() = default;
-    explicit KLTStreamData(ns::Data* data, int swapMode = KLTStreamSwapNative);
-
     ns::Data* data() const { return data_.get(); }
     int swapMode() const { return swapMode_; }
     void setSwapMode(int mode) { swapMode_ = mode; }
@@ -46,6 +43,8 @@ class KLTStreamData : public ns::Object {
     std::string description() const override;
 
 protected:
+    KLTStreamData() = default;
+    explicit KLTStreamData(ns::Data* data, int swapMode = KLTStreamSwapNative);
     // Raises NSRangeException unless `count` bytes remain.
     void require(std::size_t count, const char* operation) const;
     std::uint64_t readUnsigned(std::size_t width, const char* operation);

@@ -10,10 +10,10 @@ Ref<DecimalNumber> KLTDecimalNumber(Object* value) {
     // Most values are decimal numbers already; the class test is cheaper than a cast.
     if (value->isa() == DecimalNumber::classObject())
         return Ref<DecimalNumber>(static_cast<DecimalNumber*>(value));
-    if (auto* decimal = dynamic_cast<DecimalNumber*>(value)) return Ref<DecimalNumber>(decimal);
-    if (auto* number = dynamic_cast<Number*>(value))
+    if (auto* decimal = ns::dynamicCast<DecimalNumber>(value)) return Ref<DecimalNumber>(decimal);
+    if (auto* number = ns::dynamicCast<Number>(value))
         return DecimalNumber::decimalNumberWithDecimal(DecimalFromNumber(*number));
-    if (auto* string = dynamic_cast<String*>(value)) {
+    if (auto* string = ns::dynamicCast<String>(value)) {
         if (Ref<DecimalNumber> parsed = DecimalNumber::decimalNumberWithString(string->string()))
             return parsed;
         raise(NSInvalidArgumentException, "%@ is not a decimal number", value);

@@ -13,7 +13,7 @@ void KLTDescribeObjectWithDictionary(const Object* object, MutableDictionary* di
 
 Ref<Object> KLTStructuredDescription(Object* object) {
     if (!object) return nullptr;
-    if (auto* array = dynamic_cast<Array*>(object)) {
+    if (auto* array = ns::dynamicCast<Array>(object)) {
         auto descriptions = make<MutableArray>();
         for (const auto& item : *array) {
             Ref<Object> description = KLTStructuredDescription(item.get());

@@ -1,5 +1,6 @@
 #include "QVKiPhoto/Album.h"
 
+#include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Key.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -33,7 +34,7 @@ void Album::initWithDictionary(const ns::Dictionary* entry) {
     setObjectForKey(key ? key : entry->objectForKey("AlbumId"), "Key");
     setObjectForKey(entry->objectForKey("Annotation"), "Annotation");
     auto keys = ns::make<ns::MutableArray>();
-    if (auto* list = dynamic_cast<ns::Array*>(entry->objectForKey("KeyList")))
+    if (auto* list = ns::dynamicCast<ns::Array>(entry->objectForKey("KeyList")))
         for (const auto& element : *list) keys->addObject(Key::initWithKeyString(element->description()).get());
     setObjectForKey(KeyMgr::initWithKeys(keys.get()).get(), "Keys");
 }
@@ -74,7 +75,7 @@ void Album::setModificationDate(ns::Object* date) {
 }
 
 ns::Ref<ns::Array> Album::children() const {
-    auto* list = dynamic_cast<ns::Array*>(objectForKey("Children"));
+    auto* list = ns::dynamicCast<ns::Array>(objectForKey("Children"));
     return list ? ns::Ref<ns::Array>(list) : ns::make<ns::Array>();
 }
 

@@ -3,6 +3,7 @@
 // keys and children, kept in one dictionary as the archives hold it, or built
 // from an album entry of "AlbumData.xml".
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/AttributeMgr.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 #include "QVKiPhoto/KeyMgr.h"
@@ -41,17 +42,17 @@ class Album : public KLTDictionaryRecord {
     void setAlbumName(ns::Object* name) { setObjectForKey(name, "Name"); }
     ns::Object* key() const { return objectForKey("Key"); }
     ns::Object* rollKey() const { return objectForKey("Roll"); }
-    AttributeMgr* attributes() const { return dynamic_cast<AttributeMgr*>(objectForKey("Attributes")); }
+    AttributeMgr* attributes() const { return ns::dynamicCast<AttributeMgr>(objectForKey("Attributes")); }
     void setAttributes(AttributeMgr* attributes) { setObjectForKey(attributes, "Attributes"); }
     virtual ns::Object* comments();
     ns::Ref<ns::CalendarDate> modificationDate() const;
     void setModificationDate(ns::Object* date);
     ns::Ref<ns::Array> children() const;
-    KeyMgr* photoKeys() const { return dynamic_cast<KeyMgr*>(objectForKey("Keys")); }
+    KeyMgr* photoKeys() const { return ns::dynamicCast<KeyMgr>(objectForKey("Keys")); }
     ns::Ref<ns::Array> photos() const;
     KLTiPhotoDatabase* database() const { return database_; }
     virtual void setDatabase(KLTiPhotoDatabase* database);
 
 private:
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
 };

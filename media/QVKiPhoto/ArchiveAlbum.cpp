@@ -23,7 +23,7 @@ ns::Array* ArchiveAlbum::rolls() {
         rolls_ = ns::make<ns::MutableArray>();
         ns::Ref<ns::Array> kids = children();
         for (const auto& child : *kids)
-            if (dynamic_cast<RollAlbum*>(child.get())) rolls_->addObject(child.get());
+            if (ns::dynamicCast<RollAlbum>(child.get())) rolls_->addObject(child.get());
     }
     return rolls_.get();
 }
@@ -32,7 +32,7 @@ void ArchiveAlbum::setDatabase(KLTiPhotoDatabase* database) {
     Album::setDatabase(database);
     ns::Ref<ns::Array> kids = children();
     for (const auto& child : *kids)
-        if (auto* album = dynamic_cast<Album*>(child.get())) album->setDatabase(database);
+        if (auto* album = ns::dynamicCast<Album>(child.get())) album->setDatabase(database);
     for (const auto& roll : *rolls())
-        if (auto* album = dynamic_cast<Album*>(roll.get())) album->setDatabase(database);
+        if (auto* album = ns::dynamicCast<Album>(roll.get())) album->setDatabase(database);
 }

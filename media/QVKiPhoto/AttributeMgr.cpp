@@ -10,7 +10,7 @@ void AttributeMgr::describeClass(ns::ClassBuilder<AttributeMgr>& b) {
 }
 
 void AttributeMgr::setAttribute(ns::Object* value, std::string_view key) {
-    auto* held = dynamic_cast<ns::MutableDictionary*>(attributes());
+    auto* held = ns::dynamicCast<ns::MutableDictionary>(attributes());
     if (!held) {
         auto made = ns::make<ns::MutableDictionary>();
         if (ns::Dictionary* old = attributes()) made->addEntriesFromDictionary(old);

@@ -8,7 +8,7 @@ class AttributeMgr : public KLTDictionaryRecord {
     NS_OBJECT(AttributeMgr, ns::Object)
     static void describeClass(ns::ClassBuilder<AttributeMgr>& b);
 
-    ns::Dictionary* attributes() const { return dynamic_cast<ns::Dictionary*>(objectForKey("Attributes")); }
+    ns::Dictionary* attributes() const { return ns::dynamicCast<ns::Dictionary>(objectForKey("Attributes")); }
     void setAttributes(ns::Dictionary* attributes) { setObjectForKey(attributes, "Attributes"); }
     // Makes "Attributes" when absent; a nil value stores nothing.
     void setAttribute(ns::Object* value, std::string_view key);

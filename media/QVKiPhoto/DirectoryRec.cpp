@@ -13,6 +13,6 @@ void DirectoryRec::describeClass(ns::ClassBuilder<DirectoryRec>& b) {
 ns::Ref<ns::Number> DirectoryRec::directoryKeyValue() const {
     ns::Object* key = directoryKey();
     if (auto* number = iphoto::asNumber(key)) return ns::Ref<ns::Number>(number);
-    if (auto* record = dynamic_cast<Key*>(key)) return ns::Number::withUnsigned(record->value());
+    if (auto* record = ns::dynamicCast<Key>(key)) return ns::Number::withUnsigned(record->value());
     return nullptr;
 }

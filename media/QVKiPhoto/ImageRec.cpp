@@ -10,7 +10,7 @@ void ImageRec::describeClass(ns::ClassBuilder<ImageRec>& b) {
     NS_METHODS(b, fileName, imageHeight, imageWidth, rotation, key, rollKey, date, directoryKey);
 }
 
-ImageSource* ImageRec::imageSource() const { return dynamic_cast<ImageSource*>(objectForKey("ImageSource")); }
+ImageSource* ImageRec::imageSource() const { return ns::dynamicCast<ImageSource>(objectForKey("ImageSource")); }
 
 ns::Object* ImageRec::fileName() const {
     if (ImageSource* source = imageSource()) return source->filename();

@@ -15,7 +15,7 @@ ns::Ref<ns::Object> text(const std::optional<std::string>& value) {
     return value ? ns::Ref<ns::Object>(ns::String::with(*value)) : nullptr;
 }
 std::string stringOf(ns::Object* value) {
-    auto* s = dynamic_cast<ns::String*>(value);
+    auto* s = ns::dynamicCast<ns::String>(value);
     return s ? s->string() : std::string();
 }
 // The version of the platform's foundation that this one stands for; from 500
@@ -51,6 +51,8 @@ void ImageRecRef::describeClass(ns::ClassBuilder<ImageRecRef>& b) {
         .method("originalImagePath", &ImageRecRef::pathValue<&ImageRecRef::originalImagePath>);
 }
 
+void ImageRecRef::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+
 void ImageRecRef::setImageInfo(ns::Dictionary* info, std::uint32_t key) {
     imageInfo_ = info;
     imageKey_ = Key::initWithKey(key);
@@ -68,8 +70,8 @@ ns::Ref<ns::Object> ImageRecRef::initWithCoder(ns::Coder* coder) {
 
 Key* ImageRecRef::key() const {
     if (imageKey_) return imageKey_.get();
-    if (auto* archivedKey = dynamic_cast<Key*>(archived("Key"))) return archivedKey;
-    return dbInfo_ ? dynamic_cast<Key*>(dbInfo_->key()) : nullptr;
+    if (auto* archivedKey = ns::dynamicCast<Key>(archived("Key"))) return archivedKey;
+    return dbInfo_ ? ns::dynamicCast<Key>(dbInfo_->key()) : nullptr;
 }
 
 ns::Ref<ns::Object> ImageRecRef::photoId() const {
@@ -168,10 +170,10 @@ ns::Ref<ns::Object> ImageRecRef::rotation() {
 }
 
 ns::Ref<ns::Array> ImageRecRef::keywords() const {
-    if (auto* list = dynamic_cast<ns::Array*>(attribute("KeyWords"))) return ns::Ref<ns::Array>(list);
-    auto* list = dynamic_cast<ns::Array*>(infoEntry("Keywords"));
+    if (auto* list = ns::dynamicCast<ns::Array>(attribute("KeyWords"))) return ns::Ref<ns::Array>(list);
+    auto* list = ns::dynamicCast<ns::Array>(infoEntry("Keywords"));
     if (!list) return ns::make<ns::Array>();
-    if (list->empty() || !dynamic_cast<ns::String*>(list->firstObject())) return ns::Ref<ns::Array>(list);
+    if (list->empty() || !ns::dynamicCast<ns::String>(list->firstObject())) return ns::Ref<ns::Array>(list);
     auto found = ns::make<ns::MutableArray>();
     for (const auto& element : *list) {
         Keyword* keyword = database_ ? database_->keywordForKey(element.get()) : nullptr;
@@ -189,7 +191,7 @@ ns::Ref<ns::Object> ImageRecRef::originalFilename() const {
 
 KLTiPhotoUserData* ImageRecRef::exifData() {
     if (!exifData_) {
-        auto* data = dynamic_cast<ns::Data*>(attribute("ImageUserData"));
+        auto* data = ns::dynamicCast<ns::Data>(attribute("ImageUserData"));
         exifData_ = ns::make<KLTiPhotoUserData>(data ? data : ns::make<ns::Data>().get());
         exifData_->setPhoto(this);
     }

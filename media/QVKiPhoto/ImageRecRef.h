@@ -7,6 +7,7 @@
 // Everything derived is made on first request and kept. Keys it does not
 // define are answered by its metadata record (`exifData`).
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/AttributeMgr.h"
 #include "QVKiPhoto/ImageRec.h"
 #include "QVKiPhoto/Key.h"
@@ -23,11 +24,9 @@ class ImageRecRef : public ns::Object {
     NS_OBJECT(ImageRecRef, ns::Object)
     static void describeClass(ns::ClassBuilder<ImageRecRef>& b);
 
-    ImageRecRef() = default;
-
     // Set-up by the readers.
     KLTiPhotoDatabase* database() const { return database_; }
-    void setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+    void setDatabase(KLTiPhotoDatabase* database);
     void setImageInfo(ns::Dictionary* info, std::uint32_t key);
     void setImageInfoForKeyString(ns::Dictionary* info, std::string_view key);
     void setImageAttributes(AttributeMgr* attributes) { attributes_ = attributes; }
@@ -100,6 +99,9 @@ class ImageRecRef : public ns::Object {
         return value ? ns::Ref<ns::Object>(ns::String::with(*value)) : nullptr;
     }
 
+protected:
+    ImageRecRef() = default;
+
 private:
     static void initializeClass();
     ns::Object* attribute(std::string_view key) const;
@@ -115,7 +117,7 @@ private:
     ns::Image* thumbnailInto(ns::Ref<ns::Image>& held);
     ns::Ref<ns::Image> newImage() const;
 
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
     ns::Ref<ns::Dictionary> dictionary_;
     std::optional<std::string> directory_;
     std::optional<std::optional<std::string>> relativeDirectory_;

@@ -11,7 +11,7 @@
 
 namespace {
 std::string stringOf(ns::Object* value) {
-    auto* s = dynamic_cast<ns::String*>(value);
+    auto* s = ns::dynamicCast<ns::String>(value);
     return s ? s->string() : std::string();
 }
 } // namespace

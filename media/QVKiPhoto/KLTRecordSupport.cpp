@@ -24,19 +24,19 @@ bool reaches(ns::Object* root, const ns::Object* target, std::unordered_set<cons
     if (!root) return false;
     if (root == target) return true;
     if (!visited.insert(root).second) return false;
-    if (auto* dictionary = dynamic_cast<ns::Dictionary*>(root)) {
+    if (auto* dictionary = ns::dynamicCast<ns::Dictionary>(root)) {
         for (const auto& [key, value] : *dictionary)
             if (reaches(key.get(), target, visited) || reaches(value.get(), target, visited)) return true;
-    } else if (auto* array = dynamic_cast<ns::Array*>(root)) {
+    } else if (auto* array = ns::dynamicCast<ns::Array>(root)) {
         for (const auto& element : *array)
             if (reaches(element.get(), target, visited)) return true;
-    } else if (auto* set = dynamic_cast<ns::Set*>(root)) {
+    } else if (auto* set = ns::dynamicCast<ns::Set>(root)) {
         return reaches(set->allObjects().get(), target, visited);
-    } else if (auto* record = dynamic_cast<KLTDictionaryRecord*>(root)) {
+    } else if (auto* record = ns::dynamicCast<KLTDictionaryRecord>(root)) {
         return reaches(record->dictionary(), target, visited);
-    } else if (auto* photo = dynamic_cast<ImageRecRef*>(root)) {
+    } else if (auto* photo = ns::dynamicCast<ImageRecRef>(root)) {
         return reaches(photo->archivedDictionary(), target, visited);
-    } else if (auto* filter = dynamic_cast<Filter*>(root)) {
+    } else if (auto* filter = ns::dynamicCast<Filter>(root)) {
         return reaches(filter->arguments(), target, visited);
     }
     return false;
@@ -61,7 +61,7 @@ ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::
     }
     ns::Ref<ns::Object> decoded = coder->decodeObject();
     refuseBackReferences(receiver, decoded.get());
-    auto* dictionary = dynamic_cast<ns::Dictionary*>(decoded.get());
+    auto* dictionary = ns::dynamicCast<ns::Dictionary>(decoded.get());
     if (!dictionary)
         ns::raise(ns::NSInternalInconsistencyException, "%@ archive holds %@ instead of a dictionary",
                   receiver->className(), decoded ? decoded->className() : std::string("nil"));
@@ -76,9 +76,9 @@ std::string recordDescription(const ns::Object* receiver, const ns::Object* dict
 
 ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value) {
     double seconds = 0;
-    if (auto* date = dynamic_cast<ns::Date*>(value))
+    if (auto* date = ns::dynamicCast<ns::Date>(value))
         seconds = date->timeIntervalSinceReferenceDate();
-    else if (auto* number = dynamic_cast<ns::Number*>(value))
+    else if (auto* number = ns::dynamicCast<ns::Number>(value))
         seconds = number->doubleValue();
     else
         return nullptr;
@@ -86,7 +86,7 @@ ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value) {
     return ns::isCalendarTimeInterval(seconds) ? ns::make<ns::CalendarDate>(seconds, nullptr) : nullptr;
 }
 
-ns::Number* asNumber(ns::Object* value) { return dynamic_cast<ns::Number*>(value); }
+ns::Number* asNumber(ns::Object* value) { return ns::dynamicCast<ns::Number>(value); }
 
 ns::Object* entry(const ns::Dictionary* dictionary, std::string_view key) {
     return dictionary ? dictionary->objectForKey(key) : nullptr;

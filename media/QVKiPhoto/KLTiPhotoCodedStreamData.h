@@ -13,9 +13,6 @@
 class KLTiPhotoCodedStreamData : public KLTStreamData {
     NS_OBJECT(KLTiPhotoCodedStreamData, KLTStreamData)
 
-    KLTiPhotoCodedStreamData() = default;
-    explicit KLTiPhotoCodedStreamData(ns::Data* data) : KLTStreamData(data, KLTStreamSwapBigEndian) {}
-
     std::uint32_t readCode() { return readUnsignedInt(); }
     std::int32_t peekInt();
 
@@ -39,6 +36,10 @@ class KLTiPhotoCodedStreamData : public KLTStreamData {
     ns::Ref<ns::Object> readCodedArchive();
 
     [[noreturn]] void raiseUnexpectedCodeSizeExceptionDuring(const char* operation);
+
+protected:
+    KLTiPhotoCodedStreamData() = default;
+    explicit KLTiPhotoCodedStreamData(ns::Data* data) : KLTStreamData(data, KLTStreamSwapBigEndian) {}
 
 private:
     // The byte count of a field; negative counts are damage.

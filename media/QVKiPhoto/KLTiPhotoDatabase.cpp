@@ -218,7 +218,7 @@ ns::Array* KLTiPhotoDatabase::keywords() const { return library_ ? library_->key
 ns::Array* KLTiPhotoDatabase::photos() const { return library_ ? library_->photos() : nullptr; }
 
 ns::Array* KLTiPhotoDatabase::rolls() const {
-    if (auto* archive = dynamic_cast<ArchiveAlbum*>(photoLibrary_)) return archive->rolls();
+    if (auto* archive = ns::dynamicCast<ArchiveAlbum>(photoLibrary_)) return archive->rolls();
     return library_ ? library_->rolls() : nullptr;
 }
 

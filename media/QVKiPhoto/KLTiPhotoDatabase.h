@@ -5,6 +5,7 @@
 // classes, reloading when the files change, and thumbnails from the cache.
 // Reading never raises to the caller: failures are logged and give nil.
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/KLTiPhotoDirectories.h"
 #include "QVKiPhoto/KLTiPhotoLibrary.h"
 #include "QVKiPhoto/iPhotoSegmentCache.h"
@@ -77,8 +78,8 @@ private:
     std::string rootDirectory_;
     ns::Ref<KLTiPhotoLibrary> library_;
     ns::Ref<KLTiPhotoDirectories> directories_;
-    Album* photoLibrary_ = nullptr;
-    Album* lastImport_ = nullptr;
+    ns::Weak<Album> photoLibrary_;
+    ns::Weak<Album> lastImport_;
     ns::Ref<ns::Date> libraryTimestamp_;
     ns::Ref<ns::Date> directoriesTimestamp_;
     std::optional<std::string> iPhotoVersion_;

@@ -1,5 +1,6 @@
 #include "QVKiPhoto/KLTiPhotoDirectories.h"
 
+#include "QVKiPhoto/KLTiPhotoDatabase.h"
 #include "QVKiPhoto/Key.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -8,6 +9,8 @@
 #include "foundation/archives/Unarchiver.h"
 
 NS_DEFINE_CLASS(KLTiPhotoDirectories)
+
+void KLTiPhotoDirectories::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
 
 ns::Ref<KLTiPhotoDirectories> KLTiPhotoDirectories::initWithContentsOfFile(const std::string& path) {
     try {
@@ -38,7 +41,7 @@ ns::Ref<KLTiPhotoDirectories> KLTiPhotoDirectories::initWithData(ns::Data* data)
 
 void KLTiPhotoDirectories::index() {
     for (const auto& element : *directories_) {
-        auto* record = dynamic_cast<DirectoryRec*>(element.get());
+        auto* record = ns::dynamicCast<DirectoryRec>(element.get());
         ns::Ref<ns::Number> key = record ? record->directoryKeyValue() : nullptr;
         if (key) folderOfKey_.try_emplace(key->unsignedIntValue(), record->directory());
     }
@@ -48,7 +51,7 @@ ns::Object* KLTiPhotoDirectories::directoryForKey(ns::Object* key) const {
     std::uint32_t wanted = 0;
     if (auto* number = iphoto::asNumber(key))
         wanted = number->unsignedIntValue();
-    else if (auto* record = dynamic_cast<Key*>(key))
+    else if (auto* record = ns::dynamicCast<Key>(key))
         wanted = record->value();
     else
         return nullptr;

@@ -3,6 +3,7 @@
 // list of DirectoryRec, mapping directory keys to folders of the library.
 #include "QVKiPhoto/DirectoryRec.h"
 #include "foundation/values/Array.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/values/Data.h"
 
 #include <string>
@@ -13,7 +14,6 @@ class KLTiPhotoDatabase;
 class KLTiPhotoDirectories : public ns::Object {
     NS_OBJECT(KLTiPhotoDirectories, ns::Object)
 
-    KLTiPhotoDirectories() = default;
     // nil after logging "%@ - %@ = %@" when the file or its archive is damaged.
     static ns::Ref<KLTiPhotoDirectories> initWithContentsOfFile(const std::string& path);
     static ns::Ref<KLTiPhotoDirectories> initWithData(ns::Data* data);
@@ -22,13 +22,16 @@ class KLTiPhotoDirectories : public ns::Object {
     // the first entry with that key, or nil.
     ns::Object* directoryForKey(ns::Object* key) const;
     KLTiPhotoDatabase* database() const { return database_; }
-    void setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+    void setDatabase(KLTiPhotoDatabase* database);
     std::string description() const override;
+
+protected:
+    KLTiPhotoDirectories() = default;
 
 private:
     void index();
 
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
     ns::Ref<ns::Object> directoriesKey_;
     ns::Ref<ns::Array> directories_;
     // Key number to the first entry's folder: the same answer as a scan.

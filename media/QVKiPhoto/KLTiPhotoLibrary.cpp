@@ -99,19 +99,19 @@ void KLTiPhotoLibrary::loadFromXML(const std::string& folder) {
         ns::raise(ns::NSInternalInconsistencyException, "%@ holds %@ instead of a dictionary", path, parsed->className());
     if (!xmlAlbumData_) xmlAlbumData_ = ns::make<ns::Dictionary>();
 
-    auto* recorded = dynamic_cast<ns::String*>(xmlAlbumData_->objectForKey("Archive Path"));
+    auto* recorded = ns::dynamicCast<ns::String>(xmlAlbumData_->objectForKey("Archive Path"));
     lastArchivePath_ = recorded ? recorded->string() : std::string();
     if (!recorded || lastArchivePath_ != folder)
         ns::Log("Using %@ instead of %@ as the archive path", folder, recorded);
     archivePath_ = folder;
 
-    auto* master = dynamic_cast<ns::Dictionary*>(xmlAlbumData_->objectForKey("Master Image List"));
+    auto* master = ns::dynamicCast<ns::Dictionary>(xmlAlbumData_->objectForKey("Master Image List"));
     auto records = ns::make<ns::MutableArray>();
     if (master) {
         records->storage().reserve(master->count());
         for (const auto& [key, value] : *master) {
             auto record = ns::make<ImageRecRef>();
-            record->setImageInfoForKeyString(dynamic_cast<ns::Dictionary*>(value.get()), key->description());
+            record->setImageInfoForKeyString(ns::dynamicCast<ns::Dictionary>(value.get()), key->description());
             records->addObject(record.get());
         }
     }
@@ -121,20 +121,20 @@ void KLTiPhotoLibrary::loadFromXML(const std::string& folder) {
     rollOfKey_.clear();
 
     if (albums_->empty())
-        if (auto* list = dynamic_cast<ns::Array*>(xmlAlbumData_->objectForKey("List of Albums")))
+        if (auto* list = ns::dynamicCast<ns::Array>(xmlAlbumData_->objectForKey("List of Albums")))
             for (const auto& entry : *list)
-                addAlbum(Album::withDictionary<Album>(dynamic_cast<ns::Dictionary*>(entry.get())).get());
+                addAlbum(Album::withDictionary<Album>(ns::dynamicCast<ns::Dictionary>(entry.get())).get());
 
     if (numberOfRolls() == 0) {
         archiveAlbum_ = Album::created<ArchiveAlbum>();
-        if (auto* list = dynamic_cast<ns::Array*>(xmlAlbumData_->objectForKey("List of Rolls")))
+        if (auto* list = ns::dynamicCast<ns::Array>(xmlAlbumData_->objectForKey("List of Rolls")))
             for (const auto& entry : *list)
-                addRoll(Album::withDictionary<RollAlbum>(dynamic_cast<ns::Dictionary*>(entry.get())).get());
+                addRoll(Album::withDictionary<RollAlbum>(ns::dynamicCast<ns::Dictionary>(entry.get())).get());
     }
 
     if (numberOfKeywords() == 0) {
         keywords_ = ns::Ref<ns::Object>(ns::make<ns::MutableArray>().get());
-        if (auto* list = dynamic_cast<ns::Dictionary*>(xmlAlbumData_->objectForKey("List of Keywords")))
+        if (auto* list = ns::dynamicCast<ns::Dictionary>(xmlAlbumData_->objectForKey("List of Keywords")))
             for (const auto& [key, value] : *list) {
                 auto entry = ns::make<ns::MutableDictionary>();
                 entry->setObjectForKey(value.get(), "String");
@@ -172,7 +172,7 @@ void KLTiPhotoLibrary::addAlbum(Album* album) {
 void KLTiPhotoLibrary::addAlbums(ns::Array* albums) {
     if (!albums) return;
     for (const auto& album : *albums)
-        if (auto* kind = dynamic_cast<Album*>(album.get())) addAlbum(kind);
+        if (auto* kind = ns::dynamicCast<Album>(album.get())) addAlbum(kind);
 }
 
 void KLTiPhotoLibrary::insertAlbum(Album* album, std::size_t index) {
@@ -249,7 +249,7 @@ ns::Ref<ns::Array> KLTiPhotoLibrary::photosForKeys(ns::Array* keys) {
     auto found = ns::make<ns::MutableArray>();
     if (!keys) return found;
     for (const auto& element : *keys) {
-        auto* key = dynamic_cast<Key*>(element.get());
+        auto* key = ns::dynamicCast<Key>(element.get());
         if (ImageRecRef* photo = photoForKey(key))
             found->addObject(photo);
         else
@@ -259,7 +259,7 @@ ns::Ref<ns::Array> KLTiPhotoLibrary::photosForKeys(ns::Array* keys) {
 }
 
 ImageRecRef* KLTiPhotoLibrary::rollRecRefForKey(ns::Object* key) {
-    ns::Ref<Key> wanted = dynamic_cast<Key*>(key);
+    ns::Ref<Key> wanted = ns::dynamicCast<Key>(key);
     if (!wanted && iphoto::asNumber(key)) wanted = Key::initWithKeyValue(key);
     if (!wanted) return nullptr;
     indexPhotos();
@@ -268,20 +268,20 @@ ImageRecRef* KLTiPhotoLibrary::rollRecRefForKey(ns::Object* key) {
 }
 
 ns::Array* KLTiPhotoLibrary::keywords() const {
-    if (auto* manager = dynamic_cast<KeywordMgr*>(keywords_.get())) return manager->keywords();
-    return dynamic_cast<ns::Array*>(keywords_.get());
+    if (auto* manager = ns::dynamicCast<KeywordMgr>(keywords_.get())) return manager->keywords();
+    return ns::dynamicCast<ns::Array>(keywords_.get());
 }
 
 void KLTiPhotoLibrary::addKeyword(Keyword* keyword) {
-    if (auto* list = dynamic_cast<ns::MutableArray*>(keywords_.get())) list->addObject(keyword);
+    if (auto* list = ns::dynamicCast<ns::MutableArray>(keywords_.get())) list->addObject(keyword);
 }
 
 namespace {
 // The integer value of a key string, number or Key.
 std::optional<std::uint32_t> integerValue(ns::Object* key) {
     if (auto* number = iphoto::asNumber(key)) return number->unsignedIntValue();
-    if (auto* text = dynamic_cast<ns::String*>(key)) return static_cast<std::uint32_t>(text->intValue());
-    if (auto* record = dynamic_cast<Key*>(key)) return record->value();
+    if (auto* text = ns::dynamicCast<ns::String>(key)) return static_cast<std::uint32_t>(text->intValue());
+    if (auto* record = ns::dynamicCast<Key>(key)) return record->value();
     return std::nullopt;
 }
 } // namespace
@@ -291,7 +291,7 @@ Keyword* KLTiPhotoLibrary::keywordForKey(ns::Object* key) const {
     ns::Array* list = keywords();
     if (!wanted || !list) return nullptr;
     for (const auto& element : *list) {
-        auto* keyword = dynamic_cast<Keyword*>(element.get());
+        auto* keyword = ns::dynamicCast<Keyword>(element.get());
         ns::Ref<ns::Number> value = keyword && keyword->key() ? keyword->keyValue() : nullptr;
         if (value && value->unsignedIntValue() == *wanted) return keyword;
     }
@@ -301,7 +301,7 @@ Keyword* KLTiPhotoLibrary::keywordForKey(ns::Object* key) const {
 ns::Ref<ns::Array> KLTiPhotoLibrary::keywordsForKeys(ns::Array* keyNumbers) const {
     auto found = ns::make<ns::MutableArray>();
     if (!keyNumbers) return found;
-    auto* manager = dynamic_cast<KeywordMgr*>(keywords_.get());
+    auto* manager = ns::dynamicCast<KeywordMgr>(keywords_.get());
     for (const auto& number : *keyNumbers) {
         Keyword* keyword = manager ? manager->keywordForKeyNumber(number.get()) : keywordForKey(number.get());
         if (keyword) found->addObject(keyword);

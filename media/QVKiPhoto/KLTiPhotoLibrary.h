@@ -3,6 +3,7 @@
 // records (photos and roll entries), albums, rolls (kept by the archive
 // album), keywords and archive paths, completed from "AlbumData.xml".
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/KLTiPhotoCodedStreamData.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
@@ -23,7 +24,6 @@ class KLTiPhotoLibrary : public ns::Object {
     NS_OBJECT(KLTiPhotoLibrary, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiPhotoLibrary>& b);
 
-    KLTiPhotoLibrary();
     // 0, after the log line, when the version cannot be determined.
     static int iPhotoVersionForFilename(const std::string& path);
     // nil after a logged failure.
@@ -67,6 +67,9 @@ class KLTiPhotoLibrary : public ns::Object {
     std::string description() const override;
     ~KLTiPhotoLibrary() override;
 
+protected:
+    KLTiPhotoLibrary();
+
 private:
     void readLibraryData(ns::Data* data);
     void readImageRecord(KLTiPhotoCodedStreamData* stream);
@@ -77,7 +80,7 @@ private:
     void buildPhotoLists();
     void indexPhotos();
 
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
     std::string loadedFrom_;
     std::optional<std::string> directory_;
     std::string archivePath_;

@@ -46,7 +46,7 @@ struct ImageFields {
 };
 
 std::string pathText(ns::Object* value) {
-    auto* s = dynamic_cast<ns::String*>(value);
+    auto* s = ns::dynamicCast<ns::String>(value);
     return s ? s->string() : std::string();
 }
 
@@ -338,7 +338,7 @@ void KLTiPhotoLibrary::readAlbumDataFromStream(KLTiPhotoCodedStreamData* stream,
             archiveAlbum_ = ns::dynamicCast<ArchiveAlbum>(object);
         } else if (cls == FolderAlbum::classObject()) {
             addAlbums(static_cast<FolderAlbum*>(object.get())->albums().get());
-        } else if (dynamic_cast<Album*>(object.get())) {
+        } else if (ns::dynamicCast<Album>(object.get())) {
             // the other kinds are the application's own views of the library
         } else if (auto* number = iphoto::asNumber(object.get()); number && number->longLongValue() == 0) {
             break;

@@ -152,9 +152,9 @@ ns::Object* KLTiPhotoUserData::dataForKey(std::uint32_t code) const {
 }
 
 ns::Ref<ns::DecimalNumber> KLTiPhotoUserData::shutter() const {
-    auto* time = dynamic_cast<ns::Number*>(exposure());
+    auto* time = ns::dynamicCast<ns::Number>(exposure());
     if (!time || time->doubleValue() == 0) return ns::DecimalNumber::zero();
-    ns::Ref<ns::DecimalNumber> decimal = dynamic_cast<ns::DecimalNumber*>(time);
+    ns::Ref<ns::DecimalNumber> decimal = ns::dynamicCast<ns::DecimalNumber>(time);
     if (!decimal) decimal = ns::DecimalNumber::withDouble(time->doubleValue());
     return ns::DecimalNumber::one()->decimalNumberByDividingBy(decimal.get(),
                                                                 KLTExposureBehaviour::exposureBehaviour());
@@ -173,7 +173,7 @@ std::string KLTiPhotoUserData::describe(std::uint32_t code, std::string_view tab
          {{0, "Unknown"}, {1, "Average"}, {2, "Center Weighted Average"}, {3, "Spot"}, {4, "Multi Spot"},
           {5, "Pattern"}, {6, "Partial"}, {255, "Other"}}},
     };
-    auto* number = dynamic_cast<ns::Number*>(dataForKey(code));
+    auto* number = ns::dynamicCast<ns::Number>(dataForKey(code));
     int value = number ? static_cast<std::uint16_t>(number->unsignedIntValue()) : 0;
     const auto& known = texts.find(table)->second;
     if (auto text = known.find(value); text != known.end())

@@ -3,6 +3,7 @@
 // payload) decoded into values by code, with named accessors and readable
 // descriptions. Every accessor is also a key-value coding key.
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/values/Data.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/values/Dictionary.h"
@@ -34,12 +35,6 @@ class KLTiPhotoUserData : public ns::Object {
         codeSensingMethod = 0x6578A217,
     };
 
-    KLTiPhotoUserData() = default;
-    // Decodes the run; an atom that is too short or runs past the data ends
-    // the decoding, keeping the values before it. A decimal rational with a
-    // zero denominator raises NSInvalidArgumentException.
-    explicit KLTiPhotoUserData(ns::Data* data);
-
     ns::Object* dataForKey(std::uint32_t code) const;
 
     ns::Object* maker() const { return dataForKey(codeMaker); }
@@ -70,10 +65,17 @@ class KLTiPhotoUserData : public ns::Object {
 
     std::string description() const override;
 
+protected:
+    KLTiPhotoUserData() = default;
+    // Decodes the run; an atom that is too short or runs past the data ends
+    // the decoding, keeping the values before it. A decimal rational with a
+    // zero denominator raises NSInvalidArgumentException.
+    explicit KLTiPhotoUserData(ns::Data* data);
+
 private:
     void decode(const ns::Data* data);
     std::string describe(std::uint32_t code, std::string_view table, std::string_view otherFormat) const;
 
     std::unordered_map<std::uint32_t, ns::Ref<ns::Object>> exifDictionary_;
-    ns::Object* imageRecord_ = nullptr;
+    ns::Weak<ns::Object> imageRecord_;
 };

@@ -42,7 +42,7 @@ std::uint32_t Key::value() const {
 }
 
 bool Key::isEqual(const ns::Object* other) const {
-    auto* key = dynamic_cast<const Key*>(other);
+    auto* key = ns::dynamicCast<const Key>(other);
     return key && dictionary_->isEqual(key->dictionary_.get());
 }
 

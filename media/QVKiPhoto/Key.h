@@ -11,7 +11,6 @@ class Key : public ns::Object {
     NS_OBJECT(Key, ns::Object)
     static void describeClass(ns::ClassBuilder<Key>& b);
 
-    Key() : dictionary_(ns::make<ns::MutableDictionary>()) {}
     static ns::Ref<Key> initWithKey(std::uint32_t key);
     static ns::Ref<Key> initWithKeyValue(ns::Object* number);
     static ns::Ref<Key> initWithKeyString(std::string_view text);
@@ -29,6 +28,7 @@ class Key : public ns::Object {
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 
 protected:
+    Key() : dictionary_(ns::make<ns::MutableDictionary>()) {}
     void setNumber(ns::Object* number);
 
 private:

@@ -8,6 +8,8 @@
 
 NS_DEFINE_CLASS(KeyMgr)
 
+void KeyMgr::setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+
 void KeyMgr::describeClass(ns::ClassBuilder<KeyMgr>& b) {
     b.version(1);
     NS_METHODS(b, imageKeys, photos);
@@ -20,9 +22,9 @@ ns::Ref<KeyMgr> KeyMgr::initWithKeys(ns::Array* keys) {
 }
 
 ns::Ref<ns::Array> KeyMgr::imageKeys() const {
-    if (auto* keys = dynamic_cast<ns::Array*>(objectForKey("Keys"))) return ns::Ref<ns::Array>(keys);
+    if (auto* keys = ns::dynamicCast<ns::Array>(objectForKey("Keys"))) return ns::Ref<ns::Array>(keys);
     auto made = ns::make<ns::MutableArray>();
-    auto* packed = dynamic_cast<ns::Data*>(objectForKey("KeyList"));
+    auto* packed = ns::dynamicCast<ns::Data>(objectForKey("KeyList"));
     if (!packed || packed->length() < 4) return made;
     auto word = [&](std::size_t i) {
         const std::uint8_t* p = packed->bytes() + 4 * i;

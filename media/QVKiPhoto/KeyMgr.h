@@ -1,6 +1,7 @@
 #pragma once
 // A list of photo keys: "Keys" (an array of Key) or the packed "KeyList" data.
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 #include "foundation/values/Array.h"
 
@@ -15,8 +16,8 @@ class KeyMgr : public KLTDictionaryRecord {
     ns::Ref<ns::Array> imageKeys() const;
     ns::Ref<ns::Array> photos() const;
     KLTiPhotoDatabase* database() const { return database_; }
-    void setDatabase(KLTiPhotoDatabase* database) { database_ = database; }
+    void setDatabase(KLTiPhotoDatabase* database);
 
 private:
-    KLTiPhotoDatabase* database_ = nullptr;
+    ns::Weak<KLTiPhotoDatabase> database_;
 };

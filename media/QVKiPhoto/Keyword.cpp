@@ -28,16 +28,16 @@ ns::Ref<Keyword> Keyword::initWithDictionary(const ns::Dictionary* dictionary) {
 }
 
 ns::Ref<Keyword> Keyword::initWithString(ns::Object* value) {
-    if (auto* dictionary = dynamic_cast<ns::Dictionary*>(value)) return initWithDictionary(dictionary);
+    if (auto* dictionary = ns::dynamicCast<ns::Dictionary>(value)) return initWithDictionary(dictionary);
     auto keyword = ns::make<Keyword>();
-    if (auto* text = dynamic_cast<ns::String*>(value))
+    if (auto* text = ns::dynamicCast<ns::String>(value))
         keyword->setObjectForKey(text, "String");
     else
         ns::Log("Don't know how to init %@ from %@'", keyword->className(), value);
     return keyword;
 }
 
-Key* Keyword::key() const { return dynamic_cast<Key*>(objectForKey("Key")); }
+Key* Keyword::key() const { return ns::dynamicCast<Key>(objectForKey("Key")); }
 
 ns::Ref<ns::Number> Keyword::keyValue() const {
     Key* k = key();
@@ -45,7 +45,7 @@ ns::Ref<ns::Number> Keyword::keyValue() const {
 }
 
 ns::Ref<ns::Object> Keyword::keyword() const {
-    auto* text = dynamic_cast<ns::String*>(string());
+    auto* text = ns::dynamicCast<ns::String>(string());
     if (text && text->isEqualToString("_Favorite_")) {
         classObject(); // the class initialisation reads the favourite text
         return ns::String::with(favoriteText());

@@ -13,12 +13,12 @@ void KeywordMgr::describeClass(ns::ClassBuilder<KeywordMgr>& b) {
 
 ns::Array* KeywordMgr::keywords() const {
     if (keywords_) return keywords_.get();
-    auto* list = dynamic_cast<ns::Array*>(objectForKey("KeywordList"));
-    if (!list) list = dynamic_cast<ns::Array*>(objectForKey("UsedKeywords"));
+    auto* list = ns::dynamicCast<ns::Array>(objectForKey("KeywordList"));
+    if (!list) list = ns::dynamicCast<ns::Array>(objectForKey("UsedKeywords"));
     auto made = ns::make<ns::MutableArray>();
     if (list) {
         for (const auto& element : *list) {
-            if (auto* keyword = dynamic_cast<Keyword*>(element.get()))
+            if (auto* keyword = ns::dynamicCast<Keyword>(element.get()))
                 made->addObject(keyword);
             else
                 made->addObject(Keyword::initWithString(element.get()).get());
@@ -29,12 +29,12 @@ ns::Array* KeywordMgr::keywords() const {
 }
 
 Keyword* KeywordMgr::keywordForKeyNumber(ns::Object* key) const {
-    auto* used = dynamic_cast<ns::Array*>(objectForKey("UsedKeywords"));
+    auto* used = ns::dynamicCast<ns::Array>(objectForKey("UsedKeywords"));
     if (!used || !key) return nullptr;
-    ns::Ref<Key> wanted = dynamic_cast<Key*>(key);
+    ns::Ref<Key> wanted = ns::dynamicCast<Key>(key);
     if (!wanted) wanted = Key::initWithKeyValue(key);
     for (const auto& element : *used) {
-        auto* keyword = dynamic_cast<Keyword*>(element.get());
+        auto* keyword = ns::dynamicCast<Keyword>(element.get());
         if (keyword && keyword->key() && keyword->key()->isEqual(wanted.get())) return keyword;
     }
     return nullptr;

@@ -35,6 +35,7 @@ class iPhotoSegmentCache : public ns::Object {
     const std::uint8_t* itemBytesAtIndex(std::uint32_t index) const;
     const std::uint8_t* itemBytesForKey(std::uint32_t key) const;
 
+protected:
     iPhotoSegmentCache() = default;
 
 private:

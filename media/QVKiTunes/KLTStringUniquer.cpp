@@ -16,7 +16,7 @@ KLTStringUniquer::KLTStringUniquer(std::size_t capacity) { byText_.reserve(capac
 ns::Ref<ns::String> KLTStringUniquer::uniqueString(ns::Ref<ns::String> text) {
     if (!text) text = ns::String::with("");
     if (auto found = byText_.find(text->string()); found != byText_.end()) return found->second;
-    auto copy = dynamic_cast<ns::MutableString*>(text.get()) ? ns::String::with(text->string()) : text;
+    auto copy = ns::dynamicCast<ns::MutableString>(text.get()) ? ns::String::with(text->string()) : text;
     uniqueSet_->addObject(copy.get());
     byText_.emplace(copy->string(), copy.get());
     return copy;

@@ -17,15 +17,16 @@ class KLTStringUniquer : public ns::Object {
     NS_OBJECT(KLTStringUniquer, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTStringUniquer>& b);
 
-    KLTStringUniquer() = default;
-    explicit KLTStringUniquer(std::size_t capacity);
-
     // The stored string equal to `text` (nil taken as ""), storing a copy of
     // `text` when there is none yet.
     ns::Ref<ns::String> uniqueString(ns::Ref<ns::String> text);
     // The same for text not yet in an object; makes one only for a new text.
     ns::String* uniqueString(std::string_view text);
     ns::Ref<ns::Array> uniqueStrings() const { return uniqueSet_->allObjects(); }
+
+protected:
+    KLTStringUniquer() = default;
+    explicit KLTStringUniquer(std::size_t capacity);
 
 private:
     ns::Ref<ns::MutableSet> uniqueSet_ = ns::make<ns::MutableSet>();

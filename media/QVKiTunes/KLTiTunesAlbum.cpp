@@ -67,12 +67,12 @@ ns::Ref<ns::Dictionary> KLTiTunesAlbum::distinctArtistsDictionary() const {
 namespace {
 
 bool isEmptyText(const ns::Object* artist) {
-    auto* text = dynamic_cast<const ns::String*>(artist);
+    auto* text = ns::dynamicCast<const ns::String>(artist);
     return text && text->string().empty();
 }
 
 std::string textOf(const ns::Object* artist) {
-    auto* text = dynamic_cast<const ns::String*>(artist);
+    auto* text = ns::dynamicCast<const ns::String>(artist);
     return text ? text->string() : std::string();
 }
 
@@ -81,7 +81,7 @@ std::string textOf(const ns::Object* artist) {
 ns::Ref<ns::String> KLTiTunesAlbum::artistName() {
     if (artistName_) return artistName_;
     auto counted = distinctArtists();
-    auto* single = counted.size() == 1 ? dynamic_cast<ns::String*>(counted[0].first.get()) : nullptr;
+    auto* single = counted.size() == 1 ? ns::dynamicCast<ns::String>(counted[0].first.get()) : nullptr;
     if (single) {
         // The artist's own string: most albums are by one artist, and the reader shares its names.
         artistName_ = single;

@@ -18,9 +18,6 @@ class KLTiTunesAlbum : public ns::Object {
     NS_OBJECT(KLTiTunesAlbum, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesAlbum>& b);
 
-    KLTiTunesAlbum() = default;
-    explicit KLTiTunesAlbum(ns::Ref<ns::String> albumName);
-
     // Albums keyed by each track's albumKey, in one pass.
     static ns::Ref<ns::MutableDictionary> albumsForTracks(ns::Ref<ns::Array> tracks);
 
@@ -38,6 +35,10 @@ class KLTiTunesAlbum : public ns::Object {
     void sortTracksUsingSortOrderings(ns::Array* orderings);
 
     std::string description() const override;
+
+protected:
+    KLTiTunesAlbum() = default;
+    explicit KLTiTunesAlbum(ns::Ref<ns::String> albumName);
 
 private:
     ns::Ref<ns::String> albumName_;

@@ -19,9 +19,6 @@ class KLTiTunesArtist : public ns::Object {
     NS_OBJECT(KLTiTunesArtist, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesArtist>& b);
 
-    KLTiTunesArtist() = default;
-    explicit KLTiTunesArtist(ns::Ref<ns::String> artistName);
-
     // The name sorted by: without a leading "The " (any case) when more
     // follows. Nil raises NSInvalidArgumentException.
     static ns::Ref<ns::String> nameForSort(ns::Ref<ns::String> name);
@@ -34,6 +31,10 @@ class KLTiTunesArtist : public ns::Object {
     ns::Ref<ns::Array> albums() const { return albums_; }
 
     std::string description() const override;
+
+protected:
+    KLTiTunesArtist() = default;
+    explicit KLTiTunesArtist(ns::Ref<ns::String> artistName);
 
 private:
     ns::Ref<ns::String> artistName_;

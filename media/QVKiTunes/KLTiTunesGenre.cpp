@@ -45,7 +45,7 @@ void KLTiTunesGenre::sortTracksUsingSortOrderings(ns::Array* orderings) {
 bool KLTiTunesGenre::isEqual(const ns::Object* other) const {
     if (!other) return false;
     if (other == this) return true;
-    auto* genre = dynamic_cast<const KLTiTunesGenre*>(other);
+    auto* genre = ns::dynamicCast<const KLTiTunesGenre>(other);
     if (!genre) return false;
     if (genreName_ == genre->genreName_) return true;
     return genreName_ && genre->genreName_ && genreName_->isEqual(genre->genreName_.get());

@@ -16,10 +16,6 @@ class KLTiTunesGenre : public ns::Object {
     NS_OBJECT(KLTiTunesGenre, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesGenre>& b);
 
-    KLTiTunesGenre() = default;
-    // A nil name is kept.
-    explicit KLTiTunesGenre(ns::Ref<ns::String> genreName);
-
     // Genres keyed by each track's genre (the null object for nil), in one pass.
     static ns::Ref<ns::MutableDictionary> genresForTracks(ns::Ref<ns::Array> tracks);
 
@@ -32,6 +28,11 @@ class KLTiTunesGenre : public ns::Object {
     bool isEqual(const ns::Object* other) const override;
     std::size_t hash() const override { return genreName_ ? genreName_->hash() : 0; }
     std::string description() const override;
+
+protected:
+    KLTiTunesGenre() = default;
+    // A nil name is kept.
+    explicit KLTiTunesGenre(ns::Ref<ns::String> genreName);
 
 private:
     ns::Ref<ns::String> genreName_;

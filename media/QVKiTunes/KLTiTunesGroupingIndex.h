@@ -22,7 +22,7 @@ public:
 
     ns::Object* find(ns::Object* key) {
         if (auto found = byIdentity_.find(key); found != byIdentity_.end()) return found->second;
-        if (auto* text = dynamic_cast<ns::String*>(key)) {
+        if (auto* text = ns::dynamicCast<ns::String>(key)) {
             auto found = byText_.find(text->string());
             return found == byText_.end() ? nullptr : found->second;
         }
@@ -31,7 +31,7 @@ public:
 
     void add(ns::Object* key, ns::Object* grouping) {
         groupings_->setObjectForKey(grouping, key);
-        if (auto* text = dynamic_cast<ns::String*>(key)) byText_.emplace(text->string(), grouping);
+        if (auto* text = ns::dynamicCast<ns::String>(key)) byText_.emplace(text->string(), grouping);
         byIdentity_.emplace(key, grouping);
         // Kept alive while indexed, so that no other object can take its address.
         keys_.emplace_back(key);

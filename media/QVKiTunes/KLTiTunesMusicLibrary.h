@@ -46,8 +46,6 @@ class KLTiTunesMusicLibrary : public ns::Object {
     // A new library, or nil.
     static ns::Ref<KLTiTunesMusicLibrary> libraryWithContentsOfFile(std::string path);
 
-    KLTiTunesMusicLibrary() = default;
-
     // Fill this new library; each answers it, or nil when it cannot be read.
     ns::Ref<KLTiTunesMusicLibrary> initWithContentsOfFile(std::string path);
     ns::Ref<KLTiTunesMusicLibrary> initWithData(ns::Ref<ns::Data> data);
@@ -113,6 +111,9 @@ class KLTiTunesMusicLibrary : public ns::Object {
     ns::Ref<ns::Array> toOneRelationshipKeys() const;
     ns::Ref<ns::Array> toManyRelationshipKeys() const;
     ns::Ref<ns::String> inverseForRelationshipKey(std::string key) const;
+
+protected:
+    KLTiTunesMusicLibrary() = default;
 
 private:
     static ns::Ref<ns::String> copied(const ns::Ref<ns::String>& text) {

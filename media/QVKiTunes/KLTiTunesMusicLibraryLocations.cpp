@@ -75,9 +75,9 @@ bool KLTiTunesMusicLibrary::isValidiTunesMusicLibraryInContentsOfFile(std::strin
 
 ns::Ref<ns::String> KLTiTunesMusicLibrary::iTunesDirectoryFrom_iApps() {
     auto domain = ns::UserDefaults::standardUserDefaults()->persistentDomainForName("com.apple.iApps");
-    auto* recent = domain ? dynamic_cast<ns::Array*>(domain->objectForKey("iTunesRecentDatabases")) : nullptr;
+    auto* recent = domain ? ns::dynamicCast<ns::Array>(domain->objectForKey("iTunesRecentDatabases")) : nullptr;
     if (!recent || recent->empty()) return nullptr;
-    auto* first = dynamic_cast<ns::String*>(recent->firstObject());
+    auto* first = ns::dynamicCast<ns::String>(recent->firstObject());
     auto url = first ? ns::URL::URLWithString(first->string()) : nullptr;
     if (!url || url->path().empty()) return nullptr;
     return ns::String::with(ns::path::deletingLastComponent(url->path()));

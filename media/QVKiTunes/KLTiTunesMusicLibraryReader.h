@@ -25,8 +25,6 @@ class KLTiTunesMusicLibraryReader : public ns::Object {
     // A reader without a file name: its read always fails.
     static ns::Ref<KLTiTunesMusicLibraryReader> iTunesReaderWithData(ns::Ref<ns::Data> data);
 
-    KLTiTunesMusicLibraryReader();
-
     ns::Ref<ns::String> filename() const { return filename_; }
     void setFilename(ns::Ref<ns::String> filename);
 
@@ -56,6 +54,9 @@ class KLTiTunesMusicLibraryReader : public ns::Object {
     // The "KLTiTunesXrefLogger" default, read when the class is first used:
     // log playlist items whose track is missing.
     static bool logsMissingTracks();
+
+protected:
+    KLTiTunesMusicLibraryReader();
 
 private:
     static void initializeClass();

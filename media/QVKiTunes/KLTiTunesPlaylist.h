@@ -17,10 +17,6 @@ class KLTiTunesPlaylist : public ns::Object {
     static constexpr std::int32_t smartPlaylistType = 3;
     static constexpr std::int32_t libraryPlaylistFlag = 256;
 
-    // Made now.
-    KLTiTunesPlaylist();
-    explicit KLTiTunesPlaylist(ns::Ref<ns::Date> dateAdded);
-
     // The localised name of playlists without one ("Untitled").
     static std::string untitledPlaylistName();
 
@@ -57,6 +53,11 @@ class KLTiTunesPlaylist : public ns::Object {
     ns::Ref<ns::Array> trackArtists();
 
     std::string description() const override;
+
+protected:
+    // Made now.
+    KLTiTunesPlaylist();
+    explicit KLTiTunesPlaylist(ns::Ref<ns::Date> dateAdded);
 
 private:
     ns::Ref<ns::String> name_;

@@ -41,7 +41,7 @@ KLTiTunesPlaylistEntry::KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KL
 }
 
 void KLTiTunesPlaylistEntry::setPlaylistName(ns::Ref<ns::String> name) {
-    playlistName_ = dynamic_cast<ns::MutableString*>(name.get()) ? ns::String::with(name->string()) : name;
+    playlistName_ = ns::dynamicCast<ns::MutableString>(name.get()) ? ns::String::with(name->string()) : name;
 }
 
 std::string KLTiTunesPlaylistEntry::playlistName() const {

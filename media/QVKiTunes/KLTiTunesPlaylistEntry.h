@@ -13,9 +13,6 @@ class KLTiTunesPlaylistEntry : public ns::Object {
     NS_OBJECT(KLTiTunesPlaylistEntry, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesPlaylistEntry>& b);
 
-    // A nil track is a programming error: NSInternalInconsistencyException.
-    KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KLTiTunesTrack> track);
-
     std::uint32_t entryId() const { return entryId_; }
     KLTiTunesTrack* track() const { return track_.get(); }
     void setPlaylistName(ns::Ref<ns::String> name);
@@ -34,6 +31,10 @@ class KLTiTunesPlaylistEntry : public ns::Object {
     // key-value coding asks by that name.
     ns::Ref<ns::Object> handleQueryWithUnboundKey(std::string key);
 
+protected:
+    // A nil track is a programming error: NSInternalInconsistencyException.
+    KLTiTunesPlaylistEntry(std::uint32_t entryId, ns::Ref<KLTiTunesTrack> track);
+
 private:
     static void initializeClass();
 
@@ -45,8 +46,8 @@ private:
 
 // The track of a track or a playlist entry; nil for anything else.
 inline KLTiTunesTrack* KLTiTunesTrackOf(ns::Object* object) {
-    if (auto* track = dynamic_cast<KLTiTunesTrack*>(object)) return track;
-    if (auto* entry = dynamic_cast<KLTiTunesPlaylistEntry*>(object)) return entry->track();
+    if (auto* track = ns::dynamicCast<KLTiTunesTrack>(object)) return track;
+    if (auto* entry = ns::dynamicCast<KLTiTunesPlaylistEntry>(object)) return entry->track();
     return nullptr;
 }
 

@@ -55,7 +55,7 @@ void KLTiTunesTrack::describeClass(ns::ClassBuilder<KLTiTunesTrack>& b) {
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::owned(ns::Ref<ns::String> text) {
-    if (dynamic_cast<ns::MutableString*>(text.get())) return ns::String::with(text->string());
+    if (ns::dynamicCast<ns::MutableString>(text.get())) return ns::String::with(text->string());
     return text;
 }
 

@@ -19,9 +19,6 @@ class KLTiTunesTrack : public ns::Object {
     NS_OBJECT(KLTiTunesTrack, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesTrack>& b);
 
-    KLTiTunesTrack() = default;
-    explicit KLTiTunesTrack(std::uint32_t trackId) : trackId_(trackId) {}
-
     std::uint32_t trackId() const { return trackId_; }
     // For the reader, which may meet a track's ID after its other keys; not a key.
     void setTrackId(std::uint32_t trackId) { trackId_ = trackId; }
@@ -141,6 +138,10 @@ class KLTiTunesTrack : public ns::Object {
     ns::Ref<ns::String> artistNameForSort();
 
     std::string description() const override;
+
+protected:
+    KLTiTunesTrack() = default;
+    explicit KLTiTunesTrack(std::uint32_t trackId) : trackId_(trackId) {}
 
 private:
     // Setters keep their own copy of a mutable text, so later edits by the caller do not show.

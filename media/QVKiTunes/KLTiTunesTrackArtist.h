@@ -19,9 +19,6 @@ class KLTiTunesTrackArtist : public ns::Object {
     NS_OBJECT(KLTiTunesTrackArtist, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesTrackArtist>& b);
 
-    KLTiTunesTrackArtist() = default;
-    explicit KLTiTunesTrackArtist(ns::Ref<ns::String> artistName);
-
     // Track artists keyed by each track's artist, in one pass; a track met
     // twice (the same object) is held once.
     static ns::Ref<ns::MutableDictionary> trackArtistsForTracks(ns::Ref<ns::Array> tracks);
@@ -44,6 +41,10 @@ class KLTiTunesTrackArtist : public ns::Object {
     void sortAlbumsUsingSortOrderings(ns::Array* orderings);
 
     std::string description() const override;
+
+protected:
+    KLTiTunesTrackArtist() = default;
+    explicit KLTiTunesTrackArtist(ns::Ref<ns::String> artistName);
 
 private:
     ns::Ref<ns::String> artistName_;

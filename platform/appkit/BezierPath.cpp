@@ -533,7 +533,13 @@ void BezierPath::setClip() const {
     context->clipToShape([this](cairo_t* cr) { appendToCairo(cr); }, windingRule_ == EvenOddWindingRule);
 }
 
-Ref<Object> BezierPath::copy() const { return Ref<Object>(new BezierPath(*this)); }
+BezierPath::BezierPath(const BezierPath& other)
+    : Object(), elements_(other.elements_), current_(other.current_), subpathStart_(other.subpathStart_),
+      hasCurrentPoint_(other.hasCurrentPoint_), lineWidth_(other.lineWidth_), lineCap_(other.lineCap_),
+      lineJoin_(other.lineJoin_), miterLimit_(other.miterLimit_), flatness_(other.flatness_),
+      windingRule_(other.windingRule_), dash_(other.dash_), dashPhase_(other.dashPhase_) {}
+
+Ref<Object> BezierPath::copy() const { return make<BezierPath>(*this); }
 
 bool BezierPath::isEqual(const Object* other) const {
     auto* p = dynamic_cast<const BezierPath*>(other);

@@ -135,6 +135,7 @@ private:
         BezierPathElement type;
         Point points[3];
     };
+    BezierPath(const BezierPath& other);
     void requireCurrentPoint(const char* operation) const;
     void append(BezierPathElement type, Point a, Point b = {}, Point c = {});
 

@@ -27,11 +27,6 @@ NS_EXPORT extern const char* const NSImageCompressionFactor;
 class NS_EXPORT BitmapImageRep : public Object {
     NS_OBJECT(BitmapImageRep, Object)
 
-    BitmapImageRep() = default;
-    // Raises NSInvalidArgumentException for layouts other than 8-bit,
-    // non-planar, 3 or 4 samples with alpha last, or rows too short for the pixels.
-    BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel, bool hasAlpha,
-                   bool isPlanar, std::string colorSpaceName, int bytesPerRow, int bitsPerPixel);
     // The decoded file as 4 samples with alpha; nil when it is no readable JPEG, PNG or TIFF.
     static Ref<BitmapImageRep> imageRepWithContentsOfFile(const std::string& path);
     // The same for a file's bytes (JPEG, PNG, TIFF or GIF).
@@ -69,10 +64,23 @@ class NS_EXPORT BitmapImageRep : public Object {
     cairo_surface_t* newCairoSurface() const;
     void copyFromCairoSurface(cairo_surface_t* surface);
 
-    Ref<Object> copy() const override { return Ref<Object>(new BitmapImageRep(*this)); }
+    Ref<Object> copy() const override { return make<BitmapImageRep>(*this); }
 
     // The rows as red, green, blue, alpha whatever the layout.
     std::vector<std::uint8_t> rgbaRows() const;
+
+protected:
+    BitmapImageRep() = default;
+    // A copy of another's pixels and layout.
+    BitmapImageRep(const BitmapImageRep& other)
+        : Object(), pixelsWide_(other.pixelsWide_), pixelsHigh_(other.pixelsHigh_),
+          samplesPerPixel_(other.samplesPerPixel_), hasAlpha_(other.hasAlpha_), bytesPerRow_(other.bytesPerRow_),
+          bitsPerPixel_(other.bitsPerPixel_), colorSpaceName_(other.colorSpaceName_), size_(other.size_),
+          pixels_(other.pixels_) {}
+    // Raises NSInvalidArgumentException for layouts other than 8-bit,
+    // non-planar, 3 or 4 samples with alpha last, or rows too short for the pixels.
+    BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel, bool hasAlpha,
+                   bool isPlanar, std::string colorSpaceName, int bytesPerRow, int bitsPerPixel);
 
 private:
     int pixelsWide_ = 0;

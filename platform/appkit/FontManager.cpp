@@ -3,6 +3,7 @@
 #include "appkit/FontCatalog.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/runtime/ProcessReset.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +46,15 @@ Class*& factoryClass() {
 }
 
 Ref<FontManager>& sharedManager() {
-    static Ref<FontManager> manager;
-    return manager;
+    static Ref<FontManager>* manager = [] {
+        auto* made = new Ref<FontManager>();
+        addProcessReset([made] {
+            *made = nullptr;
+            factoryClass() = nullptr;
+        });
+        return made;
+    }();
+    return *manager;
 }
 
 FontManager::ActionSender& actionSender() {

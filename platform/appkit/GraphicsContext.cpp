@@ -141,7 +141,7 @@ Ref<GraphicsContext> GraphicsContext::contextWithPixelSize(int pixelsWide, int p
         return nullptr;
     }
     Size size{static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-    return Ref<GraphicsContext>(new GraphicsContext(Kind::Image, surface, size, flipped));
+    return make<GraphicsContext>(Kind::Image, surface, size, flipped);
 }
 
 Ref<GraphicsContext> GraphicsContext::contextWithBitmapImageRep(BitmapImageRep* rep, bool flipped) {
@@ -174,13 +174,13 @@ Ref<GraphicsContext> GraphicsContext::contextForPDFFile(const std::string& path,
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return Ref<GraphicsContext>(new GraphicsContext(Kind::PDFFile, surface, pageSize, false));
+    return make<GraphicsContext>(Kind::PDFFile, surface, pageSize, false);
 }
 
 Ref<GraphicsContext> GraphicsContext::contextForPDFData(Size pageSize) {
     // The context owns the byte vector the stream writes into, so it is made first.
-    Ref<GraphicsContext> context(new GraphicsContext(
-        Kind::PDFData, cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), pageSize, false));
+    Ref<GraphicsContext> context = make<GraphicsContext>(
+        Kind::PDFData, cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), pageSize, false);
     cairo_destroy(context->cr_);
     cairo_surface_destroy(context->surface_);
     context->surface_ =
@@ -194,7 +194,7 @@ Ref<GraphicsContext> GraphicsContext::contextWithCairoSurface(cairo_surface_t* s
                                                               bool drawingToScreen) {
     if (!surface) return nullptr;
     cairo_surface_reference(surface);
-    Ref<GraphicsContext> context(new GraphicsContext(Kind::External, surface, size, flipped));
+    Ref<GraphicsContext> context = make<GraphicsContext>(Kind::External, surface, size, flipped);
     context->drawingToScreen_ = drawingToScreen;
     return context;
 }

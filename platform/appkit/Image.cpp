@@ -142,10 +142,16 @@ Ref<Data> Image::TIFFRepresentation() const {
 
 Ref<Object> Image::copy() const {
     loadFile();
-    Ref<Image> image(new Image(*this));
-    image->name_.clear();
-    image->focusContext_ = nullptr;
-    image->reps_.clear();
+    Ref<Image> image = make<Image>(size_);
+    image->sizeSet_ = sizeSet_;
+    image->path_ = path_;
+    image->loaded_ = loaded_;
+    image->fileSize_ = fileSize_;
+    image->cachedSeparately_ = cachedSeparately_;
+    image->flipped_ = flipped_;
+    image->scalesWhenResized_ = scalesWhenResized_;
+    image->dataRetained_ = dataRetained_;
+    image->cacheMode_ = cacheMode_;
     for (const auto& rep : reps_) image->reps_.push_back(dynamicCast<BitmapImageRep>(rep->copy()));
     return image;
 }

@@ -28,8 +28,6 @@ class NS_EXPORT Image : public Object {
     NS_OBJECT(Image, Object)
     static void describeClass(ClassBuilder<Image>& b);
 
-    Image() = default;
-    explicit Image(Size size) : size_(size), sizeSet_(true) {}
     static Ref<Image> initByReferencingFile(const std::string& path);
     // Decoded at once; nil for a file that is missing or no readable image.
     static Ref<Image> initWithContentsOfFile(const std::string& path);
@@ -103,6 +101,10 @@ class NS_EXPORT Image : public Object {
     // A new image of `size` (pixel size rounded up), cleared, with `source`
     // drawn into the whole of it, source over, at full opacity.
     static Ref<Image> imageByDrawingScaled(const Image* source, Size size);
+
+protected:
+    Image() = default;
+    explicit Image(Size size) : size_(size), sizeSet_(true) {}
 
 private:
     void loadFile() const;

@@ -24,9 +24,13 @@ class NS_EXPORT Shadow : public Object {
     // Raises NSInternalInconsistencyException without a current context.
     void set() const;
 
-    Ref<Object> copy() const override { return Ref<Object>(new Shadow(*this)); }
+    Ref<Object> copy() const override { return make<Shadow>(*this); }
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
+
+protected:
+    Shadow(const Shadow& other)
+        : Object(), offset_(other.offset_), blurRadius_(other.blurRadius_), color_(other.color_) {}
 
 private:
     Size offset_{};

@@ -36,8 +36,10 @@ class PlugIn : public Object {
     // An exported function of the executable by its unmangled name, or NULL.
     void* functionPointerForName(const std::string& name) const;
 
-    PlugIn(const PlugIn&) = delete;
     PlugIn& operator=(const PlugIn&) = delete;
+
+protected:
+    PlugIn(const PlugIn&) = delete;
 
 private:
     PlugIn(std::string bundlePath, Ref<Dictionary> info, void* handle)

@@ -25,7 +25,7 @@ std::string UUID::string() const {
 }
 
 bool UUID::isEqual(const Object* other) const {
-    const auto* uuid = dynamic_cast<const UUID*>(other);
+    const auto* uuid = ns::dynamicCast<const UUID>(other);
     return uuid && uuid->bytes_ == bytes_;
 }
 

@@ -57,8 +57,6 @@ consteval UUIDBytes UUIDBytesLiteral(std::string_view text) {
 class UUID : public Object {
     NS_OBJECT(UUID, Object)
 
-    UUID() = default;
-    explicit UUID(const UUIDBytes& bytes) : bytes_(bytes) {}
     static Ref<UUID> withBytes(const UUIDBytes& bytes) { return make<UUID>(bytes); }
     // nil when the text is not a UUID string.
     static Ref<UUID> withString(std::string_view text);
@@ -71,6 +69,10 @@ class UUID : public Object {
     std::size_t hash() const override;
     std::string description() const override { return string(); }
     Ref<Object> copy() const override { return const_cast<UUID*>(this); }
+
+protected:
+    UUID() = default;
+    explicit UUID(const UUIDBytes& bytes) : bytes_(bytes) {}
 
 private:
     UUIDBytes bytes_;

@@ -165,7 +165,7 @@ Bytes readFile(const std::string& path) {
 
 } // namespace iphoto_fixtures
 
-// Library folders, built with the reader's own record classes and the platform archiver.
+// Library folders, built with the reader's own record classes and the platform archiver->
 #include "QVKiPhoto/AlbumKinds.h"
 #include "QVKiPhoto/ArchiveAlbum.h"
 #include "QVKiPhoto/DirectoryRec.h"
@@ -201,9 +201,9 @@ ns::Ref<KeywordMgr> keywordManager(const Library& library) {
 std::string photoFile(const Photo& photo) { return "Originals/2004/" + photo.fileName; }
 
 Bytes albumArchive(const Library& library) {
-    ns::Archiver archiver;
+    auto archiver = ns::make<ns::Archiver>();
     std::int32_t unused = 1;
-    archiver.encodeValueOfObjCType("i", &unused);
+    archiver->encodeValueOfObjCType("i", &unused);
     auto keys = ns::make<ns::MutableArray>();
     for (std::size_t i = 0; i < library.photos.size() && i < 2; ++i)
         if (library.photos[i].roll != 0) keys->addObject(ns::String::with(std::to_string(library.photos[i].key)).get());
@@ -211,12 +211,12 @@ Bytes albumArchive(const Library& library) {
     entry->setObjectForKey(ns::String::with("Holidays").get(), "AlbumName");
     entry->setObjectForKey(ns::Number::withInt(900).get(), "AlbumKey");
     entry->setObjectForKey(keys.get(), "KeyList");
-    archiver.encodeObject(Album::withDictionary<Album>(entry.get()).get());
-    archiver.encodeObject(Album::created<ArchiveAlbum>().get());
-    archiver.encodeObject(Album::created<TrashAlbum>().get());
+    archiver->encodeObject(Album::withDictionary<Album>(entry.get()).get());
+    archiver->encodeObject(Album::created<ArchiveAlbum>().get());
+    archiver->encodeObject(Album::created<TrashAlbum>().get());
     auto zero = ns::Number::withInt(0);
-    archiver.encodeObject(zero.get());
-    return bytesOf(archiver.archiverData().get());
+    archiver->encodeObject(zero.get());
+    return bytesOf(archiver->archiverData().get());
 }
 
 Bytes rollStream(const Library& library) {
@@ -287,11 +287,11 @@ Library sampleLibrary(int version, int photos, int rolls) {
 Bytes libraryFile(const Library& library) {
     CodedWriter body;
     if (library.version <= 50) {
-        ns::Archiver archiver;
+        auto archiver = ns::make<ns::Archiver>();
         std::int32_t version = library.version;
-        archiver.encodeValueOfObjCType("i", &version);
-        archiver.encodeObject(keywordManager(library).get());
-        body.raw(bytesOf(archiver.archiverData().get())).u16(0).u32(0);
+        archiver->encodeValueOfObjCType("i", &version);
+        archiver->encodeObject(keywordManager(library).get());
+        body.raw(bytesOf(archiver->archiverData().get())).u16(0).u32(0);
     } else {
         body.intField("dbVS", library.version);
         body.field("dbKW", bytesOf(ns::Archiver::archivedDataWithRootObject(keywordManager(library).get()).get()));
@@ -325,10 +325,10 @@ void writeLibraryFolder(const std::string& folder, const Library& library) {
         record->setObjectForKey(ns::String::with("Originals/2004").get(), "Path");
         auto list = ns::make<ns::MutableArray>();
         list->addObject(record.get());
-        ns::Archiver archiver;
-        archiver.encodeObject(ns::Number::withInt(7).get());
-        archiver.encodeObject(list.get());
-        writeFile(folder + "/Dir.data", bytesOf(archiver.archiverData().get()));
+        auto archiver = ns::make<ns::Archiver>();
+        archiver->encodeObject(ns::Number::withInt(7).get());
+        archiver->encodeObject(list.get());
+        writeFile(folder + "/Dir.data", bytesOf(archiver->archiverData().get()));
     }
     if (library.withAlbumData) {
         auto plist = ns::make<ns::MutableDictionary>();

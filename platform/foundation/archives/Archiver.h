@@ -27,9 +27,6 @@ class Archiver : public Coder {
     NS_OBJECT(Archiver, Coder)
     using ByteOrder = typedstream::ByteOrder;
 
-    Archiver() : Archiver(ByteOrder::LittleEndian) {}
-    explicit Archiver(ByteOrder order) : out_(order) {}
-
     // A complete archive of one object (little-endian unless asked otherwise).
     static Ref<Data> archivedDataWithRootObject(Object* root, ByteOrder order = ByteOrder::LittleEndian);
 
@@ -44,6 +41,10 @@ class Archiver : public Coder {
 
     // The archive written so far.
     Ref<Data> archiverData() const { return make<Data>(out_.bytes()); }
+
+protected:
+    Archiver() : Archiver(ByteOrder::LittleEndian) {}
+    explicit Archiver(ByteOrder order) : out_(order) {}
 
 private:
     using ClassChain = std::vector<std::pair<std::string, int>>;

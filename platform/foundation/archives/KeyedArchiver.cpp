@@ -85,9 +85,9 @@ void KeyedArchiver::encodeBytes(std::span<const std::uint8_t> bytes, std::string
 // however many objects carry them, as they do in the property list itself.
 // The key is empty for objects that are written by identity.
 static std::string valueKey(Object* object) {
-    if (auto* string = dynamic_cast<String*>(object); string && !dynamic_cast<MutableString*>(object) && !object->supportsCoding())
+    if (auto* string = ns::dynamicCast<String>(object); string && !ns::dynamicCast<MutableString>(object) && !object->supportsCoding())
         return "s" + string->string();
-    if (auto* number = dynamic_cast<Number*>(object); number && object->isa() == Number::classObject()) {
+    if (auto* number = ns::dynamicCast<Number>(object); number && object->isa() == Number::classObject()) {
         std::uint64_t bits = 0;
         switch (number->kind()) {
         case Number::Kind::Bool: bits = number->boolValue(); break;
@@ -98,7 +98,7 @@ static std::string valueKey(Object* object) {
         }
         return "n" + std::to_string(static_cast<int>(number->kind())) + ":" + std::to_string(bits);
     }
-    if (auto* data = dynamic_cast<Data*>(object); data && object->isa() == Data::classObject()) return "d" + std::string(data->view());
+    if (auto* data = ns::dynamicCast<Data>(object); data && object->isa() == Data::classObject()) return "d" + std::string(data->view());
     return {};
 }
 

@@ -20,10 +20,6 @@ namespace ns {
 class KeyedArchiver : public Coder {
     NS_OBJECT(KeyedArchiver, Coder)
 
-    // Writes into new data, answered by encodedData after finishEncoding.
-    KeyedArchiver();
-    // Appends the archive to `data` at finishEncoding (initForWritingWithMutableData:).
-    explicit KeyedArchiver(MutableData* data);
     ~KeyedArchiver() override;
 
     // The binary property-list archive of `rootObject`, under the key "root".
@@ -51,6 +47,12 @@ class KeyedArchiver : public Coder {
     Data* encodedData() const { return data_.get(); }
     // The archive's property list ("$archiver", "$version", "$top", "$objects"), once finished.
     Dictionary* propertyList() const { return propertyList_.get(); }
+
+protected:
+    // Writes into new data, answered by encodedData after finishEncoding.
+    KeyedArchiver();
+    // Appends the archive to `data` at finishEncoding (initForWritingWithMutableData:).
+    explicit KeyedArchiver(MutableData* data);
 
 private:
     std::uint64_t referenceFor(Object* object);

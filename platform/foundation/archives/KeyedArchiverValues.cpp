@@ -65,30 +65,30 @@ Ref<Object> decimalForm(const Decimal& value, Ref<Object> classReference) {
 
 Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
     auto classReference = [this](Class* cls) { return make<KeyedArchiveUID>(referenceForClass(cls)); };
-    if (auto* string = dynamic_cast<MutableString*>(object)) {
+    if (auto* string = ns::dynamicCast<MutableString>(object)) {
         auto form = formOfClass(classReference(MutableString::classObject()));
         form->setObjectForKey(String::with(string->string()), "NS.string");
         return form;
     }
-    if (auto* string = dynamic_cast<String*>(object)) return String::with(string->string());
-    if (auto* decimal = dynamic_cast<DecimalNumber*>(object)) return decimalForm(decimal->decimalValue(), classReference(DecimalNumber::classObject()));
-    if (dynamic_cast<Number*>(object)) return object;
-    if (auto* data = dynamic_cast<MutableData*>(object)) {
+    if (auto* string = ns::dynamicCast<String>(object)) return String::with(string->string());
+    if (auto* decimal = ns::dynamicCast<DecimalNumber>(object)) return decimalForm(decimal->decimalValue(), classReference(DecimalNumber::classObject()));
+    if (ns::dynamicCast<Number>(object)) return object;
+    if (auto* data = ns::dynamicCast<MutableData>(object)) {
         auto form = formOfClass(classReference(MutableData::classObject()));
         form->setObjectForKey(Data::with(data->span()), "NS.data");
         return form;
     }
-    if (auto* data = dynamic_cast<Data*>(object)) return Data::with(data->span());
-    if (auto* array = dynamic_cast<Array*>(object)) {
-        Class* cls = dynamic_cast<MutableArray*>(object) ? MutableArray::classObject() : Array::classObject();
+    if (auto* data = ns::dynamicCast<Data>(object)) return Data::with(data->span());
+    if (auto* array = ns::dynamicCast<Array>(object)) {
+        Class* cls = ns::dynamicCast<MutableArray>(object) ? MutableArray::classObject() : Array::classObject();
         auto form = formOfClass(classReference(cls));
         // Holding the items keeps them alive even if writing them changes the array.
         const Array::Storage items = array->items();
         form->setObjectForKey(referenceArray(items), "NS.objects");
         return form;
     }
-    if (auto* dictionary = dynamic_cast<Dictionary*>(object)) {
-        Class* cls = dynamic_cast<MutableDictionary*>(object) ? MutableDictionary::classObject() : Dictionary::classObject();
+    if (auto* dictionary = ns::dynamicCast<Dictionary>(object)) {
+        Class* cls = ns::dynamicCast<MutableDictionary>(object) ? MutableDictionary::classObject() : Dictionary::classObject();
         auto form = formOfClass(classReference(cls));
         std::vector<Ref<Object>> keys, values;
         for (const auto& [key, value] : dictionary->entries()) {
@@ -99,21 +99,21 @@ Ref<Object> KeyedArchiver::encodedValueForm(Object* object) {
         form->setObjectForKey(referenceArray(values), "NS.objects");
         return form;
     }
-    if (auto* set = dynamic_cast<Set*>(object)) {
-        Class* cls = dynamic_cast<MutableSet*>(object) ? MutableSet::classObject() : Set::classObject();
+    if (auto* set = ns::dynamicCast<Set>(object)) {
+        Class* cls = ns::dynamicCast<MutableSet>(object) ? MutableSet::classObject() : Set::classObject();
         auto form = formOfClass(classReference(cls));
         const std::vector<Ref<Object>> items = set->items();
         form->setObjectForKey(referenceArray(items), "NS.objects");
         return form;
     }
-    if (dynamic_cast<Null*>(object)) return formOfClass(classReference(Null::classObject()));
+    if (ns::dynamicCast<Null>(object)) return formOfClass(classReference(Null::classObject()));
     // Calendar dates too are written as plain dates: the instant is what archives keep.
-    if (auto* date = dynamic_cast<Date*>(object)) {
+    if (auto* date = ns::dynamicCast<Date>(object)) {
         auto form = formOfClass(classReference(Date::classObject()));
         form->setObjectForKey(Number::withDouble(date->timeIntervalSinceReferenceDate()), "NS.time");
         return form;
     }
-    if (auto* value = dynamic_cast<Value*>(object)) {
+    if (auto* value = ns::dynamicCast<Value>(object)) {
         auto form = formOfClass(classReference(Value::classObject()));
         if (value->holdsPoint()) {
             form->setObjectForKey(Number::withInt(SpecialPoint), "NS.special");

@@ -32,7 +32,7 @@ KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) {
 KeyedUnarchiver::~KeyedUnarchiver() = default;
 
 Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
-    Ref<KeyedUnarchiver> unarchiver(new KeyedUnarchiver());
+    Ref<KeyedUnarchiver> unarchiver = make<KeyedUnarchiver>();
     unarchiver->adoptArchive(propertyList);
     return unarchiver;
 }
@@ -41,17 +41,17 @@ void KeyedUnarchiver::adoptArchive(Object* propertyList) {
     auto incomprehensible = [](const char* why) {
         raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);
     };
-    auto* archive = dynamic_cast<Dictionary*>(propertyList);
+    auto* archive = ns::dynamicCast<Dictionary>(propertyList);
     if (!archive) incomprehensible("not a dictionary");
-    auto* archiver = dynamic_cast<String*>(archive->objectForKey(ArchiverKey));
+    auto* archiver = ns::dynamicCast<String>(archive->objectForKey(ArchiverKey));
     if (!archiver || archiver->string() != ArchiverName) incomprehensible("no NSKeyedArchiver in $archiver");
-    auto* version = dynamic_cast<Number*>(archive->objectForKey(VersionKey));
+    auto* version = ns::dynamicCast<Number>(archive->objectForKey(VersionKey));
     if (!version || version->isFloatingPoint() || version->longLongValue() != ArchiveVersion)
         incomprehensible("unknown $version");
-    auto* top = dynamic_cast<Dictionary*>(archive->objectForKey(TopKey));
-    auto* objects = dynamic_cast<Array*>(archive->objectForKey(ObjectsKey));
+    auto* top = ns::dynamicCast<Dictionary>(archive->objectForKey(TopKey));
+    auto* objects = ns::dynamicCast<Array>(archive->objectForKey(ObjectsKey));
     if (!top || !objects) incomprehensible("no $top or $objects");
-    auto* null = objects->count() ? dynamic_cast<String*>(objects->objectAtIndex(0)) : nullptr;
+    auto* null = objects->count() ? ns::dynamicCast<String>(objects->objectAtIndex(0)) : nullptr;
     if (!null || null->string() != NullObject) incomprehensible("$objects does not begin with $null");
     archive_ = archive;
     top_ = top;
@@ -106,7 +106,7 @@ Ref<Object> KeyedUnarchiver::decodeObjectForKey(std::string_view key) {
 Number* KeyedUnarchiver::numberForKey(std::string_view key, const char* operation) const {
     Object* value = archivedValueForKey(key, operation);
     if (!value) return nullptr;
-    auto* number = dynamic_cast<Number*>(value);
+    auto* number = ns::dynamicCast<Number>(value);
     if (!number) fail(operation, format("value for key (%@) is not a number", key));
     return number;
 }
@@ -160,13 +160,13 @@ std::vector<std::uint8_t> KeyedUnarchiver::decodeBytesForKey(std::string_view ke
     const char* operation = "decodeBytesForKey:returnedLength:";
     Object* value = archivedValueForKey(key, operation);
     if (!value) return {};
-    auto* data = dynamic_cast<Data*>(value);
+    auto* data = ns::dynamicCast<Data>(value);
     if (!data) fail(operation, format("value for key (%@) is not data", key));
     return {data->bytes(), data->bytes() + data->length()};
 }
 
 Ref<Object> KeyedUnarchiver::objectForReference(Object* reference, const char* operation) {
-    auto* uid = dynamic_cast<KeyedArchiveUID*>(reference);
+    auto* uid = ns::dynamicCast<KeyedArchiveUID>(reference);
     if (!uid) fail(operation, format("value is not an object reference (%@)", reference->className()));
     return objectAt(uid->value(), operation);
 }
@@ -216,8 +216,8 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
 
 Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation) {
     Object* stored = objects_->objectAtIndex(uid);
-    if (dynamic_cast<String*>(stored) || dynamic_cast<Number*>(stored) || dynamic_cast<Data*>(stored)) return stored;
-    auto* form = dynamic_cast<Dictionary*>(stored);
+    if (ns::dynamicCast<String>(stored) || ns::dynamicCast<Number>(stored) || ns::dynamicCast<Data>(stored)) return stored;
+    auto* form = ns::dynamicCast<Dictionary>(stored);
     if (!form) fail(operation, format("object %llu is a %@, not an archived object", static_cast<unsigned long long>(uid),
                                       stored->className()));
     Class* cls = classOf(form, operation);
@@ -226,19 +226,19 @@ Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operatio
 }
 
 Class* KeyedUnarchiver::classOf(const Dictionary* form, const char* operation) {
-    auto* reference = dynamic_cast<KeyedArchiveUID*>(form->objectForKey(ClassKey));
+    auto* reference = ns::dynamicCast<KeyedArchiveUID>(form->objectForKey(ClassKey));
     if (!reference) fail(operation, "archived object has no $class reference");
     const std::uint64_t uid = reference->value();
     if (auto found = classes_.find(uid); found != classes_.end()) return found->second;
     if (uid == 0 || uid >= entries_.size()) fail(operation, "$class reference out of range");
-    auto* description = dynamic_cast<Dictionary*>(objects_->objectAtIndex(uid));
-    auto* name = description ? dynamic_cast<String*>(description->objectForKey(ClassNameKey)) : nullptr;
+    auto* description = ns::dynamicCast<Dictionary>(objects_->objectAtIndex(uid));
+    auto* name = description ? ns::dynamicCast<String>(description->objectForKey(ClassNameKey)) : nullptr;
     if (!name) fail(operation, "$class does not name a class");
     Class* cls = Class::named(name->string());
     // A class this program lacks is read as the first of its recorded superclasses that it has.
-    if (auto* chain = dynamic_cast<Array*>(description->objectForKey(ClassesKey)); !cls && chain) {
+    if (auto* chain = ns::dynamicCast<Array>(description->objectForKey(ClassesKey)); !cls && chain) {
         for (const auto& item : *chain) {
-            auto* superclassName = dynamic_cast<String*>(item.get());
+            auto* superclassName = ns::dynamicCast<String>(item.get());
             if (superclassName && (cls = Class::named(superclassName->string()))) break;
         }
     }

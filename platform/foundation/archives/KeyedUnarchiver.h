@@ -21,8 +21,6 @@ class Number;
 class KeyedUnarchiver : public Coder {
     NS_OBJECT(KeyedUnarchiver, Coder)
 
-    // initForReadingWithData: reads the property list and checks the archive's frame.
-    explicit KeyedUnarchiver(std::span<const std::uint8_t> bytes);
     ~KeyedUnarchiver() override;
     // An unarchiver on an archive already read as a property list.
     static Ref<KeyedUnarchiver> withPropertyList(Object* propertyList);
@@ -43,6 +41,10 @@ class KeyedUnarchiver : public Coder {
     std::vector<std::uint8_t> decodeBytesForKey(std::string_view key) override;
     // Ends reading; later decoding raises NSInvalidUnarchiveOperationException.
     void finishDecoding();
+
+protected:
+    // initForReadingWithData: reads the property list and checks the archive's frame.
+    explicit KeyedUnarchiver(std::span<const std::uint8_t> bytes);
 
 private:
     KeyedUnarchiver() = default;

@@ -26,7 +26,7 @@ enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialR
 } // namespace
 
 std::vector<Ref<Object>> KeyedUnarchiver::objectsUnder(const Dictionary* form, std::string_view key, const char* operation) {
-    auto* references = dynamic_cast<Array*>(form->objectForKey(key));
+    auto* references = ns::dynamicCast<Array>(form->objectForKey(key));
     if (!references) fail(operation, format("collection has no %@ list", key));
     std::vector<Ref<Object>> objects;
     objects.reserve(references->count());
@@ -40,13 +40,13 @@ std::vector<Ref<Object>> KeyedUnarchiver::objectsUnder(const Dictionary* form, s
 
 Ref<Object> KeyedUnarchiver::fieldOf(const Dictionary* form, std::string_view key, const char* operation) {
     Object* value = form->objectForKey(key);
-    if (dynamic_cast<KeyedArchiveUID*>(value)) return objectForReference(value, operation);
+    if (ns::dynamicCast<KeyedArchiveUID>(value)) return objectForReference(value, operation);
     return value;
 }
 
 template <class T>
 T* KeyedUnarchiver::requiredField(const Ref<Object>& value, std::string_view key, const char* operation) {
-    auto* field = dynamic_cast<T*>(value.get());
+    auto* field = ns::dynamicCast<T>(value.get());
     if (!field) fail(operation, format("archived value has no valid %@", key));
     return field;
 }

@@ -344,8 +344,8 @@ Ref<Object> Unarchiver::readValueObject(const std::string& name) {
         if (name == "NSDate") return Date::dateWithTimeIntervalSinceReferenceDate(interval);
         Ref<Object> calendarFormat = decodeObject();
         Ref<Object> zoneName = decodeObject();
-        auto* format = dynamic_cast<String*>(calendarFormat.get());
-        auto* zoneText = dynamic_cast<String*>(zoneName.get());
+        auto* format = ns::dynamicCast<String>(calendarFormat.get());
+        auto* zoneText = ns::dynamicCast<String>(zoneName.get());
         Ref<TimeZone> zone = zoneText ? TimeZone::timeZoneWithName(zoneText->string()) : nullptr;
         return make<CalendarDate>(interval, zone.get(), format ? format->string() : std::string(kDefaultCalendarFormat));
     }

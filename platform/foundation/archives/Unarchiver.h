@@ -33,10 +33,6 @@ class Unarchiver : public Coder {
     using ByteOrder = typedstream::ByteOrder;
     static constexpr std::size_t toEnd = std::numeric_limits<std::size_t>::max();
 
-    // Reads `length` bytes of `data` from `offset` (to its end by default);
-    // raises NSInconsistentArchiveException when they do not begin with a typedstream header.
-    explicit Unarchiver(Data* data, std::size_t offset = 0, std::size_t length = toEnd);
-
     // Raises NSInvalidArgumentException for nil data.
     static Ref<Unarchiver> initForReadingWithData(Data* data, std::size_t offset = 0, std::size_t length = toEnd);
     // nil, without raising, when the bytes are no typedstream.
@@ -59,6 +55,11 @@ class Unarchiver : public Coder {
     bool isAtEnd() const { return in_.atEnd(); }
     ByteOrder byteOrder() const { return in_.byteOrder(); }
     int systemVersion() const { return in_.systemVersion(); }
+
+protected:
+    // Reads `length` bytes of `data` from `offset` (to its end by default);
+    // raises NSInconsistentArchiveException when they do not begin with a typedstream header.
+    explicit Unarchiver(Data* data, std::size_t offset = 0, std::size_t length = toEnd);
 
 private:
     struct ArchivedClass {

@@ -199,7 +199,7 @@ ComparisonResult DecimalNumber::compare(const Number* other) const {
 }
 
 Decimal DecimalFromNumber(const Number& number) {
-    if (auto* decimal = dynamic_cast<const DecimalNumber*>(&number)) return decimal->decimalValue();
+    if (auto* decimal = ns::dynamicCast<const DecimalNumber>(&number)) return decimal->decimalValue();
     switch (number.kind()) {
         case Number::Kind::Unsigned: return DecimalFromUnsignedLongLong(number.unsignedLongLongValue());
         case Number::Kind::Float: return DecimalFromFloat(number.floatValue());

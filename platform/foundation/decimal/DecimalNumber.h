@@ -18,10 +18,6 @@ class DecimalNumber : public Number {
 
     static void describeClass(ClassBuilder<DecimalNumber>& builder);
 
-    // Zero.
-    DecimalNumber();
-    explicit DecimalNumber(const Decimal& value);
-
     static Ref<DecimalNumber> decimalNumberWithDecimal(const Decimal& value);
     static Ref<DecimalNumber> decimalNumberWithMantissa(unsigned long long mantissa, short exponent, bool isNegative);
     // nil for text without digits (see DecimalFromString).
@@ -74,6 +70,11 @@ class DecimalNumber : public Number {
     std::string stringValue() const override;
     // Against any number, by decimal value.
     ComparisonResult compare(const Number* other) const override;
+
+protected:
+    // Zero.
+    DecimalNumber();
+    explicit DecimalNumber(const Decimal& value);
 
 private:
     using Operation = CalculationError (*)(Decimal&, const Decimal&, const Decimal&, RoundingMode, int);

@@ -2,7 +2,7 @@
 // What decimal-number arithmetic asks of a behaviour: how to round a result
 // (mode and scale) and what to do when an operation meets an error. Any
 // object can adopt it next to its Object base, so a behaviour can travel in
-// dictionaries (an evaluation context) and be found with dynamic_cast.
+// dictionaries (an evaluation context) and be found with ns::dynamicCast.
 #include "foundation/decimal/Decimal.h"
 #include "foundation/runtime/Ref.h"
 #include "foundation/runtime/Selector.h"

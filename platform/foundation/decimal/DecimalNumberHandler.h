@@ -11,10 +11,6 @@ namespace ns {
 class DecimalNumberHandler : public Object, public DecimalNumberBehaviors {
     NS_OBJECT(DecimalNumberHandler, Object)
 
-    // The default handler's settings.
-    DecimalNumberHandler() = default;
-    DecimalNumberHandler(RoundingMode roundingMode, short scale, bool raiseOnExactness, bool raiseOnOverflow,
-                         bool raiseOnUnderflow, bool raiseOnDivideByZero);
     static Ref<DecimalNumberHandler> decimalNumberHandlerWithRoundingMode(RoundingMode roundingMode, short scale,
                                                                           bool raiseOnExactness, bool raiseOnOverflow,
                                                                           bool raiseOnUnderflow,
@@ -26,6 +22,12 @@ class DecimalNumberHandler : public Object, public DecimalNumberBehaviors {
     // Raises the error's exception when this handler raises on it; otherwise nil.
     Ref<DecimalNumber> exceptionDuringOperation(SEL operation, CalculationError error, DecimalNumber* leftOperand,
                                                 DecimalNumber* rightOperand) const override;
+
+protected:
+    // The default handler's settings.
+    DecimalNumberHandler() = default;
+    DecimalNumberHandler(RoundingMode roundingMode, short scale, bool raiseOnExactness, bool raiseOnOverflow,
+                         bool raiseOnUnderflow, bool raiseOnDivideByZero);
 
 private:
     RoundingMode roundingMode_ = RoundPlain;

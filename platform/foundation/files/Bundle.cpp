@@ -51,7 +51,7 @@ std::string canonicalPath(std::string_view path) {
 }
 
 std::string stringValue(const Object* object) {
-    auto* text = dynamic_cast<const String*>(object);
+    auto* text = ns::dynamicCast<const String>(object);
     return text ? text->string() : std::string();
 }
 
@@ -355,7 +355,7 @@ const Dictionary* Bundle::stringTable(const std::string& table) const {
 std::string Bundle::localizedStringForKey(std::string_view key, std::string_view value, std::string_view table) const {
     const Dictionary* entries = stringTable(table.empty() ? std::string("Localizable") : std::string(table));
     if (entries) {
-        if (auto* text = dynamic_cast<String*>(entries->objectForKey(key))) return text->string();
+        if (auto* text = ns::dynamicCast<String>(entries->objectForKey(key))) return text->string();
     }
     return std::string(value.empty() ? key : value);
 }

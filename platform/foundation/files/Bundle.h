@@ -81,8 +81,10 @@ class Bundle : public Object {
     // `value`, and when that is empty, the key itself.
     std::string localizedStringForKey(std::string_view key, std::string_view value, std::string_view table = {}) const;
 
-    Bundle() = default;
     std::string description() const override;
+
+protected:
+    Bundle() = default;
 
 private:
     static Bundle* registered(const std::string& canonicalPath);

@@ -1,6 +1,7 @@
 #include "foundation/files/ProcessInfo.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/text/String.h"
 
@@ -49,7 +50,11 @@ ProcessInfo::ProcessInfo() : executablePath_(programPath()), arguments_(commandL
 }
 
 ProcessInfo* ProcessInfo::processInfo() {
-    static Ref<ProcessInfo> shared = make<ProcessInfo>();
+    static Ref<ProcessInfo> shared = [] {
+        Ref<ProcessInfo> made = make<ProcessInfo>();
+        addProcessReset([info = made.get(), name = made->processName()] { info->setProcessName(name); });
+        return made;
+    }();
     return shared.get();
 }
 

@@ -30,6 +30,7 @@ class ProcessInfo : public Object {
     std::optional<std::string> environmentVariable(std::string_view name) const;
     std::string hostName() const;
 
+protected:
     ProcessInfo();
 
 private:

@@ -45,7 +45,7 @@ std::vector<std::string> applicationSupportDirectories() {
     if (homeIsRedirected()) return folders;
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::string list = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
-    for (const std::string& dir : String(list).componentsSeparatedByString(":")) {
+    for (const std::string& dir : String::with(list)->componentsSeparatedByString(":")) {
         if (dir.empty() || dir[0] != '/') continue;
         folders.push_back(path::appendingComponent(dir, ApplicationFolderName));
     }

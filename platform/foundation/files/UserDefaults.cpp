@@ -2,6 +2,7 @@
 
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/time/Date.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
@@ -26,17 +27,17 @@ namespace {
 
 bool isPropertyList(const Object* object) {
     if (!object) return false;
-    if (dynamic_cast<const String*>(object) || dynamic_cast<const Number*>(object) ||
-        dynamic_cast<const Data*>(object) || dynamic_cast<const Date*>(object))
+    if (ns::dynamicCast<const String>(object) || ns::dynamicCast<const Number>(object) ||
+        ns::dynamicCast<const Data>(object) || ns::dynamicCast<const Date>(object))
         return true;
-    if (auto* array = dynamic_cast<const Array*>(object)) {
+    if (auto* array = ns::dynamicCast<const Array>(object)) {
         for (const Ref<Object>& item : *array)
             if (!isPropertyList(item.get())) return false;
         return true;
     }
-    if (auto* dictionary = dynamic_cast<const Dictionary*>(object)) {
+    if (auto* dictionary = ns::dynamicCast<const Dictionary>(object)) {
         for (const auto& [key, value] : *dictionary)
-            if (!dynamic_cast<const String*>(key.get()) || !isPropertyList(value.get())) return false;
+            if (!ns::dynamicCast<const String>(key.get()) || !isPropertyList(value.get())) return false;
         return true;
     }
     return false;
@@ -77,7 +78,15 @@ UserDefaults* UserDefaults::standardUserDefaults() {
     static Ref<UserDefaults> shared = [] {
         std::string name = Bundle::mainBundle()->bundleIdentifier();
         if (name.empty()) name = ProcessInfo::processInfo()->processName();
-        return make<UserDefaults>(name, userDefaultsDirectory());
+        Ref<UserDefaults> made = make<UserDefaults>(name, userDefaultsDirectory());
+        // Values not yet written are dropped; the files are read again on next use.
+        addProcessReset([defaults = made.get()] {
+            defaults->persistent_.clear();
+            defaults->registration_ = make<MutableDictionary>();
+            defaults->arguments_ = nullptr;
+            defaults->folder_ = userDefaultsDirectory();
+        });
+        return made;
     }();
     return shared.get();
 }
@@ -203,41 +212,41 @@ Ref<Object> UserDefaults::objectForKey(std::string_view key) { return lookup(key
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) {
     Object* value = lookup(key);
-    if (auto* text = dynamic_cast<String*>(value)) return text->string();
-    if (auto* number = dynamic_cast<Number*>(value)) return number->stringValue();
+    if (auto* text = ns::dynamicCast<String>(value)) return text->string();
+    if (auto* number = ns::dynamicCast<Number>(value)) return number->stringValue();
     return std::nullopt;
 }
 
 bool UserDefaults::boolForKey(std::string_view key) {
     Object* value = lookup(key);
-    if (auto* number = dynamic_cast<Number*>(value)) return number->boolValue();
-    if (auto* text = dynamic_cast<String*>(value)) return text->boolValue();
+    if (auto* number = ns::dynamicCast<Number>(value)) return number->boolValue();
+    if (auto* text = ns::dynamicCast<String>(value)) return text->boolValue();
     return false;
 }
 
 long long UserDefaults::integerForKey(std::string_view key) {
     Object* value = lookup(key);
-    if (auto* number = dynamic_cast<Number*>(value)) return number->longLongValue();
-    if (auto* text = dynamic_cast<String*>(value)) return text->longLongValue();
+    if (auto* number = ns::dynamicCast<Number>(value)) return number->longLongValue();
+    if (auto* text = ns::dynamicCast<String>(value)) return text->longLongValue();
     return 0;
 }
 
 double UserDefaults::doubleForKey(std::string_view key) {
     Object* value = lookup(key);
-    if (auto* number = dynamic_cast<Number*>(value)) return number->doubleValue();
-    if (auto* text = dynamic_cast<String*>(value)) return text->doubleValue();
+    if (auto* number = ns::dynamicCast<Number>(value)) return number->doubleValue();
+    if (auto* text = ns::dynamicCast<String>(value)) return text->doubleValue();
     return 0;
 }
 
 float UserDefaults::floatForKey(std::string_view key) { return static_cast<float>(doubleForKey(key)); }
 
-Ref<Array> UserDefaults::arrayForKey(std::string_view key) { return Ref<Array>(dynamic_cast<Array*>(lookup(key))); }
+Ref<Array> UserDefaults::arrayForKey(std::string_view key) { return Ref<Array>(ns::dynamicCast<Array>(lookup(key))); }
 
 Ref<Dictionary> UserDefaults::dictionaryForKey(std::string_view key) {
-    return Ref<Dictionary>(dynamic_cast<Dictionary*>(lookup(key)));
+    return Ref<Dictionary>(ns::dynamicCast<Dictionary>(lookup(key)));
 }
 
-Ref<Data> UserDefaults::dataForKey(std::string_view key) { return Ref<Data>(dynamic_cast<Data*>(lookup(key))); }
+Ref<Data> UserDefaults::dataForKey(std::string_view key) { return Ref<Data>(ns::dynamicCast<Data>(lookup(key))); }
 
 void UserDefaults::setObjectForKey(Object* value, std::string_view key) {
     if (!value) {

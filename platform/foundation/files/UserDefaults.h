@@ -30,8 +30,6 @@ class UserDefaults : public Object {
     // identifier (the program's name without one), its files live in
     // userDefaultsDirectory().
     static UserDefaults* standardUserDefaults();
-    // Defaults of `applicationDomain` kept in `folder`.
-    UserDefaults(std::string applicationDomain, std::string folder);
 
     const std::string& applicationDomainName() const { return applicationDomain_; }
     // The file that holds a persistent domain. Names that are not plain file
@@ -76,6 +74,10 @@ class UserDefaults : public Object {
     // Writes the changed persistent domains and rereads the others when their
     // files changed. False when a file could not be written (logged).
     bool synchronize();
+
+protected:
+    // Defaults of `applicationDomain` kept in `folder`.
+    UserDefaults(std::string applicationDomain, std::string folder);
 
 private:
     struct Domain {

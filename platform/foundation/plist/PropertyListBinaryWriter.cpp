@@ -162,15 +162,15 @@ private:
     // Gives `object` its index, numbering what it contains after it.
     std::uint32_t number(const Object* object, int depth) {
         if (!object) raiseUnsupportedObject(object);
-        if (auto* s = dynamic_cast<const String*>(object)) return bytes(object, Kind::String, s->string());
-        if (auto* n = dynamic_cast<const Number*>(object)) return numberOf(n);
-        if (auto* d = dynamic_cast<const Data*>(object)) return bytes(object, Kind::Data, d->view());
-        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) return scalar(object, Kind::UID, u->value());
+        if (auto* s = ns::dynamicCast<const String>(object)) return bytes(object, Kind::String, s->string());
+        if (auto* n = ns::dynamicCast<const Number>(object)) return numberOf(n);
+        if (auto* d = ns::dynamicCast<const Data>(object)) return bytes(object, Kind::Data, d->view());
+        if (auto* u = ns::dynamicCast<const KeyedArchiveUID>(object)) return scalar(object, Kind::UID, u->value());
         double seconds;
         if (dateInterval(object, seconds)) return scalar(object, Kind::Date, std::bit_cast<std::uint64_t>(seconds));
 
-        auto* array = dynamic_cast<const Array*>(object);
-        auto* dictionary = dynamic_cast<const Dictionary*>(object);
+        auto* array = ns::dynamicCast<const Array>(object);
+        auto* dictionary = ns::dynamicCast<const Dictionary>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);
         const std::uint32_t next = nextIndex();
         std::uint32_t index = containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
@@ -197,7 +197,7 @@ private:
         } else {
             std::size_t keys = start, values = start + dictionary->count();
             for (const auto& [key, value] : *dictionary) {
-                if (!dynamic_cast<const String*>(key.get()))
+                if (!ns::dynamicCast<const String>(key.get()))
                     raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
                 std::uint32_t keyRef = number(key.get(), depth + 1);
                 refs_[keys++] = keyRef;

@@ -6,7 +6,7 @@ namespace ns::plist {
 Ref<Object> makeDate(double secondsSinceReferenceDate) { return Date::dateWithTimeIntervalSinceReferenceDate(secondsSinceReferenceDate); }
 
 bool dateInterval(const Object* object, double& secondsSinceReferenceDate) {
-    auto* date = dynamic_cast<const Date*>(object);
+    auto* date = ns::dynamicCast<const Date>(object);
     if (!date) return false;
     secondsSinceReferenceDate = date->timeIntervalSinceReferenceDate();
     return true;

@@ -29,7 +29,7 @@ public:
         skip();
         if (atEnd()) return result;
         // "key" = "value"; at the top level: a strings table without braces.
-        if (dynamic_cast<String*>(result.get()) && (peek() == '=' || peek() == ';')) {
+        if (ns::dynamicCast<String>(result.get()) && (peek() == '=' || peek() == ';')) {
             pos_ = 0;
             return table();
         }

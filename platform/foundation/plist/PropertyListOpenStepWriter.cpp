@@ -30,17 +30,17 @@ public:
 
     void value(const Object* object, int depth) {
         if (!object) raiseUnsupportedObject(object);
-        if (auto* s = dynamic_cast<const String*>(object)) return string(s->string());
-        if (auto* n = dynamic_cast<const Number*>(object)) return string(n->stringValue());
-        if (auto* d = dynamic_cast<const Data*>(object)) return data(*d);
-        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) {
+        if (auto* s = ns::dynamicCast<const String>(object)) return string(s->string());
+        if (auto* n = ns::dynamicCast<const Number>(object)) return string(n->stringValue());
+        if (auto* d = ns::dynamicCast<const Data>(object)) return data(*d);
+        if (auto* u = ns::dynamicCast<const KeyedArchiveUID>(object)) {
             out_ += "{CF$UID = " + std::to_string(u->value()) + ";}";
             return;
         }
         double seconds;
         if (dateInterval(object, seconds)) return string(formatISO8601Date(seconds));
-        auto* array = dynamic_cast<const Array*>(object);
-        auto* dictionary = dynamic_cast<const Dictionary*>(object);
+        auto* array = ns::dynamicCast<const Array>(object);
+        auto* dictionary = ns::dynamicCast<const Dictionary>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);
         if (depth > maxDepth) raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
         if (!open_.insert(object).second) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
@@ -62,7 +62,7 @@ public:
             out_ += '{';
             if (dictionary->count()) out_ += '\n';
             for (const auto& [key, item] : *dictionary) {
-                auto* keyString = dynamic_cast<const String*>(key.get());
+                auto* keyString = ns::dynamicCast<const String>(key.get());
                 if (!keyString) raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
                 indent(depth + 1);
                 string(keyString->string());

@@ -14,7 +14,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(KeyedArchiveUID, "NSKeyedArchiveUID")
 
 bool KeyedArchiveUID::isEqual(const Object* other) const {
-    auto* uid = dynamic_cast<const KeyedArchiveUID*>(other);
+    auto* uid = ns::dynamicCast<const KeyedArchiveUID>(other);
     return uid && uid->value_ == value_;
 }
 

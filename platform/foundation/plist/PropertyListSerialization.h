@@ -18,12 +18,14 @@ enum class PropertyListFormat { OpenStep = 1, XML = 100, Binary = 200 };
 // {"CF$UID" = n} in XML ones.
 class KeyedArchiveUID : public Object {
     NS_OBJECT(KeyedArchiveUID, Object)
-    KeyedArchiveUID() = default;
-    explicit KeyedArchiveUID(std::uint64_t value) : value_(value) {}
     std::uint64_t value() const { return value_; }
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override { return std::hash<std::uint64_t>{}(value_); }
     std::string description() const override;
+
+protected:
+    KeyedArchiveUID() = default;
+    explicit KeyedArchiveUID(std::uint64_t value) : value_(value) {}
 
 private:
     std::uint64_t value_ = 0;

@@ -274,7 +274,7 @@ private:
         closeTag("dict");
         // Keyed archives in XML spell their object references this way.
         if (dictionary->count() == 1) {
-            auto* uid = dynamic_cast<Number*>(dictionary->objectForKey("CF$UID"));
+            auto* uid = ns::dynamicCast<Number>(dictionary->objectForKey("CF$UID"));
             if (uid && !uid->isFloatingPoint() && !uid->isBoolean() && uid->longLongValue() >= 0)
                 return make<KeyedArchiveUID>(uid->unsignedLongLongValue());
         }

@@ -70,9 +70,9 @@ private:
 
     void value(const Object* object, int depth) {
         if (!object) raiseUnsupportedObject(object);
-        if (auto* s = dynamic_cast<const String*>(object)) return textElement(depth, "string", s->string());
-        if (auto* n = dynamic_cast<const Number*>(object)) return number(n, depth);
-        if (auto* d = dynamic_cast<const Data*>(object)) {
+        if (auto* s = ns::dynamicCast<const String>(object)) return textElement(depth, "string", s->string());
+        if (auto* n = ns::dynamicCast<const Number>(object)) return number(n, depth);
+        if (auto* d = ns::dynamicCast<const Data>(object)) {
             indent(depth);
             out_ += "<data>\n";
             base64Encode(d->span(), out_, 76, std::string(static_cast<std::size_t>(depth), '\t'));
@@ -80,7 +80,7 @@ private:
             out_ += "</data>\n";
             return;
         }
-        if (auto* u = dynamic_cast<const KeyedArchiveUID*>(object)) {
+        if (auto* u = ns::dynamicCast<const KeyedArchiveUID>(object)) {
             indent(depth);
             out_ += "<dict>\n";
             element(depth + 1, "key", "CF$UID");
@@ -91,8 +91,8 @@ private:
         }
         double seconds;
         if (dateInterval(object, seconds)) return element(depth, "date", formatISO8601Date(seconds));
-        auto* array = dynamic_cast<const Array*>(object);
-        auto* dictionary = dynamic_cast<const Dictionary*>(object);
+        auto* array = ns::dynamicCast<const Array>(object);
+        auto* dictionary = ns::dynamicCast<const Dictionary>(object);
         if (!array && !dictionary) raiseUnsupportedObject(object);
         if (depth > maxDepth) raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
         if (!open_.insert(object).second) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
@@ -110,7 +110,7 @@ private:
                 for (const auto& item : *array) value(item.get(), depth + 1);
             } else {
                 for (const auto& [key, item] : *dictionary) {
-                    auto* keyString = dynamic_cast<const String*>(key.get());
+                    auto* keyString = ns::dynamicCast<const String>(key.get());
                     if (!keyString) raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
                     textElement(depth + 1, "key", keyString->string());
                     value(item.get(), depth + 1);

@@ -1,6 +1,7 @@
 #include "foundation/runloop/DelayedPerform.h"
 
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/Timer.h"
 
@@ -18,8 +19,13 @@ struct PendingPerform {
     Object* argument;
 };
 
+void cancelAll();
+
 std::vector<PendingPerform>& pendingPerforms() {
-    static auto* pending = new std::vector<PendingPerform>();
+    static auto* pending = [] {
+        addProcessReset(cancelAll);
+        return new std::vector<PendingPerform>();
+    }();
     return *pending;
 }
 
@@ -43,6 +49,10 @@ void cancelMatching(Matches matches) {
     }
     // Invalidating releases targets and arguments, whose destructors may cancel more.
     for (const Ref<Timer>& timer : cancelled) timer->invalidate();
+}
+
+void cancelAll() {
+    cancelMatching([](const PendingPerform&) { return true; });
 }
 
 } // namespace

@@ -12,7 +12,6 @@ namespace ns {
 class Notification : public Object {
     NS_OBJECT(Notification, Object)
 
-    Notification(std::string name, Object* object, Dictionary* userInfo = nullptr);
     static Ref<Notification> notificationWithName(std::string_view name, Object* object,
                                                   Dictionary* userInfo = nullptr);
 
@@ -21,6 +20,9 @@ class Notification : public Object {
     Dictionary* userInfo() const { return userInfo_.get(); }
 
     std::string description() const override;
+
+protected:
+    Notification(std::string name, Object* object, Dictionary* userInfo = nullptr);
 
 private:
     std::string name_;

@@ -1,6 +1,7 @@
 #include "foundation/runloop/NotificationCenter.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/DeallocationWatch.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
@@ -63,7 +64,11 @@ NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter* NotificationCenter::defaultCenter() {
     assertMainThread("the default notification center");
-    static NotificationCenter* center = make<NotificationCenter>().detach();
+    static NotificationCenter* center = [] {
+        NotificationCenter* made = make<NotificationCenter>().detach();
+        addProcessReset([made] { made->table_->removeIf([](const Registration&) { return true; }); });
+        return made;
+    }();
     return center;
 }
 

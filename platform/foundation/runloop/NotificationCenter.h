@@ -21,7 +21,6 @@ class NotificationCenter : public Object {
 
     using Callback = std::function<void(Notification* notification)>;
 
-    NotificationCenter();
     ~NotificationCenter() override;
     static NotificationCenter* defaultCenter();
 
@@ -38,6 +37,9 @@ class NotificationCenter : public Object {
 
     void postNotification(Notification* notification);
     void postNotificationName(std::string_view name, Object* object, Dictionary* userInfo = nullptr);
+
+protected:
+    NotificationCenter();
 
 private:
     class ObserverTable;

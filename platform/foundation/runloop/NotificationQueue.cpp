@@ -1,6 +1,7 @@
 #include "foundation/runloop/NotificationQueue.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/runloop/RunLoop.h"
@@ -20,7 +21,16 @@ NotificationQueue::~NotificationQueue() { RunLoop::mainRunLoop()->removeObserver
 
 NotificationQueue* NotificationQueue::defaultQueue() {
     assertMainThread("the default notification queue");
-    static NotificationQueue* queue = make<NotificationQueue>(NotificationCenter::defaultCenter()).detach();
+    static NotificationQueue* queue = [] {
+        NotificationQueue* made = make<NotificationQueue>(NotificationCenter::defaultCenter()).detach();
+        addProcessReset([made] {
+            std::vector<Queued> dropped = std::move(made->asap_);
+            std::vector<Queued> droppedIdle = std::move(made->idle_);
+            made->asap_.clear();
+            made->idle_.clear();
+        });
+        return made;
+    }();
     return queue;
 }
 

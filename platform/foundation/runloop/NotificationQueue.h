@@ -26,7 +26,6 @@ enum NotificationCoalescing : unsigned {
 class NotificationQueue : public Object, private RunLoopObserver {
     NS_OBJECT(NotificationQueue, Object)
 
-    explicit NotificationQueue(NotificationCenter* center);
     ~NotificationQueue() override;
     // The queue of the main thread, posting through the default center.
     static NotificationQueue* defaultQueue();
@@ -37,6 +36,9 @@ class NotificationQueue : public Object, private RunLoopObserver {
     void enqueueNotification(Notification* notification, PostingStyle postingStyle, unsigned coalesceMask,
                              const RunLoopModes& forModes);
     void dequeueNotificationsMatching(Notification* notification, unsigned coalesceMask);
+
+protected:
+    explicit NotificationQueue(NotificationCenter* center);
 
 private:
     struct Queued {

@@ -1,6 +1,7 @@
 #include "foundation/runloop/RunLoop.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/runtime/Log.h"
@@ -38,7 +39,14 @@ RunLoop* RunLoop::mainRunLoop() {
     assertMainThread("the main run loop");
     // Lives for the whole process: timers and observers may still talk to it
     // while other singletons are torn down at exit.
-    static RunLoop* loop = make<RunLoop>().detach();
+    static RunLoop* loop = [] {
+        RunLoop* made = make<RunLoop>().detach();
+        addProcessReset([made] {
+            for (const Ref<Timer>& timer : std::vector<Ref<Timer>>(made->timers_)) timer->invalidate();
+            made->inputSource_ = nullptr;
+        });
+        return made;
+    }();
     return loop;
 }
 

@@ -31,9 +31,6 @@ class Timer : public Object {
     static Ref<Timer> timer(TimeInterval interval, Object* target, SEL selector, Object* userInfo, bool repeats);
     static Ref<Timer> timer(TimeInterval interval, bool repeats, Block block);
 
-    // A repeating timer of no interval fires every 0.1 ms, as fast as the loop allows.
-    Timer(TimeInterval fireDate, TimeInterval interval, bool repeats, Block block, Object* userInfo = nullptr);
-
     // Fires at once; a repeating timer keeps its schedule, a one-shot timer is invalidated.
     void fire();
     // Stops the timer for good and releases what it holds.
@@ -44,6 +41,10 @@ class Timer : public Object {
     // The period of a repeating timer; 0 for a one-shot timer.
     TimeInterval timeInterval() const { return repeats_ ? interval_ : 0; }
     Object* userInfo() const { return userInfo_.get(); }
+
+protected:
+    // A repeating timer of no interval fires every 0.1 ms, as fast as the loop allows.
+    Timer(TimeInterval fireDate, TimeInterval interval, bool repeats, Block block, Object* userInfo = nullptr);
 
 private:
     friend class RunLoop;

@@ -34,9 +34,7 @@ extern const char* const NSUndoManagerDidCloseUndoGroupNotification;
 class UndoManager : public Object, private RunLoopObserver {
     NS_OBJECT(UndoManager, Object)
 
-    UndoManager();
     ~UndoManager() override;
-    UndoManager(const UndoManager&) = delete;
     UndoManager& operator=(const UndoManager&) = delete;
 
     // `selector` is sent to the target with `object` (or with nothing when it takes nothing).
@@ -89,6 +87,10 @@ class UndoManager : public Object, private RunLoopObserver {
     // Empties both stacks and drops the open groups.
     void removeAllActions();
     void removeAllActionsWithTarget(Object* target);
+
+protected:
+    UndoManager();
+    UndoManager(const UndoManager&) = delete;
 
 private:
     enum class State { Collecting, Undoing, Redoing };

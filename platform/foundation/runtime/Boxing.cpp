@@ -3,26 +3,26 @@
 namespace ns::detail {
 
 double numberFrom(Object* o) {
-    if (auto* n = dynamic_cast<Number*>(o)) return n->doubleValue();
-    if (auto* s = dynamic_cast<String*>(o)) return s->doubleValue();
+    if (auto* n = ns::dynamicCast<Number>(o)) return n->doubleValue();
+    if (auto* s = ns::dynamicCast<String>(o)) return s->doubleValue();
     return 0;
 }
 
 long long integerFrom(Object* o) {
-    if (auto* n = dynamic_cast<Number*>(o)) return n->longLongValue();
-    if (auto* s = dynamic_cast<String*>(o)) return s->longLongValue();
+    if (auto* n = ns::dynamicCast<Number>(o)) return n->longLongValue();
+    if (auto* s = ns::dynamicCast<String>(o)) return s->longLongValue();
     return 0;
 }
 
 bool boolFrom(Object* o) {
-    if (auto* n = dynamic_cast<Number*>(o)) return n->boolValue();
-    if (auto* s = dynamic_cast<String*>(o)) return s->boolValue();
+    if (auto* n = ns::dynamicCast<Number>(o)) return n->boolValue();
+    if (auto* s = ns::dynamicCast<String>(o)) return s->boolValue();
     return o != nullptr;
 }
 
 std::string stringFrom(Object* o) {
     if (!o) return {};
-    if (auto* s = dynamic_cast<String*>(o)) return s->string();
+    if (auto* s = ns::dynamicCast<String>(o)) return s->string();
     return o->description();
 }
 

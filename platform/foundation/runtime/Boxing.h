@@ -84,7 +84,7 @@ T fromObject(Object* object) {
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(detail::integerFrom(object));
     } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
-        auto* n = dynamic_cast<Number*>(object);
+        auto* n = ns::dynamicCast<Number>(object);
         return n ? static_cast<T>(n->unsignedLongLongValue()) : static_cast<T>(detail::integerFrom(object));
     } else if constexpr (std::is_integral_v<T>) {
         return static_cast<T>(detail::integerFrom(object));
@@ -93,20 +93,20 @@ T fromObject(Object* object) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         return detail::stringFrom(object);
     } else if constexpr (IsRef<T>::value) {
-        return T(dynamic_cast<typename IsRef<T>::Element*>(object));
+        return T(ns::dynamicCast<typename IsRef<T>::Element>(object));
     } else if constexpr (std::is_pointer_v<T>) {
-        return dynamic_cast<T>(object);
+        return ns::dynamicCast<std::remove_pointer_t<T>>(object);
     } else if constexpr (std::is_same_v<T, Point>) {
-        auto* v = dynamic_cast<Value*>(object);
+        auto* v = ns::dynamicCast<Value>(object);
         return v ? v->pointValue() : PointFromString(detail::stringFrom(object));
     } else if constexpr (std::is_same_v<T, Size>) {
-        auto* v = dynamic_cast<Value*>(object);
+        auto* v = ns::dynamicCast<Value>(object);
         return v ? v->sizeValue() : SizeFromString(detail::stringFrom(object));
     } else if constexpr (std::is_same_v<T, Rect>) {
-        auto* v = dynamic_cast<Value*>(object);
+        auto* v = ns::dynamicCast<Value>(object);
         return v ? v->rectValue() : RectFromString(detail::stringFrom(object));
     } else if constexpr (std::is_same_v<T, Range>) {
-        auto* v = dynamic_cast<Value*>(object);
+        auto* v = ns::dynamicCast<Value>(object);
         return v ? v->rangeValue() : RangeFromString(detail::stringFrom(object));
     } else if constexpr (std::is_same_v<T, SEL>) {
         return SEL(detail::stringFrom(object));

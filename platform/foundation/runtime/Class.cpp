@@ -7,6 +7,8 @@
 #include "foundation/runtime/MainThread.h"
 
 #include <dlfcn.h>
+
+#include <algorithm>
 #include <optional>
 
 namespace ns {
@@ -26,6 +28,31 @@ Registry& registry() {
 // Bumped whenever any class's tables change, so every lookup cache is rebuilt.
 unsigned tablesGeneration = 1;
 
+// What checkpoints record, from the first checkpoint on.
+struct TableChange {
+    Class* cls;
+    enum class Table { Instance, Class, Property } table;
+    SEL selector;
+    std::optional<Method> method;
+    std::optional<Property> property;
+};
+struct History {
+    bool recording = false;
+    std::vector<TableChange> changes;
+    std::vector<Class*> initialized;
+};
+History& history() {
+    static auto* h = new History();
+    return *h;
+}
+
+template <class Map, class Key>
+auto previousEntry(const Map& map, const Key& key) -> std::optional<typename Map::mapped_type> {
+    auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
 } // namespace
 
 bool Class::isSubclassOfClass(const Class* other) const {
@@ -43,6 +70,7 @@ void Class::ensureInitialized() {
     if (initialized_) return;
     if (superclass_) superclass_->ensureInitialized();
     initialized_ = true;
+    if (history().recording) history().initialized.push_back(this);
     if (initialize_) initialize_();
 }
 
@@ -110,6 +138,8 @@ const Property* Class::propertyForSelector(SEL key) const {
 void Class::addInstanceMethod(Method method) {
     detail::checkSelectorArity(this, method.selector, static_cast<std::size_t>(method.arity));
     SEL sel = method.selector;
+    if (history().recording)
+        history().changes.push_back({this, TableChange::Table::Instance, sel, previousEntry(instanceMethods_, sel), {}});
     instanceMethods_[sel] = std::move(method);
     ++tablesGeneration;
 }
@@ -117,12 +147,17 @@ void Class::addInstanceMethod(Method method) {
 void Class::addClassMethod(Method method) {
     detail::checkSelectorArity(this, method.selector, static_cast<std::size_t>(method.arity));
     SEL sel = method.selector;
+    if (history().recording)
+        history().changes.push_back({this, TableChange::Table::Class, sel, previousEntry(classMethods_, sel), {}});
     classMethods_[sel] = std::move(method);
     ++tablesGeneration;
 }
 
 void Class::addProperty(std::string key, Property property) {
-    properties_[SEL(key)] = std::move(property);
+    SEL sel(key);
+    if (history().recording)
+        history().changes.push_back({this, TableChange::Table::Property, sel, {}, previousEntry(properties_, sel)});
+    properties_[sel] = std::move(property);
     ++tablesGeneration;
 }
 
@@ -172,6 +207,52 @@ void Class::registerClass(Class* cls) {
 void ensureClassInitialized(Class* cls) { cls->ensureInitialized(); }
 
 std::size_t Class::registrationCount() { return registry().ordered.size(); }
+
+Class::Checkpoint Class::checkpoint() {
+    History& h = history();
+    h.recording = true;
+    return {h.changes.size(), registry().ordered.size(), h.initialized.size()};
+}
+
+void Class::restore(const Checkpoint& checkpoint) {
+    History& h = history();
+    while (h.changes.size() > checkpoint.changes) {
+        TableChange change = std::move(h.changes.back());
+        h.changes.pop_back();
+        Class* cls = change.cls;
+        switch (change.table) {
+        case TableChange::Table::Instance:
+            if (change.method) cls->instanceMethods_[change.selector] = std::move(*change.method);
+            else cls->instanceMethods_.erase(change.selector);
+            break;
+        case TableChange::Table::Class:
+            if (change.method) cls->classMethods_[change.selector] = std::move(*change.method);
+            else cls->classMethods_.erase(change.selector);
+            break;
+        case TableChange::Table::Property:
+            if (change.property) cls->properties_[change.selector] = std::move(*change.property);
+            else cls->properties_.erase(change.selector);
+            break;
+        }
+        ++tablesGeneration;
+    }
+    for (std::size_t i = checkpoint.initializations; i < h.initialized.size(); ++i) h.initialized[i]->initialized_ = false;
+    h.initialized.resize(std::min(h.initialized.size(), checkpoint.initializations));
+    // A library's classes stay: the library stays loaded and would not register them again.
+    auto& r = registry();
+    if (r.ordered.size() <= checkpoint.registrations) return;
+    auto kept = r.ordered.begin() + static_cast<std::ptrdiff_t>(checkpoint.registrations);
+    for (auto it = kept; it != r.ordered.end(); ++it) {
+        Class* cls = *it;
+        if (!cls->imagePath_.empty()) {
+            *kept++ = cls;
+            continue;
+        }
+        r.byName.erase(r.byName.find(cls->name_));
+        cls->registered_ = false;
+    }
+    r.ordered.erase(kept, r.ordered.end());
+}
 
 namespace {
 RegistrationFailureCollector*& activeCollector() {

@@ -85,6 +85,17 @@ public:
     // Number of registrations so far; bundles read it around loading to find their classes.
     static std::size_t registrationCount();
 
+    // Tests that share one process return the runtime to where a test began:
+    // operations and properties added or replaced since the checkpoint get
+    // their earlier entries back, classes registered by the test itself (not
+    // by a library's registration) are forgotten by name, and class
+    // initializers run since then run again on the class's next use.
+    struct Checkpoint {
+        std::size_t changes = 0, registrations = 0, initializations = 0;
+    };
+    static Checkpoint checkpoint();
+    static void restore(const Checkpoint& checkpoint);
+
 protected:
     Class() = default;
 

@@ -162,12 +162,14 @@ using BuilderTarget = typename std::remove_reference_t<B>::Target;
 
 template <class T>
 Class* makeClassObject(const char* name) {
-    auto* cls = new typename T::Meta();
-    cls->retain(); // class objects live for the whole process
+    if constexpr (!std::is_same_v<T, Object>)
+        static_assert(std::is_base_of_v<typename T::super::Meta, typename T::Meta>,
+                      "a class's Meta must derive from its superclass's Meta");
+    auto* cls = new typename T::Meta(); // its one retain keeps it for the whole process
     cls->name_ = name;
     if constexpr (!std::is_same_v<T, Object>) cls->superclass_ = T::super::classObject();
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        cls->factory_ = [] { return Ref<Object>(new T()); };
+    if constexpr (ObjectAccess::canCreate<T> && !std::is_abstract_v<T>)
+        cls->factory_ = [] { return Ref<Object>::adopt(ObjectAccess::create<T>()); };
     if constexpr (requires(ClassBuilder<T>& b) { T::describeClass(b); }) {
         ClassBuilder<T> builder(cls);
         T::describeClass(builder);

@@ -29,16 +29,16 @@ std::string describeIndented(const Object* object, int level) {
     std::string pad(static_cast<std::size_t>(level) * 4, ' ');
     std::string inner(static_cast<std::size_t>(level + 1) * 4, ' ');
     if (!object) return "(null)";
-    if (auto* s = dynamic_cast<const String*>(object)) return quotedIfNeeded(s->string());
-    if (auto* d = dynamic_cast<const Dictionary*>(object)) {
+    if (auto* s = ns::dynamicCast<const String>(object)) return quotedIfNeeded(s->string());
+    if (auto* d = ns::dynamicCast<const Dictionary>(object)) {
         std::string out = "{\n";
         for (const auto& [key, value] : d->entries())
             out += inner + describeIndented(key, level + 1) + " = " + describeIndented(value, level + 1) + ";\n";
         return out + pad + "}";
     }
     const std::vector<Ref<Object>>* items = nullptr;
-    if (auto* a = dynamic_cast<const Array*>(object)) items = &a->items();
-    if (auto* s = dynamic_cast<const Set*>(object)) items = &s->items();
+    if (auto* a = ns::dynamicCast<const Array>(object)) items = &a->items();
+    if (auto* s = ns::dynamicCast<const Set>(object)) items = &s->items();
     if (items) {
         std::string out = "(\n";
         for (std::size_t i = 0; i < items->size(); ++i)

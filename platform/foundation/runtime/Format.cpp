@@ -40,7 +40,7 @@ std::string FormatArg::asText() const {
     case Kind::Text: return std::string(text_);
     case Kind::Obj:
         if (!object_) return "(null)";
-        if (auto* s = dynamic_cast<const String*>(object_)) return s->string();
+        if (auto* s = ns::dynamicCast<const String>(object_)) return s->string();
         return object_->description();
     case Kind::Pointer: return pointer_ ? format("%p", pointer_) : "(null)";
     case Kind::Real: {

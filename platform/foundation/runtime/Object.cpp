@@ -3,6 +3,10 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/runtime/Weak.h"
+
+#include <cassert>
+#include <utility>
 
 namespace ns {
 
@@ -11,7 +15,29 @@ Class* Object::classObject() {
     return cls;
 }
 
-Object::~Object() = default;
+Object::~Object() {
+    // Retains taken while the object was destroyed must be given back by then:
+    // a link that outlives the destruction would point at freed memory.
+    assert((refCount_ <= 1 || refCount_ == destroyingCount) && "an object retained during its destruction outlives it");
+    revokeWeakLinks();
+}
+
+void Object::destroy() const noexcept {
+    refCount_ = destroyingCount;
+    revokeWeakLinks();
+    delete this;
+}
+
+WeakLink* Object::weakLink() const {
+    if (!weakLink_) weakLink_ = new WeakLink(const_cast<Object*>(this));
+    return weakLink_;
+}
+
+void Object::revokeWeakLinks() const noexcept {
+    if (!weakLink_) return;
+    weakLink_->object_ = nullptr;
+    std::exchange(weakLink_, nullptr)->release();
+}
 
 Class* Object::isa() const { return classObject(); }
 
@@ -85,9 +111,10 @@ Ref<Object> Object::performSelector(SEL sel, Object* arg1, Object* arg2) {
 }
 
 void Object::doesNotRecognizeSelector(SEL sel) const {
-    raise(NSInvalidArgumentException, "%s[%@ %@]: unrecognized selector sent to %s %p",
-          dynamic_cast<const Class*>(this) ? "+" : "-", dynamic_cast<const Class*>(this) ? description() : className(),
-          sel.name(), dynamic_cast<const Class*>(this) ? "class" : "instance", static_cast<const void*>(this));
+    bool isClass = dynamic_cast<const Class*>(this) != nullptr;
+    raise(NSInvalidArgumentException, "%s[%@ %@]: unrecognized selector sent to %s %p", isClass ? "+" : "-",
+          isClass ? description() : className(), sel.name(), isClass ? "class" : "instance",
+          static_cast<const void*>(this));
 }
 
 namespace {

@@ -8,10 +8,12 @@
 #include "foundation/runtime/Ref.h"
 #include "foundation/runtime/Selector.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -27,15 +29,19 @@ struct Method;
 template <class T>
 struct AssociationKey {};
 
+class WeakLink;
+
 // Declares the runtime side of a class inside its body: the class object, the
-// typed link to it and the superclass alias `super`. Leaves access public.
+// typed link to it, the superclass alias `super`, and access for ns::make and
+// the class's factory to constructors kept protected. Leaves access public.
 // Pair it with NS_DEFINE_CLASS in the class's source file.
 #define NS_OBJECT(Self_, Super_)                                                                    \
 public:                                                                                             \
     using Self = Self_;                                                                             \
     using super = Super_;                                                                           \
     static ::ns::Class* classObject();                                                              \
-    ::ns::Class* isa() const override { return classObject(); }
+    ::ns::Class* isa() const override { return classObject(); }                                     \
+    friend struct ::ns::ObjectAccess;
 
 class Object {
 public:
@@ -44,17 +50,27 @@ public:
     using Meta = Class;
     using Self = Object;
 
-    Object() = default;
-    // Copying an object's state never copies its count or its associations.
-    Object(const Object&) {}
-    Object& operator=(const Object&) { return *this; }
+    // Objects are made by ns::make and copied by copy(): a class whose copy
+    // starts from another's state says so in a constructor of its own.
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    void retain() const noexcept { ++refCount_; }
+    // A new object starts with one retain, which ns::make adopts. Once the
+    // last release starts its destruction the object cannot be revived:
+    // retains and releases made while it is destroyed (a destructor that
+    // posts a notification naming it) balance out without destroying it again.
+    void retain() const noexcept {
+        assert(refCount_ != 0 && "retain of an object that was never adopted");
+        ++refCount_;
+    }
     void release() const noexcept {
-        if (--refCount_ == 0) delete this;
+        if (--refCount_ == 0) destroy();
     }
     std::uint32_t retainCount() const noexcept { return refCount_; }
+    bool isBeingDestroyed() const noexcept { return refCount_ >= destroyingCount; }
+    // The control block shared with weak links (see Weak.h), made on first request.
+    WeakLink* weakLink() const;
 
     static Class* classObject();
     virtual Class* isa() const;
@@ -121,6 +137,9 @@ public:
     }
 
 protected:
+    friend struct ObjectAccess;
+    Object() = default;
+
     // The method that answers `sel` for this receiver: the class's instance
     // method; class objects answer with their class methods.
     virtual const Method* lookupMethod(SEL sel) const;
@@ -136,19 +155,57 @@ private:
     const Slot* findAssociationSlot(const void* key) const;
     void removeAssociationSlot(const void* key);
 
-    mutable std::uint32_t refCount_ = 0;
+    // The count while destroying: far from zero, so that balanced retains and
+    // releases during destruction never reach it again.
+    static constexpr std::uint32_t destroyingCount = 0x8000'0000u;
+    void destroy() const noexcept;
+    void revokeWeakLinks() const noexcept;
+
+    mutable std::uint32_t refCount_ = 1;
+    mutable WeakLink* weakLink_ = nullptr;
     std::unique_ptr<std::unordered_map<const void*, Slot>> associations_;
 };
+
+// Type tests by the runtime's class pointer: a walk up the superclass chain
+// from the object's class, the same answer in every module (the compiler's
+// dynamic_cast compares type names, which costs a string comparison across
+// shared libraries). A runtime class is one that declares NS_OBJECT itself;
+// other types (abstract protocol classes) are tested with dynamic_cast.
+template <class T>
+concept RuntimeClass = requires {
+    typename T::Self;
+    T::classObject();
+} && std::is_same_v<typename T::Self, std::remove_cv_t<T>>;
+
+template <class T>
+bool isa(const Object* object) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Object>)
+        return object != nullptr;
+    else if constexpr (RuntimeClass<T>)
+        return object && object->isKindOfClass(T::classObject());
+    else
+        return dynamic_cast<const T*>(object) != nullptr;
+}
 
 // The typed form of isKindOfClass: nullptr unless `object` is a T.
 template <class T>
 T* dynamicCast(Object* object) {
-    return dynamic_cast<T*>(object);
+    if constexpr (RuntimeClass<T> || std::is_same_v<std::remove_cv_t<T>, Object>)
+        return isa<T>(object) ? static_cast<T*>(object) : nullptr;
+    else
+        return dynamic_cast<T*>(object);
+}
+template <class T>
+const T* dynamicCast(const Object* object) {
+    if constexpr (RuntimeClass<T> || std::is_same_v<std::remove_cv_t<T>, Object>)
+        return isa<T>(object) ? static_cast<const T*>(object) : nullptr;
+    else
+        return dynamic_cast<const T*>(object);
 }
 // The owning form, for results that would otherwise die at the end of the expression.
 template <class T, class U>
 Ref<T> dynamicCast(const Ref<U>& object) {
-    return Ref<T>(dynamic_cast<T*>(object.get()));
+    return Ref<T>(dynamicCast<T>(static_cast<Object*>(object.get())));
 }
 
 } // namespace ns

@@ -1,6 +1,7 @@
 #pragma once
-// Owning link to a reference-counted ns::Object. A plain T* is a link that is
-// not retained (delegates, targets, back links).
+// Owning link to a reference-counted ns::Object. A link that must not keep
+// its object alive (delegates, targets, back links) is an ns::Weak (Weak.h);
+// a plain T* is for a link that cannot outlive its object.
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -11,6 +12,17 @@ namespace ns {
 class Class;
 // Runs a class's initializer on its first use (defined with the runtime).
 void ensureClassInitialized(Class* cls);
+
+// Makes objects whose constructors a class keeps protected: NS_OBJECT makes it
+// a friend of the class, and ns::make and the class's factory go through it.
+struct ObjectAccess {
+    template <class T, class... Args>
+    static T* create(Args&&... args) {
+        return new T(std::forward<Args>(args)...);
+    }
+    template <class T, class... Args>
+    static constexpr bool canCreate = requires(Args&&... args) { new T(std::forward<Args>(args)...); };
+};
 
 template <class T>
 class Ref {
@@ -47,6 +59,12 @@ public:
     operator T*() const noexcept { return p_; }
     explicit operator bool() const noexcept { return p_ != nullptr; }
 
+    // Takes over the one retain that `p` already carries (a new object's).
+    static Ref adopt(T* p) noexcept {
+        Ref ref;
+        ref.p_ = p;
+        return ref;
+    }
     // Hands the link over without releasing it; the caller now owns one retain.
     T* detach() noexcept { return std::exchange(p_, nullptr); }
     void swap(Ref& other) noexcept { std::swap(p_, other.p_); }
@@ -70,7 +88,7 @@ bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept {
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
     if constexpr (requires { T::classObject(); }) ensureClassInitialized(T::classObject());
-    return Ref<T>(new T(std::forward<Args>(args)...));
+    return Ref<T>::adopt(ObjectAccess::create<T>(std::forward<Args>(args)...));
 }
 
 } // namespace ns

@@ -59,7 +59,7 @@ Range String::rangeOfString(std::string_view search) const {
 
 bool String::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* s = dynamic_cast<const String*>(other);
+    auto* s = ns::dynamicCast<const String>(other);
     return s && s->text_ == text_;
 }
 

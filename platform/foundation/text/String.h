@@ -23,8 +23,6 @@ enum class ComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
 class String : public Object {
     NS_OBJECT(String, Object)
 
-    String() = default;
-    explicit String(std::string text) : text_(std::move(text)) {}
     static Ref<String> with(std::string_view text) { return make<String>(std::string(text)); }
 
     const std::string& string() const { return text_; }
@@ -83,6 +81,8 @@ class String : public Object {
     bool isAbsolutePath() const { return !text_.empty() && (text_[0] == '/' || text_[0] == '~'); }
 
 protected:
+    String() = default;
+    explicit String(std::string text) : text_(std::move(text)) {}
     void textChanged() {
         utf16Length_ = npos;
         index_.reset();
@@ -98,14 +98,15 @@ private:
 class MutableString : public String {
     NS_OBJECT(MutableString, String)
 
-    MutableString() = default;
-    explicit MutableString(std::string text) : String(std::move(text)) {}
-
     void appendString(std::string_view text);
     void setString(std::string_view text);
     void replaceCharactersInRange(Range range, std::string_view text);
     void deleteCharactersInRange(Range range) { replaceCharactersInRange(range, {}); }
     Ref<Object> copy() const override;
+
+protected:
+    MutableString() = default;
+    explicit MutableString(std::string text) : String(std::move(text)) {}
 };
 
 // The same helpers on plain text, for typed code that holds std::string.

@@ -16,12 +16,6 @@ class CalendarDate : public Date {
     NS_OBJECT(CalendarDate, Date)
     static void describeClass(ClassBuilder<CalendarDate>& b);
 
-    // The current moment in the default zone and format.
-    CalendarDate();
-    // A nil zone is the default zone.
-    CalendarDate(TimeInterval sinceReferenceDate, TimeZone* zone,
-                 std::string calendarFormat = std::string(kDefaultCalendarFormat));
-
     static Ref<CalendarDate> calendarDate();
     // Fields out of their range carry into the larger ones: month 13 is January
     // of the next year, day 0 the last day of the month before, second 75 a
@@ -73,6 +67,13 @@ class CalendarDate : public Date {
 
     Ref<Date> dateByAddingTimeInterval(TimeInterval seconds) const override;
     Ref<Object> copy() const override;
+
+protected:
+    // The current moment in the default zone and format.
+    CalendarDate();
+    // A nil zone is the default zone.
+    CalendarDate(TimeInterval sinceReferenceDate, TimeZone* zone,
+                 std::string calendarFormat = std::string(kDefaultCalendarFormat));
 
 private:
     CalendarDateFields fields() const;

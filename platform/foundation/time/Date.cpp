@@ -81,7 +81,7 @@ Ref<Date> Date::laterDate(Date* other) {
 }
 
 bool Date::isEqual(const Object* other) const {
-    return isEqualToDate(dynamic_cast<const Date*>(other));
+    return isEqualToDate(ns::dynamicCast<const Date>(other));
 }
 
 std::size_t Date::hash() const {

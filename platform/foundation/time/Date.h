@@ -17,10 +17,6 @@ class Date : public Object {
     NS_OBJECT(Date, Object)
     static void describeClass(ClassBuilder<Date>& b);
 
-    // The current moment, from the process's clock.
-    Date();
-    explicit Date(TimeInterval sinceReferenceDate) : interval_(sinceReferenceDate) {}
-
     static Ref<Date> date();
     static Ref<Date> dateWithTimeIntervalSinceReferenceDate(TimeInterval seconds);
     static Ref<Date> dateWithTimeIntervalSince1970(TimeInterval seconds);
@@ -59,6 +55,9 @@ class Date : public Object {
     Ref<Object> copy() const override { return const_cast<Date*>(this); }
 
 protected:
+    // The current moment, from the process's clock.
+    Date();
+    explicit Date(TimeInterval sinceReferenceDate) : interval_(sinceReferenceDate) {}
     TimeInterval interval_;
 };
 

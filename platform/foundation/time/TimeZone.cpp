@@ -1,6 +1,7 @@
 #include "foundation/time/TimeZone.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/time/Date.h"
 #include "foundation/time/DateRange.h"
 #include "foundation/time/TimeZoneAbbreviations.h"
@@ -17,7 +18,10 @@ struct ProcessZones {
 };
 
 ProcessZones& processZones() {
-    static ProcessZones zones;
+    static ProcessZones zones = [] {
+        addProcessReset([] { processZones() = {}; });
+        return ProcessZones{};
+    }();
     return zones;
 }
 
@@ -90,7 +94,7 @@ bool TimeZone::isDaylightSavingTimeForDate(const Date* date) const {
 }
 
 bool TimeZone::isEqual(const Object* other) const {
-    return isEqualToTimeZone(dynamic_cast<const TimeZone*>(other));
+    return isEqualToTimeZone(ns::dynamicCast<const TimeZone>(other));
 }
 
 std::string TimeZone::description() const {

@@ -18,8 +18,6 @@ class TimeZone : public Object {
     NS_OBJECT(TimeZone, Object)
     static void describeClass(ClassBuilder<TimeZone>& b);
 
-    explicit TimeZone(TimeZoneRules::Handle rules) : rules_(std::move(rules)) {}
-
     // nullptr for names, offsets and abbreviations that name no zone.
     static Ref<TimeZone> timeZoneWithName(const std::string& name);
     static Ref<TimeZone> timeZoneForSecondsFromGMT(int seconds);
@@ -53,6 +51,9 @@ class TimeZone : public Object {
 
     const TimeZoneRules& rules() const { return *rules_; }
     const TimeZoneRules::Handle& rulesHandle() const { return rules_; }
+
+protected:
+    explicit TimeZone(TimeZoneRules::Handle rules) : rules_(std::move(rules)) {}
 
 private:
     TimeZonePeriod periodForDate(const Date* date) const;

@@ -63,7 +63,7 @@ std::string Array::componentsJoinedByString(std::string_view separator) const {
 
 bool Array::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* a = dynamic_cast<const Array*>(other);
+    auto* a = ns::dynamicCast<const Array>(other);
     if (!a || a->items_.size() != items_.size()) return false;
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (!items_[i]->isEqual(a->items_[i].get())) return false;
@@ -97,15 +97,15 @@ Array::Storage operands(Array* array, std::string_view rest) {
     Array::Storage values;
     for (const auto& item : array->items()) {
         Ref<Object> v = rest.empty() ? Ref<Object>(item) : item->valueForKeyPath(rest);
-        if (v && !dynamic_cast<Null*>(v.get())) values.push_back(v);
+        if (v && !ns::dynamicCast<Null>(v.get())) values.push_back(v);
     }
     return values;
 }
 
 // Sums and averages are decimal, as the platform's are: 0.1 + 0.2 is 0.3.
 Ref<DecimalNumber> decimalOperand(Object* o) {
-    if (auto* n = dynamic_cast<Number*>(o)) return DecimalNumber::decimalNumberWithDecimal(DecimalFromNumber(*n));
-    if (auto* s = dynamic_cast<String*>(o)) {
+    if (auto* n = ns::dynamicCast<Number>(o)) return DecimalNumber::decimalNumberWithDecimal(DecimalFromNumber(*n));
+    if (auto* s = ns::dynamicCast<String>(o)) {
         Ref<DecimalNumber> value = DecimalNumber::decimalNumberWithString(s->string());
         return value ? value : Ref<DecimalNumber>(DecimalNumber::zero());
     }
@@ -113,14 +113,14 @@ Ref<DecimalNumber> decimalOperand(Object* o) {
 }
 
 ComparisonResult compareValues(Object* a, Object* b) {
-    auto* na = dynamic_cast<Number*>(a);
-    auto* nb = dynamic_cast<Number*>(b);
+    auto* na = ns::dynamicCast<Number>(a);
+    auto* nb = ns::dynamicCast<Number>(b);
     if (na && nb) return na->compare(nb);
-    auto* sa = dynamic_cast<String*>(a);
-    auto* sb = dynamic_cast<String*>(b);
+    auto* sa = ns::dynamicCast<String>(a);
+    auto* sb = ns::dynamicCast<String>(b);
     if (sa && sb) return sa->compare(sb->string());
-    auto* da = dynamic_cast<Date*>(a);
-    auto* db = dynamic_cast<Date*>(b);
+    auto* da = ns::dynamicCast<Date>(a);
+    auto* db = ns::dynamicCast<Date>(b);
     if (da && db) return da->compare(db);
     raise(NSInvalidArgumentException, "cannot compare %@ with %@", a, b);
 }

@@ -16,8 +16,6 @@ class Array : public Object {
     using Storage = std::vector<Ref<Object>>;
     using Comparator = std::function<ComparisonResult(Object*, Object*)>;
 
-    Array() = default;
-    explicit Array(Storage items);
     template <class T>
     static Ref<Array> with(const std::vector<Ref<T>>& items) {
         return make<Array>(Storage(items.begin(), items.end()));
@@ -52,15 +50,14 @@ class Array : public Object {
     Ref<Object> valueForKeyPath(std::string_view keyPath) override;
 
 protected:
+    Array() = default;
+    explicit Array(Storage items);
     static std::size_t notFoundIndex();
     Storage items_;
 };
 
 class MutableArray : public Array {
     NS_OBJECT(MutableArray, Array)
-
-    MutableArray() = default;
-    explicit MutableArray(Storage items) : Array(std::move(items)) {}
 
     // Adding nil raises NSInvalidArgumentException.
     void addObject(Object* object);
@@ -77,6 +74,10 @@ class MutableArray : public Array {
     void sortUsingComparator(const Comparator& comparator);
     Storage& storage() { return items_; }
     Ref<Object> copy() const override { return make<Array>(items_); }
+
+protected:
+    MutableArray() = default;
+    explicit MutableArray(Storage items) : Array(std::move(items)) {}
 };
 
 } // namespace ns

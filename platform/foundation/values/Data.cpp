@@ -9,7 +9,7 @@ NS_DEFINE_CLASS_NAMED(MutableData, "NSMutableData")
 
 bool Data::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* d = dynamic_cast<const Data*>(other);
+    auto* d = ns::dynamicCast<const Data>(other);
     return d && d->bytes_ == bytes_;
 }
 

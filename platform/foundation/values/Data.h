@@ -13,8 +13,6 @@ namespace ns {
 class Data : public Object {
     NS_OBJECT(Data, Object)
 
-    Data() = default;
-    explicit Data(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     static Ref<Data> with(std::span<const std::uint8_t> bytes) {
         return make<Data>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     }
@@ -35,20 +33,23 @@ class Data : public Object {
     Ref<Object> mutableCopy() const override;
 
 protected:
+    Data() = default;
+    explicit Data(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     std::vector<std::uint8_t> bytes_;
 };
 
 class MutableData : public Data {
     NS_OBJECT(MutableData, Data)
 
-    MutableData() = default;
-    explicit MutableData(std::vector<std::uint8_t> bytes) : Data(std::move(bytes)) {}
-
     std::uint8_t* mutableBytes() { return bytes_.data(); }
     void appendBytes(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
     void setLength(std::size_t length) { bytes_.resize(length); }
     std::vector<std::uint8_t>& storage() { return bytes_; }
     Ref<Object> copy() const override { return make<Data>(bytes_); }
+
+protected:
+    MutableData() = default;
+    explicit MutableData(std::vector<std::uint8_t> bytes) : Data(std::move(bytes)) {}
 };
 
 } // namespace ns

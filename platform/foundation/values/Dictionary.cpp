@@ -16,7 +16,7 @@ bool ObjectKeyEqual::operator()(const Object* a, std::string_view b) const {
     return text && *text == b;
 }
 
-Dictionary::Dictionary(const Dictionary& other) : Object(other), entries_(other.entries_) { reindex(); }
+Dictionary::Dictionary(const Dictionary& other) : Object(), entries_(other.entries_) { reindex(); }
 
 Object* Dictionary::objectForKey(const Object* key) const {
     if (!key) return nullptr;
@@ -45,7 +45,7 @@ Ref<Array> Dictionary::allValues() const {
 
 bool Dictionary::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* d = dynamic_cast<const Dictionary*>(other);
+    auto* d = ns::dynamicCast<const Dictionary>(other);
     if (!d || d->count() != count()) return false;
     for (const auto& [key, value] : entries_) {
         Object* theirs = d->objectForKey(key.get());
@@ -70,7 +70,7 @@ Ref<Object> Dictionary::valueForKey(std::string_view key) {
 }
 
 void Dictionary::setValueForKey(Object* value, std::string_view key) {
-    auto* mutableSelf = dynamic_cast<MutableDictionary*>(this);
+    auto* mutableSelf = ns::dynamicCast<MutableDictionary>(this);
     if (!mutableSelf) {
         Object::setValueForKey(value, key);
         return;
@@ -90,7 +90,7 @@ void Dictionary::put(Object* value, Object* key) {
         return;
     }
     // Keys are copied, so a mutable key changed later cannot corrupt the index.
-    Ref<Object> storedKey = dynamic_cast<MutableString*>(key) ? key->copy() : Ref<Object>(key);
+    Ref<Object> storedKey = ns::dynamicCast<MutableString>(key) ? key->copy() : Ref<Object>(key);
     entries_.emplace_back(storedKey, Ref<Object>(value));
     index_.emplace(storedKey.get(), entries_.size() - 1);
 }

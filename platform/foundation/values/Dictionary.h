@@ -31,9 +31,6 @@ class Dictionary : public Object {
 
     using Entry = std::pair<Ref<Object>, Ref<Object>>;
 
-    Dictionary() = default;
-    Dictionary(const Dictionary& other);
-
     std::size_t count() const { return entries_.size(); }
     Object* objectForKey(const Object* key) const;
     Object* objectForKey(std::string_view key) const;
@@ -55,6 +52,8 @@ class Dictionary : public Object {
     void setValueForKey(Object* value, std::string_view key) override;
 
 protected:
+    Dictionary() = default;
+    Dictionary(const Dictionary& other);
     // Replaces the value of an existing key (keeping its place) or appends.
     void put(Object* value, Object* key);
     void erase(const Object* key);
@@ -69,8 +68,6 @@ private:
 class MutableDictionary : public Dictionary {
     NS_OBJECT(MutableDictionary, Dictionary)
 
-    MutableDictionary() = default;
-
     // A nil value or key raises NSInvalidArgumentException.
     void setObjectForKey(Object* value, Object* key);
     void setObjectForKey(Object* value, std::string_view key);
@@ -79,6 +76,9 @@ class MutableDictionary : public Dictionary {
     void removeAllObjects() { clear(); }
     void addEntriesFromDictionary(const Dictionary* other);
     Ref<Object> copy() const override;
+
+protected:
+    MutableDictionary() = default;
 };
 
 } // namespace ns

@@ -13,6 +13,6 @@ class Null : public Object {
 };
 
 // nil for Null, the object otherwise.
-inline Object* nilIfNull(Object* o) { return dynamic_cast<Null*>(o) ? nullptr : o; }
+inline Object* nilIfNull(Object* o) { return ns::dynamicCast<Null>(o) ? nullptr : o; }
 
 } // namespace ns

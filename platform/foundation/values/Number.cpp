@@ -147,7 +147,7 @@ ComparisonResult Number::compare(const Number* other) const {
 
 bool Number::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* n = dynamic_cast<const Number*>(other);
+    auto* n = ns::dynamicCast<const Number>(other);
     return n && compare(n) == ComparisonResult::Same && n->compare(this) == ComparisonResult::Same;
 }
 

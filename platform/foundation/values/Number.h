@@ -13,7 +13,6 @@ class Number : public Object {
 
     enum class Kind { Bool, Signed, Unsigned, Float, Double };
 
-    Number() = default;
     static Ref<Number> withBool(bool v);
     static Ref<Number> withInt(std::int64_t v);
     static Ref<Number> withUnsigned(std::uint64_t v);
@@ -44,6 +43,7 @@ class Number : public Object {
     Ref<Object> copy() const override { return const_cast<Number*>(this); }
 
 protected:
+    Number() = default;
     Kind kind_ = Kind::Signed;
     union {
         std::int64_t i_ = 0;

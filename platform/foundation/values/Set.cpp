@@ -20,7 +20,7 @@ Ref<Array> Set::allObjects() const { return make<Array>(items_); }
 
 bool Set::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* s = dynamic_cast<const Set*>(other);
+    auto* s = ns::dynamicCast<const Set>(other);
     if (!s || s->count() != count()) return false;
     for (const auto& item : items_)
         if (!s->containsObject(item.get())) return false;

@@ -14,10 +14,6 @@ class Array;
 class Set : public Object {
     NS_OBJECT(Set, Object)
 
-    Set() = default;
-    explicit Set(const std::vector<Ref<Object>>& items) {
-        for (const auto& item : items) insert(item.get());
-    }
     std::size_t count() const { return items_.size(); }
     bool containsObject(const Object* object) const { return member(object) != nullptr; }
     // The stored object equal to `object`, or nil.
@@ -34,6 +30,10 @@ class Set : public Object {
     Ref<Object> mutableCopy() const override;
 
 protected:
+    Set() = default;
+    explicit Set(const std::vector<Ref<Object>>& items) {
+        for (const auto& item : items) insert(item.get());
+    }
     void insert(Object* object);
     void erase(const Object* object);
     std::vector<Ref<Object>> items_;
@@ -43,7 +43,6 @@ protected:
 class MutableSet : public Set {
     NS_OBJECT(MutableSet, Set)
 
-    MutableSet() = default;
     void addObject(Object* object);
     void removeObject(const Object* object) { erase(object); }
     void removeAllObjects() {
@@ -51,6 +50,9 @@ class MutableSet : public Set {
         index_.clear();
     }
     Ref<Object> copy() const override;
+
+protected:
+    MutableSet() = default;
 };
 
 } // namespace ns

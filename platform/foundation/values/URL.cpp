@@ -96,7 +96,7 @@ Ref<URL> URL::fileURLWithPath(std::string_view path) {
 }
 
 bool URL::isEqual(const Object* other) const {
-    auto* url = dynamic_cast<const URL*>(other);
+    auto* url = ns::dynamicCast<const URL>(other);
     return url && url->text_ == text_;
 }
 

@@ -13,7 +13,6 @@ namespace ns {
 class URL : public Object {
     NS_OBJECT(URL, Object)
 
-    URL() = default;
     // Nil for text that is not a URL: empty, with white space, control or
     // non-ASCII characters, or with a malformed percent escape.
     static Ref<URL> URLWithString(std::string_view text);
@@ -32,6 +31,9 @@ class URL : public Object {
     std::size_t hash() const override { return std::hash<std::string>{}(text_); }
     std::string description() const override { return text_; }
     Ref<Object> copy() const override { return const_cast<URL*>(this); }
+
+protected:
+    URL() = default;
 
 private:
     std::string text_, scheme_, host_, path_;

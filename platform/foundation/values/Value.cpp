@@ -13,7 +13,7 @@ Range Value::rangeValue() const { return holdsRange() ? std::get<Range>(value_) 
 
 bool Value::isEqual(const Object* other) const {
     if (other == this) return true; // a value holding not-a-number is still itself
-    auto* v = dynamic_cast<const Value*>(other);
+    auto* v = ns::dynamicCast<const Value>(other);
     return v && v->value_ == value_;
 }
 

@@ -10,11 +10,6 @@ namespace ns {
 class Value : public Object {
     NS_OBJECT(Value, Object)
 
-    Value() = default;
-    explicit Value(Point p) : value_(p) {}
-    explicit Value(Size s) : value_(s) {}
-    explicit Value(Rect r) : value_(r) {}
-    explicit Value(Range r) : value_(r) {}
     template <class T>
     static Ref<Value> with(T v) {
         return make<Value>(v);
@@ -34,6 +29,13 @@ class Value : public Object {
     std::size_t hash() const override;
     std::string description() const override;
     Ref<Object> copy() const override { return const_cast<Value*>(this); }
+
+protected:
+    Value() = default;
+    explicit Value(Point p) : value_(p) {}
+    explicit Value(Size s) : value_(s) {}
+    explicit Value(Rect r) : value_(r) {}
+    explicit Value(Range r) : value_(r) {}
 
 private:
     std::variant<std::monostate, Point, Size, Rect, Range> value_;

@@ -30,13 +30,13 @@ std::set<std::string> keyedEntriesOf(ns::Object* root, const std::string& classN
     auto archiver = ns::make<ns::KeyedArchiver>();
     archiver->encodeRootObject(root);
     archiver->finishEncoding();
-    auto* objects = dynamic_cast<ns::Array*>(archiver->propertyList()->objectForKey("$objects"));
+    auto* objects = ns::dynamicCast<ns::Array>(archiver->propertyList()->objectForKey("$objects"));
     std::set<std::string> keys;
     for (const auto& object : *objects) {
-        auto* form = dynamic_cast<ns::Dictionary*>(object.get());
+        auto* form = ns::dynamicCast<ns::Dictionary>(object.get());
         if (!form || !form->objectForKey("$class")) continue;
-        auto* uid = dynamic_cast<ns::KeyedArchiveUID*>(form->objectForKey("$class"));
-        auto* classForm = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(uid->value()));
+        auto* uid = ns::dynamicCast<ns::KeyedArchiveUID>(form->objectForKey("$class"));
+        auto* classForm = ns::dynamicCast<ns::Dictionary>(objects->objectAtIndex(uid->value()));
         if (classForm->objectForKey("$classname")->description() != className) continue;
         for (const auto& [key, value] : form->entries())
             if (key->description() != "$class") keys.insert(key->description());
@@ -176,10 +176,10 @@ TEST(KLTExpressionArchive, BothArchiveFormsGiveBackTheTreeWithSharedOperations) 
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->rootExpressionDescription(), tree->rootExpressionDescription());
         EXPECT_EQ(valueText(evaluate(decoded, object.get())), value);
-        auto* stringValue = dynamic_cast<KLTUnaryOperationExpression*>(decoded->leftExpression());
+        auto* stringValue = ns::dynamicCast<KLTUnaryOperationExpression>(decoded->leftExpression());
         ASSERT_TRUE(stringValue);
         EXPECT_EQ(stringValue->selectedOperation(), KLTSharedOperation<KLTUnaryStringValueOperation>());
-        auto* product = dynamic_cast<KLTBinaryOperationExpression*>(stringValue->subexpression());
+        auto* product = ns::dynamicCast<KLTBinaryOperationExpression>(stringValue->subexpression());
         ASSERT_TRUE(product);
         EXPECT_EQ(product->selectedOperation(), KLTSharedOperation<KLTBinaryMultiplyOperation>());
         EXPECT_TRUE(ns::dynamicCast<ns::DecimalNumber>(product->rightExpression()->constantValue()));
@@ -263,11 +263,11 @@ TEST(KLTExpressionArchive, AnArchiveThatPutsANodeWithinItselfIsRefused) {
     auto archive = ns::dynamicCast<ns::MutableDictionary>(archiver->propertyList()->mutableCopy());
     auto objects = ns::dynamicCast<ns::MutableArray>(
         ns::Ref<ns::Object>(archive->objectForKey("$objects"))->mutableCopy());
-    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+    auto* top = ns::dynamicCast<ns::Dictionary>(archive->objectForKey("$top"));
     ns::Ref<ns::Object> rootReference = top->objectForKey("root");
     // The unary node's operand becomes the root node: root -> unary -> root.
     for (std::size_t i = 0; i < objects->count(); ++i) {
-        auto* form = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(i));
+        auto* form = ns::dynamicCast<ns::Dictionary>(objects->objectAtIndex(i));
         if (!form || !form->objectForKey("KLT.expression")) continue;
         auto changed = ns::dynamicCast<ns::MutableDictionary>(form->mutableCopy());
         changed->setObjectForKey(rootReference.get(), "KLT.expression");

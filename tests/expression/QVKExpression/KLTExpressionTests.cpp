@@ -235,10 +235,10 @@ TEST(KLTExpression, StructuredDescriptionsNameEachLevelsEntries) {
     ASSERT_TRUE(description);
     EXPECT_EQ(description->objectForKey("class")->description(), "KLTBinaryOperationExpression");
     EXPECT_EQ(description->objectForKey("operator")->description(), "+");
-    auto left = dynamic_cast<ns::Dictionary*>(description->objectForKey("leftExpression"));
+    auto left = ns::dynamicCast<ns::Dictionary>(description->objectForKey("leftExpression"));
     ASSERT_TRUE(left);
     EXPECT_EQ(left->objectForKey("keyPath")->description(), "a");
-    auto right = dynamic_cast<ns::Dictionary*>(description->objectForKey("rightExpression"));
+    auto right = ns::dynamicCast<ns::Dictionary>(description->objectForKey("rightExpression"));
     ASSERT_TRUE(right);
     EXPECT_EQ(right->objectForKey("constantValue")->description(), "2");
 }

@@ -43,7 +43,7 @@ TEST(KLTiPhotoCodedStreamData, ReadsEveryTypedValueBigEndian) {
     stream->readCode();
     auto keys = stream->readCodedIntArray();
     ASSERT_EQ(keys->count(), 2u);
-    EXPECT_EQ(dynamic_cast<ns::Number*>(keys->objectAtIndex(1))->intValue(), -1);
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(keys->objectAtIndex(1))->intValue(), -1);
     EXPECT_TRUE(stream->isAtEnd());
 }
 
@@ -114,7 +114,7 @@ TEST(KLTiPhotoCodedStreamData, EmbeddedArchiveGivesItsFirstObjectAndLeavesThePos
     auto stream = streamOver(w.bytes());
     stream->readCode();
     auto object = stream->readCodedArchive();
-    EXPECT_EQ(dynamic_cast<ns::Number*>(object.get())->intValue(), 42);
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(object.get())->intValue(), 42);
     EXPECT_EQ(stream->offset(), 8u);
 }
 

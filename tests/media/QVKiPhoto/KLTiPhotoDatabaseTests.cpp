@@ -115,6 +115,23 @@ TEST(KLTiPhotoDatabase, PhotosFromTheCodedStreamCarryTheirRecords) {
     EXPECT_EQ(database->keywordForKey(ns::String::with("1").get())->keyword()->description(), "Favorite");
 }
 
+TEST(KLTiPhotoDatabase, RecordsKeptAfterTheDatabaseIsFreedNoLongerReachIt) {
+    std::string folder = freshFolder("Outlived60");
+    writeLibraryFolder(folder, sampleLibrary(60));
+    auto database = KLTiPhotoDatabase::initWithContentsOfDirectory(folder);
+    ASSERT_TRUE(database);
+    ns::Ref<ImageRecRef> photo = static_cast<ImageRecRef*>(database->photos()->objectAtIndex(0));
+    ns::Ref<Album> roll = static_cast<Album*>(database->rolls()->objectAtIndex(0));
+    ASSERT_EQ(photo->database(), database.get());
+    ASSERT_EQ(roll->database(), database.get());
+    database = nullptr;
+    EXPECT_EQ(photo->database(), nullptr);
+    EXPECT_EQ(roll->database(), nullptr);
+    // Answers from the photo's own record instead of reading a freed database.
+    EXPECT_EQ(value(photo, "caption"), "Photo 1");
+    EXPECT_TRUE(photo->keywords());
+}
+
 TEST(KLTiPhotoDatabase, RefusalsAndMissingComponents) {
     struct Case {
         const char* name;

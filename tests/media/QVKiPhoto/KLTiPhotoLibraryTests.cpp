@@ -34,11 +34,11 @@ ImageRecRef* photo(KLTiPhotoLibrary* library, std::size_t index) {
 }
 
 Bytes albumArchive(std::initializer_list<ns::Object*> objects) {
-    ns::Archiver archiver;
+    auto archiver = ns::make<ns::Archiver>();
     std::int32_t unused = 0;
-    archiver.encodeValueOfObjCType("i", &unused);
-    for (ns::Object* object : objects) archiver.encodeObject(object);
-    auto data = archiver.archiverData();
+    archiver->encodeValueOfObjCType("i", &unused);
+    for (ns::Object* object : objects) archiver->encodeObject(object);
+    auto data = archiver->archiverData();
     return Bytes(data->span().begin(), data->span().end());
 }
 

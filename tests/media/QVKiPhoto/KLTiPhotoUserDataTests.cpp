@@ -113,7 +113,7 @@ TEST(KLTiPhotoUserData, StringsShortsDescriptionsAndRawAtoms) {
     EXPECT_EQ(data->meteringModeDescription(), "Metering mode 9");
     EXPECT_EQ(data->lightSourceDescription(), "D65");
     EXPECT_EQ(data->sensingMethodDescription(), "One-chip colour area");
-    auto* raw = dynamic_cast<ns::Data*>(data->dataForKey(0x12345678));
+    auto* raw = ns::dynamicCast<ns::Data>(data->dataForKey(0x12345678));
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->length(), 3u);
     EXPECT_EQ(text(data->valueForKey("cameraMaker").get()), "Canon");

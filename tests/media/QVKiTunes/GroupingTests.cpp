@@ -130,7 +130,7 @@ TEST_F(LibraryGroupings, BuiltOnceFromTheLibrary) {
     auto trackArtists = library->trackArtists();
     ASSERT_EQ(trackArtists->count(), 5u);
     auto* first = static_cast<KLTiTunesTrackArtist*>(trackArtists->firstObject());
-    EXPECT_TRUE(dynamic_cast<KLTiTunesPlaylistEntry*>(first->tracks()->firstObject()));
+    EXPECT_TRUE(ns::dynamicCast<KLTiTunesPlaylistEntry>(first->tracks()->firstObject()));
     auto artists = library->artists();
     std::vector<std::string> names;
     for (const auto& artist : *artists) names.push_back(static_cast<KLTiTunesArtist*>(artist.get())->artistName()->string());

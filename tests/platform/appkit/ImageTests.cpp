@@ -28,17 +28,17 @@ std::array<int, 4> pixel(const ns::BitmapImageRep* rep, int x, int y) {
 } // namespace
 
 TEST(BitmapImageRep, ThumbnailLayoutAndRefusedLayouts) {
-    ns::BitmapImageRep rep(64, 64, 8, 4, true, false, ns::NSCalibratedRGBColorSpace, 256, 32);
-    EXPECT_EQ(rep.bytesPerRow(), 256);
-    EXPECT_EQ(rep.bitsPerPixel(), 32);
-    EXPECT_EQ(rep.size(), (ns::Size{64, 64}));
-    rep.bitmapData()[256 * 63 + 4 * 63 + 3] = 7;
-    EXPECT_EQ(pixel(&rep, 63, 63)[3], 7);
-    EXPECT_THROW(ns::BitmapImageRep(64, 64, 16, 4, true, false, "", 512, 64), ns::Exception);
-    EXPECT_THROW(ns::BitmapImageRep(64, 64, 8, 4, true, true, "", 256, 32), ns::Exception);
-    EXPECT_THROW(ns::BitmapImageRep(64, 64, 8, 4, true, false, "", 100, 32), ns::Exception);
-    EXPECT_THROW(ns::BitmapImageRep(1 << 20, 1 << 20, 8, 4, true, false, "", 1 << 22, 32), ns::Exception);
-    EXPECT_THROW(rep.getRGBA(64, 0, nullptr), ns::Exception);
+    auto rep = ns::make<ns::BitmapImageRep>(64, 64, 8, 4, true, false, ns::NSCalibratedRGBColorSpace, 256, 32);
+    EXPECT_EQ(rep->bytesPerRow(), 256);
+    EXPECT_EQ(rep->bitsPerPixel(), 32);
+    EXPECT_EQ(rep->size(), (ns::Size{64, 64}));
+    rep->bitmapData()[256 * 63 + 4 * 63 + 3] = 7;
+    EXPECT_EQ(pixel(rep.get(), 63, 63)[3], 7);
+    EXPECT_THROW(ns::make<ns::BitmapImageRep>(64, 64, 16, 4, true, false, "", 512, 64), ns::Exception);
+    EXPECT_THROW(ns::make<ns::BitmapImageRep>(64, 64, 8, 4, true, true, "", 256, 32), ns::Exception);
+    EXPECT_THROW(ns::make<ns::BitmapImageRep>(64, 64, 8, 4, true, false, "", 100, 32), ns::Exception);
+    EXPECT_THROW(ns::make<ns::BitmapImageRep>(1 << 20, 1 << 20, 8, 4, true, false, "", 1 << 22, 32), ns::Exception);
+    EXPECT_THROW(rep->getRGBA(64, 0, nullptr), ns::Exception);
 }
 
 TEST(Image, DecodesEachFormatLazily) {

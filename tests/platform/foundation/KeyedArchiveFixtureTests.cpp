@@ -84,16 +84,16 @@ Ref<ns::Object> expectedValues() {
 TEST(KeyedArchiveFixtures, ValuesWrittenByAnotherWriterReadBackAndRewriteReadably) {
     const std::vector<std::uint8_t> bytes = readFixture("values.bplist");
     Ref<ns::Object> decoded = ns::KeyedUnarchiver::unarchiveObjectWithData(bytes);
-    auto* values = dynamic_cast<ns::MutableDictionary*>(decoded.get());
+    auto* values = ns::dynamicCast<ns::MutableDictionary>(decoded.get());
     ASSERT_NE(values, nullptr);
     EXPECT_TRUE(values->isEqual(expectedValues())) << values->description();
     for (const auto& [key, value] : *values) {
         SCOPED_TRACE(key->description());
-        EXPECT_EQ(value->isa(), dynamic_cast<ns::Dictionary*>(expectedValues().get())->objectForKey(key)->isa());
+        EXPECT_EQ(value->isa(), ns::dynamicCast<ns::Dictionary>(expectedValues().get())->objectForKey(key)->isa());
     }
     EXPECT_EQ(values->objectForKey("shared1"), values->objectForKey("shared2"));
-    EXPECT_TRUE(dynamic_cast<ns::Number*>(values->objectForKey("yes"))->isBoolean());
-    EXPECT_TRUE(dynamic_cast<ns::Number*>(values->objectForKey("real"))->isFloatingPoint());
+    EXPECT_TRUE(ns::dynamicCast<ns::Number>(values->objectForKey("yes"))->isBoolean());
+    EXPECT_TRUE(ns::dynamicCast<ns::Number>(values->objectForKey("real"))->isFloatingPoint());
 
     expectReadableByTheOtherReader(ns::KeyedArchiver::archivedDataWithRootObject(decoded), "values");
 }

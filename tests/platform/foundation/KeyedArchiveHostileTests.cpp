@@ -178,7 +178,7 @@ TEST(KeyedArchiveHostile, SharedReferencesAreDecodedOnce) {
                          {"$top", dict({{"root", ref(2)}})},
                          {"$objects", ns::make<ns::Array>(std::move(objects))}});
     auto root = ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root");
-    auto* outer = dynamic_cast<ns::Array*>(root.get());
+    auto* outer = ns::dynamicCast<ns::Array>(root.get());
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->objectAtIndex(0), outer->objectAtIndex(1));
 }

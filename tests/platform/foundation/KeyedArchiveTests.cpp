@@ -29,21 +29,21 @@ Ref<ns::Object> roundTrip(ns::Object* root) {
 }
 
 std::uint64_t uid(ns::Object* reference) {
-    auto* value = dynamic_cast<ns::KeyedArchiveUID*>(reference);
+    auto* value = ns::dynamicCast<ns::KeyedArchiveUID>(reference);
     EXPECT_NE(value, nullptr);
     return value ? value->value() : 0;
 }
 
 // The archive's entry that `reference` points at.
 ns::Object* entryAt(ns::Dictionary* archive, ns::Object* reference) {
-    auto* objects = dynamic_cast<ns::Array*>(archive->objectForKey("$objects"));
+    auto* objects = ns::dynamicCast<ns::Array>(archive->objectForKey("$objects"));
     return objects->objectAtIndex(uid(reference));
 }
 
 std::string classNameOf(ns::Dictionary* archive, ns::Object* form) {
-    auto* dictionary = dynamic_cast<ns::Dictionary*>(form);
-    auto* description = dynamic_cast<ns::Dictionary*>(entryAt(archive, dictionary->objectForKey("$class")));
-    return dynamic_cast<ns::String*>(description->objectForKey("$classname"))->string();
+    auto* dictionary = ns::dynamicCast<ns::Dictionary>(form);
+    auto* description = ns::dynamicCast<ns::Dictionary>(entryAt(archive, dictionary->objectForKey("$class")));
+    return ns::dynamicCast<ns::String>(description->objectForKey("$classname"))->string();
 }
 
 Ref<ns::MutableArray> arrayOf(std::initializer_list<Ref<ns::Object>> items) {
@@ -94,9 +94,9 @@ TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
         EXPECT_TRUE(decoded->isEqual(original));
         // Mutability survives: the decoded object is of the same foundation class.
         EXPECT_EQ(decoded->isa(), original->isa());
-        if (auto* number = dynamic_cast<ns::Number*>(original.get())) {
-            EXPECT_EQ(dynamic_cast<ns::Number*>(decoded.get())->isBoolean(), number->isBoolean());
-            EXPECT_EQ(dynamic_cast<ns::Number*>(decoded.get())->isFloatingPoint(), number->isFloatingPoint());
+        if (auto* number = ns::dynamicCast<ns::Number>(original.get())) {
+            EXPECT_EQ(ns::dynamicCast<ns::Number>(decoded.get())->isBoolean(), number->isBoolean());
+            EXPECT_EQ(ns::dynamicCast<ns::Number>(decoded.get())->isFloatingPoint(), number->isFloatingPoint());
         }
     }
     EXPECT_EQ(roundTrip(nullptr), nullptr);
@@ -115,30 +115,30 @@ TEST(KeyedArchive, StructureFollowsThePlatformKeyByKey) {
 
     EXPECT_EQ(archive->count(), 4u);
     EXPECT_EQ(archive->objectForKey("$archiver")->description(), "NSKeyedArchiver");
-    EXPECT_EQ(dynamic_cast<ns::Number*>(archive->objectForKey("$version"))->longLongValue(), 100000);
-    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(archive->objectForKey("$version"))->longLongValue(), 100000);
+    auto* top = ns::dynamicCast<ns::Dictionary>(archive->objectForKey("$top"));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->count(), 3u);
-    EXPECT_EQ(dynamic_cast<ns::Number*>(top->objectForKey("top-level int"))->longLongValue(), 7);
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(top->objectForKey("top-level int"))->longLongValue(), 7);
     EXPECT_EQ(uid(top->objectForKey("nothing")), 0u);
-    auto* objects = dynamic_cast<ns::Array*>(archive->objectForKey("$objects"));
+    auto* objects = ns::dynamicCast<ns::Array>(archive->objectForKey("$objects"));
     EXPECT_EQ(objects->objectAtIndex(0)->description(), "$null");
 
-    auto* root = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("root")));
+    auto* root = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("root")));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->count(), 2u); // "$class" and "NS.objects"
     EXPECT_EQ(classNameOf(archive, root), "NSMutableArray");
-    auto* description = dynamic_cast<ns::Dictionary*>(entryAt(archive, root->objectForKey("$class")));
-    auto* chain = dynamic_cast<ns::Array*>(description->objectForKey("$classes"));
+    auto* description = ns::dynamicCast<ns::Dictionary>(entryAt(archive, root->objectForKey("$class")));
+    auto* chain = ns::dynamicCast<ns::Array>(description->objectForKey("$classes"));
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->componentsJoinedByString(" "), "NSMutableArray NSArray NSObject");
-    auto* items = dynamic_cast<ns::Array*>(root->objectForKey("NS.objects"));
+    auto* items = ns::dynamicCast<ns::Array>(root->objectForKey("NS.objects"));
     ASSERT_EQ(items->count(), 4u);
     // The shared string is written once and referenced twice.
     EXPECT_EQ(uid(items->objectAtIndex(0)), uid(items->objectAtIndex(2)));
     EXPECT_EQ(entryAt(archive, items->objectAtIndex(0))->description(), "shared");
-    EXPECT_EQ(dynamic_cast<ns::Number*>(entryAt(archive, items->objectAtIndex(1)))->longLongValue(), 42);
-    auto* mutableString = dynamic_cast<ns::Dictionary*>(entryAt(archive, items->objectAtIndex(3)));
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(entryAt(archive, items->objectAtIndex(1)))->longLongValue(), 42);
+    auto* mutableString = ns::dynamicCast<ns::Dictionary>(entryAt(archive, items->objectAtIndex(3)));
     EXPECT_EQ(classNameOf(archive, mutableString), "NSMutableString");
     EXPECT_EQ(mutableString->objectForKey("NS.string")->description(), "m");
     // $null, the string, the number, the mutable string and its class, the array and its class.
@@ -156,25 +156,25 @@ TEST(KeyedArchive, ValueFormsUseThePlatformKeys) {
     archiver->encodeObject(ns::DecimalNumber::decimalNumberWithString("-70000.50"), "decimal");
     archiver->finishEncoding();
     ns::Dictionary* archive = archiver->propertyList();
-    auto* top = dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"));
+    auto* top = ns::dynamicCast<ns::Dictionary>(archive->objectForKey("$top"));
 
-    auto* dictionaryForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("dictionary")));
+    auto* dictionaryForm = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("dictionary")));
     EXPECT_EQ(classNameOf(archive, dictionaryForm), "NSMutableDictionary");
-    auto* keys = dynamic_cast<ns::Array*>(dictionaryForm->objectForKey("NS.keys"));
-    auto* values = dynamic_cast<ns::Array*>(dictionaryForm->objectForKey("NS.objects"));
+    auto* keys = ns::dynamicCast<ns::Array>(dictionaryForm->objectForKey("NS.keys"));
+    auto* values = ns::dynamicCast<ns::Array>(dictionaryForm->objectForKey("NS.objects"));
     EXPECT_EQ(entryAt(archive, keys->objectAtIndex(0))->description(), "key");
     EXPECT_EQ(entryAt(archive, values->objectAtIndex(0))->description(), "value");
 
-    auto* rect = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("rect")));
+    auto* rect = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("rect")));
     EXPECT_EQ(classNameOf(archive, rect), "NSValue");
-    EXPECT_EQ(dynamic_cast<ns::Number*>(rect->objectForKey("NS.special"))->longLongValue(), 3);
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(rect->objectForKey("NS.special"))->longLongValue(), 3);
     EXPECT_EQ(entryAt(archive, rect->objectForKey("NS.rectval"))->description(), "{{1, 2}, {3, 4}}");
-    auto* range = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("range")));
-    EXPECT_EQ(dynamic_cast<ns::Number*>(range->objectForKey("NS.special"))->longLongValue(), 4);
+    auto* range = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("range")));
+    EXPECT_EQ(ns::dynamicCast<ns::Number>(range->objectForKey("NS.special"))->longLongValue(), 4);
     EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.location"))->description(), "5");
     EXPECT_EQ(entryAt(archive, range->objectForKey("NS.rangeval.length"))->description(), "6");
 
-    auto* decimal = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("decimal")));
+    auto* decimal = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("decimal")));
     EXPECT_EQ(classNameOf(archive, decimal), "NSDecimalNumber");
     // Compact: 700005 x 10^-1, and 700005 (0xAAE65) needs two 16-bit words.
     EXPECT_EQ(decimal->objectForKey("NS.exponent")->description(), "-1");
@@ -182,7 +182,7 @@ TEST(KeyedArchive, ValueFormsUseThePlatformKeys) {
     EXPECT_EQ(decimal->objectForKey("NS.negative")->description(), "1");
     EXPECT_TRUE(decimal->objectForKey("NS.mantissa")->isEqual(ns::Data::with(std::string_view("\x65\xae\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0", 16))));
 
-    auto* data = dynamic_cast<ns::Dictionary*>(entryAt(archive, top->objectForKey("data")));
+    auto* data = ns::dynamicCast<ns::Dictionary>(entryAt(archive, top->objectForKey("data")));
     EXPECT_EQ(classNameOf(archive, data), "NSMutableData");
     EXPECT_TRUE(data->objectForKey("NS.data")->isEqual(ns::Data::with("\x09")));
 }
@@ -209,12 +209,12 @@ TEST(KeyedArchive, CustomTreeSharesObjectsAndSubstitutesOnDecode) {
     archiver->finishEncoding();
     // The shared leaf is one entry that both of its parents refer to.
     ns::Dictionary* archive = archiver->propertyList();
-    auto* rootForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, dynamic_cast<ns::Dictionary*>(archive->objectForKey("$top"))->objectForKey("root")));
-    auto* rightForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.right")));
+    auto* rootForm = ns::dynamicCast<ns::Dictionary>(entryAt(archive, ns::dynamicCast<ns::Dictionary>(archive->objectForKey("$top"))->objectForKey("root")));
+    auto* rightForm = ns::dynamicCast<ns::Dictionary>(entryAt(archive, rootForm->objectForKey("KA.right")));
     EXPECT_EQ(uid(rootForm->objectForKey("KA.left")), uid(rightForm->objectForKey("KA.left")));
     EXPECT_EQ(rootForm->objectForKey("KATestNode")->description(), "1");
     EXPECT_EQ(classNameOf(archive, entryAt(archive, rootForm->objectForKey("KA.operation"))), "KATestOperation");
-    auto* operationForm = dynamic_cast<ns::Dictionary*>(entryAt(archive, rootForm->objectForKey("KA.operation")));
+    auto* operationForm = ns::dynamicCast<ns::Dictionary>(entryAt(archive, rootForm->objectForKey("KA.operation")));
     EXPECT_EQ(operationForm->count(), 1u); // by class name only
 
     auto decoded = ns::dynamicCast<katest::Node>(ns::KeyedUnarchiver::unarchiveObjectWithData(archiver->encodedData()));
@@ -312,7 +312,7 @@ TEST(KeyedArchive, EscapesKeysThatLookLikeTheArchivesOwn) {
     auto archiver = ns::make<ns::KeyedArchiver>();
     archiver->encodeInt(1, "$class");
     archiver->finishEncoding();
-    auto* top = dynamic_cast<ns::Dictionary*>(archiver->propertyList()->objectForKey("$top"));
+    auto* top = ns::dynamicCast<ns::Dictionary>(archiver->propertyList()->objectForKey("$top"));
     EXPECT_NE(top->objectForKey("$$class"), nullptr);
     EXPECT_EQ(top->objectForKey("$class"), nullptr);
 }

@@ -108,16 +108,17 @@ TEST(Runtime, MetaclassOperationsAreTypedVirtualsThatSubclassesInherit) {
 }
 
 TEST(Runtime, InitializeRunsOnceForTheClassItselfAfterItsSuperclass) {
-    EXPECT_EQ(shapeInitializeCount, 0);
+    // Counted from here: tests that share a process run initializers again in each test.
+    int shapesBefore = shapeInitializeCount, squaresBefore = squareInitializeCount;
     ns::Ref<ns::Object> tile = ns::Class::named("Tile")->createInstance();
     ASSERT_TRUE(tile);
     EXPECT_TRUE(tile->isKindOfClass(Shape::classObject()));
-    EXPECT_EQ(shapeInitializeCount, 1);
-    EXPECT_EQ(squareInitializeCount, 1); // Tile has no initializer of its own: Square's is not run again
+    EXPECT_EQ(shapeInitializeCount - shapesBefore, 1);
+    EXPECT_EQ(squareInitializeCount - squaresBefore, 1); // Tile has no initializer of its own: Square's is not run again
     ns::make<Square>();
     ns::make<Shape>();
-    EXPECT_EQ(shapeInitializeCount, 1);
-    EXPECT_EQ(squareInitializeCount, 1);
+    EXPECT_EQ(shapeInitializeCount - shapesBefore, 1);
+    EXPECT_EQ(squareInitializeCount - squaresBefore, 1);
 }
 
 TEST(Runtime, ReferenceCountsFreeObjectsWhenTheLastOwnerGoes) {

@@ -68,7 +68,7 @@ TEST(ProcessInfo, NameArgumentsAndEnvironment) {
     EXPECT_EQ(info->processIdentifier(), getpid());
     ASSERT_FALSE(info->arguments().empty());
     EXPECT_EQ(ns::path::lastPathComponent(info->arguments().front()), "foundation_tests");
-    EXPECT_EQ(info->arguments().size() > 1, true) << "CTest passes the test filter";
+    EXPECT_EQ(info->arguments(), testing::internal::GetArgvs());
     EXPECT_TRUE(info->executablePath().starts_with("/"));
     setenv("QUIVERA_PROBE", "a=b", 1);
     auto environment = info->environment();

@@ -40,46 +40,46 @@ TEST(UserDefaults, ValuesWrittenAtomicallyAndReadBack) {
     TestFolder dir;
     std::string folder = dir / "config/Quivera";
     {
-        UserDefaults defaults(domainName, folder);
-        defaults.setObjectForKey(str("Version: 1.0 Intel"), "LastUsedVersion");
-        defaults.setBoolForKey(true, "I18NDebug");
-        defaults.setIntegerForKey(250, "ZNRDocumentWindowMaxZoom");
-        defaults.setFloatForKey(0.5f, "Threshold");
+        auto defaults = ns::make<ns::UserDefaults>(domainName, folder);
+        defaults->setObjectForKey(str("Version: 1.0 Intel"), "LastUsedVersion");
+        defaults->setBoolForKey(true, "I18NDebug");
+        defaults->setIntegerForKey(250, "ZNRDocumentWindowMaxZoom");
+        defaults->setFloatForKey(0.5f, "Threshold");
         auto zooms = ns::make<ns::MutableArray>();
         zooms->addObject(ns::Number::withInt(50));
         zooms->addObject(ns::Number::withInt(100));
-        defaults.setObjectForKey(zooms, "QVPersistentZoomPercentages");
+        defaults->setObjectForKey(zooms, "QVPersistentZoomPercentages");
         zooms->addObject(ns::Number::withInt(400)); // the stored value is a copy
         EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(folder)) << "nothing written before synchronize";
-        ASSERT_TRUE(defaults.synchronize());
+        ASSERT_TRUE(defaults->synchronize());
     }
     std::string file = folder + "/org.quivera.tests.plist";
     EXPECT_EQ(*ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(folder),
               std::vector<std::string>{"org.quivera.tests.plist"});
     EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(readPlist(file)));
 
-    UserDefaults again(domainName, folder);
-    EXPECT_EQ(again.stringForKey("LastUsedVersion"), "Version: 1.0 Intel");
-    EXPECT_TRUE(again.boolForKey("I18NDebug"));
-    EXPECT_EQ(again.integerForKey("ZNRDocumentWindowMaxZoom"), 250);
-    EXPECT_FLOAT_EQ(again.floatForKey("Threshold"), 0.5f);
-    auto zooms = again.arrayForKey("QVPersistentZoomPercentages");
+    auto again = ns::make<ns::UserDefaults>(domainName, folder);
+    EXPECT_EQ(again->stringForKey("LastUsedVersion"), "Version: 1.0 Intel");
+    EXPECT_TRUE(again->boolForKey("I18NDebug"));
+    EXPECT_EQ(again->integerForKey("ZNRDocumentWindowMaxZoom"), 250);
+    EXPECT_FLOAT_EQ(again->floatForKey("Threshold"), 0.5f);
+    auto zooms = again->arrayForKey("QVPersistentZoomPercentages");
     ASSERT_TRUE(zooms);
     EXPECT_EQ(zooms->count(), 2u);
-    EXPECT_FALSE(again.dictionaryForKey("QVPersistentZoomPercentages")) << "typed getters refuse other types";
+    EXPECT_FALSE(again->dictionaryForKey("QVPersistentZoomPercentages")) << "typed getters refuse other types";
 
-    again.removeObjectForKey("I18NDebug");
-    again.setObjectForKey(nullptr, "Threshold");
-    ASSERT_TRUE(again.synchronize());
-    UserDefaults third(domainName, folder);
-    EXPECT_FALSE(third.objectForKey("I18NDebug"));
-    EXPECT_FALSE(third.objectForKey("Threshold"));
-    EXPECT_TRUE(third.objectForKey("LastUsedVersion"));
+    again->removeObjectForKey("I18NDebug");
+    again->setObjectForKey(nullptr, "Threshold");
+    ASSERT_TRUE(again->synchronize());
+    auto third = ns::make<ns::UserDefaults>(domainName, folder);
+    EXPECT_FALSE(third->objectForKey("I18NDebug"));
+    EXPECT_FALSE(third->objectForKey("Threshold"));
+    EXPECT_TRUE(third->objectForKey("LastUsedVersion"));
 }
 
 TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
     TestFolder dir;
-    UserDefaults defaults(domainName, dir.path());
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
     struct Case {
         const char* key;
         ns::Ref<ns::Object> value;
@@ -97,37 +97,37 @@ TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
         {"boolean", ns::Number::withBool(true).get(), true, 1, "1"},
         {"array", ns::make<ns::Array>().get(), false, 0, std::nullopt},
     };
-    for (const Case& c : cases) defaults.setObjectForKey(c.value, c.key);
+    for (const Case& c : cases) defaults->setObjectForKey(c.value, c.key);
     for (const Case& c : cases) {
-        EXPECT_EQ(defaults.boolForKey(c.key), c.asBool) << c.key;
-        EXPECT_EQ(defaults.integerForKey(c.key), c.asInteger) << c.key;
-        EXPECT_EQ(defaults.stringForKey(c.key), c.asString) << c.key;
+        EXPECT_EQ(defaults->boolForKey(c.key), c.asBool) << c.key;
+        EXPECT_EQ(defaults->integerForKey(c.key), c.asInteger) << c.key;
+        EXPECT_EQ(defaults->stringForKey(c.key), c.asString) << c.key;
     }
-    EXPECT_FALSE(defaults.boolForKey("absent"));
-    EXPECT_EQ(defaults.integerForKey("absent"), 0);
-    EXPECT_FALSE(defaults.stringForKey("absent"));
-    EXPECT_DOUBLE_EQ(defaults.doubleForKey("text"), 42);
+    EXPECT_FALSE(defaults->boolForKey("absent"));
+    EXPECT_EQ(defaults->integerForKey("absent"), 0);
+    EXPECT_FALSE(defaults->stringForKey("absent"));
+    EXPECT_DOUBLE_EQ(defaults->doubleForKey("text"), 42);
 }
 
 TEST(UserDefaults, ApplicationValuesHideGlobalOnesWhichHideRegisteredOnes) {
     TestFolder dir;
     writeText(dir / ".GlobalPreferences.plist",
               "{ AppleLanguages = (English); Shared = global; OnlyGlobal = yes; }");
-    UserDefaults defaults(domainName, dir.path());
-    defaults.registerDefaults(dictionaryOf({{"Shared", str("registered")},
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
+    defaults->registerDefaults(dictionaryOf({{"Shared", str("registered")},
                                             {"LastUsedVersion", str("")},
                                             {"OnlyRegistered", str("registered")}}));
-    EXPECT_EQ(defaults.stringForKey("Shared"), "global");
-    EXPECT_EQ(defaults.stringForKey("OnlyRegistered"), "registered");
-    EXPECT_EQ(defaults.stringForKey("LastUsedVersion"), "");
-    defaults.setObjectForKey(str("application"), "Shared");
-    EXPECT_EQ(defaults.stringForKey("Shared"), "application");
-    EXPECT_TRUE(defaults.arrayForKey("AppleLanguages"));
-    auto all = defaults.dictionaryRepresentation();
+    EXPECT_EQ(defaults->stringForKey("Shared"), "global");
+    EXPECT_EQ(defaults->stringForKey("OnlyRegistered"), "registered");
+    EXPECT_EQ(defaults->stringForKey("LastUsedVersion"), "");
+    defaults->setObjectForKey(str("application"), "Shared");
+    EXPECT_EQ(defaults->stringForKey("Shared"), "application");
+    EXPECT_TRUE(defaults->arrayForKey("AppleLanguages"));
+    auto all = defaults->dictionaryRepresentation();
     EXPECT_EQ(all->objectForKey("Shared")->description(), "application");
     EXPECT_EQ(all->objectForKey("OnlyGlobal")->description(), "yes");
     EXPECT_EQ(all->objectForKey("OnlyRegistered")->description(), "registered");
-    EXPECT_FALSE(defaults.persistentDomainForName(domainName)->objectForKey("OnlyRegistered"))
+    EXPECT_FALSE(defaults->persistentDomainForName(domainName)->objectForKey("OnlyRegistered"))
         << "registered defaults are never written";
 }
 
@@ -150,42 +150,42 @@ TEST(UserDefaults, OtherApplicationsDomainsByName) {
               "<key>iTunesRecentDatabases</key><array>"
               "<string>file://localhost/Users/x/Music/iTunes/iTunes%20Music%20Library.xml</string>"
               "</array></dict></plist>");
-    UserDefaults defaults(domainName, dir.path());
-    auto iApps = defaults.persistentDomainForName("com.apple.iApps");
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
+    auto iApps = defaults->persistentDomainForName("com.apple.iApps");
     ASSERT_TRUE(iApps);
     auto* recent = ns::dynamicCast<ns::Array>(iApps->objectForKey("iTunesRecentDatabases"));
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->count(), 1u);
-    EXPECT_FALSE(defaults.persistentDomainForName("com.apple.dock")) << "a domain without a file has no values";
-    EXPECT_FALSE(defaults.objectForKey("iTunesRecentDatabases")) << "other domains are not searched";
+    EXPECT_FALSE(defaults->persistentDomainForName("com.apple.dock")) << "a domain without a file has no values";
+    EXPECT_FALSE(defaults->objectForKey("iTunesRecentDatabases")) << "other domains are not searched";
 
-    defaults.setPersistentDomainForName(dictionaryOf({{"orientation", str("left")}}), "com.apple.dock");
-    ASSERT_TRUE(defaults.synchronize());
+    defaults->setPersistentDomainForName(dictionaryOf({{"orientation", str("left")}}), "com.apple.dock");
+    ASSERT_TRUE(defaults->synchronize());
     auto dock = ns::dynamicCast<ns::Dictionary>(readPlist(dir / "com.apple.dock.plist"));
     ASSERT_TRUE(dock);
     EXPECT_EQ(dock->objectForKey("orientation")->description(), "left");
-    defaults.removePersistentDomainForName("com.apple.dock");
-    ASSERT_TRUE(defaults.synchronize());
+    defaults->removePersistentDomainForName("com.apple.dock");
+    ASSERT_TRUE(defaults->synchronize());
     EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(dir / "com.apple.dock.plist"));
 }
 
 TEST(UserDefaults, DomainNamesAreFileNamesInTheDefaultsFolder) {
     TestFolder dir;
-    UserDefaults defaults(domainName, dir.path());
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
     const std::string_view badNames[] = {"", "../escape", "a/b", ".hidden", "..", std::string_view("a\0b", 3)};
     for (std::string_view bad : badNames) {
-        EXPECT_THROW(defaults.persistentDomainForName(bad), ns::Exception) << bad;
-        EXPECT_THROW(defaults.setPersistentDomainForName(dictionaryOf({}), bad), ns::Exception) << bad;
+        EXPECT_THROW(defaults->persistentDomainForName(bad), ns::Exception) << bad;
+        EXPECT_THROW(defaults->setPersistentDomainForName(dictionaryOf({}), bad), ns::Exception) << bad;
     }
-    EXPECT_EQ(defaults.pathForPersistentDomain(ns::NSGlobalDomain), dir / ".GlobalPreferences.plist");
+    EXPECT_EQ(defaults->pathForPersistentDomain(ns::NSGlobalDomain), dir / ".GlobalPreferences.plist");
 }
 
 TEST(UserDefaults, OnlyPropertyListsAreStored) {
     TestFolder dir;
-    UserDefaults defaults(domainName, dir.path());
-    defaults.setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(0), "When");
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
+    defaults->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(0), "When");
     try {
-        defaults.setObjectForKey(ns::FileManager::defaultManager(), "Manager");
+        defaults->setObjectForKey(ns::FileManager::defaultManager(), "Manager");
         ADD_FAILURE() << "no exception";
     } catch (const ns::Exception& e) {
         EXPECT_EQ(e.name(), "NSInvalidArgumentException");
@@ -193,9 +193,9 @@ TEST(UserDefaults, OnlyPropertyListsAreStored) {
     }
     auto nested = ns::make<ns::MutableArray>();
     nested->addObject(ns::FileManager::defaultManager());
-    EXPECT_THROW(defaults.setObjectForKey(nested, "Nested"), ns::Exception);
-    EXPECT_FALSE(defaults.objectForKey("Manager"));
-    EXPECT_TRUE(ns::dynamicCast<ns::Date>(defaults.objectForKey("When")));
+    EXPECT_THROW(defaults->setObjectForKey(nested, "Nested"), ns::Exception);
+    EXPECT_FALSE(defaults->objectForKey("Manager"));
+    EXPECT_TRUE(ns::dynamicCast<ns::Date>(defaults->objectForKey("When")));
 }
 
 TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
@@ -211,44 +211,44 @@ TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
     for (const Case& c : cases) {
         writeText(file, c.contents);
         ns::LogCapture log;
-        UserDefaults defaults(domainName, dir.path());
-        EXPECT_FALSE(defaults.objectForKey("Broken"));
+        auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
+        EXPECT_FALSE(defaults->objectForKey("Broken"));
         ASSERT_EQ(log.messages().size(), 1u);
         EXPECT_TRUE(log.contains(file)) << log.messages().front();
         EXPECT_TRUE(log.contains(c.aside)) << log.messages().front();
         auto kept = ns::FileManager::defaultManager()->contentsAtPath(c.aside);
         ASSERT_TRUE(kept) << "the unreadable file is kept for the user";
         EXPECT_EQ(kept->view(), c.contents);
-        defaults.setObjectForKey(str("fresh"), "Value");
-        ASSERT_TRUE(defaults.synchronize());
+        defaults->setObjectForKey(str("fresh"), "Value");
+        ASSERT_TRUE(defaults->synchronize());
         EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(readPlist(file)));
     }
 }
 
 TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
     TestFolder dir;
-    UserDefaults mine(domainName, dir.path());
-    mine.setObjectForKey(str("first"), "Key");
-    ASSERT_TRUE(mine.synchronize());
+    auto mine = ns::make<ns::UserDefaults>(domainName, dir.path());
+    mine->setObjectForKey(str("first"), "Key");
+    ASSERT_TRUE(mine->synchronize());
 
-    UserDefaults theirs(domainName, dir.path());
-    theirs.setObjectForKey(str("second, and longer"), "Key");
-    ASSERT_TRUE(theirs.synchronize());
+    auto theirs = ns::make<ns::UserDefaults>(domainName, dir.path());
+    theirs->setObjectForKey(str("second, and longer"), "Key");
+    ASSERT_TRUE(theirs->synchronize());
 
-    EXPECT_EQ(mine.stringForKey("Key"), "first");
-    ASSERT_TRUE(mine.synchronize());
-    EXPECT_EQ(mine.stringForKey("Key"), "second, and longer");
+    EXPECT_EQ(mine->stringForKey("Key"), "first");
+    ASSERT_TRUE(mine->synchronize());
+    EXPECT_EQ(mine->stringForKey("Key"), "second, and longer");
 }
 
 TEST(UserDefaults, UnwritableFolderFailsLoudly) {
     TestFolder dir;
     writeText(dir / "file", "");
-    UserDefaults defaults(domainName, dir / "file");
-    defaults.setBoolForKey(true, "Key");
+    auto defaults = ns::make<ns::UserDefaults>(domainName, dir / "file");
+    defaults->setBoolForKey(true, "Key");
     ns::LogCapture log;
-    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(defaults->synchronize());
     EXPECT_TRUE(log.contains(domainName));
-    EXPECT_TRUE(defaults.boolForKey("Key")) << "the value stays for a later attempt";
+    EXPECT_TRUE(defaults->boolForKey("Key")) << "the value stays for a later attempt";
 }
 
 TEST(UserDefaults, StandardDefaultsLiveInTheConfigurationFolder) {
