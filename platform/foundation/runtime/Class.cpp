@@ -11,6 +11,7 @@ struct Registry {
     std::vector<Class*> ordered;
     StringMap<Class*> byName;
     std::string currentImage;
+    const void* currentImageBase = nullptr; // load address of the registering module
 };
 
 Registry& registry() {
@@ -134,6 +135,21 @@ void Class::registerClass(Class* cls) {
     r.byName.emplace(cls->name_, cls);
 }
 
+void Class::registerClass(Class* cls, const void* classObjectFunction) {
+    auto& r = registry();
+    Dl_info info{};
+    // A module's own class object comes from its own code. A foreign address
+    // means the dynamic loader bound the C++ name to another module's symbol,
+    // and the module's own class would go missing without a word.
+    if (cls && r.currentImageBase && dladdr(classObjectFunction, &info) &&
+        info.dli_fbase != r.currentImageBase)
+        raise(NSInternalInconsistencyException,
+              "the class %@ registered by %@ comes from %@: another module exports the same C++ name, so "
+              "the loader bound it there (export only what a module offers)",
+              cls->name_, r.currentImage, info.dli_fname ? info.dli_fname : "another module");
+    registerClass(cls);
+}
+
 void ensureClassInitialized(Class* cls) { cls->ensureInitialized(); }
 
 std::size_t Class::registrationCount() { return registry().ordered.size(); }
@@ -152,11 +168,15 @@ void registerLibraryClasses(const void* address, void (*registration)()) {
     auto& r = registry();
     std::string previous = r.currentImage;
     Dl_info info{};
-    r.currentImage = dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+    const void* previousBase = r.currentImageBase;
+    bool found = dladdr(address, &info) && info.dli_fname;
+    r.currentImage = found ? info.dli_fname : "";
+    r.currentImageBase = found ? info.dli_fbase : nullptr;
     try {
         registration();
     } catch (const Exception& e) {
         r.currentImage = previous;
+        r.currentImageBase = previousBase;
         // An exception must not cross the dynamic loader: a collector (a bundle
         // being loaded) takes the reason; without one, the start-up fails as before.
         if (!activeCollector()) throw;
@@ -164,6 +184,7 @@ void registerLibraryClasses(const void* address, void (*registration)()) {
         return;
     }
     r.currentImage = previous;
+    r.currentImageBase = previousBase;
 }
 
 } // namespace ns

@@ -76,6 +76,10 @@ public:
     static std::vector<Class*> subclassesOf(const Class* base);
     // Registers `cls` (its superclasses first) under its name; registering again is harmless.
     static void registerClass(Class* cls);
+    // The same, inside a library's registration function, after checking that
+    // `classObjectFunction` (the address of the class's classObject as the
+    // registering module sees it) lies in that module.
+    static void registerClass(Class* cls, const void* classObjectFunction);
     // Number of registrations so far; bundles read it around loading to find their classes.
     static std::size_t registrationCount();
 
@@ -119,7 +123,7 @@ typename T::Meta* metaclassCast(Class* cls) {
 
 template <class T>
 void registerClass() {
-    Class::registerClass(T::classObject());
+    Class::registerClass(T::classObject(), reinterpret_cast<const void*>(&T::classObject));
 }
 
 // Runs a library's registration function, recording which module registered each class.
