@@ -8,6 +8,13 @@ function(quivera_library name folder)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  quivera_hide_symbols(${name})
+endfunction()
+
+# Only what is marked NS_EXPORT leaves a library or bundle, so two modules can
+# use the same C++ names without one binding to the other's.
+function(quivera_hide_symbols name)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # quivera_tests(NAME FOLDER DEPS ...)

@@ -4,4 +4,4 @@
 // every other class answers itself.
 #include "foundation/runtime/Class.h"
 
-ns::Class* KLTEffectiveClass(ns::Class* cls);
+NS_EXPORT ns::Class* KLTEffectiveClass(ns::Class* cls);

@@ -25,6 +25,8 @@ void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
         .method("expressionValueWithObject:context:", &KLTExpression::expressionValueWithObject);
 }
 
+std::string KLTExpression::Meta::displayName() const { return name(); }
+
 Ref<KLTExpression> KLTExpression::Meta::expression() {
     return dynamicCast<KLTExpression>(createInstance());
 }

@@ -4,10 +4,10 @@
 #include "foundation/time/CalendarDate.h"
 
 // Midnight of the day in `zone` (nil: the default time zone).
-ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day,
+NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateAtMidnight(int year, unsigned month, unsigned day,
                                             ns::TimeZone* zone = nullptr);
 
 // The names of the predicate functions the platform's expressions know,
 // without private names. This platform has no predicate functions, so the
 // array is empty.
-ns::Ref<ns::MutableArray> KLTGetPredicateFunctionNames();
+NS_EXPORT ns::Ref<ns::MutableArray> KLTGetPredicateFunctionNames();

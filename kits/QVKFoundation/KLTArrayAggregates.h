@@ -8,4 +8,4 @@
 
 #include <string_view>
 
-ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, std::string_view key);
+NS_EXPORT ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, std::string_view key);

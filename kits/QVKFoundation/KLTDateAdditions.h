@@ -5,4 +5,4 @@
 // The date `days` calendar days after `date` (before it for a negative count),
 // at the same time of day in the date's time zone (a plain date is taken in
 // the default zone), as a calendar date keeping that zone and format.
-ns::Ref<ns::CalendarDate> KLTDateByAddingDays(const ns::Date* date, int days);
+NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateByAddingDays(const ns::Date* date, int days);

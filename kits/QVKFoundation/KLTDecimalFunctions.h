@@ -5,15 +5,15 @@
 #include "foundation/decimal/DecimalNumber.h"
 
 // The greatest integral value not above `number`.
-ns::CalculationError NSDecimalFloor(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalFloor(ns::Decimal& result, const ns::Decimal& number);
 // The least integral value not below `number`.
-ns::CalculationError NSDecimalCeil(ns::Decimal& result, const ns::Decimal& number);
-ns::CalculationError NSDecimalAbsolute(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalCeil(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalAbsolute(ns::Decimal& result, const ns::Decimal& number);
 // -1, 0 or 1; not-a-number stays not-a-number.
-ns::CalculationError NSDecimalSign(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalSign(ns::Decimal& result, const ns::Decimal& number);
 
 // The square root, to 38 digits and then to the behaviour's scale with its
 // rounding mode (nil: the default handler's). A negative value or
 // not-a-number has no decimal root and gives not-a-number.
-ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const ns::DecimalNumber* number,
+NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const ns::DecimalNumber* number,
                                                               const ns::DecimalNumberBehaviors* behavior);

@@ -6,4 +6,4 @@
 // cannot be a decimal and raises NSInvalidArgumentException.
 #include "foundation/decimal/DecimalNumber.h"
 
-ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);
+NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);

@@ -10,12 +10,12 @@
 // `selector` (inherited ones included), replacing any method of that name.
 // Answers false, changing nothing, when `cls` has no method `selector`.
 // Also answered by every class as "aliasInstanceMethodWithSelector:toSelector:".
-bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL alias);
+NS_EXPORT bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL alias);
 
 // Logs that `receiver` was sent the deprecated `method`, with a note on what
 // to use instead; once per class and method, so a loop does not flood the log.
 // Also answered by every object as "deprecatedMethod:withNote:".
-void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, std::string_view note);
+NS_EXPORT void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, std::string_view note);
 
 // Adds the two operations above to the runtime's root class.
-void KLTRegisterObjectAdditions();
+NS_EXPORT void KLTRegisterObjectAdditions();

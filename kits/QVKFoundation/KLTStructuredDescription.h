@@ -7,7 +7,7 @@
 
 // The root class's entries: the class name under "class" and, for objects
 // that add nothing, their description under "description".
-void KLTDescribeObjectWithDictionary(const ns::Object* object, ns::MutableDictionary* dictionary);
+NS_EXPORT void KLTDescribeObjectWithDictionary(const ns::Object* object, ns::MutableDictionary* dictionary);
 // The object's structured description: a dictionary for most objects, an
 // array of structured descriptions for an array, nil for nil.
-ns::Ref<ns::Object> KLTStructuredDescription(ns::Object* object);
+NS_EXPORT ns::Ref<ns::Object> KLTStructuredDescription(ns::Object* object);

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class KLTiPhotoCodedStreamData : public KLTStreamData {
+class NS_EXPORT KLTiPhotoCodedStreamData : public KLTStreamData {
     NS_OBJECT(KLTiPhotoCodedStreamData, KLTStreamData)
 
     KLTiPhotoCodedStreamData() = default;

@@ -10,7 +10,7 @@
 
 class KLTiPhotoDatabase;
 
-class KLTiPhotoDirectories : public ns::Object {
+class NS_EXPORT KLTiPhotoDirectories : public ns::Object {
     NS_OBJECT(KLTiPhotoDirectories, ns::Object)
 
     KLTiPhotoDirectories() = default;

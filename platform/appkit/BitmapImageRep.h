@@ -11,10 +11,10 @@
 
 namespace ns {
 
-extern const char* const NSCalibratedRGBColorSpace;
-extern const char* const NSDeviceRGBColorSpace;
+extern NS_EXPORT const char* const NSCalibratedRGBColorSpace;
+extern NS_EXPORT const char* const NSDeviceRGBColorSpace;
 
-class BitmapImageRep : public Object {
+class NS_EXPORT BitmapImageRep : public Object {
     NS_OBJECT(BitmapImageRep, Object)
 
     BitmapImageRep() = default;

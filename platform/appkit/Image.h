@@ -11,7 +11,7 @@
 
 namespace ns {
 
-class Image : public Object {
+class NS_EXPORT Image : public Object {
     NS_OBJECT(Image, Object)
 
     Image() = default;

@@ -2,6 +2,7 @@
 // Decoding of image files into 8-bit red, green, blue, alpha rows (alpha not
 // premultiplied), by format: libjpeg for JPEG, libpng for PNG, libtiff for
 // TIFF, chosen by the file's first bytes, not its name.
+#include "foundation/runtime/Export.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,16 +10,16 @@
 
 namespace ns {
 
-struct DecodedImage {
+struct NS_EXPORT DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
 
 // Nothing for a missing, unknown, damaged or oversized file.
-std::optional<DecodedImage> decodeImageFile(const std::string& path);
+NS_EXPORT std::optional<DecodedImage> decodeImageFile(const std::string& path);
 // Only the pixel size, without decoding the pixels (JPEG and PNG read their
 // headers; TIFF its directory).
-std::optional<std::pair<int, int>> imageFilePixelSize(const std::string& path);
+NS_EXPORT std::optional<std::pair<int, int>> imageFilePixelSize(const std::string& path);
 
 } // namespace ns

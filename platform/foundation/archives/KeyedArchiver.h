@@ -17,7 +17,7 @@
 
 namespace ns {
 
-class KeyedArchiver : public Coder {
+class NS_EXPORT KeyedArchiver : public Coder {
     NS_OBJECT(KeyedArchiver, Coder)
 
     // Writes into new data, answered by encodedData after finishEncoding.

@@ -18,7 +18,7 @@ namespace ns {
 class Array;
 class Number;
 
-class KeyedUnarchiver : public Coder {
+class NS_EXPORT KeyedUnarchiver : public Coder {
     NS_OBJECT(KeyedUnarchiver, Coder)
 
     // initForReadingWithData: reads the property list and checks the archive's frame.

@@ -9,7 +9,7 @@
 
 namespace ns {
 
-class Notification : public Object {
+class NS_EXPORT Notification : public Object {
     NS_OBJECT(Notification, Object)
 
     Notification(std::string name, Object* object, Dictionary* userInfo = nullptr);

@@ -24,6 +24,8 @@ unsigned tablesGeneration = 1;
 
 } // namespace
 
+std::string Class::description() const { return name_; }
+
 bool Class::isSubclassOfClass(const Class* other) const {
     for (const Class* c = this; c; c = c->superclass_)
         if (c == other) return true;

@@ -22,18 +22,18 @@ class ClassBuilder;
 
 using MethodImp = std::function<Ref<Object>(Object* self, Object* const* args)>;
 
-struct Method {
+struct NS_EXPORT Method {
     SEL selector;
     int arity = 0;
     MethodImp imp;
 };
 
-struct Property {
+struct NS_EXPORT Property {
     std::function<Ref<Object>(Object* self)> getter;
     std::function<void(Object* self, Object* value)> setter; // empty: read-only
 };
 
-class Class : public Object {
+class NS_EXPORT Class : public Object {
 public:
     const std::string& name() const { return name_; }
     Class* superclass() const { return superclass_; }
@@ -62,7 +62,8 @@ public:
     void addClassMethod(Method method);
     void addProperty(std::string key, Property property);
 
-    std::string description() const override { return name_; }
+    // Out of line, so that the class of class objects has one vtable and type information.
+    std::string description() const override;
 
 protected:
     const Method* lookupMethod(SEL sel) const override { return classMethodForSelector(sel); }
@@ -127,12 +128,12 @@ void registerClass() {
 }
 
 // Runs a library's registration function, recording which module registered each class.
-void registerLibraryClasses(const void* address, void (*registration)());
+NS_EXPORT void registerLibraryClasses(const void* address, void (*registration)());
 
 // While one lives (around loading a bundle), a library whose registration
 // raises (two classes of one name) leaves the reason here instead of letting
 // the exception cross the dynamic loader.
-class RegistrationFailureCollector {
+class NS_EXPORT RegistrationFailureCollector {
 public:
     RegistrationFailureCollector();
     ~RegistrationFailureCollector();

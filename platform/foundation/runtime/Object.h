@@ -29,15 +29,17 @@ struct AssociationKey {};
 
 // Declares the runtime side of a class inside its body: the class object, the
 // typed link to it and the superclass alias `super`. Leaves access public.
-// Pair it with NS_DEFINE_CLASS in the class's source file.
+// Pair it with NS_DEFINE_CLASS in the class's source file, which also defines
+// isa(): an out-of-line virtual gives the class one vtable and one type
+// information, in its own module, instead of a copy in every module using it.
 #define NS_OBJECT(Self_, Super_)                                                                    \
 public:                                                                                             \
     using Self = Self_;                                                                             \
     using super = Super_;                                                                           \
     static ::ns::Class* classObject();                                                              \
-    ::ns::Class* isa() const override { return classObject(); }
+    ::ns::Class* isa() const override;
 
-class Object {
+class NS_EXPORT Object {
 public:
     // The class-side type of Object: class operations that subclasses override
     // live on a `Meta` struct deriving from the superclass's `Meta`.

@@ -1,6 +1,7 @@
 #pragma once
 // Owning link to a reference-counted ns::Object. A plain T* is a link that is
 // not retained (delegates, targets, back links).
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -10,7 +11,7 @@ namespace ns {
 
 class Class;
 // Runs a class's initializer on its first use (defined with the runtime).
-void ensureClassInitialized(Class* cls);
+NS_EXPORT void ensureClassInitialized(Class* cls);
 
 template <class T>
 class Ref {

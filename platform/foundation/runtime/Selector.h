@@ -1,6 +1,7 @@
 #pragma once
 // Selectors are interned names spelled exactly like the platform's, colons
 // included; two selectors are the same when their interned texts are.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace ns {
 
-class SEL {
+class NS_EXPORT SEL {
 public:
     SEL() = default;
     SEL(std::string_view name);
@@ -28,7 +29,7 @@ private:
     static const std::string* emptyName();
 };
 
-struct SELHash {
+struct NS_EXPORT SELHash {
     std::size_t operator()(SEL s) const noexcept { return s.hashValue(); }
 };
 

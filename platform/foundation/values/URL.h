@@ -10,7 +10,7 @@
 
 namespace ns {
 
-class URL : public Object {
+class NS_EXPORT URL : public Object {
     NS_OBJECT(URL, Object)
 
     URL() = default;
