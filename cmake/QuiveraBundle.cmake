@@ -121,6 +121,7 @@ function(quivera_plugin name folder)
   add_library(${name} MODULE ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  quivera_hide_symbols(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${bundle})
   _quivera_bundle_contents(${name} ${bundle} "${name}.so" BNDL PRINCIPAL_CLASS ${ARG_PRINCIPAL_CLASS}
                            ${ARG_UNPARSED_ARGUMENTS})

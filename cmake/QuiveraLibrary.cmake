@@ -1,13 +1,38 @@
-# quivera_library(NAME FOLDER [DEPS ...])
+# quivera_library(NAME FOLDER [DEPS ...] [PRIVATE_DEPS ...])
 # A shared library made of every .cpp file in FOLDER and its subfolders. Headers
 # are included by their path from the folder's parent, e.g.
-# #include "foundation/runtime/Object.h".
+# #include "foundation/runtime/Object.h". DEPS are seen by whoever links the
+# library, PRIVATE_DEPS only by the library itself.
 function(quivera_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  quivera_include_root(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  quivera_hide_symbols(${name})
+endfunction()
+
+# Each library gets an include folder of its own in the build tree, holding only
+# a link to its folder, so a target sees the headers of the libraries it
+# declares and no others (the folder's parent also holds its neighbours). A
+# library that is its folder's only content (a test's framework) is its own root.
+function(quivera_include_root name folder)
+  get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    target_include_directories(${name} PUBLIC ${folder})
+    return()
+  endif()
+  get_filename_component(prefix ${folder} NAME)
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
+# Only what is marked NS_EXPORT leaves a library or bundle, so two modules can
+# use the same C++ names without one binding to the other's.
+function(quivera_hide_symbols name)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # quivera_tests(NAME FOLDER DEPS ...)

@@ -12,4 +12,4 @@ NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateAtMidnightInZone(ns::Class* receiver,
                                                             unsigned day, ns::TimeZone* zone);
 
 // Enters both operations in the calendar dates' table.
-void KLTRegisterCalendarDateMoreAdditions();
+NS_EXPORT void KLTRegisterCalendarDateMoreAdditions();

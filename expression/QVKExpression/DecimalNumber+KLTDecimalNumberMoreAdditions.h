@@ -11,4 +11,4 @@ NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingAbsolute(const ns::
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSign(const ns::DecimalNumber* number);
 
 // Enters the operations above in the decimal numbers' table.
-void KLTRegisterDecimalNumberMoreAdditions();
+NS_EXPORT void KLTRegisterDecimalNumberMoreAdditions();

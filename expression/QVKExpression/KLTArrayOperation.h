@@ -3,7 +3,7 @@
 // Nil values are left out, not counted; values are taken as they come.
 #include "QVKExpression/KLTExpressionOperation.h"
 
-class KLTArrayOperation : public KLTExpressionOperation {
+class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTArrayOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
         KLTExpressionOperation* operation() override {
@@ -28,7 +28,7 @@ class KLTArrayOperation : public KLTExpressionOperation {
 };
 
 // The smallest and largest report the value class of their children.
-class KLTArrayMinOperation : public KLTArrayOperation {
+class NS_EXPORT KLTArrayMinOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayMinOperation, KLTArrayOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -39,7 +39,7 @@ class KLTArrayMinOperation : public KLTArrayOperation {
     ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
 };
 
-class KLTArrayMaxOperation : public KLTArrayOperation {
+class NS_EXPORT KLTArrayMaxOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayMaxOperation, KLTArrayOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -50,7 +50,7 @@ class KLTArrayMaxOperation : public KLTArrayOperation {
     ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
 };
 
-class KLTArraySumOperation : public KLTArrayOperation {
+class NS_EXPORT KLTArraySumOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArraySumOperation, KLTArrayOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -59,7 +59,7 @@ class KLTArraySumOperation : public KLTArrayOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTArrayAverageOperation : public KLTArrayOperation {
+class NS_EXPORT KLTArrayAverageOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayAverageOperation, KLTArrayOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -69,7 +69,7 @@ class KLTArrayAverageOperation : public KLTArrayOperation {
 };
 
 // The values themselves, as an array.
-class KLTArrayArrayOperation : public KLTArrayOperation {
+class NS_EXPORT KLTArrayArrayOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayArrayOperation, KLTArrayOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;

@@ -5,7 +5,7 @@
 #include "QVKExpression/KLTArrayOperation.h"
 #include "QVKExpression/KLTExpression.h"
 
-class KLTArrayOperationExpression : public KLTExpression {
+class NS_EXPORT KLTArrayOperationExpression : public KLTExpression {
     NS_OBJECT(KLTArrayOperationExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Array"; }

@@ -3,7 +3,7 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "foundation/decimal/DecimalNumber.h"
 
-class KLTBinaryOperation : public KLTExpressionOperation {
+class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
         KLTExpressionOperation* operation() override {
@@ -30,7 +30,7 @@ class KLTBinaryOperation : public KLTExpressionOperation {
                                                      const ns::Dictionary* context) const;
 };
 
-class KLTBinaryAddOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinaryAddOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryAddOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 100; }
     std::string operatorDescription() const override { return "+"; }
@@ -40,7 +40,7 @@ class KLTBinaryAddOperation : public KLTBinaryOperation {
                                         const ns::Dictionary* context) const override;
 };
 
-class KLTBinarySubtractOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinarySubtractOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinarySubtractOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 200; }
     std::string operatorDescription() const override { return "-"; }
@@ -50,7 +50,7 @@ class KLTBinarySubtractOperation : public KLTBinaryOperation {
                                         const ns::Dictionary* context) const override;
 };
 
-class KLTBinaryMultiplyOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinaryMultiplyOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryMultiplyOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 300; }
     std::string operatorDescription() const override;
@@ -60,7 +60,7 @@ class KLTBinaryMultiplyOperation : public KLTBinaryOperation {
                                         const ns::Dictionary* context) const override;
 };
 
-class KLTBinaryDivideOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinaryDivideOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryDivideOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 400; }
     std::string operatorDescription() const override;
@@ -72,7 +72,7 @@ class KLTBinaryDivideOperation : public KLTBinaryOperation {
 
 // A whole exponent from 0 to 4294967295 raises the decimal exactly; any other
 // exponent goes through the C library's pow.
-class KLTBinaryPowerOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinaryPowerOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryPowerOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 400; }
     std::string operatorDescription() const override { return "^"; }
@@ -85,7 +85,7 @@ class KLTBinaryPowerOperation : public KLTBinaryOperation {
 
 // Rounds the left value to the right value's whole number of places with the
 // behaviour's rounding mode; the behaviour's scale is not used.
-class KLTBinaryScaleOperation : public KLTBinaryOperation {
+class NS_EXPORT KLTBinaryScaleOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryScaleOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 10000; }
     std::string operatorDescription() const override;

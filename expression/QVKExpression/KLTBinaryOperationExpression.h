@@ -5,7 +5,7 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/KLTExpressionTermPair.h"
 
-class KLTBinaryOperationExpression : public KLTExpression {
+class NS_EXPORT KLTBinaryOperationExpression : public KLTExpression {
     NS_OBJECT(KLTBinaryOperationExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Decimal"; }

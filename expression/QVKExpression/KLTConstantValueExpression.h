@@ -3,7 +3,7 @@
 // a date, a number. The leaf keeps its own copy of the value.
 #include "QVKExpression/KLTExpression.h"
 
-class KLTConstantValueExpression : public KLTExpression {
+class NS_EXPORT KLTConstantValueExpression : public KLTExpression {
     NS_OBJECT(KLTConstantValueExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Constant"; }

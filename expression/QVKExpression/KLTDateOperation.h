@@ -3,7 +3,7 @@
 // The values are taken as they come; the behaviour is not used.
 #include "QVKExpression/KLTExpressionOperation.h"
 
-class KLTDateOperation : public KLTExpressionOperation {
+class NS_EXPORT KLTDateOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTDateOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
         KLTExpressionOperation* operation() override {
@@ -25,7 +25,7 @@ class KLTDateOperation : public KLTExpressionOperation {
 
 // Whole days from the left date to the right one, rounded down: any part of a
 // day before the left date counts as a whole day.
-class KLTDateDaysBetweenOperation : public KLTDateOperation {
+class NS_EXPORT KLTDateDaysBetweenOperation : public KLTDateOperation {
     NS_OBJECT(KLTDateDaysBetweenOperation, KLTDateOperation)
     unsigned displayOrder() const override { return 100; }
     std::string operatorDescription() const override;
@@ -37,7 +37,7 @@ class KLTDateDaysBetweenOperation : public KLTDateOperation {
 };
 
 // The left date moved by the right value's whole number of days.
-class KLTDateByAddingDaysOperation : public KLTDateOperation {
+class NS_EXPORT KLTDateByAddingDaysOperation : public KLTDateOperation {
     NS_OBJECT(KLTDateByAddingDaysOperation, KLTDateOperation)
     unsigned displayOrder() const override { return 200; }
     std::string operatorDescription() const override;

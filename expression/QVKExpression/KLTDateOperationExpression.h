@@ -8,7 +8,7 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/KLTExpressionTermPair.h"
 
-class KLTDateOperationExpression : public KLTExpression {
+class NS_EXPORT KLTDateOperationExpression : public KLTExpression {
     NS_OBJECT(KLTDateOperationExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Date"; }

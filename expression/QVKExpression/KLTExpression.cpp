@@ -33,6 +33,8 @@ void KLTExpression::describeClass(ClassBuilder<KLTExpression>& b) {
         .method("replaceTermAtIndex:withTerm:", &KLTExpression::replaceTerm);
 }
 
+std::string KLTExpression::Meta::displayName() const { return name(); }
+
 Ref<KLTExpression> KLTExpression::Meta::expression() {
     return dynamicCast<KLTExpression>(createInstance());
 }

@@ -17,13 +17,14 @@
 
 class KLTExpressionOperation;
 
-class KLTExpression : public ns::Object {
+class NS_EXPORT KLTExpression : public ns::Object {
     NS_OBJECT(KLTExpression, ns::Object)
     struct Meta : ns::Object::Meta {
         // A new instance of the receiving class: its default tree.
         ns::Ref<KLTExpression> expression();
         // The class's short name in the user interface; the class name here.
-        virtual std::string displayName() const { return name(); }
+        // Out of line, so the metaclass's type information lives once, in this library.
+        virtual std::string displayName() const;
     };
     static void describeClass(ns::ClassBuilder<KLTExpression>& b);
 

@@ -5,9 +5,9 @@
 #include "foundation/decimal/DecimalNumberBehaviors.h"
 #include "foundation/values/Dictionary.h"
 
-extern const char* const KLTExpressionPasteboardType;
-extern const char* const KLTExpressionContextDecimalBehaviorKey;
+extern NS_EXPORT const char* const KLTExpressionPasteboardType;
+extern NS_EXPORT const char* const KLTExpressionContextDecimalBehaviorKey;
 
 // The behaviour under KLTExpressionContextDecimalBehaviorKey, else the
 // platform's default decimal handler (also for a nil context).
-const ns::DecimalNumberBehaviors* KLTExpressionDecimalBehavior(const ns::Dictionary* context);
+NS_EXPORT const ns::DecimalNumberBehaviors* KLTExpressionDecimalBehavior(const ns::Dictionary* context);

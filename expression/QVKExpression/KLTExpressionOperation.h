@@ -21,7 +21,7 @@
 
 class KLTExpression;
 
-class KLTExpressionOperation : public ns::Object {
+class NS_EXPORT KLTExpressionOperation : public ns::Object {
     NS_OBJECT(KLTExpressionOperation, ns::Object)
     struct Meta : ns::Object::Meta {
         // The loaded subclasses of the receiver in ascending display order of their instances.

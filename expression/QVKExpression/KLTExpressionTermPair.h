@@ -4,7 +4,7 @@
 // one, and any other index is out of bounds.
 #include "QVKExpression/KLTExpression.h"
 
-struct KLTExpressionTermPair {
+struct NS_EXPORT KLTExpressionTermPair {
     ns::Ref<KLTExpression> left;
     ns::Ref<KLTExpression> right;
 

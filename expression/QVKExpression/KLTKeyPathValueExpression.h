@@ -2,7 +2,7 @@
 // A leaf that reads a key path of the evaluated object.
 #include "QVKExpression/KLTExpression.h"
 
-class KLTKeyPathValueExpression : public KLTExpression {
+class NS_EXPORT KLTKeyPathValueExpression : public KLTExpression {
     NS_OBJECT(KLTKeyPathValueExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Key Path"; }

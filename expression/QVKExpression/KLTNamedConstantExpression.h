@@ -3,7 +3,7 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/KLTNamedConstantOperation.h"
 
-class KLTNamedConstantExpression : public KLTExpression {
+class NS_EXPORT KLTNamedConstantExpression : public KLTExpression {
     NS_OBJECT(KLTNamedConstantExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Number"; }

@@ -3,7 +3,7 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "foundation/decimal/DecimalNumber.h"
 
-class KLTNamedConstantOperation : public KLTExpressionOperation {
+class NS_EXPORT KLTNamedConstantOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTNamedConstantOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
         KLTExpressionOperation* operation() override {
@@ -25,14 +25,14 @@ class KLTNamedConstantOperation : public KLTExpressionOperation {
     }
 };
 
-class KLTNamedConstantZero : public KLTNamedConstantOperation {
+class NS_EXPORT KLTNamedConstantZero : public KLTNamedConstantOperation {
     NS_OBJECT(KLTNamedConstantZero, KLTNamedConstantOperation)
     unsigned displayOrder() const override { return 200; }
     std::string operatorDescription() const override { return "zero"; }
 };
 
 // The decimal made of the double nearest to pi.
-class KLTNamedConstantPi : public KLTNamedConstantOperation {
+class NS_EXPORT KLTNamedConstantPi : public KLTNamedConstantOperation {
     NS_OBJECT(KLTNamedConstantPi, KLTNamedConstantOperation)
     unsigned displayOrder() const override { return 300; }
     std::string operatorDescription() const override;
@@ -41,7 +41,7 @@ class KLTNamedConstantPi : public KLTNamedConstantOperation {
 };
 
 // The decimal made of the double nearest to e.
-class KLTNamedConstantE : public KLTNamedConstantOperation {
+class NS_EXPORT KLTNamedConstantE : public KLTNamedConstantOperation {
     NS_OBJECT(KLTNamedConstantE, KLTNamedConstantOperation)
     unsigned displayOrder() const override { return 400; }
     std::string operatorDescription() const override { return "e"; }

@@ -4,7 +4,7 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/KLTExpressionTermPair.h"
 
-class KLTStringConcatenationExpression : public KLTExpression {
+class NS_EXPORT KLTStringConcatenationExpression : public KLTExpression {
     NS_OBJECT(KLTStringConcatenationExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "String"; }

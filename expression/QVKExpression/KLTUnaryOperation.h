@@ -3,7 +3,7 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "foundation/decimal/DecimalNumber.h"
 
-class KLTUnaryOperation : public KLTExpressionOperation {
+class NS_EXPORT KLTUnaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
         KLTExpressionOperation* operation() override {
@@ -32,7 +32,7 @@ protected:
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
 };
 
-class KLTUnaryNegateOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryNegateOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryNegateOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -43,7 +43,7 @@ class KLTUnaryNegateOperation : public KLTUnaryOperation {
 };
 
 // Parenthesised as an operand of another tree: 1 / x + y would misread.
-class KLTUnaryReciprocalOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryReciprocalOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryReciprocalOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -54,7 +54,7 @@ class KLTUnaryReciprocalOperation : public KLTUnaryOperation {
     bool expressionDescriptionNeedsParenthesis() const override { return true; }
 };
 
-class KLTUnarySquaredOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnarySquaredOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnarySquaredOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -64,7 +64,7 @@ class KLTUnarySquaredOperation : public KLTUnaryOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTUnaryCubedOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryCubedOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryCubedOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -74,7 +74,7 @@ class KLTUnaryCubedOperation : public KLTUnaryOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTUnarySquareRootOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnarySquareRootOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnarySquareRootOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -84,7 +84,7 @@ class KLTUnarySquareRootOperation : public KLTUnaryOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTUnaryLog10Operation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryLog10Operation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryLog10Operation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -95,7 +95,7 @@ class KLTUnaryLog10Operation : public KLTUnaryOperation {
     double evaluateDouble(double value) const override;
 };
 
-class KLTUnaryLogOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryLogOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryLogOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -106,7 +106,7 @@ class KLTUnaryLogOperation : public KLTUnaryOperation {
     double evaluateDouble(double value) const override;
 };
 
-class KLTUnaryPercentOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryPercentOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryPercentOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -116,7 +116,7 @@ class KLTUnaryPercentOperation : public KLTUnaryOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTUnaryFloorOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryFloorOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryFloorOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -126,7 +126,7 @@ class KLTUnaryFloorOperation : public KLTUnaryOperation {
                                  const ns::Dictionary* context) const override;
 };
 
-class KLTUnaryCeilingOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryCeilingOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryCeilingOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;
@@ -137,7 +137,7 @@ class KLTUnaryCeilingOperation : public KLTUnaryOperation {
 };
 
 // The child's value as it comes, as text: its description.
-class KLTUnaryStringValueOperation : public KLTUnaryOperation {
+class NS_EXPORT KLTUnaryStringValueOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryStringValueOperation, KLTUnaryOperation)
     unsigned displayOrder() const override;
     std::string operatorDescription() const override;

@@ -5,7 +5,7 @@
 #include "QVKExpression/KLTExpression.h"
 #include "QVKExpression/KLTUnaryOperation.h"
 
-class KLTUnaryOperationExpression : public KLTExpression {
+class NS_EXPORT KLTUnaryOperationExpression : public KLTExpression {
     NS_OBJECT(KLTUnaryOperationExpression, KLTExpression)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Unary"; }

@@ -8,4 +8,4 @@
 NS_EXPORT ns::Class* KLTEffectiveClass(ns::Class* cls);
 
 // Enters the operation above in the root class's table.
-void KLTRegisterEffectiveClass();
+NS_EXPORT void KLTRegisterEffectiveClass();

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-class QVKExpressionFramework : public QVKFramework {
+class NS_EXPORT QVKExpressionFramework : public QVKFramework {
     NS_OBJECT(QVKExpressionFramework, QVKFramework)
 };
 
 // A text of the framework's string table `table`, `value` when it has none.
-std::string KLTExpressionLocalizedString(std::string_view key, std::string_view value,
+NS_EXPORT std::string KLTExpressionLocalizedString(std::string_view key, std::string_view value,
                                          std::string_view table);

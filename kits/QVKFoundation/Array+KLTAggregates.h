@@ -12,4 +12,4 @@
 NS_EXPORT ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, const std::string& key);
 
 // Enters the operation above in the arrays' table.
-void KLTRegisterArrayAggregates();
+NS_EXPORT void KLTRegisterArrayAggregates();

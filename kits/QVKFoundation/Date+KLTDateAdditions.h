@@ -9,4 +9,4 @@
 NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateByAddingDays(const ns::Date* date, int days);
 
 // Enters the operation above in the dates' table.
-void KLTRegisterDateAdditions();
+NS_EXPORT void KLTRegisterDateAdditions();

@@ -11,4 +11,4 @@ NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const ns
                                                                         const ns::DecimalNumberBehaviors* behavior);
 
 // Enters the operation above in the decimal numbers' table.
-void KLTRegisterDecimalNumberAdditions();
+NS_EXPORT void KLTRegisterDecimalNumberAdditions();

@@ -4,9 +4,9 @@
 #include "foundation/decimal/Decimal.h"
 
 // The greatest integral value not above `number`.
-ns::CalculationError NSDecimalFloor(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalFloor(ns::Decimal& result, const ns::Decimal& number);
 // The least integral value not below `number`.
-ns::CalculationError NSDecimalCeil(ns::Decimal& result, const ns::Decimal& number);
-ns::CalculationError NSDecimalAbsolute(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalCeil(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalAbsolute(ns::Decimal& result, const ns::Decimal& number);
 // -1, 0 or 1; not-a-number stays not-a-number.
-ns::CalculationError NSDecimalSign(ns::Decimal& result, const ns::Decimal& number);
+NS_EXPORT ns::CalculationError NSDecimalSign(ns::Decimal& result, const ns::Decimal& number);

@@ -15,7 +15,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class KLTSortOrdering : public ns::Object {
+class NS_EXPORT KLTSortOrdering : public ns::Object {
     NS_OBJECT(KLTSortOrdering, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTSortOrdering>& b);
 
@@ -46,12 +46,12 @@ private:
 // by their typed comparisons ("caseInsensitiveCompare:" folds case for
 // strings), other objects by the method of that selector. Nil and null sort
 // before every value.
-ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL selector);
+NS_EXPORT ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL selector);
 
 // Sorts in place, stably, by the orderings in turn; `orderings` holds
 // KLTSortOrdering objects (others are ignored). Also answered by mutable
 // arrays as "sortUsingSortOrderings:".
-void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderings);
+NS_EXPORT void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderings);
 
 // Adds "sortUsingSortOrderings:" to the platform's mutable arrays.
-void KLTRegisterSortOrderingAdditions();
+NS_EXPORT void KLTRegisterSortOrderingAdditions();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class KLTStreamData : public ns::Object {
+class NS_EXPORT KLTStreamData : public ns::Object {
     NS_OBJECT(KLTStreamData, ns::Object)
 
     enum SwapMode : int {

@@ -2,19 +2,20 @@
 // Text helpers of the base frameworks: splitting at white space, ordering by
 // length, and case-insensitive containment that is cheap enough to run over
 // every attribute of a large library on each keystroke.
+#include "foundation/runtime/Export.h"
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The words of `text` between runs of white space (Unicode white space and
 // line breaks); runs never make empty words, so text of white space alone has none.
-std::vector<std::string> KLTComponentsSeparatedByWhitespace(std::string_view text);
+NS_EXPORT std::vector<std::string> KLTComponentsSeparatedByWhitespace(std::string_view text);
 
 // Orders by length in UTF-16 units, shorter first; equal lengths keep their order in a stable sort.
-bool KLTLengthLess(std::string_view a, std::string_view b);
+NS_EXPORT bool KLTLengthLess(std::string_view a, std::string_view b);
 
 // A needle folded once for repeated case-insensitive containment tests.
-class KLTCaseInsensitiveNeedle {
+class NS_EXPORT KLTCaseInsensitiveNeedle {
 public:
     explicit KLTCaseInsensitiveNeedle(std::string_view needle);
     // Whether `haystack` contains the needle, compared by simple case folding.
@@ -27,4 +28,4 @@ private:
 };
 
 // Whether `haystack` contains `needle`, compared by simple case folding.
-bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle);
+NS_EXPORT bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle);

@@ -5,4 +5,4 @@
 
 // Every loaded class that derives from `cls` (not `cls` itself), in the
 // runtime's registration order, which is stable from run to run.
-std::vector<ns::Class*> KLTSubclassesOfClass(ns::Class* cls);
+NS_EXPORT std::vector<ns::Class*> KLTSubclassesOfClass(ns::Class* cls);

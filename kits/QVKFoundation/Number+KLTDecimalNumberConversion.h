@@ -10,4 +10,4 @@
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);
 
 // Enters the conversion in the tables of numbers and strings.
-void KLTRegisterDecimalNumberConversion();
+NS_EXPORT void KLTRegisterDecimalNumberConversion();

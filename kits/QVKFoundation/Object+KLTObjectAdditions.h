@@ -18,4 +18,4 @@ NS_EXPORT bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL 
 NS_EXPORT void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, const std::string& note);
 
 // Adds the two operations above to the runtime's root class.
-void KLTRegisterObjectAdditions();
+NS_EXPORT void KLTRegisterObjectAdditions();

@@ -14,4 +14,4 @@ NS_EXPORT void KLTDescribeObjectWithDictionary(const ns::Object* object, ns::Mut
 NS_EXPORT ns::Ref<ns::Object> KLTStructuredDescription(ns::Object* object);
 
 // Enters both operations in the root class's table.
-void KLTRegisterStructuredDescription();
+NS_EXPORT void KLTRegisterStructuredDescription();

@@ -1,6 +1,7 @@
 #pragma once
 // The folders the base frameworks keep their users' files in.
+#include "foundation/runtime/Export.h"
 #include <string>
 
 // The user's application-support folder of the application (not made here).
-std::string QVKUserApplicationSupportDirectory();
+NS_EXPORT std::string QVKUserApplicationSupportDirectory();

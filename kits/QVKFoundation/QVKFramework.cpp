@@ -3,3 +3,5 @@
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVKFramework)
+
+ns::Bundle* QVKFramework::Meta::bundle() const { return ns::Bundle::bundleForClass(this); }

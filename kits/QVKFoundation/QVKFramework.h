@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-class QVKFramework : public ns::Object {
+class NS_EXPORT QVKFramework : public ns::Object {
     NS_OBJECT(QVKFramework, ns::Object)
     struct Meta : ns::Object::Meta {
-        // The bundle of the module that registered the receiving class.
-        virtual ns::Bundle* bundle() const { return ns::Bundle::bundleForClass(this); }
+        // The bundle of the module that registered the receiving class. Out of
+        // line, so the metaclass's type information lives once, in this library.
+        virtual ns::Bundle* bundle() const;
         std::string localizedString(std::string_view key, std::string_view value,
                                     std::string_view table) const {
             return bundle()->localizedStringForKey(key, value, table);

@@ -11,7 +11,7 @@
 
 class KLTiPhotoDatabase;
 
-class Album : public KLTDictionaryRecord {
+class NS_EXPORT Album : public KLTDictionaryRecord {
     NS_OBJECT(Album, ns::Object)
     static void describeClass(ns::ClassBuilder<Album>& b);
 

@@ -4,64 +4,64 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
-class LastImportAlbum : public Album {
+class NS_EXPORT LastImportAlbum : public Album {
     NS_OBJECT(LastImportAlbum, Album)
     static void describeClass(ns::ClassBuilder<LastImportAlbum>& b);
     std::string defaultAlbumName() const override { return "Last Import"; }
 };
 
-class RotationAlbum : public Album {
+class NS_EXPORT RotationAlbum : public Album {
     NS_OBJECT(RotationAlbum, Album)
     static void describeClass(ns::ClassBuilder<RotationAlbum>& b);
 };
 
-class TrashAlbum : public Album {
+class NS_EXPORT TrashAlbum : public Album {
     NS_OBJECT(TrashAlbum, Album)
     static void describeClass(ns::ClassBuilder<TrashAlbum>& b);
 };
 
-class FilterAlbum : public Album {
+class NS_EXPORT FilterAlbum : public Album {
     NS_OBJECT(FilterAlbum, Album)
     static void describeClass(ns::ClassBuilder<FilterAlbum>& b);
 };
 
-class BookAlbum : public Album {
+class NS_EXPORT BookAlbum : public Album {
     NS_OBJECT(BookAlbum, Album)
     static void describeClass(ns::ClassBuilder<BookAlbum>& b);
 };
 
-class SlideshowAlbum : public Album {
+class NS_EXPORT SlideshowAlbum : public Album {
     NS_OBJECT(SlideshowAlbum, Album)
     static void describeClass(ns::ClassBuilder<SlideshowAlbum>& b);
 };
 
 // Logs itself once decoded.
-class DynamicAlbum : public Album {
+class NS_EXPORT DynamicAlbum : public Album {
     NS_OBJECT(DynamicAlbum, Album)
     static void describeClass(ns::ClassBuilder<DynamicAlbum>& b);
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 };
 
 // Its version line also tells whether the archive is keyed.
-class PublishedAlbum : public Album {
+class NS_EXPORT PublishedAlbum : public Album {
     NS_OBJECT(PublishedAlbum, Album)
     static void describeClass(ns::ClassBuilder<PublishedAlbum>& b);
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
 };
 
 // Archived records of books and their pages, without accessors of their own.
-class Book : public KLTDictionaryRecord {
+class NS_EXPORT Book : public KLTDictionaryRecord {
     NS_OBJECT(Book, ns::Object)
     static void describeClass(ns::ClassBuilder<Book>& b);
 };
 
-class Page : public KLTDictionaryRecord {
+class NS_EXPORT Page : public KLTDictionaryRecord {
     NS_OBJECT(Page, ns::Object)
     static void describeClass(ns::ClassBuilder<Page>& b);
 };
 
 // A smart album's filter: holds whatever object was archived.
-class Filter : public ns::Object {
+class NS_EXPORT Filter : public ns::Object {
     NS_OBJECT(Filter, ns::Object)
     static void describeClass(ns::ClassBuilder<Filter>& b);
     ns::Object* arguments() const { return arguments_.get(); }

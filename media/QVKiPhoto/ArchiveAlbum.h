@@ -5,7 +5,7 @@
 
 class RollAlbum;
 
-class ArchiveAlbum : public Album {
+class NS_EXPORT ArchiveAlbum : public Album {
     NS_OBJECT(ArchiveAlbum, Album)
     static void describeClass(ns::ClassBuilder<ArchiveAlbum>& b);
     std::string defaultAlbumName() const override { return "Photo Library"; }

@@ -4,7 +4,7 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
-class AttributeMgr : public KLTDictionaryRecord {
+class NS_EXPORT AttributeMgr : public KLTDictionaryRecord {
     NS_OBJECT(AttributeMgr, ns::Object)
     static void describeClass(ns::ClassBuilder<AttributeMgr>& b);
 

@@ -3,7 +3,7 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
-class DirectoryRec : public KLTDictionaryRecord {
+class NS_EXPORT DirectoryRec : public KLTDictionaryRecord {
     NS_OBJECT(DirectoryRec, ns::Object)
     static void describeClass(ns::ClassBuilder<DirectoryRec>& b);
 

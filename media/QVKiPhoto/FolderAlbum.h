@@ -3,7 +3,7 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
-class FolderAlbum : public Album {
+class NS_EXPORT FolderAlbum : public Album {
     NS_OBJECT(FolderAlbum, Album)
     static void describeClass(ns::ClassBuilder<FolderAlbum>& b);
     // The plain albums inside, folders flattened in order; other kinds left out.

@@ -6,7 +6,7 @@
 
 class ImageSource;
 
-class ImageRec : public KLTDictionaryRecord {
+class NS_EXPORT ImageRec : public KLTDictionaryRecord {
     NS_OBJECT(ImageRec, ns::Object)
     static void describeClass(ns::ClassBuilder<ImageRec>& b);
 

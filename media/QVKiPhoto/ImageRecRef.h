@@ -20,7 +20,7 @@
 
 class KLTiPhotoDatabase;
 
-class ImageRecRef : public ns::Object {
+class NS_EXPORT ImageRecRef : public ns::Object {
     NS_OBJECT(ImageRecRef, ns::Object)
     static void describeClass(ns::ClassBuilder<ImageRecRef>& b);
 

@@ -3,19 +3,19 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/KLTDictionaryRecord.h"
 
-class ImageSource : public KLTDictionaryRecord {
+class NS_EXPORT ImageSource : public KLTDictionaryRecord {
     NS_OBJECT(ImageSource, ns::Object)
     static void describeClass(ns::ClassBuilder<ImageSource>& b);
     ns::Object* directoryKey() const { return objectForKey("Directory"); }
     ns::Object* filename() const { return objectForKey("Filename"); }
 };
 
-class DBSource : public ImageSource {
+class NS_EXPORT DBSource : public ImageSource {
     NS_OBJECT(DBSource, ImageSource)
     static void describeClass(ns::ClassBuilder<DBSource>& b);
 };
 
-class DBCopySource : public ImageSource {
+class NS_EXPORT DBCopySource : public ImageSource {
     NS_OBJECT(DBCopySource, ImageSource)
     static void describeClass(ns::ClassBuilder<DBCopySource>& b);
 };

@@ -5,7 +5,7 @@
 // superclass, as the archives expect.
 #include "QVKiPhoto/KLTRecordSupport.h"
 
-class KLTDictionaryRecord : public ns::Object {
+class NS_EXPORT KLTDictionaryRecord : public ns::Object {
 public:
     KLTDictionaryRecord() : dictionary_(ns::make<ns::MutableDictionary>()) {}
 
@@ -19,7 +19,8 @@ public:
         if (dictionary) dictionary_->addEntriesFromDictionary(dictionary);
     }
 
-    std::string description() const override { return iphoto::recordDescription(this, dictionary_.get()); }
+    // Out of line, so the helper's type information lives once, in this library.
+    std::string description() const override;
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(ns::Coder* coder) const override { coder->encodeObject(dictionary_.get()); }
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override {

@@ -6,7 +6,7 @@
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/decimal/DecimalNumberBehaviors.h"
 
-class KLTExposureBehaviour : public ns::Object, public ns::DecimalNumberBehaviors {
+class NS_EXPORT KLTExposureBehaviour : public ns::Object, public ns::DecimalNumberBehaviors {
     NS_OBJECT(KLTExposureBehaviour, ns::Object)
     static KLTExposureBehaviour* exposureBehaviour();
 

@@ -1,13 +1,14 @@
 #pragma once
 // A read-only memory map of a whole file, so that a cache of hundreds of
 // megabytes costs address space rather than a copy in memory.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
-class KLTMappedFile {
+class NS_EXPORT KLTMappedFile {
 public:
     // Nothing when the file cannot be opened or mapped. An empty file maps to an empty span.
     static std::unique_ptr<KLTMappedFile> mapFile(const std::string& path);

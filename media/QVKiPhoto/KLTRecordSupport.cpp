@@ -93,3 +93,5 @@ ns::Object* entry(const ns::Dictionary* dictionary, std::string_view key) {
 }
 
 } // namespace iphoto
+
+std::string KLTDictionaryRecord::description() const { return iphoto::recordDescription(this, dictionary_.get()); }

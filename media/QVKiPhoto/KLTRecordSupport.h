@@ -14,19 +14,19 @@ namespace iphoto {
 // version exceeds its own (except `loggedAlready`, which logs its own line),
 // then decodes the dictionary (a mutable copy). Anything but a dictionary
 // raises NSInternalInconsistencyException.
-ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::Coder* coder,
+NS_EXPORT ns::Ref<ns::MutableDictionary> decodeRecordDictionary(ns::Object* receiver, ns::Coder* coder,
                                                       const ns::Class* loggedAlready = nullptr);
 // Raises NSInternalInconsistencyException when `decoded` leads back to the
 // receiver: a damaged archive referring to an object still being read, which
 // would otherwise make a cycle that is never freed.
-void refuseBackReferences(ns::Object* receiver, ns::Object* decoded);
+NS_EXPORT void refuseBackReferences(ns::Object* receiver, ns::Object* decoded);
 // "%@: %@" with the class name and the dictionary.
-std::string recordDescription(const ns::Object* receiver, const ns::Object* dictionary);
+NS_EXPORT std::string recordDescription(const ns::Object* receiver, const ns::Object* dictionary);
 // A calendar date from a stored date or a number of seconds since the reference
 // date; nil otherwise and for values beyond the calendar's range.
-ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value);
-ns::Number* asNumber(ns::Object* value);
+NS_EXPORT ns::Ref<ns::CalendarDate> calendarDateFrom(ns::Object* value);
+NS_EXPORT ns::Number* asNumber(ns::Object* value);
 // The entry of a dictionary, nil for a nil dictionary.
-ns::Object* entry(const ns::Dictionary* dictionary, std::string_view key);
+NS_EXPORT ns::Object* entry(const ns::Dictionary* dictionary, std::string_view key);
 
 } // namespace iphoto

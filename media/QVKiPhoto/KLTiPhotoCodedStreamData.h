@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class KLTiPhotoCodedStreamData : public KLTStreamData {
+class NS_EXPORT KLTiPhotoCodedStreamData : public KLTStreamData {
     NS_OBJECT(KLTiPhotoCodedStreamData, KLTStreamData)
 
     std::uint32_t readCode() { return readUnsignedInt(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Four-character codes of the library's coded stream, compared as 32-bit
 // big-endian integers ('dbVS' is 0x64625653).
+#include "foundation/runtime/Export.h"
 #include <cstdint>
 #include <string>
 
@@ -12,4 +13,4 @@ constexpr std::uint32_t fourCharCode(const char (&code)[5]) {
 }
 
 // The code as "'abcd'", most significant byte first, for log lines.
-std::string fourCharCodeDescription(std::uint32_t code);
+NS_EXPORT std::string fourCharCodeDescription(std::uint32_t code);

@@ -21,7 +21,7 @@ class Key;
 class ImageRecRef;
 class Keyword;
 
-class KLTiPhotoDatabase : public ns::Object {
+class NS_EXPORT KLTiPhotoDatabase : public ns::Object {
     NS_OBJECT(KLTiPhotoDatabase, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiPhotoDatabase>& b);
 

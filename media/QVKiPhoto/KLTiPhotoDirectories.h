@@ -11,7 +11,7 @@
 
 class KLTiPhotoDatabase;
 
-class KLTiPhotoDirectories : public ns::Object {
+class NS_EXPORT KLTiPhotoDirectories : public ns::Object {
     NS_OBJECT(KLTiPhotoDirectories, ns::Object)
 
     // nil after logging "%@ - %@ = %@" when the file or its archive is damaged.

@@ -3,7 +3,7 @@
 // their localised string tables.
 #include "foundation/files/Bundle.h"
 
-class KLTiPhotoFramework : public ns::Object {
+class NS_EXPORT KLTiPhotoFramework : public ns::Object {
     NS_OBJECT(KLTiPhotoFramework, ns::Object)
     static ns::Bundle* bundle();
     // The text of `key` in one of the framework's tables; the key itself when missing.

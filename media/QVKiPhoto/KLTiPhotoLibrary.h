@@ -20,7 +20,7 @@ class Keyword;
 class KLTiPhotoDatabase;
 class RollAlbum;
 
-class KLTiPhotoLibrary : public ns::Object {
+class NS_EXPORT KLTiPhotoLibrary : public ns::Object {
     NS_OBJECT(KLTiPhotoLibrary, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiPhotoLibrary>& b);
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-class KLTiPhotoUserData : public ns::Object {
+class NS_EXPORT KLTiPhotoUserData : public ns::Object {
     NS_OBJECT(KLTiPhotoUserData, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiPhotoUserData>& b);
 

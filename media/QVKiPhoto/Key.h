@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class Key : public ns::Object {
+class NS_EXPORT Key : public ns::Object {
     NS_OBJECT(Key, ns::Object)
     static void describeClass(ns::ClassBuilder<Key>& b);
 
@@ -35,7 +35,7 @@ private:
     ns::Ref<ns::MutableDictionary> dictionary_;
 };
 
-class ImageRefKey : public Key {
+class NS_EXPORT ImageRefKey : public Key {
     NS_OBJECT(ImageRefKey, Key)
     static void describeClass(ns::ClassBuilder<ImageRefKey>& b);
 };

@@ -7,7 +7,7 @@
 
 class KLTiPhotoDatabase;
 
-class KeyMgr : public KLTDictionaryRecord {
+class NS_EXPORT KeyMgr : public KLTDictionaryRecord {
     NS_OBJECT(KeyMgr, ns::Object)
     static void describeClass(ns::ClassBuilder<KeyMgr>& b);
 

@@ -5,7 +5,7 @@
 
 class Key;
 
-class Keyword : public KLTDictionaryRecord {
+class NS_EXPORT Keyword : public KLTDictionaryRecord {
     NS_OBJECT(Keyword, ns::Object)
     static void describeClass(ns::ClassBuilder<Keyword>& b);
 

@@ -3,7 +3,7 @@
 #include "foundation/runtime/Class.h"
 #include "QVKiPhoto/Album.h"
 
-class KeywordAlbum : public Album {
+class NS_EXPORT KeywordAlbum : public Album {
     NS_OBJECT(KeywordAlbum, Album)
     static void describeClass(ns::ClassBuilder<KeywordAlbum>& b);
     ns::Ref<ns::CalendarDate> date() const { return ns::CalendarDate::calendarDate(); }

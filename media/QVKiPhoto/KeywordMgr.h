@@ -6,7 +6,7 @@
 
 class Keyword;
 
-class KeywordMgr : public KLTDictionaryRecord {
+class NS_EXPORT KeywordMgr : public KLTDictionaryRecord {
     NS_OBJECT(KeywordMgr, ns::Object)
     static void describeClass(ns::ClassBuilder<KeywordMgr>& b);
 

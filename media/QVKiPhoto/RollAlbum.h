@@ -6,7 +6,7 @@
 
 class ImageRecRef;
 
-class RollAlbum : public Album {
+class NS_EXPORT RollAlbum : public Album {
     NS_OBJECT(RollAlbum, Album)
     static void describeClass(ns::ClassBuilder<RollAlbum>& b);
 

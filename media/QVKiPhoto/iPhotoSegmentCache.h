@@ -12,14 +12,14 @@
 #include <string>
 #include <unordered_map>
 
-struct _segmentCacheIndex {
+struct NS_EXPORT _segmentCacheIndex {
     std::uint32_t inUse;
     std::uint32_t reserved1;
     std::uint32_t key;
     std::uint32_t reserved2;
 };
 
-class iPhotoSegmentCache : public ns::Object {
+class NS_EXPORT iPhotoSegmentCache : public ns::Object {
     NS_OBJECT(iPhotoSegmentCache, ns::Object)
     static constexpr std::uint32_t notFound = 0x7fffffff;
 

@@ -13,7 +13,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class KLTStringUniquer : public ns::Object {
+class NS_EXPORT KLTStringUniquer : public ns::Object {
     NS_OBJECT(KLTStringUniquer, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTStringUniquer>& b);
 

@@ -14,7 +14,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class KLTiTunesAlbum : public ns::Object {
+class NS_EXPORT KLTiTunesAlbum : public ns::Object {
     NS_OBJECT(KLTiTunesAlbum, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesAlbum>& b);
 

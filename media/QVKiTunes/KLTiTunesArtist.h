@@ -15,7 +15,7 @@ class ClassBuilder;
 
 class KLTiTunesAlbum;
 
-class KLTiTunesArtist : public ns::Object {
+class NS_EXPORT KLTiTunesArtist : public ns::Object {
     NS_OBJECT(KLTiTunesArtist, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesArtist>& b);
 

@@ -12,7 +12,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class KLTiTunesGenre : public ns::Object {
+class NS_EXPORT KLTiTunesGenre : public ns::Object {
     NS_OBJECT(KLTiTunesGenre, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesGenre>& b);
 

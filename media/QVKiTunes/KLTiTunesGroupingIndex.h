@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-class KLTiTunesGroupingIndex {
+class NS_EXPORT KLTiTunesGroupingIndex {
 public:
     KLTiTunesGroupingIndex(ns::MutableDictionary* groupings, std::size_t capacity) : groupings_(groupings) {
         byIdentity_.reserve(capacity);

@@ -2,10 +2,11 @@
 // The library file's bytes, read whole into memory. The file is read rather
 // than mapped: another program rewriting the library while we read it must
 // not be able to take the process down (a mapped file that shrinks faults).
+#include "foundation/runtime/Export.h"
 #include <string>
 #include <string_view>
 
-class KLTiTunesLibraryFile {
+class NS_EXPORT KLTiTunesLibraryFile {
 public:
     // Whether `path` is a regular file this process can open, without reading it.
     static bool isReadable(const std::string& path);

@@ -19,7 +19,7 @@
 
 class KLTiTunesAlbum;
 
-class KLTiTunesMusicLibrary : public ns::Object {
+class NS_EXPORT KLTiTunesMusicLibrary : public ns::Object {
     NS_OBJECT(KLTiTunesMusicLibrary, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesMusicLibrary>& b);
 

@@ -12,7 +12,7 @@
 
 class KLTiTunesMusicLibrary;
 
-class KLTiTunesMusicLibraryReader : public ns::Object {
+class NS_EXPORT KLTiTunesMusicLibraryReader : public ns::Object {
     NS_OBJECT(KLTiTunesMusicLibraryReader, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesMusicLibraryReader>& b);
 

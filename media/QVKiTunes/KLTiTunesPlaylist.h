@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-class KLTiTunesPlaylist : public ns::Object {
+class NS_EXPORT KLTiTunesPlaylist : public ns::Object {
     NS_OBJECT(KLTiTunesPlaylist, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesPlaylist>& b);
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-class KLTiTunesPlaylistEntry : public ns::Object {
+class NS_EXPORT KLTiTunesPlaylistEntry : public ns::Object {
     NS_OBJECT(KLTiTunesPlaylistEntry, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesPlaylistEntry>& b);
 

@@ -15,7 +15,7 @@ template <class T>
 class ClassBuilder;
 }
 
-class KLTiTunesTrack : public ns::Object {
+class NS_EXPORT KLTiTunesTrack : public ns::Object {
     NS_OBJECT(KLTiTunesTrack, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesTrack>& b);
 

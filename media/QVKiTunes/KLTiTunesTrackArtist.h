@@ -15,7 +15,7 @@ class ClassBuilder;
 
 class KLTiTunesAlbum;
 
-class KLTiTunesTrackArtist : public ns::Object {
+class NS_EXPORT KLTiTunesTrackArtist : public ns::Object {
     NS_OBJECT(KLTiTunesTrackArtist, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTiTunesTrackArtist>& b);
 

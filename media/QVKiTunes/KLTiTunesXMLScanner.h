@@ -4,13 +4,14 @@
 // keys and scalar values as text, so the reader builds its tracks without a
 // property-list object tree in between. Malformed XML raises
 // NSParseErrorException with the line.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class KLTiTunesXMLScanner {
+class NS_EXPORT KLTiTunesXMLScanner {
 public:
     enum class Kind { Dict, Array, String, Integer, Real, Date, True, False, Data };
 

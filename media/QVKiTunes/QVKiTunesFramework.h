@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-class QVKiTunesFramework : public QVKFramework {
+class NS_EXPORT QVKiTunesFramework : public QVKFramework {
     NS_OBJECT(QVKiTunesFramework, QVKFramework)
 };
 
 // The framework's text for `key` from its default string table, or `value`
 // when the table lacks the key.
-std::string QVKiTunesLocalizedString(std::string_view key, std::string_view value);
+NS_EXPORT std::string QVKiTunesLocalizedString(std::string_view key, std::string_view value);

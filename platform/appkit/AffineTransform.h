@@ -11,7 +11,7 @@ namespace ns {
 template <class T>
 class ClassBuilder;
 
-struct AffineTransformStruct {
+struct NS_EXPORT AffineTransformStruct {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, tX = 0, tY = 0;
     friend bool operator==(const AffineTransformStruct&, const AffineTransformStruct&) = default;
 };

@@ -13,7 +13,7 @@ namespace ns {
 class Cursor;
 
 // What the display backend offers; each call tells the state after the change.
-struct CursorDisplay {
+struct NS_EXPORT CursorDisplay {
     std::function<void(Cursor* current)> show;
     std::function<void(bool hidden)> setHidden;
 };

@@ -72,14 +72,14 @@ enum ImageInterpolation : int {
 enum FocusRingPlacement : int { FocusRingOnly = 0, FocusRingBelow = 1, FocusRingAbove = 2 };
 
 // Red, green, blue and alpha from 0 to 1, alpha not premultiplied.
-struct RGBA {
+struct NS_EXPORT RGBA {
     double red = 0, green = 0, blue = 0, alpha = 1;
     friend bool operator==(const RGBA&, const RGBA&) = default;
 };
 
 // One entry of the operation log: a name and its arguments in their text forms
 // (rectangles as "{{x, y}, {w, h}}", colours by their description).
-struct DrawingOperation {
+struct NS_EXPORT DrawingOperation {
     std::string name;
     std::vector<std::string> arguments;
     // "name(argument, argument)"
@@ -88,7 +88,7 @@ struct DrawingOperation {
 // A number's text form in log arguments ("%g": 1, 0.5, 2.25).
 NS_EXPORT std::string numberText(double value);
 
-struct ShadowState {
+struct NS_EXPORT ShadowState {
     Size offset;
     float blurRadius = 0;
     RGBA color{0, 0, 0, 1.0 / 3.0};

@@ -11,7 +11,7 @@
 
 namespace ns {
 
-class Workspace : public Object {
+class NS_EXPORT Workspace : public Object {
     NS_OBJECT(Workspace, Object)
     static Workspace* sharedWorkspace();
 

@@ -16,7 +16,7 @@ inline constexpr UUIDBytes kMDImporterInterfaceID = UUIDBytesLiteral("6EBC27C4-8
 
 // The importer interface: the IUnknown slots followed by the import function,
 // which answers whether the file could be read.
-struct MDImporterInterfaceStruct {
+struct NS_EXPORT MDImporterInterfaceStruct {
     void* reserved;
     HRESULT (*QueryInterface)(void* thisPointer, REFIID iid, LPVOID* ppv);
     ULONG (*AddRef)(void* thisPointer);

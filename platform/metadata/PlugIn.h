@@ -14,7 +14,7 @@
 
 namespace ns {
 
-class PlugIn : public Object {
+class NS_EXPORT PlugIn : public Object {
     NS_OBJECT(PlugIn, Object)
 
     // Reads the bundle's property list and loads its executable. Raises

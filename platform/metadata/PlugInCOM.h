@@ -21,7 +21,7 @@ inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80000004u);
 inline constexpr UUIDBytes IUnknownUUID = UUIDBytesLiteral("00000000-0000-0000-C000-000000000046");
 
 // The three slots that open every interface table, after a reserved word.
-struct IUnknownVTbl {
+struct NS_EXPORT IUnknownVTbl {
     void* reserved;
     HRESULT (*QueryInterface)(void* thisPointer, REFIID iid, LPVOID* ppv);
     ULONG (*AddRef)(void* thisPointer);

@@ -8,9 +8,9 @@
 
 namespace ns {
 
-void PlugInAddInstanceForFactory(const UUID* factoryID);
+NS_EXPORT void PlugInAddInstanceForFactory(const UUID* factoryID);
 // Removing more instances than were added leaves the count at zero.
-void PlugInRemoveInstanceForFactory(const UUID* factoryID);
-std::size_t PlugInInstanceCountForFactory(const UUID* factoryID);
+NS_EXPORT void PlugInRemoveInstanceForFactory(const UUID* factoryID);
+NS_EXPORT std::size_t PlugInInstanceCountForFactory(const UUID* factoryID);
 
 } // namespace ns

@@ -15,6 +15,6 @@ inline constexpr std::size_t MaxPropertyListFileSize = 32u << 20;
 
 // nil when the path is not a readable regular file, is larger than
 // MaxPropertyListFileSize, is not a property list, or holds no dictionary.
-Ref<Dictionary> dictionaryWithContentsOfFile(const std::string& path);
+NS_EXPORT Ref<Dictionary> dictionaryWithContentsOfFile(const std::string& path);
 
 } // namespace ns

@@ -11,7 +11,7 @@
 namespace ns {
 
 // The 16-byte form, passed by value through plug-in interfaces.
-struct UUIDBytes {
+struct NS_EXPORT UUIDBytes {
     std::array<std::uint8_t, 16> bytes{};
     friend bool operator==(const UUIDBytes&, const UUIDBytes&) = default;
 };
@@ -54,7 +54,7 @@ consteval UUIDBytes UUIDBytesLiteral(std::string_view text) {
     return out;
 }
 
-class UUID : public Object {
+class NS_EXPORT UUID : public Object {
     NS_OBJECT(UUID, Object)
 
     static Ref<UUID> withBytes(const UUIDBytes& bytes) { return make<UUID>(bytes); }

@@ -23,7 +23,7 @@
 
 namespace ns {
 
-class Archiver : public Coder {
+class NS_EXPORT Archiver : public Coder {
     NS_OBJECT(Archiver, Coder)
     using ByteOrder = typedstream::ByteOrder;
 

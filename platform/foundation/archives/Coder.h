@@ -12,7 +12,7 @@
 
 namespace ns {
 
-class Coder : public Object {
+class NS_EXPORT Coder : public Object {
     NS_OBJECT(Coder, Object)
 
     virtual bool allowsKeyedCoding() const = 0;

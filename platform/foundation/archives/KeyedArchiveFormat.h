@@ -2,6 +2,7 @@
 // The structure shared by the keyed archiver and unarchiver: the top-level
 // keys, the reserved key prefix and the limits that keep a hostile archive
 // from exhausting the stack.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,6 @@ inline constexpr std::size_t MaximumNestingDepth = 512;
 
 // Keys that begin with "$" would collide with the archive's own keys, so the
 // archiver writes them with one more "$" in front and the unarchiver strips it.
-std::string escapedKey(std::string_view key);
+NS_EXPORT std::string escapedKey(std::string_view key);
 
 } // namespace ns::keyedarchive

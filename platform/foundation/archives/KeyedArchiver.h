@@ -17,7 +17,7 @@
 
 namespace ns {
 
-class KeyedArchiver : public Coder {
+class NS_EXPORT KeyedArchiver : public Coder {
     NS_OBJECT(KeyedArchiver, Coder)
 
     ~KeyedArchiver() override;

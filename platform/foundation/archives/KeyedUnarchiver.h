@@ -18,7 +18,7 @@ namespace ns {
 class Array;
 class Number;
 
-class KeyedUnarchiver : public Coder {
+class NS_EXPORT KeyedUnarchiver : public Coder {
     NS_OBJECT(KeyedUnarchiver, Coder)
 
     ~KeyedUnarchiver() override;

@@ -3,12 +3,13 @@
 // ns::Unarchiver, and the class chains under which the platform archived its
 // own value classes (their runtime classes here have other superclasses and
 // versions, but an archive must read the same on either side).
+#include "foundation/runtime/Export.h"
 #include <cstdint>
 #include <string_view>
 
 namespace ns {
 // Raised for damaged archives; the platform's name for it.
-extern const char* const NSInconsistentArchiveException; // "NSArchiverArchiveInconsistency"
+extern NS_EXPORT const char* const NSInconsistentArchiveException; // "NSArchiverArchiveInconsistency"
 } // namespace ns
 
 namespace ns::typedstream {
@@ -38,7 +39,7 @@ constexpr bool isTag(int head) { return head >= firstTag && head <= lastTag; }
 
 // One link of an archived class chain: the name and version written for it
 // and the next link towards the root (nullptr after NSObject).
-struct ArchivedClassLink {
+struct NS_EXPORT ArchivedClassLink {
     std::string_view name;
     int version;
     const ArchivedClassLink* superclass;

@@ -14,7 +14,7 @@
 
 namespace ns::typedstream {
 
-class Input {
+class NS_EXPORT Input {
 public:
     // Reads the header; raises when the bytes are no typedstream.
     Input(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end);

@@ -13,7 +13,7 @@
 
 namespace ns::typedstream {
 
-class Output {
+class NS_EXPORT Output {
 public:
     explicit Output(ByteOrder order);
 

@@ -4,6 +4,7 @@
 // Parsing raises for encodings the format cannot hold: with
 // NSInconsistentArchiveException for those read from an archive, so damaged
 // archives fail cleanly, and with the name given for those a caller passed.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 namespace ns::typedstream {
 
-struct TypeEncoding {
+struct NS_EXPORT TypeEncoding {
     enum class Kind {
         Char,           // c, C, B: one raw byte
         Integer,        // s, S, i, I, l, L, q, Q: a tagged integer
@@ -39,11 +40,11 @@ struct TypeEncoding {
 // The byte size of a value of `type` at an address a caller gives, where an
 // object ("@") takes `objectSize` bytes (a plain pointer when writing, an
 // owning link when reading); 0 for kinds that cannot be passed by address.
-std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize);
+NS_EXPORT std::size_t addressSize(const TypeEncoding& type, std::size_t objectSize);
 // Whether values of `type` can be passed by address: scalars and flat arrays of them.
-bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize);
+NS_EXPORT bool isPassedByAddress(const TypeEncoding& type, std::size_t objectSize);
 
 // The encodings of the values of a group, in order; at least one.
-std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName = nullptr);
+NS_EXPORT std::vector<TypeEncoding> parseTypes(std::string_view types, const char* exceptionName = nullptr);
 
 } // namespace ns::typedstream

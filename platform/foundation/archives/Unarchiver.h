@@ -28,7 +28,7 @@
 
 namespace ns {
 
-class Unarchiver : public Coder {
+class NS_EXPORT Unarchiver : public Coder {
     NS_OBJECT(Unarchiver, Coder)
     using ByteOrder = typedstream::ByteOrder;
     static constexpr std::size_t toEnd = std::numeric_limits<std::size_t>::max();

@@ -8,6 +8,7 @@
 // The arithmetic works on the exact result and rounds it once: to 38
 // significant digits, and further to `scale` places after the point when a
 // scale is given, so a scaled result is never rounded twice.
+#include "foundation/runtime/Export.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ inline constexpr int DecimalMaxDigits = 38;
 inline constexpr int DecimalMinExponent = -128;
 inline constexpr int DecimalMaxExponent = 127;
 
-struct Decimal {
+struct NS_EXPORT Decimal {
     DecimalMantissa mantissa = 0;  // below 10^38
     int exponent = 0;              // DecimalMinExponent ... DecimalMaxExponent
     bool isNegative = false;
@@ -49,59 +50,59 @@ struct Decimal {
 
 // The value mantissa x 10^exponent, rounded plainly to 38 digits; not-a-number
 // when it is too large, zero when it is too small.
-Decimal DecimalWithMantissa(DecimalMantissa mantissa, int exponent, bool isNegative);
-Decimal DecimalFromLongLong(long long value);
-Decimal DecimalFromUnsignedLongLong(unsigned long long value);
-Decimal DecimalNotANumber();
+NS_EXPORT Decimal DecimalWithMantissa(DecimalMantissa mantissa, int exponent, bool isNegative);
+NS_EXPORT Decimal DecimalFromLongLong(long long value);
+NS_EXPORT Decimal DecimalFromUnsignedLongLong(unsigned long long value);
+NS_EXPORT Decimal DecimalNotANumber();
 // The largest finite value, 38 nines times 10^127, and its negative.
-Decimal DecimalMaximum();
-Decimal DecimalMinimum();
+NS_EXPORT Decimal DecimalMaximum();
+NS_EXPORT Decimal DecimalMinimum();
 
-bool DecimalIsNotANumber(const Decimal& number);
+NS_EXPORT bool DecimalIsNotANumber(const Decimal& number);
 // Brings a value built field by field into compact form.
-void DecimalCompact(Decimal& number);
+NS_EXPORT void DecimalCompact(Decimal& number);
 // Not-a-number equals itself and orders below every number, so sorting stays total.
-ComparisonResult DecimalCompare(const Decimal& left, const Decimal& right);
+NS_EXPORT ComparisonResult DecimalCompare(const Decimal& left, const Decimal& right);
 
 // The operations answer the error of the calculation and store its result in
 // `result`, which may be one of the operands. A not-a-number operand gives
 // not-a-number without error.
-CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right,
+NS_EXPORT CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right,
                             RoundingMode mode, int scale = DecimalNoScale);
-CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right,
+NS_EXPORT CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right,
                                  RoundingMode mode, int scale = DecimalNoScale);
-CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right,
+NS_EXPORT CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right,
                                  RoundingMode mode, int scale = DecimalNoScale);
-CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right,
+NS_EXPORT CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right,
                                RoundingMode mode, int scale = DecimalNoScale);
 // Repeated squaring, each step rounded to 38 digits; x^0 is 1. Stops at the
 // first step that overflows or underflows.
-CalculationError DecimalPower(Decimal& result, const Decimal& number, std::uint64_t power,
+NS_EXPORT CalculationError DecimalPower(Decimal& result, const Decimal& number, std::uint64_t power,
                               RoundingMode mode, int scale = DecimalNoScale);
-CalculationError DecimalMultiplyByPowerOf10(Decimal& result, const Decimal& number, int power,
+NS_EXPORT CalculationError DecimalMultiplyByPowerOf10(Decimal& result, const Decimal& number, int power,
                                             RoundingMode mode);
 // Rounds to `scale` places after the point (negative: to tens, hundreds ...);
 // DecimalNoScale leaves the value as it is. Only overflow is an error here.
-CalculationError DecimalRound(Decimal& result, const Decimal& number, int scale, RoundingMode mode);
+NS_EXPORT CalculationError DecimalRound(Decimal& result, const Decimal& number, int scale, RoundingMode mode);
 
 // Plain positional text: "12.5", "-1", "1230", "0", "0.001"; "NaN".
-std::string DecimalString(const Decimal& number);
+NS_EXPORT std::string DecimalString(const Decimal& number);
 // Leading blanks, an optional sign, digits with an optional fraction and an
 // optional exponent ("-1.5e3"); reading stops at the first character that does
 // not fit. Text without any digit gives nothing (so a caller can keep its old
 // value), except the word "NaN". Too many digits round plainly; a value too
 // large gives not-a-number, one too small zero.
-std::optional<Decimal> DecimalFromString(std::string_view text);
+NS_EXPORT std::optional<Decimal> DecimalFromString(std::string_view text);
 
 // Through the double's shortest round-trip text, so 0.1 gives 0.1 and pi gives
 // 3.141592653589793. Infinities, not-a-number and values beyond the range give
 // not-a-number.
-Decimal DecimalFromDouble(double value);
-Decimal DecimalFromFloat(float value);
+NS_EXPORT Decimal DecimalFromDouble(double value);
+NS_EXPORT Decimal DecimalFromFloat(float value);
 // The double nearest to the value.
-double DecimalToDouble(const Decimal& number);
+NS_EXPORT double DecimalToDouble(const Decimal& number);
 // Truncated toward zero and clamped to the type's range; not-a-number gives 0.
-long long DecimalToLongLong(const Decimal& number);
-unsigned long long DecimalToUnsignedLongLong(const Decimal& number);
+NS_EXPORT long long DecimalToLongLong(const Decimal& number);
+NS_EXPORT unsigned long long DecimalToUnsignedLongLong(const Decimal& number);
 
 }  // namespace ns

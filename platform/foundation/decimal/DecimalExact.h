@@ -11,7 +11,7 @@ namespace ns::decimal_detail {
 // otherwise. Producers keep `digits` below 10^77, keep at least 39 digits when
 // they set `sticky` (so the rounding digit is always among `digits`), and keep
 // `exponent` within a few hundred of ExponentClamp.
-struct ExactDecimal {
+struct NS_EXPORT ExactDecimal {
     UInt256 digits;
     int exponent = 0;
     bool isNegative = false;
@@ -23,17 +23,17 @@ struct ExactDecimal {
 // the integer arithmetic far from its limits.
 inline constexpr int ExponentClamp = 100000;
 
-int clampExponent(long long exponent);
+NS_EXPORT int clampExponent(long long exponent);
 
 // Rounds to 38 significant digits, to the exponent range and, unless `scale`
 // is DecimalNoScale, to `scale` places. The error tells what the 38-digit
 // rounding lost (the scale is a requested rounding, not a loss) and whether the
 // result overflowed.
-CalculationError roundExact(Decimal& result, const ExactDecimal& exact, RoundingMode mode, int scale);
+NS_EXPORT CalculationError roundExact(Decimal& result, const ExactDecimal& exact, RoundingMode mode, int scale);
 
-ExactDecimal exactOf(const Decimal& number);
+NS_EXPORT ExactDecimal exactOf(const Decimal& number);
 // The operand as a valid Decimal: values built field by field with too many
 // digits or an exponent out of range are brought into range first.
-Decimal validOperand(const Decimal& number);
+NS_EXPORT Decimal validOperand(const Decimal& number);
 
 }  // namespace ns::decimal_detail

@@ -13,7 +13,7 @@
 
 namespace ns {
 
-class DecimalNumber : public Number {
+class NS_EXPORT DecimalNumber : public Number {
     NS_OBJECT(DecimalNumber, Number)
 
     static void describeClass(ClassBuilder<DecimalNumber>& builder);
@@ -88,6 +88,6 @@ private:
 
 // The decimal value of any number: a decimal number's own, an integer's exact
 // value, and for a float or double the value of its shortest round-trip text.
-Decimal DecimalFromNumber(const Number& number);
+NS_EXPORT Decimal DecimalFromNumber(const Number& number);
 
 }  // namespace ns

@@ -2,6 +2,8 @@
 
 namespace ns {
 
+DecimalNumberBehaviors::~DecimalNumberBehaviors() = default;
+
 const char* const NSDecimalNumberExactnessException = "NSDecimalNumberExactnessException";
 const char* const NSDecimalNumberOverflowException = "NSDecimalNumberOverflowException";
 const char* const NSDecimalNumberUnderflowException = "NSDecimalNumberUnderflowException";

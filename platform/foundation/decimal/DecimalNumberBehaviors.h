@@ -11,9 +11,10 @@ namespace ns {
 
 class DecimalNumber;
 
-class DecimalNumberBehaviors {
+class NS_EXPORT DecimalNumberBehaviors {
 public:
-    virtual ~DecimalNumberBehaviors() = default;
+    // Out of line, so the interface's type information lives once, in this library.
+    virtual ~DecimalNumberBehaviors();
 
     virtual RoundingMode roundingMode() const = 0;
     // Places after the point that results keep; DecimalNoScale for no limit.
@@ -27,9 +28,9 @@ public:
                                                         DecimalNumber* rightOperand) const = 0;
 };
 
-extern const char* const NSDecimalNumberExactnessException;
-extern const char* const NSDecimalNumberOverflowException;
-extern const char* const NSDecimalNumberUnderflowException;
-extern const char* const NSDecimalNumberDivideByZeroException;
+extern NS_EXPORT const char* const NSDecimalNumberExactnessException;
+extern NS_EXPORT const char* const NSDecimalNumberOverflowException;
+extern NS_EXPORT const char* const NSDecimalNumberUnderflowException;
+extern NS_EXPORT const char* const NSDecimalNumberDivideByZeroException;
 
 }  // namespace ns

@@ -8,7 +8,7 @@
 
 namespace ns {
 
-class DecimalNumberHandler : public Object, public DecimalNumberBehaviors {
+class NS_EXPORT DecimalNumberHandler : public Object, public DecimalNumberBehaviors {
     NS_OBJECT(DecimalNumberHandler, Object)
 
     static Ref<DecimalNumberHandler> decimalNumberHandlerWithRoundingMode(RoundingMode roundingMode, short scale,

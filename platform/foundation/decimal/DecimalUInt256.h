@@ -2,6 +2,7 @@
 // Unsigned 256-bit integers for the exact intermediate results of decimal
 // arithmetic: a product of two 38-digit mantissas, or a mantissa shifted by up
 // to 39 digits, needs at most 77 digits, and 10^77 still fits.
+#include "foundation/runtime/Export.h"
 #include <array>
 #include <cstdint>
 
@@ -9,7 +10,7 @@ namespace ns::decimal_detail {
 
 using UInt128 = unsigned __int128;
 
-struct UInt256 {
+struct NS_EXPORT UInt256 {
     std::array<std::uint64_t, 4> limb{};  // least significant first
 
     constexpr UInt256() = default;
@@ -120,7 +121,7 @@ inline UInt256 multiplyByPowerOfTen(const UInt256& value, int exponent) {
 }
 
 // Divides in place and answers the remainder.
-std::uint64_t divideSmall(UInt256& value, std::uint64_t divisor);
-UInt128 divide(UInt256& value, UInt128 divisor);
+NS_EXPORT std::uint64_t divideSmall(UInt256& value, std::uint64_t divisor);
+NS_EXPORT UInt128 divide(UInt256& value, UInt128 divisor);
 
 }  // namespace ns::decimal_detail

@@ -225,7 +225,9 @@ std::string Bundle::openModule() {
         return format("the executable %@ of the bundle %@ does not exist", executable, path_);
     RegistrationFailureCollector registrationFailures;
     // The module stays loaded for the life of the process: its classes may be anywhere.
-    if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+    // RTLD_LOCAL keeps what it exports out of the symbols that later bundles
+    // bind to, so two plug-ins may use the same C++ names.
+    if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         const char* loaderError = dlerror();
         return format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
     }

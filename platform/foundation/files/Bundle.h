@@ -21,11 +21,11 @@ namespace ns {
 
 class Class;
 
-extern const char* const NSBundleDidLoadNotification;
+extern NS_EXPORT const char* const NSBundleDidLoadNotification;
 // The user-info key of the did-load notification: the names of the classes the bundle brought.
-extern const char* const NSLoadedClasses;
+extern NS_EXPORT const char* const NSLoadedClasses;
 
-class Bundle : public Object {
+class NS_EXPORT Bundle : public Object {
     NS_OBJECT(Bundle, Object)
 
     static Bundle* mainBundle();

@@ -16,14 +16,14 @@ namespace ns {
 
 enum class FileType { Regular, Directory, SymbolicLink, Other };
 
-struct FileAttributes {
+struct NS_EXPORT FileAttributes {
     FileType type = FileType::Other;
     std::uint64_t size = 0;
     Ref<Date> modificationDate;
     unsigned posixPermissions = 0;
 };
 
-class FileManager : public Object {
+class NS_EXPORT FileManager : public Object {
     NS_OBJECT(FileManager, Object)
 
     static FileManager* defaultManager();
@@ -60,7 +60,7 @@ class FileManager : public Object {
 // Writes bytes to a file. Atomically: into a new file in the same folder that
 // then replaces the destination, so readers see the old or the new contents
 // and never a partial file.
-bool writeToFile(std::span<const std::uint8_t> bytes, std::string_view path, bool atomically,
+NS_EXPORT bool writeToFile(std::span<const std::uint8_t> bytes, std::string_view path, bool atomically,
                  std::string* error = nullptr);
 
 } // namespace ns

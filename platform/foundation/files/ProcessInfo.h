@@ -12,7 +12,7 @@ namespace ns {
 
 class Dictionary;
 
-class ProcessInfo : public Object {
+class NS_EXPORT ProcessInfo : public Object {
     NS_OBJECT(ProcessInfo, Object)
 
     static ProcessInfo* processInfo();

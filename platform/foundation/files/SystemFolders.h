@@ -3,6 +3,7 @@
 // set, stands in for the home folder and everything below it (configuration,
 // application support), and the XDG variables are ignored then, so tests and
 // side-by-side runs never touch the real user's files.
+#include "foundation/runtime/Export.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,22 +14,22 @@ namespace ns {
 inline constexpr std::string_view ApplicationFolderName = "Quivera";
 
 // $XDG_CONFIG_HOME or ~/.config.
-std::string userConfigurationDirectory();
+NS_EXPORT std::string userConfigurationDirectory();
 // $XDG_DATA_HOME or ~/.local/share.
-std::string userDataDirectory();
+NS_EXPORT std::string userDataDirectory();
 // The folder of the application's user defaults: <configuration>/Quivera.
-std::string userDefaultsDirectory();
+NS_EXPORT std::string userDefaultsDirectory();
 // <data>/Quivera: the user's application-support folder of the application.
-std::string userApplicationSupportDirectory();
+NS_EXPORT std::string userApplicationSupportDirectory();
 // Every application-support folder, the user's first, then those of $XDG_DATA_DIRS
 // (only without $QUIVERA_HOME).
-std::vector<std::string> applicationSupportDirectories();
+NS_EXPORT std::vector<std::string> applicationSupportDirectories();
 
 // The login name of the user running the process.
-std::string userName();
+NS_EXPORT std::string userName();
 
 // A folder private to this process, made on first request and removed with its
 // contents when the process exits normally.
-const std::string& temporaryDirectory();
+NS_EXPORT const std::string& temporaryDirectory();
 
 } // namespace ns

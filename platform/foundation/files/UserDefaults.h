@@ -19,11 +19,11 @@
 
 namespace ns {
 
-extern const char* const NSGlobalDomain;
-extern const char* const NSArgumentDomain;
-extern const char* const NSRegistrationDomain;
+extern NS_EXPORT const char* const NSGlobalDomain;
+extern NS_EXPORT const char* const NSArgumentDomain;
+extern NS_EXPORT const char* const NSRegistrationDomain;
 
-class UserDefaults : public Object {
+class NS_EXPORT UserDefaults : public Object {
     NS_OBJECT(UserDefaults, Object)
 
     // The application's defaults: its domain is named after the main bundle's

@@ -12,10 +12,10 @@ namespace ns {
 // Writes `plist` in `format` (atomically: see writeToFile). An object without
 // a property-list form raises NSInvalidArgumentException; file errors answer
 // false with the reason in `error`.
-bool writePropertyListToFile(Object* plist, std::string_view path, bool atomically,
+NS_EXPORT bool writePropertyListToFile(Object* plist, std::string_view path, bool atomically,
                              PropertyListFormat format = PropertyListFormat::XML, std::string* error = nullptr);
 // The property list in a file, or nil when the file cannot be read; a
 // malformed list raises NSParseErrorException naming the file.
-Ref<Object> propertyListWithContentsOfFile(std::string_view path);
+NS_EXPORT Ref<Object> propertyListWithContentsOfFile(std::string_view path);
 
 } // namespace ns

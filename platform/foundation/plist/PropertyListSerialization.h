@@ -16,7 +16,7 @@ enum class PropertyListFormat { OpenStep = 1, XML = 100, Binary = 200 };
 
 // An object reference inside a keyed archive: a UID in binary property lists,
 // {"CF$UID" = n} in XML ones.
-class KeyedArchiveUID : public Object {
+class NS_EXPORT KeyedArchiveUID : public Object {
     NS_OBJECT(KeyedArchiveUID, Object)
     std::uint64_t value() const { return value_; }
     bool isEqual(const Object* other) const override;
@@ -31,7 +31,7 @@ private:
     std::uint64_t value_ = 0;
 };
 
-class PropertyListSerialization {
+class NS_EXPORT PropertyListSerialization {
 public:
     // Reads any of the three forms, detected from the bytes; answers the form
     // read through `format`. A malformed list raises NSParseErrorException whose

@@ -56,7 +56,7 @@ private:
     std::size_t count_ = 0;
 };
 
-class StringUniquer {
+class NS_EXPORT StringUniquer {
 public:
     Ref<String> unique(std::string_view text) {
         return table_.unique(
@@ -70,7 +70,7 @@ private:
 
 // Small integers (counts, ratings, bit rates, flags) repeat; large ones (sizes,
 // times, IDs) mostly do not, and looking each up would cost more than it saves.
-class IntegerUniquer {
+class NS_EXPORT IntegerUniquer {
 public:
     Ref<Number> unique(std::int64_t value) {
         if (value < 0 || value >= static_cast<std::int64_t>(std::size(small_))) return Number::withInt(value);

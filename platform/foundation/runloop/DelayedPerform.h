@@ -12,14 +12,14 @@
 namespace ns {
 
 // `selector` takes the argument, or no argument (the argument is then unused).
-void performSelector(Object* target, SEL selector, Object* argument, TimeInterval afterDelay);
-void performSelector(Object* target, SEL selector, Object* argument, TimeInterval afterDelay,
+NS_EXPORT void performSelector(Object* target, SEL selector, Object* argument, TimeInterval afterDelay);
+NS_EXPORT void performSelector(Object* target, SEL selector, Object* argument, TimeInterval afterDelay,
                      const RunLoopModes& inModes);
 
 // Cancels the waiting calls of `selector` on `target` whose argument is equal
 // (isEqual, or both nil) to `argument`.
-void cancelPreviousPerformRequests(Object* target, SEL selector, Object* argument);
+NS_EXPORT void cancelPreviousPerformRequests(Object* target, SEL selector, Object* argument);
 // Cancels every waiting call on `target`.
-void cancelPreviousPerformRequests(Object* target);
+NS_EXPORT void cancelPreviousPerformRequests(Object* target);
 
 } // namespace ns

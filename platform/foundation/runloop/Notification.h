@@ -9,7 +9,7 @@
 
 namespace ns {
 
-class Notification : public Object {
+class NS_EXPORT Notification : public Object {
     NS_OBJECT(Notification, Object)
 
     static Ref<Notification> notificationWithName(std::string_view name, Object* object,

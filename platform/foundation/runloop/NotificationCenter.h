@@ -16,7 +16,7 @@
 
 namespace ns {
 
-class NotificationCenter : public Object {
+class NS_EXPORT NotificationCenter : public Object {
     NS_OBJECT(NotificationCenter, Object)
 
     using Callback = std::function<void(Notification* notification)>;

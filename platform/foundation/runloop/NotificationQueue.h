@@ -23,7 +23,7 @@ enum NotificationCoalescing : unsigned {
     NotificationCoalescingOnSender = 2,
 };
 
-class NotificationQueue : public Object, private RunLoopObserver {
+class NS_EXPORT NotificationQueue : public Object, private RunLoopObserver {
     NS_OBJECT(NotificationQueue, Object)
 
     ~NotificationQueue() override;

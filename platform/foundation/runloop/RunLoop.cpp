@@ -15,6 +15,9 @@
 
 namespace ns {
 
+RunLoopObserver::~RunLoopObserver() = default;
+RunLoopInputSource::~RunLoopInputSource() = default;
+
 NS_DEFINE_CLASS_NAMED(RunLoop, "NSRunLoop")
 
 namespace {

@@ -25,7 +25,7 @@ class RunLoopInputSource;
 class RunLoopObserver;
 class Timer;
 
-class RunLoop : public Object {
+class NS_EXPORT RunLoop : public Object {
     NS_OBJECT(RunLoop, Object)
 
     // The platform's distant future: a limit date at or beyond it never comes.

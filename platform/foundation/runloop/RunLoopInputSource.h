@@ -3,13 +3,14 @@
 // application's event queue. The loop never takes events itself; it stops
 // waiting when one is ready and leaves it to whoever runs the loop (the
 // application's event loop or a tool's tracking loop).
+#include "foundation/runtime/Export.h"
 #include "foundation/time/Clock.h"
 
 #include <string_view>
 
 namespace ns {
 
-class RunLoopInputSource {
+class NS_EXPORT RunLoopInputSource {
 public:
     // Whether an event is ready to be taken while the loop runs in `mode`.
     virtual bool hasPendingEvent(std::string_view mode) const = 0;
@@ -22,7 +23,8 @@ public:
     virtual void waitUntil(TimeInterval deadline) { Clock::current().waitUntil(deadline); }
 
 protected:
-    ~RunLoopInputSource() = default;
+    // Out of line, so the interface's type information lives once, in this library.
+    virtual ~RunLoopInputSource();
 };
 
 } // namespace ns

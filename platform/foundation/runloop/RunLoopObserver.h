@@ -1,11 +1,12 @@
 #pragma once
 // Work that the run loop does at fixed points of each turn: the notification
 // queue posts there and the undo manager closes its group of the turn.
+#include "foundation/runtime/Export.h"
 #include <string_view>
 
 namespace ns {
 
-class RunLoopObserver {
+class NS_EXPORT RunLoopObserver {
 public:
     // At the end of every turn, after the timers that were due have fired.
     virtual void runLoopTurnDidEnd(std::string_view mode) { (void)mode; }
@@ -26,7 +27,8 @@ public:
     }
 
 protected:
-    ~RunLoopObserver() = default;
+    // Out of line, so the interface's type information lives once, in this library.
+    virtual ~RunLoopObserver();
 };
 
 } // namespace ns

@@ -16,7 +16,7 @@ namespace ns {
 
 class RunLoop;
 
-class Timer : public Object {
+class NS_EXPORT Timer : public Object {
     NS_OBJECT(Timer, Object)
 
     using Block = std::function<void(Timer* timer)>;

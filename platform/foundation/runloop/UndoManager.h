@@ -22,16 +22,16 @@
 
 namespace ns {
 
-extern const char* const NSUndoManagerCheckpointNotification;
-extern const char* const NSUndoManagerWillUndoChangeNotification;
-extern const char* const NSUndoManagerWillRedoChangeNotification;
-extern const char* const NSUndoManagerDidUndoChangeNotification;
-extern const char* const NSUndoManagerDidRedoChangeNotification;
-extern const char* const NSUndoManagerDidOpenUndoGroupNotification;
-extern const char* const NSUndoManagerWillCloseUndoGroupNotification;
-extern const char* const NSUndoManagerDidCloseUndoGroupNotification;
+extern NS_EXPORT const char* const NSUndoManagerCheckpointNotification;
+extern NS_EXPORT const char* const NSUndoManagerWillUndoChangeNotification;
+extern NS_EXPORT const char* const NSUndoManagerWillRedoChangeNotification;
+extern NS_EXPORT const char* const NSUndoManagerDidUndoChangeNotification;
+extern NS_EXPORT const char* const NSUndoManagerDidRedoChangeNotification;
+extern NS_EXPORT const char* const NSUndoManagerDidOpenUndoGroupNotification;
+extern NS_EXPORT const char* const NSUndoManagerWillCloseUndoGroupNotification;
+extern NS_EXPORT const char* const NSUndoManagerDidCloseUndoGroupNotification;
 
-class UndoManager : public Object, private RunLoopObserver {
+class NS_EXPORT UndoManager : public Object, private RunLoopObserver {
     NS_OBJECT(UndoManager, Object)
 
     ~UndoManager() override;

@@ -69,10 +69,10 @@ Ref<Object> toObject(const T& value) {
 }
 
 namespace detail {
-double numberFrom(Object* o);
-long long integerFrom(Object* o);
-bool boolFrom(Object* o);
-std::string stringFrom(Object* o);
+NS_EXPORT double numberFrom(Object* o);
+NS_EXPORT long long integerFrom(Object* o);
+NS_EXPORT bool boolFrom(Object* o);
+NS_EXPORT std::string stringFrom(Object* o);
 } // namespace detail
 
 // The typed value of an object; nil (and ns::Null) give the type's zero.

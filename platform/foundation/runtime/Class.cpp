@@ -18,6 +18,7 @@ struct Registry {
     std::vector<Class*> ordered;
     StringMap<Class*> byName;
     std::string currentImage;
+    const void* currentImageBase = nullptr; // load address of the registering module
 };
 
 Registry& registry() {
@@ -54,6 +55,8 @@ auto previousEntry(const Map& map, const Key& key) -> std::optional<typename Map
 }
 
 } // namespace
+
+std::string Class::description() const { return name_; }
 
 bool Class::isSubclassOfClass(const Class* other) const {
     for (const Class* c = this; c; c = c->superclass_)
@@ -204,6 +207,21 @@ void Class::registerClass(Class* cls) {
     r.byName.emplace(cls->name_, cls);
 }
 
+void Class::registerClass(Class* cls, const void* classObjectFunction) {
+    auto& r = registry();
+    Dl_info info{};
+    // A module's own class object comes from its own code. A foreign address
+    // means the dynamic loader bound the C++ name to another module's symbol,
+    // and the module's own class would go missing without a word.
+    if (cls && r.currentImageBase && dladdr(classObjectFunction, &info) &&
+        info.dli_fbase != r.currentImageBase)
+        raise(NSInternalInconsistencyException,
+              "the class %@ registered by %@ comes from %@: another module exports the same C++ name, so "
+              "the loader bound it there (export only what a module offers)",
+              cls->name_, r.currentImage, info.dli_fname ? info.dli_fname : "another module");
+    registerClass(cls);
+}
+
 void ensureClassInitialized(Class* cls) { cls->ensureInitialized(); }
 
 std::size_t Class::registrationCount() { return registry().ordered.size(); }
@@ -268,7 +286,10 @@ void registerLibraryClasses(const void* address, void (*registration)()) {
     auto& r = registry();
     std::string previous = r.currentImage;
     Dl_info info{};
-    r.currentImage = dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+    const void* previousBase = r.currentImageBase;
+    bool found = dladdr(address, &info) && info.dli_fname;
+    r.currentImage = found ? info.dli_fname : "";
+    r.currentImageBase = found ? info.dli_fbase : nullptr;
     // The dynamic loader runs this from the library's set-up, so nothing may
     // be thrown past it. A collector (a bundle being loaded) takes the reason
     // and fails that load; a library loaded otherwise goes without the classes
@@ -286,6 +307,7 @@ void registerLibraryClasses(const void* address, void (*registration)()) {
         else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
     }
     r.currentImage = previous;
+    r.currentImageBase = previousBase;
 }
 
 } // namespace ns

@@ -22,18 +22,18 @@ class ClassBuilder;
 
 using MethodImp = std::function<Ref<Object>(Object* self, Object* const* args)>;
 
-struct Method {
+struct NS_EXPORT Method {
     SEL selector;
     int arity = 0;
     MethodImp imp;
 };
 
-struct Property {
+struct NS_EXPORT Property {
     std::function<Ref<Object>(Object* self)> getter;
     std::function<void(Object* self, Object* value)> setter; // empty: read-only
 };
 
-class Class : public Object {
+class NS_EXPORT Class : public Object {
 public:
     const std::string& name() const { return name_; }
     Class* superclass() const { return superclass_; }
@@ -68,7 +68,8 @@ public:
     void addClassMethod(Method method);
     void addProperty(std::string key, Property property);
 
-    std::string description() const override { return name_; }
+    // Out of line, so that the class of class objects has one vtable and type information.
+    std::string description() const override;
 
 protected:
     const Method* lookupMethod(SEL sel) const override { return classMethodForSelector(sel); }
@@ -82,6 +83,10 @@ public:
     static std::vector<Class*> subclassesOf(const Class* base);
     // Registers `cls` (its superclasses first) under its name; registering again is harmless.
     static void registerClass(Class* cls);
+    // The same, inside a library's registration function, after checking that
+    // `classObjectFunction` (the address of the class's classObject as the
+    // registering module sees it) lies in that module.
+    static void registerClass(Class* cls, const void* classObjectFunction);
     // Number of registrations so far; bundles read it around loading to find their classes.
     static std::size_t registrationCount();
 
@@ -139,16 +144,16 @@ typename T::Meta* metaclassCast(Class* cls) {
 
 template <class T>
 void registerClass() {
-    Class::registerClass(T::classObject());
+    Class::registerClass(T::classObject(), reinterpret_cast<const void*>(&T::classObject));
 }
 
 // Runs a library's registration function, recording which module registered each class.
-void registerLibraryClasses(const void* address, void (*registration)());
+NS_EXPORT void registerLibraryClasses(const void* address, void (*registration)());
 
 // While one lives (around loading a bundle), a library whose registration
 // raises (two classes of one name) leaves the reason here instead of letting
 // the exception cross the dynamic loader.
-class RegistrationFailureCollector {
+class NS_EXPORT RegistrationFailureCollector {
 public:
     RegistrationFailureCollector();
     ~RegistrationFailureCollector();

@@ -185,7 +185,8 @@ Class* makeClassObject(const char* name) {
     ::ns::Class* Self_::classObject() {                                                                  \
         static ::ns::Class* cls = ::ns::makeClassObject<Self_>(Name_);                                   \
         return cls;                                                                                      \
-    }
+    }                                                                                                    \
+    ::ns::Class* Self_::isa() const { return classObject(); }
 #define NS_DEFINE_CLASS(Self_) NS_DEFINE_CLASS_NAMED(Self_, #Self_)
 
 // Binds members named like their selectors in one line each way:

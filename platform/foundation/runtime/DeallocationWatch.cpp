@@ -6,6 +6,8 @@
 #include <vector>
 
 namespace ns {
+
+DeallocationListener::~DeallocationListener() = default;
 namespace {
 
 // Kept in the object's associated storage, which the object destroys last.

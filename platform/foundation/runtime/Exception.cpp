@@ -2,6 +2,8 @@
 
 namespace ns {
 
+Exception::~Exception() = default;
+
 const char* const NSGenericException = "NSGenericException";
 const char* const NSInternalInconsistencyException = "NSInternalInconsistencyException";
 const char* const NSInvalidArgumentException = "NSInvalidArgumentException";

@@ -9,10 +9,13 @@
 
 namespace ns {
 
-class Exception : public std::exception {
+class NS_EXPORT Exception : public std::exception {
 public:
     Exception(std::string name, std::string reason, Ref<Object> userInfo = nullptr)
         : name_(std::move(name)), reason_(std::move(reason)), userInfo_(std::move(userInfo)) {}
+    // Out of line: the key function that gives the exception one type
+    // information, in this library, so every module catches the same type.
+    ~Exception() override;
 
     const std::string& name() const noexcept { return name_; }
     const std::string& reason() const noexcept { return reason_; }
@@ -34,15 +37,15 @@ template <class... Args>
     throw Exception(std::string(name), ns::format(format, args...));
 }
 
-extern const char* const NSGenericException;
-extern const char* const NSInternalInconsistencyException;
-extern const char* const NSInvalidArgumentException;
-extern const char* const NSRangeException;
-extern const char* const NSMallocException;
-extern const char* const NSUnknownKeyException;
-extern const char* const NSParseErrorException;
-extern const char* const NSInvalidArchiveOperationException;
-extern const char* const NSInvalidUnarchiveOperationException;
-extern const char* const NSFileHandleOperationException;
+extern NS_EXPORT const char* const NSGenericException;
+extern NS_EXPORT const char* const NSInternalInconsistencyException;
+extern NS_EXPORT const char* const NSInvalidArgumentException;
+extern NS_EXPORT const char* const NSRangeException;
+extern NS_EXPORT const char* const NSMallocException;
+extern NS_EXPORT const char* const NSUnknownKeyException;
+extern NS_EXPORT const char* const NSParseErrorException;
+extern NS_EXPORT const char* const NSInvalidArchiveOperationException;
+extern NS_EXPORT const char* const NSInvalidUnarchiveOperationException;
+extern NS_EXPORT const char* const NSFileHandleOperationException;
 
 } // namespace ns

@@ -4,6 +4,7 @@
 // %g with flags, width, precision, positions ("%2$@") and `%%`. Arguments are
 // typed, so a conversion that does not fit its argument converts the value
 // instead of reading the wrong bytes. A user's text is never used as a format.
+#include "foundation/runtime/Export.h"
 #include "foundation/runtime/Ref.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace ns {
 
 class Object;
 
-class FormatArg {
+class NS_EXPORT FormatArg {
 public:
     enum class Kind { Signed, Unsigned, Real, Text, Obj, Pointer };
 
@@ -77,7 +78,7 @@ private:
     std::string_view text_;
 };
 
-std::string formatWithArgs(std::string_view format, std::span<const FormatArg> args);
+NS_EXPORT std::string formatWithArgs(std::string_view format, std::span<const FormatArg> args);
 
 template <class... Args>
 std::string format(std::string_view format, const Args&... args) {

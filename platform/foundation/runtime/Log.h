@@ -12,8 +12,8 @@ namespace ns {
 using LogSink = std::function<void(const std::string& message)>;
 
 // Installs a sink and answers the previous one; an empty sink restores stderr.
-LogSink setLogSink(LogSink sink);
-void logMessage(const std::string& message);
+NS_EXPORT LogSink setLogSink(LogSink sink);
+NS_EXPORT void logMessage(const std::string& message);
 
 template <class... Args>
 void Log(std::string_view format, const Args&... args) {
@@ -21,7 +21,7 @@ void Log(std::string_view format, const Args&... args) {
 }
 
 // Collects every logged message while it lives; for tests.
-class LogCapture {
+class NS_EXPORT LogCapture {
 public:
     LogCapture();
     ~LogCapture();

@@ -34,17 +34,22 @@ class WeakLink;
 // Declares the runtime side of a class inside its body: the class object, the
 // typed link to it, the superclass alias `super`, and access for ns::make and
 // the class's factory to constructors kept protected. Leaves access public.
-// Pair it with NS_DEFINE_CLASS in the class's source file.
+// Pair it with NS_DEFINE_CLASS in the class's source file, which also defines
+// isa(): an out-of-line virtual gives the class one vtable and one type
+// information, in its own module, instead of a copy in every module using it.
 #define NS_OBJECT(Self_, Super_)                                                                    \
 public:                                                                                             \
     using Self = Self_;                                                                             \
     using super = Super_;                                                                           \
     static ::ns::Class* classObject();                                                              \
-    ::ns::Class* isa() const override { return classObject(); }                                     \
+    ::ns::Class* isa() const override;                                                              \
     friend struct ::ns::ObjectAccess;
 
-class Object {
+class NS_EXPORT Object {
 public:
+    // The inline virtuals below are exported (inline functions are hidden by
+    // default) so that each has one address in every module: the compiler
+    // calls them without an indirect call when a vtable holds that address.
     // The class-side type of Object: class operations that subclasses override
     // live on a `Meta` struct deriving from the superclass's `Meta`.
     using Meta = Class;
@@ -79,12 +84,12 @@ public:
     bool isMemberOfClass(const Class* cls) const;
 
     // Equality, as opposed to identity (pointer ==).
-    virtual bool isEqual(const Object* other) const { return other == this; }
-    virtual std::size_t hash() const { return std::hash<const void*>{}(this); }
+    NS_EXPORT virtual bool isEqual(const Object* other) const { return other == this; }
+    NS_EXPORT virtual std::size_t hash() const { return std::hash<const void*>{}(this); }
     virtual std::string description() const;
     // The text of a string object, nullptr for every other object: lets hot
     // paths (dictionary keys) recognise strings without a dynamic cast.
-    virtual const std::string* textIfString() const noexcept { return nullptr; }
+    NS_EXPORT virtual const std::string* textIfString() const noexcept { return nullptr; }
     // Raises NSInvalidArgumentException for classes that do not support copying.
     virtual Ref<Object> copy() const;
     virtual Ref<Object> mutableCopy() const;
@@ -93,12 +98,12 @@ public:
     // initWithCoder; archivers make the instance through its class's factory,
     // then call initWithCoder, then awakeAfterUsingCoder, and use the object
     // each answers (so a class can hand back a shared instance instead).
-    virtual bool supportsCoding() const { return false; }
+    NS_EXPORT virtual bool supportsCoding() const { return false; }
     virtual void encodeWithCoder(Coder* coder) const;
     virtual Ref<Object> initWithCoder(Coder* coder);
     virtual Ref<Object> awakeAfterUsingCoder(Coder* coder);
     // The class written into archives for this object.
-    virtual Class* classForCoder() const { return isa(); }
+    NS_EXPORT virtual Class* classForCoder() const { return isa(); }
 
     // Dynamic messaging through the method table of the class.
     bool respondsToSelector(SEL sel) const;
@@ -106,7 +111,7 @@ public:
     Ref<Object> performSelector(SEL sel, Object* arg);
     Ref<Object> performSelector(SEL sel, Object* arg1, Object* arg2);
     // The object to which selectors and keys that this one does not answer go.
-    virtual Object* forwardingTarget() const { return nullptr; }
+    NS_EXPORT virtual Object* forwardingTarget() const { return nullptr; }
     [[noreturn]] virtual void doesNotRecognizeSelector(SEL sel) const;
 
     // Key-value coding: keys resolve through the class's property table, then

@@ -2,6 +2,7 @@
 // Owning link to a reference-counted ns::Object. A link that must not keep
 // its object alive (delegates, targets, back links) is an ns::Weak (Weak.h);
 // a plain T* is for a link that cannot outlive its object.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -11,11 +12,11 @@ namespace ns {
 
 class Class;
 // Runs a class's initializer on its first use (defined with the runtime).
-void ensureClassInitialized(Class* cls);
+NS_EXPORT void ensureClassInitialized(Class* cls);
 
 // Makes objects whose constructors a class keeps protected: NS_OBJECT makes it
 // a friend of the class, and ns::make and the class's factory go through it.
-struct ObjectAccess {
+struct NS_EXPORT ObjectAccess {
     template <class T, class... Args>
     static T* create(Args&&... args) {
         return new T(std::forward<Args>(args)...);

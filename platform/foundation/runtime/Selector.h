@@ -10,7 +10,7 @@
 
 namespace ns {
 
-class SEL {
+class NS_EXPORT SEL {
 public:
     SEL() = default;
     SEL(std::string_view name);
@@ -38,7 +38,7 @@ private:
     static const std::string* emptyName();
 };
 
-struct SELHash {
+struct NS_EXPORT SELHash {
     std::size_t operator()(SEL s) const noexcept { return s.hashValue(); }
 };
 

@@ -10,15 +10,15 @@
 namespace ns {
 
 // The validator of a menu item's action: `copyAction:` -> `validateMenuItem_copyAction:`.
-SEL menuValidatorSelector(SEL action);
+NS_EXPORT SEL menuValidatorSelector(SEL action);
 // A shared validation predicate: `hasSelection:` -> `validateMenuItem__hasSelection:`.
-SEL sharedMenuValidatorSelector(SEL predicate);
+NS_EXPORT SEL sharedMenuValidatorSelector(SEL predicate);
 // The current tool's handler of a command: `moveLeft:` -> `moveLeftInPageView:`.
-SEL toolCommandSelector(SEL command);
+NS_EXPORT SEL toolCommandSelector(SEL command);
 // The handler of a selected graphic's tool: `moveLeft:` -> `moveLeft:inPageView:`.
-SEL graphicToolCommandSelector(SEL command);
+NS_EXPORT SEL graphicToolCommandSelector(SEL command);
 // The C++ member named after a selector's first keyword: `draggingEntered:document:` -> `draggingEntered`.
-std::string memberNameForSelector(SEL sel);
+NS_EXPORT std::string memberNameForSelector(SEL sel);
 // The selector of a member named like it: `name` with no parameters, `name:`
 // with one. A qualified name (`Meta::expression`) counts by its last component.
 NS_EXPORT SEL selectorForMemberName(std::string_view memberName, std::size_t parameterCount);

@@ -20,7 +20,7 @@ class Array;
 
 enum class ComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
 
-class String : public Object {
+class NS_EXPORT String : public Object {
     NS_OBJECT(String, Object)
 
     static Ref<String> with(std::string_view text) { return make<String>(std::string(text)); }
@@ -95,7 +95,7 @@ private:
     mutable std::unique_ptr<TextIndex> index_;
 };
 
-class MutableString : public String {
+class NS_EXPORT MutableString : public String {
     NS_OBJECT(MutableString, String)
 
     void appendString(std::string_view text);
@@ -111,18 +111,18 @@ protected:
 
 // The same helpers on plain text, for typed code that holds std::string.
 namespace path {
-std::string lastPathComponent(std::string_view path);
-std::string pathExtension(std::string_view path);
-std::string appendingComponent(std::string_view path, std::string_view component);
-std::string deletingLastComponent(std::string_view path);
-std::string deletingExtension(std::string_view path);
-std::string abbreviatingWithTilde(std::string_view path);
-std::string expandingTilde(std::string_view path);
-std::string standardizing(std::string_view path);
-std::vector<std::string> components(std::string_view path);
+NS_EXPORT std::string lastPathComponent(std::string_view path);
+NS_EXPORT std::string pathExtension(std::string_view path);
+NS_EXPORT std::string appendingComponent(std::string_view path, std::string_view component);
+NS_EXPORT std::string deletingLastComponent(std::string_view path);
+NS_EXPORT std::string deletingExtension(std::string_view path);
+NS_EXPORT std::string abbreviatingWithTilde(std::string_view path);
+NS_EXPORT std::string expandingTilde(std::string_view path);
+NS_EXPORT std::string standardizing(std::string_view path);
+NS_EXPORT std::vector<std::string> components(std::string_view path);
 } // namespace path
 
 // The user's home folder: $QUIVERA_HOME when set (tests, side-by-side runs), else $HOME.
-std::string homeDirectory();
+NS_EXPORT std::string homeDirectory();
 
 } // namespace ns

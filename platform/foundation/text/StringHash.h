@@ -1,5 +1,6 @@
 #pragma once
 // Hashing for maps keyed by std::string that are probed with string_views.
+#include "foundation/runtime/Export.h"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,7 +8,7 @@
 
 namespace ns {
 
-struct StringHash {
+struct NS_EXPORT StringHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };

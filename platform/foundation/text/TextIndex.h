@@ -28,7 +28,7 @@
 namespace ns {
 
 // A range of bytes in UTF-8 text.
-struct ByteRange {
+struct NS_EXPORT ByteRange {
     std::size_t location = 0, length = 0;
     std::size_t end() const { return location + length; }
     friend bool operator==(const ByteRange&, const ByteRange&) = default;

@@ -12,7 +12,7 @@ namespace ns {
 
 struct CalendarDateFields;
 
-class CalendarDate : public Date {
+class NS_EXPORT CalendarDate : public Date {
     NS_OBJECT(CalendarDate, Date)
     static void describeClass(ClassBuilder<CalendarDate>& b);
 

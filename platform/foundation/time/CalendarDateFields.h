@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/runtime/Export.h"
 #include "foundation/time/Clock.h"
 #include "foundation/time/TimeZoneRules.h"
 
@@ -9,7 +10,7 @@
 namespace ns {
 
 // An instant as a zone's clocks and calendar show it.
-struct CalendarDateFields {
+struct NS_EXPORT CalendarDateFields {
     std::int64_t year = 2001;
     int month = 1;       // 1..12
     int day = 1;         // 1..31
@@ -27,14 +28,14 @@ struct CalendarDateFields {
 };
 
 // Raises for an instant outside the calendar range.
-CalendarDateFields calendarDateFields(TimeInterval instant, const TimeZoneRules& zone);
+NS_EXPORT CalendarDateFields calendarDateFields(TimeInterval instant, const TimeZoneRules& zone);
 
 // The instant of a local date and time in a zone. Fields out of their range
 // carry into the next larger one (second 75 is 1:15 into the next minute, month
 // 0 is December of the year before); times the zone's clocks skip or show twice
 // are resolved as TimeZoneRules::instantForLocalTime does. Raises when the
 // result is outside the calendar range.
-TimeInterval timeIntervalFromCalendarFields(std::int64_t year, std::int64_t month, std::int64_t day,
+NS_EXPORT TimeInterval timeIntervalFromCalendarFields(std::int64_t year, std::int64_t month, std::int64_t day,
                                             std::int64_t hour, std::int64_t minute, std::int64_t second,
                                             const TimeZoneRules& zone);
 

@@ -14,6 +14,8 @@ std::shared_ptr<Clock>& installed() {
 }
 } // namespace
 
+ManualClock::~ManualClock() = default;
+
 TimeInterval SystemClock::now() const {
     auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return since1970 - TimeIntervalSince1970;

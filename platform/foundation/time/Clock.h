@@ -1,6 +1,7 @@
 #pragma once
 // The one source of "now" for dates, timers and event time stamps. Tests
 // install a ManualClock and advance it instead of sleeping.
+#include "foundation/runtime/Export.h"
 #include <memory>
 
 namespace ns {
@@ -9,7 +10,7 @@ namespace ns {
 using TimeInterval = double;
 inline constexpr TimeInterval TimeIntervalSince1970 = 978307200.0;
 
-class Clock {
+class NS_EXPORT Clock {
 public:
     virtual ~Clock() = default;
     virtual TimeInterval now() const = 0;
@@ -23,14 +24,16 @@ public:
     static std::shared_ptr<Clock> setCurrent(std::shared_ptr<Clock> clock);
 };
 
-class SystemClock : public Clock {
+class NS_EXPORT SystemClock : public Clock {
 public:
     TimeInterval now() const override;
 };
 
-class ManualClock : public Clock {
+class NS_EXPORT ManualClock : public Clock {
 public:
     explicit ManualClock(TimeInterval start = 0) : now_(start) {}
+    // Out of line, so the clock's type information lives once, in this library.
+    ~ManualClock() override;
     TimeInterval now() const override { return now_; }
     // Waiting jumps to the date at once instead of sleeping.
     void waitUntil(TimeInterval date) override {

@@ -13,7 +13,7 @@ template <class T> class ClassBuilder;
 class CalendarDate;
 class TimeZone;
 
-class Date : public Object {
+class NS_EXPORT Date : public Object {
     NS_OBJECT(Date, Object)
     static void describeClass(ClassBuilder<Date>& b);
 

@@ -20,9 +20,9 @@ namespace ns {
 inline constexpr std::string_view kDefaultCalendarFormat = "%Y-%m-%d %H:%M:%S %z";
 
 // Raises when the instant is outside the calendar range.
-std::string formatCalendarDate(std::string_view format, TimeInterval instant, const TimeZoneRules& zone);
+NS_EXPORT std::string formatCalendarDate(std::string_view format, TimeInterval instant, const TimeZoneRules& zone);
 
-struct ParsedCalendarDate {
+struct NS_EXPORT ParsedCalendarDate {
     TimeInterval instant = 0;
     TimeZoneRules::Handle zone; // the zone the text names, else the default zone
 };
@@ -35,7 +35,7 @@ struct ParsedCalendarDate {
 // clocks go back is the second 02:30. Fields the format lacks are those of
 // 2001-01-01 00:00:00.000; a text that does not follow the format or names an
 // impossible date gives nothing.
-std::optional<ParsedCalendarDate> parseCalendarDate(std::string_view text, std::string_view format,
+NS_EXPORT std::optional<ParsedCalendarDate> parseCalendarDate(std::string_view text, std::string_view format,
                                                     const TimeZoneRules::Handle& defaultZone);
 
 } // namespace ns

@@ -9,11 +9,11 @@
 namespace ns {
 
 // The instant rounded down to the second. Raises beyond the calendar's range.
-std::string formatISO8601Date(TimeInterval instant);
+NS_EXPORT std::string formatISO8601Date(TimeInterval instant);
 
 // "YYYY-MM-DD", optionally followed by "THH:MM", ":SS" and a fraction, and by
 // "Z" or an offset "+HH:MM"; a text without zone is read as UTC. Nothing for
 // any other text or an impossible date.
-std::optional<TimeInterval> parseISO8601Date(std::string_view text);
+NS_EXPORT std::optional<TimeInterval> parseISO8601Date(std::string_view text);
 
 } // namespace ns

@@ -10,13 +10,13 @@ namespace ns {
 // reference date; beyond that whole microseconds no longer fit 64 bits.
 inline constexpr TimeInterval kLargestCalendarTimeInterval = 8e12;
 
-bool isCalendarTimeInterval(TimeInterval interval);
+NS_EXPORT bool isCalendarTimeInterval(TimeInterval interval);
 
 // The whole seconds up to the instant (rounded down); an instant outside the
 // calendar range or not a number raises.
-std::int64_t wholeSecondsOfTimeInterval(TimeInterval interval);
+NS_EXPORT std::int64_t wholeSecondsOfTimeInterval(TimeInterval interval);
 
-[[noreturn]] void raiseTimeIntervalOutOfRange(TimeInterval interval);
-[[noreturn]] void raiseCalendarFieldsOutOfRange();
+[[noreturn]] NS_EXPORT void raiseTimeIntervalOutOfRange(TimeInterval interval);
+[[noreturn]] NS_EXPORT void raiseCalendarFieldsOutOfRange();
 
 } // namespace ns

@@ -14,7 +14,7 @@ namespace ns {
 template <class T> class ClassBuilder;
 class Date;
 
-class TimeZone : public Object {
+class NS_EXPORT TimeZone : public Object {
     NS_OBJECT(TimeZone, Object)
     static void describeClass(ClassBuilder<TimeZone>& b);
 

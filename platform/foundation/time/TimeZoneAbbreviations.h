@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/runtime/Export.h"
 #include <map>
 #include <string>
 
@@ -7,6 +8,6 @@ namespace ns {
 
 // Common abbreviations and the zone each stands for when a text names a zone by
 // its abbreviation alone ("PST" in "12:00 PST").
-const std::map<std::string, std::string>& timeZoneAbbreviationDictionary();
+NS_EXPORT const std::map<std::string, std::string>& timeZoneAbbreviationDictionary();
 
 } // namespace ns

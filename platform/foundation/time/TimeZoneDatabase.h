@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/runtime/Export.h"
 #include "foundation/time/TimeZonePeriod.h"
 #include "foundation/time/TimeZonePosixRule.h"
 
@@ -16,7 +17,7 @@ namespace ns {
 
 // The system's zone database: the compiled zone files under /usr/share/zoneinfo,
 // read through the date/tz library. This is the only place that library is used.
-class TimeZoneDatabase {
+class NS_EXPORT TimeZoneDatabase {
 public:
     using Zone = date::time_zone;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/runtime/Export.h"
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,7 +9,7 @@ namespace ns {
 
 // A stretch of time during which a zone keeps one offset and abbreviation.
 // Instants are whole seconds relative to the reference date.
-struct TimeZonePeriod {
+struct NS_EXPORT TimeZonePeriod {
     static constexpr std::int64_t kOpenStart = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kOpenEnd = std::numeric_limits<std::int64_t>::max();
 

@@ -13,7 +13,7 @@ namespace ns {
 // extensions of the zone-file format: rule times may be negative or exceed 24 hours.
 // Zone files end with such a string for the instants after their last listed
 // transition, and the TZ variable may hold one in place of a zone name.
-class TimeZonePosixRule {
+class NS_EXPORT TimeZonePosixRule {
 public:
     static std::optional<TimeZonePosixRule> parse(std::string_view text);
     static TimeZonePosixRule constantOffset(int secondsFromGMT, std::string abbreviation);

@@ -14,7 +14,7 @@ namespace ns {
 
 // What a time zone knows: its name and, for every instant, its offset from GMT,
 // abbreviation and daylight-saving state. Immutable and shared.
-class TimeZoneRules {
+class NS_EXPORT TimeZoneRules {
 public:
     using Handle = std::shared_ptr<const TimeZoneRules>;
 

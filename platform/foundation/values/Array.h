@@ -10,7 +10,7 @@ namespace ns {
 
 enum class ComparisonResult;
 
-class Array : public Object {
+class NS_EXPORT Array : public Object {
     NS_OBJECT(Array, Object)
 
     using Storage = std::vector<Ref<Object>>;
@@ -56,7 +56,7 @@ protected:
     Storage items_;
 };
 
-class MutableArray : public Array {
+class NS_EXPORT MutableArray : public Array {
     NS_OBJECT(MutableArray, Array)
 
     // Adding nil raises NSInvalidArgumentException.

@@ -1,5 +1,6 @@
 #pragma once
 // Base64 as property lists and archives carry data.
+#include "foundation/runtime/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,6 @@ void base64Encode(std::span<const std::uint8_t> bytes, std::string& out, std::si
                   std::string_view linePrefix = {});
 // White space is skipped and the text may end without padding; nullopt for
 // any other character or for characters after the padding.
-std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+NS_EXPORT std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
 
 } // namespace ns

@@ -10,7 +10,7 @@
 
 namespace ns {
 
-class Data : public Object {
+class NS_EXPORT Data : public Object {
     NS_OBJECT(Data, Object)
 
     static Ref<Data> with(std::span<const std::uint8_t> bytes) {
@@ -38,7 +38,7 @@ protected:
     std::vector<std::uint8_t> bytes_;
 };
 
-class MutableData : public Data {
+class NS_EXPORT MutableData : public Data {
     NS_OBJECT(MutableData, Data)
 
     std::uint8_t* mutableBytes() { return bytes_.data(); }

@@ -14,19 +14,19 @@ namespace ns {
 
 class Array;
 
-struct ObjectKeyHash {
+struct NS_EXPORT ObjectKeyHash {
     using is_transparent = void;
     std::size_t operator()(const Object* o) const { return o->hash(); }
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-struct ObjectKeyEqual {
+struct NS_EXPORT ObjectKeyEqual {
     using is_transparent = void;
     bool operator()(const Object* a, const Object* b) const { return a->isEqual(b); }
     bool operator()(const Object* a, std::string_view b) const;
     bool operator()(std::string_view a, const Object* b) const { return (*this)(b, a); }
 };
 
-class Dictionary : public Object {
+class NS_EXPORT Dictionary : public Object {
     NS_OBJECT(Dictionary, Object)
 
     using Entry = std::pair<Ref<Object>, Ref<Object>>;
@@ -65,7 +65,7 @@ private:
     std::unordered_map<const Object*, std::size_t, ObjectKeyHash, ObjectKeyEqual> index_;
 };
 
-class MutableDictionary : public Dictionary {
+class NS_EXPORT MutableDictionary : public Dictionary {
     NS_OBJECT(MutableDictionary, Dictionary)
 
     // A nil value or key raises NSInvalidArgumentException.

@@ -4,7 +4,7 @@
 
 namespace ns {
 
-class Null : public Object {
+class NS_EXPORT Null : public Object {
     NS_OBJECT(Null, Object)
 
     static Null* null();

@@ -8,7 +8,7 @@
 
 namespace ns {
 
-class Number : public Object {
+class NS_EXPORT Number : public Object {
     NS_OBJECT(Number, Object)
 
     enum class Kind { Bool, Signed, Unsigned, Float, Double };

@@ -11,7 +11,7 @@ namespace ns {
 
 class Array;
 
-class Set : public Object {
+class NS_EXPORT Set : public Object {
     NS_OBJECT(Set, Object)
 
     std::size_t count() const { return items_.size(); }
@@ -40,7 +40,7 @@ protected:
     std::unordered_map<const Object*, std::size_t, ObjectKeyHash, ObjectKeyEqual> index_;
 };
 
-class MutableSet : public Set {
+class NS_EXPORT MutableSet : public Set {
     NS_OBJECT(MutableSet, Set)
 
     void addObject(Object* object);

@@ -10,7 +10,7 @@
 
 namespace ns {
 
-class URL : public Object {
+class NS_EXPORT URL : public Object {
     NS_OBJECT(URL, Object)
 
     // Nil for text that is not a URL: empty, with white space, control or

@@ -7,7 +7,7 @@
 
 namespace ns {
 
-class Value : public Object {
+class NS_EXPORT Value : public Object {
     NS_OBJECT(Value, Object)
 
     template <class T>

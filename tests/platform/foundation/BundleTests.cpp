@@ -163,6 +163,54 @@ TEST(Bundle, AClassNameTakenTwiceFailsTheLoadNotTheProcess) {
     EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
 }
 
+Bundle* siblingBundle(std::string_view name) {
+    return Bundle::bundleWithPath(ns::path::deletingLastComponent(testBundlePath) + "/" + std::string(name) + ".qvui");
+}
+
+TEST(Bundle, BundlesDefiningTheSameCppClassKeepTheirOwnClasses) {
+    struct Case {
+        const char* bundle;
+        const char* className;
+        const char* answer;
+    } cases[] = {{"ClashAlpha", "QVClashAlpha", "alpha"}, {"ClashBeta", "QVClashBeta", "beta"}};
+    ns::LogCapture log;
+    for (const Case& c : cases) {
+        Bundle* bundle = siblingBundle(c.bundle);
+        ASSERT_TRUE(bundle) << c.bundle;
+        std::string error;
+        EXPECT_TRUE(bundle->load(&error)) << c.bundle << ": " << error;
+    }
+    for (const Case& c : cases) {
+        ns::Class* cls = ns::Class::named(c.className);
+        ASSERT_TRUE(cls) << c.className << " went missing";
+        EXPECT_EQ(Bundle::bundleForClass(cls), siblingBundle(c.bundle));
+        EXPECT_EQ(siblingBundle(c.bundle)->principalClass(), cls);
+        auto instance = cls->createInstance();
+        ASSERT_TRUE(instance) << c.className;
+        EXPECT_EQ(instance->isa(), cls);
+        EXPECT_EQ(instance->description(), c.answer) << "the virtual call reaches the bundle's own code";
+        auto answer = instance->performSelector("answer");
+        EXPECT_EQ(answer ? answer->description() : "<nil>", c.answer) << "the method table is the bundle's own";
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(Bundle, AClassObjectOfAnotherModuleFailsTheLoad) {
+    Bundle* interposer = siblingBundle("InterposerBundle");
+    ASSERT_TRUE(interposer);
+    ns::Class* frameworkThing = ns::Class::named("QVTestFrameworkThing");
+    ASSERT_TRUE(frameworkThing);
+    ns::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(interposer->load(&error));
+    EXPECT_NE(error.find("InterposerBundle.so"), std::string::npos) << error;
+    EXPECT_NE(error.find("libTestFramework.so"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("QVTestFrameworkThing"));
+    EXPECT_FALSE(ns::Class::named("QVInterposer"));
+    EXPECT_EQ(Bundle::bundleForClass(frameworkThing)->bundleIdentifier(), "org.quivera.tests.TestFramework");
+    EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
+}
+
 TEST(Bundle, MalformedInfoPlistRaisesWithThePath) {
     TestFolder dir;
     for (std::string_view text : {"<plist><dict><key>a</key>", "(not, a, dictionary)"}) {

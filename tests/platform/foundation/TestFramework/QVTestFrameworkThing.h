@@ -2,6 +2,6 @@
 #include "foundation/runtime/Object.h"
 
 // A class of the test framework, so that the tests can find its bundle.
-class QVTestFrameworkThing : public ns::Object {
+class NS_EXPORT QVTestFrameworkThing : public ns::Object {
     NS_OBJECT(QVTestFrameworkThing, ns::Object)
 };
