@@ -19,13 +19,7 @@ Object::~Object() {
     // Retains taken while the object was destroyed must be given back by then:
     // a link that outlives the destruction would point at freed memory.
     assert((refCount_ <= 1 || refCount_ == destroyingCount) && "an object retained during its destruction outlives it");
-    revokeWeakLinks();
-}
-
-void Object::destroy() const noexcept {
-    refCount_ = destroyingCount;
-    revokeWeakLinks();
-    delete this;
+    if (weakLink_) revokeWeakLinks();
 }
 
 WeakLink* Object::weakLink() const {
