@@ -67,7 +67,7 @@ public:
     void release() const noexcept {
         if (--refCount_ != 0) return;
         refCount_ = destroyingCount;
-        if (weakLink_) revokeWeakLinks();
+        if (side_) revokeWeakLinks();
         delete this;
     }
     std::uint32_t retainCount() const noexcept { return refCount_; }
@@ -164,8 +164,14 @@ private:
     void revokeWeakLinks() const noexcept;
 
     mutable std::uint32_t refCount_ = 1;
-    mutable WeakLink* weakLink_ = nullptr;
-    std::unique_ptr<std::unordered_map<const void*, Slot>> associations_;
+    // What few objects need, kept aside so that every object stays small:
+    // associated storage and the control block of its weak links.
+    struct SideTable {
+        std::unordered_map<const void*, Slot> associations;
+        WeakLink* weakLink = nullptr;
+    };
+    SideTable& sideTable() const;
+    mutable std::unique_ptr<SideTable> side_;
 };
 
 // Type tests by the runtime's class pointer: a walk up the superclass chain
