@@ -1,6 +1,8 @@
-// The object runtime's hot paths: calls by selector, class lookup by name and
-// key-value coding through the property table.
+// The object runtime's hot paths: calls by selector, class lookup by name,
+// key-value coding through the property table, object creation, weak links
+// and type tests.
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/values/Dictionary.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +70,30 @@ void ValueForKeyOfDictionary(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(d->valueForKey("Key 17"));
 }
 BENCHMARK(ValueForKeyOfDictionary);
+
+void ObjectCreation(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ns::make<SubTrack>());
+}
+BENCHMARK(ObjectCreation);
+
+void WeakReferenceLoad(benchmark::State& state) {
+    auto track = ns::make<SubTrack>();
+    ns::Weak<SubTrack> link = track.get();
+    for (auto _ : state) benchmark::DoNotOptimize(link.get());
+}
+BENCHMARK(WeakReferenceLoad);
+
+void TypeTestOfRuntimeClass(benchmark::State& state) {
+    ns::Ref<ns::Object> track = ns::make<SubTrack>();
+    for (auto _ : state) benchmark::DoNotOptimize(ns::dynamicCast<Track>(track.get()));
+}
+BENCHMARK(TypeTestOfRuntimeClass);
+
+void TypeTestMiss(benchmark::State& state) {
+    ns::Ref<ns::Object> track = ns::make<Track>();
+    for (auto _ : state) benchmark::DoNotOptimize(ns::dynamicCast<SubTrack>(track.get()));
+}
+BENCHMARK(TypeTestMiss);
 
 } // namespace
 

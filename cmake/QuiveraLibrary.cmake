@@ -46,6 +46,8 @@ function(quivera_tests name folder)
   if(NOT TARGET quivera_test_main)
     add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(quivera_test_main PUBLIC nsfoundation GTest::gtest GTest::gmock)
+    target_compile_definitions(quivera_test_main PRIVATE QUIVERA_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}"
+                                                         QUIVERA_BINARY_DIR_DEFAULT="${CMAKE_BINARY_DIR}")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})

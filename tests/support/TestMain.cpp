@@ -11,9 +11,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 extern char** environ;
 
@@ -51,9 +54,21 @@ class ProcessStateReset : public testing::EmptyTestEventListener {
     ns::Class::Checkpoint checkpoint_;
 };
 
+// Run by hand (not by CTest, which sets both), a program finds its fixtures
+// from the source folder and keeps its files in a home of its own in the
+// build tree, as its whole-program CTest entry does.
+void useBuildTreeDefaults(const char* program) {
+    std::string name = program;
+    name = name.substr(name.find_last_of('/') + 1);
+    setenv("QUIVERA_SOURCE_DIR", QUIVERA_SOURCE_DIR_DEFAULT, 0);
+    setenv("QUIVERA_HOME", (std::string(QUIVERA_BINARY_DIR_DEFAULT) + "/test-home-" + name + "-whole").c_str(), 0);
+    if (chdir((std::string(std::getenv("QUIVERA_SOURCE_DIR")) + "/tests").c_str()) != 0) perror("tests folder");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    useBuildTreeDefaults(argv[0]);
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
     return RUN_ALL_TESTS();

@@ -19,24 +19,24 @@ Object::~Object() {
     // Retains taken while the object was destroyed must be given back by then:
     // a link that outlives the destruction would point at freed memory.
     assert((refCount_ <= 1 || refCount_ == destroyingCount) && "an object retained during its destruction outlives it");
-    revokeWeakLinks();
-}
-
-void Object::destroy() const noexcept {
-    refCount_ = destroyingCount;
-    revokeWeakLinks();
-    delete this;
+    if (side_) revokeWeakLinks();
 }
 
 WeakLink* Object::weakLink() const {
-    if (!weakLink_) weakLink_ = new WeakLink(const_cast<Object*>(this));
-    return weakLink_;
+    SideTable& side = sideTable();
+    if (!side.weakLink) side.weakLink = new WeakLink(const_cast<Object*>(this));
+    return side.weakLink;
+}
+
+Object::SideTable& Object::sideTable() const {
+    if (!side_) side_ = std::make_unique<SideTable>();
+    return *side_;
 }
 
 void Object::revokeWeakLinks() const noexcept {
-    if (!weakLink_) return;
-    weakLink_->object_ = nullptr;
-    std::exchange(weakLink_, nullptr)->release();
+    if (!side_ || !side_->weakLink) return;
+    side_->weakLink->object_ = nullptr;
+    std::exchange(side_->weakLink, nullptr)->release();
 }
 
 Class* Object::isa() const { return classObject(); }
@@ -192,18 +192,17 @@ void Object::setValueForUndefinedKey(Object*, std::string_view key) {
 }
 
 Object::Slot& Object::associationSlot(const void* key) {
-    if (!associations_) associations_ = std::make_unique<std::unordered_map<const void*, Slot>>();
-    return (*associations_)[key];
+    return sideTable().associations[key];
 }
 
 const Object::Slot* Object::findAssociationSlot(const void* key) const {
-    if (!associations_) return nullptr;
-    auto it = associations_->find(key);
-    return it == associations_->end() ? nullptr : &it->second;
+    if (!side_) return nullptr;
+    auto it = side_->associations.find(key);
+    return it == side_->associations.end() ? nullptr : &it->second;
 }
 
 void Object::removeAssociationSlot(const void* key) {
-    if (associations_) associations_->erase(key);
+    if (side_) side_->associations.erase(key);
 }
 
 } // namespace ns

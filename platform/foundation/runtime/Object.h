@@ -66,11 +66,14 @@ public:
     // retains and releases made while it is destroyed (a destructor that
     // posts a notification naming it) balance out without destroying it again.
     void retain() const noexcept {
-        assert(refCount_ != 0 && "retain of an object that was never adopted");
+        assert(refCount_ != 0 && "retain of an object whose count reached zero");
         ++refCount_;
     }
     void release() const noexcept {
-        if (--refCount_ == 0) destroy();
+        if (--refCount_ != 0) return;
+        refCount_ = destroyingCount;
+        if (side_) revokeWeakLinks();
+        delete this;
     }
     std::uint32_t retainCount() const noexcept { return refCount_; }
     bool isBeingDestroyed() const noexcept { return refCount_ >= destroyingCount; }
@@ -163,12 +166,17 @@ private:
     // The count while destroying: far from zero, so that balanced retains and
     // releases during destruction never reach it again.
     static constexpr std::uint32_t destroyingCount = 0x8000'0000u;
-    void destroy() const noexcept;
     void revokeWeakLinks() const noexcept;
 
     mutable std::uint32_t refCount_ = 1;
-    mutable WeakLink* weakLink_ = nullptr;
-    std::unique_ptr<std::unordered_map<const void*, Slot>> associations_;
+    // What few objects need, kept aside so that every object stays small:
+    // associated storage and the control block of its weak links.
+    struct SideTable {
+        std::unordered_map<const void*, Slot> associations;
+        WeakLink* weakLink = nullptr;
+    };
+    SideTable& sideTable() const;
+    mutable std::unique_ptr<SideTable> side_;
 };
 
 // Type tests by the runtime's class pointer: a walk up the superclass chain
