@@ -1,6 +1,7 @@
 #pragma once
 // The binary family: decimal arithmetic on the values of two children.
 #include "QVKExpression/KLTExpressionOperation.h"
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "foundation/decimal/DecimalNumber.h"
 
 class KLTBinaryOperation : public KLTExpressionOperation {
@@ -21,6 +22,15 @@ class KLTBinaryOperation : public KLTExpressionOperation {
     virtual ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                                 const ns::DecimalNumberBehaviors* behavior,
                                                 const ns::Dictionary* context) const;
+    // The value as an operand: a plain decimal where the operation has a
+    // decimal function and it succeeds; otherwise as expressionValue answers.
+    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object, const ns::Dictionary* context) const;
+    using DecimalFunction = ns::CalculationError (*)(ns::Decimal&, const ns::Decimal&, const ns::Decimal&,
+                                                     ns::RoundingMode, int);
+    // The decimal arithmetic that evaluate does, for the four operations
+    // themselves (nil for subclasses, which may evaluate otherwise). A
+    // calculation error still goes through evaluate, so the behaviour decides.
+    virtual DecimalFunction decimalFunction() const { return nullptr; }
     // evaluateUsingLeftDoubleValue:rightDoubleValue:; only Power answers it.
     virtual double evaluateDouble(double left, double right) const;
     // The double result made a decimal and rounded to the behaviour's scale with its mode.
@@ -37,6 +47,7 @@ class KLTBinaryAddOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class KLTBinarySubtractOperation : public KLTBinaryOperation {
@@ -47,6 +58,7 @@ class KLTBinarySubtractOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class KLTBinaryMultiplyOperation : public KLTBinaryOperation {
@@ -57,6 +69,7 @@ class KLTBinaryMultiplyOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class KLTBinaryDivideOperation : public KLTBinaryOperation {
@@ -67,6 +80,7 @@ class KLTBinaryDivideOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 // A whole exponent from 0 to 4294967295 raises the decimal exactly; any other

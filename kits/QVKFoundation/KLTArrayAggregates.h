@@ -4,8 +4,12 @@
 // comparable among themselves as numbers and strings are. The sum and mean are
 // decimal numbers; the mean of no elements is nil. Elements that cannot be
 // compared or added raise NSInvalidArgumentException.
+#include "foundation/decimal/Decimal.h"
 #include "foundation/values/Array.h"
 
 #include <string_view>
 
 ns::Ref<ns::Object> KLTValueForAggregateKey(ns::Array* array, std::string_view key);
+// One element as "@sum.self" adds it: a text that is no number counts as zero;
+// anything else that is no number raises NSInvalidArgumentException.
+NS_EXPORT ns::Decimal KLTSumOperand(ns::Object* element);
