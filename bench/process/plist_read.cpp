@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <vector>
+#include <memory>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     in.seekg(0, std::ios::end);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    auto size = static_cast<std::size_t>(in.tellg());
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Not value-initialised, as a program that reads a file to parse it would.
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
     try {
-        auto plist = ns::PropertyListSerialization::propertyListWithData(bytes);
+        auto plist = ns::PropertyListSerialization::propertyListWithData({bytes.get(), size});
         std::size_t count = 0;
         if (auto* dictionary = ns::dynamicCast<ns::Dictionary>(plist.get())) count = dictionary->count();
         else if (auto* array = ns::dynamicCast<ns::Array>(plist.get())) count = array->count();

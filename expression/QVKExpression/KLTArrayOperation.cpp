@@ -131,6 +131,32 @@ std::string KLTArraySumOperation::operatorDescription() const {
 std::optional<std::string> KLTArraySumOperation::toolTip() const {
     return localizedToolTip("returns the sum of all the values in the array of values");
 }
+Ref<Object> KLTArraySumOperation::expressionValue(const KLTExpression* node, Object* object,
+                                                  const Dictionary* context) const {
+    if (isa() != classObject()) return KLTArrayOperation::expressionValue(node, object, context);
+    return operand(node, object, context).boxed();
+}
+
+KLTExpressionOperand KLTArraySumOperation::operand(const KLTExpression* node, Object* object,
+                                                  const Dictionary* context) const {
+    // A subclass may evaluate otherwise.
+    if (isa() != classObject()) return KLTArrayOperation::operand(node, object, context);
+    auto* arrayNode = ns::dynamicCast<const KLTArrayOperationExpression>(node);
+    if (!arrayNode) raiseForeignNode(node);
+    // Nil values are left out and other values taken as "@sum.self" takes them.
+    Decimal sum;
+    for (const auto& child : *arrayNode->subexpressions()) {
+        auto* term = ns::dynamicCast<KLTExpression>(child.get());
+        if (!term) raise(NSInvalidArgumentException, "%@ is not an expression", child.get());
+        KLTExpressionOperand value = term->operandWithObject(object, context);
+        if (value.isNil()) continue;
+        if (DecimalAdd(sum, sum, value.isDecimal() ? value.decimal() : KLTSumOperand(value.object()), RoundPlain) ==
+            CalculationError::Overflow)
+            raise(NSDecimalNumberOverflowException, "NSDecimalNumber overflow");
+    }
+    return KLTExpressionOperand::withDecimal(sum);
+}
+
 Ref<Object> KLTArraySumOperation::evaluate(Array* values, const DecimalNumberBehaviors*,
                                            const Dictionary*) const {
     return KLTValueForAggregateKey(values, "@sum.self");

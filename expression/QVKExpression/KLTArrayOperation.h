@@ -1,6 +1,7 @@
 #pragma once
 // The array family: aggregates over the values of any number of children.
 // Nil values are left out, not counted; values are taken as they come.
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "QVKExpression/KLTExpressionOperation.h"
 
 class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
@@ -17,6 +18,11 @@ class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     std::string descriptionWithExpression(const KLTExpression* node) const override;
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
+    // The value as an operand; the sum answers a plain decimal.
+    virtual KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object,
+                                         const ns::Dictionary* context) const {
+        return KLTExpressionOperand(expressionValue(node, object, context));
+    }
     virtual ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
 
@@ -56,6 +62,11 @@ class NS_EXPORT KLTArraySumOperation : public KLTArrayOperation {
     std::string operatorDescription() const override;
     std::optional<std::string> toolTip() const override;
     ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
+                                 const ns::Dictionary* context) const override;
+    // Summed as the children's values come, without an array of them.
+    ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
+                                        const ns::Dictionary* context) const override;
+    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object,
                                  const ns::Dictionary* context) const override;
 };
 

@@ -105,6 +105,14 @@ void KLTArrayOperationExpression::describeWithDictionary(MutableDictionary* dict
     describeOperator(dictionary, operation_.get());
 }
 
+KLTExpressionOperand KLTArrayOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
+    try {
+        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 Ref<Object> KLTArrayOperationExpression::expressionValueWithObject(Object* object,
                                                                    const Dictionary* context) const {
     try {

@@ -32,6 +32,7 @@ class NS_EXPORT KLTArrayOperationExpression : public KLTExpression {
     bool expressionDescriptionNeedsParenthesis() const override { return false; }
     ns::Class* expressionValueClass() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
+    KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
 

@@ -42,16 +42,40 @@ std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* n
 
 Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                 const Dictionary* context) const {
+    if (decimalFunction()) return operand(node, object, context).boxed();
     auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) raiseForeignNode(node);
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
-        return child ? KLTDecimalNumber(child->expressionValueWithObject(object, context).get()) : nullptr;
+        return child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     };
     Ref<DecimalNumber> left = valueOf(binary->leftExpression());
     Ref<DecimalNumber> right = valueOf(binary->rightExpression());
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
     if (!left || !right) return nullptr;
     return evaluate(left.get(), right.get(), behavior, context);
+}
+
+KLTExpressionOperand KLTBinaryOperation::operand(const KLTExpression* node, Object* object,
+                                                const Dictionary* context) const {
+    DecimalFunction function = decimalFunction();
+    if (!function) return KLTExpressionOperand(expressionValue(node, object, context));
+    auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
+    if (!binary) raiseForeignNode(node);
+    // In the order and with the conversions of expressionValue's general path.
+    auto valueOf = [&](KLTExpression* child) {
+        KLTExpressionOperand value = child ? child->operandWithObject(object, context) : KLTExpressionOperand();
+        value.resolveDecimal();
+        return value;
+    };
+    KLTExpressionOperand left = valueOf(binary->leftExpression());
+    KLTExpressionOperand right = valueOf(binary->rightExpression());
+    const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
+    if (left.isNil() || right.isNil()) return {};
+    const DecimalNumberBehaviors& rules = behavior ? *behavior : *DecimalNumber::defaultBehavior();
+    Decimal result;
+    if (function(result, left.decimal(), right.decimal(), rules.roundingMode(), rules.scale()) == CalculationError::NoError)
+        return KLTExpressionOperand::withDecimal(result);
+    return KLTExpressionOperand(evaluate(left.decimalNumber().get(), right.decimalNumber().get(), behavior, context));
 }
 
 Ref<DecimalNumber> KLTBinaryOperation::evaluate(const DecimalNumber*, const DecimalNumber*,
@@ -76,6 +100,10 @@ std::optional<std::string> KLTBinaryAddOperation::toolTip() const {
     return localizedToolTip("returns the left hand value added to the right hand value");
 }
 
+KLTBinaryOperation::DecimalFunction KLTBinaryAddOperation::decimalFunction() const {
+    return isa() == classObject() ? &DecimalAdd : nullptr;
+}
+
 Ref<DecimalNumber> KLTBinaryAddOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
                                                    const DecimalNumberBehaviors* behavior,
                                                    const Dictionary*) const {
@@ -84,6 +112,10 @@ Ref<DecimalNumber> KLTBinaryAddOperation::evaluate(const DecimalNumber* left, co
 
 std::optional<std::string> KLTBinarySubtractOperation::toolTip() const {
     return localizedToolTip("returns the right hand value subtracted from the left hand value");
+}
+
+KLTBinaryOperation::DecimalFunction KLTBinarySubtractOperation::decimalFunction() const {
+    return isa() == classObject() ? &DecimalSubtract : nullptr;
 }
 
 Ref<DecimalNumber> KLTBinarySubtractOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
@@ -100,6 +132,10 @@ std::optional<std::string> KLTBinaryMultiplyOperation::toolTip() const {
     return localizedToolTip("returns the left hand value multiplied by the right hand value");
 }
 
+KLTBinaryOperation::DecimalFunction KLTBinaryMultiplyOperation::decimalFunction() const {
+    return isa() == classObject() ? &DecimalMultiply : nullptr;
+}
+
 Ref<DecimalNumber> KLTBinaryMultiplyOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,
                                                         const DecimalNumberBehaviors* behavior,
                                                         const Dictionary*) const {
@@ -112,6 +148,10 @@ std::string KLTBinaryDivideOperation::operatorDescription() const {
 
 std::optional<std::string> KLTBinaryDivideOperation::toolTip() const {
     return localizedToolTip("returns the left hand value divided by the right hand value");
+}
+
+KLTBinaryOperation::DecimalFunction KLTBinaryDivideOperation::decimalFunction() const {
+    return isa() == classObject() ? &DecimalDivide : nullptr;
 }
 
 Ref<DecimalNumber> KLTBinaryDivideOperation::evaluate(const DecimalNumber* left, const DecimalNumber* right,

@@ -1,6 +1,7 @@
 #pragma once
 // The binary family: decimal arithmetic on the values of two children.
 #include "QVKExpression/KLTExpressionOperation.h"
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "foundation/decimal/DecimalNumber.h"
 
 class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
@@ -22,6 +23,15 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     virtual ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                                 const ns::DecimalNumberBehaviors* behavior,
                                                 const ns::Dictionary* context) const;
+    // The value as an operand: a plain decimal where the operation has a
+    // decimal function and it succeeds; otherwise as expressionValue answers.
+    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object, const ns::Dictionary* context) const;
+    using DecimalFunction = ns::CalculationError (*)(ns::Decimal&, const ns::Decimal&, const ns::Decimal&,
+                                                     ns::RoundingMode, int);
+    // The decimal arithmetic that evaluate does, for the four operations
+    // themselves (nil for subclasses, which may evaluate otherwise). A
+    // calculation error still goes through evaluate, so the behaviour decides.
+    virtual DecimalFunction decimalFunction() const { return nullptr; }
     // evaluateUsingLeftDoubleValue:rightDoubleValue:; only Power answers it.
     virtual double evaluateDouble(double left, double right) const;
     // The double result made a decimal and rounded to the behaviour's scale with its mode.
@@ -38,6 +48,7 @@ class NS_EXPORT KLTBinaryAddOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class NS_EXPORT KLTBinarySubtractOperation : public KLTBinaryOperation {
@@ -48,6 +59,7 @@ class NS_EXPORT KLTBinarySubtractOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class NS_EXPORT KLTBinaryMultiplyOperation : public KLTBinaryOperation {
@@ -58,6 +70,7 @@ class NS_EXPORT KLTBinaryMultiplyOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class NS_EXPORT KLTBinaryDivideOperation : public KLTBinaryOperation {
@@ -68,6 +81,7 @@ class NS_EXPORT KLTBinaryDivideOperation : public KLTBinaryOperation {
     ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
                                         const ns::DecimalNumberBehaviors* behavior,
                                         const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 // A whole exponent from 0 to 4294967295 raises the decimal exactly; any other

@@ -88,6 +88,14 @@ Ref<Object> KLTBinaryOperationExpression::expressionValueWithObject(Object* obje
     }
 }
 
+KLTExpressionOperand KLTBinaryOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
+    try {
+        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 unsigned KLTBinaryOperationExpression::numberOfSupportedOperations() const {
     return static_cast<unsigned>(supportedOperations()->count());
 }

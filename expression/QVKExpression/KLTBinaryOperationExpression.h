@@ -36,6 +36,7 @@ class NS_EXPORT KLTBinaryOperationExpression : public KLTExpression {
     std::string operatorDescription() const;
     std::string rootExpressionDescription() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
+    KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
 

@@ -5,6 +5,7 @@
 // context that may carry the decimal behaviour. Every node answers one editing
 // interface (display names, descriptions, value class, definition, operations
 // and terms), so the user interface can edit any tree without knowing its classes.
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "QVKExpression/KLTExpressionContext.h"
 #include "foundation/values/Array.h"
 #include "foundation/runtime/Class.h"
@@ -56,6 +57,11 @@ class NS_EXPORT KLTExpression : public ns::Object {
     // The value of the tree for `object`, or nil.
     virtual ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                           const ns::Dictionary* context) const;
+    // The same value for an arithmetic node above: the arithmetic nodes answer
+    // a plain decimal, every other node its object.
+    virtual KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const {
+        return KLTExpressionOperand(expressionValueWithObject(object, context));
+    }
 
     // Editing interface.
     virtual std::string displayName() const;

@@ -50,14 +50,32 @@ const KLTUnaryOperationExpression* unaryNode(const KLTExpression* node) {
 
 Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                const Dictionary* context) const {
+    if (decimalFunction()) return operand(node, object, context).boxed();
     const KLTUnaryOperationExpression* unary = unaryNode(node);
     if (!unary) raiseForeignNode(node);
-    KLTExpression* operand = unary->subexpression();
-    Ref<DecimalNumber> value =
-        operand ? KLTDecimalNumber(operand->expressionValueWithObject(object, context).get()) : nullptr;
+    KLTExpression* child = unary->subexpression();
+    Ref<DecimalNumber> value = child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
     if (!value) return nullptr;
     return evaluate(value.get(), behavior, context);
+}
+
+KLTExpressionOperand KLTUnaryOperation::operand(const KLTExpression* node, Object* object,
+                                               const Dictionary* context) const {
+    DecimalFunction function = decimalFunction();
+    if (!function) return KLTExpressionOperand(expressionValue(node, object, context));
+    const KLTUnaryOperationExpression* unary = unaryNode(node);
+    if (!unary) raiseForeignNode(node);
+    KLTExpression* child = unary->subexpression();
+    KLTExpressionOperand value = child ? child->operandWithObject(object, context) : KLTExpressionOperand();
+    value.resolveDecimal();
+    const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
+    if (value.isNil()) return {};
+    const DecimalNumberBehaviors& rules = behavior ? *behavior : *DecimalNumber::defaultBehavior();
+    Decimal result;
+    if (function(result, value.decimal(), rules.roundingMode(), rules.scale()) == CalculationError::NoError)
+        return KLTExpressionOperand::withDecimal(result);
+    return KLTExpressionOperand(evaluate(value.decimalNumber().get(), behavior, context));
 }
 
 Ref<Object> KLTUnaryOperation::evaluate(const DecimalNumber*, const DecimalNumberBehaviors*,
@@ -103,6 +121,14 @@ std::optional<std::string> KLTUnaryNegateOperation::toolTip() const {
 std::string KLTUnaryNegateOperation::descriptionWithExpression(const KLTExpression* node) const {
     return describe(node, "%@%@", false);
 }
+KLTUnaryOperation::DecimalFunction KLTUnaryNegateOperation::decimalFunction() const {
+    if (isa() != classObject()) return nullptr;
+    // As evaluate computes it: zero minus the value.
+    return [](Decimal& result, const Decimal& value, RoundingMode mode, int scale) {
+        return DecimalSubtract(result, DecimalNumber::zero()->decimalValue(), value, mode, scale);
+    };
+}
+
 Ref<Object> KLTUnaryNegateOperation::evaluate(const DecimalNumber* value,
                                               const DecimalNumberBehaviors* behavior,
                                               const Dictionary*) const {
@@ -143,6 +169,13 @@ std::optional<std::string> KLTUnarySquaredOperation::toolTip() const {
 std::string KLTUnarySquaredOperation::descriptionWithExpression(const KLTExpression* node) const {
     return describe(node, "%@%@", true);
 }
+KLTUnaryOperation::DecimalFunction KLTUnarySquaredOperation::decimalFunction() const {
+    if (isa() != classObject()) return nullptr;
+    return [](Decimal& result, const Decimal& value, RoundingMode mode, int scale) {
+        return DecimalMultiply(result, value, value, mode, scale);
+    };
+}
+
 Ref<Object> KLTUnarySquaredOperation::evaluate(const DecimalNumber* value,
                                                const DecimalNumberBehaviors* behavior,
                                                const Dictionary*) const {

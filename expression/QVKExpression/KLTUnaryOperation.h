@@ -1,5 +1,6 @@
 #pragma once
 // The unary family: one child's value as a decimal number, transformed.
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "foundation/decimal/DecimalNumber.h"
 
@@ -17,6 +18,13 @@ class NS_EXPORT KLTUnaryOperation : public KLTExpressionOperation {
     // behaviour; nil for a nil value. Exceptions pass to the caller.
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
+    // The value as an operand: a plain decimal where the operation has a
+    // decimal function and it succeeds; otherwise as expressionValue answers.
+    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object, const ns::Dictionary* context) const;
+    using DecimalFunction = ns::CalculationError (*)(ns::Decimal&, const ns::Decimal&, ns::RoundingMode, int);
+    // The decimal arithmetic that evaluate does, for the operations that have
+    // one (nil for subclasses); a calculation error still goes through evaluate.
+    virtual DecimalFunction decimalFunction() const { return nullptr; }
     virtual ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value,
                                          const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
@@ -40,6 +48,7 @@ class NS_EXPORT KLTUnaryNegateOperation : public KLTUnaryOperation {
     std::string descriptionWithExpression(const KLTExpression* node) const override;
     ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
                                  const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 // Parenthesised as an operand of another tree: 1 / x + y would misread.
@@ -62,6 +71,7 @@ class NS_EXPORT KLTUnarySquaredOperation : public KLTUnaryOperation {
     std::string descriptionWithExpression(const KLTExpression* node) const override;
     ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
                                  const ns::Dictionary* context) const override;
+    DecimalFunction decimalFunction() const override;
 };
 
 class NS_EXPORT KLTUnaryCubedOperation : public KLTUnaryOperation {

@@ -79,6 +79,11 @@ void KLTUnaryOperationExpression::describeWithDictionary(MutableDictionary* dict
     describeOperator(dictionary, operation_.get());
 }
 
+// Like the value itself, the operand lets an exception through to the node above.
+KLTExpressionOperand KLTUnaryOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
+    return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
+}
+
 Ref<Object> KLTUnaryOperationExpression::expressionValueWithObject(Object* object,
                                                                    const Dictionary* context) const {
     return operation_ ? operation_->expressionValue(this, object, context) : nullptr;

@@ -33,6 +33,7 @@ class NS_EXPORT KLTUnaryOperationExpression : public KLTExpression {
     std::string rootExpressionDescription() const override;
     bool expressionDescriptionNeedsParenthesis() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
+    KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
 

@@ -32,28 +32,27 @@ Ref<Object> extreme(Array* array, ComparisonResult better) {
     return best;
 }
 
-// An element as a sum's operand, as the key-value sums take them: a text that
-// is no number counts as zero.
-Decimal operandOf(Object* element) {
-    if (auto* decimal = ns::dynamicCast<DecimalNumber>(element)) return decimal->decimalValue();
-    if (auto* number = ns::dynamicCast<Number>(element)) return DecimalFromNumber(*number);
-    if (auto* string = ns::dynamicCast<String>(element))
-        return DecimalFromString(string->string()).value_or(Decimal{});
-    raise(NSInvalidArgumentException, "cannot add %@ to a sum of numbers", element);
-}
-
 // Summed on plain decimals, one number made at the end: an expression's
 // aggregate runs once per evaluated record.
 Ref<DecimalNumber> sumOf(Array* array) {
     Decimal sum;
     for (const auto& element : *array) {
-        if (DecimalAdd(sum, sum, operandOf(element.get()), RoundPlain) == CalculationError::Overflow)
+        if (DecimalAdd(sum, sum, KLTSumOperand(element.get()), RoundPlain) == CalculationError::Overflow)
             raise(NSDecimalNumberOverflowException, "NSDecimalNumber overflow");
     }
     return DecimalNumber::decimalNumberWithDecimal(sum);
 }
 
 } // namespace
+
+// As the key-value sums take their elements.
+Decimal KLTSumOperand(Object* element) {
+    if (auto* decimal = ns::dynamicCast<DecimalNumber>(element)) return decimal->decimalValue();
+    if (auto* number = ns::dynamicCast<Number>(element)) return DecimalFromNumber(*number);
+    if (auto* string = ns::dynamicCast<String>(element))
+        return DecimalFromString(string->string()).value_or(Decimal{});
+    raise(NSInvalidArgumentException, "cannot add %@ to a sum of numbers", element);
+}
 
 Ref<Object> KLTValueForAggregateKey(Array* array, const std::string& key) {
     if (key == "@min.self") return extreme(array, ComparisonResult::Ascending);

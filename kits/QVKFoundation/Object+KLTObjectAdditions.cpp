@@ -19,7 +19,7 @@ void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, const std::
     static std::set<std::pair<std::string, std::string>> reported;
     std::string className = receiver ? receiver->className() : std::string("nil");
     if (!reported.emplace(className, method.name()).second) return;
-    bool classSide = dynamic_cast<const ns::Class*>(receiver) != nullptr;
+    bool classSide = ns::dynamicCast<const ns::Class>(receiver) != nullptr;
     ns::Log("%s[%@ %@] is deprecated: %@", classSide ? "+" : "-",
             classSide ? receiver->description() : className, method.name(), note);
 }

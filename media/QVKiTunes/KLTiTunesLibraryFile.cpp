@@ -1,6 +1,7 @@
 #include "QVKiTunes/KLTiTunesLibraryFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,21 +34,26 @@ KLTiTunesLibraryFile::KLTiTunesLibraryFile(const std::string& path) {
     int descriptor = openRegularFile(path, status);
     if (descriptor < 0) return;
     // The size is a hint: the file may shrink or grow while it is read.
-    bytes_.resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
+    std::size_t capacity = static_cast<std::size_t>(status.st_size) + 1;
+    bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
     for (;;) {
-        if (filled == bytes_.size()) bytes_.resize(bytes_.size() * 2);
-        ssize_t count = ::read(descriptor, bytes_.data() + filled, bytes_.size() - filled);
+        if (size_ == capacity) {
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), bytes_.get(), size_);
+            bytes_ = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t count = ::read(descriptor, bytes_.get() + size_, capacity - size_);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             ::close(descriptor);
-            bytes_.clear();
+            bytes_.reset();
+            size_ = 0;
             return;
         }
         if (count == 0) break;
-        filled += static_cast<std::size_t>(count);
+        size_ += static_cast<std::size_t>(count);
     }
     ::close(descriptor);
-    bytes_.resize(filled);
     open_ = true;
 }

@@ -3,6 +3,8 @@
 // than mapped: another program rewriting the library while we read it must
 // not be able to take the process down (a mapped file that shrinks faults).
 #include "foundation/runtime/Export.h"
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,12 @@ public:
     explicit KLTiTunesLibraryFile(const std::string& path);
 
     bool isOpen() const { return open_; }
-    std::string_view bytes() const { return bytes_; }
+    std::string_view bytes() const { return {bytes_.get(), size_}; }
 
 private:
-    std::string bytes_;
+    // Not value-initialised: zeroing a buffer the read then overwrites costs a
+    // pass over the whole file.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
     bool open_ = false;
 };

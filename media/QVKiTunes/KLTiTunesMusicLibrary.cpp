@@ -135,17 +135,30 @@ void KLTiTunesMusicLibrary::addPlaylistWithName(KLTiTunesPlaylist* playlist, ns:
     playlists_->addObject(playlist);
 }
 
+namespace {
+std::size_t trackIdSlot(std::uint32_t trackId, std::size_t mask) {
+    return static_cast<std::size_t>((trackId * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+} // namespace
+
 KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
     if (!tracksByIdBuilt_) {
-        tracksById_.reserve(tracks_->count());
-        for (auto it = tracks_->items().rbegin(); it != tracks_->items().rend(); ++it) {
-            auto* track = static_cast<KLTiTunesTrack*>(it->get());
-            tracksById_[track->trackId()] = track;
+        std::size_t size = 16;
+        while (size < tracks_->count() * 2) size *= 2;
+        tracksById_.assign(size, {0, nullptr});
+        for (const auto& item : *tracks_) {
+            auto* track = static_cast<KLTiTunesTrack*>(item.get());
+            std::size_t i = trackIdSlot(track->trackId(), size - 1);
+            while (tracksById_[i].second && tracksById_[i].first != track->trackId()) i = (i + 1) & (size - 1);
+            if (!tracksById_[i].second) tracksById_[i] = {track->trackId(), track};
         }
         tracksByIdBuilt_ = true;
     }
-    auto found = tracksById_.find(trackId);
-    return found == tracksById_.end() ? nullptr : found->second;
+    std::size_t mask = tracksById_.size() - 1;
+    for (std::size_t i = trackIdSlot(trackId, mask);; i = (i + 1) & mask) {
+        if (!tracksById_[i].second) return nullptr;
+        if (tracksById_[i].first == trackId) return tracksById_[i].second;
+    }
 }
 
 KLTiTunesPlaylist* KLTiTunesMusicLibrary::libraryPlaylist() const {

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class KLTiTunesAlbum;
@@ -130,6 +130,9 @@ private:
     ns::Ref<ns::MutableArray> playlists_ = ns::make<ns::MutableArray>();
     ns::Ref<ns::MutableDictionary> artists_, genres_, albums_, trackArtists_;
     // Built on first use; of equal IDs the track earliest in tracks_ wins.
-    std::unordered_map<std::uint32_t, KLTiTunesTrack*> tracksById_;
+    // Open addressing (a null track marks an empty slot): every playlist
+    // entry looks its track up, and one probe into a flat table beats
+    // following a node per lookup.
+    std::vector<std::pair<std::uint32_t, KLTiTunesTrack*>> tracksById_;
     bool tracksByIdBuilt_ = false;
 };

@@ -116,7 +116,7 @@ void AffineTransform::set() const {
 }
 
 bool AffineTransform::isEqual(const Object* other) const {
-    auto* t = dynamic_cast<const AffineTransform*>(other);
+    auto* t = ns::dynamicCast<const AffineTransform>(other);
     return t && t->m_ == m_;
 }
 

@@ -190,7 +190,7 @@ bool AttributedString::isEqualToAttributedString(const AttributedString* other) 
 }
 
 bool AttributedString::isEqual(const Object* other) const {
-    auto* string = dynamic_cast<const AttributedString*>(other);
+    auto* string = ns::dynamicCast<const AttributedString>(other);
     return string && isEqualToAttributedString(string);
 }
 
@@ -250,11 +250,11 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
         runs_.push_back({0, frozen(nullptr)});
         return this;
     }
-    if (auto* single = dynamic_cast<Dictionary*>(attributes.get())) {
+    if (auto* single = ns::dynamicCast<Dictionary>(attributes.get())) {
         runs_.push_back({0, frozen(single)});
         return this;
     }
-    auto* list = dynamic_cast<Array*>(attributes.get());
+    auto* list = ns::dynamicCast<Array>(attributes.get());
     auto info = dynamicCast<Data>(coder->decodeObjectForKey("NSAttributeInfo"));
     if (!list || !info) damaged("attributes without their runs");
     const std::uint8_t* at = info->bytes();
@@ -263,7 +263,7 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
     while (at < end) {
         std::size_t length = 0, index = 0;
         if (!readVarint(at, end, length) || !readVarint(at, end, index)) damaged("truncated run table");
-        auto* dictionary = index < list->count() ? dynamic_cast<Dictionary*>(list->objectAtIndex(index)) : nullptr;
+        auto* dictionary = index < list->count() ? ns::dynamicCast<Dictionary>(list->objectAtIndex(index)) : nullptr;
         if (!dictionary) damaged("run names no attribute dictionary");
         if (length > text_.size() - start) damaged("runs longer than the text");
         runs_.push_back({start, frozen(dictionary)});

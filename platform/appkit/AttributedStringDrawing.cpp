@@ -12,7 +12,7 @@ namespace ns {
 
 namespace {
 std::string fontText(const AttributedString* text) {
-    Font* font = text->length() ? dynamic_cast<Font*>(text->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
+    Font* font = text->length() ? ns::dynamicCast<Font>(text->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
     return (font ? font : TextLayout::defaultFont())->description();
 }
 } // namespace

@@ -542,7 +542,7 @@ BezierPath::BezierPath(const BezierPath& other)
 Ref<Object> BezierPath::copy() const { return make<BezierPath>(*this); }
 
 bool BezierPath::isEqual(const Object* other) const {
-    auto* p = dynamic_cast<const BezierPath*>(other);
+    auto* p = ns::dynamicCast<const BezierPath>(other);
     if (!p) return false;
     if (p == this) return true;
     if (p->elements_.size() != elements_.size() || p->lineWidth_ != lineWidth_ || p->windingRule_ != windingRule_)

@@ -517,7 +517,7 @@ void Color::drawSwatchInRect(Rect rect) const {
 }
 
 bool Color::isEqual(const Object* other) const {
-    auto* c = dynamic_cast<const Color*>(other);
+    auto* c = ns::dynamicCast<const Color>(other);
     if (!c) return false;
     if (c == this) return true;
     if (c->space_ != space_) return false;

@@ -365,7 +365,7 @@ Ref<Font> Font::fontWithFace(int weight, bool italic) const {
 
 bool Font::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* font = dynamic_cast<const Font*>(other);
+    auto* font = ns::dynamicCast<const Font>(other);
     return font && font->name_ == name_ && font->size_ == size_;
 }
 

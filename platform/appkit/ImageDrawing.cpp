@@ -12,7 +12,7 @@ namespace ns {
 CachedImageRep* Image::focusCache() {
     const auto& reps = representations();
     if (!reps.empty())
-        if (auto* cache = dynamic_cast<CachedImageRep*>(reps.front().get())) return cache;
+        if (auto* cache = ns::dynamicCast<CachedImageRep>(reps.front().get())) return cache;
     Size points = size();
     int width = static_cast<int>(std::ceil(points.width)), height = static_cast<int>(std::ceil(points.height));
     if (width <= 0 || height <= 0)

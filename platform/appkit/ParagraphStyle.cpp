@@ -60,7 +60,7 @@ bool sameTabs(const std::vector<Ref<TextTab>>& a, const std::vector<Ref<TextTab>
 
 bool ParagraphStyle::isEqual(const Object* other) const {
     if (other == this) return true;
-    auto* style = dynamic_cast<const ParagraphStyle*>(other);
+    auto* style = ns::dynamicCast<const ParagraphStyle>(other);
     if (!style) return false;
     const Settings& o = style->s_;
     return o.alignment == s_.alignment && o.lineBreakMode == s_.lineBreakMode &&
@@ -134,7 +134,7 @@ Ref<Object> ParagraphStyle::initWithCoder(Coder* coder) {
         s_.tabStops.clear();
         if (auto tabs = dynamicCast<Array>(coder->decodeObjectForKey("NSTabStops")))
             for (std::size_t i = 0; i < tabs->count(); ++i)
-                if (auto* tab = dynamic_cast<TextTab*>(tabs->objectAtIndex(i))) s_.tabStops.emplace_back(tab);
+                if (auto* tab = ns::dynamicCast<TextTab>(tabs->objectAtIndex(i))) s_.tabStops.emplace_back(tab);
     }
     auto decodeLength = [&](const char* key) {
         float value = coder->decodeFloatForKey(key);

@@ -28,7 +28,7 @@ void Shadow::set() const {
 }
 
 bool Shadow::isEqual(const Object* other) const {
-    auto* s = dynamic_cast<const Shadow*>(other);
+    auto* s = ns::dynamicCast<const Shadow>(other);
     return s && s->offset_ == offset_ && s->blurRadius_ == blurRadius_ && s->shadowColor()->isEqual(shadowColor());
 }
 

@@ -29,7 +29,7 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, ByteRange bytes) {
 void insertColor(PangoAttrList* list, Object* value, ByteRange bytes,
                  PangoAttribute* (*make)(guint16, guint16, guint16),
                  PangoAttribute* (*makeAlpha)(guint16)) {
-    auto* color = dynamic_cast<Color*>(value);
+    auto* color = ns::dynamicCast<Color>(value);
     if (!color) return;
     RGBA rgba = color->rgba();
     insert(list, make(channel(rgba.red), channel(rgba.green), channel(rgba.blue)), bytes);
@@ -37,13 +37,13 @@ void insertColor(PangoAttrList* list, Object* value, ByteRange bytes,
 }
 
 double numberOf(Object* value) {
-    auto* number = dynamic_cast<Number*>(value);
+    auto* number = ns::dynamicCast<Number>(value);
     return number ? number->doubleValue() : 0;
 }
 
 // One run's attributes as pango attributes over its bytes.
 void addRunAttributes(PangoAttrList* list, const Dictionary* attributes, ByteRange bytes) {
-    auto* font = dynamic_cast<Font*>(attributes->objectForKey(NSFontAttributeName));
+    auto* font = ns::dynamicCast<Font>(attributes->objectForKey(NSFontAttributeName));
     if (!font) font = TextLayout::defaultFont();
     insert(list, pango_attr_font_desc_new(font->pangoDescription()), bytes);
 
@@ -168,7 +168,7 @@ TextLayout::TextLayout(const AttributedString* text, float width, float height, 
         TextIndex index(utf8);
         for (const AttributedString::Run& run : text->attributeRuns())
             addRunAttributes(list, run.attributes, index.byteRangeOfRange(run.range));
-        if (auto* first = dynamic_cast<ParagraphStyle*>(text->attributeAtIndex(NSParagraphStyleAttributeName, 0)))
+        if (auto* first = ns::dynamicCast<ParagraphStyle>(text->attributeAtIndex(NSParagraphStyleAttributeName, 0)))
             style = first;
     }
     pango_layout_set_attributes(layout_, list);

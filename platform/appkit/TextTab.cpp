@@ -10,7 +10,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(TextTab, "NSTextTab")
 
 bool TextTab::isEqual(const Object* other) const {
-    auto* tab = dynamic_cast<const TextTab*>(other);
+    auto* tab = ns::dynamicCast<const TextTab>(other);
     return tab && tab->type_ == type_ && tab->location_ == location_;
 }
 

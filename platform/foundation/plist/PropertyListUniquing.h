@@ -68,19 +68,33 @@ private:
     UniquingTable<String> table_;
 };
 
-// Small integers (counts, ratings, bit rates, flags) repeat; large ones (sizes,
-// times, IDs) mostly do not, and looking each up would cost more than it saves.
+// Integers repeat too: counts and ratings, but also years, sample rates and the
+// track IDs that every playlist entry names again. Small ones are looked up
+// directly; larger ones in a direct-mapped cache that keeps the last integer
+// of each slot: a complete table of a large file's integers would not stay in
+// the processor's caches, and most large integers (sizes, times) occur once.
 class NS_EXPORT IntegerUniquer {
 public:
     Ref<Number> unique(std::int64_t value) {
-        if (value < 0 || value >= static_cast<std::int64_t>(std::size(small_))) return Number::withInt(value);
-        Ref<Number>& slot = small_[static_cast<std::size_t>(value)];
-        if (!slot) slot = Number::withInt(value);
-        return slot;
+        if (value >= 0 && value < static_cast<std::int64_t>(std::size(small_))) {
+            Ref<Number>& slot = small_[static_cast<std::size_t>(value)];
+            if (!slot) slot = Number::withInt(value);
+            return slot;
+        }
+        if (recent_.empty()) recent_.resize(recentSize);
+        Recent& slot = recent_[static_cast<std::uint64_t>(value) & (recentSize - 1)];
+        if (!slot.number || slot.value != value) slot = {value, Number::withInt(value)};
+        return slot.number;
     }
 
 private:
+    struct Recent {
+        std::int64_t value = 0;
+        Ref<Number> number;
+    };
+    static constexpr std::size_t recentSize = 1 << 16;
     Ref<Number> small_[1024];
+    std::vector<Recent> recent_;
 };
 
 } // namespace ns::plist

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace ns::plist {
@@ -255,10 +256,12 @@ private:
         fail("unexpected element <%@>", name);
     }
 
+    // Entries and items of the open containers wait on one stack each, so a
+    // container is made once at its exact size instead of growing entry by entry.
     Ref<Object> dictionary(const Tag& tag, int depth) {
-        auto dictionary = make<MutableDictionary>();
-        if (tag.empty) return dictionary;
+        if (tag.empty) return make<MutableDictionary>();
         if (depth >= maxDepth) fail("nesting deeper than %d levels", maxDepth);
+        std::size_t base = entryStack_.size();
         for (;;) {
             skipMisc(false);
             if (startsWith("</")) break;
@@ -268,10 +271,14 @@ private:
             skipMisc(false);
             if (startsWith("</")) fail("missing value for key \"%@\"", key->string());
             Ref<Object> item = value(openTag(), depth + 1);
-            // A repeated key keeps its last value, as the platform's reader did.
-            dictionary->setObjectForKey(item.get(), key.get());
+            entryStack_.emplace_back(std::move(key), std::move(item));
         }
         closeTag("dict");
+        auto first = entryStack_.begin() + static_cast<std::ptrdiff_t>(base);
+        // A repeated key keeps its last value, as the platform's reader did.
+        auto dictionary = make<MutableDictionary>(
+            std::vector<Dictionary::Entry>(std::make_move_iterator(first), std::make_move_iterator(entryStack_.end())));
+        entryStack_.erase(first, entryStack_.end());
         // Keyed archives in XML spell their object references this way.
         if (dictionary->count() == 1) {
             auto* uid = ns::dynamicCast<Number>(dictionary->objectForKey("CF$UID"));
@@ -282,15 +289,18 @@ private:
     }
 
     Ref<Object> array(const Tag& tag, int depth) {
-        auto array = make<MutableArray>();
-        if (tag.empty) return array;
+        if (tag.empty) return make<MutableArray>();
         if (depth >= maxDepth) fail("nesting deeper than %d levels", maxDepth);
+        std::size_t base = itemStack_.size();
         for (;;) {
             skipMisc(false);
             if (startsWith("</")) break;
-            array->storage().push_back(value(openTag(), depth + 1));
+            itemStack_.push_back(value(openTag(), depth + 1));
         }
         closeTag("array");
+        auto first = itemStack_.begin() + static_cast<std::ptrdiff_t>(base);
+        auto array = make<MutableArray>(Array::Storage(std::make_move_iterator(first), std::make_move_iterator(itemStack_.end())));
+        itemStack_.erase(first, itemStack_.end());
         return array;
     }
 
@@ -341,6 +351,8 @@ private:
     const char* p_;
     const char* end_;
     std::string scratch_;
+    std::vector<Dictionary::Entry> entryStack_;
+    Array::Storage itemStack_;
     StringUniquer strings_;
     IntegerUniquer integers_;
 };

@@ -4,9 +4,9 @@
 // stable order.
 #include "foundation/runtime/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,15 +54,28 @@ class NS_EXPORT Dictionary : public Object {
 protected:
     Dictionary() = default;
     Dictionary(const Dictionary& other);
+    // Takes the entries in order; a repeated key keeps its first place and its last value.
+    explicit Dictionary(std::vector<Entry> entries);
     // Replaces the value of an existing key (keeping its place) or appends.
     void put(Object* value, Object* key);
     void erase(const Object* key);
     void clear();
 
 private:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t find(const Object* key) const;
+    std::size_t find(std::string_view key) const;
+    void indexEntry(std::size_t entry, std::size_t hash);
     void reindex();
+
+    // A property list holds a million small dictionaries: those of a few
+    // entries are searched entry by entry, larger ones through an
+    // open-addressing table of entry positions (each slot the position + 1,
+    // 0 when empty), so no entry costs an allocation of its own. Slots are
+    // one byte wide up to 256 of them, two up to 65536, else four.
+    static constexpr std::size_t linearLimit = 8;
     std::vector<Entry> entries_;
-    std::unordered_map<const Object*, std::size_t, ObjectKeyHash, ObjectKeyEqual> index_;
+    std::vector<std::uint8_t> slots_;
 };
 
 class NS_EXPORT MutableDictionary : public Dictionary {
@@ -79,6 +92,7 @@ class NS_EXPORT MutableDictionary : public Dictionary {
 
 protected:
     MutableDictionary() = default;
+    explicit MutableDictionary(std::vector<Entry> entries) : Dictionary(std::move(entries)) {}
 };
 
 } // namespace ns

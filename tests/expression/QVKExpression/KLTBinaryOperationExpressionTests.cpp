@@ -109,6 +109,50 @@ TEST(KLTBinaryOperationExpression, NilOperandGivesNilAfterBothChildrenAreEvaluat
         std::runtime_error);
 }
 
+// Arithmetic nodes hand their results to the node above as plain decimals;
+// each step must still round, fail and convert as if every node stood alone.
+TEST(KLTBinaryOperationExpression, NestedArithmeticRoundsAndFailsAtEachNode) {
+    auto lenient = ns::make<ns::DecimalNumberHandler>(ns::RoundBankers, 2, false, false, false, false);
+    Ref<ns::Dictionary> twoPlaces = contextWith(lenient.get());
+    struct Case {
+        Ref<KLTExpression> tree;
+        const ns::Dictionary* context;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Rounded at each step: 1/3 is 0.33 before it is tripled.
+        {binary<KLTBinaryMultiplyOperation>(binary<KLTBinaryDivideOperation>(constant("1"), constant("3")),
+                                            constant("3")),
+         twoPlaces.get(), "0.99"},
+        {unary<KLTUnaryNegateOperation>(binary<KLTBinaryDivideOperation>(constant("1"), constant("8"))),
+         twoPlaces.get(), "-0.12"},
+        {unary<KLTUnarySquaredOperation>(binary<KLTBinaryMultiplyOperation>(constant("2"), constant("3"))),
+         nullptr, "36"},
+        // The behaviour's answer to an error flows on; under the default
+        // handler the failing node is nil, which a sum leaves out.
+        {arrayOf<KLTArraySumOperation>({binary<KLTBinaryDivideOperation>(constant("7"), constant("0")),
+                                         constant("1")}),
+         twoPlaces.get(), "NaN"},
+        {arrayOf<KLTArraySumOperation>({binary<KLTBinaryDivideOperation>(constant("7"), constant("0")),
+                                         constant("1")}),
+         nullptr, "1"},
+        {unary<KLTUnaryNegateOperation>(binary<KLTBinaryDivideOperation>(constant("7"), constant("0"))), nullptr,
+         "nil"},
+        {arrayOf<KLTArraySumOperation>({binary<KLTBinaryMultiplyOperation>(constant("1e100"), constant("1e100")),
+                                         constant("2")}),
+         nullptr, "2"},
+        {binary<KLTBinaryAddOperation>(unary<KLTUnarySquaredOperation>(constant("1e100")), constant("1")), nullptr,
+         "nil"},
+        // Texts: a sum counts one that is no number as zero, arithmetic gives nil for it.
+        {arrayOf<KLTArraySumOperation>({text("abc"), text("4"), constant("2")}), nullptr, "6"},
+        {binary<KLTBinaryAddOperation>(text("4"), constant("1")), nullptr, "5"},
+        {binary<KLTBinaryAddOperation>(text("abc"), constant("1")), nullptr, "nil"},
+        {binary<KLTBinaryAddOperation>(arrayOf<KLTArraySumOperation>({text("abc")}), constant("1")), nullptr, "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(valueText(evaluate(c.tree, nullptr, c.context)), c.expected) << c.tree->description();
+}
+
 TEST(KLTBinaryOperationExpression, TermInterfaceAndItsErrors) {
     auto node = ns::make<KLTBinaryOperationExpression>();
     KLTExpression* left = node->termAtIndex(0);

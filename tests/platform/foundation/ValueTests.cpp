@@ -187,6 +187,43 @@ TEST(Values, DictionariesUseValueEqualityAndKeepInsertionOrder) {
     EXPECT_TRUE(copy && copy->isEqual(d));
 }
 
+// Small dictionaries are searched entry by entry and larger ones through an
+// index whose slots widen as it grows; every size must answer alike.
+TEST(Values, DictionariesAnswerEveryKeyAtEverySize) {
+    for (int size : {3, 9, 13, 200, 1000}) {
+        SCOPED_TRACE(size);
+        auto d = ns::make<ns::MutableDictionary>();
+        for (int i = 0; i < size; ++i) d->setObjectForKey(ns::Number::withInt(i), ns::String::with("key" + std::to_string(i)));
+        d->setObjectForKey(ns::Number::withInt(-1), ns::Number::withInt(size)); // a number key among strings
+        ASSERT_EQ(d->count(), static_cast<std::size_t>(size + 1));
+        for (int i = 0; i < size; ++i) {
+            std::string key = "key" + std::to_string(i);
+            ASSERT_TRUE(d->objectForKey(key) && d->objectForKey(key)->isEqual(ns::Number::withInt(i))) << key;
+            ASSERT_EQ(d->objectForKey(ns::String::with(key).get()), d->objectForKey(key)); // equal, not the same key
+            ASSERT_EQ(d->entries()[static_cast<std::size_t>(i)].first->description(), key);
+        }
+        EXPECT_NE(d->objectForKey(ns::Number::withDouble(size).get()), nullptr);
+        EXPECT_EQ(d->objectForKey("absent"), nullptr);
+        // Removing keeps the order of the rest and every lookup right.
+        for (int i = 0; i < size; i += 2) d->removeObjectForKey("key" + std::to_string(i));
+        for (int i = 0; i < size; ++i) EXPECT_EQ(d->objectForKey("key" + std::to_string(i)) != nullptr, i % 2 == 1);
+        EXPECT_EQ(d->entries()[0].first->description(), size > 1 ? "key1" : "key0");
+        // Made from entries at once, a repeated key keeps its first place and its last value.
+        std::vector<ns::Dictionary::Entry> entries;
+        int lastOfFirstKey = 0;
+        for (int i = 0; i < size; ++i) {
+            bool repeat = i % 5 == 4;
+            if (repeat) lastOfFirstKey = i;
+            entries.emplace_back(ns::String::with("k" + std::to_string(repeat ? 0 : i)), ns::Number::withInt(i));
+        }
+        auto made = ns::make<ns::Dictionary>(std::move(entries));
+        EXPECT_EQ(made->count(), static_cast<std::size_t>(size - size / 5));
+        EXPECT_EQ(made->entries()[0].first->description(), "k0");
+        EXPECT_TRUE(made->objectForKey("k0")->isEqual(ns::Number::withInt(lastOfFirstKey)));
+        EXPECT_TRUE(made->objectForKey("k" + std::to_string(size % 5 == 0 ? size - 2 : size - 1)));
+    }
+}
+
 TEST(Values, KeyPathsAndCollectionOperators) {
     auto tracks = ns::make<ns::MutableArray>();
     tracks->addObject(track("One", 1999, 1.5));
