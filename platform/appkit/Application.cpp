@@ -140,6 +140,13 @@ void Application::stop(Object*) {
         return;
     }
     stopRequested_ = true;
+    wakeEventLoop();
+}
+
+void Application::wakeEventLoop() {
+    if (wakeEvent_) return;
+    wakeEvent_ = Event::otherEvent(EventType::ApplicationDefined, {}, 0, nullptr, 0, 0, 0);
+    queue_->post(wakeEvent_.get());
 }
 
 void Application::terminate(Object*) {
@@ -165,6 +172,7 @@ void Application::finishTermination() {
     notify(NSApplicationWillTerminateNotification, "applicationWillTerminate:");
     terminated_ = true;
     stopRequested_ = true;
+    if (running_) wakeEventLoop();
 }
 
 void Application::activateIgnoringOtherApps(bool) {
@@ -210,7 +218,10 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
     RunLoop* loop = RunLoop::mainRunLoop();
     if (loop->inputSource() != queue_.get()) loop->setInputSource(queue_.get());
     for (;;) {
-        if (stopFlag && *stopFlag) return nullptr;
+        if (stopFlag && *stopFlag) {
+            if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
+            return nullptr;
+        }
         if (Ref<Event> event = queue_->take(mask, dequeue)) {
             if (dequeue) currentEvent_ = event;
             return event;
@@ -434,6 +445,7 @@ void Application::endModalSession(ModalSession* session) {
     if (it == modalSessions_.end()) return;
     Ref<Window> previous((*it)->previousKeyWindow.get());
     modalSessions_.erase(it);
+    if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
     if (previous && previous->isVisible() && !keyWindow()) previous->makeKeyWindow();
 }
 
@@ -457,6 +469,7 @@ void Application::stopModalWithCode(int code) {
     ModalSession& session = *modalSessions_.back();
     session.response = code;
     session.stopped = true;
+    wakeEventLoop();
 }
 
 void Application::stopModal() { stopModalWithCode(RunStoppedResponse); }

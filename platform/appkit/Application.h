@@ -165,11 +165,15 @@ private:
                             const bool* stopFlag);
     bool eventAllowedInModal(Event* event, Window* modal) const;
     void finishTermination();
+    // A loop stopped from a timer or deferred call may be waiting for an
+    // event: an empty application-defined one wakes it, and goes when it ends.
+    void wakeEventLoop();
     void collectChain(Window* window, std::vector<Object*>& chain) const;
 
     Weak<Object> delegate_;
     std::unique_ptr<EventQueue> queue_;
     Ref<Event> currentEvent_;
+    Ref<Event> wakeEvent_;
     Point mouseLocation_{};
     std::function<bool()> emptyQueueHandler_;
     std::vector<Weak<Window>> windows_;

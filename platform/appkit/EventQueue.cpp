@@ -50,6 +50,10 @@ void EventQueue::discard(EventMask mask, Event* before) {
     events_ = std::move(kept);
 }
 
+void EventQueue::remove(Event* event) {
+    std::erase_if(events_, [&](const Ref<Event>& e) { return e.get() == event; });
+}
+
 void EventQueue::startPeriodicEvents(TimeInterval delay, TimeInterval period) {
     if (periodRunning_)
         raise(NSInternalInconsistencyException, "Event: periodic events are already being generated");

@@ -25,6 +25,7 @@ public:
     Ref<Event> take(EventMask mask, bool dequeue);
     // Drops the events matching `mask` that came before `event` (all of them without one).
     void discard(EventMask mask, Event* before);
+    void remove(Event* event);
     bool isEmpty() const { return events_.empty(); }
     std::size_t count() const { return events_.size(); }
     void clear() { events_.clear(); }
