@@ -1,0 +1,109 @@
+#include "support/AppHarness.h"
+
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runtime/Format.h"
+
+#include <gtest/gtest.h>
+
+AppHarness::AppHarness()
+    : clock_(std::make_shared<ns::ManualClock>(1000)), previousClock_(ns::Clock::setCurrent(clock_)) {
+    app()->setEmptyQueueHandler([this] { return answerEmptyQueue(); });
+}
+
+AppHarness::~AppHarness() {
+    if (ns::Application* application = ns::Application::existing()) application->setEmptyQueueHandler(nullptr);
+    ns::Clock::setCurrent(previousClock_);
+}
+
+bool AppHarness::answerEmptyQueue() {
+    ns::Window* modal = app()->modalWindow();
+    if (answers_.empty()) {
+        ADD_FAILURE() << (modal ? ns::format("the modal session of %@ waits on an empty event queue and the scripted "
+                                             "user has no answer left",
+                                             modal->description())
+                                : std::string("the application waits on an empty event queue and the scripted user "
+                                              "has no answer left"));
+        // End the wait so the test goes on to report instead of hanging.
+        if (modal) app()->abortModal();
+        else app()->stop(nullptr);
+        return true;
+    }
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    answer(modal);
+    return true;
+}
+
+ns::Ref<ns::Window> AppHarness::showWindow(ns::Rect contentRect, unsigned styleMask) {
+    auto window = ns::Window::withContentRect(contentRect, styleMask);
+    window->makeKeyAndOrderFront(nullptr);
+    return window;
+}
+
+void AppHarness::postMouse(ns::EventType type, ns::Window* window, ns::Point point, unsigned modifiers, int clicks) {
+    app()->postEvent(ns::Event::mouseEvent(type, point, modifiers, window, clicks).get(), false);
+}
+
+void AppHarness::postKey(ns::Window* window, char32_t character, unsigned modifiers) {
+    app()->postEvent(ns::Event::keyEvent(character, modifiers, window).get(), false);
+    app()->postEvent(ns::Event::keyEvent(character, modifiers, window, ns::EventType::KeyUp).get(), false);
+}
+
+void AppHarness::postText(ns::Window* window, const std::string& asciiText) {
+    for (char c : asciiText) postKey(window, static_cast<unsigned char>(c));
+}
+
+void AppHarness::click(ns::Window* window, ns::Point point, unsigned modifiers, int clicks) {
+    postMouse(ns::EventType::LeftMouseDown, window, point, modifiers, clicks);
+    postMouse(ns::EventType::LeftMouseUp, window, point, modifiers, clicks);
+    runUntilIdle();
+}
+
+void AppHarness::drag(ns::Window* window, ns::Point from, ns::Point to, int steps) {
+    postMouse(ns::EventType::LeftMouseDown, window, from);
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        postMouse(ns::EventType::LeftMouseDragged, window,
+                  {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    postMouse(ns::EventType::LeftMouseUp, window, to);
+    runUntilIdle();
+}
+
+void AppHarness::typeKey(ns::Window* window, char32_t character, unsigned modifiers) {
+    postKey(window, character, modifiers);
+    runUntilIdle();
+}
+
+void AppHarness::typeText(ns::Window* window, const std::string& asciiText) {
+    postText(window, asciiText);
+    runUntilIdle();
+}
+
+void AppHarness::runUntilIdle() {
+    ns::RunLoop* loop = ns::RunLoop::mainRunLoop();
+    for (;;) {
+        loop->runUntilIdle();
+        ns::Ref<ns::Event> event =
+            app()->nextEventMatchingMask(ns::AnyEventMask, clock_->now(), ns::NSDefaultRunLoopMode, true);
+        if (!event) break;
+        app()->sendEvent(event.get());
+        app()->updateWindows();
+    }
+}
+
+void AppHarness::thenStopModal(int code) {
+    thenUser([this, code](ns::Window*) { app()->stopModalWithCode(code); });
+}
+
+void AppHarness::thenAbortModal() {
+    thenUser([this](ns::Window*) { app()->abortModal(); });
+}
+
+std::string AppHarness::valueOf(ns::Object* object, const std::string& key) {
+    if (!object) return {};
+    ns::Ref<ns::Object> value = object->valueForKey(key);
+    if (!value) return {};
+    if (const std::string* text = value->textIfString()) return *text;
+    return value->description();
+}
