@@ -11,6 +11,7 @@
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
+#include "appkit/Menu.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/Workspace.h"
@@ -36,4 +37,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::MutableParagraphStyle>();
     registerClass<ns::AttributedString>();
     registerClass<ns::MutableAttributedString>();
+    // Menus, cells and controls.
+    registerClass<ns::MenuItem>();
+    registerClass<ns::Menu>();
 }
