@@ -11,6 +11,11 @@
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/ImageCell.h"
+#include "appkit/PopUpButtonCell.h"
+#include "appkit/SliderCell.h"
+#include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -40,4 +45,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     // Menus, cells and controls.
     registerClass<ns::MenuItem>();
     registerClass<ns::Menu>();
+    registerClass<ns::Cell>();
+    registerClass<ns::ActionCell>();
+    registerClass<ns::ButtonCell>();
+    registerClass<ns::SliderCell>();
+    registerClass<ns::TextFieldCell>();
+    registerClass<ns::ImageCell>();
+    registerClass<ns::PopUpButtonCell>();
 }

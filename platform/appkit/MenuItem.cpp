@@ -70,6 +70,8 @@ Ref<MenuItem> MenuItem::itemWithTitle(std::string title, SEL action, std::string
     return make<MenuItem>(std::move(title), action, std::move(keyEquivalent));
 }
 
+void MenuItem::setMenu(Menu* menu) { menu_ = menu; }
+
 void MenuItem::changed() {
     if (Menu* m = menu_.get()) m->itemChanged(this);
 }

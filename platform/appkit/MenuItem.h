@@ -83,7 +83,7 @@ protected:
 
 private:
     friend class Menu;
-    void setMenu(Menu* menu) { menu_ = menu; }
+    void setMenu(Menu* menu);
     void changed();
 
     std::string title_;
