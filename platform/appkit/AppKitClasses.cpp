@@ -1,5 +1,10 @@
 // Registers the appkit's classes when the library loads, in a fixed order.
 #include "appkit/AffineTransform.h"
+#include "appkit/Application.h"
+#include "appkit/DocumentController.h"
+#include "appkit/Nib.h"
+#include "appkit/Panel.h"
+#include "appkit/Screen.h"
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
@@ -42,6 +47,17 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::MutableParagraphStyle>();
     registerClass<ns::AttributedString>();
     registerClass<ns::MutableAttributedString>();
+    registerClass<ns::Event>();
+    registerClass<ns::Responder>();
+    registerClass<ns::View>();
+    registerClass<ns::Window>();
+    registerClass<ns::Panel>();
+    registerClass<ns::Screen>();
+    registerClass<ns::Application>();
+    registerClass<ns::WindowController>();
+    registerClass<ns::Document>();
+    registerClass<ns::DocumentController>();
+    ns::RegisterBundleNibLoading();
     // Menus, cells and controls.
     registerClass<ns::MenuItem>();
     registerClass<ns::Menu>();

@@ -1,3 +1,4 @@
+#include "appkit/Application.h"
 #include "appkit/Menu.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -196,4 +197,19 @@ TEST(Menu, DelegateFillsTheMenuBeforeEnabling) {
     delegate = nullptr;  // a weak link: the menu no longer calls it
     EXPECT_EQ(menu->delegate(), nullptr);
     menu->update();
+}
+
+TEST(Menu, ItemsWithoutTargetAreValidatedAlongTheResponderChain) {
+    auto delegate = ns::make<MenuTestsValidator>();
+    ns::Application::sharedApplication()->setDelegate(delegate.get());
+    auto menu = ns::Menu::menuWithTitle("Edit");
+    ns::MenuItem* copy = menu->addItemWithTitle("Copy", "copy:", "c");
+    copy->setTag(1);
+    ns::MenuItem* paste = menu->addItemWithTitle("Paste", "paste:", "v");
+    menu->update();
+    EXPECT_TRUE(copy->isEnabled());   // the application's delegate answers copy: and validates it
+    EXPECT_FALSE(paste->isEnabled()); // nothing on the chain answers paste:
+    EXPECT_TRUE(menu->performActionForItemAtIndex(0));
+    EXPECT_EQ(delegate->copies, 1);
+    ns::Application::sharedApplication()->setDelegate(nullptr);
 }

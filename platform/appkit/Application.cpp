@@ -1,0 +1,496 @@
+#include "appkit/Application.h"
+
+#include "appkit/DocumentController.h"
+#include "appkit/SelectorCall.h"
+#include "appkit/Window.h"
+#include "appkit/WindowController.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ProcessReset.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(Application, "NSApplication")
+
+const char* const NSApplicationWillFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
+const char* const NSApplicationDidFinishLaunchingNotification = "NSApplicationDidFinishLaunchingNotification";
+const char* const NSApplicationWillTerminateNotification = "NSApplicationWillTerminateNotification";
+const char* const NSApplicationDidBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
+const char* const NSApplicationDidResignActiveNotification = "NSApplicationDidResignActiveNotification";
+const char* const NSApplicationWillUpdateNotification = "NSApplicationWillUpdateNotification";
+const char* const NSApplicationDidUpdateNotification = "NSApplicationDidUpdateNotification";
+
+double AppKitVersionNumber = AppKitVersionNumberDefault;
+
+namespace {
+
+struct Shared {
+    Ref<Application> application;
+    int beeps = 0;
+    std::function<void()> beepSound;
+};
+
+Shared& shared() {
+    static Shared s;
+    return s;
+}
+
+[[maybe_unused]] const bool resetsRegistered = [] {
+    addProcessReset([] {
+        Ref<Application> app = std::move(shared().application);
+        shared() = Shared{};
+        AppKitVersionNumber = AppKitVersionNumberDefault;
+        if (app && RunLoop::mainRunLoop()->inputSource() == &app->eventQueue())
+            RunLoop::mainRunLoop()->setInputSource(nullptr);
+    });
+    return true;
+}();
+
+} // namespace
+
+void Beep() {
+    ++shared().beeps;
+    if (shared().beepSound) shared().beepSound();
+}
+
+int BeepCount() { return shared().beeps; }
+
+void SetBeepSound(std::function<void()> sound) { shared().beepSound = std::move(sound); }
+
+Application* Application::Meta::sharedApplication() { return Application::sharedApplicationOfClass(this); }
+
+void Application::describeClass(ClassBuilder<Application>& b) {
+    NS_METHODS(b, Meta::sharedApplication, finishLaunching, isRunning, run, stop, terminate,
+               replyToApplicationShouldTerminate, isActive, activateIgnoringOtherApps, deactivate, hide, unhide,
+               isHidden, sendEvent, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
+               mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal)
+        .method("discardEventsMatchingMask:beforeEvent:", &Application::discardEventsMatchingMask)
+        .method("postEvent:atStart:", &Application::postEvent)
+        .method("sendAction:to:from:", &Application::sendAction)
+        .method("targetForAction:", &Application::targetForActionOnly)
+        .method("targetForAction:to:from:", &Application::targetForAction)
+        .method("tryToPerform:with:", &Application::tryToPerform)
+        .method("endSheet:returnCode:", static_cast<void (Application::*)(Window*, int)>(&Application::endSheet))
+        .method("endSheet:", static_cast<void (Application::*)(Window*)>(&Application::endSheet))
+        .method("beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", &Application::beginSheet)
+        .property("delegate", &Application::delegate, &Application::setDelegate)
+        .property("mainMenu", &Application::mainMenu, &Application::setMainMenu);
+}
+
+Application::Application() : queue_(std::make_unique<EventQueue>()) {
+    RunLoop::mainRunLoop()->setInputSource(queue_.get());
+}
+
+Application::~Application() {
+    if (RunLoop::mainRunLoop()->inputSource() == queue_.get()) RunLoop::mainRunLoop()->setInputSource(nullptr);
+}
+
+Application* Application::sharedApplication() { return sharedApplicationOfClass(classObject()); }
+
+Application* Application::sharedApplicationOfClass(Class* cls) {
+    if (!shared().application) {
+        Ref<Application> app;
+        if (cls && cls->isSubclassOfClass(classObject())) app = dynamicCast<Application>(cls->createInstance());
+        if (!app) raise(NSInvalidArgumentException, "Application: %@ cannot make the application", cls ? cls->name() : "nil");
+        shared().application = app;
+    }
+    return shared().application.get();
+}
+
+Application* Application::existing() { return shared().application.get(); }
+
+void Application::notify(const char* name, const char* delegateSelector) {
+    auto note = Notification::notificationWithName(name, this);
+    if (Object* d = delegate(); d && d->respondsToSelector(SEL(delegateSelector)))
+        d->performSelector(SEL(delegateSelector), note.get());
+    NotificationCenter::defaultCenter()->postNotification(note.get());
+}
+
+// ---- Launch and termination -------------------------------------------------
+
+void Application::finishLaunching() {
+    if (launched_) return;
+    launched_ = true;
+    notify(NSApplicationWillFinishLaunchingNotification, "applicationWillFinishLaunching:");
+    notify(NSApplicationDidFinishLaunchingNotification, "applicationDidFinishLaunching:");
+}
+
+void Application::run() {
+    Ref<Application> keep(this);
+    finishLaunching();
+    running_ = true;
+    stopRequested_ = false;
+    while (!stopRequested_) {
+        Ref<Event> event = waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSDefaultRunLoopMode, true, &stopRequested_);
+        if (event) sendEvent(event.get());
+    }
+    running_ = false;
+    stopRequested_ = false;
+}
+
+void Application::stop(Object*) {
+    // A modal session in progress is what stops first.
+    if (!modalSessions_.empty()) {
+        stopModal();
+        return;
+    }
+    stopRequested_ = true;
+}
+
+void Application::terminate(Object*) {
+    int reply = TerminateNow;
+    SEL should("applicationShouldTerminate:");
+    if (Object* d = delegate(); d && d->respondsToSelector(should))
+        reply = fromObject<int>(d->performSelector(should, this).get());
+    if (reply == TerminateCancel) return;
+    if (reply == TerminateLater) {
+        terminationPending_ = true;
+        return;
+    }
+    finishTermination();
+}
+
+void Application::replyToApplicationShouldTerminate(bool shouldTerminate) {
+    if (!terminationPending_) return;
+    terminationPending_ = false;
+    if (shouldTerminate) finishTermination();
+}
+
+void Application::finishTermination() {
+    notify(NSApplicationWillTerminateNotification, "applicationWillTerminate:");
+    terminated_ = true;
+    stopRequested_ = true;
+}
+
+void Application::activateIgnoringOtherApps(bool) {
+    if (active_) return;
+    active_ = true;
+    for (Ref<Window>& w : std::exchange(hiddenOnDeactivate_, {})) w->orderFront(nullptr);
+    notify(NSApplicationDidBecomeActiveNotification, "applicationDidBecomeActive:");
+}
+
+void Application::deactivate() {
+    if (!active_) return;
+    active_ = false;
+    for (const Ref<Window>& w : orderedWindows())
+        if (w->hidesOnDeactivate()) {
+            hiddenOnDeactivate_.push_back(w);
+            w->orderOut(nullptr);
+        }
+    notify(NSApplicationDidResignActiveNotification, "applicationDidResignActive:");
+}
+
+void Application::hide(Object*) {
+    if (hidden_) return;
+    hidden_ = true;
+    deactivate();
+}
+
+void Application::unhide(Object*) {
+    if (!hidden_) return;
+    hidden_ = false;
+    activateIgnoringOtherApps(true);
+}
+
+// ---- Events -----------------------------------------------------------------
+
+Ref<Event> Application::nextEventMatchingMask(EventMask mask, TimeInterval untilDate, std::string_view mode,
+                                              bool dequeue) {
+    return waitForEvent(mask, untilDate, mode, dequeue, nullptr);
+}
+
+Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std::string_view mode, bool dequeue,
+                                     const bool* stopFlag) {
+    Ref<Application> keep(this);
+    RunLoop* loop = RunLoop::mainRunLoop();
+    if (loop->inputSource() != queue_.get()) loop->setInputSource(queue_.get());
+    for (;;) {
+        if (stopFlag && *stopFlag) return nullptr;
+        if (Ref<Event> event = queue_->take(mask, dequeue)) {
+            if (dequeue) currentEvent_ = event;
+            return event;
+        }
+        TimeInterval now = Clock::current().now();
+        if (now >= untilDate) return nullptr;
+        bool endless = untilDate >= RunLoop::DistantFuture && std::isinf(loop->nextTimerFireDate(mode)) &&
+                       std::isinf(queue_->nextEventTime(mode)) && !queue_->source();
+        if (endless) {
+            // Let deferred work run first: it may post the event awaited.
+            loop->runUntilIdle(mode);
+            if (stopFlag && *stopFlag) return nullptr;
+            if (queue_->take(mask, false)) continue;
+            if (emptyQueueHandler_ && emptyQueueHandler_()) continue;
+        }
+        loop->runMode(mode, untilDate);
+    }
+}
+
+void Application::discardEventsMatchingMask(EventMask mask, Event* beforeEvent) { queue_->discard(mask, beforeEvent); }
+
+void Application::postEvent(Event* event, bool atStart) { queue_->post(event, atStart); }
+
+void Application::sendEvent(Event* event) {
+    if (!event) return;
+    Ref<Event> keep(event);
+    Window* window = event->window();
+    if (event->isMouseEvent() && window) mouseLocation_ = window->convertBaseToScreen(event->locationInWindow());
+    if (event->type() == EventType::KeyDown) {
+        // Key equivalents: the main menu first, then the key window's views.
+        if (event->modifierFlags() & CommandKeyMask) {
+            if (Object* menu = mainMenu(); menu && menu->respondsToSelector(SEL("performKeyEquivalent:")) &&
+                                            fromObject<bool>(menu->performSelector(SEL("performKeyEquivalent:"), event).get()))
+                return;
+            if (Window* key = keyWindow(); key && key->contentView() && key->contentView()->performKeyEquivalent(event))
+                return;
+        }
+        if (!window) window = keyWindow();
+    }
+    if (event->isKeyEvent() || event->type() == EventType::FlagsChanged) {
+        if (!window) window = keyWindow();
+    }
+    if (window) window->sendEvent(event);
+}
+
+// ---- Windows ----------------------------------------------------------------
+
+void Application::windowWasMade(Window* window) { windows_.emplace_back(window); }
+
+void Application::windowWillDie(Window* window) {
+    std::erase_if(windows_, [&](const Weak<Window>& w) { return !w || w.get() == window; });
+}
+
+std::vector<Ref<Window>> Application::windows() const {
+    std::vector<Ref<Window>> list;
+    for (const Weak<Window>& w : windows_)
+        if (w) list.emplace_back(w.get());
+    return list;
+}
+
+std::vector<Ref<Window>> Application::orderedWindows() const { return onScreen_; }
+
+Window* Application::windowWithWindowNumber(int number) const {
+    for (const Weak<Window>& w : windows_)
+        if (w && w->windowNumber() == number) return w.get();
+    return nullptr;
+}
+
+Window* Application::modalWindow() const {
+    for (auto it = modalSessions_.rbegin(); it != modalSessions_.rend(); ++it)
+        if ((*it)->window) return (*it)->window.get();
+    return nullptr;
+}
+
+void Application::orderWindow(Window* window, WindowOrderingMode place, Window* relativeTo) {
+    Ref<Window> keep(window);
+    std::erase_if(onScreen_, [&](const Ref<Window>& w) { return w.get() == window; });
+    if (place == WindowOrderingMode::Out) {
+        window->setVisible(false);
+        return;
+    }
+    window->setVisible(true);
+    // Front to back: higher levels first; within a level, as asked.
+    auto levelBegin = std::find_if(onScreen_.begin(), onScreen_.end(),
+                                   [&](const Ref<Window>& w) { return w->level() <= window->level(); });
+    auto levelEnd = std::find_if(levelBegin, onScreen_.end(),
+                                 [&](const Ref<Window>& w) { return w->level() < window->level(); });
+    auto at = place == WindowOrderingMode::Above ? levelBegin : levelEnd;
+    if (relativeTo && relativeTo->level() == window->level()) {
+        auto other = std::find_if(levelBegin, levelEnd, [&](const Ref<Window>& w) { return w.get() == relativeTo; });
+        if (other != levelEnd) at = place == WindowOrderingMode::Above ? other : other + 1;
+    }
+    onScreen_.insert(at, keep);
+}
+
+void Application::makeKey(Window* window) {
+    Window* old = keyWindow();
+    if (old == window) return;
+    Ref<Window> keepOld(old);
+    keyWindow_ = window;
+    if (old) old->resignKeyWindow();
+    if (window) window->becomeKeyWindow();
+}
+
+void Application::makeMain(Window* window) {
+    Window* old = mainWindow();
+    if (old == window) return;
+    Ref<Window> keepOld(old);
+    mainWindow_ = window;
+    if (old) old->resignMainWindow();
+    if (window) window->becomeMainWindow();
+}
+
+void Application::windowDidClose(Window* window) {
+    Ref<Window> keep(window);
+    bool wasKey = keyWindow() == window, wasMain = mainWindow() == window;
+    if (wasKey) makeKey(nullptr);
+    if (wasMain) makeMain(nullptr);
+    // The frontmost window that can takes over.
+    for (const Ref<Window>& w : onScreen_) {
+        if (wasMain && !mainWindow() && w->canBecomeMainWindow()) makeMain(w.get());
+        if (wasKey && !keyWindow() && w->canBecomeKeyWindow()) makeKey(w.get());
+    }
+}
+
+void Application::updateWindows() {
+    NotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillUpdateNotification, this);
+    for (const Ref<Window>& w : orderedWindows()) w->update();
+    NotificationCenter::defaultCenter()->postNotificationName(NSApplicationDidUpdateNotification, this);
+}
+
+// ---- Actions ----------------------------------------------------------------
+
+void Application::collectChain(Window* window, std::vector<Object*>& chain) const {
+    if (!window) return;
+    for (Responder* r = window->firstResponder(); r; r = r->nextResponder()) chain.push_back(r);
+    if (chain.empty() || chain.back() != window) chain.push_back(window);
+    if (Object* d = window->delegate()) chain.push_back(d);
+    if (auto* controller = dynamicCast<WindowController>(window->windowController())) {
+        if (controller != window->delegate()) chain.push_back(controller);
+        if (Object* document = controller->document()) chain.push_back(document);
+    }
+}
+
+Object* Application::targetForAction(SEL action, Object* target, Object* sender) {
+    (void)sender;
+    if (target) return target->respondsToSelector(action) ? target : nullptr;
+    std::vector<Object*> chain;
+    collectChain(keyWindow(), chain);
+    if (mainWindow() != keyWindow()) collectChain(mainWindow(), chain);
+    chain.push_back(this);
+    if (Object* d = delegate()) chain.push_back(d);
+    if (DocumentController* documents = DocumentController::existing()) chain.push_back(documents);
+    for (Object* candidate : chain)
+        if (candidate->respondsToSelector(action)) return candidate;
+    return nullptr;
+}
+
+bool Application::sendAction(SEL action, Object* target, Object* sender) {
+    if (action.isNull()) return false;
+    Ref<Object> receiver(targetForAction(action, target, sender));
+    if (!receiver) return false;
+    if (action.arity() == 0) receiver->performSelector(action);
+    else receiver->performSelector(action, sender);
+    return true;
+}
+
+bool Application::tryToPerform(SEL action, Object* object) {
+    if (Responder::tryToPerform(action, object)) return true;
+    Object* d = delegate();
+    if (!d || !d->respondsToSelector(action)) return false;
+    if (action.arity() == 0) d->performSelector(action);
+    else d->performSelector(action, object);
+    return true;
+}
+
+// ---- Modal sessions ---------------------------------------------------------
+
+ModalSession* Application::beginModalSessionForWindow(Window* window) {
+    if (!window) raise(NSInvalidArgumentException, "Application: a modal session needs a window");
+    auto session = std::make_unique<ModalSession>();
+    session->window = window;
+    session->previousKeyWindow = keyWindow();
+    ModalSession* raw = session.get();
+    modalSessions_.push_back(std::move(session));
+    if (!window->isVisible()) window->center();
+    window->makeKeyAndOrderFront(this);
+    return raw;
+}
+
+bool Application::eventAllowedInModal(Event* event, Window* modal) const {
+    Window* target = event->window();
+    if (!target || target == modal) return true;
+    if (target->worksWhenModal()) return true;
+    // A sheet's window and the modal window's children belong to the session.
+    if (target->sheetParent() == modal || target->parentWindow() == modal) return true;
+    switch (event->type()) {
+    case EventType::LeftMouseDown: case EventType::RightMouseDown: case EventType::OtherMouseDown:
+    case EventType::KeyDown: case EventType::ScrollWheel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int Application::runModalSession(ModalSession* session) {
+    if (!session) return RunAbortedResponse;
+    // Handles what is queued now, without waiting.
+    while (!session->stopped) {
+        Ref<Event> event = waitForEvent(AnyEventMask, Clock::current().now(), NSModalPanelRunLoopMode, true,
+                                        &session->stopped);
+        if (!event) break;
+        if (eventAllowedInModal(event.get(), session->window.get())) sendEvent(event.get());
+        else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
+    }
+    return session->stopped ? session->response : RunContinuesResponse;
+}
+
+void Application::endModalSession(ModalSession* session) {
+    auto it = std::find_if(modalSessions_.begin(), modalSessions_.end(), [&](auto& s) { return s.get() == session; });
+    if (it == modalSessions_.end()) return;
+    Ref<Window> previous((*it)->previousKeyWindow.get());
+    modalSessions_.erase(it);
+    if (previous && previous->isVisible() && !keyWindow()) previous->makeKeyWindow();
+}
+
+int Application::runModalForWindow(Window* window) {
+    Ref<Window> keep(window);
+    ModalSession* session = beginModalSessionForWindow(window);
+    while (!session->stopped) {
+        Ref<Event> event =
+            waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSModalPanelRunLoopMode, true, &session->stopped);
+        if (!event) continue;
+        if (eventAllowedInModal(event.get(), window)) sendEvent(event.get());
+        else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
+    }
+    int response = session->response;
+    endModalSession(session);
+    return response;
+}
+
+void Application::stopModalWithCode(int code) {
+    if (modalSessions_.empty()) return;
+    ModalSession& session = *modalSessions_.back();
+    session.response = code;
+    session.stopped = true;
+}
+
+void Application::stopModal() { stopModalWithCode(RunStoppedResponse); }
+
+void Application::abortModal() { stopModalWithCode(RunAbortedResponse); }
+
+// ---- Sheets -----------------------------------------------------------------
+
+void Application::beginSheet(Window* sheet, Window* docWindow, Object* modalDelegate, SEL didEndSelector,
+                             Object* contextInfo) {
+    if (!sheet || !docWindow) raise(NSInvalidArgumentException, "Application: a sheet needs a sheet and a window");
+    if (docWindow->attachedSheet())
+        raise(NSInternalInconsistencyException, "Application: %@ already has a sheet", docWindow->title());
+    docWindow->attachSheet(sheet);
+    sheet->setSheetParent(docWindow);
+    sheets_.push_back({Weak<Window>(sheet), Weak<Object>(modalDelegate), didEndSelector, Ref<Object>(contextInfo)});
+    sheet->makeKeyAndOrderFront(this);
+}
+
+void Application::endSheet(Window* sheet, int returnCode) {
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const SheetSession& s) { return s.sheet.get() == sheet; });
+    if (it == sheets_.end()) return;
+    SheetSession session = *it;
+    sheets_.erase(it);
+    Ref<Window> keep(sheet);
+    if (Window* parent = sheet->sheetParent()) {
+        parent->detachSheet();
+        sheet->setSheetParent(nullptr);
+        if (sheet->isKeyWindow()) parent->makeKeyWindow();
+    }
+    if (Object* d = session.delegate.get(); d && !session.didEnd.isNull()) {
+        auto code = toObject(returnCode);
+        sendWithArguments(d, session.didEnd, {sheet, code.get(), session.contextInfo.get()});
+    }
+}
+
+} // namespace ns

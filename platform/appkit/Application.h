@@ -1,0 +1,195 @@
+#pragma once
+// The application: the event queue and the loop that takes events from it,
+// the windows and which of them is key, main and modal, the action messages
+// sent along the responder chain, modal sessions and sheets, and the
+// delegate's launch and terminate calls. One instance, made by
+// sharedApplication of the class asked first (so the program's subclass can
+// be the one); `App()` answers it.
+#include "appkit/EventQueue.h"
+#include "appkit/Responder.h"
+#include "appkit/View.h"
+#include "foundation/runloop/RunLoopMode.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ns {
+
+class Window;
+
+// Answers of modal sessions.
+inline constexpr int RunStoppedResponse = -1000;
+inline constexpr int RunAbortedResponse = -1001;
+inline constexpr int RunContinuesResponse = -1002;
+// Replies to applicationShouldTerminate:.
+inline constexpr int TerminateCancel = 0;
+inline constexpr int TerminateNow = 1;
+inline constexpr int TerminateLater = 2;
+
+NS_EXPORT extern const char* const NSApplicationWillFinishLaunchingNotification;
+NS_EXPORT extern const char* const NSApplicationDidFinishLaunchingNotification;
+NS_EXPORT extern const char* const NSApplicationWillTerminateNotification;
+NS_EXPORT extern const char* const NSApplicationDidBecomeActiveNotification;
+NS_EXPORT extern const char* const NSApplicationDidResignActiveNotification;
+NS_EXPORT extern const char* const NSApplicationWillUpdateNotification;
+NS_EXPORT extern const char* const NSApplicationDidUpdateNotification;
+
+// The toolkit's version; settable so code that branches on it can be tested.
+NS_EXPORT extern double AppKitVersionNumber;
+inline constexpr double AppKitVersionNumberDefault = 949.0;
+
+// The system beep: counted, and passed to a display backend's sound if one is set.
+NS_EXPORT void Beep();
+NS_EXPORT int BeepCount();
+NS_EXPORT void SetBeepSound(std::function<void()> sound);
+
+// A modal session (beginModalSessionForWindow). Ended by endModalSession.
+struct ModalSession {
+    Weak<Window> window;
+    int response = RunContinuesResponse;
+    bool stopped = false;
+    Weak<Window> previousKeyWindow;
+};
+
+class NS_EXPORT Application : public Responder {
+    NS_OBJECT(Application, Responder)
+    struct Meta : Responder::Meta {
+        // Makes the application as an instance of the receiving class if none exists yet.
+        virtual Application* sharedApplication();
+    };
+    static void describeClass(ClassBuilder<Application>& b);
+
+    static Application* sharedApplication();
+    static Application* sharedApplicationOfClass(Class* cls);
+    // The application if one was made, else nil.
+    static Application* existing();
+    ~Application() override;
+
+    // Delegate and launch.
+    Object* delegate() const { return delegate_.get(); }
+    void setDelegate(Object* delegate) { delegate_ = delegate; }
+    void finishLaunching();
+    bool isRunning() const { return running_; }
+    void run();
+    // Ends run after the current event.
+    void stop(Object* sender);
+    // Asks the delegate (applicationShouldTerminate:), then ends: posts
+    // NSApplicationWillTerminateNotification and leaves run. The program's
+    // main returns from run and exits; the library never exits the process.
+    void terminate(Object* sender);
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+    bool isTerminated() const { return terminated_; }
+    bool isActive() const { return active_; }
+    void activateIgnoringOtherApps(bool flag);
+    void deactivate();
+    void hide(Object* sender);
+    void unhide(Object* sender);
+    bool isHidden() const { return hidden_; }
+
+    // Events.
+    EventQueue& eventQueue() { return *queue_; }
+    void setEventSource(EventSource* source) { queue_->setSource(source); }
+    // Takes (or looks at) the first event matching `mask`, running the run
+    // loop in `mode` until one comes or `untilDate` passes (nil then).
+    Ref<Event> nextEventMatchingMask(EventMask mask, TimeInterval untilDate, std::string_view mode, bool dequeue);
+    void discardEventsMatchingMask(EventMask mask, Event* beforeEvent);
+    void postEvent(Event* event, bool atStart);
+    virtual void sendEvent(Event* event);
+    Event* currentEvent() const { return currentEvent_.get(); }
+    void setCurrentEvent(Event* event) { currentEvent_ = Ref<Event>(event); }
+    Point mouseLocation() const { return mouseLocation_; }
+    void setMouseLocation(Point point) { mouseLocation_ = point; }
+    // Called when a wait for events could never end (nothing queued, nothing
+    // scheduled): the test harness answers modal sessions here. It answers
+    // true when it posted something or ended the wait's session.
+    void setEmptyQueueHandler(std::function<bool()> handler) { emptyQueueHandler_ = std::move(handler); }
+
+    // Windows.
+    std::vector<Ref<Window>> windows() const;
+    // Visible windows, front to back.
+    std::vector<Ref<Window>> orderedWindows() const;
+    Window* windowWithWindowNumber(int number) const;
+    Window* keyWindow() const { return keyWindow_.get(); }
+    Window* mainWindow() const { return mainWindow_.get(); }
+    Window* modalWindow() const;
+    void updateWindows();
+    Object* mainMenu() const { return mainMenu_.get(); }
+    void setMainMenu(Object* menu) { mainMenu_ = Ref<Object>(menu); }
+
+    // Actions.
+    bool sendAction(SEL action, Object* target, Object* sender);
+    // The receiver of `action`: `target` when it answers, else the first along
+    // the responder chain (first responder ... window, window delegate, window
+    // controller, document of the key window, then the main window's, the
+    // application, its delegate, the document controller).
+    Object* targetForAction(SEL action, Object* target = nullptr, Object* sender = nullptr);
+    Object* targetForActionOnly(SEL action) { return targetForAction(action); }
+    bool tryToPerform(SEL action, Object* object) override;
+
+    // Modal sessions.
+    int runModalForWindow(Window* window);
+    void stopModal();
+    void stopModalWithCode(int code);
+    void abortModal();
+    ModalSession* beginModalSessionForWindow(Window* window);
+    int runModalSession(ModalSession* session);
+    void endModalSession(ModalSession* session);
+    // Sheets: attached to `docWindow`; endSheet sends the modal delegate
+    // `didEndSelector` (sheet, return code, context info).
+    void beginSheet(Window* sheet, Window* docWindow, Object* modalDelegate, SEL didEndSelector, Object* contextInfo);
+    void endSheet(Window* sheet, int returnCode);
+    void endSheet(Window* sheet) { endSheet(sheet, 0); }
+
+    // Used by windows.
+    void windowWasMade(Window* window);
+    void windowWillDie(Window* window);
+    void orderWindow(Window* window, WindowOrderingMode place, Window* relativeTo);
+    void makeKey(Window* window);
+    void makeMain(Window* window);
+    void windowDidClose(Window* window);
+
+protected:
+    Application();
+
+private:
+    struct SheetSession {
+        Weak<Window> sheet;
+        Weak<Object> delegate;
+        SEL didEnd;
+        Ref<Object> contextInfo;
+    };
+    void notify(const char* name, const char* delegateSelector);
+    Ref<Event> waitForEvent(EventMask mask, TimeInterval untilDate, std::string_view mode, bool dequeue,
+                            const bool* stopFlag);
+    bool eventAllowedInModal(Event* event, Window* modal) const;
+    void finishTermination();
+    void collectChain(Window* window, std::vector<Object*>& chain) const;
+
+    Weak<Object> delegate_;
+    std::unique_ptr<EventQueue> queue_;
+    Ref<Event> currentEvent_;
+    Point mouseLocation_{};
+    std::function<bool()> emptyQueueHandler_;
+    std::vector<Weak<Window>> windows_;
+    std::vector<Ref<Window>> onScreen_;
+    std::vector<Ref<Window>> hiddenOnDeactivate_;
+    Weak<Window> keyWindow_;
+    Weak<Window> mainWindow_;
+    Ref<Object> mainMenu_;
+    std::vector<std::unique_ptr<ModalSession>> modalSessions_;
+    std::vector<SheetSession> sheets_;
+    bool launched_ = false;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    bool terminated_ = false;
+    bool terminationPending_ = false;
+    bool active_ = true;
+    bool hidden_ = false;
+};
+
+// The application, made if needed (the platform's NSApp).
+inline Application* App() { return Application::sharedApplication(); }
+
+} // namespace ns

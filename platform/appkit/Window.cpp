@@ -1,0 +1,732 @@
+#include "appkit/Window.h"
+
+#include "appkit/Application.h"
+#include "appkit/Color.h"
+#include "appkit/Cursor.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Screen.h"
+#include "appkit/SelectorCall.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(Window, "NSWindow")
+
+const char* const NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
+const char* const NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
+const char* const NSWindowDidBecomeMainNotification = "NSWindowDidBecomeMainNotification";
+const char* const NSWindowDidResignMainNotification = "NSWindowDidResignMainNotification";
+const char* const NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
+const char* const NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
+const char* const NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
+const char* const NSWindowDidUpdateNotification = "NSWindowDidUpdateNotification";
+const char* const NSWindowWillMiniaturizeNotification = "NSWindowWillMiniaturizeNotification";
+const char* const NSWindowDidMiniaturizeNotification = "NSWindowDidMiniaturizeNotification";
+
+namespace {
+
+int nextWindowNumber = 1;
+
+std::string savedFrameKey(std::string_view name) { return "NSWindow Frame " + std::string(name); }
+
+} // namespace
+
+int WindowLevelForKey(int key) {
+    switch (key) {
+    case 4: return NormalWindowLevel;
+    case 5: return FloatingWindowLevel;
+    case 6: return TornOffMenuWindowLevel;
+    case 8: return MainMenuWindowLevel;
+    case 9: return StatusWindowLevel;
+    case 10: return ModalPanelWindowLevel;
+    case 11: return PopUpMenuWindowLevel;
+    case 13: return ScreenSaverWindowLevel;
+    default: return NormalWindowLevel;
+    }
+}
+
+void Window::describeClass(ClassBuilder<Window>& b) {
+    NS_METHODS(b, setFrameOrigin, setFrameTopLeftPoint, setContentSize, center, cascadeTopLeftFromPoint, screen,
+               stringWithSavedFrame, setFrameFromString, setFrameAutosaveName, frameAutosaveName, saveFrameUsingName,
+               setFrameUsingName, convertBaseToScreen, convertScreenToBase, mouseLocationOutsideOfEventStream,
+               windowNumber, makeFirstResponder, selectKeyViewFollowingView, selectKeyViewPrecedingView,
+               selectNextKeyView, selectPreviousKeyView, endEditingFor, sendEvent, currentEvent, isVisible,
+               makeKeyAndOrderFront, orderFront, orderBack, orderOut, orderFrontRegardless, isKeyWindow, isMainWindow,
+               canBecomeKeyWindow, canBecomeMainWindow, makeKeyWindow, makeMainWindow, becomeKeyWindow,
+               resignKeyWindow, becomeMainWindow, resignMainWindow, performClose, close, miniaturize, deminiaturize,
+               isMiniaturized, removeChildWindow, childWindows, parentWindow, attachedSheet, isSheet, display,
+               displayIfNeeded, update, invalidateCursorRectsForView, resetCursorRects, undoManager,
+               setTitleWithRepresentedFilename, animationResizeTime)
+        .classMethod("frameRectForContentRect:styleMask:",
+                     static_cast<Rect (*)(Rect, unsigned)>(&Window::frameRectForContentRect))
+        .classMethod("contentRectForFrameRect:styleMask:",
+                     static_cast<Rect (*)(Rect, unsigned)>(&Window::contentRectForFrameRect))
+        .method("frameRectForContentRect:", static_cast<Rect (Window::*)(Rect) const>(&Window::frameRectForContentRect))
+        .method("contentRectForFrameRect:", static_cast<Rect (Window::*)(Rect) const>(&Window::contentRectForFrameRect))
+        .method("setFrame:display:", &Window::setFrameDisplay)
+        .method("setFrame:display:animate:", &Window::setFrameDisplayAnimate)
+        .method("constrainFrameRect:toScreen:", &Window::constrainFrameRect)
+        .method("fieldEditor:forObject:", &Window::fieldEditor)
+        .method("orderWindow:relativeTo:", &Window::orderWindowRelativeTo)
+        .method("addChildWindow:ordered:",
+                +[](Window* self, Window* child, int place) {
+                    self->addChildWindow(child, place < 0 ? WindowOrderingMode::Below : WindowOrderingMode::Above);
+                })
+        .property("frame", &Window::frame)
+        .property("contentView", &Window::contentView, &Window::setContentView)
+        .property("styleMask", &Window::styleMask, &Window::setStyleMask)
+        .property("title", &Window::title, &Window::setTitle)
+        .property("representedFilename", &Window::representedFilename, &Window::setRepresentedFilename)
+        .property("firstResponder", &Window::firstResponder)
+        .property("initialFirstResponder", &Window::initialFirstResponder, &Window::setInitialFirstResponder)
+        .property("acceptsMouseMovedEvents", &Window::acceptsMouseMovedEvents, &Window::setAcceptsMouseMovedEvents)
+        .property("level", &Window::level, &Window::setLevel)
+        .property("hidesOnDeactivate", &Window::hidesOnDeactivate, &Window::setHidesOnDeactivate)
+        .property("worksWhenModal", &Window::worksWhenModal, &Window::setWorksWhenModal)
+        .property("isReleasedWhenClosed", &Window::isReleasedWhenClosed, &Window::setReleasedWhenClosed)
+        .property("isDocumentEdited", &Window::isDocumentEdited, &Window::setDocumentEdited)
+        .property("minSize", &Window::minSize, &Window::setMinSize)
+        .property("maxSize", &Window::maxSize, &Window::setMaxSize)
+        .property("aspectRatio", &Window::aspectRatio, &Window::setAspectRatio)
+        .property("isOpaque", &Window::isOpaque, &Window::setOpaque)
+        .property("alphaValue", &Window::alphaValue, &Window::setAlphaValue)
+        .property("hasShadow", &Window::hasShadow, &Window::setHasShadow)
+        .property("backgroundColor", &Window::backgroundColor, &Window::setBackgroundColor)
+        .property("showsResizeIndicator", &Window::showsResizeIndicator, &Window::setShowsResizeIndicator)
+        .property("viewsNeedDisplay", &Window::viewsNeedDisplay, &Window::setViewsNeedDisplay)
+        .property("delegate", &Window::delegate, &Window::setDelegate)
+        .property("windowController", &Window::windowController, &Window::setWindowController);
+    b.method("setReleasedWhenClosed:", &Window::setReleasedWhenClosed)
+        .method("setDocumentEdited:", &Window::setDocumentEdited)
+        .method("setOpaque:", &Window::setOpaque);
+}
+
+Window::Window() : Window(MakeRect(0, 0, 100, 100), TitledWindowMask, BackingStoreType::Buffered, true) {}
+
+Window::Window(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool)
+    : frame_(frameRectForContentRect(contentRect, styleMask)), styleMask_(styleMask), backing_(backing),
+      windowNumber_(nextWindowNumber++) {
+    auto content = make<View>(MakeRect(0, 0, contentRect.size.width, contentRect.size.height));
+    content->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
+    setContentView(content.get());
+    Application::sharedApplication()->windowWasMade(this);
+}
+
+Ref<Window> Window::withContentRect(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool defer) {
+    return make<Window>(contentRect, styleMask, backing, defer);
+}
+
+Window::~Window() {
+    if (contentView_) {
+        contentView_->setWindowOfTree(nullptr);
+        contentView_->setNextResponder(nullptr);
+    }
+    if (Application* app = Application::existing()) app->windowWillDie(this);
+}
+
+std::string Window::description() const {
+    return format("<NSWindow %d \"%@\" %@>", windowNumber_, title_, StringFromRect(frame_));
+}
+
+void Window::notify(const char* name, const char* delegateSelector) {
+    Ref<Window> keep(this);
+    auto note = Notification::notificationWithName(name, this);
+    if (Object* d = delegate(); d && d->respondsToSelector(SEL(delegateSelector)))
+        d->performSelector(SEL(delegateSelector), note.get());
+    NotificationCenter::defaultCenter()->postNotification(note.get());
+}
+
+// ---- Frames -----------------------------------------------------------------
+
+namespace {
+
+float titleBarHeight(unsigned styleMask) {
+    if (!(styleMask & TitledWindowMask)) return 0;
+    return (styleMask & UtilityWindowMask) ? UtilityTitleBarHeight : TitleBarHeight;
+}
+
+} // namespace
+
+Rect Window::frameRectForContentRect(Rect contentRect, unsigned styleMask) {
+    contentRect.size.height += titleBarHeight(styleMask);
+    return contentRect;
+}
+
+Rect Window::contentRectForFrameRect(Rect frameRect, unsigned styleMask) {
+    frameRect.size.height = std::max(0.0f, frameRect.size.height - titleBarHeight(styleMask));
+    return frameRect;
+}
+
+void Window::setFrame(Rect frame, bool display) {
+    frame.size.width = std::clamp(frame.size.width, minSize_.width, std::max(minSize_.width, maxSize_.width));
+    frame.size.height = std::clamp(frame.size.height, minSize_.height, std::max(minSize_.height, maxSize_.height));
+    Rect old = frame_;
+    if (frame == old) return;
+    frame_ = frame;
+    frameDidChange(old);
+    if (display) this->display();
+}
+
+void Window::setFrameDisplayAnimate(Rect frame, bool display, bool) { setFrame(frame, display); }
+
+void Window::frameDidChange(Rect old) {
+    Ref<Window> keep(this);
+    if (frame_.size != old.size) {
+        Rect content = contentRectForFrameRect(frame_);
+        if (contentView_) contentView_->setFrame(MakeRect(0, 0, content.size.width, content.size.height));
+        context_ = nullptr; // the backing store follows the size
+    }
+    if (frame_.origin != old.origin) {
+        moveChildren(frame_.origin.x - old.origin.x, frame_.origin.y - old.origin.y);
+        notify(NSWindowDidMoveNotification, "windowDidMove:");
+    }
+    if (frame_.size != old.size) notify(NSWindowDidResizeNotification, "windowDidResize:");
+    if (!frameAutosaveName_.empty()) saveFrameUsingName(frameAutosaveName_);
+}
+
+void Window::setFrameOrigin(Point origin) { setFrame({origin, frame_.size}, false); }
+
+void Window::setFrameTopLeftPoint(Point point) {
+    setFrameOrigin({point.x, point.y - frame_.size.height});
+}
+
+void Window::setContentSize(Size size) {
+    Rect content = contentRectForFrameRect(frame_);
+    Rect frame = frameRectForContentRect({content.origin, size});
+    // The top edge stays where it is.
+    frame.origin.y = MaxY(frame_) - frame.size.height;
+    setFrame(frame, false);
+}
+
+Screen* Window::screen() const {
+    auto screens = Screen::screens();
+    Screen* best = nullptr;
+    float bestArea = 0;
+    for (const Ref<Screen>& s : screens) {
+        Rect overlap = IntersectionRect(frame_, s->frame());
+        float area = overlap.size.width * overlap.size.height;
+        if (area > bestArea) {
+            best = s.get();
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void Window::center() {
+    Screen* s = screen() ? screen() : Screen::mainScreen();
+    Rect visible = s->visibleFrame();
+    float x = MidX(visible) - frame_.size.width / 2;
+    // A little above the middle, where the eye expects a new window.
+    float y = visible.origin.y + (visible.size.height - frame_.size.height) * 2 / 3;
+    setFrameOrigin({std::floor(x), std::floor(y)});
+}
+
+Point Window::cascadeTopLeftFromPoint(Point topLeft) {
+    if (topLeft.x == 0 && topLeft.y == 0) topLeft = {MinX(frame_), MaxY(frame_)};
+    Screen* s = screen() ? screen() : Screen::mainScreen();
+    Rect visible = s->visibleFrame();
+    // Keep the title bar on the screen: start over at the top left when the cascade runs off.
+    if (topLeft.y > MaxY(visible) || topLeft.y - frame_.size.height < MinY(visible) ||
+        topLeft.x + frame_.size.width > MaxX(visible))
+        topLeft = {MinX(visible), MaxY(visible)};
+    setFrameTopLeftPoint(topLeft);
+    return {topLeft.x + TitleBarHeight, topLeft.y - TitleBarHeight};
+}
+
+Rect Window::constrainFrameRect(Rect frame, Screen* screen) const {
+    if (!screen) return frame;
+    Rect visible = screen->visibleFrame();
+    // The title bar must stay reachable: not above the visible frame.
+    if (MaxY(frame) > MaxY(visible)) frame.origin.y = MaxY(visible) - frame.size.height;
+    if (frame.size.height > visible.size.height && (styleMask_ & ResizableWindowMask)) {
+        frame.size.height = std::max(minSize_.height, visible.size.height);
+        frame.origin.y = MaxY(visible) - frame.size.height;
+    }
+    return frame;
+}
+
+// ---- Saved frames -----------------------------------------------------------
+
+std::string Window::stringWithSavedFrame() const {
+    Screen* s = screen() ? screen() : Screen::mainScreen();
+    Rect v = s->visibleFrame();
+    return format("%d %d %d %d %d %d %d %d ", static_cast<int>(std::lround(frame_.origin.x)),
+                  static_cast<int>(std::lround(frame_.origin.y)), static_cast<int>(std::lround(frame_.size.width)),
+                  static_cast<int>(std::lround(frame_.size.height)), static_cast<int>(v.origin.x),
+                  static_cast<int>(v.origin.y), static_cast<int>(v.size.width), static_cast<int>(v.size.height));
+}
+
+bool Window::setFrameFromString(const std::string& text) {
+    std::istringstream in{text};
+    std::vector<double> numbers;
+    double n;
+    while (in >> n) numbers.push_back(n);
+    if (!in.eof() || (numbers.size() != 4 && numbers.size() != 8)) return false;
+    if (numbers[2] <= 0 || numbers[3] <= 0) return false;
+    Rect frame = MakeRect(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                          static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
+    if (!(styleMask_ & ResizableWindowMask)) frame.size = frame_.size;
+    setFrame(frame, false);
+    return true;
+}
+
+bool Window::setFrameAutosaveName(std::string name) {
+    if (name == frameAutosaveName_) return true;
+    if (!name.empty())
+        if (Application* app = Application::existing())
+            for (const Ref<Window>& w : app->windows())
+                if (w.get() != this && w->frameAutosaveName_ == name) return false;
+    frameAutosaveName_ = std::move(name);
+    if (!frameAutosaveName_.empty() && !setFrameUsingName(frameAutosaveName_)) saveFrameUsingName(frameAutosaveName_);
+    return true;
+}
+
+void Window::saveFrameUsingName(const std::string& name) const {
+    if (name.empty()) return;
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(stringWithSavedFrame()).get(), savedFrameKey(name));
+}
+
+bool Window::setFrameUsingName(const std::string& name) {
+    auto saved = UserDefaults::standardUserDefaults()->stringForKey(savedFrameKey(name));
+    return saved && setFrameFromString(*saved);
+}
+
+void Window::removeFrameUsingName(const std::string& name) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(nullptr, savedFrameKey(name));
+}
+
+// ---- Coordinates ------------------------------------------------------------
+
+Point Window::convertBaseToScreen(Point point) const { return {point.x + frame_.origin.x, point.y + frame_.origin.y}; }
+
+Point Window::convertScreenToBase(Point point) const { return {point.x - frame_.origin.x, point.y - frame_.origin.y}; }
+
+Point Window::mouseLocationOutsideOfEventStream() const {
+    return convertScreenToBase(Application::sharedApplication()->mouseLocation());
+}
+
+// ---- Content and responders -------------------------------------------------
+
+void Window::setContentView(View* view) {
+    if (view == contentView_.get()) return;
+    Ref<View> keep(view);
+    if (contentView_) {
+        contentView_->viewWillMoveToWindow(nullptr);
+        contentView_->setWindowOfTree(nullptr);
+        contentView_->setNextResponder(nullptr);
+        contentView_->viewDidMoveToWindow();
+    }
+    contentView_ = keep;
+    if (!view) return;
+    if (view->superview()) view->removeFromSuperview();
+    Rect content = contentRectForFrameRect(frame_);
+    view->viewWillMoveToWindow(this);
+    view->setFrame(MakeRect(0, 0, content.size.width, content.size.height));
+    view->setWindowOfTree(this);
+    view->setNextResponder(this);
+    view->viewDidMoveToWindow();
+    view->setNeedsDisplay(true);
+}
+
+void Window::setTitleWithRepresentedFilename(std::string path) {
+    representedFilename_ = path;
+    auto slash = path.find_last_of('/');
+    title_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Window::makeFirstResponder(Responder* responder) {
+    Ref<Window> keep(this);
+    Responder* current = firstResponder();
+    if (responder == current) return true;
+    if (current && !current->resignFirstResponder()) return false;
+    Ref<Responder> newResponder(responder);
+    if (!responder) {
+        firstResponder_ = this;
+        return true;
+    }
+    if (responder != this && (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder())) {
+        firstResponder_ = this;
+        return false;
+    }
+    firstResponder_ = responder;
+    return true;
+}
+
+View* Window::keyViewLoopAfter(View* view, bool forward) const {
+    // The key-view loop: the views that accept the keyboard, in tree order.
+    std::vector<View*> loop;
+    std::function<void(View*)> collect = [&](View* v) {
+        if (v->isHidden()) return;
+        if (v->acceptsFirstResponder()) loop.push_back(v);
+        for (auto& sub : v->subviews()) collect(sub.get());
+    };
+    if (contentView_) collect(contentView_.get());
+    if (loop.empty()) return nullptr;
+    auto it = std::find(loop.begin(), loop.end(), view);
+    if (it == loop.end()) return forward ? loop.front() : loop.back();
+    long index = it - loop.begin();
+    long n = static_cast<long>(loop.size());
+    return loop[static_cast<std::size_t>(((forward ? index + 1 : index - 1) % n + n) % n)];
+}
+
+void Window::selectKeyViewFollowingView(View* view) {
+    if (View* next = keyViewLoopAfter(view, true)) makeFirstResponder(next);
+}
+
+void Window::selectKeyViewPrecedingView(View* view) {
+    if (View* previous = keyViewLoopAfter(view, false)) makeFirstResponder(previous);
+}
+
+void Window::selectNextKeyView(Object*) { selectKeyViewFollowingView(dynamicCast<View>(firstResponder())); }
+void Window::selectPreviousKeyView(Object*) { selectKeyViewPrecedingView(dynamicCast<View>(firstResponder())); }
+
+void Window::keyDown(Event* event) {
+    // Tab moves through the key-view loop when no view took it.
+    char16_t c = event->firstCharacter();
+    if (c == TabCharacter && !(event->modifierFlags() & ShiftKeyMask)) return selectNextKeyView(this);
+    if (c == BackTabCharacter || (c == TabCharacter && (event->modifierFlags() & ShiftKeyMask)))
+        return selectPreviousKeyView(this);
+    Responder::keyDown(event);
+}
+
+void Window::doCommandBySelector(SEL selector) {
+    if (selector == SEL("insertTab:")) return selectNextKeyView(this);
+    if (selector == SEL("insertBacktab:")) return selectPreviousKeyView(this);
+    Responder::doCommandBySelector(selector);
+}
+
+void Window::endEditingFor(Object* object) {
+    if (!fieldEditor_) return;
+    if (object && fieldEditor_->nextResponder() != object && fieldEditor_->superview() != object) {
+        Object* delegate = fieldEditor_->valueForKey("delegate").get();
+        if (delegate != object) return;
+    }
+    if (firstResponder() == fieldEditor_.get()) firstResponder_ = this;
+    fieldEditor_->removeFromSuperview();
+}
+
+View* Window::fieldEditor(bool createFlag, Object* forObject) {
+    SEL willReturn("windowWillReturnFieldEditor:toObject:");
+    if (Object* d = delegate(); d && d->respondsToSelector(willReturn)) {
+        Ref<Object> supplied = d->performSelector(willReturn, this, forObject);
+        if (auto* editor = dynamicCast<View>(supplied.get())) return editor;
+    }
+    if (!fieldEditor_ && createFlag) {
+        // The text system sits above the windows: its class is found by name.
+        if (Class* textView = Class::named("NSTextView")) {
+            fieldEditor_ = dynamicCast<View>(textView->createInstance());
+            if (fieldEditor_ && fieldEditor_->respondsToSelector(SEL("setFieldEditor:")))
+                fieldEditor_->performSelector(SEL("setFieldEditor:"), toObject(true).get());
+        }
+    }
+    return fieldEditor_.get();
+}
+
+UndoManager* Window::undoManager() {
+    SEL willReturn("windowWillReturnUndoManager:");
+    if (Object* d = delegate(); d && d->respondsToSelector(willReturn))
+        if (auto* manager = dynamicCast<UndoManager>(d->performSelector(willReturn, this).get())) return manager;
+    if (Object* controller = windowController())
+        if (Object* document = controller->valueForKey("document").get())
+            if (auto* manager = dynamicCast<UndoManager>(document->valueForKey("undoManager").get())) return manager;
+    if (!undoManager_) undoManager_ = make<UndoManager>();
+    return undoManager_.get();
+}
+
+// ---- Events -----------------------------------------------------------------
+
+Event* Window::currentEvent() const { return Application::sharedApplication()->currentEvent(); }
+
+Ref<Event> Window::nextEventMatchingMask(unsigned mask) {
+    return Application::sharedApplication()->nextEventMatchingMask(mask, 63113904000.0, NSEventTrackingRunLoopMode,
+                                                                   true);
+}
+
+void Window::sendEvent(Event* event) {
+    Ref<Window> keep(this);
+    Ref<Event> keepEvent(event);
+    switch (event->type()) {
+    case EventType::LeftMouseDown:
+    case EventType::RightMouseDown:
+    case EventType::OtherMouseDown: {
+        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
+        Ref<View> keepHit(hit);
+        bool wasKey = isKeyWindow();
+        if (!wasKey && event->type() == EventType::LeftMouseDown && canBecomeKeyWindow()) {
+            bool needsKey = true;
+            if (SEL only("becomesKeyOnlyIfNeeded"); respondsToSelector(only) &&
+                                                    fromObject<bool>(performSelector(only).get()))
+                needsKey = hit && hit->needsPanelToBecomeKey();
+            if (needsKey) {
+                makeKeyAndOrderFront(this);
+                // The click that activates a window goes on only to views that want it.
+                if (hit && !hit->acceptsFirstMouse(event)) return;
+            }
+        }
+        if (!hit) return;
+        mouseDownView_ = hit;
+        if (event->type() == EventType::LeftMouseDown && hit != firstResponder() && hit->acceptsFirstResponder())
+            makeFirstResponder(hit);
+        hit->dispatchEvent(event);
+        break;
+    }
+    case EventType::LeftMouseUp:
+    case EventType::LeftMouseDragged:
+    case EventType::RightMouseUp:
+    case EventType::RightMouseDragged:
+    case EventType::OtherMouseUp:
+    case EventType::OtherMouseDragged: {
+        // Drags and the release go where the press went.
+        Ref<View> target(mouseDownView_.get());
+        if (!target && contentView_) target = Ref<View>(contentView_->hitTest(event->locationInWindow()));
+        if (target) target->dispatchEvent(event);
+        bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp ||
+                  event->type() == EventType::OtherMouseUp;
+        if (up) mouseDownView_ = nullptr;
+        break;
+    }
+    case EventType::ScrollWheel: {
+        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
+        if (hit) hit->scrollWheel(event);
+        break;
+    }
+    case EventType::MouseMoved: {
+        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
+        for (View* v = hit; v; v = v->superview())
+            if (Cursor* cursor = v->cursorAtPoint(v->convertPointFromView(event->locationInWindow(), nullptr))) {
+                cursor->set();
+                break;
+            }
+        if (acceptsMouseMovedEvents_)
+            if (Responder* first = firstResponder()) first->mouseMoved(event);
+        break;
+    }
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::FlagsChanged: {
+        Responder* first = firstResponder() ? firstResponder() : this;
+        Ref<Responder> keepFirst(first);
+        first->dispatchEvent(event);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Ordering ---------------------------------------------------------------
+
+void Window::orderFront(Object*) { orderWindow(WindowOrderingMode::Above, 0); }
+void Window::orderBack(Object*) { orderWindow(WindowOrderingMode::Below, 0); }
+void Window::orderFrontRegardless() { orderFront(nullptr); }
+
+void Window::orderOut(Object*) {
+    Ref<Window> keep(this);
+    orderWindow(WindowOrderingMode::Out, 0);
+}
+
+void Window::orderWindowRelativeTo(int place, int otherWindowNumber) {
+    orderWindow(place < 0 ? WindowOrderingMode::Below : place > 0 ? WindowOrderingMode::Above : WindowOrderingMode::Out,
+                otherWindowNumber);
+}
+
+void Window::orderWindow(WindowOrderingMode place, int otherWindowNumber) {
+    Ref<Window> keep(this);
+    Application* app = Application::sharedApplication();
+    bool wasVisible = visible_;
+    app->orderWindow(this, place, otherWindowNumber ? app->windowWithWindowNumber(otherWindowNumber) : nullptr);
+    if (place == WindowOrderingMode::Out) {
+        if (wasVisible && (isKeyWindow() || isMainWindow())) app->windowDidClose(this);
+        for (const Ref<Window>& child : childWindows()) child->orderOut(nullptr);
+        return;
+    }
+    // Children stay just in front of (or behind) their parent.
+    for (const Weak<Window>& child : childWindows_)
+        if (child) app->orderWindow(child.get(), WindowOrderingMode::Above, this);
+    if (!wasVisible) displayIfNeeded();
+}
+
+void Window::setLevel(int level) {
+    if (level_ == level) return;
+    level_ = level;
+    if (visible_) orderFront(nullptr);
+}
+
+void Window::makeKeyAndOrderFront(Object* sender) {
+    Ref<Window> keep(this);
+    orderFront(sender);
+    makeKeyWindow();
+    makeMainWindow();
+}
+
+bool Window::isKeyWindow() const {
+    Application* app = Application::existing();
+    return app && app->keyWindow() == this;
+}
+
+bool Window::isMainWindow() const {
+    Application* app = Application::existing();
+    return app && app->mainWindow() == this;
+}
+
+bool Window::canBecomeKeyWindow() const {
+    return (styleMask_ & (TitledWindowMask | ResizableWindowMask)) != 0;
+}
+
+bool Window::canBecomeMainWindow() const {
+    return visible_ && (styleMask_ & (TitledWindowMask | ResizableWindowMask)) != 0;
+}
+
+void Window::makeKeyWindow() {
+    if (!canBecomeKeyWindow()) return;
+    Application::sharedApplication()->makeKey(this);
+}
+
+void Window::makeMainWindow() {
+    if (!canBecomeMainWindow()) return;
+    Application::sharedApplication()->makeMain(this);
+}
+
+void Window::becomeKeyWindow() {
+    if (!firstResponder() || firstResponder() == this)
+        if (View* initial = initialFirstResponder()) makeFirstResponder(initial);
+    notify(NSWindowDidBecomeKeyNotification, "windowDidBecomeKey:");
+}
+
+void Window::resignKeyWindow() { notify(NSWindowDidResignKeyNotification, "windowDidResignKey:"); }
+void Window::becomeMainWindow() { notify(NSWindowDidBecomeMainNotification, "windowDidBecomeMain:"); }
+void Window::resignMainWindow() { notify(NSWindowDidResignMainNotification, "windowDidResignMain:"); }
+
+// ---- Closing ----------------------------------------------------------------
+
+void Window::performClose(Object*) {
+    Ref<Window> keep(this);
+    if (!(styleMask_ & ClosableWindowMask)) {
+        Beep();
+        return;
+    }
+    SEL shouldClose("windowShouldClose:");
+    if (Object* d = delegate(); d && d->respondsToSelector(shouldClose)) {
+        if (!fromObject<bool>(d->performSelector(shouldClose, this).get())) return;
+    } else if (respondsToSelector(shouldClose) && !fromObject<bool>(performSelector(shouldClose, this).get())) {
+        return;
+    }
+    // A document's window asks its document whether it may close.
+    if (Object* controller = windowController())
+        if (controller->respondsToSelector(SEL("shouldCloseWindow")) &&
+            !fromObject<bool>(controller->performSelector(SEL("shouldCloseWindow")).get()))
+            return;
+    close();
+}
+
+void Window::close() {
+    Ref<Window> keep(this);
+    notify(NSWindowWillCloseNotification, "windowWillClose:");
+    if (Object* controller = windowController(); controller && controller->respondsToSelector(SEL("windowWillClose")))
+        controller->performSelector(SEL("windowWillClose"));
+    if (Window* parent = parentWindow()) parent->removeChildWindow(this);
+    if (attachedSheet_) Application::sharedApplication()->endSheet(attachedSheet_.get(), RunAbortedResponse);
+    orderOut(nullptr);
+}
+
+void Window::miniaturize(Object*) {
+    if (miniaturized_) return;
+    notify(NSWindowWillMiniaturizeNotification, "windowWillMiniaturize:");
+    miniaturized_ = true;
+    orderOut(nullptr);
+    notify(NSWindowDidMiniaturizeNotification, "windowDidMiniaturize:");
+}
+
+void Window::deminiaturize(Object*) {
+    if (!miniaturized_) return;
+    miniaturized_ = false;
+    makeKeyAndOrderFront(nullptr);
+}
+
+// ---- Child windows ----------------------------------------------------------
+
+void Window::addChildWindow(Window* child, WindowOrderingMode place) {
+    if (!child || child == this) return;
+    if (Window* old = child->parentWindow()) old->removeChildWindow(child);
+    childWindows_.emplace_back(child);
+    child->parentWindow_ = this;
+    if (visible_) Application::sharedApplication()->orderWindow(child, place, this);
+}
+
+void Window::removeChildWindow(Window* child) {
+    std::erase_if(childWindows_, [&](const Weak<Window>& w) { return !w || w.get() == child; });
+    if (child && child->parentWindow() == this) child->parentWindow_ = nullptr;
+}
+
+std::vector<Ref<Window>> Window::childWindows() const {
+    std::vector<Ref<Window>> list;
+    for (const Weak<Window>& w : childWindows_)
+        if (w) list.emplace_back(w.get());
+    return list;
+}
+
+void Window::moveChildren(float dx, float dy) {
+    for (const Ref<Window>& child : childWindows()) {
+        Rect f = child->frame();
+        child->setFrameOrigin({f.origin.x + dx, f.origin.y + dy});
+    }
+}
+
+// ---- Appearance and drawing -------------------------------------------------
+
+Color* Window::backgroundColor() const { return backgroundColor_.get(); }
+void Window::setBackgroundColor(Color* color) { backgroundColor_ = Ref<Color>(color); }
+
+GraphicsContext* Window::graphicsContext() {
+    if (!context_) {
+        int width = std::max(1, static_cast<int>(std::ceil(frame_.size.width)));
+        int height = std::max(1, static_cast<int>(std::ceil(frame_.size.height)));
+        context_ = GraphicsContext::contextWithPixelSize(width, height);
+    }
+    return context_.get();
+}
+
+void Window::setGraphicsContext(GraphicsContext* context) { context_ = Ref<GraphicsContext>(context); }
+
+void Window::display() {
+    if (contentView_) contentView_->display();
+    viewsNeedDisplay_ = false;
+}
+
+void Window::displayIfNeeded() {
+    if (!viewsNeedDisplay_) return;
+    viewsNeedDisplay_ = false;
+    if (contentView_) contentView_->displayIfNeeded();
+}
+
+void Window::update() {
+    displayIfNeeded();
+    notify(NSWindowDidUpdateNotification, "windowDidUpdate:");
+}
+
+void Window::invalidateCursorRectsForView(View* view) {
+    if (!view || view->window() != this) return;
+    view->discardCursorRects();
+    view->resetCursorRects();
+}
+
+void Window::resetCursorRects() {
+    std::function<void(View*)> reset = [&](View* v) {
+        v->discardCursorRects();
+        v->resetCursorRects();
+        for (auto& sub : v->subviews()) reset(sub.get());
+    };
+    if (contentView_) reset(contentView_.get());
+}
+
+} // namespace ns
