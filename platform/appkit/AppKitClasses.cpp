@@ -16,6 +16,12 @@
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/ImageCell.h"
+#include "appkit/PopUpButtonCell.h"
+#include "appkit/SliderCell.h"
+#include "appkit/TextFieldCell.h"
+#include "appkit/Menu.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/Workspace.h"
@@ -52,4 +58,14 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Document>();
     registerClass<ns::DocumentController>();
     ns::RegisterBundleNibLoading();
+    // Menus, cells and controls.
+    registerClass<ns::MenuItem>();
+    registerClass<ns::Menu>();
+    registerClass<ns::Cell>();
+    registerClass<ns::ActionCell>();
+    registerClass<ns::ButtonCell>();
+    registerClass<ns::SliderCell>();
+    registerClass<ns::TextFieldCell>();
+    registerClass<ns::ImageCell>();
+    registerClass<ns::PopUpButtonCell>();
 }

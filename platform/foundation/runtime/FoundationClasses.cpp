@@ -30,6 +30,7 @@
 #include "foundation/archives/Unarchiver.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/values/Value.h"
+#include "foundation/values/Formatter.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
     using namespace ns;
@@ -69,4 +70,5 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<KeyedArchiver>();
     registerClass<KeyedUnarchiver>();
     registerClass<URL>();
+    registerClass<Formatter>();
 }
