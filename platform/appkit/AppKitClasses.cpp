@@ -11,8 +11,11 @@
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
+#include "appkit/LayoutManager.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
+#include "appkit/TextContainer.h"
+#include "appkit/TextStorage.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -36,4 +39,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::MutableParagraphStyle>();
     registerClass<ns::AttributedString>();
     registerClass<ns::MutableAttributedString>();
+    registerClass<ns::TextStorage>();
+    registerClass<ns::TextContainer>();
+    registerClass<ns::LayoutManager>();
 }
