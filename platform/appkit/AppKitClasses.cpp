@@ -22,8 +22,11 @@
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
+#include "appkit/LayoutManager.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
+#include "appkit/TextContainer.h"
+#include "appkit/TextStorage.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -68,4 +71,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextFieldCell>();
     registerClass<ns::ImageCell>();
     registerClass<ns::PopUpButtonCell>();
+    registerClass<ns::TextStorage>();
+    registerClass<ns::TextContainer>();
+    registerClass<ns::LayoutManager>();
 }

@@ -47,6 +47,7 @@ void MutableAttributedString::changeRuns(Range range, F&& change) {
     std::size_t last = splitAt(MaxRange(range));
     for (std::size_t run = first; run < last; ++run) runs_[run].attributes = frozen(change(runs_[run].attributes.get()).get());
     edited();
+    attributesChanged(range);
 }
 
 void MutableAttributedString::replace(Range range, std::u16string_view text, const std::vector<StoredRun>& runs) {
@@ -61,6 +62,7 @@ void MutableAttributedString::replace(Range range, std::u16string_view text, con
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
     text_.replace(range.location, range.length, text);
     edited();
+    charactersReplaced(range, text.size());
 }
 
 Ref<Dictionary> MutableAttributedString::attributesForInsertionAt(Range range) const {

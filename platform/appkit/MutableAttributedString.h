@@ -28,8 +28,8 @@ class NS_EXPORT MutableAttributedString : public AttributedString {
     void addAttributes(const Dictionary* attributes, Range range);
     void removeAttribute(std::string_view name, Range range);
 
-    void beginEditing() { ++editing_; }
-    void endEditing();
+    virtual void beginEditing() { ++editing_; }
+    virtual void endEditing();
 
     // A paragraph has one paragraph style: that of its first character.
     void fixParagraphStyleAttributeInRange(Range range);
@@ -38,6 +38,13 @@ class NS_EXPORT MutableAttributedString : public AttributedString {
     void fixAttributesInRange(Range range);
 
     Ref<Object> copy() const override { return AttributedString::copy(); }
+
+protected:
+    // Told after every change, so that a subclass (the text storage) can
+    // track what was edited: characters in `range` (before the change) were
+    // replaced by `newLength` others, or the attributes over `range` changed.
+    virtual void charactersReplaced(Range /*range*/, std::size_t /*newLength*/) {}
+    virtual void attributesChanged(Range /*range*/) {}
 
 private:
     // Splits runs so that one starts at `index`; answers its position.

@@ -1,0 +1,391 @@
+#include "appkit/LayoutManager.h"
+
+#include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/TextContainer.h"
+#include "appkit/TextLayout.h"
+#include "appkit/TextStorage.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/TextIndex.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(LayoutManager, "NSLayoutManager")
+
+void LayoutManager::describeClass(ClassBuilder<LayoutManager>& b) {
+    NS_METHODS(b, addTextContainer, textContainerChangedGeometry, invalidateLayout, numberOfGlyphs, replaceTextStorage)
+        .property("textStorage", &LayoutManager::textStorage, &LayoutManager::setTextStorage)
+        .property("showsInvisibleCharacters", &LayoutManager::showsInvisibleCharacters,
+                  &LayoutManager::setShowsInvisibleCharacters)
+        .property("showsControlCharacters", &LayoutManager::showsControlCharacters,
+                  &LayoutManager::setShowsControlCharacters)
+        .method("removeTextContainerAtIndex:", &LayoutManager::removeTextContainerAtIndex)
+        .method("boundingRectForGlyphRange:inTextContainer:", &LayoutManager::boundingRectForGlyphRange)
+        .method("usedRectForTextContainer:", &LayoutManager::usedRectForTextContainer)
+        .method("glyphRangeForTextContainer:", &LayoutManager::glyphRangeForTextContainer)
+        .method("drawBackgroundForGlyphRange:atPoint:", &LayoutManager::drawBackgroundForGlyphRange)
+        .method("drawGlyphsForGlyphRange:atPoint:", &LayoutManager::drawGlyphsForGlyphRange)
+        .method("setTemporaryAttributes:forCharacterRange:", &LayoutManager::setTemporaryAttributes)
+        .method("addTemporaryAttributes:forCharacterRange:", &LayoutManager::addTemporaryAttributes)
+        .method("addTemporaryAttribute:value:forCharacterRange:",
+                +[](LayoutManager* self, std::string name, Object* value, Range range) {
+                    self->addTemporaryAttribute(name, value, range);
+                })
+        .method("removeTemporaryAttribute:forCharacterRange:",
+                +[](LayoutManager* self, std::string name, Range range) { self->removeTemporaryAttribute(name, range); })
+        .method("glyphRangeForCharacterRange:actualCharacterRange:",
+                +[](LayoutManager* self, Range range, Object*) { return self->glyphRangeForCharacterRange(range); })
+        .method("characterRangeForGlyphRange:actualGlyphRange:",
+                +[](LayoutManager* self, Range range, Object*) { return self->characterRangeForGlyphRange(range); })
+        .method("lineFragmentRectForGlyphAtIndex:effectiveRange:",
+                +[](LayoutManager* self, unsigned index, Object*) { return self->lineFragmentRectForGlyphAtIndex(index); })
+        .method("lineFragmentUsedRectForGlyphAtIndex:effectiveRange:", +[](LayoutManager* self, unsigned index, Object*) {
+            return self->lineFragmentUsedRectForGlyphAtIndex(index);
+        });
+}
+
+LayoutManager::LayoutManager() : temporary_(make<MutableAttributedString>()) {}
+
+LayoutManager::~LayoutManager() = default;
+
+void LayoutManager::setTextStorage(TextStorage* storage) {
+    textStorage_ = storage;
+    std::size_t length = storage ? storage->length() : 0;
+    temporary_->setAttributedString(AttributedString::with(std::string(length, ' ')).get());
+    invalidateLayout();
+}
+
+void LayoutManager::replaceTextStorage(TextStorage* storage) {
+    Ref<TextStorage> old = textStorage_.strong();
+    if (!storage || old.get() == storage) return;
+    std::vector<Ref<LayoutManager>> managers;
+    if (old) managers = old->layoutManagers();
+    else managers.emplace_back(this);
+    for (const Ref<LayoutManager>& manager : managers) {
+        if (old) old->removeLayoutManager(manager.get());
+        storage->addLayoutManager(manager.get());
+    }
+}
+
+void LayoutManager::addTextContainer(TextContainer* container) { insertTextContainerAtIndex(container, containers_.size()); }
+
+void LayoutManager::insertTextContainerAtIndex(TextContainer* container, std::size_t index) {
+    if (!container) raise(NSInvalidArgumentException, "-[NSLayoutManager insertTextContainer:atIndex:]: nil container");
+    if (index > containers_.size())
+        raise(NSRangeException, "-[NSLayoutManager insertTextContainer:atIndex:]: index %lu beyond %lu", index,
+              containers_.size());
+    containers_.insert(containers_.begin() + static_cast<std::ptrdiff_t>(index), Ref<TextContainer>(container));
+    container->setLayoutManager(this);
+    invalidateLayout();
+}
+
+void LayoutManager::removeTextContainerAtIndex(std::size_t index) {
+    if (index >= containers_.size())
+        raise(NSRangeException, "-[NSLayoutManager removeTextContainerAtIndex:]: index %lu beyond %lu", index,
+              containers_.size());
+    containers_[index]->setLayoutManager(nullptr);
+    containers_.erase(containers_.begin() + static_cast<std::ptrdiff_t>(index));
+    invalidateLayout();
+}
+
+void LayoutManager::textContainerChangedGeometry(TextContainer*) { invalidateLayout(); }
+
+void LayoutManager::textStorageEdited(TextStorage*, unsigned mask, Range range, long delta, Range) {
+    if (mask & TextStorageEditedCharacters) {
+        // The temporary attributes follow the text; new text has none.
+        Range before{range.location, static_cast<unsigned>(static_cast<long>(range.length) - delta)};
+        if (MaxRange(before) <= temporary_->length())
+            temporary_->replaceCharactersInRangeWithAttributedString(
+                before, AttributedString::with(std::string(range.length, ' ')).get());
+        else
+            setTextStorage(textStorage_.get());
+    }
+    invalidateLayout();
+}
+
+void LayoutManager::invalidateLayout() {
+    layout_.reset();
+    index_.reset();
+    display_ = nullptr;
+    lines_.clear();
+}
+
+std::size_t LayoutManager::length() const {
+    TextStorage* storage = textStorage_.get();
+    return storage ? storage->length() : 0;
+}
+
+float LayoutManager::padding() const { return containers_.empty() ? 0 : containers_.front()->lineFragmentPadding(); }
+
+void LayoutManager::ensureLayout() const {
+    if (layout_) return;
+    display_ = make<MutableAttributedString>();
+    if (TextStorage* storage = textStorage_.get()) display_->setAttributedString(storage);
+    display_->beginEditing();
+    for (const AttributedString::Run& run : temporary_->attributeRuns())
+        if (run.attributes->count() > 0 && MaxRange(run.range) <= display_->length())
+            display_->addAttributes(run.attributes, run.range);
+    display_->endEditing();
+
+    // Backgrounds are filled by drawBackgroundForGlyphRange, not by pango.
+    auto laidOut = dynamicCast<MutableAttributedString>(display_->mutableCopy());
+    laidOut->removeAttribute(NSBackgroundColorAttributeName, {0, static_cast<unsigned>(laidOut->length())});
+    float width = 0;
+    if (!containers_.empty()) {
+        float containerWidth = containers_.front()->containerSize().width;
+        if (containerWidth < TextContainer::unlimited / 2) width = std::max(containerWidth - 2 * padding(), 1.0f);
+    }
+    layout_ = std::make_unique<TextLayout>(laidOut.get(), width);
+    PangoLayout* pango = layout_->pangoLayout();
+    if (showsInvisibles_ || showsControls_) {
+        int flags = (showsInvisibles_ ? PANGO_SHOW_SPACES | PANGO_SHOW_LINE_BREAKS : 0) |
+                    (showsControls_ ? PANGO_SHOW_IGNORABLES : 0);
+        PangoAttrList* list = pango_attr_list_copy(pango_layout_get_attributes(pango));
+        if (!list) list = pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_show_new(static_cast<PangoShowFlags>(flags)));
+        pango_layout_set_attributes(pango, list);
+        pango_attr_list_unref(list);
+    }
+
+    utf8_ = pango_layout_get_text(pango);
+    index_ = std::make_unique<TextIndex>(utf8_);
+    lines_.clear();
+    PangoLayoutIter* iter = pango_layout_get_iter(pango);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical{};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        Line entry;
+        entry.glyphs.location = static_cast<unsigned>(index_->indexOfByteOffset(static_cast<std::size_t>(line->start_index)));
+        entry.y = static_cast<float>(logical.y) / PANGO_SCALE;
+        entry.height = static_cast<float>(logical.height) / PANGO_SCALE;
+        entry.x = static_cast<float>(logical.x) / PANGO_SCALE;
+        entry.width = static_cast<float>(logical.width) / PANGO_SCALE;
+        lines_.push_back(entry);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    // A line runs to the next one's start, its line break included.
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].glyphs.location : index_->length();
+        lines_[i].glyphs.length = static_cast<unsigned>(end - lines_[i].glyphs.location);
+    }
+}
+
+std::size_t LayoutManager::numberOfGlyphs() const { return length(); }
+
+Range LayoutManager::glyphRangeForCharacterRange(Range range, Range* actualCharacterRange) const {
+    std::size_t total = length();
+    std::size_t start = std::min<std::size_t>(range.location, total);
+    std::size_t end = std::min<std::size_t>(MaxRange(range), total);
+    Range clipped{static_cast<unsigned>(start), static_cast<unsigned>(end - start)};
+    if (actualCharacterRange) *actualCharacterRange = clipped;
+    return clipped;
+}
+
+Range LayoutManager::characterRangeForGlyphRange(Range range, Range* actualGlyphRange) const {
+    return glyphRangeForCharacterRange(range, actualGlyphRange);
+}
+
+Range LayoutManager::glyphRangeForTextContainer(TextContainer* container) const {
+    if (containers_.empty() || containers_.front().get() != container) return {0, 0};
+    return {0, static_cast<unsigned>(length())};
+}
+
+TextContainer* LayoutManager::textContainerForGlyphAtIndex(std::size_t index, Range* effectiveRange) const {
+    if (containers_.empty() || index >= length()) return nullptr;
+    if (effectiveRange) *effectiveRange = {0, static_cast<unsigned>(length())};
+    return containers_.front().get();
+}
+
+std::size_t LayoutManager::lineIndexOf(std::size_t index) const {
+    ensureLayout();
+    auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
+                                  [](std::size_t i, const Line& line) { return i < line.glyphs.location; });
+    return after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+}
+
+float LayoutManager::byteX(std::size_t byte) const {
+    PangoRectangle pos{};
+    pango_layout_index_to_pos(layout_->pangoLayout(), static_cast<int>(byte), &pos);
+    return static_cast<float>(std::min(pos.x, pos.x + pos.width)) / PANGO_SCALE;
+}
+
+std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
+    ensureLayout();
+    std::vector<Rect> rects;
+    float pad = padding();
+    if (range.length == 0) {
+        std::size_t at = std::min<std::size_t>(range.location, index_->length());
+        PangoRectangle strong{};
+        pango_layout_get_cursor_pos(layout_->pangoLayout(), static_cast<int>(index_->byteOffsetOfIndex(at)), &strong,
+                                    nullptr);
+        rects.push_back({{pad + static_cast<float>(strong.x) / PANGO_SCALE, static_cast<float>(strong.y) / PANGO_SCALE},
+                         {0, static_cast<float>(strong.height) / PANGO_SCALE}});
+        return rects;
+    }
+    for (std::size_t i = lineIndexOf(range.location); i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.glyphs.location >= MaxRange(range)) break;
+        std::size_t start = std::max<std::size_t>(range.location, line.glyphs.location);
+        std::size_t end = std::min<std::size_t>(MaxRange(range), MaxRange(line.glyphs));
+        float left = byteX(index_->byteOffsetOfIndex(start));
+        float right = end >= MaxRange(line.glyphs) ? line.x + line.width : byteX(index_->byteOffsetOfIndex(end));
+        if (right < left) std::swap(left, right);
+        rects.push_back({{pad + left, line.y}, {right - left, line.height}});
+    }
+    return rects;
+}
+
+Rect LayoutManager::boundingRectForGlyphRange(Range range, TextContainer* container) const {
+    if (containers_.empty() || containers_.front().get() != container) return {};
+    Rect box{};
+    bool first = true;
+    for (const Rect& rect : rectsForRange(glyphRangeForCharacterRange(range))) {
+        box = first ? rect : UnionRect(box, rect);
+        first = false;
+    }
+    return box;
+}
+
+Rect LayoutManager::usedRectForTextContainer(TextContainer* container) const {
+    if (containers_.empty() || containers_.front().get() != container) return {};
+    ensureLayout();
+    Size size = layout_->size();
+    return {{0, 0}, {size.width + 2 * padding(), size.height}};
+}
+
+Rect LayoutManager::lineFragmentRectForGlyphAtIndex(std::size_t index, Range* effectiveGlyphRange) const {
+    if (containers_.empty()) return {};
+    const Line& line = lines_[lineIndexOf(index)];
+    if (effectiveGlyphRange) *effectiveGlyphRange = line.glyphs;
+    float width = containers_.front()->containerSize().width;
+    if (width >= TextContainer::unlimited / 2) width = usedRectForTextContainer(containers_.front().get()).size.width;
+    return {{0, line.y}, {width, line.height}};
+}
+
+Rect LayoutManager::lineFragmentUsedRectForGlyphAtIndex(std::size_t index, Range* effectiveGlyphRange) const {
+    if (containers_.empty()) return {};
+    const Line& line = lines_[lineIndexOf(index)];
+    if (effectiveGlyphRange) *effectiveGlyphRange = line.glyphs;
+    return {{padding() + line.x, line.y}, {line.width, line.height}};
+}
+
+std::vector<Range> LayoutManager::lineGlyphRanges() const {
+    ensureLayout();
+    std::vector<Range> ranges;
+    for (const Line& line : lines_) ranges.push_back(line.glyphs);
+    return ranges;
+}
+
+std::size_t LayoutManager::glyphIndexForPoint(Point point, TextContainer* container, float* fraction) const {
+    if (fraction) *fraction = 0;
+    if (containers_.empty() || containers_.front().get() != container || length() == 0) return 0;
+    ensureLayout();
+    PangoLayout* pango = layout_->pangoLayout();
+    int byte = 0, trailing = 0;
+    float x = point.x - padding();
+    pango_layout_xy_to_index(pango, static_cast<int>(std::lround(x * PANGO_SCALE)),
+                             static_cast<int>(std::lround(point.y * PANGO_SCALE)), &byte, &trailing);
+    if (static_cast<std::size_t>(byte) >= utf8_.size()) {
+        // The empty line after a final line break: past the last glyph.
+        if (fraction) *fraction = 1;
+        return index_->length() - 1;
+    }
+    std::size_t index = index_->indexOfByteOffset(static_cast<std::size_t>(byte));
+    if (fraction) {
+        PangoRectangle pos{};
+        pango_layout_index_to_pos(pango, byte, &pos);
+        float left = static_cast<float>(std::min(pos.x, pos.x + pos.width)) / PANGO_SCALE;
+        float width = static_cast<float>(std::abs(pos.width)) / PANGO_SCALE;
+        float through = width > 0 ? (x - left) / width : (trailing > 0 ? 1.0f : 0.0f);
+        if (pos.width < 0) through = 1 - through; // right to left
+        *fraction = std::clamp(through, 0.0f, 1.0f);
+    }
+    return index;
+}
+
+std::size_t LayoutManager::characterIndexForPoint(Point point, TextContainer* container, float* fraction) const {
+    return glyphIndexForPoint(point, container, fraction);
+}
+
+void LayoutManager::drawBackgroundForGlyphRange(Range range, Point origin) const {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    if (!context || containers_.empty()) return;
+    ensureLayout();
+    range = glyphRangeForCharacterRange(range);
+    if (range.length == 0) return;
+    for (const AttributedString::Run& run : display_->attributeRuns()) {
+        auto* color = dynamicCast<Color>(run.attributes->objectForKey(NSBackgroundColorAttributeName));
+        Range part = IntersectionRange(run.range, range);
+        if (!color || part.length == 0) continue;
+        color->setFill();
+        for (Rect rect : rectsForRange(part)) RectFill(OffsetRect(rect, origin.x, origin.y));
+    }
+}
+
+void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    if (!context || containers_.empty()) return;
+    ensureLayout();
+    range = glyphRangeForCharacterRange(range);
+    if (range.length == 0) return;
+    if (context->logsOperations())
+        context->logOperation("drawGlyphs", {display_->attributedSubstringFromRange(range)->string(),
+                                             StringFromPoint(origin)});
+    // The lines the range touches, whole.
+    std::size_t first = lineIndexOf(range.location), last = lineIndexOf(MaxRange(range) - 1);
+    float top = lines_[first].y, bottom = lines_[last].y + lines_[last].height;
+    float pad = padding();
+    context->paint([&](cairo_t* cr) {
+        bool up = TextLayout::userSpacePointsUp(cr);
+        double sign = up ? -1 : 1;
+        cairo_rectangle(cr, origin.x - 1e6, origin.y + sign * top, 2e6, sign * (bottom - top));
+        cairo_clip(cr);
+        layout_->draw(cr, {origin.x + pad, origin.y});
+    });
+}
+
+Dictionary* LayoutManager::temporaryAttributesAtCharacterIndex(std::size_t index, Range* effectiveRange) const {
+    return temporary_->attributesAtIndex(index, effectiveRange);
+}
+
+void LayoutManager::setTemporaryAttributes(const Dictionary* attributes, Range range) {
+    temporary_->setAttributes(attributes, range);
+    invalidateLayout();
+}
+
+void LayoutManager::addTemporaryAttributes(const Dictionary* attributes, Range range) {
+    temporary_->addAttributes(attributes, range);
+    invalidateLayout();
+}
+
+void LayoutManager::addTemporaryAttribute(std::string_view name, Object* value, Range range) {
+    temporary_->addAttribute(name, value, range);
+    invalidateLayout();
+}
+
+void LayoutManager::removeTemporaryAttribute(std::string_view name, Range range) {
+    temporary_->removeAttribute(name, range);
+    invalidateLayout();
+}
+
+void LayoutManager::setShowsInvisibleCharacters(bool flag) {
+    if (flag == showsInvisibles_) return;
+    showsInvisibles_ = flag;
+    invalidateLayout();
+}
+
+void LayoutManager::setShowsControlCharacters(bool flag) {
+    if (flag == showsControls_) return;
+    showsControls_ = flag;
+    invalidateLayout();
+}
+
+} // namespace ns
