@@ -8,7 +8,7 @@
 
 #include <utility>
 
-class KLTExpressionOperand {
+class NS_EXPORT KLTExpressionOperand {
 public:
     KLTExpressionOperand() = default;
     explicit KLTExpressionOperand(ns::Ref<ns::Object> object) : object_(std::move(object)) {}

@@ -46,7 +46,7 @@ NS_EXPORT int BeepCount();
 NS_EXPORT void SetBeepSound(std::function<void()> sound);
 
 // A modal session (beginModalSessionForWindow). Ended by endModalSession.
-struct ModalSession {
+struct NS_EXPORT ModalSession {
     Weak<Window> window;
     int response = RunContinuesResponse;
     bool stopped = false;

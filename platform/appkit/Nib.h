@@ -64,6 +64,6 @@ public:
 };
 
 // Enters loadNibNamed:owner: in the bundle class's table.
-void RegisterBundleNibLoading();
+NS_EXPORT void RegisterBundleNibLoading();
 
 } // namespace ns
