@@ -9,6 +9,7 @@
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/Gradient.h"
+#include "appkit/Image.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/Shadow.h"
@@ -27,10 +28,6 @@ constexpr double pageWidth = 612, pageHeight = 792;
 constexpr int graphicsPerPage = 50;
 constexpr int imageSide = 64;
 constexpr const char* words = "Dear customer, your order has shipped";
-
-// The layer's shadows are blurred over the whole clip, the full page here,
-// which costs far more than the shape's surroundings that bare cairo blurs;
-// the clipped variant of the layer's page shows the rest of its cost.
 
 // Each graphic's cell on a 5 x 10 grid, in unflipped page coordinates.
 ns::Rect cell(int i) {
@@ -61,7 +58,7 @@ struct LayerPage {
                                                                          ns::Color::darkGrayColor().get());
     ns::Ref<ns::Shadow> shadow = ns::make<ns::Shadow>();
     ns::Ref<ns::AttributedString> text;
-    ns::Ref<ns::BitmapImageRep> image;
+    ns::Ref<ns::Image> image = ns::make<ns::Image>();
 
     LayerPage() {
         shadow->setShadowOffset({3, -3});
@@ -71,26 +68,19 @@ struct LayerPage {
         run->addAttribute(ns::NSFontAttributeName, ns::Font::fontWithNameSize("Times-Bold", 12).get(), {14, 23});
         run->addAttribute(ns::NSForegroundColorAttributeName, ns::Color::redColor().get(), {20, 5});
         text = ns::Ref<ns::AttributedString>(run.get());
-        image = ns::make<ns::BitmapImageRep>(imageSide, imageSide, 8, 4, true, false, "NSCalibratedRGBColorSpace",
-                                             imageSide * 4, 32);
+        auto rep = ns::make<ns::BitmapImageRep>(imageSide, imageSide, 8, 4, true, false, "NSCalibratedRGBColorSpace",
+                                                imageSide * 4, 32);
         std::vector<std::uint8_t> pixels = imagePixels();
-        std::memcpy(image->bitmapData(), pixels.data(), pixels.size());
+        std::memcpy(rep->bitmapData(), pixels.data(), pixels.size());
+        image->addRepresentation(rep.get());
     }
 
-    // clipShadows: clip each shadowed shape to its cell first, as a view
-    // drawing into its own bounds would.
-    void draw(ns::GraphicsContext* context, bool clipShadows) const {
+    // Drawn as a user of the layer would: no clipping beyond the page's own.
+    void draw() const {
         for (int i = 0; i < graphicsPerPage; ++i) {
             ns::Rect r = cell(i);
             if (i == graphicsPerPage - 1) {
-                cairo_surface_t* surface = image->newCairoSurface();
-                context->paint([&](cairo_t* cr) {
-                    cairo_translate(cr, r.origin.x, r.origin.y);
-                    cairo_scale(cr, r.size.width / imageSide, r.size.height / imageSide);
-                    cairo_set_source_surface(cr, surface, 0, 0);
-                    cairo_paint(cr);
-                });
-                cairo_surface_destroy(surface);
+                image->drawInRect(r, {}, ns::CompositeSourceOver, 1);
                 continue;
             }
             switch (i % 5) {
@@ -110,7 +100,6 @@ struct LayerPage {
             case 2: radial->drawInBezierPathRelativeCenterPosition(ns::BezierPath::bezierPathWithOvalInRect(r).get(), {0, 0}); break;
             case 3: {
                 ns::GraphicsContext::saveGraphicsState();
-                if (clipShadows) ns::RectClip(ns::InsetRect(r, -8, -8));
                 shadow->set();
                 ns::Color::colorWithCalibratedRed(0.2, 0.6, 0.3, 1)->setFill();
                 ns::BezierPath::bezierPathWithOvalInRect(ns::InsetRect(r, 6, 6))->fill();
@@ -128,15 +117,14 @@ void BM_LayerPage(benchmark::State& state) {
     for (auto _ : state) {
         auto context = ns::GraphicsContext::contextForPDFData({static_cast<float>(pageWidth), static_cast<float>(pageHeight)});
         ns::GraphicsContext::setCurrentContext(context.get());
-        page.draw(context.get(), state.range(0) != 0);
+        page.draw();
         benchmark::DoNotOptimize(context->pdfData());
         ns::GraphicsContext::setCurrentContext(nullptr);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("pages");
 }
-// Argument 0: shadows as the page asks for them; 1: each clipped to its cell.
-BENCHMARK(BM_LayerPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerPage)->Unit(benchmark::kMillisecond);
 
 // --- through bare cairo and pango ----------------------------------------
 
@@ -190,7 +178,10 @@ void oval(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
-void drawBarePage(cairo_t* cr, cairo_surface_t* image, PangoFontDescription* sans, PangoFontDescription* serif) {
+// One pango context for every page, as a careful caller keeps it, updated to
+// each cairo context's transform before a layout is made in it.
+void drawBarePage(cairo_t* cr, cairo_surface_t* image, PangoContext* pango, PangoFontDescription* sans,
+                  PangoFontDescription* serif) {
     // The platform's coordinates: origin bottom left, y up.
     cairo_translate(cr, 0, pageHeight);
     cairo_scale(cr, 1, -1);
@@ -265,7 +256,7 @@ void drawBarePage(cairo_t* cr, cairo_surface_t* image, PangoFontDescription* san
             break;
         }
         case 4: {
-            PangoLayout* layout = pango_cairo_create_layout(cr);
+            PangoLayout* layout = pango_layout_new(pango);
             pango_layout_set_text(layout, words, -1);
             PangoAttrList* list = pango_attr_list_new();
             PangoAttribute* a = pango_attr_font_desc_new(sans);
@@ -284,6 +275,8 @@ void drawBarePage(cairo_t* cr, cairo_surface_t* image, PangoFontDescription* san
             cairo_save(cr);
             cairo_translate(cr, x, y + static_cast<double>(height) / PANGO_SCALE);
             cairo_scale(cr, 1, -1);
+            pango_cairo_update_context(cr, pango);
+            pango_layout_context_changed(layout);
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_move_to(cr, 0, 0);
             pango_cairo_show_layout(cr, layout);
@@ -311,16 +304,18 @@ void BM_BareCairoPage(benchmark::State& state) {
     pango_font_description_set_absolute_size(sans, 11 * PANGO_SCALE);
     PangoFontDescription* serif = pango_font_description_from_string("DejaVu Serif Bold");
     pango_font_description_set_absolute_size(serif, 12 * PANGO_SCALE);
+    PangoContext* pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
     for (auto _ : state) {
         std::vector<unsigned char> bytes;
         cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pageWidth, pageHeight);
         cairo_t* cr = cairo_create(surface);
-        drawBarePage(cr, image, sans, serif);
+        drawBarePage(cr, image, pango, sans, serif);
         cairo_destroy(cr);
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);
         benchmark::DoNotOptimize(bytes.data());
     }
+    g_object_unref(pango);
     pango_font_description_free(sans);
     pango_font_description_free(serif);
     cairo_surface_destroy(image);

@@ -104,7 +104,7 @@ void AffineTransform::concat() const {
     GraphicsContext* context = contextFor("concat");
     cairo_matrix_t matrix = cairoMatrix(m_);
     cairo_transform(context->graphicsPort(), &matrix);
-    context->logOperation("concat", {description()});
+    if (context->logsOperations()) context->logOperation("concat", {description()});
 }
 
 void AffineTransform::set() const {
@@ -112,7 +112,7 @@ void AffineTransform::set() const {
     context->resetTransform();
     cairo_matrix_t matrix = cairoMatrix(m_);
     cairo_transform(context->graphicsPort(), &matrix);
-    context->logOperation("setTransform", {description()});
+    if (context->logsOperations()) context->logOperation("setTransform", {description()});
 }
 
 bool AffineTransform::isEqual(const Object* other) const {

@@ -481,19 +481,19 @@ void Color::setFill() const {
             return;
         }
     }
-    context->setFillColor(rgba(), description());
+    context->setFillColor(rgba(), this);
 }
 
 void Color::setStroke() const {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSColor setStroke: no current graphics context");
-    context->setStrokeColor(rgba(), description());
+    context->setStrokeColor(rgba(), this);
 }
 
 void Color::drawSwatchInRect(Rect rect) const {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSColor drawSwatchInRect: no current graphics context");
-    context->logOperation("drawSwatch", {StringFromRect(rect), description()});
+    if (context->logsOperations()) context->logOperation("drawSwatch", {StringFromRect(rect), description()});
     bool logging = context->logsOperations();
     context->setLogsOperations(false);
     GraphicsContext::saveGraphicsState();

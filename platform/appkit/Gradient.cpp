@@ -97,7 +97,8 @@ void Gradient::addStops(void* cairoPattern) const {
 
 void Gradient::drawFromPoint(Point start, Point end, unsigned options) const {
     GraphicsContext* context = requireContext();
-    context->logOperation("drawLinearGradient", {StringFromPoint(start), StringFromPoint(end), std::to_string(options)});
+    if (context->logsOperations())
+        context->logOperation("drawLinearGradient", {StringFromPoint(start), StringFromPoint(end), std::to_string(options)});
     context->paint([&](cairo_t* cr) {
         cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
         addStops(pattern);
@@ -111,7 +112,7 @@ void Gradient::drawFromPoint(Point start, Point end, unsigned options) const {
 void Gradient::drawLinearClipped(Rect bounds, float angle, const std::function<void(cairo_t*)>& clip,
                                  const char* what) const {
     GraphicsContext* context = requireContext();
-    context->logOperation(what, {StringFromRect(bounds), numberText(angle)});
+    if (context->logsOperations()) context->logOperation(what, {StringFromRect(bounds), numberText(angle)});
     // The line through the middle at the angle, long enough that the blend's
     // ends touch the farthest corners.
     double radians = angle * std::numbers::pi / 180.0, dx = std::cos(radians), dy = std::sin(radians);
@@ -154,8 +155,9 @@ void Gradient::drawInBezierPath(const BezierPath* path, float angle) const {
 void Gradient::drawFromCenter(Point startCenter, float startRadius, Point endCenter, float endRadius,
                               unsigned options) const {
     GraphicsContext* context = requireContext();
-    context->logOperation("drawRadialGradient", {StringFromPoint(startCenter), numberText(startRadius),
-                                                 StringFromPoint(endCenter), numberText(endRadius), std::to_string(options)});
+    if (context->logsOperations())
+        context->logOperation("drawRadialGradient", {StringFromPoint(startCenter), numberText(startRadius), StringFromPoint(endCenter),
+                                                     numberText(endRadius), std::to_string(options)});
     context->paint([&](cairo_t* cr) {
         cairo_pattern_t* pattern =
             cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
@@ -170,7 +172,7 @@ void Gradient::drawFromCenter(Point startCenter, float startRadius, Point endCen
 void Gradient::drawRadialClipped(Rect bounds, Point relative, const std::function<void(cairo_t*)>& clip,
                                  const char* what) const {
     GraphicsContext* context = requireContext();
-    context->logOperation(what, {StringFromRect(bounds), StringFromPoint(relative)});
+    if (context->logsOperations()) context->logOperation(what, {StringFromRect(bounds), StringFromPoint(relative)});
     double cx = MidX(bounds) + std::clamp(relative.x, -1.f, 1.f) * bounds.size.width / 2;
     double cy = MidY(bounds) + std::clamp(relative.y, -1.f, 1.f) * bounds.size.height / 2;
     double radius = 0;

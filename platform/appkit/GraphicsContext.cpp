@@ -278,11 +278,31 @@ void GraphicsContext::setFillColor(RGBA color, std::string description) {
     releasePatterns(state());
     state().fill = color;
     state().fillName = std::move(description);
+    state().fillDescriber = nullptr;
 }
 
 void GraphicsContext::setStrokeColor(RGBA color, std::string description) {
     state().stroke = color;
     state().strokeName = std::move(description);
+    state().strokeDescriber = nullptr;
+}
+
+void GraphicsContext::setFillColor(RGBA color, const Object* describedBy) {
+    setFillColor(color, std::string());
+    state().fillDescriber = const_cast<Object*>(describedBy);
+}
+
+void GraphicsContext::setStrokeColor(RGBA color, const Object* describedBy) {
+    setStrokeColor(color, std::string());
+    state().strokeDescriber = const_cast<Object*>(describedBy);
+}
+
+std::string GraphicsContext::fillColorDescription() const {
+    return state().fillDescriber ? state().fillDescriber->description() : state().fillName;
+}
+
+std::string GraphicsContext::strokeColorDescription() const {
+    return state().strokeDescriber ? state().strokeDescriber->description() : state().strokeName;
 }
 
 void GraphicsContext::setFillPattern(void* cairoPattern, std::string description) {
@@ -290,6 +310,7 @@ void GraphicsContext::setFillPattern(void* cairoPattern, std::string description
     if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
     state().fillPattern = cairoPattern;
     state().fillName = std::move(description);
+    state().fillDescriber = nullptr;
 }
 
 void GraphicsContext::applyOperation(std::optional<CompositingOperation> operation) {
@@ -299,12 +320,19 @@ void GraphicsContext::applyOperation(std::optional<CompositingOperation> operati
 // The shadow is the drawing's coverage, blurred, tinted and offset. The
 // platform's offset is in the base coordinate space (positive y up) whatever
 // the current transform, and device space here has y down, hence the minus.
+//
+// The mask covers only the drawing's device extents grown by the blur, and
+// only the part whose shadow can land inside the clip: a page-sized mask
+// costs a page-sized blur and, in PDF, a page-sized image in the file.
 void GraphicsContext::drawShadow(const Painter& maskPainter) {
     const ShadowState& shadow = *state().shadow;
     if (shadow.color.alpha <= 0) return;
+    int pad = static_cast<int>(std::ceil(shadow.blurRadius)) + 1;
+
+    // The clip's extents in device space, moved back by the offset: the
+    // shadow of what lies just outside the clip can fall inside it.
     double x1, y1, x2, y2;
     cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-    // The clip's extents in device space.
     double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (int i = 0; i < 4; ++i) {
@@ -314,25 +342,43 @@ void GraphicsContext::drawShadow(const Painter& maskPainter) {
         top = std::min(top, ys[i]);
         bottom = std::max(bottom, ys[i]);
     }
-    int pad = static_cast<int>(std::ceil(shadow.blurRadius)) + 1;
-    // The shadow of what lies just outside the clip can fall inside it.
     left = std::floor(left - shadow.offset.width) - pad;
     right = std::ceil(right - shadow.offset.width) + pad;
     top = std::floor(top + shadow.offset.height) - pad;
     bottom = std::ceil(bottom + shadow.offset.height) + pad;
+
+    // The drawing is recorded in device space first, to learn where its ink is.
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* r = cairo_create(recording);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    cairo_set_matrix(r, &ctm);
+    cairo_set_antialias(r, cairo_get_antialias(cr_));
+    maskPainter(r);
+    cairo_destroy(r);
+    double inkX, inkY, inkWidth, inkHeight;
+    cairo_recording_surface_ink_extents(recording, &inkX, &inkY, &inkWidth, &inkHeight);
+    if (inkWidth > 0 && inkHeight > 0) {
+        left = std::max(left, std::floor(inkX) - pad);
+        top = std::max(top, std::floor(inkY) - pad);
+        right = std::min(right, std::ceil(inkX + inkWidth) + pad);
+        bottom = std::min(bottom, std::ceil(inkY + inkHeight) + pad);
+    } else {
+        right = left;
+    }
     int width = static_cast<int>(std::min<double>(right - left, maximumSide));
     int height = static_cast<int>(std::min<double>(bottom - top, maximumSide));
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) {
+        cairo_surface_destroy(recording);
+        return;
+    }
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* m = cairo_create(mask);
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr_, &ctm);
-    cairo_translate(m, -left, -top);
-    cairo_transform(m, &ctm);
-    cairo_set_antialias(m, cairo_get_antialias(cr_));
-    maskPainter(m);
+    cairo_set_source_surface(m, recording, -left, -top);
+    cairo_paint(m);
     cairo_destroy(m);
+    cairo_surface_destroy(recording);
     boxBlurAlpha(mask, shadow.blurRadius);
 
     cairo_save(cr_);

@@ -155,10 +155,14 @@ class NS_EXPORT GraphicsContext : public Object {
     // Colours, as the colour objects set them (`description` goes into the log).
     void setFillColor(RGBA color, std::string description);
     void setStrokeColor(RGBA color, std::string description);
+    // The log describes the colour by `describedBy`'s description, asked for
+    // only when an operation is logged, so drawing without a log formats nothing.
+    void setFillColor(RGBA color, const Object* describedBy);
+    void setStrokeColor(RGBA color, const Object* describedBy);
     RGBA fillColor() const { return state().fill; }
     RGBA strokeColor() const { return state().stroke; }
-    const std::string& fillColorDescription() const { return state().fillName; }
-    const std::string& strokeColorDescription() const { return state().strokeName; }
+    std::string fillColorDescription() const;
+    std::string strokeColorDescription() const;
     // A cairo pattern used for fills instead of the fill colour until the next
     // setFillColor (pattern colours); referenced.
     void setFillPattern(void* cairoPattern, std::string description);
@@ -214,6 +218,8 @@ private:
         RGBA stroke;
         std::string fillName = "black";
         std::string strokeName = "black";
+        Ref<Object> fillDescriber;
+        Ref<Object> strokeDescriber;
         void* fillPattern = nullptr;
         CompositingOperation operation = CompositeSourceOver;
         ImageInterpolation interpolation = ImageInterpolationDefault;

@@ -51,8 +51,9 @@ void Image::drawInRect(Rect rect, Rect fromRect, CompositingOperation operation,
     if (!context) raise(NSInternalInconsistencyException, "NSImage draw: no current graphics context");
     Size imageSize = size();
     if (fromRect.size.width <= 0 || fromRect.size.height <= 0) fromRect = {{0, 0}, imageSize};
-    context->logOperation("drawImage", {StringFromRect(rect), StringFromRect(fromRect), std::to_string(operation),
-                                        numberText(fraction)});
+    if (context->logsOperations())
+        context->logOperation("drawImage", {StringFromRect(rect), StringFromRect(fromRect), std::to_string(operation),
+                                            numberText(fraction)});
     const BitmapImageRep* rep = bestRepresentation();
     if (!rep || rep->pixelsWide() == 0 || rep->pixelsHigh() == 0 || rect.size.width <= 0 || rect.size.height <= 0 ||
         imageSize.width <= 0 || imageSize.height <= 0)

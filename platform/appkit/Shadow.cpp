@@ -24,7 +24,8 @@ void Shadow::set() const {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSShadow set: no current graphics context");
     context->setShadow(ShadowState{offset_, blurRadius_, shadowColor()->rgba()});
-    context->logOperation("setShadow", {StringFromSize(offset_), numberText(blurRadius_), shadowColor()->description()});
+    if (context->logsOperations())
+        context->logOperation("setShadow", {StringFromSize(offset_), numberText(blurRadius_), shadowColor()->description()});
 }
 
 bool Shadow::isEqual(const Object* other) const {

@@ -77,3 +77,26 @@ TEST(Shadow, SetPutsTheShadowInTheContextUntilRestore) {
     auto copy = ns::dynamicCast<ns::Shadow>(shadow->copy());
     EXPECT_TRUE(copy->isEqual(shadow.get()));
 }
+
+// The shadow's mask covers only the shape and its blur; a shape outside the
+// clip still casts the part of its shadow that falls inside, and text and
+// images cast theirs too.
+TEST(Shadow, CoversTheShapeAndBlurOnlyButFallsIntoTheClip) {
+    auto context = focusedImage(60, 40);
+    auto shadow = ns::make<ns::Shadow>();
+    shadow->setShadowOffset({12, 0});
+    shadow->setShadowBlurRadius(2);
+    shadow->setShadowColor(ns::Color::blackColor().get());
+    ns::GraphicsContext::saveGraphicsState();
+    ns::RectClip(ns::MakeRect(20, 0, 40, 40));
+    shadow->set();
+    ns::Color::whiteColor()->set();
+    ns::BezierPath::fillRect(ns::MakeRect(4, 10, 14, 20));    // outside the clip
+    ns::BezierPath::fillRect(ns::MakeRect(40, 10, 4, 4));     // a small one far from the first
+    ns::GraphicsContext::restoreGraphicsState();
+    EXPECT_EQ(context->pixelAt(12, 20)[3], 0);                // the shape itself is clipped away
+    EXPECT_EQ(context->pixelAt(24, 20), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));  // its shadow is not
+    EXPECT_EQ(context->pixelAt(35, 20)[3], 0);                // nothing between the shadows
+    EXPECT_GT(context->pixelAt(54, 28)[3], 100);              // the small shape's shadow
+    EXPECT_EQ(context->pixelAt(42, 28), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+}

@@ -1,0 +1,137 @@
+#include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/ParagraphStyle.h"
+#include "appkit/RichTextReaders.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+ns::Font* fontAt(const ns::AttributedString* text, std::size_t index) {
+    return ns::dynamicCast<ns::Font>(text->attributeAtIndex(ns::NSFontAttributeName, index));
+}
+
+std::string documentType(const ns::Dictionary* attributes) {
+    ns::Object* type = attributes ? attributes->objectForKey(ns::NSDocumentTypeDocumentAttribute) : nullptr;
+    return type ? type->description() : "";
+}
+
+// Attribute indexes count UTF-16 units.
+std::size_t indexOf(const ns::AttributedString* text, std::u16string_view what) { return text->characters().find(what); }
+
+ns::Size sizeAttribute(const ns::Dictionary* attributes, const char* key) {
+    auto* value = ns::dynamicCast<ns::Value>(attributes->objectForKey(key));
+    return value ? value->sizeValue() : ns::Size{-1, -1};
+}
+
+TEST(RTFReader, ReadsTextRunsAndDocumentSizes) {
+    const char* rtf = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Helvetica;}{\f1\froman Times;}})"
+                      R"({\colortbl;\red255\green0\blue0;}{\info{\title Secret}}\paperw12240\paperh15840\vieww6000\viewh4000)"
+                      "\n\\pard\\qc\\f0\\fs24 Plain {\\b bold} {\\i\\f1\\fs36 big} {\\ul under}\\ulnone  {\\cf1 red}\\par\n"
+                      "caf\\'e9\\tab \\u8364? {\\*\\unknown hidden} x\\u-10179?\\u-8704?}";
+    ns::Ref<ns::Dictionary> attributes;
+    std::string error;
+    auto text = ns::attributedStringFromRTF(rtf, &attributes, &error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(text->string(), "Plain bold big under red\ncaf\u00e9\t\u20ac  x\U0001F600");
+    EXPECT_EQ(documentType(attributes.get()), "NSRTF");
+    EXPECT_EQ(sizeAttribute(attributes.get(), ns::NSPaperSizeDocumentAttribute), (ns::Size{612, 792}));
+    EXPECT_EQ(sizeAttribute(attributes.get(), ns::NSViewSizeDocumentAttribute), (ns::Size{300, 200}));
+
+    EXPECT_EQ(fontAt(text.get(), 0)->pointSize(), 12);
+    EXPECT_FALSE(fontAt(text.get(), 0)->isBold());
+    EXPECT_TRUE(fontAt(text.get(), indexOf(text.get(), u"bold"))->isBold());
+    EXPECT_EQ(fontAt(text.get(), indexOf(text.get(), u"big"))->pointSize(), 18);
+    EXPECT_EQ(fontAt(text.get(), indexOf(text.get(), u"big"))->familyName(), ns::Font::fontWithNameSize("Times", 18)->familyName());
+    EXPECT_TRUE(text->attributeAtIndex(ns::NSUnderlineStyleAttributeName, indexOf(text.get(), u"under")));
+    EXPECT_FALSE(text->attributeAtIndex(ns::NSUnderlineStyleAttributeName, indexOf(text.get(), u"red")));
+    auto* red = ns::dynamicCast<ns::Color>(text->attributeAtIndex(ns::NSForegroundColorAttributeName, indexOf(text.get(), u"red")));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->redComponent(), 1);
+    EXPECT_EQ(red->greenComponent(), 0);
+    auto* paragraph = ns::dynamicCast<ns::ParagraphStyle>(text->attributeAtIndex(ns::NSParagraphStyleAttributeName, 0));
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->alignment(), ns::TextAlignment::Center);
+}
+
+TEST(RTFReader, DecodesOtherCodePagesAndDamagedInput) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})", "\u041f\u0440\u0438"},  // Cyrillic code page
+        {R"({\rtf1\ansi \'80\'93})", "\u20ac\u201c"},                         // the 1252 default, not Latin-1
+        {R"({\rtf1 unclosed {\b group)", "unclosed group"},                    // what could be read
+        {R"({\rtf1 cut escape \'4)", "cut escape "},
+        {R"({\rtf1 \uc2\u233 ab done})", "\u00e9 done"},
+        {"{\\rtf1 }}} after the end", ""},
+    };
+    for (const Case& c : cases) {
+        auto text = ns::attributedStringFromRTF(c.rtf, nullptr);
+        ASSERT_TRUE(text) << c.rtf;
+        EXPECT_EQ(text->string(), c.text) << c.rtf;
+    }
+    std::string deep = "{\\rtf1 " + std::string(200000, '{') + "x";
+    EXPECT_EQ(ns::attributedStringFromRTF(deep, nullptr)->string(), "x");
+
+    std::string error;
+    EXPECT_FALSE(ns::attributedStringFromRTF("plain words", nullptr, &error));
+    EXPECT_NE(error.find("not RTF"), std::string::npos);
+}
+
+TEST(HTMLReader, ReadsTextRunsAndEntities) {
+    const char* html = "<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head><body>\n"
+                       "<p align=center>Hello  <b>bold</b> &amp; <i>it</i><br><u>u</u>&#233;&#x20AC;&nbsp;&bogus;</p>"
+                       "<script>if (a < b) x();</script><font face=\"Times, serif\" size=5 color=#ff0000>big</font>"
+                       "<!-- gone --> 1 < 2 <B>unclosed</body></html>";
+    ns::Ref<ns::Dictionary> attributes;
+    auto text = ns::attributedStringFromHTML(html, &attributes);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "Hello bold & it\nu\u00e9\u20ac\u00a0&bogus;\nbig 1 < 2 unclosed");
+    EXPECT_EQ(documentType(attributes.get()), "NSHTML");
+    EXPECT_TRUE(fontAt(text.get(), indexOf(text.get(), u"bold"))->isBold());
+    EXPECT_TRUE(fontAt(text.get(), indexOf(text.get(), u"unclosed"))->isBold());
+    EXPECT_FALSE(fontAt(text.get(), indexOf(text.get(), u"Hello"))->isBold());
+    EXPECT_TRUE(text->attributeAtIndex(ns::NSUnderlineStyleAttributeName, indexOf(text.get(), u"\nu") + 1));
+    EXPECT_EQ(fontAt(text.get(), indexOf(text.get(), u"big"))->pointSize(), 18);
+    EXPECT_TRUE(text->attributeAtIndex(ns::NSForegroundColorAttributeName, indexOf(text.get(), u"big")));
+    auto* paragraph = ns::dynamicCast<ns::ParagraphStyle>(text->attributeAtIndex(ns::NSParagraphStyleAttributeName, 0));
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->alignment(), ns::TextAlignment::Center);
+    EXPECT_FALSE(text->attributeAtIndex(ns::NSParagraphStyleAttributeName, indexOf(text.get(), u"big")));
+}
+
+TEST(RichTextFile, ChoosesTheReaderByContent) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* type;
+        const char* text;
+    } cases[] = {
+        {"a.rtf", "{\\rtf1 Hi}", "NSRTF", "Hi"},
+        {"b.txt", "<!doctype html><p>Hi</p>", "NSHTML", "Hi\n"},
+        {"c.html", "no tags", "NSHTML", "no tags"},
+        {"d.txt", "caf\xe9 <b>", "NSPlainText", "caf\u00e9 <b>"},
+    };
+    for (const Case& c : cases) {
+        std::string path = testing::TempDir() + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        ns::Ref<ns::Dictionary> attributes;
+        auto text = ns::attributedStringFromFile(path, &attributes);
+        ASSERT_TRUE(text) << c.name;
+        EXPECT_EQ(documentType(attributes.get()), c.type) << c.name;
+        EXPECT_EQ(text->string(), c.text) << c.name;
+        std::remove(path.c_str());
+    }
+    std::string error;
+    EXPECT_FALSE(ns::attributedStringFromFile(testing::TempDir() + "missing.rtf", nullptr, &error));
+    EXPECT_NE(error.find("missing.rtf"), std::string::npos);
+}
+
+} // namespace
