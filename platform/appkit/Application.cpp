@@ -340,11 +340,20 @@ void Application::windowDidClose(Window* window) {
     bool wasKey = keyWindow() == window, wasMain = mainWindow() == window;
     if (wasKey) makeKey(nullptr);
     if (wasMain) makeMain(nullptr);
-    // The frontmost window that can takes over.
-    for (const Ref<Window>& w : onScreen_) {
-        if (wasMain && !mainWindow() && w->canBecomeMainWindow()) makeMain(w.get());
-        if (wasKey && !keyWindow() && w->canBecomeKeyWindow()) makeKey(w.get());
-    }
+    // The frontmost document window takes over; panels get the keyboard only without one.
+    if (wasMain)
+        for (const Ref<Window>& w : onScreen_)
+            if (w->canBecomeMainWindow()) {
+                makeMain(w.get());
+                break;
+            }
+    if (wasKey && mainWindow() && mainWindow()->canBecomeKeyWindow()) makeKey(mainWindow());
+    if (wasKey && !keyWindow())
+        for (const Ref<Window>& w : onScreen_)
+            if (w->canBecomeKeyWindow()) {
+                makeKey(w.get());
+                break;
+            }
 }
 
 void Application::updateWindows() {

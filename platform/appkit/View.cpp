@@ -270,7 +270,7 @@ void View::addSubviewPositioned(View* view, int place, View* relativeTo) {
 }
 
 void View::addSubview(View* view, WindowOrderingMode place, View* relativeTo) {
-    if (!view || view == this) return;
+    if (!view) return;
     if (isDescendantOf(view))
         raise(NSInvalidArgumentException, "View: cannot add %@ inside its own subview", view->description());
     std::size_t index = subviews_.size();

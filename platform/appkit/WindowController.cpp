@@ -42,10 +42,7 @@ Ref<WindowController> WindowController::withWindow(Window* window) {
 }
 
 Ref<WindowController> WindowController::withWindowNibName(std::string nibName, Object* owner) {
-    auto controller = make<WindowController>();
-    controller->nibName_ = std::move(nibName);
-    controller->owner_ = owner;
-    return controller;
+    return make<WindowController>(std::move(nibName), owner);
 }
 
 void WindowController::setWindow(Window* window) {

@@ -49,6 +49,8 @@ class NS_EXPORT WindowController : public Responder {
 
 protected:
     WindowController() = default;
+    // For subclasses that load a nib of their own.
+    WindowController(std::string nibName, Object* owner) : nibName_(std::move(nibName)), owner_(owner) {}
 
 private:
     Ref<Window> window_;
