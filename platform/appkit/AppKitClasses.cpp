@@ -16,6 +16,7 @@
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
+#include "appkit/TextView.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -42,4 +43,6 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
+    registerClass<ns::Text>();
+    registerClass<ns::TextView>();
 }
