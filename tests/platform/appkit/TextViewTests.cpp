@@ -76,9 +76,8 @@ struct EditedView {
         view->setString(std::string(text));
         view->setDelegate(editor.get());
         view->setAllowsUndo(true);
-        editor->undo->setGroupsByEvent(false);
     }
-    // Each keystroke as its own undo group, as events would make them.
+    // Each keystroke as its own undo group, as the events' run loop turns would make them.
     void asEvent(const std::function<void()>& action) {
         editor->undo->beginUndoGrouping();
         action();
