@@ -93,7 +93,10 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
                moveToBeginningOfDocument, moveToEndOfDocument, selectAll, cancelOperation, copy, cut, paste,
                changeFont, changeColor, updateDragTypeRegistration, scrollRangeToVisible, sizeToFit, checkSpelling,
                spellCheckerDocumentTag, hasMarkedText, markedRange, unmarkText, conversationIdentifier,
-               attributedSubstringFromRange, firstRectForCharacterRange, characterIndexForPoint)
+               attributedSubstringFromRange, firstRectForCharacterRange, characterIndexForPoint,
+               shouldDrawInsertionPoint)
+        .property("insertionPointColor", &TextView::insertionPointColor, &TextView::setInsertionPointColor)
+        .method("drawInsertionPointInRect:color:turnedOn:", &TextView::drawInsertionPoint)
         .property("typingAttributes", &TextView::typingAttributes, &TextView::setTypingAttributes)
         .property("allowsUndo", &TextView::allowsUndo, &TextView::setAllowsUndo)
         .property("textContainerInset", &TextView::textContainerInset, &TextView::setTextContainerInset)
@@ -146,6 +149,7 @@ TextView::TextView(Rect frame) : Text(frame), minSize_(frame.size) {
     attributes->setObjectForKey(TextLayout::defaultFont(), NSFontAttributeName);
     attributes->setObjectForKey(Color::textColor().get(), NSForegroundColorAttributeName);
     typingAttributes_ = Ref<Dictionary>(attributes.get());
+    insertionPointColor_ = Color::textColor();
 }
 
 TextView::~TextView() {
@@ -240,6 +244,7 @@ bool TextView::beginEditingIfNeeded() {
     if (editing_) return true;
     if (!delegateAgrees(delegate(), "textShouldBeginEditing:", {this})) return false;
     editing_ = true;
+    endReported_ = false;
     notify(NSTextDidBeginEditingNotification, "textDidBeginEditing:");
     return true;
 }
@@ -335,7 +340,14 @@ void TextView::insertText(Object* text) {
 
 void TextView::endEditingWithMovement(TextMovement movement) {
     if (!delegateAgrees(delegate(), "textShouldEndEditing:", {this})) return;
+    reportEndOfEditing(movement);
+}
+
+void TextView::reportEndOfEditing(TextMovement movement) {
     editing_ = false;
+    // The control that hears the end takes the field editor away, which
+    // resigns it; that must not report the same end a second time.
+    endReported_ = true;
     breakUndoCoalescing();
     auto info = make<MutableDictionary>();
     info->setObjectForKey(Number::withInt(movement).get(), NSTextMovementUserInfoKey);
@@ -492,7 +504,7 @@ Range TextView::selectionRangeForProposedRange(Range proposed, SelectionGranular
 }
 
 void TextView::mouseDown(Event* event) {
-    if (!isSelectable()) return;
+    if (!isSelectable() || !event) return;
     std::size_t index = characterIndexForInsertionAtPoint(convertPointFromView(event->locationInWindow(), nullptr));
     int clicks = event->clickCount();
     dragGranularity_ = clicks >= 3   ? SelectionGranularity::Paragraph
@@ -506,31 +518,76 @@ void TextView::mouseDown(Event* event) {
         anchor_ = unit;
         select(unit, true);
     }
+    // Follow the drag until the release. Only a press the window handed
+    // over is tracked: one sent directly (no window, or not this view's
+    // window) has no stream of drags behind it.
+    Window* window = this->window();
+    if (!window || event->window() != window || event->type() != EventType::LeftMouseDown) return;
+    Ref<TextView> keep(this);
+    Ref<Window> keepWindow(window);
+    while (Ref<Event> next = window->nextEventMatchingMask(LeftMouseDraggedMask | LeftMouseUpMask)) {
+        if (next->type() == EventType::LeftMouseUp) break;
+        extendDragSelection(next->locationInWindow());
+        autoscroll(next.get());
+    }
 }
 
 void TextView::mouseDragged(Event* event) {
-    if (!isSelectable()) return;
-    std::size_t index = characterIndexForInsertionAtPoint(convertPointFromView(event->locationInWindow(), nullptr));
+    if (!isSelectable() || !event) return;
+    extendDragSelection(event->locationInWindow());
+}
+
+void TextView::extendDragSelection(Point pointInWindow) {
+    std::size_t index = characterIndexForInsertionAtPoint(convertPointFromView(pointInWindow, nullptr));
     Range unit = selectionRangeForProposedRange({static_cast<unsigned>(index), 0}, dragGranularity_);
     select(unionOf(anchor_, unit), true);
     fixedEnd_ = index < anchor_.location ? MaxRange(anchor_) : anchor_.location;
     scrollRangeToVisible({static_cast<unsigned>(index), 0});
 }
 
-bool TextView::becomeFirstResponder() { return isSelectable(); }
+bool TextView::becomeFirstResponder() {
+    if (!isSelectable()) return false;
+    endReported_ = false;
+    setNeedsDisplay(true); // the insertion point appears
+    return true;
+}
 
 bool TextView::resignFirstResponder() {
-    // A field editor always reports the end, so the control it edits can take its value back.
-    if (!editing_ && !isFieldEditor()) return true;
-    if (!delegateAgrees(delegate(), "textShouldEndEditing:", {this})) return false;
-    if (editing_ || isFieldEditor()) {
-        editing_ = false;
-        breakUndoCoalescing();
-        auto info = make<MutableDictionary>();
-        info->setObjectForKey(Number::withInt(OtherTextMovement).get(), NSTextMovementUserInfoKey);
-        notify(NSTextDidEndEditingNotification, "textDidEndEditing:", info.get());
+    // A field editor reports the end even without a change, so the control
+    // it edits takes its value back, unless the end was already reported.
+    bool reports = editing_ || (isFieldEditor() && !endReported_);
+    if (!reports) {
+        setNeedsDisplay(true);
+        return true;
     }
+    if (!delegateAgrees(delegate(), "textShouldEndEditing:", {this})) return false;
+    reportEndOfEditing(OtherTextMovement);
+    setNeedsDisplay(true);
     return true;
+}
+
+bool TextView::shouldDrawInsertionPoint() const {
+    Window* window = this->window();
+    return selected_.length == 0 && isEditable() && window && window->isKeyWindow() && window->firstResponder() == this;
+}
+
+void TextView::setInsertionPointColor(Color* color) {
+    insertionPointColor_ = color ? Ref<Color>(color) : Color::textColor();
+    setNeedsDisplay(true);
+}
+
+Rect TextView::insertionPointRect() const {
+    Rect caret = layoutManager()->boundingRectForGlyphRange({selected_.location, 0}, container_.get());
+    Point origin = textContainerOrigin();
+    caret = OffsetRect(caret, origin.x, origin.y);
+    caret.size.width = 1;
+    return caret;
+}
+
+void TextView::drawInsertionPoint(Rect rect, Color* color, bool turnedOn) {
+    if (!turnedOn || !color || !GraphicsContext::currentContext()) return;
+    color->setFill();
+    RectFill(rect);
 }
 
 void TextView::changeAttributeRuns(Range range, const char* actionName,
@@ -722,6 +779,7 @@ void TextView::drawRect(Rect rect) {
     Range all{0, static_cast<unsigned>(storage_->length())};
     manager->drawBackgroundForGlyphRange(all, origin);
     manager->drawGlyphsForGlyphRange(all, origin);
+    if (shouldDrawInsertionPoint()) drawInsertionPoint(insertionPointRect(), insertionPointColor(), true);
 }
 
 bool TextView::showsInvisibleCharacters() const { return layoutManager()->showsInvisibleCharacters(); }

@@ -96,13 +96,26 @@ class NS_EXPORT TextView : public Text {
 
     void keyDown(Event* event) override;
     // Clicks place the insertion point (2: select the word, 3: the
-    // paragraph); Shift extends; drags extend by the click's unit.
+    // paragraph); Shift extends. In a window the press then follows the
+    // drags through the window's event-tracking loop until the release,
+    // extending the selection by the click's unit; a drag that reaches the
+    // view by itself extends it the same way.
     void mouseDown(Event* event) override;
     void mouseDragged(Event* event) override;
     bool acceptsFirstResponder() override { return isSelectable(); }
     bool becomeFirstResponder() override;
     // Refused while the delegate will not let editing end.
     bool resignFirstResponder() override;
+
+    // The insertion point shows while the selection is empty and the view,
+    // editable, is the first responder of the key window.
+    bool shouldDrawInsertionPoint() const;
+    Color* insertionPointColor() const { return insertionPointColor_.get(); }
+    void setInsertionPointColor(Color* color);
+    // Where the insertion point is drawn, in the view's coordinates.
+    Rect insertionPointRect() const;
+    // Subclasses may draw it otherwise; a blinking backend turns it off and on.
+    virtual void drawInsertionPoint(Rect rect, Color* color, bool turnedOn);
 
     Range selectionRangeForProposedRange(Range proposed, SelectionGranularity granularity) const;
     // The insertion point nearest a point in the view.
@@ -160,6 +173,8 @@ class NS_EXPORT TextView : public Text {
     std::size_t characterIndexForPoint(Point screenPoint) const;
 
 protected:
+    // The window's field editor is made through the class's factory: an empty frame.
+    TextView() : TextView(Rect{}) {}
     explicit TextView(Rect frame);
 
 private:
@@ -170,6 +185,8 @@ private:
     void userReplace(Range range, const AttributedString* text, bool typing);
     void deleteRange(Range range);
     void endEditingWithMovement(TextMovement movement);
+    void reportEndOfEditing(TextMovement movement);
+    void extendDragSelection(Point pointInWindow);
     bool beginEditingIfNeeded();
     void notify(const char* name, const char* delegateSelector, Dictionary* userInfo = nullptr);
     void select(Range range, bool byUser);
@@ -186,12 +203,14 @@ private:
     Ref<TextStorage> storage_;
     Ref<TextContainer> container_;
     Ref<Dictionary> typingAttributes_;
+    Ref<Color> insertionPointColor_;
     Range selected_{0, 0};
     Range anchor_{0, 0};                        // the unit the selection grows from
     SelectionGranularity dragGranularity_ = SelectionGranularity::Character;
     Size inset_{0, 0};
     bool allowsUndo_ = false;
     bool editing_ = false;
+    bool endReported_ = false;                   // the delegate has heard how this session ended
     bool verticallyResizable_ = true;
     bool typingChange_ = false;                  // the change asked about is typing or deleting
     std::size_t fixedEnd_ = 0;                   // the end a keyboard extension keeps

@@ -1,4 +1,5 @@
 #include "appkit/Event.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/LayoutManager.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
@@ -7,6 +8,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +220,135 @@ TEST(TextView, PasteboardAndKeysGoThroughTheirSeams) {
     text.view->keyDown(ns::Event::keyEvent(ns::BackspaceCharacter).get());
     EXPECT_EQ(text.view->string(), "worl! world");
     EXPECT_EQ(text.view->selectedRange(), (ns::Range{4, 0}));
+}
+
+namespace {
+
+// A text view filling a key window's content view, the first responder.
+struct ViewInWindow {
+    AppHarness harness;
+    ns::Ref<ns::Window> window = harness.showWindow({{100, 100}, {300, 100}});
+    ns::Ref<ns::TextView> view = ns::TextView::withFrame({{0, 0}, {300, 100}});
+    ns::Ref<Editor> editor = ns::make<Editor>();
+    explicit ViewInWindow(std::string_view text) {
+        view->setString(std::string(text));
+        view->setDelegate(editor.get());
+        window->contentView()->addSubview(view.get());
+        window->makeFirstResponder(view.get());
+    }
+    // The middle of a character range, in the window's base coordinates (y up; the view is flipped).
+    ns::Point windowPointIn(ns::Range range) const {
+        ns::Rect box = view->layoutManager()->boundingRectForGlyphRange(range, view->textContainer());
+        return view->convertPointToView({ns::MidX(box), ns::MidY(box)}, nullptr);
+    }
+    std::vector<std::string> fills() {
+        ns::GraphicsContext* context = window->graphicsContext();
+        context->clearOperationLog();
+        context->setLogsOperations(true);
+        view->display();
+        std::vector<std::string> fills;
+        for (const ns::DrawingOperation& operation : context->operationLog())
+            if (operation.name == "fillRect") fills.push_back(operation.arguments[0]);
+        return fills;
+    }
+};
+
+} // namespace
+
+TEST(TextViewInWindow, TheWindowsFieldEditorEndsEditingOnKeysWithTheirMovement) {
+    ViewInWindow text("");
+    text.view->removeFromSuperview();
+    auto* editor = ns::dynamicCast<ns::TextView>(text.window->fieldEditor(true, text.editor.get()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isFieldEditor());
+    EXPECT_EQ(text.window->fieldEditor(false, nullptr), editor);
+    editor->setFrame({{10, 10}, {200, 20}});
+    editor->setDelegate(text.editor.get());
+    text.window->contentView()->addSubview(editor);
+
+    struct Case {
+        char32_t key;
+        unsigned flags;
+        int movement;
+    } cases[] = {{ns::CarriageReturnCharacter, 0, ns::ReturnTextMovement},
+                 {ns::TabCharacter, 0, ns::TabTextMovement},
+                 {ns::BackTabCharacter, ns::ShiftKeyMask, ns::BacktabTextMovement},
+                 {ns::EscapeCharacter, 0, ns::CancelTextMovement}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(text.window->makeFirstResponder(editor));
+        editor->setString("");
+        text.editor->log.clear();
+        text.harness.typeText(text.window.get(), "ok");
+        text.harness.typeKey(text.window.get(), c.key, c.flags);
+        EXPECT_EQ(editor->string(), "ok");
+        // Taking the editor away after the end does not report a second end.
+        text.window->makeFirstResponder(text.window.get());
+        EXPECT_EQ(text.editor->log, (std::vector<std::string>{"begin", "change", "change", "end " + std::to_string(c.movement)}))
+            << c.movement;
+    }
+
+    // Resigning without a key still reports the end, once.
+    text.editor->log.clear();
+    ASSERT_TRUE(text.window->makeFirstResponder(editor));
+    text.window->makeFirstResponder(text.window.get());
+    EXPECT_EQ(text.editor->log, (std::vector<std::string>{"end 0"}));
+}
+
+TEST(TextViewInWindow, InsertionPointShowsOnlyInTheKeyWindowsFirstResponder) {
+    ViewInWindow text("ab\ncd");
+    text.view->setSelectedRange({1, 0});
+    ns::Rect caret = text.view->insertionPointRect();
+    EXPECT_EQ(caret.size.width, 1);
+    EXPECT_GT(caret.origin.x, 0);
+    EXPECT_GT(caret.size.height, 0);
+    std::string drawn = ns::StringFromRect(caret);
+    auto has = [&](const std::vector<std::string>& fills) {
+        return std::find(fills.begin(), fills.end(), drawn) != fills.end();
+    };
+    EXPECT_TRUE(has(text.fills()));
+
+    text.view->setSelectedRange({1, 1}); // a selection, no insertion point
+    EXPECT_FALSE(has(text.fills()));
+    text.view->setSelectedRange({1, 0});
+    text.view->setEditable(false);
+    EXPECT_FALSE(has(text.fills()));
+    text.view->setEditable(true);
+    text.window->makeFirstResponder(text.window.get());
+    EXPECT_FALSE(has(text.fills()));
+    text.window->makeFirstResponder(text.view.get());
+    auto other = text.harness.showWindow({{500, 100}, {100, 100}});
+    EXPECT_FALSE(text.window->isKeyWindow());
+    EXPECT_FALSE(has(text.fills()));
+}
+
+TEST(TextViewInWindow, DraggingSelectsThroughTheTrackingLoop) {
+    ViewInWindow text("one two\nthree four");
+    // A drag from inside "one" to inside "three" selects between the insertion points.
+    ns::Point from = text.windowPointIn({1, 0});
+    ns::Point to = text.windowPointIn({10, 0});
+    text.harness.drag(text.window.get(), from, to);
+    EXPECT_EQ(text.view->selectedRange(), (ns::Range{1, 9}));
+
+    // A double-click drag selects whole words, backwards too.
+    text.harness.postMouse(ns::EventType::LeftMouseDown, text.window.get(), text.windowPointIn({14, 1}), 0, 2);
+    text.harness.postMouse(ns::EventType::LeftMouseDragged, text.window.get(), text.windowPointIn({5, 1}), 0, 2);
+    text.harness.postMouse(ns::EventType::LeftMouseUp, text.window.get(), text.windowPointIn({5, 1}), 0, 2);
+    text.harness.runUntilIdle();
+    EXPECT_EQ(text.view->selectedRange(), (ns::Range{4, 14}));
+
+    // The loop ends at the release: the next key goes to the view as usual.
+    text.harness.typeKey(text.window.get(), U'X');
+    EXPECT_EQ(text.view->string(), "one X");
+}
+
+TEST(TextViewInWindow, TextInputAnswersInScreenCoordinates) {
+    ViewInWindow text("one two\nthree four");
+    ns::Point onTwo = text.window->convertBaseToScreen(text.windowPointIn({4, 1}));
+    EXPECT_EQ(text.view->characterIndexForPoint(onTwo), 4u);
+    EXPECT_EQ(text.view->characterIndexForPoint({onTwo.x + 1000, onTwo.y}), ns::NotFound);
+
+    // The first line's part of a range that runs on: "two" and its line break, not "three".
+    ns::Rect rect = text.view->firstRectForCharacterRange({4, 8});
+    EXPECT_TRUE(ns::PointInRect(onTwo, rect));
+    EXPECT_FALSE(ns::PointInRect(text.window->convertBaseToScreen(text.windowPointIn({10, 1})), rect));
 }
