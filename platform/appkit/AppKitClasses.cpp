@@ -27,6 +27,7 @@
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
+#include "appkit/TextView.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -74,4 +75,6 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
+    registerClass<ns::Text>();
+    registerClass<ns::TextView>();
 }

@@ -1,0 +1,55 @@
+#include "appkit/Text.h"
+
+#include "appkit/Color.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+namespace ns {
+
+const char* const NSTextDidBeginEditingNotification = "NSTextDidBeginEditingNotification";
+const char* const NSTextDidEndEditingNotification = "NSTextDidEndEditingNotification";
+const char* const NSTextDidChangeNotification = "NSTextDidChangeNotification";
+const char* const NSTextMovementUserInfoKey = "NSTextMovement";
+
+NS_DEFINE_CLASS_NAMED(Text, "NSText")
+
+void Text::describeClass(ClassBuilder<Text>& b) {
+    b.property("string", &Text::string, &Text::setString)
+        .property("selectedRange", &Text::selectedRange, &Text::setSelectedRange)
+        .property("delegate", &Text::delegate, &Text::setDelegate)
+        .property("editable", &Text::isEditable, &Text::setEditable)
+        .property("selectable", &Text::isSelectable, &Text::setSelectable)
+        .property("richText", &Text::isRichText, &Text::setRichText)
+        .property("fieldEditor", &Text::isFieldEditor, &Text::setFieldEditor)
+        .property("usesFontPanel", &Text::usesFontPanel, &Text::setUsesFontPanel)
+        .property("drawsBackground", &Text::drawsBackground, &Text::setDrawsBackground)
+        .property("backgroundColor", &Text::backgroundColor, &Text::setBackgroundColor)
+        .method("isEditable", &Text::isEditable)
+        .method("isSelectable", &Text::isSelectable)
+        .method("isRichText", &Text::isRichText)
+        .method("isFieldEditor", &Text::isFieldEditor)
+        .method("replaceCharactersInRange:withString:", &Text::replaceCharactersInRange);
+}
+
+Text::Text(Rect frame) : View(frame), backgroundColor_(Color::textBackgroundColor()) {}
+
+void Text::setEditable(bool flag) {
+    editable_ = flag;
+    if (flag) selectable_ = true;
+}
+
+void Text::setSelectable(bool flag) {
+    selectable_ = flag;
+    if (!flag) editable_ = false;
+}
+
+void Text::setDrawsBackground(bool flag) {
+    drawsBackground_ = flag;
+    setNeedsDisplay(true);
+}
+
+void Text::setBackgroundColor(Color* color) {
+    backgroundColor_ = Ref<Color>(color);
+    setNeedsDisplay(true);
+}
+
+} // namespace ns
