@@ -247,7 +247,7 @@ TEST(WindowTest, MouseEventsGoToTheHitViewAndDragsFollowThePress) {
     EXPECT_EQ(ns::Event::mouseLocation(), (ns::Point{80, 80}));
 }
 
-TEST(WindowTest, ChildWindowsMoveWithTheirParentAndFieldEditorNeedsTheTextClass) {
+TEST(WindowTest, ChildWindowsMoveWithTheirParentAndTheWindowKeepsOneFieldEditor) {
     AppHarness harness;
     auto parent = harness.showWindow(ns::MakeRect(0, 0, 100, 100));
     auto child = ns::Window::withContentRect(ns::MakeRect(10, 10, 20, 20), ns::BorderlessWindowMask);
@@ -255,7 +255,10 @@ TEST(WindowTest, ChildWindowsMoveWithTheirParentAndFieldEditorNeedsTheTextClass)
     parent->setFrameOrigin({30, 40});
     EXPECT_EQ(child->frame().origin, (ns::Point{40, 50}));
     EXPECT_EQ(child->parentWindow(), parent.get());
-    // Without the text system loaded there is no field editor to make.
-    EXPECT_EQ(parent->fieldEditor(true, nullptr), nullptr);
+    // The field editor is made once, on the first request that may create it.
+    EXPECT_EQ(child->fieldEditor(false, nullptr), nullptr);
+    auto* editor = parent->fieldEditor(true, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(parent->fieldEditor(false, nullptr), editor);
     EXPECT_NE(parent->undoManager(), nullptr);
 }
