@@ -19,6 +19,7 @@
 #include "appkit/ButtonCell.h"
 #include "appkit/ImageCell.h"
 #include "appkit/PopUpButtonCell.h"
+#include "appkit/ScrollView.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
@@ -74,4 +75,9 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
+    // Scrolling.
+    registerClass<ns::ClipView>();
+    registerClass<ns::Scroller>();
+    registerClass<ns::RulerView>();
+    registerClass<ns::ScrollView>();
 }
