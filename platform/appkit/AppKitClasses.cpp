@@ -20,6 +20,7 @@
 #include "appkit/ImageCell.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
+#include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
@@ -80,4 +81,6 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Scroller>();
     registerClass<ns::RulerView>();
     registerClass<ns::ScrollView>();
+    registerClass<ns::ToolbarItem>();
+    registerClass<ns::Toolbar>();
 }
