@@ -19,6 +19,8 @@
 #include "appkit/ButtonCell.h"
 #include "appkit/ImageCell.h"
 #include "appkit/PopUpButtonCell.h"
+#include "appkit/ScrollView.h"
+#include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
@@ -77,4 +79,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::LayoutManager>();
     registerClass<ns::Text>();
     registerClass<ns::TextView>();
+    // Scrolling.
+    registerClass<ns::ClipView>();
+    registerClass<ns::Scroller>();
+    registerClass<ns::RulerView>();
+    registerClass<ns::ScrollView>();
+    registerClass<ns::ToolbarItem>();
+    registerClass<ns::Toolbar>();
 }

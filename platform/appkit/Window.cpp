@@ -6,6 +6,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Screen.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/Toolbar.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
@@ -83,6 +84,8 @@ void Window::describeClass(ClassBuilder<Window>& b) {
                 })
         .property("frame", &Window::frame)
         .property("contentView", &Window::contentView, &Window::setContentView)
+        .property("toolbar", &Window::toolbar, &Window::setToolbar)
+        .method("toggleToolbarShown:", &Window::toggleToolbarShown)
         .property("styleMask", &Window::styleMask, &Window::setStyleMask)
         .property("title", &Window::title, &Window::setTitle)
         .property("representedFilename", &Window::representedFilename, &Window::setRepresentedFilename)
@@ -710,8 +713,21 @@ void Window::displayIfNeeded() {
 }
 
 void Window::update() {
+    if (toolbar_ && toolbar_->isVisible()) toolbar_->validateVisibleItems();
     displayIfNeeded();
     notify(NSWindowDidUpdateNotification, "windowDidUpdate:");
+}
+
+Toolbar* Window::toolbar() const { return toolbar_.get(); }
+
+void Window::setToolbar(Toolbar* toolbar) {
+    if (toolbar_) toolbar_->setWindow(nullptr);
+    toolbar_ = Ref<Toolbar>(toolbar);
+    if (toolbar) toolbar->setWindow(this);
+}
+
+void Window::toggleToolbarShown(Object*) {
+    if (toolbar_) toolbar_->setVisible(!toolbar_->isVisible());
 }
 
 void Window::invalidateCursorRectsForView(View* view) {

@@ -14,6 +14,7 @@ namespace ns {
 class Color;
 class GraphicsContext;
 class Screen;
+class Toolbar;
 class UndoManager;
 
 // Style masks.
@@ -213,6 +214,11 @@ class NS_EXPORT Window : public Responder {
     void displayIfNeeded();
     // Tells the delegate (windowDidUpdate:) after each event the application handles.
     virtual void update();
+
+    // The toolbar; its visible items are validated at each update.
+    Toolbar* toolbar() const;
+    void setToolbar(Toolbar* toolbar);
+    void toggleToolbarShown(Object* sender);
     void invalidateCursorRectsForView(View* view);
     void resetCursorRects();
 
@@ -249,6 +255,7 @@ private:
     std::string representedFilename_;
     int windowNumber_ = 0;
     Ref<View> contentView_;
+    Ref<Toolbar> toolbar_;
     Weak<Responder> firstResponder_;
     Weak<View> initialFirstResponder_;
     Weak<View> mouseDownView_;

@@ -1,0 +1,68 @@
+#pragma once
+// The view through which a scroll view shows part of its document view. The
+// clip view's bounds origin is the scroll position: scrolling moves the
+// bounds, never the document. It takes the document's flipped state so the
+// document's origin lines up with its own, keeps the scroll point inside the
+// document, and tells its scroll view (its superview) each time it scrolls or
+// the document changes size or bounds.
+#include "appkit/View.h"
+
+namespace ns {
+
+class Color;
+class Cursor;
+
+class NS_EXPORT ClipView : public View {
+    NS_OBJECT(ClipView, View)
+    static void describeClass(ClassBuilder<ClipView>& b);
+
+    ~ClipView() override;
+
+    View* documentView() const { return documentView_.get(); }
+    // The document replaces the current one as the only subview; nil removes it.
+    void setDocumentView(View* view);
+    // The document's frame, or the clip view's own bounds without a document.
+    Rect documentRect() const;
+    // The part of the document shown, in the document's coordinates.
+    Rect documentVisibleRect() const;
+
+    void scrollToPoint(Point point);
+    // The nearest point to `point` at which the clip view shows no area outside the document.
+    virtual Point constrainScrollPoint(Point point) const;
+    bool scrollRectToVisible(Rect rect) override;
+    bool autoscroll(Event* event) override;
+
+    // Sent by the notification centre when the document's frame or bounds change.
+    void viewFrameChanged(Object* notification);
+    void viewBoundsChanged(Object* notification);
+
+    Color* backgroundColor() const { return backgroundColor_.get(); }
+    void setBackgroundColor(Color* color);
+    bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool flag);
+    Cursor* documentCursor() const { return documentCursor_.get(); }
+    void setDocumentCursor(Cursor* cursor);
+    bool copiesOnScroll() const { return copiesOnScroll_; }
+    void setCopiesOnScroll(bool flag) { copiesOnScroll_ = flag; }
+
+    void setFrame(Rect frame) override;
+    bool isFlipped() const override;
+    bool isOpaque() const override { return drawsBackground_; }
+    void drawRect(Rect rect) override;
+    void resetCursorRects() override;
+
+protected:
+    ClipView() : ClipView(Rect{}) {}
+    explicit ClipView(Rect frame);
+
+private:
+    void tellScrollView();
+
+    Weak<View> documentView_;
+    Ref<Color> backgroundColor_;
+    bool drawsBackground_ = true;
+    Ref<Cursor> documentCursor_;
+    bool copiesOnScroll_ = true;
+};
+
+} // namespace ns

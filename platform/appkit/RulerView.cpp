@@ -1,0 +1,123 @@
+#include "appkit/RulerView.h"
+
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/ScrollView.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+
+#include <cmath>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(RulerView, "NSRulerView")
+
+void RulerView::describeClass(ClassBuilder<RulerView>& b) {
+    NS_METHODS(b, requiredThickness, baselineLocation)
+        .property("scrollView", &RulerView::scrollView, &RulerView::setScrollView)
+        .property("orientation", &RulerView::orientation, &RulerView::setOrientation)
+        .property("clientView", &RulerView::clientView, &RulerView::setClientView)
+        .property("measurementUnits", &RulerView::measurementUnits, &RulerView::setMeasurementUnits)
+        .property("originOffset", &RulerView::originOffset, &RulerView::setOriginOffset)
+        .property("ruleThickness", &RulerView::ruleThickness, &RulerView::setRuleThickness)
+        .property("reservedThicknessForMarkers", &RulerView::reservedThicknessForMarkers,
+                  &RulerView::setReservedThicknessForMarkers)
+        .property("reservedThicknessForAccessoryView", &RulerView::reservedThicknessForAccessoryView,
+                  &RulerView::setReservedThicknessForAccessoryView)
+        .property("accessoryView", &RulerView::accessoryView, &RulerView::setAccessoryView);
+}
+
+RulerView::RulerView(ScrollView* scrollView, int orientation) : scrollView_(scrollView), orientation_(orientation) {}
+
+double RulerView::pointsPerUnit(const std::string& unitName) {
+    if (unitName == "Inches") return 72;
+    if (unitName == "Centimeters") return 72 / 2.54;
+    if (unitName == "Points") return 1;
+    if (unitName == "Picas") return 12;
+    return 0;
+}
+
+void RulerView::retile() {
+    if (ScrollView* sv = scrollView()) sv->tile();
+    setNeedsDisplay(true);
+}
+
+void RulerView::setOrientation(int orientation) {
+    orientation_ = orientation == VerticalRuler ? VerticalRuler : HorizontalRuler;
+    retile();
+}
+
+void RulerView::setClientView(View* view) {
+    clientView_ = view;
+    setNeedsDisplay(true);
+}
+
+void RulerView::setMeasurementUnits(const std::string& unitName) {
+    if (pointsPerUnit(unitName) == 0)
+        raise(NSInvalidArgumentException, "NSRulerView: unknown measurement unit \"%@\"", unitName);
+    units_ = unitName;
+    setNeedsDisplay(true);
+}
+
+void RulerView::setOriginOffset(float offset) {
+    originOffset_ = offset;
+    setNeedsDisplay(true);
+}
+
+void RulerView::setRuleThickness(float thickness) {
+    ruleThickness_ = std::max(0.0f, thickness);
+    retile();
+}
+
+void RulerView::setReservedThicknessForMarkers(float thickness) {
+    markersThickness_ = std::max(0.0f, thickness);
+    retile();
+}
+
+void RulerView::setReservedThicknessForAccessoryView(float thickness) {
+    accessoryThickness_ = std::max(0.0f, thickness);
+    retile();
+}
+
+float RulerView::requiredThickness() const {
+    float accessory = accessoryThickness_;
+    if (View* v = accessoryView()) {
+        Size s = v->frame().size;
+        accessory = std::max(accessory, orientation_ == HorizontalRuler ? s.height : s.width);
+    }
+    return ruleThickness_ + markersThickness_ + accessory;
+}
+
+void RulerView::setAccessoryView(View* view) {
+    if (View* old = accessoryView(); old && old != view) old->removeFromSuperview();
+    accessoryView_ = view;
+    if (view) {
+        addSubview(view);
+        view->setFrameOrigin({0, 0});
+    }
+    retile();
+}
+
+void RulerView::drawRect(Rect rect) {
+    Color::controlColor()->setFill();
+    RectFill(rect);
+    Rect b = bounds();
+    bool horizontal = orientation_ == HorizontalRuler;
+    float base = baselineLocation();
+    Color::controlShadowColor()->setFill();
+    RectFill(horizontal ? MakeRect(MinX(b), base, b.size.width, 1) : MakeRect(base, MinY(b), 1, b.size.height));
+    // Ticks every unit, counted from the origin offset in the client's (or document's) coordinates.
+    View* client = clientView();
+    if (!client && scrollView()) client = scrollView()->documentView();
+    double unit = pointsPerUnit(units_);
+    if (!client || unit <= 0) return;
+    Rect inClient = client->convertRectFromView(b, this);
+    double from = horizontal ? MinX(inClient) : MinY(inClient), to = horizontal ? MaxX(inClient) : MaxY(inClient);
+    for (double at = originOffset_ + std::ceil((from - originOffset_) / unit) * unit; at <= to; at += unit) {
+        Point p = convertPointFromView(horizontal ? Point{float(at), 0} : Point{0, float(at)}, client);
+        float length = ruleThickness_ / 2;
+        RectFill(horizontal ? MakeRect(p.x, base, 1, length) : MakeRect(base, p.y, length, 1));
+    }
+}
+
+} // namespace ns
