@@ -17,6 +17,12 @@
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Button.h"
+#include "appkit/Control.h"
+#include "appkit/Matrix.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
 #include "appkit/ImageCell.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
@@ -74,6 +80,12 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextFieldCell>();
     registerClass<ns::ImageCell>();
     registerClass<ns::PopUpButtonCell>();
+    registerClass<ns::Control>();
+    registerClass<ns::Button>();
+    registerClass<ns::Slider>();
+    registerClass<ns::TextField>();
+    registerClass<ns::PopUpButton>();
+    registerClass<ns::Matrix>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();

@@ -2,10 +2,13 @@
 
 #include "appkit/AttributeNames.h"
 #include "appkit/AttributedString.h"
+#include "appkit/ActionDispatch.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/StringDrawing.h"
+#include "appkit/View.h"
+#include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Dictionary.h"
@@ -22,6 +25,14 @@ void Cell::describeClass(ClassBuilder<Cell>& b) {
                drawingRectForBounds, titleRectForBounds, imageRectForBounds, compare, sendActionOn,
                Meta::prefersTrackingUntilMouseUp, isEnabled, isHighlighted, isBezeled, isBordered, isContinuous,
                isEditable, isSelectable, isScrollable)
+        .method("drawWithFrame:inView:", &Cell::drawWithFrame)
+        .method("drawInteriorWithFrame:inView:", &Cell::drawInteriorWithFrame)
+        .method("highlight:withFrame:inView:", &Cell::highlightWithFrame)
+        .method("highlightColorWithFrame:inView:", &Cell::highlightColorWithFrame)
+        .method("startTrackingAt:inView:", &Cell::startTrackingAt)
+        .method("continueTracking:at:inView:", &Cell::continueTracking)
+        .method("stopTracking:at:inView:mouseIsUp:", &Cell::stopTracking)
+        .method("trackMouse:inRect:ofView:untilMouseUp:", &Cell::trackMouse)
         .property("type", &Cell::type, &Cell::setType)
         .property("objectValue", &Cell::objectValue, &Cell::setObjectValue)
         .property("stringValue", &Cell::stringValue, &Cell::setStringValue)
@@ -59,9 +70,11 @@ void Cell::describeClass(ClassBuilder<Cell>& b) {
 
 Cell::Cell() : type_(TextCellType), objectValue_(String::with("")) {}
 
-Cell::Cell(const std::string& text) : type_(TextCellType), objectValue_(String::with(text)) {}
+Cell::Cell(const std::string& text)
+    : type_(TextCellType), objectValue_(String::with(text)) {}
 
-Cell::Cell(Image* image) : type_(ImageCellType), image_(image), imagePosition_(ImageOnly) {}
+Cell::Cell(Image* image)
+    : type_(ImageCellType), image_(image), imagePosition_(ImageOnly) {}
 
 // A copy shares the value, formatter, font, image and represented object, and
 // has no control view until it is placed in one.
@@ -349,7 +362,7 @@ void Cell::highlightWithFrame(bool flag, Rect frame, View* view) {
 
 namespace {
 // Dragged and periodic events: a cell that sends on them goes on tracking.
-constexpr unsigned continuousMask = (1u << 6) | (1u << 16);
+constexpr unsigned continuousMask = LeftMouseDraggedMask | PeriodicMask;
 } // namespace
 
 bool Cell::startTrackingAt(Point, View*) { return continuous_ || (actionMask_ & continuousMask); }
@@ -357,6 +370,46 @@ bool Cell::startTrackingAt(Point, View*) { return continuous_ || (actionMask_ & 
 bool Cell::continueTracking(Point, Point, View*) { return continuous_ || (actionMask_ & continuousMask); }
 
 void Cell::stopTracking(Point, Point, View*, bool) {}
+
+bool Cell::trackMouse(Event* event, Rect frame, View* view, bool untilMouseUp) {
+    if (!event || !view) return false;
+    Ref<Cell> keep(this);
+    Window* window = view->window();
+    Point last = view->convertPointFromView(event->locationInWindow(), nullptr);
+    Ref<Object> valueBefore = objectValue_;
+    auto sendIfChanged = [&] {
+        if (!continuous_) return;
+        if (valueBefore && objectValue_ && objectValue_->isEqual(valueBefore.get())) return;
+        valueBefore = objectValue_;
+        sendAction(action(), target(), view);
+    };
+    bool tracking = startTrackingAt(last, view);
+    sendIfChanged();
+    for (;;) {
+        Ref<Event> next =
+            window ? window->nextEventMatchingMask(LeftMouseUpMask | LeftMouseDraggedMask | PeriodicMask) : nullptr;
+        if (!next) {
+            stopTracking(last, last, view, false);
+            return false;
+        }
+        Point current = next->type() == EventType::Periodic
+                            ? last
+                            : view->convertPointFromView(next->locationInWindow(), nullptr);
+        bool inside = view->mouseInRect(current, frame);
+        if (next->type() == EventType::LeftMouseUp) {
+            stopTracking(last, current, view, true);
+            sendIfChanged();
+            return untilMouseUp || inside;
+        }
+        if (!untilMouseUp && !inside) {
+            stopTracking(last, current, view, false);
+            return false;
+        }
+        if (tracking) tracking = continueTracking(last, current, view);
+        sendIfChanged();
+        last = current;
+    }
+}
 
 ComparisonResult Cell::compare(Cell* other) const {
     if (!other) return ComparisonResult::Descending;

@@ -5,6 +5,7 @@
 // highlighted, bezeled or bordered, control size, font, alignment, image and
 // its position) and how it edits, and draws itself into a frame of the view
 // it is asked to draw in through the current graphics context.
+#include "appkit/Event.h"
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/MenuItem.h"
@@ -177,6 +178,11 @@ class NS_EXPORT Cell : public Object {
     virtual bool startTrackingAt(Point point, View* view);
     virtual bool continueTracking(Point last, Point current, View* view);
     virtual void stopTracking(Point last, Point stop, View* view, bool mouseIsUp);
+    // The whole tracking loop from a mouse-down in `frame` of `view`: it takes
+    // the window's mouse events until the mouse goes up (answering true) or,
+    // unless `untilMouseUp`, leaves the frame (false). A continuous cell sends
+    // its action as the value changes.
+    virtual bool trackMouse(Event* event, Rect frame, View* view, bool untilMouseUp);
 
     // The order by string value, for sorting cells.
     ComparisonResult compare(Cell* other) const;
@@ -223,7 +229,7 @@ private:
     CellImagePosition imagePosition_ = NoImage;
     Ref<Object> representedObject_;
     Weak<Object> controlView_;
-    unsigned actionMask_ = 1u << 2;  // left mouse up
+    unsigned actionMask_ = LeftMouseUpMask;
 };
 
 } // namespace ns

@@ -12,6 +12,10 @@ enum SliderType : int { LinearSlider = 0, CircularSlider = 1 };
 
 class NS_EXPORT SliderCell : public ActionCell {
     NS_OBJECT(SliderCell, ActionCell)
+    // A slider follows the mouse wherever it goes until it is released.
+    struct Meta : ActionCell::Meta {
+        bool prefersTrackingUntilMouseUp() const override { return true; }
+    };
     static void describeClass(ClassBuilder<SliderCell>& b);
 
     double minValue() const { return minValue_; }

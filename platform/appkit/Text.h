@@ -16,6 +16,7 @@ NS_EXPORT extern const char* const NSTextMovementUserInfoKey;
 
 // How editing ended in a field editor (the platform's codes).
 enum TextMovement : int {
+    IllegalTextMovement = 0,
     OtherTextMovement = 0,
     ReturnTextMovement = 0x10,
     TabTextMovement = 0x11,
