@@ -200,24 +200,24 @@ void TextLayout::draw(cairo_t* cr, Point topLeft, const Shadow* shadow) const {
             double skew = -piece.drawing.obliqueness * piece.drawing.squeeze;
             cairo_matrix_init(&shape, 1, 0, skew, piece.drawing.squeeze, -skew * y0, y0 - piece.drawing.squeeze * y0);
             cairo_transform(cr, &shape);
+            auto* font = ns::dynamicCast<Font>(piece.attributes->objectForKey(NSFontAttributeName));
+            double stroke = piece.drawing.strokeWidth, lineWidth = std::abs(stroke) * (font ? font : defaultFont())->pointSize() / 100;
+            // The outline's outer half may pass the run's ends.
             double reach = 4 * std::max(line.height, 1.0f);
-            cairo_rectangle(cr, x0, y0 - reach, piece.width, 2 * reach);
+            cairo_rectangle(cr, x0 - lineWidth / 2, y0 - reach, piece.width + lineWidth, 2 * reach);
             cairo_clip(cr);
-            double stroke = piece.drawing.strokeWidth;
             if (stroke <= 0) {
                 cairo_move_to(cr, line.origin.x, line.origin.y);
                 pango_cairo_show_layout_line(cr, line.line);
             }
             if (stroke != 0) {
-                auto* font = ns::dynamicCast<Font>(piece.attributes->objectForKey(NSFontAttributeName));
-                double size = (font ? font : defaultFont())->pointSize();
                 cairo_new_path(cr);
                 cairo_move_to(cr, line.origin.x, line.origin.y);
                 pango_cairo_layout_line_path(cr, line.line);
                 Object* color = piece.attributes->objectForKey(NSStrokeColorAttributeName);
                 if (!color) color = piece.attributes->objectForKey(NSForegroundColorAttributeName);
                 setSource(cr, color, {0, 0, 0, 1});
-                cairo_set_line_width(cr, std::abs(stroke) * size / 100);
+                cairo_set_line_width(cr, lineWidth);
                 cairo_stroke(cr);
             }
             cairo_restore(cr);
