@@ -49,8 +49,8 @@ private:
 };
 
 // Attribute values read from an attribute dictionary, 0 when absent.
-double attributeNumber(const Dictionary* attributes, const char* name);
+NS_EXPORT double attributeNumber(const Dictionary* attributes, const char* name);
 // How far expansion stretches glyphs horizontally (1: not at all).
-double expansionScale(const Dictionary* attributes);
+NS_EXPORT double expansionScale(const Dictionary* attributes);
 
 } // namespace ns
