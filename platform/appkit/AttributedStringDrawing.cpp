@@ -4,6 +4,7 @@
 #include "appkit/AttributedString.h"
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Shadow.h"
 #include "appkit/TextLayout.h"
 
 #include <cairo.h>
@@ -14,6 +15,27 @@ namespace {
 std::string fontText(const AttributedString* text) {
     Font* font = text->length() ? ns::dynamicCast<Font>(text->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
     return (font ? font : TextLayout::defaultFont())->description();
+}
+
+// The runs without a shadow, then those of each shadow under it, so that
+// a shadow falls only where its runs are.
+void paintLayout(GraphicsContext* context, const TextLayout& layout, Point topLeft, const Rect* clip) {
+    auto paintRuns = [&](const Shadow* shadow) {
+        context->paint([&](cairo_t* cr) {
+            if (clip) {
+                cairo_rectangle(cr, clip->origin.x, clip->origin.y, clip->size.width, clip->size.height);
+                cairo_clip(cr);
+            }
+            layout.draw(cr, topLeft, shadow);
+        });
+    };
+    paintRuns(nullptr);
+    for (Shadow* shadow : layout.shadows()) {
+        context->saveState();
+        context->setShadow(ShadowState{shadow->shadowOffset(), shadow->shadowBlurRadius(), shadow->shadowColor()->rgba()});
+        paintRuns(shadow);
+        context->restoreState();
+    }
 }
 } // namespace
 
@@ -40,7 +62,7 @@ void AttributedString::drawAtPoint(Point point) const {
     TextLayout layout(this, 0);
     bool up = TextLayout::userSpacePointsUp(context->graphicsPort());
     Point topLeft = up ? Point{point.x, point.y + layout.size().height} : point;
-    context->paint([&](cairo_t* cr) { layout.draw(cr, topLeft); });
+    paintLayout(context, layout, topLeft, nullptr);
 }
 
 void AttributedString::drawInRect(Rect rect) const {
@@ -50,11 +72,7 @@ void AttributedString::drawInRect(Rect rect) const {
     TextLayout layout(this, rect.size.width, rect.size.height);
     bool up = TextLayout::userSpacePointsUp(context->graphicsPort());
     Point topLeft = up ? Point{rect.origin.x, MaxY(rect)} : rect.origin;
-    context->paint([&](cairo_t* cr) {
-        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-        cairo_clip(cr);
-        layout.draw(cr, topLeft);
-    });
+    paintLayout(context, layout, topLeft, &rect);
 }
 
 } // namespace ns

@@ -4,6 +4,7 @@
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/TextContainer.h"
+#include "appkit/ParagraphLayout.h"
 #include "appkit/TextLayout.h"
 #include "appkit/TextStorage.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -142,7 +143,7 @@ void LayoutManager::ensureLayout() const {
         float containerWidth = containers_.front()->containerSize().width;
         if (containerWidth < TextContainer::unlimited / 2) width = std::max(containerWidth - 2 * padding(), 1.0f);
     }
-    layout_ = std::make_unique<TextLayout>(laidOut.get(), width);
+    layout_ = std::make_unique<ParagraphLayout>(laidOut.get(), width);
     PangoLayout* pango = layout_->pangoLayout();
     if (showsInvisibles_ || showsControls_) {
         int flags = (showsInvisibles_ ? PANGO_SHOW_SPACES | PANGO_SHOW_LINE_BREAKS : 0) |

@@ -8,7 +8,7 @@
 // character ranges are the same; ligatures and composed characters do not
 // change indexes. All the text is laid out in the first container (no text
 // flows on into later ones), in one pango layout whose paragraph settings
-// come from the first character's paragraph style (see TextLayout).
+// come from the first character's paragraph style (see ParagraphLayout).
 // Container coordinates run from the top left, y down, as in the flipped
 // text view that shows them.
 #include "appkit/MutableAttributedString.h"
@@ -22,7 +22,7 @@ namespace ns {
 
 class TextContainer;
 class TextIndex;
-class TextLayout;
+class ParagraphLayout;
 class TextStorage;
 
 class NS_EXPORT LayoutManager : public Object {
@@ -117,7 +117,7 @@ private:
 
     // The laid-out text, rebuilt on first use after a change.
     mutable Ref<MutableAttributedString> display_; // the text with the temporary attributes
-    mutable std::unique_ptr<TextLayout> layout_;
+    mutable std::unique_ptr<ParagraphLayout> layout_;
     mutable std::string utf8_;
     mutable std::unique_ptr<TextIndex> index_;
     mutable std::vector<Line> lines_;

@@ -25,6 +25,12 @@ class NS_EXPORT Shadow : public Object {
     void set() const;
 
     Ref<Object> copy() const override { return make<Shadow>(*this); }
+    // Keyed archives: "NSShadowHoriz", "NSShadowVert", "NSShadowBlurRadius"
+    // and "NSShadowColor" (left out while the colour is the default).
+    // Sequential archives: the offset and radius as floats, then the colour.
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(Coder* coder) const override;
+    Ref<Object> initWithCoder(Coder* coder) override;
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
 

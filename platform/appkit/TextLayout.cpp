@@ -3,11 +3,11 @@
 #include "appkit/AttributeNames.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
-#include "appkit/FontCatalog.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/ParagraphLayout.h"
 #include "appkit/ParagraphStyle.h"
+#include "appkit/Shadow.h"
 #include "foundation/text/TextIndex.h"
-#include "foundation/values/Number.h"
 
 #include <pango/pangocairo.h>
 
@@ -18,135 +18,51 @@ namespace ns {
 
 namespace {
 
-guint16 channel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535.0)); }
+float points(int pangoUnits) { return static_cast<float>(pangoUnits) / PANGO_SCALE; }
 
-void insert(PangoAttrList* list, PangoAttribute* attribute, ByteRange bytes) {
-    attribute->start_index = static_cast<guint>(bytes.location);
-    attribute->end_index = static_cast<guint>(bytes.end());
-    pango_attr_list_insert(list, attribute);
+// The paragraphs' ranges, separators left out; text that ends with a
+// separator ends with an empty paragraph, as it shows an empty last line.
+std::vector<Range> paragraphRanges(const AttributedString* text) {
+    std::string utf8 = text ? text->string() : std::string();
+    TextIndex index(utf8);
+    std::vector<Range> ranges;
+    std::size_t start = 0;
+    auto add = [&](std::size_t end) { ranges.push_back(index.rangeOfByteRange({start, end - start})); };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\n' || utf8[i] == '\r') {
+            add(i);
+            if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+            start = i + 1;
+        } else if (utf8.compare(i, 3, "\xE2\x80\xA9") == 0) { // paragraph separator
+            add(i);
+            start = i + 3;
+            i += 2;
+        }
+    }
+    add(utf8.size());
+    return ranges;
 }
 
-void insertColor(PangoAttrList* list, Object* value, ByteRange bytes,
-                 PangoAttribute* (*make)(guint16, guint16, guint16),
-                 PangoAttribute* (*makeAlpha)(guint16)) {
+Rect unionOf(Rect a, Rect b) {
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    float x = std::min(a.origin.x, b.origin.x), y = std::min(a.origin.y, b.origin.y);
+    return {{x, y}, {std::max(MaxX(a), MaxX(b)) - x, std::max(MaxY(a), MaxY(b)) - y}};
+}
+
+bool sameShadow(const Object* a, const Shadow* b) { return a == b || (a && b && b->isEqual(a)); }
+
+struct RunDrawing {
+    double strokeWidth = 0;         // percent of the point size; > 0 strokes only
+    double obliqueness = 0;         // skew: x moves by this much per unit of height
+    double squeeze = 1;             // vertical undoing of the expansion the layout set
+    bool special() const { return strokeWidth != 0 || obliqueness != 0 || squeeze != 1; }
+};
+
+void setSource(cairo_t* cr, Object* value, RGBA fallback) {
     auto* color = ns::dynamicCast<Color>(value);
-    if (!color) return;
-    RGBA rgba = color->rgba();
-    insert(list, make(channel(rgba.red), channel(rgba.green), channel(rgba.blue)), bytes);
-    if (rgba.alpha < 1 && makeAlpha) insert(list, makeAlpha(channel(rgba.alpha)), bytes);
-}
-
-double numberOf(Object* value) {
-    auto* number = ns::dynamicCast<Number>(value);
-    return number ? number->doubleValue() : 0;
-}
-
-// One run's attributes as pango attributes over its bytes.
-void addRunAttributes(PangoAttrList* list, const Dictionary* attributes, ByteRange bytes) {
-    auto* font = ns::dynamicCast<Font>(attributes->objectForKey(NSFontAttributeName));
-    if (!font) font = TextLayout::defaultFont();
-    insert(list, pango_attr_font_desc_new(font->pangoDescription()), bytes);
-
-    insertColor(list, attributes->objectForKey(NSForegroundColorAttributeName), bytes, pango_attr_foreground_new,
-                pango_attr_foreground_alpha_new);
-    insertColor(list, attributes->objectForKey(NSBackgroundColorAttributeName), bytes, pango_attr_background_new,
-                pango_attr_background_alpha_new);
-
-    if (Object* underline = attributes->objectForKey(NSUnderlineStyleAttributeName)) {
-        auto style = static_cast<int>(numberOf(underline)) & 0xff;
-        if (style != 0) {
-            insert(list, pango_attr_underline_new(style == static_cast<int>(UnderlineStyle::Double) ? PANGO_UNDERLINE_DOUBLE
-                                                                                                    : PANGO_UNDERLINE_SINGLE),
-                   bytes);
-            insertColor(list, attributes->objectForKey(NSUnderlineColorAttributeName), bytes,
-                        pango_attr_underline_color_new, nullptr);
-        }
-    }
-    if (static_cast<int>(numberOf(attributes->objectForKey(NSStrikethroughStyleAttributeName))) != 0) {
-        insert(list, pango_attr_strikethrough_new(TRUE), bytes);
-        insertColor(list, attributes->objectForKey(NSStrikethroughColorAttributeName), bytes,
-                    pango_attr_strikethrough_color_new, nullptr);
-    }
-    if (double kern = numberOf(attributes->objectForKey(NSKernAttributeName)); kern != 0)
-        insert(list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(kern * PANGO_SCALE))), bytes);
-    if (Object* ligature = attributes->objectForKey(NSLigatureAttributeName); ligature && numberOf(ligature) == 0)
-        insert(list, pango_attr_font_features_new("liga=0, clig=0"), bytes);
-
-    // Superscript levels raise (or lower) by a third of the font size each
-    // and set smaller; a baseline offset adds to that.
-    double rise = numberOf(attributes->objectForKey(NSBaselineOffsetAttributeName));
-    if (int levels = static_cast<int>(numberOf(attributes->objectForKey(NSSuperscriptAttributeName))); levels != 0) {
-        rise += levels * font->pointSize() / 3.0;
-        insert(list, pango_attr_scale_new(0.75), bytes);
-    }
-    if (rise != 0) insert(list, pango_attr_rise_new(static_cast<int>(std::lround(rise * PANGO_SCALE))), bytes);
-}
-
-PangoAlignment alignmentOf(TextAlignment alignment, bool& justify) {
-    justify = alignment == TextAlignment::Justified;
-    switch (alignment) {
-    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
-    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
-    default: return PANGO_ALIGN_LEFT;
-    }
-}
-
-void applyParagraphStyle(PangoLayout* layout, const ParagraphStyle* style, float width, float height,
-                         bool truncateLastLine, float& indent) {
-    bool justify = false;
-    pango_layout_set_alignment(layout, alignmentOf(style->alignment(), justify));
-    pango_layout_set_justify(layout, justify);
-    if (style->baseWritingDirection() == WritingDirection::RightToLeft) pango_layout_set_auto_dir(layout, FALSE);
-
-    indent = style->headIndent();
-    float lineWidth = width;
-    if (width > 0) {
-        float tail = style->tailIndent();
-        lineWidth = (tail > 0 ? tail : width + tail) - indent;
-        lineWidth = std::max(lineWidth, 1.0f);
-    }
-    LineBreakMode mode = style->lineBreakMode();
-    bool wraps = mode == LineBreakMode::WordWrapping || mode == LineBreakMode::CharWrapping;
-    if (lineWidth > 0 && (wraps || mode != LineBreakMode::Clipping))
-        pango_layout_set_width(layout, static_cast<int>(lineWidth * PANGO_SCALE));
-    pango_layout_set_wrap(layout, mode == LineBreakMode::CharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
-    switch (mode) {
-    case LineBreakMode::TruncatingHead: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_START); break;
-    case LineBreakMode::TruncatingMiddle: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_MIDDLE); break;
-    case LineBreakMode::TruncatingTail: pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END); break;
-    default:
-        if (truncateLastLine && lineWidth > 0) pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        break;
-    }
-    if (!wraps && lineWidth > 0) pango_layout_set_height(layout, -1); // one line per paragraph
-    else if (truncateLastLine && height > 0) pango_layout_set_height(layout, static_cast<int>(height * PANGO_SCALE));
-    if (mode == LineBreakMode::Clipping) pango_layout_set_width(layout, -1);
-
-    pango_layout_set_indent(layout, static_cast<int>((style->firstLineHeadIndent() - indent) * PANGO_SCALE));
-    pango_layout_set_spacing(layout, static_cast<int>(style->lineSpacing() * PANGO_SCALE));
-
-    const auto& tabs = style->tabStops();
-    if (!tabs.empty() || style->defaultTabInterval() > 0) {
-        PangoTabArray* array = pango_tab_array_new(0, FALSE);
-        int count = 0;
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            // Lines start at the head indent; tabs before it are passed.
-            if (tabs[i]->location() < indent) continue;
-            PangoTabAlign align = PANGO_TAB_LEFT;
-#if PANGO_VERSION_CHECK(1, 50, 0)
-            switch (tabs[i]->tabStopType()) {
-            case TextTabType::Right: align = PANGO_TAB_RIGHT; break;
-            case TextTabType::Center: align = PANGO_TAB_CENTER; break;
-            case TextTabType::Decimal: align = PANGO_TAB_DECIMAL; break;
-            case TextTabType::Left: break;
-            }
-#endif
-            pango_tab_array_set_tab(array, count++, align,
-                                    static_cast<int>(std::lround((tabs[i]->location() - indent) * PANGO_SCALE)));
-        }
-        pango_layout_set_tabs(layout, array);
-        pango_tab_array_free(array);
-    }
+    RGBA c = color ? color->rgba() : fallback;
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
 } // namespace
@@ -156,43 +72,85 @@ Font* TextLayout::defaultFont() {
     return font;
 }
 
-TextLayout::TextLayout(const AttributedString* text, float width, float height, bool truncateLastLine) {
-    layout_ = pango_layout_new(FontCatalog::shared().context());
-    std::string utf8 = text ? text->string() : std::string();
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
-    pango_layout_set_font_description(layout_, defaultFont()->pangoDescription());
+TextLayout::TextLayout(const AttributedString* text, float width, float height, bool truncateLastLine)
+    : text_(const_cast<AttributedString*>(text)) {
+    float y = 0;
+    std::vector<Range> ranges = paragraphRanges(text);
+    const ParagraphStyle* previous = nullptr;
+    for (std::size_t p = 0; p < ranges.size(); ++p) {
+        Range range = ranges[p];
+        const ParagraphStyle* style = nullptr;
+        if (text && text->length() > 0)
+            style = ns::dynamicCast<ParagraphStyle>(text->attributeAtIndex(
+                NSParagraphStyleAttributeName, std::min<std::size_t>(range.location, text->length() - 1)));
+        if (!style) style = ParagraphStyle::defaultParagraphStyle();
+        if (p > 0) y += previous->paragraphSpacing() + style->paragraphSpacingBefore();
+        float remaining = height - y;
+        if (truncateLastLine && height > 0 && p > 0 && remaining < 1) break;
+        paragraphs_.push_back(
+            std::make_unique<ParagraphLayout>(text, range, style, width, truncateLastLine ? remaining : 0, truncateLastLine));
+        const ParagraphLayout& paragraph = *paragraphs_.back();
 
-    const ParagraphStyle* style = ParagraphStyle::defaultParagraphStyle();
-    PangoAttrList* list = pango_attr_list_new();
-    if (text && text->length() > 0) {
-        TextIndex index(utf8);
-        for (const AttributedString::Run& run : text->attributeRuns())
-            addRunAttributes(list, run.attributes, index.byteRangeOfRange(run.range));
-        if (auto* first = ns::dynamicCast<ParagraphStyle>(text->attributeAtIndex(NSParagraphStyleAttributeName, 0)))
-            style = first;
+        PangoLayoutIter* iter = pango_layout_get_iter(paragraph.pangoLayout());
+        bool first = true;
+        do {
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            PangoRectangle placed{}, own{}, ink{};
+            pango_layout_iter_get_line_extents(iter, nullptr, &placed);
+            pango_layout_line_get_extents(line, &ink, &own);
+            float ascent = points(pango_layout_iter_get_baseline(iter) - placed.y);
+            float natural = points(placed.height), descent = natural - ascent;
+            float lineHeight = natural;
+            if (style->lineHeightMultiple() > 0) lineHeight *= style->lineHeightMultiple();
+            if (style->minimumLineHeight() > 0) lineHeight = std::max(lineHeight, style->minimumLineHeight());
+            if (style->maximumLineHeight() > 0) lineHeight = std::min(lineHeight, style->maximumLineHeight());
+            if (!first) y += style->lineSpacing();
+            first = false;
+            Line placedLine{&paragraph, line, {paragraph.indent() + points(placed.x - own.x), y + lineHeight - descent},
+                            y, lineHeight};
+            lines_.push_back(placedLine);
+            y += lineHeight;
+
+            // The platform's kern follows every letter, the line's last too;
+            // pango's letter spacing falls only between them.
+            float right = placedLine.origin.x + points(own.x + own.width);
+            if (line->length > 0 && text) {
+                const char* chars = pango_layout_get_text(paragraph.pangoLayout());
+                int last = line->start_index + line->length - 1;
+                while (last > line->start_index && (chars[last] & 0xC0) == 0x80) --last;
+                right += static_cast<float>(attributeNumber(attributesOfRun(paragraph, last), NSKernAttributeName));
+            }
+            size_.width = std::max(size_.width, right);
+            ink_ = unionOf(ink_, {{placedLine.origin.x + points(ink.x), placedLine.origin.y + points(ink.y)},
+                                  {points(ink.width), points(ink.height)}});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        // The next paragraph's first line keeps the line spacing of this one's last.
+        y += style->lineSpacing();
+        previous = style;
     }
-    pango_layout_set_attributes(layout_, list);
-    pango_attr_list_unref(list);
-    applyParagraphStyle(layout_, style, width, height, truncateLastLine, indent_);
+    if (previous) y -= previous->lineSpacing();
+    size_.height = y;
 }
 
-TextLayout::~TextLayout() { g_object_unref(layout_); }
+TextLayout::~TextLayout() = default;
 
-Size TextLayout::size() const {
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout_, nullptr, &logical);
-    return {static_cast<float>(logical.x + logical.width) / PANGO_SCALE + indent_,
-            static_cast<float>(logical.height) / PANGO_SCALE};
+Dictionary* TextLayout::attributesOfRun(const ParagraphLayout& paragraph, int byteInParagraph) const {
+    std::string_view chars = pango_layout_get_text(paragraph.pangoLayout());
+    std::size_t index = paragraph.start() + TextIndex(chars.substr(0, static_cast<std::size_t>(byteInParagraph))).length();
+    return text_->attributesAtIndex(std::min<std::size_t>(index, text_->length() - 1));
 }
 
-Rect TextLayout::inkRect() const {
-    PangoRectangle ink{};
-    pango_layout_get_extents(layout_, &ink, nullptr);
-    return {{static_cast<float>(ink.x) / PANGO_SCALE + indent_, static_cast<float>(ink.y) / PANGO_SCALE},
-            {static_cast<float>(ink.width) / PANGO_SCALE, static_cast<float>(ink.height) / PANGO_SCALE}};
+std::vector<Shadow*> TextLayout::shadows() const {
+    std::vector<Shadow*> found;
+    if (!text_) return found;
+    for (const AttributedString::Run& run : text_->attributeRuns()) {
+        auto* shadow = ns::dynamicCast<Shadow>(run.attributes->objectForKey(NSShadowAttributeName));
+        if (shadow && std::none_of(found.begin(), found.end(), [&](Shadow* s) { return s->isEqual(shadow); }))
+            found.push_back(shadow);
+    }
+    return found;
 }
-
-float TextLayout::baseline() const { return static_cast<float>(pango_layout_get_baseline(layout_)) / PANGO_SCALE; }
 
 bool TextLayout::userSpacePointsUp(cairo_t* cr) {
     // Device space points down; a transform that reverses orientation makes
@@ -202,15 +160,69 @@ bool TextLayout::userSpacePointsUp(cairo_t* cr) {
     return ctm.xx * ctm.yy - ctm.xy * ctm.yx < 0;
 }
 
-void TextLayout::draw(cairo_t* cr, Point topLeft) const {
+void TextLayout::draw(cairo_t* cr, Point topLeft, const Shadow* shadow) const {
+    if (!text_ || text_->length() == 0) return;
     cairo_save(cr);
-    bool up = userSpacePointsUp(cr);
-    cairo_translate(cr, topLeft.x + indent_, topLeft.y);
+    cairo_translate(cr, topLeft.x, topLeft.y);
     // The text's lines run downwards; turn them back in a user space that points up.
-    if (up) cairo_scale(cr, 1, -1);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, layout_);
+    if (userSpacePointsUp(cr)) cairo_scale(cr, 1, -1);
+    for (const Line& line : lines_) {
+        // Each run by itself when some runs are left out or drawn specially;
+        // otherwise the whole line at once.
+        struct Piece { double x, width; Dictionary* attributes; RunDrawing drawing; bool shown; };
+        std::vector<Piece> pieces;
+        bool whole = true;
+        double x = 0;
+        for (GSList* item = line.line->runs; item; item = item->next) {
+            auto* run = static_cast<PangoGlyphItem*>(item->data);
+            double width = points(pango_glyph_string_get_width(run->glyphs));
+            Dictionary* attributes = attributesOfRun(*line.paragraph, run->item->offset);
+            RunDrawing drawing{attributeNumber(attributes, NSStrokeWidthAttributeName),
+                               attributeNumber(attributes, NSObliquenessAttributeName),
+                               1 / expansionScale(attributes)};
+            bool shown = sameShadow(attributes->objectForKey(NSShadowAttributeName), shadow);
+            whole = whole && shown && !drawing.special();
+            pieces.push_back({x, width, attributes, drawing, shown});
+            x += width;
+        }
+        if (whole) {
+            cairo_move_to(cr, line.origin.x, line.origin.y);
+            pango_cairo_show_layout_line(cr, line.line);
+            continue;
+        }
+        for (const Piece& piece : pieces) {
+            if (!piece.shown) continue;
+            cairo_save(cr);
+            double x0 = line.origin.x + piece.x, y0 = line.origin.y;
+            // Skew and squeeze about the run's start on the baseline, then
+            // keep to the run's own slanted box.
+            cairo_matrix_t shape;
+            double skew = -piece.drawing.obliqueness * piece.drawing.squeeze;
+            cairo_matrix_init(&shape, 1, 0, skew, piece.drawing.squeeze, -skew * y0, y0 - piece.drawing.squeeze * y0);
+            cairo_transform(cr, &shape);
+            auto* font = ns::dynamicCast<Font>(piece.attributes->objectForKey(NSFontAttributeName));
+            double stroke = piece.drawing.strokeWidth, lineWidth = std::abs(stroke) * (font ? font : defaultFont())->pointSize() / 100;
+            // The outline's outer half may pass the run's ends.
+            double reach = 4 * std::max(line.height, 1.0f);
+            cairo_rectangle(cr, x0 - lineWidth / 2, y0 - reach, piece.width + lineWidth, 2 * reach);
+            cairo_clip(cr);
+            if (stroke <= 0) {
+                cairo_move_to(cr, line.origin.x, line.origin.y);
+                pango_cairo_show_layout_line(cr, line.line);
+            }
+            if (stroke != 0) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, line.origin.x, line.origin.y);
+                pango_cairo_layout_line_path(cr, line.line);
+                Object* color = piece.attributes->objectForKey(NSStrokeColorAttributeName);
+                if (!color) color = piece.attributes->objectForKey(NSForegroundColorAttributeName);
+                setSource(cr, color, {0, 0, 0, 1});
+                cairo_set_line_width(cr, lineWidth);
+                cairo_stroke(cr);
+            }
+            cairo_restore(cr);
+        }
+    }
     cairo_restore(cr);
 }
 

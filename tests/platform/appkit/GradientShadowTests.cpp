@@ -3,6 +3,14 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "appkit/Shadow.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/archives/Unarchiver.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +107,38 @@ TEST(Shadow, CoversTheShapeAndBlurOnlyButFallsIntoTheClip) {
     EXPECT_EQ(context->pixelAt(35, 20)[3], 0);                // nothing between the shadows
     EXPECT_GT(context->pixelAt(54, 28)[3], 100);              // the small shape's shadow
     EXPECT_EQ(context->pixelAt(42, 28), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+}
+
+TEST(Shadow, ArchivesRoundTripInBothForms) {
+    auto shadow = ns::make<ns::Shadow>();
+    shadow->setShadowOffset({3.5, -2});
+    shadow->setShadowBlurRadius(4);
+    shadow->setShadowColor(ns::Color::colorWithCalibratedRed(0, 0, 1, 0.5).get());
+    auto plain = ns::make<ns::Shadow>(); // the default colour stays the default
+    for (const auto& original : {shadow, plain}) {
+        auto keyed = ns::KeyedArchiver::archivedDataWithRootObject(original.get());
+        auto back = ns::dynamicCast<ns::Shadow>(ns::KeyedUnarchiver::unarchiveObjectWithData(keyed.get()));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->isEqual(original.get()));
+        for (auto order : {ns::Archiver::ByteOrder::LittleEndian, ns::Archiver::ByteOrder::BigEndian}) {
+            auto sequential = ns::Archiver::archivedDataWithRootObject(original.get(), order);
+            auto again = ns::dynamicCast<ns::Shadow>(ns::Unarchiver::unarchiveObjectWithData(sequential.get()));
+            ASSERT_TRUE(again);
+            EXPECT_TRUE(again->isEqual(original.get()));
+        }
+    }
+
+    // The keyed form carries the platform's keys.
+    auto keyed = ns::KeyedArchiver::archivedDataWithRootObject(shadow.get());
+    auto plist = ns::PropertyListSerialization::propertyListWithData({keyed->bytes(), keyed->length()});
+    auto* objects = dynamic_cast<ns::Array*>(dynamic_cast<ns::Dictionary*>(plist.get())->objectForKey("$objects"));
+    ns::Dictionary* entry = nullptr;
+    for (std::size_t i = 0; i < objects->count(); ++i)
+        if (auto* d = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(i)); d && d->objectForKey("NSShadowHoriz"))
+            entry = d;
+    ASSERT_TRUE(entry);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowHoriz")), 3.5);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowVert")), -2);
+    EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowBlurRadius")), 4);
+    EXPECT_TRUE(entry->objectForKey("NSShadowColor"));
 }

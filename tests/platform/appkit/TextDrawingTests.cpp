@@ -38,7 +38,7 @@ TEST(TextDrawing, SizesComeFromTheFontsMetrics) {
 
     auto kerned = ns::MutableAttributedString::with("Hello", fontAttributes(12).get());
     kerned->addAttribute(ns::NSKernAttributeName, ns::Number::withInt(2).get(), {0, 5});
-    EXPECT_NEAR(kerned->size().width, size.width + 4 * 2, 1e-2); // between the letters
+    EXPECT_NEAR(kerned->size().width, size.width + 5 * 2, 1e-2); // after every letter, the last too
 
     // Without the line fragment origin the rectangle sits around the baseline.
     ns::Rect single = kerned->boundingRectWithSize({1000, 1000}, 0);
