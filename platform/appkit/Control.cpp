@@ -389,11 +389,11 @@ void Control::textDidEndEditing(Object* notification) {
     Ref<Control> keep(this);
     int movement = OtherTextMovement;
     if (auto* note = dynamicCast<Notification>(notification); note && note->userInfo())
-        if (Object* value = note->userInfo()->objectForKey("NSTextMovement")) movement = fromObject<int>(value);
+        if (Object* value = note->userInfo()->objectForKey(NSTextMovementUserInfoKey)) movement = fromObject<int>(value);
     Ref<Cell> cell(editedCell_.get());
     endEditingOf(editor, movement != CancelTextMovement);
     auto info = editorInfo(editor);
-    info->setObjectForKey(Number::withInt(movement).get(), "NSTextMovement");
+    info->setObjectForKey(Number::withInt(movement).get(), NSTextMovementUserInfoKey);
     notifyTextDelegate(NSControlTextDidEndEditingNotification, "controlTextDidEndEditing:", info.get());
     if (cell && (movement == ReturnTextMovement || cell->sendsActionOnEndEditing()))
         sendActionTo(cell->action(), cell->target());

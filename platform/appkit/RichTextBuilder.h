@@ -17,7 +17,7 @@ namespace ns {
 
 
 
-struct RichTextStyle {
+struct NS_EXPORT RichTextStyle {
     std::string family;  // empty: the user font
     float size = 12;
     bool bold = false;
@@ -28,7 +28,7 @@ struct RichTextStyle {
     friend bool operator==(const RichTextStyle&, const RichTextStyle&) = default;
 };
 
-class RichTextBuilder {
+class NS_EXPORT RichTextBuilder {
 public:
     RichTextBuilder();
     // Appends UTF-8 text in the given style.
