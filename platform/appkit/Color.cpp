@@ -466,18 +466,25 @@ void Color::set() const {
     setStroke();
 }
 
+// A pattern colour's image tiled as a cairo pattern; nil when it has no pixels
+// (it then draws as its mid-grey stand-in).
+static cairo_pattern_t* newTiledPattern(Image* image) {
+    BitmapImageRep* rep = image ? image->bestRepresentation() : nullptr;
+    if (!rep || rep->pixelsWide() <= 0 || rep->pixelsHigh() <= 0) return nullptr;
+    cairo_surface_t* surface = rep->newCairoSurface();
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_surface_destroy(surface);
+    return pattern;
+}
+
 void Color::setFill() const {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSColor setFill: no current graphics context");
     if (space_ == Space::Pattern) {
-        BitmapImageRep* rep = pattern_->bestRepresentation();
-        if (rep && rep->pixelsWide() > 0 && rep->pixelsHigh() > 0) {
-            cairo_surface_t* surface = rep->newCairoSurface();
-            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        if (cairo_pattern_t* pattern = newTiledPattern(pattern_.get())) {
             context->setFillPattern(pattern, description());
             cairo_pattern_destroy(pattern);
-            cairo_surface_destroy(surface);
             return;
         }
     }
@@ -487,6 +494,13 @@ void Color::setFill() const {
 void Color::setStroke() const {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSColor setStroke: no current graphics context");
+    if (space_ == Space::Pattern) {
+        if (cairo_pattern_t* pattern = newTiledPattern(pattern_.get())) {
+            context->setStrokePattern(pattern, description());
+            cairo_pattern_destroy(pattern);
+            return;
+        }
+    }
     context->setStrokeColor(rgba(), this);
 }
 

@@ -234,7 +234,8 @@ void GraphicsContext::restoreGraphicsState() {
 void GraphicsContext::saveState() {
     cairo_save(cr_);
     State copy = state();
-    if (copy.fillPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(copy.fillPattern));
+    for (void* pattern : {copy.fillPattern, copy.strokePattern})
+        if (pattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(pattern));
     states_.push_back(std::move(copy));
     if (logging_) logOperation("saveGraphicsState", {});
 }
@@ -248,9 +249,14 @@ void GraphicsContext::restoreState() {
     if (logging_) logOperation("restoreGraphicsState", {});
 }
 
+void GraphicsContext::releasePattern(void*& pattern) {
+    if (pattern) cairo_pattern_destroy(static_cast<cairo_pattern_t*>(pattern));
+    pattern = nullptr;
+}
+
 void GraphicsContext::releasePatterns(State& s) {
-    if (s.fillPattern) cairo_pattern_destroy(static_cast<cairo_pattern_t*>(s.fillPattern));
-    s.fillPattern = nullptr;
+    releasePattern(s.fillPattern);
+    releasePattern(s.strokePattern);
 }
 
 void GraphicsContext::setCompositingOperation(CompositingOperation operation) {
@@ -275,13 +281,14 @@ void GraphicsContext::setShouldAntialias(bool flag) {
 }
 
 void GraphicsContext::setFillColor(RGBA color, std::string description) {
-    releasePatterns(state());
+    releasePattern(state().fillPattern);
     state().fill = color;
     state().fillName = std::move(description);
     state().fillDescriber = nullptr;
 }
 
 void GraphicsContext::setStrokeColor(RGBA color, std::string description) {
+    releasePattern(state().strokePattern);
     state().stroke = color;
     state().strokeName = std::move(description);
     state().strokeDescriber = nullptr;
@@ -305,8 +312,16 @@ std::string GraphicsContext::strokeColorDescription() const {
     return state().strokeDescriber ? state().strokeDescriber->description() : state().strokeName;
 }
 
+void GraphicsContext::setStrokePattern(void* cairoPattern, std::string description) {
+    releasePattern(state().strokePattern);
+    if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
+    state().strokePattern = cairoPattern;
+    state().strokeName = std::move(description);
+    state().strokeDescriber = nullptr;
+}
+
 void GraphicsContext::setFillPattern(void* cairoPattern, std::string description) {
-    releasePatterns(state());
+    releasePattern(state().fillPattern);
     if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
     state().fillPattern = cairoPattern;
     state().fillName = std::move(description);
@@ -457,7 +472,8 @@ void GraphicsContext::strokeShape(const PathBuilder& shape) {
             });
         }
         cairo_save(cr_);
-        setSource(cr_, state().stroke);
+        if (state().strokePattern) cairo_set_source(cr_, static_cast<cairo_pattern_t*>(state().strokePattern));
+        else setSource(cr_, state().stroke);
         applyOperation({});
         stroke(cr_);
         cairo_restore(cr_);

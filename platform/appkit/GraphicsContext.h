@@ -163,9 +163,11 @@ class NS_EXPORT GraphicsContext : public Object {
     RGBA strokeColor() const { return state().stroke; }
     std::string fillColorDescription() const;
     std::string strokeColorDescription() const;
-    // A cairo pattern used for fills instead of the fill colour until the next
-    // setFillColor (pattern colours); referenced.
+    // A cairo pattern used for fills (strokes) instead of the fill (stroke)
+    // colour until the next setFillColor (setStrokeColor): pattern colours;
+    // referenced.
     void setFillPattern(void* cairoPattern, std::string description);
+    void setStrokePattern(void* cairoPattern, std::string description);
 
     void setShadow(std::optional<ShadowState> shadow) { state().shadow = std::move(shadow); }
     const std::optional<ShadowState>& shadow() const { return state().shadow; }
@@ -221,6 +223,7 @@ private:
         Ref<Object> fillDescriber;
         Ref<Object> strokeDescriber;
         void* fillPattern = nullptr;
+        void* strokePattern = nullptr;
         CompositingOperation operation = CompositeSourceOver;
         ImageInterpolation interpolation = ImageInterpolationDefault;
         bool antialias = true;
@@ -237,6 +240,7 @@ private:
     void drawShadow(const Painter& maskPainter);
     void drawFocusRing(const PathBuilder& shape);
     void releasePatterns(State& s);
+    static void releasePattern(void*& pattern);
 
     Kind kind_;
     cairo_surface_t* surface_ = nullptr;

@@ -1,4 +1,7 @@
+#include "appkit/BezierPath.h"
+#include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
 #include "foundation/files/SystemFolders.h"
 #include "foundation/runtime/Exception.h"
 
@@ -207,4 +210,21 @@ TEST(GraphicsContext, FocusRingStyleLastsUntilRestore) {
     for (const auto& op : context->operationLog()) names.push_back(op.name);
     EXPECT_EQ(names, (std::vector<std::string>{"saveGraphicsState", "fillRect", "focusRing", "restoreGraphicsState",
                                                "fillRect"}));
+}
+
+TEST(GraphicsContext, PatternColoursStrokeWithTheirImageUntilAColourIsSet) {
+    auto tile = ns::make<ns::Image>(ns::Size{2, 2});
+    tile->lockFocus();
+    ns::Color::redColor()->set();
+    ns::RectFill(ns::MakeRect(0, 0, 2, 2));
+    tile->unlockFocus();
+    auto context = focusedImage(20, 20);
+    auto line = ns::BezierPath::bezierPathWithRect(ns::MakeRect(4, 4, 12, 12));
+    line->setLineWidth(2);
+    ns::Color::colorWithPatternImage(tile.get())->setStroke();
+    line->stroke();
+    EXPECT_EQ(context->pixelAt(4, 10), (Pixel{255, 0, 0, 255}));
+    ns::Color::blueColor()->setStroke();
+    line->stroke();
+    EXPECT_EQ(context->pixelAt(4, 10), (Pixel{0, 0, 255, 255}));
 }
