@@ -478,30 +478,24 @@ static cairo_pattern_t* newTiledPattern(Image* image) {
     return pattern;
 }
 
-void Color::setFill() const {
-    GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context) raise(NSInternalInconsistencyException, "NSColor setFill: no current graphics context");
-    if (space_ == Space::Pattern) {
-        if (cairo_pattern_t* pattern = newTiledPattern(pattern_.get())) {
-            context->setFillPattern(pattern, description());
-            cairo_pattern_destroy(pattern);
-            return;
-        }
-    }
-    context->setFillColor(rgba(), this);
-}
+void Color::setFill() const { setOnContext(true); }
 
-void Color::setStroke() const {
+void Color::setStroke() const { setOnContext(false); }
+
+void Color::setOnContext(bool fill) const {
     GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context) raise(NSInternalInconsistencyException, "NSColor setStroke: no current graphics context");
+    if (!context)
+        raise(NSInternalInconsistencyException, "NSColor %s: no current graphics context", fill ? "setFill" : "setStroke");
     if (space_ == Space::Pattern) {
         if (cairo_pattern_t* pattern = newTiledPattern(pattern_.get())) {
-            context->setStrokePattern(pattern, description());
+            if (fill) context->setFillPattern(pattern, description());
+            else context->setStrokePattern(pattern, description());
             cairo_pattern_destroy(pattern);
             return;
         }
     }
-    context->setStrokeColor(rgba(), this);
+    if (fill) context->setFillColor(rgba(), this);
+    else context->setStrokeColor(rgba(), this);
 }
 
 void Color::drawSwatchInRect(Rect rect) const {

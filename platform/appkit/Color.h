@@ -150,6 +150,7 @@ class NS_EXPORT Color : public Object {
     static Ref<Color> colorFromPasteboardData(const Data* data);
 
 private:
+    void setOnContext(bool fill) const;
     enum class Space { CalibratedWhite, DeviceWhite, CalibratedRGB, DeviceRGB, DeviceCMYK, Named, Pattern };
     static Ref<Color> make(Space space, std::array<double, 5> components);
     static Ref<Color> systemColor(const char* name);

@@ -118,23 +118,27 @@ void Gradient::drawLinearClipped(Rect bounds, float angle, const std::function<v
     double radians = angle * std::numbers::pi / 180.0, dx = std::cos(radians), dy = std::sin(radians);
     double half = (std::fabs(bounds.size.width * dx) + std::fabs(bounds.size.height * dy)) / 2;
     double cx = MidX(bounds), cy = MidY(bounds);
+    fillClipped(context, clip, cairo_pattern_create_linear(cx - dx * half, cy - dy * half, cx + dx * half, cy + dy * half));
+}
+
+void Gradient::fillClipped(GraphicsContext* context, const std::function<void(cairo_t*)>& clip,
+                           cairo_pattern_t* pattern) const {
+    addStops(pattern);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_t* port = context->graphicsPort();
     cairo_save(port);
     cairo_new_path(port);
     clip(port);
     cairo_clip(port);
     context->paint([&](cairo_t* cr) {
-        cairo_pattern_t* pattern = cairo_pattern_create_linear(cx - dx * half, cy - dy * half, cx + dx * half, cy + dy * half);
-        addStops(pattern);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_set_source(cr, pattern);
-        cairo_pattern_destroy(pattern);
         // The shadow's mask context has no clip: paint the shape there instead.
         cairo_new_path(cr);
         clip(cr);
         cairo_fill(cr);
     });
     cairo_restore(port);
+    cairo_pattern_destroy(pattern);
 }
 
 void Gradient::drawInRect(Rect rect, float angle) const {
@@ -178,22 +182,7 @@ void Gradient::drawRadialClipped(Rect bounds, Point relative, const std::functio
     double radius = 0;
     for (double x : {MinX(bounds), MaxX(bounds)})
         for (double y : {MinY(bounds), MaxY(bounds)}) radius = std::max(radius, std::hypot(x - cx, y - cy));
-    cairo_t* port = context->graphicsPort();
-    cairo_save(port);
-    cairo_new_path(port);
-    clip(port);
-    cairo_clip(port);
-    context->paint([&](cairo_t* cr) {
-        cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-        addStops(pattern);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_set_source(cr, pattern);
-        cairo_pattern_destroy(pattern);
-        cairo_new_path(cr);
-        clip(cr);
-        cairo_fill(cr);
-    });
-    cairo_restore(port);
+    fillClipped(context, clip, cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius));
 }
 
 void Gradient::drawInRectRelativeCenterPosition(Rect rect, Point relativeCenter) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace ns {
 
@@ -57,6 +58,8 @@ private:
     };
     void addStops(void* cairoPattern) const;
     void drawLinearClipped(Rect bounds, float angle, const std::function<void(cairo_t*)>& clip, const char* what) const;
+    // Fills the clip with the pattern (given the stops, padded) and frees it.
+    void fillClipped(GraphicsContext* context, const std::function<void(cairo_t*)>& clip, cairo_pattern_t* pattern) const;
     void drawRadialClipped(Rect bounds, Point relativeCenter, const std::function<void(cairo_t*)>& clip,
                            const char* what) const;
 
