@@ -13,6 +13,8 @@
 #include "foundation/text/String.h"
 #include "foundation/files/SystemFolders.h"
 
+#include <unordered_set>
+
 NS_DEFINE_CLASS_NAMED(ns::UserDefaults, "NSUserDefaults")
 
 namespace ns {
@@ -23,22 +25,31 @@ const char* const NSRegistrationDomain = "NSRegistrationDomain";
 
 namespace {
 
-bool isPropertyList(const Object* object) {
+// Collections already checked are in `checked`: values may share them, and
+// checking each once keeps the walk linear.
+bool isPropertyList(const Object* object, std::unordered_set<const Object*>& checked) {
     if (!object) return false;
     if (dynamic_cast<const String*>(object) || dynamic_cast<const Number*>(object) ||
         dynamic_cast<const Data*>(object) || dynamic_cast<const Date*>(object))
         return true;
     if (auto* array = dynamic_cast<const Array*>(object)) {
+        if (!checked.insert(object).second) return true;
         for (const Ref<Object>& item : *array)
-            if (!isPropertyList(item.get())) return false;
+            if (!isPropertyList(item.get(), checked)) return false;
         return true;
     }
     if (auto* dictionary = dynamic_cast<const Dictionary*>(object)) {
+        if (!checked.insert(object).second) return true;
         for (const auto& [key, value] : *dictionary)
-            if (!dynamic_cast<const String*>(key.get()) || !isPropertyList(value.get())) return false;
+            if (!dynamic_cast<const String*>(key.get()) || !isPropertyList(value.get(), checked)) return false;
         return true;
     }
     return false;
+}
+
+bool isPropertyList(const Object* object) {
+    std::unordered_set<const Object*> checked;
+    return isPropertyList(object, checked);
 }
 
 // The file that was there when a domain was read or written, to notice changes by others.
