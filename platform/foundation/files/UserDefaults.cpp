@@ -5,6 +5,7 @@
 #include "foundation/time/Date.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/RegularFile.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/values/Number.h"
 #include "foundation/files/ProcessInfo.h"
@@ -13,6 +14,8 @@
 #include "foundation/text/String.h"
 #include "foundation/files/SystemFolders.h"
 
+#include <chrono>
+#include <filesystem>
 #include <unordered_set>
 
 NS_DEFINE_CLASS_NAMED(ns::UserDefaults, "NSUserDefaults")
@@ -77,6 +80,38 @@ std::string setAside(const std::string& path) {
     return {};
 }
 
+// The file a write to `path` must replace: the end of its chain of links, so
+// that the link itself stays (a user may keep defaults elsewhere and link them).
+std::string fileBehindLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path current = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(current, error)); ++hops) {
+        fs::path target = fs::read_symlink(current, error);
+        if (error) break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.lexically_normal().string();
+}
+
+// Atomic writes go through ".<file>.XXXXXX" beside the file. One left by a
+// process killed mid-write is removed; one younger than a minute may belong
+// to a write under way in another process, and stays.
+void removeAbandonedTemporaryFiles(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::string prefix = "." + path::lastPathComponent(file) + ".";
+    std::error_code error;
+    auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(fs::path(file).parent_path(), error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+        if (now - it->last_write_time(ignored) < std::chrono::minutes(1)) continue;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(std::string applicationDomain, std::string folder)
@@ -104,28 +139,40 @@ void UserDefaults::load(const std::string& name, Domain& domain) {
     FileStamp stamp = stampOf(path);
     domain.values = make<MutableDictionary>();
     domain.dirty = false;
+    domain.fileKept = false;
     domain.fileSeen = stamp.exists;
     domain.fileSize = stamp.size;
     domain.fileTime = stamp.time;
     if (!stamp.exists) return;
     std::string problem;
+    auto bytes = readRegularFile(path, {}, &problem);
+    if (!bytes) {
+        // Not corrupt, just out of reach (permissions, not a plain file): the
+        // user's values may well be fine, so the file stays as it is.
+        domain.fileKept = true;
+        Log("The defaults file %@ cannot be read (%@); it is left in place and the domain is not saved", path,
+            problem);
+        return;
+    }
     try {
-        Ref<Object> plist = propertyListWithContentsOfFile(path);
+        Ref<Object> plist = PropertyListSerialization::propertyListWithData(*bytes);
         if (auto values = dynamicCast<Dictionary>(plist)) {
             domain.values->addEntriesFromDictionary(values);
             return;
         }
-        problem = plist ? "it does not hold a dictionary" : "it cannot be read";
+        problem = "it does not hold a dictionary";
     } catch (const Exception& e) {
         problem = e.reason();
     }
     std::string aside = setAside(path);
     domain.fileSeen = false;
-    if (aside.empty())
-        Log("The defaults file %@ is unreadable (%@) and could not be moved aside; its values are ignored", path,
-            problem);
-    else
+    if (aside.empty()) {
+        domain.fileKept = true;
+        Log("The defaults file %@ is unreadable (%@) and could not be moved aside; it is kept and the domain is not saved",
+            path, problem);
+    } else {
         Log("The defaults file %@ is unreadable (%@); it was moved to %@", path, problem, aside);
+    }
 }
 
 UserDefaults::Domain& UserDefaults::domain(std::string_view name) {
@@ -139,15 +186,25 @@ UserDefaults::Domain& UserDefaults::domain(std::string_view name) {
 
 bool UserDefaults::write(const std::string& name, Domain& domain) {
     std::string path = pathForPersistentDomain(name);
+    if (domain.fileKept) {
+        if (FileManager::defaultManager()->attributesOfItemAtPath(path, false)) {
+            Log("Cannot save the defaults domain %@: its file %@ could not be read and is kept", name, path);
+            return false;
+        }
+        domain.fileKept = false; // the user took it away
+    }
     std::string error;
+    std::string target = fileBehindLinks(path);
+    removeAbandonedTemporaryFiles(target);
     bool ok;
-    if (domain.values->count() == 0) {
+    // An emptied domain loses its file, unless the file is a link: that is kept, with an empty domain behind it.
+    if (domain.values->count() == 0 && target == path) {
         ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
              FileManager::defaultManager()->removeItemAtPath(path, &error);
     } else {
         try {
             ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-                 writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+                 writePropertyListToFile(domain.values, target, true, PropertyListFormat::XML, &error);
         } catch (const Exception& e) {
             ok = false;
             error = e.reason();
