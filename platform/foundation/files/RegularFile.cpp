@@ -88,7 +88,8 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(std::string_view path, 
                 setError(error, path, "the file is too large");
                 return std::nullopt;
             }
-            bytes.resize(std::min<std::uint64_t>(bytes.size() * 2, options.maxSize + 1));
+            std::uint64_t limit = options.maxSize == UINT64_MAX ? options.maxSize : options.maxSize + 1;
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() * 2, limit)));
         }
         ssize_t n = ::read(file->descriptor(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
