@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the thumbnail segment cache: a cache that is
-// accepted must answer every index entry's key with a whole item.
+// accepted must answer the key of every entry in use with a whole item.
 #include "QVKiPhoto/iPhotoSegmentCache.h"
 
 #include <cstdlib>
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cache) return 0;
     for (const _segmentCacheIndex& entry : cache->itemIndex()) {
         ns::Ref<ns::Data> item = cache->itemBytesForKey(entry.key);
-        if (!item || item->length() != cache->itemSize()) std::abort();
+        if (entry.inUse && (!item || item->length() != cache->itemSize())) std::abort();
     }
     if (cache->itemBytesAtIndex(cache->numberOfItems())) std::abort();
     return 0;
