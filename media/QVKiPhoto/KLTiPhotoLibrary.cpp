@@ -37,10 +37,12 @@ KLTiPhotoLibrary::~KLTiPhotoLibrary() { setDatabase(nullptr); }
 int KLTiPhotoLibrary::iPhotoVersionForFilename(const std::string& path) {
     ns::Ref<ns::Data> data = ns::FileManager::defaultManager()->contentsAtPath(path);
     if (!data) return 0;
-    if (ns::Ref<ns::Unarchiver> archive = ns::Unarchiver::unarchiverIfTypedstream(data.get())) {
+    if (ns::Unarchiver::isTypedstream(data->span())) {
+        // An archive whose header is damaged fails like one whose first value is.
         try {
+            ns::Ref<ns::Unarchiver> archive = ns::Unarchiver::unarchiverIfTypedstream(data.get());
             std::int32_t version = 0;
-            archive->decodeValueOfObjCType("i", &version);
+            if (archive) archive->decodeValueOfObjCType("i", &version);
             return version;
         } catch (const ns::Exception& e) {
             ns::Log("Can't determine archive version of %@ %@ - %@ %@", "iPhotoVersionForFilename:", path, e.name(), e.reason());

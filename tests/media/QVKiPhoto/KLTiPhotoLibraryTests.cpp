@@ -172,6 +172,11 @@ TEST(KLTiPhotoLibrary, VersionOfAFile) {
          "Can't determine stream version of iPhotoVersionForFilename: %F - NSInternalInconsistencyException"},
         {"too short", {1, 2}, 0, ""},
         {"archive", libraryFile(sampleLibrary(33)), 33, ""},
+        // A typedstream signature whose header then breaks off.
+        {"damaged archive header",
+         {0x04, 0x0b, 's', 't', 'r', 'e', 'a', 'm', 't', 'y', 'p', 'e', 'd', 0x85, 0xe8, 0x00, 0x85, 0x93, 0x93, 0x84},
+         0,
+         "Can't determine archive version of iPhotoVersionForFilename: %F - "},
     };
     for (const Case& c : cases) {
         std::string path = folder + "/version-" + c.name;
