@@ -1,5 +1,6 @@
 // Arbitrary bytes as a ".strings" table (UTF-8 or UTF-16 with a mark): a
-// dictionary of strings, or NSParseErrorException.
+// dictionary keyed by strings, or NSParseErrorException. Values may be any
+// property list of the older text form; bundles use only the strings.
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Dictionary.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ns::PropertyListSerialization::stringsTableWithData(std::span<const std::uint8_t>(data, size)));
         if (!table) std::abort();
         for (const auto& [key, value] : *table)
-            if (!ns::dynamicCast<ns::String>(key.get()) || !ns::dynamicCast<ns::String>(value.get())) std::abort();
+            if (!ns::dynamicCast<ns::String>(key.get()) || !value) std::abort();
     } catch (const ns::Exception&) {
     }
     return 0;
