@@ -12,6 +12,7 @@
 #include "foundation/plist/PropertyListFiles.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
+#include "foundation/text/XMLCharacters.h"
 #include "foundation/files/SystemFolders.h"
 
 #include <chrono>
@@ -53,6 +54,29 @@ bool isPropertyList(const Object* object, std::unordered_set<const Object*>& che
 bool isPropertyList(const Object* object) {
     std::unordered_set<const Object*> checked;
     return isPropertyList(object, checked);
+}
+
+// Whether any key or string below `object` holds what XML cannot (control
+// characters, invalid UTF-8): values read from another program's file may.
+bool holdsTextXMLCannotHold(const Object* object, std::unordered_set<const Object*>& checked) {
+    if (auto* text = dynamic_cast<const String*>(object)) return firstCharacterXMLCannotHold(text->string()).has_value();
+    if (auto* array = dynamic_cast<const Array*>(object)) {
+        if (!checked.insert(object).second) return false;
+        for (const Ref<Object>& item : *array)
+            if (holdsTextXMLCannotHold(item.get(), checked)) return true;
+    } else if (auto* dictionary = dynamic_cast<const Dictionary*>(object)) {
+        if (!checked.insert(object).second) return false;
+        for (const auto& [key, value] : *dictionary)
+            if (holdsTextXMLCannotHold(key.get(), checked) || holdsTextXMLCannotHold(value.get(), checked)) return true;
+    }
+    return false;
+}
+
+// Domains are written as XML, unless their text cannot be: the binary form
+// holds any text, so the values are kept rather than refused.
+PropertyListFormat formatForDomain(const Dictionary* values) {
+    std::unordered_set<const Object*> checked;
+    return holdsTextXMLCannotHold(values, checked) ? PropertyListFormat::Binary : PropertyListFormat::XML;
 }
 
 // The file that was there when a domain was read or written, to notice changes by others.
@@ -204,7 +228,7 @@ bool UserDefaults::write(const std::string& name, Domain& domain) {
     } else {
         try {
             ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-                 writePropertyListToFile(domain.values, target, true, PropertyListFormat::XML, &error);
+                 writePropertyListToFile(domain.values, target, true, formatForDomain(domain.values), &error);
         } catch (const Exception& e) {
             ok = false;
             error = e.reason();

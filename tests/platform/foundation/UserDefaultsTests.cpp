@@ -369,3 +369,22 @@ TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
     EXPECT_TRUE(exists(current)) << "it may belong to a write under way";
     EXPECT_TRUE(exists(other)) << "another domain's";
 }
+
+// Another program's file may hold text XML cannot (here a raw control
+// character); the domain is then saved in the binary form, losing nothing.
+TEST(UserDefaults, TextXMLCannotHoldIsSavedInTheBinaryForm) {
+    TestFolder dir;
+    std::string file = dir / "org.quivera.tests.plist";
+    writeText(file, "<plist><dict><key>Name</key><string>tab\x16ulator</string></dict></plist>");
+    {
+        UserDefaults defaults(domainName, dir.path());
+        defaults.setObjectForKey(str("new"), "Value");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    UserDefaults reader(domainName, dir.path());
+    EXPECT_EQ(reader.stringForKey("Name"), "tab\x16ulator");
+    EXPECT_EQ(reader.stringForKey("Value"), "new");
+    auto bytes = ns::FileManager::defaultManager()->contentsAtPath(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->view().starts_with("bplist00"));
+}
