@@ -11,6 +11,10 @@
 #include "foundation/text/String.h"
 
 #include <cstdint>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 NS_DEFINE_CLASS(KLTExpression)
 
@@ -143,14 +147,47 @@ void KLTExpression::removeTermAtIndex(unsigned index) {
 }
 
 bool KLTExpression::containsExpression(const KLTExpression* expression) const {
-    if (expression == this) return true;
-    const unsigned count = numberOfTerms();
-    for (unsigned i = 0; i < count; ++i) {
-        const KLTExpression* term = termAtIndex(i);
-        if (term && term->containsExpression(expression)) return true;
+    // Terms may share nodes (an archive can reference one node from many
+    // places): each node is looked into once, or the walk would take time
+    // exponential in the depth.
+    std::unordered_set<const KLTExpression*> seen{this};
+    std::vector<const KLTExpression*> pending{this};
+    while (!pending.empty()) {
+        const KLTExpression* node = pending.back();
+        pending.pop_back();
+        if (node == expression) return true;
+        const unsigned count = node->numberOfTerms();
+        for (unsigned i = 0; i < count; ++i) {
+            const KLTExpression* term = node->termAtIndex(i);
+            if (term && seen.insert(term).second) pending.push_back(term);
+        }
     }
     return false;
 }
+
+namespace {
+
+// The least budget for the terms of a decoded expression: formulas are small.
+constexpr std::uint64_t maximumSharedExpansion = std::uint64_t(1) << 16;
+
+// The number of nodes below `node` counted once per path to them (saturating);
+// `distinct` counts each node once. The terms hold no cycle when this runs.
+std::uint64_t expandedTermCount(const KLTExpression* node, std::unordered_map<const KLTExpression*, std::uint64_t>& expandedOf,
+                                std::uint64_t& distinct) {
+    if (auto found = expandedOf.find(node); found != expandedOf.end()) return found->second;
+    ++distinct;
+    std::uint64_t total = 1;
+    const unsigned count = node->numberOfTerms();
+    for (unsigned i = 0; i < count; ++i)
+        if (const KLTExpression* term = node->termAtIndex(i)) {
+            std::uint64_t below = expandedTermCount(term, expandedOf, distinct);
+            total = below > UINT64_MAX - total ? UINT64_MAX : total + below;
+        }
+    expandedOf.emplace(node, total);
+    return total;
+}
+
+} // namespace
 
 void KLTExpression::decodeTerms(const std::function<void()>& decode, void (*dropTerms)(KLTExpression*)) {
     try {
@@ -167,6 +204,18 @@ void KLTExpression::decodeTerms(const std::function<void()>& decode, void (*drop
             raise(NSInvalidUnarchiveOperationException, "*** %@ archive holds an expression within itself",
                   className());
         }
+    }
+    // Describing, evaluating and copying walk the terms as a tree: an archive
+    // whose nodes share terms must not stand for a tree too large to walk.
+    std::unordered_map<const KLTExpression*, std::uint64_t> expandedOf;
+    std::uint64_t distinct = 0;
+    std::uint64_t expanded = expandedTermCount(this, expandedOf, distinct);
+    const std::uint64_t limit = std::max<std::uint64_t>(maximumSharedExpansion, 16 * distinct);
+    if (expanded > limit) {
+        dropTerms(this);
+        raise(NSInvalidUnarchiveOperationException,
+              "*** %@ archive shares its %llu terms so often that they stand for more than %llu",
+              className(), static_cast<unsigned long long>(distinct), static_cast<unsigned long long>(limit));
     }
 }
 

@@ -3,29 +3,13 @@
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
 #include "foundation/runtime/Exception.h"
-#include "foundation/runtime/Log.h"
 
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "../FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("quivera-fuzz-itunes-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        // Damaged files are logged; thousands of lines a second only slow the search.
-        ns::setLogSink([](const std::string&) {});
-        return path.string();
-    }();
-    const std::string path = folder + "/iTunes Music Library.xml";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    // Removed when the process ends.
+    static const fuzzfiles::Folder folder("itunes");
+    const std::string path = folder.write("iTunes Music Library.xml", data, size);
     try {
         if (auto library = KLTiTunesMusicLibrary::libraryWithContentsOfFile(path)) {
             library->genres();

@@ -6,6 +6,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Null.h"
 #include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/text/XMLCharacters.h"
 #include "metadata/MDImporter.h"
 #include "metadata/PlugIn.h"
 
@@ -55,10 +56,31 @@ ns::MDImporterInterfaceStruct** createImporter(const ns::PlugIn* plugIn) {
     return nullptr;
 }
 
-ns::Ref<ns::Dictionary> withoutNulls(const ns::Dictionary* attributes) {
+// A value as the report can show it: text that XML cannot hold (control
+// characters, invalid UTF-8) gets U+FFFD in place of each such character, so
+// the loss is visible and the report stays well-formed.
+ns::Ref<ns::Object> printable(ns::Object* value) {
+    if (auto* text = ns::dynamicCast<ns::String>(value)) return ns::String::with(ns::replacingCharactersXMLCannotHold(text->string()));
+    if (auto* array = ns::dynamicCast<ns::Array>(value)) {
+        ns::Array::Storage items;
+        for (const auto& item : *array) items.push_back(printable(item.get()));
+        return ns::make<ns::Array>(std::move(items));
+    }
+    if (auto* dictionary = ns::dynamicCast<ns::Dictionary>(value)) {
+        auto copy = ns::make<ns::MutableDictionary>();
+        for (const auto& [key, item] : *dictionary) copy->setObjectForKey(printable(item.get()), printable(key.get()));
+        return copy;
+    }
+    return value;
+}
+
+// The attributes to print: those set to the null object are left out, and the
+// rest made printable. The importer's values come from a property-list file,
+// whose reader has already bounded how far shared values expand.
+ns::Ref<ns::Dictionary> reportedAttributes(const ns::Dictionary* attributes) {
     auto kept = ns::make<ns::MutableDictionary>();
     for (const auto& [key, value] : *attributes)
-        if (!ns::dynamicCast<ns::Null>(value.get())) kept->setObjectForKey(value.get(), key.get());
+        if (!ns::dynamicCast<ns::Null>(value.get())) kept->setObjectForKey(printable(value.get()), printable(key.get()));
     return kept;
 }
 
@@ -74,15 +96,21 @@ int run(const std::string& importerPath, const std::vector<std::string>& documen
     bool allImported = true;
     auto results = ns::make<ns::MutableDictionary>();
     for (const std::string& document : documents) {
+        // An empty path would name the working folder's Info.plist.
+        if (document.empty()) {
+            std::fprintf(stderr, "%s: an empty path names no package\n", programName);
+            allImported = false;
+            continue;
+        }
         auto attributes = ns::make<ns::MutableDictionary>();
         const ns::Ref<ns::String> path = ns::String::with(document);
         if (!(*importer)->ImporterImportData(importer, attributes.get(), contentType.get(), path.get())) {
             std::fprintf(stderr, "%s: %s: not imported: the package has no readable Info.plist dictionary\n",
-                         programName, document.c_str());
+                         programName, ns::replacingCharactersXMLCannotHold(document).c_str());
             allImported = false;
             continue;
         }
-        results->setObjectForKey(withoutNulls(attributes.get()).get(), document);
+        results->setObjectForKey(reportedAttributes(attributes.get()).get(), printable(path.get()).get());
     }
     (*importer)->Release(importer);
 

@@ -277,9 +277,11 @@ iPhotoSegmentCache* KLTiPhotoDatabase::thumbnailSegmentCache() {
 ns::Ref<ns::BitmapImageRep> KLTiPhotoDatabase::cacheThumbnailForKey(Key* key) {
     iPhotoSegmentCache* cache = thumbnailSegmentCache();
     if (!cache || !key) return nullptr;
-    const std::uint8_t* item = cache->itemBytesForKey(key->value());
     constexpr int side = 64, bytesPerRow = side * 4;
-    if (!item || cache->itemSize() < side * bytesPerRow) return nullptr;
+    if (cache->itemSize() < side * bytesPerRow) return nullptr;
+    ns::Ref<ns::Data> bytes = cache->itemBytesForKey(key->value());
+    if (!bytes) return nullptr;
+    const std::uint8_t* item = bytes->span().data();
     auto bitmap = ns::make<ns::BitmapImageRep>(side, side, 8, 4, true, false, ns::NSCalibratedRGBColorSpace, bytesPerRow, 32);
     std::uint8_t* out = bitmap->bitmapData();
     for (int i = 0; i < side * side; ++i) {

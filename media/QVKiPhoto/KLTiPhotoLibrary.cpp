@@ -30,10 +30,12 @@ KLTiPhotoLibrary::~KLTiPhotoLibrary() { setDatabase(nullptr); }
 int KLTiPhotoLibrary::iPhotoVersionForFilename(const std::string& path) {
     ns::Ref<ns::Data> data = ns::FileManager::defaultManager()->contentsAtPath(path);
     if (!data) return 0;
-    if (ns::Ref<ns::Unarchiver> archive = ns::Unarchiver::unarchiverIfTypedstream(data.get())) {
+    if (ns::Unarchiver::isTypedstream(data->span())) {
+        // An archive whose header is damaged fails like one whose first value is.
         try {
+            ns::Ref<ns::Unarchiver> archive = ns::Unarchiver::unarchiverIfTypedstream(data.get());
             std::int32_t version = 0;
-            archive->decodeValueOfObjCType("i", &version);
+            if (archive) archive->decodeValueOfObjCType("i", &version);
             return version;
         } catch (const ns::Exception& e) {
             ns::Log("Can't determine archive version of %@ %@ - %@ %@", "iPhotoVersionForFilename:", path, e.name(), e.reason());
@@ -69,7 +71,20 @@ ns::Ref<KLTiPhotoLibrary> KLTiPhotoLibrary::initWithContentsOfFile(const std::st
         ns::Ref<ns::Data> data = ns::FileManager::defaultManager()->contentsAtPath(path);
         if (!data) ns::raise(ns::NSInvalidArgumentException, "Cannot read the library file %@", path);
         ns::Ref<KLTiPhotoLibrary> library = initWithData(data.get(), version, path);
-        if (library && library->version_ > 15) library->loadFromXML(ns::path::deletingLastComponent(path));
+        if (!library || library->version_ <= 15) return library;
+        std::string folder = ns::path::deletingLastComponent(path);
+        ns::Ref<ns::Dictionary> albumData;
+        try {
+            albumData = readAlbumData(folder);
+        } catch (const ns::Exception& e) {
+            // A damaged album file costs what only it holds: the library file's
+            // contents are still good where they were read.
+            if (!library->libraryFileWasRead()) throw;
+            ns::Log("The album file %@ is damaged (%@); the library is read from %@ alone",
+                    ns::path::appendingComponent(folder, "AlbumData.xml"), e.reason(), path);
+            return library;
+        }
+        library->completeFromAlbumData(folder, albumData.get());
         return library;
     } catch (const ns::Exception& e) {
         ns::Log("%@ - %@ = %@", e.name(), e.reason(), e.userInfo());
@@ -90,14 +105,20 @@ ns::Ref<KLTiPhotoLibrary> KLTiPhotoLibrary::initWithData(ns::Data* data, int ver
     return library;
 }
 
-void KLTiPhotoLibrary::loadFromXML(const std::string& folder) {
+ns::Ref<ns::Dictionary> KLTiPhotoLibrary::readAlbumData(const std::string& folder) {
     std::string path = ns::path::appendingComponent(folder, "AlbumData.xml");
     ns::Ref<ns::Data> bytes = ns::FileManager::defaultManager()->contentsAtPath(path);
     ns::Ref<ns::Object> parsed = bytes ? ns::PropertyListSerialization::propertyListWithData(bytes->span()) : nullptr;
-    xmlAlbumData_ = ns::dynamicCast<ns::Dictionary>(parsed);
-    if (parsed && !xmlAlbumData_)
+    ns::Ref<ns::Dictionary> albumData = ns::dynamicCast<ns::Dictionary>(parsed);
+    if (parsed && !albumData)
         ns::raise(ns::NSInternalInconsistencyException, "%@ holds %@ instead of a dictionary", path, parsed->className());
-    if (!xmlAlbumData_) xmlAlbumData_ = ns::make<ns::Dictionary>();
+    return albumData;
+}
+
+void KLTiPhotoLibrary::loadFromXML(const std::string& folder) { completeFromAlbumData(folder, readAlbumData(folder).get()); }
+
+void KLTiPhotoLibrary::completeFromAlbumData(const std::string& folder, ns::Dictionary* albumData) {
+    xmlAlbumData_ = albumData ? ns::Ref<ns::Dictionary>(albumData) : ns::make<ns::Dictionary>();
 
     auto* recorded = ns::dynamicCast<ns::String>(xmlAlbumData_->objectForKey("Archive Path"));
     lastArchivePath_ = recorded ? recorded->string() : std::string();

@@ -71,6 +71,14 @@ protected:
     KLTiPhotoLibrary();
 
 private:
+    // The album property list of `folder`: nil when there is none; raises when
+    // the file is damaged (not a property list, or not a dictionary).
+    static ns::Ref<ns::Dictionary> readAlbumData(const std::string& folder);
+    void completeFromAlbumData(const std::string& folder, ns::Dictionary* albumData);
+    // Whether the library file's own records, albums, rolls and keywords were
+    // read (the versions the record reader knows), so the album file is not
+    // the only source.
+    bool libraryFileWasRead() const { return version_ >= 15 && version_ <= 150; }
     void readLibraryData(ns::Data* data);
     void readImageRecord(KLTiPhotoCodedStreamData* stream);
     void readRollDataFromStream(KLTiPhotoCodedStreamData* stream, ns::Range range);

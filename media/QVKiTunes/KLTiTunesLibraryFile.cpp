@@ -1,40 +1,29 @@
 #include "QVKiTunes/KLTiTunesLibraryFile.h"
 
+#include "foundation/files/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Without O_NONBLOCK, opening a named pipe would wait for a writer.
-int openRegularFile(const std::string& path, struct stat& status) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) return -1;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
+// The library of a very large collection stays well below this.
+constexpr ns::RegularFileOptions libraryFileOptions{.maxSize = std::uint64_t(4) << 30};
 
 } // namespace
 
 bool KLTiTunesLibraryFile::isReadable(const std::string& path) {
-    struct stat status {};
-    int descriptor = openRegularFile(path, status);
-    if (descriptor < 0) return false;
-    ::close(descriptor);
-    return true;
+    return ns::RegularFile::open(path, libraryFileOptions).has_value();
 }
 
 KLTiTunesLibraryFile::KLTiTunesLibraryFile(const std::string& path) {
-    struct stat status {};
-    int descriptor = openRegularFile(path, status);
-    if (descriptor < 0) return;
-    // The size is a hint: the file may shrink or grow while it is read.
-    std::size_t capacity = static_cast<std::size_t>(status.st_size) + 1;
+    auto file = ns::RegularFile::open(path, libraryFileOptions);
+    if (!file) return;
+    int descriptor = file->descriptor();
+    // The size is a hint: the file may shrink or grow while it is read. The
+    // buffer is not zeroed first, which would cost a pass over the whole file.
+    std::size_t capacity = static_cast<std::size_t>(file->size()) + 1;
     bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
     for (;;) {
         if (size_ == capacity) {
@@ -46,7 +35,6 @@ KLTiTunesLibraryFile::KLTiTunesLibraryFile(const std::string& path) {
         ssize_t count = ::read(descriptor, bytes_.get() + size_, capacity - size_);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
-            ::close(descriptor);
             bytes_.reset();
             size_ = 0;
             return;
@@ -54,6 +42,5 @@ KLTiTunesLibraryFile::KLTiTunesLibraryFile(const std::string& path) {
         if (count == 0) break;
         size_ += static_cast<std::size_t>(count);
     }
-    ::close(descriptor);
     open_ = true;
 }

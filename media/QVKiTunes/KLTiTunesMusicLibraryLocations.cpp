@@ -3,11 +3,12 @@
 
 #include "foundation/runtime/Boxing.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/RegularFile.h"
 #include "foundation/values/URL.h"
 #include "foundation/files/UserDefaults.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -18,14 +19,10 @@ std::uint32_t littleEndianWord(const std::uint8_t* bytes) {
 
 // The first bytes of a file, enough for the header tests; nil when it cannot be read.
 ns::Ref<ns::Data> headerOfFile(const std::string& path) {
-    // Only a regular file: opening a named pipe or a device could wait forever.
-    auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(path, true);
-    if (!attributes || attributes->type != ns::FileType::Regular) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes(12);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    auto file = ns::RegularFile::open(path, {.maxSize = UINT64_MAX});
+    if (!file) return nullptr;
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(12, file->size()));
+    if (!file->readAt(0, bytes.data(), bytes.size())) return nullptr;
     return ns::make<ns::Data>(std::move(bytes));
 }
 

@@ -1,5 +1,7 @@
 #include "appkit/ImageDecoders.h"
 
+#include "foundation/files/RegularFile.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -25,11 +27,22 @@ bool acceptableSize(long long width, long long height) {
 
 enum class Format { Unknown, JPEG, PNG, TIFF, GIF };
 
-Format formatOfFile(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return Format::Unknown;
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+// Image files come from anywhere: open them only as regular files.
+File openImageFile(const std::string& path) {
+    auto file = RegularFile::open(path);
+    if (!file) return File(nullptr, std::fclose);
+    int descriptor = file->release();
+    File stream(fdopen(descriptor, "rb"), std::fclose);
+    if (!stream) ::close(descriptor);
+    return stream;
+}
+
+Format formatOfFile(FILE* file) {
     unsigned char head[8] = {};
-    std::size_t read = std::fread(head, 1, sizeof head, file.get());
+    std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
     if (read >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return Format::JPEG;
     if (read >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::PNG;
     if (read >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) return Format::TIFF;
@@ -51,18 +64,14 @@ struct JpegReader {
     jpeg_decompress_struct info {};
     JpegError error {};
     FILE* file = nullptr;
-    ~JpegReader() {
-        jpeg_destroy_decompress(&info);
-        if (file) std::fclose(file);
-    }
+    ~JpegReader() { jpeg_destroy_decompress(&info); }
 };
 
 // Both JPEG functions keep every C++ object with a destructor outside the
 // stretch that may be left by longjmp.
-bool readJpeg(const std::string& path, bool pixels, DecodedImage& out) {
+bool readJpeg(FILE* file, bool pixels, DecodedImage& out) {
     JpegReader reader;
-    reader.file = std::fopen(path.c_str(), "rb");
-    if (!reader.file) return false;
+    reader.file = file;
     reader.info.err = jpeg_std_error(&reader.error.manager);
     reader.error.manager.error_exit = jpegErrorExit;
     reader.error.manager.emit_message = jpegSilence;
@@ -85,11 +94,11 @@ bool readJpeg(const std::string& path, bool pixels, DecodedImage& out) {
     return true;
 }
 
-bool readPng(const std::string& path, bool pixels, DecodedImage& out) {
+bool readPng(FILE* file, bool pixels, DecodedImage& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_stdio(&image, file)) return false;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     if (!acceptableSize(out.width, out.height) || !pixels) {
@@ -105,11 +114,17 @@ bool readPng(const std::string& path, bool pixels, DecodedImage& out) {
 
 void tiffSilence(const char*, const char*, va_list) {}
 
-bool readTiff(const std::string& path, bool pixels, DecodedImage& out) {
+bool readTiff(const std::string& path, FILE* file, bool pixels, DecodedImage& out) {
     TIFFSetErrorHandler(tiffSilence);
     TIFFSetWarningHandler(tiffSilence);
-    std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
-    if (!tiff) return false;
+    // libtiff closes the descriptor it is given; the stream keeps its own.
+    int descriptor = ::dup(fileno(file));
+    if (descriptor < 0) return false;
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFFdOpen(descriptor, path.c_str(), "r"), TIFFClose);
+    if (!tiff) {
+        ::close(descriptor);
+        return false;
+    }
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
@@ -135,9 +150,13 @@ bool readTiff(const std::string& path, bool pixels, DecodedImage& out) {
 
 // The first frame, placed on the canvas; the colour the graphic control
 // block names is transparent.
-bool readGif(const std::string& path, bool pixels, DecodedImage& out) {
+bool readGif(FILE* file, bool pixels, DecodedImage& out) {
     int error = 0;
-    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileName(path.c_str(), &error), [](GifFileType* g) {
+    // giflib closes the descriptor it is given; the stream keeps its own.
+    int descriptor = ::dup(fileno(file));
+    if (descriptor < 0) return false;
+    // It closes the descriptor itself when it fails.
+    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileHandle(descriptor, &error), [](GifFileType* g) {
         int ignored;
         DGifCloseFile(g, &ignored);
     });
@@ -199,13 +218,15 @@ bool readGif(const std::string& path, bool pixels, DecodedImage& out) {
 }
 
 std::optional<DecodedImage> decode(const std::string& path, bool pixels) {
+    File file = openImageFile(path);
+    if (!file) return std::nullopt;
     DecodedImage out;
     bool ok = false;
-    switch (formatOfFile(path)) {
-    case Format::JPEG: ok = readJpeg(path, pixels, out); break;
-    case Format::PNG: ok = readPng(path, pixels, out); break;
-    case Format::TIFF: ok = readTiff(path, pixels, out); break;
-    case Format::GIF: ok = readGif(path, pixels, out); break;
+    switch (formatOfFile(file.get())) {
+    case Format::JPEG: ok = readJpeg(file.get(), pixels, out); break;
+    case Format::PNG: ok = readPng(file.get(), pixels, out); break;
+    case Format::TIFF: ok = readTiff(path, file.get(), pixels, out); break;
+    case Format::GIF: ok = readGif(file.get(), pixels, out); break;
     case Format::Unknown: break;
     }
     if (!ok) return std::nullopt;

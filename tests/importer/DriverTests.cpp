@@ -93,6 +93,63 @@ TEST(Driver, ImportsEachPackageAndReportsTheBadOneAndGoesOn) {
     EXPECT_EQ(run.errors, "");
 }
 
+// Python's plistlib (expat underneath) reads the report: it is well-formed XML.
+bool plistlibLoads(const TemporaryFolder& folder, const std::string& output) {
+    folder.write("report.plist", output);
+    const char* source = std::getenv("QUIVERA_SOURCE_DIR");
+    std::string script = std::string(source ? source : "..") + "/tests/fixtures/plist/make_fixtures.py";
+    const std::string report = folder / "report.plist";
+    const std::string command = "python3 '" + script + "' --load '" + report + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Each level of "notes" holds the next one twice: 44 objects standing for 2^40.
+std::string sharedInfoPlist() {
+    std::string bytes = "bplist00";
+    std::string offsets;
+    auto object = [&](std::string body) {
+        offsets += static_cast<char>(bytes.size());
+        bytes += body;
+    };
+    object(std::string("\xD1\x01\x02", 3)); // {notes: levels}
+    object("\x55notes");
+    for (int i = 0; i < 40; ++i) object({'\xA2', static_cast<char>(i + 3), static_cast<char>(i + 3)});
+    object(std::string("\x10\x00", 2));
+    const char table = static_cast<char>(bytes.size());
+    bytes += offsets;
+    bytes += std::string("\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0", 15) + static_cast<char>(43);
+    bytes += std::string(15, '\0') + table; // top object 0, then the table's offset
+    return bytes;
+}
+
+TEST(Driver, ReportStaysWellFormedAndEveryGoodPackageIsPrinted) {
+    TemporaryFolder folder;
+    const std::string raw = std::string("nul[") + '\0' + "] bell[\x01] esc[\x1b] bad[\xff]";
+    const std::string control = writeDocumentPackage(
+        folder, "Control.qvdoc", dictionary({{"ZNRDocumentDescription", ns::String::with(raw)}}),
+        ns::PropertyListFormat::Binary);
+    const std::string letter = writeDocumentPackage(
+        folder, "Letter.qvdoc", dictionary({{"ZNRDocumentNumberOfPages", ns::String::with("1")}}),
+        ns::PropertyListFormat::XML);
+    const std::string shared = folder.write("Shared.qvdoc/Info.plist", sharedInfoPlist());
+    folder.write("Info.plist", "not a package");
+
+    DriverRun run = runDriver(folder, {control, "", folder / "Shared.qvdoc", letter});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("an empty path names no package"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Shared.qvdoc: not imported"), std::string::npos) << run.errors;
+    auto documents = parsed(run.output);
+    ASSERT_TRUE(documents) << run.output;
+    EXPECT_EQ(documents->count(), 2u);
+    ASSERT_TRUE(documents->objectForKey(letter));
+    auto* attributes = ns::dynamicCast<ns::Dictionary>(documents->objectForKey(control));
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->objectForKey("kMDItemDescription")->description(),
+              "nul[\xEF\xBF\xBD] bell[\xEF\xBF\xBD] esc[\xEF\xBF\xBD] bad[\xEF\xBF\xBD]");
+    if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+    EXPECT_TRUE(plistlibLoads(folder, run.output)) << run.output;
+}
+
 TEST(Driver, FailsClearlyWithoutAnImporterBundleOrDocuments) {
     TemporaryFolder folder;
     DriverRun run = runDriver(folder, {"--importer", folder / "None.mdimporter", folder / "A.qvdoc"});

@@ -1,5 +1,6 @@
 #include "foundation/files/FileManager.h"
 
+#include "foundation/files/RegularFile.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
@@ -164,29 +165,8 @@ std::optional<std::vector<std::string>> FileManager::subpathsOfDirectoryAtPath(s
 }
 
 Ref<Data> FileManager::contentsAtPath(std::string_view path) const {
-    int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
-        ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return nullptr;
-        }
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    bytes.resize(filled);
-    return make<Data>(std::move(bytes));
+    auto bytes = readRegularFile(path);
+    return bytes ? make<Data>(std::move(*bytes)) : nullptr;
 }
 
 std::string FileManager::currentDirectoryPath() const {

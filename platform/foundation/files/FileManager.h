@@ -52,7 +52,7 @@ class NS_EXPORT FileManager : public Object {
     std::optional<std::vector<std::string>> subpathsOfDirectoryAtPath(std::string_view path,
                                                                       std::string* error = nullptr) const;
 
-    // The bytes of a regular file, or nil.
+    // The bytes of a regular file (see readRegularFile), or nil.
     Ref<Data> contentsAtPath(std::string_view path) const;
     std::string currentDirectoryPath() const;
 };

@@ -7,13 +7,19 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/files/RegularFile.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/values/Number.h"
 #include "foundation/files/ProcessInfo.h"
 #include "foundation/plist/PropertyListFiles.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
+#include "foundation/text/XMLCharacters.h"
 #include "foundation/files/SystemFolders.h"
+
+#include <chrono>
+#include <filesystem>
+#include <unordered_set>
 
 NS_DEFINE_CLASS_NAMED(ns::UserDefaults, "NSUserDefaults")
 
@@ -25,22 +31,54 @@ const char* const NSRegistrationDomain = "NSRegistrationDomain";
 
 namespace {
 
-bool isPropertyList(const Object* object) {
+// Collections already checked are in `checked`: values may share them, and
+// checking each once keeps the walk linear.
+bool isPropertyList(const Object* object, std::unordered_set<const Object*>& checked) {
     if (!object) return false;
     if (ns::dynamicCast<const String>(object) || ns::dynamicCast<const Number>(object) ||
         ns::dynamicCast<const Data>(object) || ns::dynamicCast<const Date>(object))
         return true;
     if (auto* array = ns::dynamicCast<const Array>(object)) {
+        if (!checked.insert(object).second) return true;
         for (const Ref<Object>& item : *array)
-            if (!isPropertyList(item.get())) return false;
+            if (!isPropertyList(item.get(), checked)) return false;
         return true;
     }
     if (auto* dictionary = ns::dynamicCast<const Dictionary>(object)) {
+        if (!checked.insert(object).second) return true;
         for (const auto& [key, value] : *dictionary)
-            if (!ns::dynamicCast<const String>(key.get()) || !isPropertyList(value.get())) return false;
+            if (!ns::dynamicCast<const String>(key.get()) || !isPropertyList(value.get(), checked)) return false;
         return true;
     }
     return false;
+}
+
+bool isPropertyList(const Object* object) {
+    std::unordered_set<const Object*> checked;
+    return isPropertyList(object, checked);
+}
+
+// Whether any key or string below `object` holds what XML cannot (control
+// characters, invalid UTF-8): values read from another program's file may.
+bool holdsTextXMLCannotHold(const Object* object, std::unordered_set<const Object*>& checked) {
+    if (auto* text = ns::dynamicCast<const String>(object)) return firstCharacterXMLCannotHold(text->string()).has_value();
+    if (auto* array = ns::dynamicCast<const Array>(object)) {
+        if (!checked.insert(object).second) return false;
+        for (const Ref<Object>& item : *array)
+            if (holdsTextXMLCannotHold(item.get(), checked)) return true;
+    } else if (auto* dictionary = ns::dynamicCast<const Dictionary>(object)) {
+        if (!checked.insert(object).second) return false;
+        for (const auto& [key, value] : *dictionary)
+            if (holdsTextXMLCannotHold(key.get(), checked) || holdsTextXMLCannotHold(value.get(), checked)) return true;
+    }
+    return false;
+}
+
+// Domains are written as XML, unless their text cannot be: the binary form
+// holds any text, so the values are kept rather than refused.
+PropertyListFormat formatForDomain(const Dictionary* values) {
+    std::unordered_set<const Object*> checked;
+    return holdsTextXMLCannotHold(values, checked) ? PropertyListFormat::Binary : PropertyListFormat::XML;
 }
 
 // The file that was there when a domain was read or written, to notice changes by others.
@@ -66,6 +104,38 @@ std::string setAside(const std::string& path) {
         return fm->moveItemAtPath(path, aside) ? aside : std::string();
     }
     return {};
+}
+
+// The file a write to `path` must replace: the end of its chain of links, so
+// that the link itself stays (a user may keep defaults elsewhere and link them).
+std::string fileBehindLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path current = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(current, error)); ++hops) {
+        fs::path target = fs::read_symlink(current, error);
+        if (error) break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.lexically_normal().string();
+}
+
+// Atomic writes go through ".<file>.XXXXXX" beside the file. One left by a
+// process killed mid-write is removed; one younger than a minute may belong
+// to a write under way in another process, and stays.
+void removeAbandonedTemporaryFiles(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::string prefix = "." + path::lastPathComponent(file) + ".";
+    std::error_code error;
+    auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(fs::path(file).parent_path(), error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
+        if (now - it->last_write_time(ignored) < std::chrono::minutes(1)) continue;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 } // namespace
@@ -104,28 +174,40 @@ void UserDefaults::load(const std::string& name, Domain& domain) {
     FileStamp stamp = stampOf(path);
     domain.values = make<MutableDictionary>();
     domain.dirty = false;
+    domain.fileKept = false;
     domain.fileSeen = stamp.exists;
     domain.fileSize = stamp.size;
     domain.fileTime = stamp.time;
     if (!stamp.exists) return;
     std::string problem;
+    auto bytes = readRegularFile(path, {}, &problem);
+    if (!bytes) {
+        // Not corrupt, just out of reach (permissions, not a plain file): the
+        // user's values may well be fine, so the file stays as it is.
+        domain.fileKept = true;
+        Log("The defaults file %@ cannot be read (%@); it is left in place and the domain is not saved", path,
+            problem);
+        return;
+    }
     try {
-        Ref<Object> plist = propertyListWithContentsOfFile(path);
+        Ref<Object> plist = PropertyListSerialization::propertyListWithData(*bytes);
         if (auto values = dynamicCast<Dictionary>(plist)) {
             domain.values->addEntriesFromDictionary(values);
             return;
         }
-        problem = plist ? "it does not hold a dictionary" : "it cannot be read";
+        problem = "it does not hold a dictionary";
     } catch (const Exception& e) {
         problem = e.reason();
     }
     std::string aside = setAside(path);
     domain.fileSeen = false;
-    if (aside.empty())
-        Log("The defaults file %@ is unreadable (%@) and could not be moved aside; its values are ignored", path,
-            problem);
-    else
+    if (aside.empty()) {
+        domain.fileKept = true;
+        Log("The defaults file %@ is unreadable (%@) and could not be moved aside; it is kept and the domain is not saved",
+            path, problem);
+    } else {
         Log("The defaults file %@ is unreadable (%@); it was moved to %@", path, problem, aside);
+    }
 }
 
 UserDefaults::Domain& UserDefaults::domain(std::string_view name) {
@@ -139,15 +221,25 @@ UserDefaults::Domain& UserDefaults::domain(std::string_view name) {
 
 bool UserDefaults::write(const std::string& name, Domain& domain) {
     std::string path = pathForPersistentDomain(name);
+    if (domain.fileKept) {
+        if (FileManager::defaultManager()->attributesOfItemAtPath(path, false)) {
+            Log("Cannot save the defaults domain %@: its file %@ could not be read and is kept", name, path);
+            return false;
+        }
+        domain.fileKept = false; // the user took it away
+    }
     std::string error;
+    std::string target = fileBehindLinks(path);
+    removeAbandonedTemporaryFiles(target);
     bool ok;
-    if (domain.values->count() == 0) {
+    // An emptied domain loses its file, unless the file is a link: that is kept, with an empty domain behind it.
+    if (domain.values->count() == 0 && target == path) {
         ok = !FileManager::defaultManager()->attributesOfItemAtPath(path, false) ||
              FileManager::defaultManager()->removeItemAtPath(path, &error);
     } else {
         try {
             ok = FileManager::defaultManager()->createDirectoryAtPath(folder_, true, &error) &&
-                 writePropertyListToFile(domain.values, path, true, PropertyListFormat::XML, &error);
+                 writePropertyListToFile(domain.values, target, true, formatForDomain(domain.values), &error);
         } catch (const Exception& e) {
             ok = false;
             error = e.reason();

@@ -4,7 +4,10 @@
 // persistent domain, and the registered defaults. Persistent domains are
 // property-list files in the user's defaults folder, one per domain name
 // (<name>.plist), written atomically by `synchronize`. A file that cannot be
-// read is reported and moved aside, so it is never silently overwritten.
+// read is reported and moved aside, so it is never silently overwritten; one
+// that cannot be opened (permissions), or moved aside, is left in place and
+// its domain is not saved. A file that is a link keeps its link: the new
+// contents replace the link's target atomically.
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
@@ -86,6 +89,10 @@ private:
         bool fileSeen = false;
         std::int64_t fileSize = 0;
         double fileTime = 0;
+        // The domain's file could not be taken in and is still in its place
+        // (unreadable, or corrupt with no free name to set it aside): it is
+        // never written over or removed.
+        bool fileKept = false;
     };
     Domain& domain(std::string_view name);
     void load(const std::string& name, Domain& domain);

@@ -1,11 +1,13 @@
 // Reads "bplist00" property lists. Every offset, count and reference taken
 // from the file is checked against its size before use, objects referenced
 // more than once are read once and shared, and a container that refers back
-// to one of its ancestors is refused, so no input can loop or blow up.
+// to one of its ancestors is refused, so no input can loop or blow up; a file
+// whose sharing would expand beyond the tree budget is refused too.
 #include "foundation/values/Array.h"
 #include "foundation/time/DateRange.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
+#include "foundation/values/ObjectGraph.h"
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
@@ -47,7 +49,15 @@ public:
         objectsEnd_ = tableOffset_;
         objects_.resize(static_cast<std::size_t>(objectCount));
         state_.assign(objects_.size(), State::Unread);
-        return object(static_cast<std::size_t>(top), 0);
+        Ref<Object> root = object(static_cast<std::size_t>(top), 0);
+        // Shared objects are kept shared, but whoever takes the result may walk
+        // it as a tree (compare, write as XML, describe): a few hundred bytes
+        // must not stand for more than that work can bear.
+        ObjectGraphSize size = measureObjectGraph(root.get());
+        if (expandsBeyondBudget(size))
+            fail(tableOffset_, "%llu objects shared so often that they stand for more than %llu values", size.distinct,
+                 treeExpansionBudget(size.distinct));
+        return root;
     }
 
 private:

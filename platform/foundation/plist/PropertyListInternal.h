@@ -42,6 +42,9 @@ inline bool isUnquotedCharacter(char c) {
 }
 
 [[noreturn]] NS_EXPORT void raiseParseError(std::string_view reason);
+// Writers of the text forms write shared objects once per reference: raises
+// NSInvalidArgumentException when that would expand `plist` beyond the tree budget.
+NS_EXPORT void refuseExpansionBeyondBudget(const Object* plist);
 [[noreturn]] NS_EXPORT void raiseUnsupportedObject(const Object* object);
 
 } // namespace ns::plist

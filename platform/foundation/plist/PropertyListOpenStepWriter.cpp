@@ -123,6 +123,7 @@ private:
 } // namespace
 
 void writeOpenStep(const Object* plist, std::string& out) {
+    refuseExpansionBeyondBudget(plist);
     OpenStepWriter(out).value(plist, 0);
     out += '\n';
 }

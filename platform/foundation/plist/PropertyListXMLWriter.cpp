@@ -9,6 +9,7 @@
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
+#include "foundation/text/XMLCharacters.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,7 @@ public:
     explicit XMLWriter(std::string& out) : out_(out) {}
 
     void write(const Object* root) {
+        refuseExpansionBeyondBudget(root);
         out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                 "<plist version=\"1.0\">\n";
@@ -45,6 +47,11 @@ private:
     }
 
     void escaped(std::string_view text) {
+        // XML has no way to hold these, escaped or not: readers would refuse the file.
+        if (auto problem = firstCharacterXMLCannotHold(text))
+            raise(NSInvalidArgumentException,
+                  "Property list string cannot be written as XML: it holds %@ at byte %lu (XML 1.0 cannot hold it)",
+                  problem->character, problem->offset);
         for (char c : text) {
             switch (c) {
             case '&': out_ += "&amp;"; break;

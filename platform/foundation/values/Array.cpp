@@ -1,6 +1,7 @@
 #include "foundation/values/Array.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/CollectionEquality.h"
 #include "foundation/time/Date.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runtime/Description.h"
@@ -65,9 +66,11 @@ bool Array::isEqual(const Object* other) const {
     if (other == this) return true;
     auto* a = ns::dynamicCast<const Array>(other);
     if (!a || a->items_.size() != items_.size()) return false;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i]->isEqual(a->items_[i].get())) return false;
-    return true;
+    return compareCollectionsOnce(this, a, [&] {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i] != a->items_[i] && !items_[i]->isEqual(a->items_[i].get())) return false;
+        return true;
+    });
 }
 
 std::string Array::description() const { return describeIndented(this, 0); }

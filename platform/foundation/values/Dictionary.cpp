@@ -2,6 +2,7 @@
 
 #include "foundation/values/Array.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/CollectionEquality.h"
 #include "foundation/runtime/Description.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
@@ -138,11 +139,13 @@ bool Dictionary::isEqual(const Object* other) const {
     if (other == this) return true;
     auto* d = ns::dynamicCast<const Dictionary>(other);
     if (!d || d->count() != count()) return false;
-    for (const auto& [key, value] : entries_) {
-        Object* theirs = d->objectForKey(key.get());
-        if (!theirs || !value->isEqual(theirs)) return false;
-    }
-    return true;
+    return compareCollectionsOnce(this, d, [&] {
+        for (const auto& [key, value] : entries_) {
+            Object* theirs = d->objectForKey(key.get());
+            if (!theirs || (theirs != value.get() && !value->isEqual(theirs))) return false;
+        }
+        return true;
+    });
 }
 
 std::string Dictionary::description() const { return describeIndented(this, 0); }

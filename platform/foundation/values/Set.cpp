@@ -2,6 +2,7 @@
 
 #include "foundation/values/Array.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/CollectionEquality.h"
 #include "foundation/runtime/Description.h"
 #include "foundation/runtime/Exception.h"
 
@@ -22,9 +23,11 @@ bool Set::isEqual(const Object* other) const {
     if (other == this) return true;
     auto* s = ns::dynamicCast<const Set>(other);
     if (!s || s->count() != count()) return false;
-    for (const auto& item : items_)
-        if (!s->containsObject(item.get())) return false;
-    return true;
+    return compareCollectionsOnce(this, s, [&] {
+        for (const auto& item : items_)
+            if (!s->containsObject(item.get())) return false;
+        return true;
+    });
 }
 
 std::string Set::description() const { return describeIndented(this, 0); }

@@ -313,3 +313,31 @@ TEST(KLTExpressionArchive, ConstantsRefuseValuesThatCannotBeCopied) {
     auto holder = ns::make<ConstantHoldingUncopyable>();
     EXPECT_EQ(reasonOf([&] { keyedRoundTrip(holder.get()); }, "NSInvalidArgumentException").empty(), false);
 }
+
+namespace {
+
+// Each level adds the level below to itself: `count` nodes that stand for a
+// tree of 2^count.
+Ref<KLTExpression> sharedLevels(int count) {
+    Ref<KLTExpression> level = keyPath("a");
+    for (int i = 0; i < count; ++i) level = binary<KLTBinaryAddOperation>(level, level);
+    return level;
+}
+
+} // namespace
+
+// Archives keep shared nodes shared. Checking a node's terms for loops visits
+// each node once, and a tree too large to describe or evaluate is refused.
+TEST(KLTExpressionArchive, SharedTermsAreCheckedOnceAndBoundedInBothForms) {
+    Ref<KLTExpression> huge = sharedLevels(30);
+    EXPECT_FALSE(huge->containsExpression(keyPath("a").get()));
+    EXPECT_TRUE(huge->containsExpression(huge->termAtIndex(0)->termAtIndex(1)));
+    for (auto roundTrip : {keyedRoundTrip, sequentialRoundTrip}) {
+        std::string reason = reasonOf([&] { roundTrip(huge.get()); }, "NSInvalidUnarchiveOperationException");
+        EXPECT_NE(reason.find("shares its"), std::string::npos) << reason;
+        auto small = ns::dynamicCast<KLTBinaryOperationExpression>(roundTrip(sharedLevels(8).get()));
+        ASSERT_TRUE(small);
+        EXPECT_EQ(small->termAtIndex(0), small->termAtIndex(1));
+        EXPECT_EQ(valueText(evaluate(small, record({{"a", "1"}}).get())), "256");
+    }
+}

@@ -265,9 +265,10 @@ TEST(KLTiPhotoDatabase, GarbageInEachFile) {
         std::string log;
     } cases[] = {
         {"Dir.data", 60, true, "NSArchiverArchiveInconsistency - "},
-        {"AlbumData.xml", 60, false, "Missing directory "},
+        // The library file still holds the library: a damaged album file is only logged.
+        {"AlbumData.xml", 60, true, "AlbumData.xml is damaged"},
         {"AlbumData.xml", 20, true, "instead of a dictionary"},
-        {"AlbumData.xml", 25, false, "NSParseErrorException - "},
+        {"AlbumData.xml", 25, true, "AlbumData.xml is damaged"},
         {"Library6.iPhoto", 60, false, "Missing directory "},
         {"Albums/Holidays", 20, true, ""},
         {"Thumb64Segment.data", 60, true, "Can't find a valid "},

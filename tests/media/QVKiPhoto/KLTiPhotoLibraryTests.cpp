@@ -172,6 +172,11 @@ TEST(KLTiPhotoLibrary, VersionOfAFile) {
          "Can't determine stream version of iPhotoVersionForFilename: %F - NSInternalInconsistencyException"},
         {"too short", {1, 2}, 0, ""},
         {"archive", libraryFile(sampleLibrary(33)), 33, ""},
+        // A typedstream signature whose header then breaks off.
+        {"damaged archive header",
+         {0x04, 0x0b, 's', 't', 'r', 'e', 'a', 'm', 't', 'y', 'p', 'e', 'd', 0x85, 0xe8, 0x00, 0x85, 0x93, 0x93, 0x84},
+         0,
+         "Can't determine archive version of iPhotoVersionForFilename: %F - "},
     };
     for (const Case& c : cases) {
         std::string path = folder + "/version-" + c.name;
@@ -208,6 +213,43 @@ TEST(KLTiPhotoLibrary, AlbumDataCompletesTheLibrary) {
     ASSERT_TRUE(library);
     EXPECT_EQ(library->libraryVersion(), 15);
     EXPECT_EQ(library->archivePath(), "");
+}
+
+// The library file holds the records, albums, rolls and keywords of the
+// versions it is read for: a damaged album file beside it is logged and the
+// library read from the file alone. Newer versions have only the album file.
+TEST(KLTiPhotoLibrary, ADamagedAlbumFileLeavesWhatTheLibraryFileHolds) {
+    std::string nested = "<?xml version=\"1.0\"?><plist>";
+    for (int i = 0; i < 600; ++i) nested += "<array>";
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "\x01\x02 not a property list"},
+        {"wrong root", "<?xml version=\"1.0\"?><plist><array><string>x</string></array></plist>"},
+        {"too deep", nested},
+    };
+    for (const Case& c : cases) {
+        for (int version : {20, 60}) {
+            std::string folder = ns::temporaryDirectory() + "/Damaged-" + std::to_string(version);
+            std::filesystem::remove_all(folder);
+            writeLibraryFolder(folder, sampleLibrary(version));
+            std::string libraryPath = folder + (version < 51 ? "/Library.data" : "/Library6.iPhoto");
+            writeFile(folder + "/AlbumData.xml", Bytes(c.contents.begin(), c.contents.end()));
+            ns::LogCapture log;
+            auto library = KLTiPhotoLibrary::initWithContentsOfFile(libraryPath);
+            ASSERT_TRUE(library) << c.name << " " << version;
+            EXPECT_TRUE(log.contains("The album file " + folder + "/AlbumData.xml is damaged")) << c.name;
+            EXPECT_EQ(library->numberOfKeywords(), 2u) << c.name << " " << version;
+            if (version >= 51) EXPECT_EQ(library->photos()->count(), 3u) << c.name; // older fixtures keep photos in the album file
+        }
+    }
+    std::string newer = ns::temporaryDirectory() + "/Damaged-151";
+    writeLibraryFolder(newer, sampleLibrary(151));
+    writeFile(newer + "/AlbumData.xml", Bytes{'x'});
+    ns::LogCapture log;
+    EXPECT_FALSE(KLTiPhotoLibrary::initWithContentsOfFile(newer + "/Library6.iPhoto"));
 }
 
 TEST(KLTiPhotoLibrary, LookupsOfPhotosRollsAndKeywords) {

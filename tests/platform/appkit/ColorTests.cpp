@@ -97,15 +97,15 @@ namespace {
 // The colour's own dictionary in a keyed archive: the object the root refers to.
 ns::Dictionary* archivedColorEntry(const ns::Data* archive, ns::Ref<ns::Object>& keep) {
     keep = ns::PropertyListSerialization::propertyListWithData({archive->bytes(), archive->length()});
-    auto* objects = dynamic_cast<ns::Array*>(dynamic_cast<ns::Dictionary*>(keep.get())->objectForKey("$objects"));
+    auto* objects = ns::dynamicCast<ns::Array>(ns::dynamicCast<ns::Dictionary>(keep.get())->objectForKey("$objects"));
     for (std::size_t i = 0; i < objects->count(); ++i)
-        if (auto* d = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(i)); d && d->objectForKey("NSColorSpace"))
+        if (auto* d = ns::dynamicCast<ns::Dictionary>(objects->objectAtIndex(i)); d && d->objectForKey("NSColorSpace"))
             return d;
     return nullptr;
 }
 
 std::string bytesText(ns::Object* data) {
-    auto* d = dynamic_cast<ns::Data*>(data);
+    auto* d = ns::dynamicCast<ns::Data>(data);
     return d ? std::string(reinterpret_cast<const char*>(d->bytes()), d->length()) : "<none>";
 }
 

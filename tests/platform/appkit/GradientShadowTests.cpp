@@ -131,10 +131,10 @@ TEST(Shadow, ArchivesRoundTripInBothForms) {
     // The keyed form carries the platform's keys.
     auto keyed = ns::KeyedArchiver::archivedDataWithRootObject(shadow.get());
     auto plist = ns::PropertyListSerialization::propertyListWithData({keyed->bytes(), keyed->length()});
-    auto* objects = dynamic_cast<ns::Array*>(dynamic_cast<ns::Dictionary*>(plist.get())->objectForKey("$objects"));
+    auto* objects = ns::dynamicCast<ns::Array>(ns::dynamicCast<ns::Dictionary>(plist.get())->objectForKey("$objects"));
     ns::Dictionary* entry = nullptr;
     for (std::size_t i = 0; i < objects->count(); ++i)
-        if (auto* d = dynamic_cast<ns::Dictionary*>(objects->objectAtIndex(i)); d && d->objectForKey("NSShadowHoriz"))
+        if (auto* d = ns::dynamicCast<ns::Dictionary>(objects->objectAtIndex(i)); d && d->objectForKey("NSShadowHoriz"))
             entry = d;
     ASSERT_TRUE(entry);
     EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowHoriz")), 3.5);

@@ -42,7 +42,7 @@ TEST(ImageDrawing, LockFocusDrawsIntoTheImageAndRestoresTheContext) {
     auto image = quarterImage(false);
     EXPECT_EQ(ns::GraphicsContext::currentContext(), outer.get());
     ASSERT_TRUE(image->isValid());
-    EXPECT_TRUE(dynamic_cast<ns::CachedImageRep*>(image->bestRepresentation()));
+    EXPECT_TRUE(ns::dynamicCast<ns::CachedImageRep>(image->bestRepresentation()));
     // Scaled to twice its size: the red quarter covers the bottom left 10 x 10.
     image->drawInRect(ns::MakeRect(0, 0, 20, 20), ns::ZeroRect, ns::CompositeSourceOver, 1);
     EXPECT_EQ(outer->pixelAt(2, 18), red);

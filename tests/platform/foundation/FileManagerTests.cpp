@@ -1,4 +1,5 @@
 #include "foundation/files/FileManager.h"
+#include "foundation/files/RegularFile.h"
 
 #include "foundation/values/Dictionary.h"
 #include "foundation/runtime/Exception.h"
@@ -126,6 +127,46 @@ TEST(FileManager, ContentsOfRegularFilesOnly) {
     EXPECT_EQ(fm->contentsAtPath(dir / "empty")->length(), 0u);
     EXPECT_FALSE(fm->contentsAtPath(dir.path()));
     EXPECT_FALSE(fm->contentsAtPath(dir / "missing"));
+}
+
+// A named pipe in a file's place must not block the reader waiting for a writer.
+TEST(FileManager, ContentsOfANamedPipeAnswerNilAtOnce) {
+    TestFolder dir;
+    ASSERT_EQ(mkfifo((dir / "Info.plist").c_str(), 0600), 0);
+    EXPECT_FALSE(FileManager::defaultManager()->contentsAtPath(dir / "Info.plist"));
+}
+
+TEST(RegularFile, RefusesWhatIsNoRegularFileWithinItsLimits) {
+    TestFolder dir;
+    writeText(dir / "file", "twelve bytes");
+    ASSERT_EQ(symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        ns::RegularFileOptions options;
+        const char* reason; // nullptr: readable
+    } cases[] = {
+        {dir / "file", {}, nullptr},
+        {dir / "link", {}, nullptr},
+        {dir / "file", {.maxSize = 12}, nullptr},
+        {dir / "file", {.maxSize = 11}, "too large"},
+        {dir / "link", {.followLinks = false}, "symbolic link"},
+        {dir / "pipe", {}, "not a regular file"},
+        {dir.path(), {}, "folder"},
+        {dir / "missing", {}, "No such file"},
+        {"", {}, "empty"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto bytes = ns::readRegularFile(c.path, c.options, &error);
+        if (!c.reason) {
+            ASSERT_TRUE(bytes) << c.path << ": " << error;
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "twelve bytes");
+        } else {
+            EXPECT_FALSE(bytes) << c.path;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(FileManager, AtomicWriteReplacesContentsAndKeepsPermissions) {

@@ -208,9 +208,10 @@ TEST(PropertyListBinary, TruncatedOrCorruptedFilesNeverCrash) {
 }
 
 TEST(PropertyListBinary, SharedAndDeepStructuresAreBounded) {
-    // Each array refers to the next one twice: 2^40 paths, 41 objects.
+    // Each array refers to the next one twice: 2^12 paths, 13 objects (read
+    // shared; more levels exceed the tree budget, see SharedObjectGraphTests).
     std::vector<std::vector<std::uint8_t>> objects;
-    for (std::uint8_t i = 0; i < 40; ++i) objects.push_back({0xA2, static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(i + 1)});
+    for (std::uint8_t i = 0; i < 12; ++i) objects.push_back({0xA2, static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(i + 1)});
     objects.push_back({0x5, 'l', 'e', 'a', 'f'});
     objects.back()[0] = 0x54;
     auto shared = ns::dynamicCast<ns::Array>(read(handMade(objects)));

@@ -72,6 +72,48 @@ TEST(PropertyListXML, WrittenFilesRoundTripAndPlistlibReadsThem) {
     }
 }
 
+// XML 1.0 cannot hold most control characters or anything that is not UTF-8,
+// escaped or not: writing them would give a file no reader accepts.
+TEST(PropertyListXML, RefusesToWriteWhatXMLCannotHold) {
+    struct Case {
+        std::string text, named;
+    } cases[] = {
+        {std::string("a\0b", 3), "U+0000 at byte 1"},
+        {"\x01", "U+0001 at byte 0"},
+        {"esc \x1b[0m", "U+001B at byte 4"},
+        {"bad \xff", "invalid UTF-8 byte 0xff at byte 4"},
+        {"cut \xc3", "invalid UTF-8 byte 0xc3"},
+        {"surrogate \xed\xa0\x80", "invalid UTF-8 byte 0xed"},
+        {"overlong \xc0\xaf", "invalid UTF-8 byte 0xc0"},
+        {"not a character \xef\xbf\xbe", "U+FFFE"},
+    };
+    for (const Case& c : cases) {
+        for (bool asKey : {false, true}) {
+            auto dictionary = ns::make<ns::MutableDictionary>();
+            dictionary->setObjectForKey(asKey ? str("value") : str(c.text), asKey ? c.text : std::string("key"));
+            try {
+                write(dictionary, PropertyListFormat::XML);
+                ADD_FAILURE() << "written: " << c.named;
+            } catch (const ns::Exception& e) {
+                EXPECT_EQ(e.name(), ns::NSInvalidArgumentException);
+                EXPECT_NE(e.reason().find(c.named), std::string::npos) << e.reason();
+            }
+        }
+    }
+}
+
+TEST(PropertyListXML, WritesTheEdgesOfWhatXMLHoldsForPlistlib) {
+    auto value = ns::make<ns::MutableDictionary>();
+    value->setObjectForKey(str("\xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbd \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf"),
+                           "tab\tline\nreturn\r");
+    value->setObjectForKey(str("a\xef\xbf\xbd" "b\xef\xbf\xbd"), "replaced");
+    std::string text = write(value, PropertyListFormat::XML);
+    EXPECT_TRUE(read(text)->isEqual(value.get()));
+    auto plistlib = plistlibReads("xml-edges", text);
+    if (!plistlib) GTEST_SKIP() << "python3 with plistlib is not available";
+    EXPECT_TRUE(*plistlib) << text;
+}
+
 TEST(PropertyListXML, WritesThePlatformsLayout) {
     auto value = dict({{"Name", str("Tom & Jerry")},
                        {"Count", integer(-3)},

@@ -11,7 +11,12 @@
 
 #include "TestFolder.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -266,3 +271,120 @@ TEST(UserDefaults, StandardDefaultsLiveInTheConfigurationFolder) {
 }
 
 } // namespace
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+// A file the defaults cannot take in and cannot set aside must outlive every
+// later synchronize: neither written over nor removed with its domain.
+TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
+    TestFolder dir;
+    std::string file = dir / "org.quivera.tests.plist";
+    const std::string corrupt = "<plist><dict><key>Broken";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* logged;
+    } cases[] = {
+        {"corrupt, every set-aside name taken",
+         [&] {
+             writeText(file, corrupt);
+             writeText(file + ".corrupt", "");
+             for (int i = 2; i <= 1000; ++i) writeText(file + ".corrupt-" + std::to_string(i), "");
+         },
+         "could not be moved aside"},
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [&] { std::filesystem::create_directory(file); }, "it is a folder"},
+        {"no permission",
+         [&] {
+             writeText(file, "<plist><dict/></plist>");
+             ASSERT_EQ(chmod(file.c_str(), 0), 0);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        c.make();
+        if (std::string(c.name) == "no permission" && access(file.c_str(), R_OK) == 0) continue; // root reads anything
+        ns::LogCapture log;
+        {
+            auto defaults = ns::make<UserDefaults>(domainName, dir.path());
+            defaults->setObjectForKey(str("new"), "Value");
+            EXPECT_TRUE(log.contains(c.logged)) << c.name;
+            EXPECT_FALSE(defaults->synchronize()) << c.name;
+            defaults->removePersistentDomainForName(domainName);
+            EXPECT_FALSE(defaults->synchronize()) << c.name;
+            EXPECT_TRUE(log.contains("could not be read and is kept")) << c.name;
+        }
+        ASSERT_TRUE(exists(file)) << c.name;
+        if (std::string(c.name).starts_with("corrupt")) {
+            auto kept = ns::FileManager::defaultManager()->contentsAtPath(file);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->view(), corrupt);
+        }
+        chmod(file.c_str(), 0600);
+    }
+}
+
+TEST(UserDefaults, ALinkedFileKeepsItsLinkAndTheTargetIsReplaced) {
+    TestFolder dir;
+    std::filesystem::create_directories(dir / "elsewhere");
+    writeText(dir / "elsewhere/real.plist", "<plist><dict><key>Old</key><string>x</string></dict></plist>");
+    std::string file = dir / "org.quivera.tests.plist";
+    ASSERT_EQ(symlink("elsewhere/real.plist", file.c_str()), 0);
+    auto defaults = ns::make<UserDefaults>(domainName, dir.path());
+    EXPECT_EQ(defaults->stringForKey("Old"), "x");
+    defaults->setObjectForKey(str("new"), "Value");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    auto written = ns::dynamicCast<ns::Dictionary>(readPlist(dir / "elsewhere/real.plist"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->objectForKey("Value")->description(), "new");
+    defaults->removePersistentDomainForName(domainName);
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ns::dynamicCast<ns::Dictionary>(readPlist(file))->count(), 0u);
+}
+
+TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
+    TestFolder dir;
+    std::string abandoned = dir / ".org.quivera.tests.plist.Ab12Cd";
+    std::string current = dir / ".org.quivera.tests.plist.Ef34Gh";
+    std::string other = dir / ".other.plist.Ij56Kl";
+    for (const std::string& path : {abandoned, current, other}) writeText(path, "<plist>");
+    auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(abandoned, hourAgo);
+    std::filesystem::last_write_time(other, hourAgo);
+    auto defaults = ns::make<UserDefaults>(domainName, dir.path());
+    defaults->setObjectForKey(str("new"), "Value");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_FALSE(exists(abandoned));
+    EXPECT_TRUE(exists(current)) << "it may belong to a write under way";
+    EXPECT_TRUE(exists(other)) << "another domain's";
+}
+
+// Another program's file may hold text XML cannot (here a raw control
+// character); the domain is then saved in the binary form, losing nothing.
+TEST(UserDefaults, TextXMLCannotHoldIsSavedInTheBinaryForm) {
+    TestFolder dir;
+    std::string file = dir / "org.quivera.tests.plist";
+    writeText(file, "<plist><dict><key>Name</key><string>tab\x16ulator</string></dict></plist>");
+    {
+        auto defaults = ns::make<UserDefaults>(domainName, dir.path());
+        defaults->setObjectForKey(str("new"), "Value");
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    auto reader = ns::make<UserDefaults>(domainName, dir.path());
+    EXPECT_EQ(reader->stringForKey("Name"), "tab\x16ulator");
+    EXPECT_EQ(reader->stringForKey("Value"), "new");
+    auto bytes = ns::FileManager::defaultManager()->contentsAtPath(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->view().starts_with("bplist00"));
+}

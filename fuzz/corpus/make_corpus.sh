@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Rebuilds the seeds in fuzz/corpus/<target>/ from the test fixtures, a few
+# hand-written inputs, and write_seeds.cpp (built against the `ci` preset's
+# libraries, which must be built first). The search adds its own findings to
+# the same folders; CTest replays them all.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+corpus=fuzz/corpus
+lib=build/ci/Quivera.app
+put() { mkdir -p "$corpus/$1"; cp "$2" "$corpus/$1/$3"; }
+text() { mkdir -p "$corpus/$1"; printf '%b' "$3" > "$corpus/$1/$2"; }
+
+for f in sample wide dates; do
+  put fuzz_xml_plist tests/fixtures/plist/$f.xml $f
+  put fuzz_binary_plist tests/fixtures/plist/$f.bplist $f
+  put fuzz_user_defaults tests/fixtures/plist/$f.xml $f.xml
+done
+put fuzz_binary_plist tests/fixtures/plist/archive.bplist archive
+for f in nodes values; do
+  put fuzz_keyed_unarchiver tests/fixtures/keyed/$f.bplist $f
+  put fuzz_expression_archive tests/fixtures/keyed/$f.bplist $f
+done
+for f in tests/fixtures/typedstream/*.typedstream; do put fuzz_typedstream "$f" "$(basename "$f" .typedstream)"; done
+put fuzz_itunes_library "tests/fixtures/itunes/iTunes Music Library.xml" library
+for f in importer/SampleDocuments/*.qvdoc/Info.plist; do put fuzz_importer "$f" "$(basename "$(dirname "$f")" .qvdoc)"; done
+put fuzz_plugin_info_plist importer/Info.plist importer
+
+text fuzz_openstep_plist dict '{ key = value; list = (1, "two", <0a0b>); nested = { a = "\\\\U00e9"; }; }'
+text fuzz_openstep_plist strings '"greeting" = "Hello";\n/* comment */\n"quoted \\\\" key" = "x";\n'
+text fuzz_strings_table utf8 '"Save" = "Sichern";\n"Empty" = "";\n// line comment\nbare = word;\n'
+text fuzz_strings_table utf16 '\xff\xfe"\x00a\x00"\x00=\x00"\x00b\x00"\x00;\x00'
+text fuzz_user_defaults garbage '<?xml version="1.0"?><plist><dict><key>Broken'
+text fuzz_user_defaults wrong-root '<plist><array><string>x</string></array></plist>'
+text fuzz_iphoto_album_data empty ''
+
+flags=(-std=c++20 -O1 -Iplatform -Imedia -Iexpression -Ikits -Itests -I.)
+libs=(-L$lib/lib -L$lib/Frameworks/QVKiPhoto.framework -L$lib/Frameworks/QVKExpression.framework
+      -lQVKiPhoto -lQVKExpression -lnsappkit -lQVKFoundation -lnsfoundation -lpng -ljpeg -ltiff
+      -Wl,-rpath,$PWD/$lib/lib -Wl,-rpath,$PWD/$lib/Frameworks/QVKiPhoto.framework
+      -Wl,-rpath,$PWD/$lib/Frameworks/QVKExpression.framework)
+g++ "${flags[@]}" -fsanitize=address,undefined fuzz/corpus/write_seeds.cpp tests/tools/iphoto_fixtures.cpp \
+    tests/platform/appkit/ImageFiles.cpp "${libs[@]}" -o /tmp/quivera-write-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-seeds
