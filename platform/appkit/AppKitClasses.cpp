@@ -26,6 +26,10 @@
 #include "appkit/ImageCell.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableHeaderCell.h"
+#include "appkit/TableHeaderView.h"
+#include "appkit/TableView.h"
 #include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
@@ -94,6 +98,10 @@ NS_REGISTER_CLASSES(nsappkit) {
     // Scrolling.
     registerClass<ns::ClipView>();
     registerClass<ns::Scroller>();
+    registerClass<ns::TableHeaderCell>();
+    registerClass<ns::TableColumn>();
+    registerClass<ns::TableHeaderView>();
+    registerClass<ns::TableView>();
     registerClass<ns::RulerView>();
     registerClass<ns::ScrollView>();
     registerClass<ns::ToolbarItem>();

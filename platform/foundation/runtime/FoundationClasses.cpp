@@ -22,6 +22,7 @@
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/values/Set.h"
+#include "foundation/values/IndexSet.h"
 #include "foundation/text/String.h"
 #include "foundation/time/TimeZone.h"
 #include "foundation/runloop/Timer.h"
@@ -46,6 +47,8 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<MutableDictionary>();
     registerClass<Set>();
     registerClass<MutableSet>();
+    registerClass<IndexSet>();
+    registerClass<MutableIndexSet>();
     registerClass<Null>();
     registerClass<Value>();
     registerClass<DecimalNumber>();

@@ -1,0 +1,520 @@
+#include "appkit/TableView.h"
+
+#include "appkit/ActionDispatch.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/ClipView.h"
+#include "appkit/Event.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/TableHeaderView.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "appkit/SelectorCall.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(TableView, "NSTableView")
+
+const char* const TableViewSelectionDidChangeNotification = "NSTableViewSelectionDidChangeNotification";
+const char* const TableViewColumnDidMoveNotification = "NSTableViewColumnDidMoveNotification";
+const char* const TableViewColumnDidResizeNotification = "NSTableViewColumnDidResizeNotification";
+
+namespace {
+
+// The delegate methods that stand for the table's notifications.
+struct DelegateObservation {
+    const char* notification;
+    const char* selector;
+};
+const DelegateObservation delegateObservations[] = {
+    {TableViewSelectionDidChangeNotification, "tableViewSelectionDidChange:"},
+    {TableViewColumnDidMoveNotification, "tableViewColumnDidMove:"},
+    {TableViewColumnDidResizeNotification, "tableViewColumnDidResize:"},
+};
+
+} // namespace
+
+void TableView::describeClass(ClassBuilder<TableView>& b) {
+    NS_METHODS(b, addTableColumn, removeTableColumn, columnWithIdentifier, tableColumnWithIdentifier,
+               sizeLastColumnToFit, numberOfColumns, numberOfRows, reloadData, noteNumberOfRowsChanged, rowAtPoint,
+               columnAtPoint, rectOfRow, rectOfColumn, scrollRowToVisible, tile, deselectRow, deselectAll,
+               selectAll, selectedRowIndexes, selectedRow, numberOfSelectedRows, isRowSelected, clickedRow,
+               clickedColumn, drawGridInClipRect, highlightSelectionInClipRect)
+        .method("tableColumns", &TableView::tableColumnArray)
+        .method("moveColumn:toColumn:", &TableView::moveColumn)
+        .method("frameOfCellAtColumn:row:", &TableView::frameOfCellAtColumnRow)
+        .method("selectRowIndexes:byExtendingSelection:", &TableView::selectRowIndexes)
+        .method("selectRow:byExtendingSelection:", &TableView::selectRow)
+        .method("drawRow:clipRect:", &TableView::drawRow)
+        .property("dataSource", &TableView::dataSource, &TableView::setDataSource)
+        .property("delegate", &TableView::delegate, &TableView::setDelegate)
+        .property("headerView", &TableView::headerView, &TableView::setHeaderView)
+        .property("cornerView", &TableView::cornerView, &TableView::setCornerView)
+        .property("highlightedTableColumn", &TableView::highlightedTableColumn, &TableView::setHighlightedTableColumn)
+        .property("columnAutoresizingStyle", &TableView::columnAutoresizingStyle,
+                  &TableView::setColumnAutoresizingStyle)
+        .property("rowHeight", &TableView::rowHeight, &TableView::setRowHeight)
+        .property("intercellSpacing", &TableView::intercellSpacing, &TableView::setIntercellSpacing)
+        .property("allowsMultipleSelection", &TableView::allowsMultipleSelection,
+                  &TableView::setAllowsMultipleSelection)
+        .property("allowsEmptySelection", &TableView::allowsEmptySelection, &TableView::setAllowsEmptySelection)
+        .property("allowsColumnReordering", &TableView::allowsColumnReordering,
+                  &TableView::setAllowsColumnReordering)
+        .property("allowsColumnResizing", &TableView::allowsColumnResizing, &TableView::setAllowsColumnResizing)
+        .property("target", &TableView::target, &TableView::setTarget)
+        .property("action", &TableView::action, &TableView::setAction)
+        .property("doubleAction", &TableView::doubleAction, &TableView::setDoubleAction)
+        .property("gridStyleMask", &TableView::gridStyleMask, &TableView::setGridStyleMask)
+        .property("gridColor", &TableView::gridColor, &TableView::setGridColor)
+        .property("backgroundColor", &TableView::backgroundColor, &TableView::setBackgroundColor);
+}
+
+TableView::TableView(Rect frame)
+    : View(frame), gridColor_(Color::gridColor()), backgroundColor_(Color::controlBackgroundColor()) {
+    headerView_ = make<TableHeaderView>(MakeRect(0, 0, frame.size.width, 17));
+    headerView_->setTableView(this);
+}
+
+TableView::~TableView() {
+    if (Object* delegate = delegate_.get()) observeDelegate(delegate, false);
+    for (auto& column : columns_) column->setTableView(nullptr);
+}
+
+// ---- Data source and delegate ---------------------------------------------------
+
+void TableView::setDataSource(Object* dataSource) {
+    dataSource_ = dataSource;
+    reloadData();
+}
+
+void TableView::setDelegate(Object* delegate) {
+    if (Object* old = delegate_.get()) observeDelegate(old, false);
+    delegate_ = delegate;
+    if (delegate) observeDelegate(delegate, true);
+}
+
+void TableView::observeDelegate(Object* delegate, bool add) {
+    auto* center = NotificationCenter::defaultCenter();
+    for (const auto& observation : delegateObservations) {
+        if (!add) {
+            center->removeObserver(delegate, observation.notification, this);
+            continue;
+        }
+        SEL selector(observation.selector);
+        if (delegate->respondsToSelector(selector))
+            center->addObserver(delegate, selector, observation.notification, this);
+    }
+}
+
+Ref<Object> TableView::objectValueForCell(TableColumn* column, int row) const {
+    Ref<Object> value;
+    if (Object* source = dataSource_.get())
+        sendWithArguments(source, SEL("tableView:objectValueForTableColumn:row:"),
+                          {const_cast<TableView*>(this), column, toObject(row).get()}, &value);
+    return value;
+}
+
+void TableView::setObjectValueForCell(Object* value, TableColumn* column, int row) {
+    if (Object* source = dataSource_.get())
+        sendWithArguments(source, SEL("tableView:setObjectValue:forTableColumn:row:"),
+                          {this, value, column, toObject(row).get()});
+}
+
+bool TableView::delegateAllowsRow(int row) const {
+    Object* delegate = delegate_.get();
+    SEL selector("tableView:shouldSelectRow:");
+    if (!delegate || !delegate->respondsToSelector(selector)) return true;
+    return fromObject<bool>(
+        delegate->performSelector(selector, const_cast<TableView*>(this), toObject(row).get()).get());
+}
+
+bool TableView::delegateAllowsSelectionChange() const {
+    Object* delegate = delegate_.get();
+    SEL selector("selectionShouldChangeInTableView:");
+    if (!delegate || !delegate->respondsToSelector(selector)) return true;
+    return fromObject<bool>(delegate->performSelector(selector, const_cast<TableView*>(this)).get());
+}
+
+// ---- Columns --------------------------------------------------------------------
+
+Ref<Array> TableView::tableColumnArray() const {
+    return make<Array>(std::vector<Ref<Object>>(columns_.begin(), columns_.end()));
+}
+
+void TableView::addTableColumn(TableColumn* column) {
+    if (!column) raise(NSInvalidArgumentException, "addTableColumn: needs a column");
+    if (column->tableView()) raise(NSInvalidArgumentException, "the column %@ already belongs to a table", column->identifier());
+    columns_.emplace_back(column);
+    column->setTableView(this);
+    tile();
+    setNeedsDisplay(true);
+}
+
+void TableView::removeTableColumn(TableColumn* column) {
+    auto it = std::find_if(columns_.begin(), columns_.end(), [&](const auto& c) { return c.get() == column; });
+    if (it == columns_.end()) return;
+    Ref<TableColumn> kept = *it; // the column outlives its removal for the caller
+    columns_.erase(it);
+    column->setTableView(nullptr);
+    if (highlightedColumn_.get() == column) highlightedColumn_ = nullptr;
+    tile();
+    setNeedsDisplay(true);
+}
+
+void TableView::moveColumn(int from, int to) {
+    int n = numberOfColumns();
+    if (from < 0 || from >= n || to < 0 || to >= n)
+        raise(NSRangeException, "cannot move column %d to %d of %d", from, to, n);
+    if (from == to) return;
+    Ref<TableColumn> column = columns_[from];
+    columns_.erase(columns_.begin() + from);
+    columns_.insert(columns_.begin() + to, column);
+    setNeedsDisplay(true);
+    if (headerView_) headerView_->setNeedsDisplay(true);
+    auto info = make<MutableDictionary>();
+    info->setObjectForKey(toObject(from).get(), "NSOldColumn");
+    info->setObjectForKey(toObject(to).get(), "NSNewColumn");
+    NotificationCenter::defaultCenter()->postNotificationName(TableViewColumnDidMoveNotification, this, info.get());
+}
+
+int TableView::columnWithIdentifier(Object* identifier) const {
+    for (int i = 0; i < numberOfColumns(); ++i) {
+        Object* own = columns_[i]->identifier();
+        if (own == identifier || (own && own->isEqual(identifier))) return i;
+    }
+    return -1;
+}
+
+TableColumn* TableView::tableColumnWithIdentifier(Object* identifier) const {
+    int column = columnWithIdentifier(identifier);
+    return column < 0 ? nullptr : columns_[column].get();
+}
+
+void TableView::columnDidResize(TableColumn* column, float oldWidth) {
+    tile();
+    setNeedsDisplay(true);
+    auto info = make<MutableDictionary>();
+    info->setObjectForKey(column, "NSTableColumn");
+    info->setObjectForKey(toObject(oldWidth).get(), "NSOldWidth");
+    NotificationCenter::defaultCenter()->postNotificationName(TableViewColumnDidResizeNotification, this, info.get());
+}
+
+void TableView::sizeLastColumnToFit() {
+    if (columns_.empty()) return;
+    auto* clip = dynamicCast<ClipView>(superview());
+    float available = clip ? clip->bounds().size.width : bounds().size.width;
+    float others = 0;
+    for (std::size_t i = 0; i + 1 < columns_.size(); ++i) others += columns_[i]->width() + intercellSpacing_.width;
+    columns_.back()->setWidth(available - others - intercellSpacing_.width);
+}
+
+void TableView::setHighlightedTableColumn(TableColumn* column) {
+    highlightedColumn_ = column;
+    setNeedsDisplay(true);
+    if (headerView_) headerView_->setNeedsDisplay(true);
+}
+
+void TableView::setHeaderView(TableHeaderView* headerView) {
+    if (headerView_) headerView_->setTableView(nullptr);
+    headerView_ = Ref<TableHeaderView>(headerView);
+    if (headerView_) headerView_->setTableView(this);
+    tile();
+}
+
+// ---- Rows -----------------------------------------------------------------------
+
+int TableView::numberOfRows() const {
+    if (numberOfRows_ < 0) {
+        numberOfRows_ = 0;
+        Object* source = dataSource_.get();
+        SEL selector("numberOfRowsInTableView:");
+        if (source && source->respondsToSelector(selector))
+            numberOfRows_ = std::max(0, fromObject<int>(source->performSelector(selector, const_cast<TableView*>(this)).get()));
+    }
+    return numberOfRows_;
+}
+
+void TableView::noteNumberOfRowsChanged() {
+    numberOfRows_ = -1;
+    int rows = numberOfRows();
+    if (selection_->lastIndex() != NotFound && int(selection_->lastIndex()) >= rows) {
+        auto kept = ns::dynamicCast<MutableIndexSet>(selection_->mutableCopy());
+        kept->removeIndexesInRange(Range{unsigned(rows), NotFound - unsigned(rows)});
+        replaceSelection(kept, lastSelectedRow_ < rows ? lastSelectedRow_ : -1);
+    }
+    tile();
+}
+
+void TableView::reloadData() {
+    noteNumberOfRowsChanged();
+    setNeedsDisplay(true);
+}
+
+void TableView::setRowHeight(float height) {
+    rowHeight_ = std::max(1.0f, height);
+    tile();
+    setNeedsDisplay(true);
+}
+
+void TableView::setIntercellSpacing(Size spacing) {
+    intercellSpacing_ = Size{std::max(0.0f, spacing.width), std::max(0.0f, spacing.height)};
+    tile();
+    setNeedsDisplay(true);
+}
+
+// ---- Geometry -------------------------------------------------------------------
+
+int TableView::rowAtPoint(Point point) const {
+    if (point.y < 0) return -1;
+    int row = int(std::floor(point.y / rowPitch()));
+    return row < numberOfRows() ? row : -1;
+}
+
+int TableView::columnAtPoint(Point point) const {
+    float x = 0;
+    if (point.x < 0) return -1;
+    for (int i = 0; i < numberOfColumns(); ++i) {
+        x += columns_[i]->width() + intercellSpacing_.width;
+        if (point.x < x) return i;
+    }
+    return -1;
+}
+
+Rect TableView::rectOfRow(int row) const {
+    if (row < 0 || row >= numberOfRows()) return Rect{};
+    return MakeRect(0, row * rowPitch(), bounds().size.width, rowPitch());
+}
+
+Rect TableView::rectOfColumn(int column) const {
+    if (column < 0 || column >= numberOfColumns()) return Rect{};
+    float x = 0;
+    for (int i = 0; i < column; ++i) x += columns_[i]->width() + intercellSpacing_.width;
+    return MakeRect(x, 0, columns_[column]->width() + intercellSpacing_.width, bounds().size.height);
+}
+
+Rect TableView::frameOfCellAtColumnRow(int column, int row) const {
+    Rect columnRect = rectOfColumn(column), rowRect = rectOfRow(row);
+    if (IsEmptyRect(columnRect) || IsEmptyRect(rowRect)) return Rect{};
+    // The spacing is shared out evenly on either side of the cell.
+    return MakeRect(columnRect.origin.x + intercellSpacing_.width / 2, rowRect.origin.y + intercellSpacing_.height / 2,
+                    columns_[column]->width(), rowHeight_);
+}
+
+void TableView::scrollRowToVisible(int row) {
+    Rect rect = rectOfRow(row);
+    if (!IsEmptyRect(rect)) scrollRectToVisible(rect);
+}
+
+void TableView::tile() {
+    float width = 0;
+    for (const auto& column : columns_) width += column->width() + intercellSpacing_.width;
+    float height = numberOfRows() * rowPitch();
+    if (auto* clip = dynamicCast<ClipView>(superview())) {
+        width = std::max(width, clip->bounds().size.width);
+        height = std::max(height, clip->bounds().size.height);
+    }
+    if (frame().size.width != width || frame().size.height != height) setFrameSize(Size{width, height});
+    if (headerView_) {
+        float headerHeight = headerView_->frame().size.height > 0 ? headerView_->frame().size.height : 17;
+        headerView_->setFrameSize(Size{width, headerHeight});
+        headerView_->setNeedsDisplay(true);
+    }
+}
+
+// ---- Selection ------------------------------------------------------------------
+
+void TableView::replaceSelection(Ref<MutableIndexSet> rows, int lastRow) {
+    bool changed = !rows->isEqualToIndexSet(selection_.get());
+    selection_ = std::move(rows);
+    lastSelectedRow_ = lastRow;
+    if (!changed) return;
+    setNeedsDisplay(true);
+    NotificationCenter::defaultCenter()->postNotificationName(TableViewSelectionDidChangeNotification, this);
+}
+
+void TableView::selectRowIndexes(IndexSet* indexes, bool extend) {
+    if (!indexes) raise(NSInvalidArgumentException, "selectRowIndexes:byExtendingSelection: needs an index set");
+    unsigned last = indexes->lastIndex();
+    if (last != NotFound && last >= unsigned(numberOfRows()))
+        raise(NSRangeException, "row %u is past the table's %d rows", last, numberOfRows());
+    auto rows = extend ? ns::dynamicCast<MutableIndexSet>(selection_->mutableCopy()) : MutableIndexSet::indexSet();
+    rows->addIndexes(indexes);
+    if (rows->count() > 1 && !allowsMultipleSelection_)
+        raise(NSInvalidArgumentException, "the table selects one row at a time, not %u", rows->count());
+    replaceSelection(rows, last == NotFound ? lastSelectedRow_ : int(last));
+}
+
+void TableView::selectRow(int row, bool extend) {
+    if (row < 0) raise(NSRangeException, "row %d is not a row", row);
+    selectRowIndexes(IndexSet::indexSetWithIndex(unsigned(row)).get(), extend);
+}
+
+void TableView::deselectRow(int row) {
+    if (!isRowSelected(row)) return;
+    if (!allowsEmptySelection_ && selection_->count() == 1) return;
+    auto rows = ns::dynamicCast<MutableIndexSet>(selection_->mutableCopy());
+    rows->removeIndex(unsigned(row));
+    replaceSelection(rows, lastSelectedRow_ == row ? -1 : lastSelectedRow_);
+}
+
+void TableView::deselectAll(Object*) {
+    if (allowsEmptySelection_) replaceSelection(MutableIndexSet::indexSet(), -1);
+}
+
+void TableView::selectAll(Object*) {
+    if (!allowsMultipleSelection_ || numberOfRows() == 0) return;
+    auto rows = MutableIndexSet::indexSet();
+    rows->addIndexesInRange(Range{0, unsigned(numberOfRows())});
+    replaceSelection(rows, numberOfRows() - 1);
+}
+
+Ref<IndexSet> TableView::selectedRowIndexes() const { return ns::dynamicCast<IndexSet>(selection_->copy()); }
+
+int TableView::selectedRow() const {
+    if (isRowSelected(lastSelectedRow_)) return lastSelectedRow_;
+    unsigned last = selection_->lastIndex();
+    return last == NotFound ? -1 : int(last);
+}
+
+Ref<IndexSet> TableView::selectableRows(int from, int to) const {
+    auto rows = MutableIndexSet::indexSet();
+    for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+        if (delegateAllowsRow(row)) rows->addIndex(unsigned(row));
+    return rows;
+}
+
+void TableView::selectRowForClick(int row, unsigned modifiers) {
+    if (row < 0) {
+        if (allowsEmptySelection_ && selection_->count() > 0 && delegateAllowsSelectionChange()) deselectAll(nullptr);
+        return;
+    }
+    if (!delegateAllowsSelectionChange()) return;
+    bool multiple = allowsMultipleSelection_;
+    if ((modifiers & CommandKeyMask) && isRowSelected(row)) {
+        deselectRow(row);
+        anchorRow_ = row;
+        return;
+    }
+    if ((modifiers & ShiftKeyMask) && multiple && anchorRow_ >= 0 && anchorRow_ < numberOfRows()) {
+        // The range from the anchor replaces the rows selected before (command-shift adds to them).
+        Ref<IndexSet> rows = selectableRows(anchorRow_, row);
+        if (rows->count() == 0) return;
+        auto all = (modifiers & CommandKeyMask) ? ns::dynamicCast<MutableIndexSet>(selection_->mutableCopy())
+                                                : MutableIndexSet::indexSet();
+        all->addIndexes(rows.get());
+        replaceSelection(all, rows->containsIndex(unsigned(row)) ? row : int(rows->lastIndex()));
+        return;
+    }
+    if (!delegateAllowsRow(row)) return;
+    anchorRow_ = row;
+    selectRow(row, (modifiers & (CommandKeyMask | ShiftKeyMask)) && multiple);
+}
+
+// ---- Events ---------------------------------------------------------------------
+
+void TableView::mouseDown(Event* event) {
+    Point point = convertPointFromView(event->locationInWindow(), nullptr);
+    int row = rowAtPoint(point), column = columnAtPoint(point);
+    clickedRow_ = row;
+    clickedColumn_ = column;
+    selectRowForClick(row, event->modifierFlags());
+    if (event->clickCount() >= 2 && !doubleAction_.isNull()) {
+        if (row >= 0) ns::sendAction(doubleAction_, target(), this);
+        return;
+    }
+    if (row >= 0 && column >= 0 && isRowSelected(row)) clickDataCell(column, row);
+    if (!action_.isNull()) ns::sendAction(action_, target(), this);
+}
+
+void TableView::clickDataCell(int column, int row) {
+    TableColumn* tableColumn = columns_[column].get();
+    auto* button = dynamicCast<ButtonCell>(tableColumn->dataCellForRow(row));
+    if (!tableColumn->isEditable() || !button || !button->isEnabled()) return;
+    Ref<Object> value = objectValueForCell(tableColumn, row);
+    button->setObjectValue(value.get());
+    button->setNextState();
+    setObjectValueForCell(button->objectValue(), tableColumn, row);
+    setNeedsDisplayInRect(rectOfRow(row));
+}
+
+// ---- Drawing --------------------------------------------------------------------
+
+void TableView::setGridStyleMask(unsigned mask) {
+    gridStyleMask_ = mask;
+    setNeedsDisplay(true);
+}
+
+void TableView::setGridColor(Color* color) {
+    gridColor_ = color ? Ref<Color>(color) : Color::gridColor();
+    setNeedsDisplay(true);
+}
+
+void TableView::setBackgroundColor(Color* color) {
+    backgroundColor_ = color ? Ref<Color>(color) : Color::controlBackgroundColor();
+    setNeedsDisplay(true);
+}
+
+Cell* TableView::preparedCellAtColumnRow(int column, int row) {
+    TableColumn* tableColumn = columns_[column].get();
+    Cell* cell = tableColumn->dataCellForRow(row);
+    Ref<Object> value = objectValueForCell(tableColumn, row);
+    cell->setObjectValue(value.get());
+    cell->setHighlighted(isRowSelected(row));
+    if (Object* delegate = delegate_.get())
+        sendWithArguments(delegate, SEL("tableView:willDisplayCell:forTableColumn:row:"),
+                          {this, cell, tableColumn, toObject(row).get()});
+    return cell;
+}
+
+void TableView::highlightSelectionInClipRect(Rect clipRect) {
+    Color::selectedControlColor()->setFill();
+    for (const auto& run : selection_->runs())
+        for (unsigned row = run.first; row < run.end; ++row) {
+            Rect rect = IntersectionRect(rectOfRow(int(row)), clipRect);
+            if (!IsEmptyRect(rect)) RectFill(rect);
+        }
+}
+
+void TableView::drawRow(int row, Rect clipRect) {
+    for (int column = 0; column < numberOfColumns(); ++column) {
+        Rect frame = frameOfCellAtColumnRow(column, row);
+        if (IsEmptyRect(IntersectionRect(frame, clipRect))) continue;
+        preparedCellAtColumnRow(column, row)->drawWithFrame(frame, this);
+    }
+}
+
+void TableView::drawGridInClipRect(Rect clipRect) {
+    if (gridStyleMask_ == TableViewGridNone) return;
+    gridColor_->setFill();
+    if (gridStyleMask_ & TableViewSolidVerticalGridLineMask)
+        for (int column = 0; column < numberOfColumns(); ++column) {
+            Rect rect = rectOfColumn(column);
+            RectFill(IntersectionRect(MakeRect(MaxX(rect) - 1, clipRect.origin.y, 1, clipRect.size.height), clipRect));
+        }
+    if (gridStyleMask_ & TableViewSolidHorizontalGridLineMask)
+        for (int row = 0; row < numberOfRows(); ++row) {
+            Rect rect = rectOfRow(row);
+            if (rect.origin.y > MaxY(clipRect)) break;
+            RectFill(IntersectionRect(MakeRect(clipRect.origin.x, MaxY(rect) - 1, clipRect.size.width, 1), clipRect));
+        }
+}
+
+void TableView::drawRect(Rect rect) {
+    backgroundColor_->setFill();
+    RectFill(rect);
+    highlightSelectionInClipRect(rect);
+    int rows = numberOfRows();
+    int first = std::max(0, int(std::floor(rect.origin.y / rowPitch())));
+    int last = std::min(rows - 1, int(std::floor(MaxY(rect) / rowPitch())));
+    for (int row = first; row <= last; ++row) drawRow(row, rect);
+    drawGridInClipRect(rect);
+}
+
+} // namespace ns
