@@ -13,7 +13,7 @@
 
 namespace ns {
 
-struct RegularFileOptions {
+struct NS_EXPORT RegularFileOptions {
     // Larger files are refused; a file that grows past it while read is too.
     std::uint64_t maxSize = std::uint64_t(1) << 30;
     // False where a link must not be followed: the last component may not be one.

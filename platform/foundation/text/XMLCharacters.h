@@ -12,7 +12,7 @@
 
 namespace ns {
 
-struct XMLCharacterProblem {
+struct NS_EXPORT XMLCharacterProblem {
     std::size_t offset;    // byte offset in the text
     std::string character; // "U+0001", or "invalid UTF-8 byte 0xff"
 };

@@ -11,6 +11,6 @@
 
 namespace ns {
 
-bool compareCollectionsOnce(const Object* a, const Object* b, const std::function<bool()>& compareContents);
+NS_EXPORT bool compareCollectionsOnce(const Object* a, const Object* b, const std::function<bool()>& compareContents);
 
 } // namespace ns

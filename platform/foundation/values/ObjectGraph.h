@@ -11,7 +11,7 @@
 
 namespace ns {
 
-struct ObjectGraphSize {
+struct NS_EXPORT ObjectGraphSize {
     std::uint64_t distinct = 0; // each collection once, plus the leaves they hold
     std::uint64_t expanded = 0; // values a walk treating the graph as a tree would visit
 };
