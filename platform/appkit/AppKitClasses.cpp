@@ -4,11 +4,13 @@
 #include "appkit/DocumentController.h"
 #include "appkit/Nib.h"
 #include "appkit/Panel.h"
+#include "appkit/Pasteboard.h"
 #include "appkit/Screen.h"
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
+#include "appkit/Color+Pasteboard.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
@@ -86,4 +88,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::ScrollView>();
     registerClass<ns::ToolbarItem>();
     registerClass<ns::Toolbar>();
+    // Pasteboards and drag and drop.
+    registerClass<ns::Pasteboard>();
+    ns::RegisterColorPasteboardAdditions();
 }
