@@ -2,6 +2,7 @@
 #include "appkit/AffineTransform.h"
 #include "appkit/Application.h"
 #include "appkit/DocumentController.h"
+#include "appkit/DragSession.h"
 #include "appkit/Nib.h"
 #include "appkit/Panel.h"
 #include "appkit/Pasteboard.h"
@@ -91,4 +92,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     // Pasteboards and drag and drop.
     registerClass<ns::Pasteboard>();
     ns::RegisterColorPasteboardAdditions();
+    registerClass<ns::DraggingInfo>();
+    registerClass<ns::DragSession>();
+    ns::RegisterDraggingAdditions();
+    ns::RegisterTextViewDragging();
 }
