@@ -12,6 +12,6 @@ class Pasteboard;
 NS_EXPORT Ref<Color> ColorFromPasteboard(Pasteboard* pasteboard);
 // Adds the colour type to what the pasteboard holds when it is not declared yet.
 NS_EXPORT void ColorWriteToPasteboard(const Color* color, Pasteboard* pasteboard);
-void RegisterColorPasteboardAdditions();
+NS_EXPORT void RegisterColorPasteboardAdditions();
 
 } // namespace ns

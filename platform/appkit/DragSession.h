@@ -92,6 +92,6 @@ private:
     bool ended_ = false;
 };
 
-void RegisterDraggingAdditions();
+NS_EXPORT void RegisterDraggingAdditions();
 
 } // namespace ns

@@ -234,6 +234,6 @@ private:
 };
 
 // Enters the text view's drag-destination operations in its table.
-void RegisterTextViewDragging();
+NS_EXPORT void RegisterTextViewDragging();
 
 } // namespace ns
