@@ -25,8 +25,12 @@ void ColorWriteToPasteboard(const Color* color, Pasteboard* pasteboard) {
 
 void RegisterColorPasteboardAdditions() {
     Category<Color>()
-        .classMethod("colorFromPasteboard:", +[](Class*, Pasteboard* pasteboard) { return ColorFromPasteboard(pasteboard); })
-        .method("writeToPasteboard:", +[](Color* self, Pasteboard* pasteboard) { ColorWriteToPasteboard(self, pasteboard); });
+        .classMethod(
+            "colorFromPasteboard:",
+            +[](Class*, Pasteboard* pasteboard) { return ColorFromPasteboard(pasteboard); })
+        .method(
+            "writeToPasteboard:",
+            +[](Color* self, Pasteboard* pasteboard) { ColorWriteToPasteboard(self, pasteboard); });
 }
 
 } // namespace ns

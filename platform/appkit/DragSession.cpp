@@ -57,17 +57,22 @@ DragOperation DragOperationMaskForModifiers(DragOperation mask, unsigned modifie
     return allowed == DragOperationNone ? mask : mask & allowed;
 }
 
-void DragSession::setDriver(Driver driver) { state().driver = std::move(driver); }
+void DragSession::setDriver(Driver driver) {
+    state().driver = std::move(driver);
+}
 
-DragSession* DragSession::current() { return state().current.get(); }
+DragSession* DragSession::current() {
+    return state().current.get();
+}
 
-DragSession::DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size imageOffset, unsigned modifierFlags,
-                         bool slideBack)
+DragSession::DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size imageOffset,
+                         unsigned modifierFlags, bool slideBack)
     : info_(std::move(info)), pointer_(pointerOnScreen), imageOffset_(imageOffset), slideBack_(slideBack) {
     Object* source = info_->draggingSource();
     if (source && source->respondsToSelector("draggingSourceOperationMaskForLocal:"))
         // Every window is this program's, so every destination is local.
-        sourceMask_ = fromObject<unsigned>(source->performSelector("draggingSourceOperationMaskForLocal:", toObject(true).get()).get());
+        sourceMask_ = fromObject<unsigned>(
+            source->performSelector("draggingSourceOperationMaskForLocal:", toObject(true).get()).get());
     ignoresModifiers_ = source && answersYes(source, "ignoreModifierKeysWhileDragging", false);
     updateMask(modifierFlags);
 }
@@ -76,12 +81,15 @@ DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOr
                                Pasteboard* pasteboard, Object* source, bool slideBack) {
     SessionState& shared = state();
     if (shared.current || !pasteboard) return DragOperationNone; // one drag at a time
-    auto toScreen = [&](Point point) { return sourceWindow ? sourceWindow->convertBaseToScreen(point) : point; };
+    auto toScreen = [&](Point point) {
+        return sourceWindow ? sourceWindow->convertBaseToScreen(point) : point;
+    };
     Point imageOnScreen = toScreen(imageOrigin);
     Point pointer = event ? toScreen(event->locationInWindow()) : imageOnScreen;
     auto info = make<DraggingInfo>(pasteboard, source, image, ++shared.lastSequenceNumber);
-    Ref<DragSession> session = make<DragSession>(info, pointer, Size{imageOnScreen.x - pointer.x, imageOnScreen.y - pointer.y},
-                                                 event ? event->modifierFlags() : 0u, slideBack);
+    Ref<DragSession> session =
+        make<DragSession>(info, pointer, Size{imageOnScreen.x - pointer.x, imageOnScreen.y - pointer.y},
+                          event ? event->modifierFlags() : 0u, slideBack);
     shared.current = session;
     if (source) sendWithArguments(source, "draggedImage:beganAt:", {image, toObject(imageOnScreen).get()});
     try {
@@ -97,7 +105,8 @@ DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOr
 }
 
 void DragSession::updateMask(unsigned modifierFlags) {
-    info_->mask_ = ignoresModifiers_ ? sourceMask_ : DragOperationMaskForModifiers(sourceMask_, modifierFlags);
+    info_->mask_ =
+        ignoresModifiers_ ? sourceMask_ : DragOperationMaskForModifiers(sourceMask_, modifierFlags);
 }
 
 View* DragSession::viewAt(Point screenPoint, Window** window) const {
@@ -141,7 +150,8 @@ void DragSession::moveToScreenPoint(Point screenPoint, unsigned modifierFlags) {
     updateMask(modifierFlags);
     Point imageOnScreen{screenPoint.x + imageOffset_.width, screenPoint.y + imageOffset_.height};
     if (Object* source = info_->draggingSource())
-        sendWithArguments(source, "draggedImage:movedTo:", {info_->draggedImage(), toObject(imageOnScreen).get()});
+        sendWithArguments(source,
+                          "draggedImage:movedTo:", {info_->draggedImage(), toObject(imageOnScreen).get()});
 
     Window* window = nullptr;
     View* under = viewAt(screenPoint, &window);
@@ -165,7 +175,8 @@ void DragSession::moveToScreenPoint(Point screenPoint, unsigned modifierFlags) {
 void DragSession::rest(TimeInterval delta) {
     if (ended_) return;
     if (Ref<View> target = destination_.strong())
-        if (answersYes(target.get(), "wantsPeriodicDraggingUpdates", true)) lastAnswer_ = ask(target.get(), "draggingUpdated:");
+        if (answersYes(target.get(), "wantsPeriodicDraggingUpdates", true))
+            lastAnswer_ = ask(target.get(), "draggingUpdated:");
     // The views under the pointer scroll when it rests near their edge.
     Ref<Object> seconds = toObject(delta);
     for (Ref<View> view = underPointer_.strong(); view; view = Ref<View>(view->superview()))
@@ -184,12 +195,14 @@ DragOperation DragSession::drop() {
         if (done && target->respondsToSelector("concludeDragOperation:"))
             target->performSelector("concludeDragOperation:", info_.get());
         operation_ = done ? offered : DragOperationNone;
-        if (target->respondsToSelector("draggingEnded:")) target->performSelector("draggingEnded:", info_.get());
+        if (target->respondsToSelector("draggingEnded:"))
+            target->performSelector("draggingEnded:", info_.get());
         destination_ = nullptr;
     } else {
         // Nothing here takes it: the destination, if any, sees it leave.
         leaveDestination("draggingExited:");
-        if (target && target->respondsToSelector("draggingEnded:")) target->performSelector("draggingEnded:", info_.get());
+        if (target && target->respondsToSelector("draggingEnded:"))
+            target->performSelector("draggingEnded:", info_.get());
         operation_ = DragOperationNone;
     }
     ended_ = true;
@@ -202,7 +215,8 @@ void DragSession::cancel() {
     if (ended_) return;
     Ref<View> target = destination_.strong();
     leaveDestination("draggingExited:");
-    if (target && target->respondsToSelector("draggingEnded:")) target->performSelector("draggingEnded:", info_.get());
+    if (target && target->respondsToSelector("draggingEnded:"))
+        target->performSelector("draggingEnded:", info_.get());
     operation_ = DragOperationNone;
     ended_ = true;
     slidBack_ = slideBack_;
@@ -217,29 +231,30 @@ void DragSession::tellSourceEnded() {
                       {info_->draggedImage(), toObject(imageOnScreen).get(), toObject(operation_).get()});
 }
 
-void View::dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard, Object* source,
-                     bool slideBack) {
+void View::dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
+                     Object* source, bool slideBack) {
     Point origin = convertPointToView(at, nullptr);
-    DragSession::run(image, window(), {origin.x + offset.width, origin.y + offset.height}, event, pasteboard, source,
+    DragSession::run(image, window(), {origin.x + offset.width, origin.y + offset.height}, event, pasteboard,
+                     source, slideBack);
+}
+
+void Window::dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
+                       Object* source, bool slideBack) {
+    DragSession::run(image, this, {at.x + offset.width, at.y + offset.height}, event, pasteboard, source,
                      slideBack);
 }
 
-void Window::dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard, Object* source,
-                       bool slideBack) {
-    DragSession::run(image, this, {at.x + offset.width, at.y + offset.height}, event, pasteboard, source, slideBack);
-}
-
 void RegisterDraggingAdditions() {
-    Category<View>().method("dragImage:at:offset:event:pasteboard:source:slideBack:",
-                            +[](View* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
-                                Object* source, bool slideBack) {
-                                self->dragImage(image, at, offset, event, pasteboard, source, slideBack);
-                            });
-    Category<Window>().method("dragImage:at:offset:event:pasteboard:source:slideBack:",
-                              +[](Window* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
-                                  Object* source, bool slideBack) {
-                                  self->dragImage(image, at, offset, event, pasteboard, source, slideBack);
-                              });
+    Category<View>().method(
+        "dragImage:at:offset:event:pasteboard:source:slideBack:",
+        +[](View* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
+            Object* source,
+            bool slideBack) { self->dragImage(image, at, offset, event, pasteboard, source, slideBack); });
+    Category<Window>().method(
+        "dragImage:at:offset:event:pasteboard:source:slideBack:",
+        +[](Window* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
+            Object* source,
+            bool slideBack) { self->dragImage(image, at, offset, event, pasteboard, source, slideBack); });
 }
 
 } // namespace ns

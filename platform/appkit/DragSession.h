@@ -46,8 +46,8 @@ class NS_EXPORT DragSession : public Object {
     // Starts a drag whose image has its origin at `imageOrigin` (the source
     // window's base coordinates), runs it through the driver and ends it.
     // Answers the operation done (none when refused).
-    static DragOperation run(Image* image, Window* sourceWindow, Point imageOrigin, Event* event, Pasteboard* pasteboard,
-                             Object* source, bool slideBack);
+    static DragOperation run(Image* image, Window* sourceWindow, Point imageOrigin, Event* event,
+                             Pasteboard* pasteboard, Object* source, bool slideBack);
 
     // The driver's moves: the pointer goes to a point of a window (its base
     // coordinates) or of the screen, with the modifier keys then held down.
@@ -67,7 +67,8 @@ class NS_EXPORT DragSession : public Object {
     View* destination() const { return destination_.get(); }
 
 protected:
-    DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size imageOffset, unsigned modifierFlags, bool slideBack);
+    DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size imageOffset, unsigned modifierFlags,
+                bool slideBack);
 
 private:
     void updateMask(unsigned modifierFlags);
@@ -81,8 +82,8 @@ private:
     Ref<DraggingInfo> info_;
     DragOperation sourceMask_ = DragOperationEvery;
     bool ignoresModifiers_ = false;
-    Point pointer_{};      // on the screen
-    Size imageOffset_{};   // from the pointer to the image's origin
+    Point pointer_{};    // on the screen
+    Size imageOffset_{}; // from the pointer to the image's origin
     Weak<View> destination_;
     Weak<View> underPointer_;
     DragOperation lastAnswer_ = DragOperationNone;

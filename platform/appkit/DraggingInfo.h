@@ -14,8 +14,7 @@ namespace ns {
 class Image;
 class Pasteboard;
 class Window;
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 
 class NS_EXPORT DraggingInfo : public Object {
     NS_OBJECT(DraggingInfo, Object)

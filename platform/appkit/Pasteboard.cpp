@@ -29,7 +29,8 @@ std::vector<std::string> stringsOf(Array* array) {
 
 Ref<Array> arrayOf(const std::vector<std::string>& strings) {
     std::vector<Ref<String>> items;
-    for (const std::string& string : strings) items.push_back(String::with(string));
+    for (const std::string& string : strings)
+        items.push_back(String::with(string));
     return Array::with(items);
 }
 
@@ -51,29 +52,41 @@ void Pasteboard::describeClass(ClassBuilder<Pasteboard>& b) {
     b.classMethod("generalPasteboard", &Pasteboard::generalPasteboard)
         .classMethod("pasteboardWithName:", &Pasteboard::pasteboardWithName)
         .classMethod("pasteboardWithUniqueName", &Pasteboard::pasteboardWithUniqueName)
-        .method("name", +[](Pasteboard* self) { return self->name(); })
+        .method(
+            "name", +[](Pasteboard* self) { return self->name(); })
         .method("changeCount", &Pasteboard::changeCount)
-        .method("types", +[](Pasteboard* self) { return arrayOf(self->types()); })
-        .method("declareTypes:owner:",
-                +[](Pasteboard* self, Array* types, Object* owner) { return self->declareTypes(stringsOf(types), owner); })
-        .method("addTypes:owner:",
-                +[](Pasteboard* self, Array* types, Object* owner) { return self->addTypes(stringsOf(types), owner); })
-        .method("availableTypeFromArray:", +[](Pasteboard* self, Array* types) -> Ref<Object> {
-            std::string type = self->availableTypeFromArray(stringsOf(types));
-            return type.empty() ? nullptr : Ref<Object>(String::with(type));
-        })
-        .method("setData:forType:", +[](Pasteboard* self, Data* data, std::string type) { return self->setData(data, type); })
+        .method(
+            "types", +[](Pasteboard* self) { return arrayOf(self->types()); })
+        .method(
+            "declareTypes:owner:", +[](Pasteboard* self, Array* types,
+                                       Object* owner) { return self->declareTypes(stringsOf(types), owner); })
+        .method(
+            "addTypes:owner:", +[](Pasteboard* self, Array* types,
+                                   Object* owner) { return self->addTypes(stringsOf(types), owner); })
+        .method(
+            "availableTypeFromArray:",
+            +[](Pasteboard* self, Array* types) -> Ref<Object> {
+                std::string type = self->availableTypeFromArray(stringsOf(types));
+                return type.empty() ? nullptr : Ref<Object>(String::with(type));
+            })
+        .method(
+            "setData:forType:",
+            +[](Pasteboard* self, Data* data, std::string type) { return self->setData(data, type); })
         .method("dataForType:", &Pasteboard::dataForType)
-        .method("setString:forType:", +[](Pasteboard* self, String* string, std::string type) {
-            return string && self->setString(string->string(), type);
-        })
+        .method(
+            "setString:forType:",
+            +[](Pasteboard* self, String* string, std::string type) {
+                return string && self->setString(string->string(), type);
+            })
         .method("stringForType:", &Pasteboard::stringForType)
         .method("setPropertyList:forType:", &Pasteboard::setPropertyList)
         .method("propertyListForType:", &Pasteboard::propertyListForType)
         .method("releaseGlobally", &Pasteboard::releaseGlobally);
 }
 
-Pasteboard* Pasteboard::generalPasteboard() { return pasteboardWithName(NSGeneralPboard); }
+Pasteboard* Pasteboard::generalPasteboard() {
+    return pasteboardWithName(NSGeneralPboard);
+}
 
 Pasteboard* Pasteboard::pasteboardWithName(const std::string& name) {
     Ref<Pasteboard>& pasteboard = pasteboards()[name];
@@ -90,7 +103,9 @@ Pasteboard* Pasteboard::pasteboardWithUniqueName() {
     return pasteboardWithName(name);
 }
 
-int Pasteboard::changeCount() const { return PasteboardServer::current().changeCount(name_); }
+int Pasteboard::changeCount() const {
+    return PasteboardServer::current().changeCount(name_);
+}
 
 int Pasteboard::declareTypes(const std::vector<std::string>& types, Object* owner) {
     std::vector<Owner> previous = std::move(owners_);
@@ -102,9 +117,12 @@ int Pasteboard::declareTypes(const std::vector<std::string>& types, Object* owne
     std::vector<Object*> told;
     for (const Owner& old : previous) {
         Ref<Object> object = old.object.strong();
-        if (!object || object.get() == owner || std::find(told.begin(), told.end(), object.get()) != told.end()) continue;
+        if (!object || object.get() == owner ||
+            std::find(told.begin(), told.end(), object.get()) != told.end())
+            continue;
         told.push_back(object.get());
-        if (object->respondsToSelector("pasteboardChangedOwner:")) object->performSelector("pasteboardChangedOwner:", this);
+        if (object->respondsToSelector("pasteboardChangedOwner:"))
+            object->performSelector("pasteboardChangedOwner:", this);
     }
     return count;
 }
@@ -122,7 +140,9 @@ int Pasteboard::addTypes(const std::vector<std::string>& types, Object* owner) {
     return count;
 }
 
-std::vector<std::string> Pasteboard::types() const { return PasteboardServer::current().types(name_); }
+std::vector<std::string> Pasteboard::types() const {
+    return PasteboardServer::current().types(name_);
+}
 
 std::string Pasteboard::availableTypeFromArray(const std::vector<std::string>& wanted) const {
     std::vector<std::string> held = types();
@@ -133,7 +153,8 @@ std::string Pasteboard::availableTypeFromArray(const std::vector<std::string>& w
 
 bool Pasteboard::setData(const Data* data, const std::string& type) {
     if (!data) return false;
-    return PasteboardServer::current().setData(name_, type, make<Data>(std::vector<std::uint8_t>(data->span().begin(), data->span().end())));
+    return PasteboardServer::current().setData(
+        name_, type, make<Data>(std::vector<std::uint8_t>(data->span().begin(), data->span().end())));
 }
 
 Object* Pasteboard::ownerOfType(const std::string& type) const {

@@ -17,8 +17,7 @@ namespace ns {
 
 class Array;
 class String;
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 
 class NS_EXPORT Pasteboard : public Object {
     NS_OBJECT(Pasteboard, Object)

@@ -22,7 +22,9 @@ bool contains(const std::vector<std::string>& types, const std::string& type) {
 
 } // namespace
 
-PasteboardServer& PasteboardServer::current() { return *installed(); }
+PasteboardServer& PasteboardServer::current() {
+    return *installed();
+}
 
 void PasteboardServer::install(std::shared_ptr<PasteboardServer> server) {
     installed() = server ? std::move(server) : std::make_shared<LocalPasteboardServer>();
@@ -33,7 +35,8 @@ const LocalPasteboardServer::Contents* LocalPasteboardServer::find(const std::st
     return found == boards_.end() ? nullptr : &found->second;
 }
 
-int LocalPasteboardServer::declareTypes(const std::string& pasteboard, const std::vector<std::string>& types) {
+int LocalPasteboardServer::declareTypes(const std::string& pasteboard,
+                                        const std::vector<std::string>& types) {
     Contents& contents = boards_[pasteboard];
     contents.types.clear();
     contents.data.clear();
@@ -74,6 +77,8 @@ Ref<Data> LocalPasteboardServer::data(const std::string& pasteboard, const std::
     return found == contents->data.end() ? nullptr : found->second;
 }
 
-void LocalPasteboardServer::release(const std::string& pasteboard) { boards_.erase(pasteboard); }
+void LocalPasteboardServer::release(const std::string& pasteboard) {
+    boards_.erase(pasteboard);
+}
 
 } // namespace ns

@@ -27,7 +27,9 @@ std::size_t TextView::dropIndexFor(DraggingInfo* info) const {
     return characterIndexForInsertionAtPoint(convertPointFromView(info->draggingLocation(), nullptr));
 }
 
-unsigned TextView::draggingEntered(DraggingInfo* info) { return draggingUpdated(info); }
+unsigned TextView::draggingEntered(DraggingInfo* info) {
+    return draggingUpdated(info);
+}
 
 unsigned TextView::draggingUpdated(DraggingInfo* info) {
     unsigned operation = dragOperationForDraggingInfo(info, offeredType(this, info));
@@ -35,7 +37,9 @@ unsigned TextView::draggingUpdated(DraggingInfo* info) {
     return operation;
 }
 
-void TextView::draggingExited(DraggingInfo*) { cleanUpAfterDragOperation(); }
+void TextView::draggingExited(DraggingInfo*) {
+    cleanUpAfterDragOperation();
+}
 
 bool TextView::performDragOperation(DraggingInfo* info) {
     std::string type = offeredType(this, info);
@@ -52,20 +56,37 @@ bool TextView::performDragOperation(DraggingInfo* info) {
     return true;
 }
 
-void TextView::concludeDragOperation(DraggingInfo*) { cleanUpAfterDragOperation(); }
+void TextView::concludeDragOperation(DraggingInfo*) {
+    cleanUpAfterDragOperation();
+}
 
-void TextView::cleanUpAfterDragOperation() { dropIndex_ = NotFound; }
+void TextView::cleanUpAfterDragOperation() {
+    dropIndex_ = NotFound;
+}
 
 void RegisterTextViewDragging() {
     Category<TextView>()
-        .method("dragOperationForDraggingInfo:type:",
-                +[](TextView* self, DraggingInfo* info, std::string type) { return self->dragOperationForDraggingInfo(info, type); })
-        .method("cleanUpAfterDragOperation", +[](TextView* self) { self->cleanUpAfterDragOperation(); })
-        .method("draggingEntered:", +[](TextView* self, DraggingInfo* info) { return self->draggingEntered(info); })
-        .method("draggingUpdated:", +[](TextView* self, DraggingInfo* info) { return self->draggingUpdated(info); })
-        .method("draggingExited:", +[](TextView* self, DraggingInfo* info) { self->draggingExited(info); })
-        .method("performDragOperation:", +[](TextView* self, DraggingInfo* info) { return self->performDragOperation(info); })
-        .method("concludeDragOperation:", +[](TextView* self, DraggingInfo* info) { self->concludeDragOperation(info); });
+        .method(
+            "dragOperationForDraggingInfo:type:",
+            +[](TextView* self, DraggingInfo* info, std::string type) {
+                return self->dragOperationForDraggingInfo(info, type);
+            })
+        .method(
+            "cleanUpAfterDragOperation", +[](TextView* self) { self->cleanUpAfterDragOperation(); })
+        .method(
+            "draggingEntered:",
+            +[](TextView* self, DraggingInfo* info) { return self->draggingEntered(info); })
+        .method(
+            "draggingUpdated:",
+            +[](TextView* self, DraggingInfo* info) { return self->draggingUpdated(info); })
+        .method(
+            "draggingExited:", +[](TextView* self, DraggingInfo* info) { self->draggingExited(info); })
+        .method(
+            "performDragOperation:",
+            +[](TextView* self, DraggingInfo* info) { return self->performDragOperation(info); })
+        .method(
+            "concludeDragOperation:",
+            +[](TextView* self, DraggingInfo* info) { self->concludeDragOperation(info); });
 }
 
 } // namespace ns

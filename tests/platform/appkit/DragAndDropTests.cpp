@@ -20,8 +20,9 @@ const char* const itemType = "QVTestItemType";
 class DropView : public ns::View {
     NS_OBJECT(DropView, ns::View)
     static void describeClass(ns::ClassBuilder<DropView>& b) {
-        NS_METHODS(b, draggingEntered, draggingUpdated, draggingExited, draggingEnded, prepareForDragOperation,
-                   performDragOperation, concludeDragOperation, wantsPeriodicDraggingUpdates);
+        NS_METHODS(b, draggingEntered, draggingUpdated, draggingExited, draggingEnded,
+                   prepareForDragOperation, performDragOperation, concludeDragOperation,
+                   wantsPeriodicDraggingUpdates);
     }
     using ns::View::View;
 
@@ -110,11 +111,12 @@ struct TwoWindows {
         pasteboard->declareTypes({itemType}, nullptr);
         pasteboard->setString("item", itemType);
     }
-    // The drag starts with a press at (20, 20) of the left window; the image's origin is 10 points below and left.
+    // The drag starts with a press at (20, 20) of the left window; the image's origin is 10 points below and
+    // left.
     void dragFromLeft(unsigned modifiers = 0) {
         auto press = ns::Event::mouseEvent(ns::EventType::LeftMouseDown, {20, 20}, modifiers, left.get(), 1);
-        origin->dragImage(ns::make<ns::Image>(ns::Size{16, 16}).get(), {10, 10}, {0, 0}, press.get(), pasteboard,
-                          source.get(), true);
+        origin->dragImage(ns::make<ns::Image>(ns::Size{16, 16}).get(), {10, 10}, {0, 0}, press.get(),
+                          pasteboard, source.get(), true);
     }
     ns::DragOperation lastOperation = ns::DragOperationNone;
 };
@@ -142,13 +144,15 @@ TEST(DragAndDrop, ADragCrossesWindowsAndIsDroppedOnARegisteredView) {
     });
     windows.dragFromLeft();
 
-    EXPECT_EQ(windows.drop->log, (std::vector<std::string>{"entered", "updated", "updated", "exited", "entered", "prepare",
-                                                          "perform", "conclude", "ended"}));
+    EXPECT_EQ(windows.drop->log,
+              (std::vector<std::string>{"entered", "updated", "updated", "exited", "entered", "prepare",
+                                        "perform", "conclude", "ended"}));
     EXPECT_EQ(windows.drop->dropped, "item");
     EXPECT_EQ(windows.scroller->rests, (std::vector<double>{0.25}));
     EXPECT_EQ(windows.lastOperation, ns::DragOperationCopy | ns::DragOperationMove);
     ASSERT_EQ(windows.source->log.size(), 2u);
-    EXPECT_EQ(windows.source->log[0], "began {110, 110}"); // the left window's content starts at the screen's (100, 100)
+    EXPECT_EQ(windows.source->log[0],
+              "began {110, 110}"); // the left window's content starts at the screen's (100, 100)
     EXPECT_EQ(windows.source->log[1], "ended {490, 190} 17");
     EXPECT_EQ(windows.source->moves, 5);
     EXPECT_GT(sequence, 0);
@@ -205,7 +209,8 @@ TEST(DragAndDrop, ModifierKeysNarrowTheSourcesOperations) {
         {ControlKeyMask, DragOperationLink},
         {AlternateKeyMask | CommandKeyMask, DragOperationCopy | DragOperationGeneric},
     };
-    for (const Case& c : cases) EXPECT_EQ(DragOperationMaskForModifiers(DragOperationEvery, c.modifiers), c.expected) << c.modifiers;
+    for (const Case& c : cases)
+        EXPECT_EQ(DragOperationMaskForModifiers(DragOperationEvery, c.modifiers), c.expected) << c.modifiers;
 
     // During a drag the mask follows the keys held at each move, unless the source ignores them.
     for (bool ignores : {false, true}) {

@@ -1,5 +1,5 @@
-#include "appkit/Color.h"
 #include "appkit/Color+Pasteboard.h"
+#include "appkit/Color.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardServer.h"
 #include "appkit/PasteboardTypes.h"
@@ -37,7 +37,9 @@ public:
 };
 NS_DEFINE_CLASS(Provider)
 
-ns::Pasteboard* freshPasteboard() { return ns::Pasteboard::pasteboardWithUniqueName(); }
+ns::Pasteboard* freshPasteboard() {
+    return ns::Pasteboard::pasteboardWithUniqueName();
+}
 
 } // namespace
 
@@ -69,11 +71,13 @@ TEST(Pasteboard, DeclaringCountsChangesAndAddingKeepsTheData) {
     EXPECT_FALSE(board->setString("no", ns::NSTIFFPboardType)); // not declared
 
     EXPECT_EQ(board->addTypes({ns::NSTIFFPboardType, ns::NSStringPboardType}, nullptr), first);
-    EXPECT_EQ(board->types(), (std::vector<std::string>{ns::NSStringPboardType, ns::NSRTFPboardType, ns::NSTIFFPboardType}));
+    EXPECT_EQ(board->types(),
+              (std::vector<std::string>{ns::NSStringPboardType, ns::NSRTFPboardType, ns::NSTIFFPboardType}));
     EXPECT_EQ(board->stringForType(ns::NSStringPboardType)->string(), "text");
     // The caller's order of preference decides, not the pasteboard's.
-    EXPECT_EQ(board->availableTypeFromArray({ns::NSPDFPboardType, ns::NSTIFFPboardType, ns::NSStringPboardType}),
-              ns::NSTIFFPboardType);
+    EXPECT_EQ(
+        board->availableTypeFromArray({ns::NSPDFPboardType, ns::NSTIFFPboardType, ns::NSStringPboardType}),
+        ns::NSTIFFPboardType);
     EXPECT_EQ(board->availableTypeFromArray({ns::NSPDFPboardType}), "");
 
     int second = board->declareTypes({ns::NSPDFPboardType}, nullptr);
@@ -113,13 +117,15 @@ TEST(Pasteboard, OwnersProvideOnFirstReadUntilNewContentsAreDeclared) {
 TEST(Pasteboard, PropertyListsRoundTripInEitherFormAndBadOnesAreRefused) {
     ns::Pasteboard* board = freshPasteboard();
     board->declareTypes({ns::NSFilenamesPboardType, "QVPlain"}, nullptr);
-    auto files = ns::Array::with(std::vector<ns::Ref<ns::String>>{ns::String::with("/tmp/a.png"), ns::String::with("/tmp/b")});
+    auto files = ns::Array::with(
+        std::vector<ns::Ref<ns::String>>{ns::String::with("/tmp/a.png"), ns::String::with("/tmp/b")});
     ASSERT_TRUE(board->setPropertyList(files.get(), ns::NSFilenamesPboardType));
     EXPECT_TRUE(board->propertyListForType(ns::NSFilenamesPboardType)->isEqual(files.get()));
     EXPECT_EQ(board->stringForType(ns::NSFilenamesPboardType)->string().rfind("<?xml", 0), 0u);
 
     // Another program may write the binary form.
-    auto binary = ns::PropertyListSerialization::dataWithPropertyList(files.get(), ns::PropertyListFormat::Binary);
+    auto binary =
+        ns::PropertyListSerialization::dataWithPropertyList(files.get(), ns::PropertyListFormat::Binary);
     board->setData(binary.get(), "QVPlain");
     EXPECT_TRUE(board->propertyListForType("QVPlain")->isEqual(files.get()));
 
