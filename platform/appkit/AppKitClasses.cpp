@@ -2,13 +2,16 @@
 #include "appkit/AffineTransform.h"
 #include "appkit/Application.h"
 #include "appkit/DocumentController.h"
+#include "appkit/DragSession.h"
 #include "appkit/Nib.h"
 #include "appkit/Panel.h"
+#include "appkit/Pasteboard.h"
 #include "appkit/Screen.h"
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
+#include "appkit/Color+Pasteboard.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
@@ -106,4 +109,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::ScrollView>();
     registerClass<ns::ToolbarItem>();
     registerClass<ns::Toolbar>();
+    // Pasteboards and drag and drop.
+    registerClass<ns::Pasteboard>();
+    ns::RegisterColorPasteboardAdditions();
+    registerClass<ns::DraggingInfo>();
+    registerClass<ns::DragSession>();
+    ns::RegisterDraggingAdditions();
+    ns::RegisterTextViewDragging();
 }

@@ -27,7 +27,7 @@ const char* const NSTextViewDidChangeTypingAttributesNotification = "NSTextViewD
 
 namespace {
 
-// The pasteboard's name for plain text; the pasteboard classes come later.
+// The pasteboard's name for plain text (NSStringPboardType); the pasteboard itself is reached by selector.
 const char* const stringPboardType = "NSStringPboardType";
 
 // Sends a message of any number of object arguments when the receiver's

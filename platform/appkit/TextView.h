@@ -19,6 +19,7 @@
 namespace ns {
 
 class Array;
+class DraggingInfo;
 class MutableDictionary;
 class Font;
 class LayoutManager;
@@ -138,6 +139,17 @@ class NS_EXPORT TextView : public Text {
     bool readSelectionFromPasteboard(Object* pasteboard, const std::string& type);
     bool readSelectionFromPasteboardOfAnyType(Object* pasteboard);
     std::vector<std::string> acceptableDragTypes() const { return readablePasteboardTypes(); }
+    // Drag destination: an editable view takes what it can read, inserting it
+    // where the pointer is when dropped.
+    unsigned dragOperationForDraggingInfo(DraggingInfo* info, const std::string& type) const;
+    void cleanUpAfterDragOperation();
+    unsigned draggingEntered(DraggingInfo* info);
+    unsigned draggingUpdated(DraggingInfo* info);
+    void draggingExited(DraggingInfo* info);
+    bool performDragOperation(DraggingInfo* info);
+    void concludeDragOperation(DraggingInfo* info);
+    // Where a drop would insert, while a drag is over the view.
+    std::size_t dropIndex() const { return dropIndex_; }
     // Registers the acceptable types for drops while editable.
     void updateDragTypeRegistration();
 
@@ -178,6 +190,7 @@ protected:
     explicit TextView(Rect frame);
 
 private:
+    std::size_t dropIndexFor(DraggingInfo* info) const;
     struct TypingRecord;
     void replaceWithUndo(Range range, Ref<AttributedString> text);
     void registerUndo(Range range, std::size_t newLength, bool typing);
@@ -205,6 +218,7 @@ private:
     Ref<Dictionary> typingAttributes_;
     Ref<Color> insertionPointColor_;
     Range selected_{0, 0};
+    std::size_t dropIndex_ = NotFound;
     Range anchor_{0, 0};                        // the unit the selection grows from
     SelectionGranularity dragGranularity_ = SelectionGranularity::Character;
     Size inset_{0, 0};
@@ -218,5 +232,8 @@ private:
     int spellTag_ = 0;
     std::shared_ptr<TypingRecord> typing_;
 };
+
+// Enters the text view's drag-destination operations in its table.
+NS_EXPORT void RegisterTextViewDragging();
 
 } // namespace ns

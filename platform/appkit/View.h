@@ -16,6 +16,8 @@ namespace ns {
 
 class Cursor;
 class GraphicsContext;
+class Image;
+class Pasteboard;
 class Window;
 
 // Autoresizing: which of a view's margins and sizes follow its superview's size.
@@ -151,6 +153,10 @@ class NS_EXPORT View : public Responder {
     void registerForDraggedTypesArray(Array* types);
     void unregisterDraggedTypes() { draggedTypes_.clear(); }
     const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+    // Drags `image`, whose origin is `at` (the view's coordinates) moved by
+    // `offset`, and returns when the drag has ended (see DragSession).
+    void dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard, Object* source,
+                   bool slideBack);
 
     // Autoresizing.
     unsigned autoresizingMask() const { return autoresizingMask_; }

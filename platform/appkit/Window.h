@@ -13,6 +13,8 @@ namespace ns {
 
 class Color;
 class GraphicsContext;
+class Image;
+class Pasteboard;
 class Screen;
 class Toolbar;
 class UndoManager;
@@ -106,6 +108,10 @@ class NS_EXPORT Window : public Responder {
     // Coordinates.
     Point convertBaseToScreen(Point point) const;
     Point convertScreenToBase(Point point) const;
+    // Drags `image`, whose origin is `at` (base coordinates) moved by `offset`,
+    // and returns when the drag has ended (see DragSession).
+    void dragImage(Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard, Object* source,
+                   bool slideBack);
     Point mouseLocationOutsideOfEventStream() const;
 
     // Content.

@@ -11,6 +11,7 @@ AppHarness::AppHarness()
 }
 
 AppHarness::~AppHarness() {
+    ns::DragSession::setDriver(nullptr);
     if (ns::Application* application = ns::Application::existing()) application->setEmptyQueueHandler(nullptr);
     ns::Clock::setCurrent(previousClock_);
 }

@@ -5,6 +5,7 @@
 // sheets. A modal session that waits on an empty queue with no answer left
 // fails the test with a message and is aborted instead of hanging.
 #include "appkit/Application.h"
+#include "appkit/DragSession.h"
 #include "appkit/Window.h"
 #include "foundation/time/Clock.h"
 
@@ -52,6 +53,15 @@ public:
     void thenStopModal(int code = ns::RunStoppedResponse);
     void thenAbortModal();
     std::size_t answersLeft() const { return answers_.size(); }
+
+    // The user's part in the drags the program starts (dragImage:...): the
+    // script moves the pointer over windows and drops, then the drag ends.
+    void duringDrags(ns::DragSession::Driver script) { ns::DragSession::setDriver(std::move(script)); }
+    // The pointer rests during a drag: the clock advances and the periodic updates run.
+    void restDuringDrag(ns::DragSession* session, ns::TimeInterval seconds) {
+        clock_->advance(seconds);
+        session->rest(seconds);
+    }
 
     // A control's state read by key-value coding, as text ("" for nil).
     static std::string valueOf(ns::Object* object, const std::string& key);
