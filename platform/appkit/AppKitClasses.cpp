@@ -30,6 +30,7 @@
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/PrintInfo.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -46,6 +47,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::CachedImageRep>();
     registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
+    registerClass<ns::PrintInfo>();
     registerClass<ns::Font>();
     registerClass<ns::FontManager>();
     registerClass<ns::TextTab>();
