@@ -30,7 +30,9 @@
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/PageLayout.h"
 #include "appkit/PrintInfo.h"
+#include "appkit/PrintOperation.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -48,6 +50,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
     registerClass<ns::PrintInfo>();
+    registerClass<ns::PrintOperation>();
+    registerClass<ns::PageLayout>();
     registerClass<ns::Font>();
     registerClass<ns::FontManager>();
     registerClass<ns::TextTab>();
