@@ -33,6 +33,7 @@
 #include "appkit/PageLayout.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
+#include "appkit/SpellChecker.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -52,6 +53,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::PrintInfo>();
     registerClass<ns::PrintOperation>();
     registerClass<ns::PageLayout>();
+    registerClass<ns::SpellChecker>();
     registerClass<ns::Font>();
     registerClass<ns::FontManager>();
     registerClass<ns::TextTab>();
