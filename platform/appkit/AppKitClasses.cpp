@@ -43,6 +43,10 @@
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/PageLayout.h"
+#include "appkit/PrintInfo.h"
+#include "appkit/PrintOperation.h"
+#include "appkit/SpellChecker.h"
 #include "appkit/Workspace.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -59,6 +63,10 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::CachedImageRep>();
     registerClass<ns::Cursor>();
     registerClass<ns::Workspace>();
+    registerClass<ns::PrintInfo>();
+    registerClass<ns::PrintOperation>();
+    registerClass<ns::PageLayout>();
+    registerClass<ns::SpellChecker>();
     registerClass<ns::Font>();
     registerClass<ns::FontManager>();
     registerClass<ns::TextTab>();

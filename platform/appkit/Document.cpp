@@ -1,6 +1,7 @@
 #include "appkit/Document.h"
 
 #include "appkit/DocumentController.h"
+#include "appkit/PrintInfo.h"
 #include "appkit/SelectorCall.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
@@ -72,6 +73,13 @@ void Document::setFileName(std::string fileName) {
     fileName_ = std::move(fileName);
     for (auto& controller : windowControllers_) controller->synchronizeWindowTitleWithDocumentName();
 }
+
+PrintInfo* Document::printInfo() {
+    if (!printInfo_) printInfo_ = dynamicCast<PrintInfo>(PrintInfo::sharedPrintInfo()->copy());
+    return printInfo_.get();
+}
+
+void Document::setPrintInfo(PrintInfo* info) { printInfo_ = Ref<PrintInfo>(info); }
 
 std::string Document::displayName() const {
     if (!fileName_.empty()) {

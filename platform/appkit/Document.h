@@ -4,6 +4,7 @@
 // the undo manager's changes. Saving and reading belong to the subclasses;
 // closing an edited document asks the user through the unsaved-changes
 // handler (installed by the alert layer or by tests).
+#include "appkit/PrintInfo.h"
 #include "appkit/WindowController.h"
 
 #include <functional>
@@ -41,9 +42,9 @@ class NS_EXPORT Document : public Object {
     const std::string& fileType() const { return fileType_; }
     void setFileType(std::string type) { fileType_ = std::move(type); }
     virtual std::string displayName() const;
-    // The platform's print settings object; the printing layer supplies it.
-    Object* printInfo() const { return printInfo_.get(); }
-    void setPrintInfo(Object* info) { printInfo_ = Ref<Object>(info); }
+    // The document's print settings: a copy of the shared print info until one is set.
+    PrintInfo* printInfo();
+    virtual void setPrintInfo(PrintInfo* info);
 
     // Edits.
     UndoManager* undoManager();
@@ -73,7 +74,7 @@ private:
     std::vector<Ref<WindowController>> windowControllers_;
     std::string fileName_;
     std::string fileType_;
-    Ref<Object> printInfo_;
+    Ref<PrintInfo> printInfo_;
     Ref<UndoManager> undoManager_;
     bool hasUndoManager_ = true;
     int changeCount_ = 0;

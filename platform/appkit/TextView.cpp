@@ -7,7 +7,9 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/LayoutManager.h"
 #include "appkit/MutableParagraphStyle.h"
+#include "appkit/SpellChecker.h"
 #include "appkit/TextContainer.h"
+#include "foundation/text/String.h"
 #include "appkit/TextLayout.h"
 #include "appkit/TextStorage.h"
 #include "appkit/Window.h"
@@ -793,11 +795,25 @@ void TextView::setShowsControlCharacters(bool flag) {
     setNeedsDisplay(true);
 }
 
-void TextView::checkSpelling(Object*) {}
+// Selects the next misspelled word after the selection, wrapping around, and
+// shows it in the spelling panel; with none the panel shows no word.
+void TextView::checkSpelling(Object*) {
+    SpellChecker* checker = SpellChecker::sharedSpellChecker();
+    Range selected = selectedRange();
+    std::string text = string();
+    Range found = checker->checkSpellingOfString(text, selected.location + selected.length, {}, true,
+                                                 spellCheckerDocumentTag(), nullptr);
+    if (found.location == NotFound) {
+        checker->updateSpellingPanelWithMisspelledWord({});
+        return;
+    }
+    setSelectedRange(found);
+    scrollRangeToVisible(found);
+    checker->updateSpellingPanelWithMisspelledWord(String::with(text)->substringWithRange(found));
+}
 
 int TextView::spellCheckerDocumentTag() {
-    static int lastTag = 0; // tags only need to differ within the process
-    if (spellTag_ == 0) spellTag_ = ++lastTag;
+    if (spellTag_ == 0) spellTag_ = SpellChecker::uniqueSpellDocumentTag();
     return spellTag_;
 }
 

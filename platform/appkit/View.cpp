@@ -3,6 +3,7 @@
 #include "appkit/AffineTransform.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/PrintOperation.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Class.h"
@@ -30,15 +31,9 @@ std::vector<FocusEntry>& focusStack() {
     return stack;
 }
 
-std::function<void(View*)>& printHandler() {
-    static std::function<void(View*)> handler;
-    return handler;
-}
-
 [[maybe_unused]] const bool resetsRegistered = [] {
     addProcessReset([] {
         focusStack().clear();
-        printHandler() = nullptr;
     });
     return true;
 }();
@@ -71,6 +66,14 @@ void View::describeClass(ClassBuilder<View>& b) {
         .method("removeCursorRect:cursor:", &View::removeCursorRect)
         .method("addToolTipRect:owner:userData:", &View::addToolTipRect)
         .method("registerForDraggedTypes:", &View::registerForDraggedTypesArray)
+        // The platform passes a range pointer; through the table the range is the answer (nil: not known).
+        .method("knowsPageRange:", +[](View* view, Object*) { return view->knowsPageRange(); })
+        .method("rectForPage:", +[](View* view, int page) { return view->rectForPage(page); })
+        .method("beginDocument", +[](View* view) { view->beginDocument(); })
+        .method("endDocument", +[](View* view) { view->endDocument(); })
+        .method("beginPageInRect:atPlacement:",
+                +[](View* view, Rect rect, Point location) { view->beginPageInRect(rect, location); })
+        .method("displayRectIgnoringOpacity:inContext:", &View::displayRectIgnoringOpacityInContext)
         .property("frame", &View::frame, &View::setFrame)
         .property("bounds", &View::bounds, &View::setBounds)
         .property("boundsRotation", &View::boundsRotation, &View::setBoundsRotation)
@@ -539,10 +542,32 @@ void View::unlockFocus() {
 View* View::focusView() { return focusStack().empty() ? nullptr : focusStack().back().view.get(); }
 
 void View::print(Object*) {
-    if (printHandler()) printHandler()(this);
+    Ref<View> keep(this);
+    PrintOperation::printOperationWithView(this)->runOperation();
 }
 
-void View::setPrintHandler(std::function<void(View*)> handler) { printHandler() = std::move(handler); }
+void View::displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* context) {
+    Ref<View> keep(this);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(context);
+    RectClip(rect);
+    focusStack().push_back({Weak<View>(this)});
+    drawRect(rect);
+    focusStack().pop_back();
+    for (auto& sub : subviewsCopy()) {
+        if (sub->isHidden()) continue;
+        Rect subRect = IntersectionRect(sub->convertRectFromView(rect, this), sub->bounds());
+        if (IsEmptyRect(subRect)) continue;
+        Transform t = sub->toSuperview();
+        GraphicsContext::saveGraphicsState();
+        auto transform = make<AffineTransform>();
+        transform->setTransformStruct({t.a, t.b, t.c, t.d, t.tx, t.ty});
+        transform->concat();
+        sub->displayRectIgnoringOpacityInContext(subRect, context);
+        GraphicsContext::restoreGraphicsState();
+    }
+    GraphicsContext::restoreGraphicsState();
+}
 
 // ---- Cursor rectangles, tool tips, dragged types -----------------------------
 

@@ -9,6 +9,7 @@
 #include "appkit/Responder.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,22 @@ class NS_EXPORT View : public Responder {
     // The view whose focus is locked (also while it draws), or nil.
     static View* focusView();
     bool canDraw() const;
-    // Printing belongs to a later layer, which installs how a view is printed.
+    // Draws `rect` of the view and its subviews into `context`, whose current
+    // transform is taken as the view's coordinates (printing, PDF output).
+    void displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* context);
+
+    // Printing: runs a print operation over the view with the shared print info.
     void print(Object* sender);
-    static void setPrintHandler(std::function<void(View*)> handler);
+    // A view that paginates itself answers its pages (numbered from 1) and the
+    // rectangle of each; others are cut into pages by the print info. The
+    // print operation asks through the method table ("knowsPageRange:",
+    // "rectForPage:"), so categories may answer too.
+    virtual std::optional<Range> knowsPageRange() { return std::nullopt; }
+    virtual Rect rectForPage(int) { return bounds(); }
+    virtual void beginDocument() {}
+    virtual void endDocument() {}
+    // `rect` of the view is about to be drawn with its bottom left at `location` on the page.
+    virtual void beginPageInRect(Rect, Point) {}
 
     // Cursor rectangles, reset when the window asks (resetCursorRects).
     void addCursorRect(Rect rect, Cursor* cursor);

@@ -1,0 +1,117 @@
+// Print info: named paper sizes, orientation, a driver that refuses sizes, copies and archives.
+#include "appkit/Document.h"
+#include "appkit/PrintInfo.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrintInfo, NamedPapersTurnWithTheOrientation) {
+    struct Case {
+        const char* name;
+        ns::Size upright;
+    };
+    const Case cases[] = {{"Letter", {612, 792}}, {"Legal", {612, 1008}}, {"A4", {595, 842}},
+                          {"A5", {420, 595}},     {"B5", {499, 709}},     {"Tabloid", {792, 1224}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto info = ns::PrintInfo::withDefaults();
+        ASSERT_TRUE(info->setPaperName(c.name));
+        EXPECT_EQ(info->paperSize(), c.upright);
+        EXPECT_EQ(info->paperName(), c.name);
+        info->setOrientation(ns::LandscapeOrientation);
+        EXPECT_EQ(info->paperSize(), (ns::Size{c.upright.height, c.upright.width}));
+        EXPECT_EQ(info->paperName(), c.name);
+        // A name chosen in landscape keeps the landscape shape.
+        ASSERT_TRUE(info->setPaperName("Letter"));
+        EXPECT_EQ(info->paperSize(), (ns::Size{792, 612}));
+        info->setOrientation(ns::PortraitOrientation);
+        EXPECT_EQ(info->paperSize(), (ns::Size{612, 792}));
+    }
+    EXPECT_FALSE(ns::PrintInfo::withDefaults()->setPaperName("Napkin"));
+}
+
+TEST(PrintInfo, PaperSizeSetsOrientationAndName) {
+    auto info = ns::PrintInfo::withDefaults();
+    EXPECT_EQ(info->paperName(), "Letter");
+    ASSERT_TRUE(info->setPaperSize({842, 595}));
+    EXPECT_EQ(info->orientation(), ns::LandscapeOrientation);
+    EXPECT_EQ(info->paperName(), "A4");
+    ASSERT_TRUE(info->setPaperSize({300, 400}));
+    EXPECT_EQ(info->orientation(), ns::PortraitOrientation);
+    EXPECT_EQ(info->paperName(), "");
+    EXPECT_THROW(info->setOrientationInt(2), ns::Exception);
+}
+
+TEST(PrintInfo, RefusedSizesLeaveThePaperAsItWas) {
+    ns::PrintInfo::setPaperSizeValidator([](ns::Size s) { return s.width <= 700 && s.height <= 1000; });
+    auto info = ns::PrintInfo::withDefaults();
+    ASSERT_TRUE(info->setPaperName("A4"));
+    for (ns::Size refused : {ns::Size{612, 1008}, ns::Size{0, 500}, ns::Size{-10, 500}}) {
+        EXPECT_FALSE(info->setPaperSize(refused));
+        EXPECT_EQ(info->paperSize(), (ns::Size{595, 842}));
+        EXPECT_EQ(info->paperName(), "A4");
+    }
+    EXPECT_FALSE(info->setPaperName("Legal"));
+    EXPECT_EQ(info->paperSize(), (ns::Size{595, 842}));
+}
+
+TEST(PrintInfo, CopiesArchivesAndTheSettingsDictionary) {
+    auto info = ns::PrintInfo::withDefaults();
+    info->setPaperName("A5");
+    info->setOrientation(ns::LandscapeOrientation);
+    info->setLeftMargin(10);
+    info->setScalingFactor(0.5);
+    info->setScalingFactor(0); // refused
+    info->setHorizontalPagination(ns::FitPagination);
+    info->setVerticallyCentered(false);
+
+    auto copy = ns::dynamicCast<ns::PrintInfo>(info->copy());
+    copy->setPaperName("Letter");
+    EXPECT_EQ(info->paperName(), "A5");
+
+    // The dictionary is live and uses the platform's keys.
+    auto* orientation = ns::dynamicCast<ns::Number>(info->dictionary()->objectForKey("NSOrientation"));
+    ASSERT_TRUE(orientation);
+    EXPECT_EQ(orientation->intValue(), 1);
+    info->dictionary()->setObjectForKey(ns::Number::withDouble(20).get(), "NSTopMargin");
+    EXPECT_EQ(info->topMargin(), 20);
+
+    auto data = ns::KeyedArchiver::archivedDataWithRootObject(info.get());
+    auto back = ns::dynamicCast<ns::PrintInfo>(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->paperSize(), (ns::Size{595, 420}));
+    EXPECT_EQ(back->paperName(), "A5");
+    EXPECT_EQ(back->orientation(), ns::LandscapeOrientation);
+    EXPECT_EQ(back->leftMargin(), 10);
+    EXPECT_EQ(back->topMargin(), 20);
+    EXPECT_EQ(back->scalingFactor(), 0.5);
+    EXPECT_EQ(back->horizontalPagination(), ns::FitPagination);
+    EXPECT_FALSE(back->isVerticallyCentered());
+}
+
+class PlainDocument : public ns::Document {
+    NS_OBJECT(PlainDocument, ns::Document)
+};
+NS_DEFINE_CLASS(PlainDocument)
+
+TEST(PrintInfo, DocumentsStartFromACopyOfTheSharedInfo) {
+    ns::PrintInfo::sharedPrintInfo()->setPaperName("A4");
+    auto document = ns::make<PlainDocument>();
+    ns::PrintInfo* own = document->printInfo();
+    ASSERT_NE(own, ns::PrintInfo::sharedPrintInfo());
+    EXPECT_EQ(own->paperName(), "A4");
+    own->setPaperName("Legal");
+    EXPECT_EQ(ns::PrintInfo::sharedPrintInfo()->paperName(), "A4");
+    auto replacement = ns::PrintInfo::withDefaults();
+    document->setPrintInfo(replacement.get());
+    EXPECT_EQ(document->printInfo(), replacement.get());
+}
+
+} // namespace
