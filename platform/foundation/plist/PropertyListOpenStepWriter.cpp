@@ -8,6 +8,7 @@
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
+#include "foundation/text/Unicode.h"
 
 #include <cstdio>
 #include <unordered_set>
@@ -80,6 +81,8 @@ private:
     void indent(int depth) { out_.append(static_cast<std::size_t>(depth), '\t'); }
 
     void string(std::string_view text) {
+        // Readers take the file as UTF-8: bytes that are not would come back as other text.
+        if (!isValidUtf8(text)) raise(NSInvalidArgumentException, "Property list text is not valid UTF-8");
         if (!needsQuotes(text)) {
             out_ += text;
             return;

@@ -102,6 +102,13 @@ TEST(PropertyListOpenStep, WrittenTextReadsBackAndQuotesOnlyWhereNeeded) {
     EXPECT_TRUE(stringsTable(text)->isEqual(value));
 }
 
+TEST(PropertyListOpenStep, TextThatIsNotUtf8IsRefusedNotWritten) {
+    for (const char* bad : {"caf\xe9", "\xff", "a\xc3"}) {
+        EXPECT_THROW(write(str(bad), PropertyListFormat::OpenStep), ns::Exception) << bad;
+        EXPECT_THROW(write(dict({{bad, str("x")}}), PropertyListFormat::OpenStep), ns::Exception) << bad;
+    }
+}
+
 TEST(PropertyListOpenStep, MalformedTextRaisesWithTheLine) {
     struct Case {
         const char* text;
