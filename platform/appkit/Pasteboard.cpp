@@ -19,21 +19,6 @@ NS_DEFINE_CLASS_NAMED(Pasteboard, "NSPasteboard")
 
 namespace {
 
-std::vector<std::string> stringsOf(Array* array) {
-    std::vector<std::string> strings;
-    if (array)
-        for (const Ref<Object>& item : *array)
-            if (auto* string = dynamicCast<String>(item.get())) strings.push_back(string->string());
-    return strings;
-}
-
-Ref<Array> arrayOf(const std::vector<std::string>& strings) {
-    std::vector<Ref<String>> items;
-    for (const std::string& string : strings)
-        items.push_back(String::with(string));
-    return Array::with(items);
-}
-
 std::map<std::string, Ref<Pasteboard>>& pasteboards() {
     static std::map<std::string, Ref<Pasteboard>> named = [] {
         addProcessReset([] { pasteboards().clear(); });
@@ -56,7 +41,7 @@ void Pasteboard::describeClass(ClassBuilder<Pasteboard>& b) {
             "name", +[](Pasteboard* self) { return self->name(); })
         .method("changeCount", &Pasteboard::changeCount)
         .method(
-            "types", +[](Pasteboard* self) { return arrayOf(self->types()); })
+            "types", +[](Pasteboard* self) { return Array::withStrings(self->types()); })
         .method(
             "declareTypes:owner:", +[](Pasteboard* self, Array* types,
                                        Object* owner) { return self->declareTypes(stringsOf(types), owner); })

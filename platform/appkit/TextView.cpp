@@ -48,20 +48,6 @@ bool delegateAgrees(Object* delegate, const char* selector, std::vector<Object*>
     return !answered || fromObject<bool>(answer.get());
 }
 
-std::vector<std::string> stringsOf(Array* array) {
-    std::vector<std::string> strings;
-    if (array)
-        for (const Ref<Object>& item : *array)
-            if (auto* string = dynamicCast<String>(item.get())) strings.push_back(string->string());
-    return strings;
-}
-
-Ref<Array> arrayOf(const std::vector<std::string>& strings) {
-    std::vector<Ref<String>> items;
-    for (const std::string& string : strings) items.push_back(String::with(string));
-    return Array::with(items);
-}
-
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
@@ -118,10 +104,10 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
         .method("selectionRangeForProposedRange:granularity:", +[](TextView* self, Range range, int granularity) {
             return self->selectionRangeForProposedRange(range, static_cast<SelectionGranularity>(granularity));
         })
-        .method("readablePasteboardTypes", +[](TextView* self) { return arrayOf(self->readablePasteboardTypes()); })
-        .method("writablePasteboardTypes", +[](TextView* self) { return arrayOf(self->writablePasteboardTypes()); })
-        .method("acceptableDragTypes", +[](TextView* self) { return arrayOf(self->acceptableDragTypes()); })
-        .method("validAttributesForMarkedText", +[](TextView*) { return arrayOf({}); })
+        .method("readablePasteboardTypes", +[](TextView* self) { return Array::withStrings(self->readablePasteboardTypes()); })
+        .method("writablePasteboardTypes", +[](TextView* self) { return Array::withStrings(self->writablePasteboardTypes()); })
+        .method("acceptableDragTypes", +[](TextView* self) { return Array::withStrings(self->acceptableDragTypes()); })
+        .method("validAttributesForMarkedText", +[](TextView*) { return Array::withStrings({}); })
         .method("preferredPasteboardTypeFromArray:restrictedToTypesFromArray:",
                 +[](TextView* self, Array* available, Array* restricted) {
                     return self->preferredPasteboardTypeFromArray(stringsOf(available), stringsOf(restricted));
@@ -700,7 +686,7 @@ bool TextView::writeSelectionToPasteboard(Object* pasteboard, const std::vector<
     for (const std::string& type : writablePasteboardTypes())
         if (std::find(types.begin(), types.end(), type) != types.end()) writing.push_back(type);
     if (!pasteboard || writing.empty()) return false;
-    pasteboard->performSelector("declareTypes:owner:", arrayOf(writing).get(), this);
+    pasteboard->performSelector("declareTypes:owner:", Array::withStrings(writing).get(), this);
     Ref<String> text = String::with(storage_->attributedSubstringFromRange(selected_)->string());
     pasteboard->performSelector("setString:forType:", text.get(), String::with(stringPboardType).get());
     return true;
@@ -717,7 +703,7 @@ bool TextView::readSelectionFromPasteboard(Object* pasteboard, const std::string
 
 bool TextView::readSelectionFromPasteboardOfAnyType(Object* pasteboard) {
     if (!pasteboard) return false;
-    Ref<Object> type = pasteboard->performSelector("availableTypeFromArray:", arrayOf(readablePasteboardTypes()).get());
+    Ref<Object> type = pasteboard->performSelector("availableTypeFromArray:", Array::withStrings(readablePasteboardTypes()).get());
     auto* name = dynamicCast<String>(type.get());
     return name && readSelectionFromPasteboard(pasteboard, name->string());
 }

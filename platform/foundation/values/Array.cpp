@@ -75,6 +75,21 @@ bool Array::isEqual(const Object* other) const {
 
 std::string Array::description() const { return describeIndented(this, 0); }
 
+Ref<Array> Array::withStrings(const std::vector<std::string>& strings) {
+    Storage items;
+    items.reserve(strings.size());
+    for (const std::string& string : strings) items.push_back(String::with(string));
+    return make<Array>(std::move(items));
+}
+
+std::vector<std::string> stringsOf(const Array* array) {
+    std::vector<std::string> strings;
+    if (array)
+        for (const Ref<Object>& item : *array)
+            if (const std::string* text = item->textIfString()) strings.push_back(*text);
+    return strings;
+}
+
 Ref<Object> Array::copy() const { return const_cast<Array*>(this); }
 Ref<Object> Array::mutableCopy() const { return make<MutableArray>(items_); }
 

@@ -20,6 +20,8 @@ class NS_EXPORT Array : public Object {
     static Ref<Array> with(const std::vector<Ref<T>>& items) {
         return make<Array>(Storage(items.begin(), items.end()));
     }
+    // An array of string objects: type lists and the like.
+    static Ref<Array> withStrings(const std::vector<std::string>& strings);
 
     std::size_t count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -55,6 +57,9 @@ protected:
     static std::size_t notFoundIndex();
     Storage items_;
 };
+
+// The texts of an array's string elements (others are left out); none for nil.
+NS_EXPORT std::vector<std::string> stringsOf(const Array* array);
 
 class NS_EXPORT MutableArray : public Array {
     NS_OBJECT(MutableArray, Array)
