@@ -609,6 +609,15 @@ void Color::encodeWithCoder(Coder* coder) const {
     coder->encodeValueOfObjCType("f", &a);
 }
 
+void Color::takeNamed(Object* catalog, Object* name, Object* resolved) {
+    const std::string* c = catalog ? catalog->textIfString() : nullptr;
+    const std::string* n = name ? name->textIfString() : nullptr;
+    if (!c || !n) raise(NSInvalidArgumentException, "NSColor: named colour without catalog or name in archive");
+    catalog_ = *c;
+    name_ = *n;
+    resolved_ = dynamicCast<Color>(resolved);
+}
+
 Ref<Object> Color::initWithCoder(Coder* coder) {
     int code;
     std::vector<double> v;
@@ -620,13 +629,7 @@ Ref<Object> Color::initWithCoder(Coder* coder) {
         } else {
             Ref<Object> catalog = coder->decodeObjectForKey("NSCatalogName");
             Ref<Object> name = coder->decodeObjectForKey("NSColorName");
-            Ref<Object> resolved = coder->decodeObjectForKey("NSColor");
-            const std::string* c = catalog ? catalog->textIfString() : nullptr;
-            const std::string* n = name ? name->textIfString() : nullptr;
-            if (!c || !n) raise(NSInvalidArgumentException, "NSColor: named colour without catalog or name in archive");
-            catalog_ = *c;
-            name_ = *n;
-            resolved_ = dynamicCast<Color>(resolved);
+            takeNamed(catalog.get(), name.get(), coder->decodeObjectForKey("NSColor").get());
         }
     } else {
         char spaceCode = 0;
@@ -636,12 +639,7 @@ Ref<Object> Color::initWithCoder(Coder* coder) {
             Ref<Object> catalog = coder->decodeObject();
             Ref<Object> name = coder->decodeObject();
             Ref<Object> resolved = coder->decodeObject();
-            const std::string* c = catalog ? catalog->textIfString() : nullptr;
-            const std::string* n = name ? name->textIfString() : nullptr;
-            if (!c || !n) raise(NSInvalidArgumentException, "NSColor: named colour without catalog or name in archive");
-            catalog_ = *c;
-            name_ = *n;
-            resolved_ = dynamicCast<Color>(resolved);
+            takeNamed(catalog.get(), name.get(), resolved.get());
         } else if (code >= ArchivedCalibratedRGB && code <= ArchivedDeviceCMYK) {
             int count = code == ArchivedDeviceCMYK ? 5 : (code >= ArchivedCalibratedWhite ? 2 : 4);
             for (int i = 0; i < count; ++i) {

@@ -151,6 +151,8 @@ class NS_EXPORT Color : public Object {
 
 private:
     void setOnContext(bool fill) const;
+    // A named colour read from an archive: its catalog and name must be texts.
+    void takeNamed(Object* catalog, Object* name, Object* resolved);
     enum class Space { CalibratedWhite, DeviceWhite, CalibratedRGB, DeviceRGB, DeviceCMYK, Named, Pattern };
     static Ref<Color> make(Space space, std::array<double, 5> components);
     static Ref<Color> systemColor(const char* name);
