@@ -33,6 +33,7 @@
 #include "appkit/TableHeaderCell.h"
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
+#include "appkit/OutlineView.h"
 #include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
@@ -113,6 +114,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TableColumn>();
     registerClass<ns::TableHeaderView>();
     registerClass<ns::TableView>();
+    registerClass<ns::OutlineView>();
     registerClass<ns::RulerView>();
     registerClass<ns::ScrollView>();
     registerClass<ns::ToolbarItem>();

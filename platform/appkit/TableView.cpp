@@ -231,14 +231,15 @@ void TableView::setHeaderView(TableHeaderView* headerView) {
 // ---- Rows -----------------------------------------------------------------------
 
 int TableView::numberOfRows() const {
-    if (numberOfRows_ < 0) {
-        numberOfRows_ = 0;
-        Object* source = dataSource_.get();
-        SEL selector("numberOfRowsInTableView:");
-        if (source && source->respondsToSelector(selector))
-            numberOfRows_ = std::max(0, fromObject<int>(source->performSelector(selector, const_cast<TableView*>(this)).get()));
-    }
+    if (numberOfRows_ < 0) numberOfRows_ = std::max(0, countRows());
     return numberOfRows_;
+}
+
+int TableView::countRows() const {
+    Object* source = dataSource_.get();
+    SEL selector("numberOfRowsInTableView:");
+    if (!source || !source->respondsToSelector(selector)) return 0;
+    return fromObject<int>(source->performSelector(selector, const_cast<TableView*>(this)).get());
 }
 
 void TableView::noteNumberOfRowsChanged() {
@@ -336,7 +337,7 @@ void TableView::replaceSelection(Ref<MutableIndexSet> rows, int lastRow) {
     lastSelectedRow_ = lastRow;
     if (!changed) return;
     setNeedsDisplay(true);
-    NotificationCenter::defaultCenter()->postNotificationName(TableViewSelectionDidChangeNotification, this);
+    NotificationCenter::defaultCenter()->postNotificationName(selectionDidChangeNotificationName(), this);
 }
 
 void TableView::selectRowIndexes(IndexSet* indexes, bool extend) {
@@ -467,10 +468,14 @@ Cell* TableView::preparedCellAtColumnRow(int column, int row) {
     Ref<Object> value = objectValueForCell(tableColumn, row);
     cell->setObjectValue(value.get());
     cell->setHighlighted(isRowSelected(row));
+    tellDelegateWillDisplayCell(cell, tableColumn, row);
+    return cell;
+}
+
+void TableView::tellDelegateWillDisplayCell(Cell* cell, TableColumn* column, int row) {
     if (Object* delegate = delegate_.get())
         sendWithArguments(delegate, SEL("tableView:willDisplayCell:forTableColumn:row:"),
-                          {this, cell, tableColumn, toObject(row).get()});
-    return cell;
+                          {this, cell, column, toObject(row).get()});
 }
 
 void TableView::highlightSelectionInClipRect(Rect clipRect) {

@@ -76,8 +76,8 @@ class NS_EXPORT TableView : public View {
     int numberOfRows() const;
     // Asks the data source again for the number of rows (and redraws); the
     // selection loses rows that no longer exist.
-    void reloadData();
-    void noteNumberOfRowsChanged();
+    virtual void reloadData();
+    virtual void noteNumberOfRowsChanged();
     float rowHeight() const { return rowHeight_; }
     void setRowHeight(float height);
     Size intercellSpacing() const { return intercellSpacing_; }
@@ -88,7 +88,7 @@ class NS_EXPORT TableView : public View {
     int columnAtPoint(Point point) const;
     Rect rectOfRow(int row) const;
     Rect rectOfColumn(int column) const;
-    Rect frameOfCellAtColumnRow(int column, int row) const;
+    virtual Rect frameOfCellAtColumnRow(int column, int row) const;
     void scrollRowToVisible(int row);
     // Sizes the view to its rows and columns (at least its clip view's size) and the header to match.
     void tile();
@@ -133,10 +133,10 @@ class NS_EXPORT TableView : public View {
     Color* backgroundColor() const { return backgroundColor_.get(); }
     void setBackgroundColor(Color* color);
     // The value the data source gives for a cell (nil without one).
-    Ref<Object> objectValueForCell(TableColumn* column, int row) const;
+    virtual Ref<Object> objectValueForCell(TableColumn* column, int row) const;
     // Readies a column's cell for a row: value, highlight, the delegate's say.
     Cell* preparedCellAtColumnRow(int column, int row);
-    void drawRow(int row, Rect clipRect);
+    virtual void drawRow(int row, Rect clipRect);
     void drawGridInClipRect(Rect clipRect);
     void highlightSelectionInClipRect(Rect clipRect);
 
@@ -155,13 +155,19 @@ protected:
     virtual void selectRowForClick(int row, unsigned modifiers);
     // Rows between two ends of a range that the delegate lets be selected.
     Ref<IndexSet> selectableRows(int from, int to) const;
-    bool delegateAllowsRow(int row) const;
+    virtual bool delegateAllowsRow(int row) const;
     bool delegateAllowsSelectionChange() const;
     // A click in an editable column whose cell is a button flips the cell and hands the value to the data source.
     void clickDataCell(int column, int row);
-    void setObjectValueForCell(Object* value, TableColumn* column, int row);
+    virtual void setObjectValueForCell(Object* value, TableColumn* column, int row);
+    // What subclasses ask of their data source and tell their delegate in place of the table's messages.
+    virtual int countRows() const;
+    // The next numberOfRows asks countRows again.
+    void forgetRowCount() { numberOfRows_ = -1; }
+    virtual void tellDelegateWillDisplayCell(Cell* cell, TableColumn* column, int row);
+    virtual const char* selectionDidChangeNotificationName() const { return TableViewSelectionDidChangeNotification; }
     void replaceSelection(Ref<MutableIndexSet> rows, int lastRow);
-    void observeDelegate(Object* delegate, bool add);
+    virtual void observeDelegate(Object* delegate, bool add);
 
 private:
     float rowPitch() const { return rowHeight_ + intercellSpacing_.height; }
