@@ -20,6 +20,7 @@
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/Control.h"
 #include "appkit/Matrix.h"
@@ -101,6 +102,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextField>();
     registerClass<ns::PopUpButton>();
     registerClass<ns::Matrix>();
+    registerClass<ns::Box>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
