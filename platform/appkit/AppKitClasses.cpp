@@ -12,6 +12,7 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/Color+Pasteboard.h"
+#include "appkit/ColorWell.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
@@ -28,6 +29,7 @@
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
 #include "appkit/ImageCell.h"
+#include "appkit/ImageView.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TableColumn.h"
@@ -103,6 +105,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::PopUpButton>();
     registerClass<ns::Matrix>();
     registerClass<ns::Box>();
+    registerClass<ns::ImageView>();
+    registerClass<ns::ColorWell>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
