@@ -36,6 +36,7 @@
 #include "appkit/TableHeaderCell.h"
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
+#include "appkit/TabView.h"
 #include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
@@ -107,6 +108,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Box>();
     registerClass<ns::ImageView>();
     registerClass<ns::ColorWell>();
+    registerClass<ns::TabViewItem>();
+    registerClass<ns::TabView>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();

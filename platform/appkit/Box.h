@@ -3,14 +3,13 @@
 // the box's real subviews. The content view is laid out inside the border and
 // the title, inset by the content view margins; it follows the box's size.
 #include "appkit/BorderType.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
 #include "appkit/View.h"
 
 #include <string>
 
 namespace ns {
-
-class Color;
-class Font;
 
 enum BoxType : int { BoxPrimary = 0, BoxSecondary = 1, BoxSeparator = 2, BoxOldStyle = 3, BoxCustom = 4 };
 enum TitlePosition : int { NoTitle = 0, AboveTop = 1, AtTop = 2, BelowTop = 3, AboveBottom = 4, AtBottom = 5,
