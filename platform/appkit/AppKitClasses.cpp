@@ -27,6 +27,7 @@
 #include "appkit/Matrix.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/Slider.h"
+#include "appkit/SplitView.h"
 #include "appkit/TextField.h"
 #include "appkit/ImageCell.h"
 #include "appkit/ImageView.h"
@@ -110,6 +111,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::ColorWell>();
     registerClass<ns::TabViewItem>();
     registerClass<ns::TabView>();
+    registerClass<ns::SplitView>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();
