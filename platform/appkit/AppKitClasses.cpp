@@ -12,6 +12,7 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/Color+Pasteboard.h"
+#include "appkit/ColorWell.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
@@ -20,13 +21,16 @@
 #include "appkit/Shadow.h"
 #include "appkit/Image.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/Control.h"
 #include "appkit/Matrix.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/Slider.h"
+#include "appkit/SplitView.h"
 #include "appkit/TextField.h"
 #include "appkit/ImageCell.h"
+#include "appkit/ImageView.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TableColumn.h"
@@ -34,6 +38,7 @@
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
 #include "appkit/OutlineView.h"
+#include "appkit/TabView.h"
 #include "appkit/Toolbar.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
@@ -102,6 +107,12 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextField>();
     registerClass<ns::PopUpButton>();
     registerClass<ns::Matrix>();
+    registerClass<ns::Box>();
+    registerClass<ns::ImageView>();
+    registerClass<ns::ColorWell>();
+    registerClass<ns::TabViewItem>();
+    registerClass<ns::TabView>();
+    registerClass<ns::SplitView>();
     registerClass<ns::TextStorage>();
     registerClass<ns::TextContainer>();
     registerClass<ns::LayoutManager>();

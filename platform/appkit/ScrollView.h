@@ -5,13 +5,12 @@
 // (reflectScrolledClipView); scroller clicks, the scroll wheel and the
 // document's own scrollRectToVisible all move the clip view. Its own
 // coordinates are flipped so that the layout runs from the top left.
+#include "appkit/BorderType.h"
 #include "appkit/ClipView.h"
 #include "appkit/RulerView.h"
 #include "appkit/Scroller.h"
 
 namespace ns {
-
-enum BorderType : int { NoBorder = 0, LineBorder = 1, BezelBorder = 2, GrooveBorder = 3 };
 
 class NS_EXPORT ScrollView : public View {
     NS_OBJECT(ScrollView, View)

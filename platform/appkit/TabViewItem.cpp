@@ -1,0 +1,28 @@
+#include "appkit/TabViewItem.h"
+
+#include "appkit/TabView.h"
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(TabViewItem, "NSTabViewItem")
+
+void TabViewItem::describeClass(ClassBuilder<TabViewItem>& b) {
+    NS_METHODS(b, tabView)
+        .property("identifier", &TabViewItem::identifier, &TabViewItem::setIdentifier)
+        .property("label", &TabViewItem::label, &TabViewItem::setLabel)
+        .property("view", &TabViewItem::view, &TabViewItem::setView);
+}
+
+void TabViewItem::setLabel(const std::string& label) {
+    label_ = label;
+    if (TabView* tabView = tabView_.get()) tabView->setNeedsDisplay(true);
+}
+
+void TabViewItem::setView(View* view) {
+    if (view == view_.get()) return;
+    Ref<View> old = view_;
+    view_ = view;
+    if (TabView* tabView = tabView_.get()) tabView->itemViewDidChange(this, old.get());
+}
+
+} // namespace ns
