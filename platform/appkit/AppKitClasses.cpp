@@ -12,10 +12,12 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/Color+Pasteboard.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/ColorWell.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
+#include "appkit/FontPanel.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Gradient.h"
 #include "appkit/Shadow.h"
@@ -85,6 +87,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::View>();
     registerClass<ns::Window>();
     registerClass<ns::Panel>();
+    registerClass<ns::ColorPanel>();
+    registerClass<ns::FontPanel>();
     registerClass<ns::Screen>();
     registerClass<ns::Application>();
     registerClass<ns::WindowController>();

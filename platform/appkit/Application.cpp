@@ -1,5 +1,6 @@
 #include "appkit/Application.h"
 
+#include "appkit/ColorPanel.h"
 #include "appkit/DocumentController.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
@@ -68,7 +69,8 @@ void Application::describeClass(ClassBuilder<Application>& b) {
     NS_METHODS(b, Meta::sharedApplication, finishLaunching, isRunning, run, stop, terminate,
                replyToApplicationShouldTerminate, isActive, activateIgnoringOtherApps, deactivate, hide, unhide,
                isHidden, sendEvent, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
-               mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal)
+               mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal,
+               orderFrontColorPanel)
         .method("discardEventsMatchingMask:beforeEvent:", &Application::discardEventsMatchingMask)
         .method("postEvent:atStart:", &Application::postEvent)
         .method("sendAction:to:from:", &Application::sendAction)
@@ -110,6 +112,8 @@ void Application::notify(const char* name, const char* delegateSelector) {
         d->performSelector(SEL(delegateSelector), note.get());
     NotificationCenter::defaultCenter()->postNotification(note.get());
 }
+
+void Application::orderFrontColorPanel(Object* sender) { ColorPanel::sharedColorPanel()->orderFront(sender); }
 
 // ---- Launch and termination -------------------------------------------------
 

@@ -80,6 +80,8 @@ class NS_EXPORT Application : public Responder {
     // main returns from run and exits; the library never exits the process.
     void terminate(Object* sender);
     void replyToApplicationShouldTerminate(bool shouldTerminate);
+    // Brings the shared colour panel to the front, making it when needed.
+    virtual void orderFrontColorPanel(Object* sender);
     bool isTerminated() const { return terminated_; }
     bool isActive() const { return active_; }
     void activateIgnoringOtherApps(bool flag);

@@ -1,6 +1,8 @@
 #include "appkit/FontManager.h"
 
+#include "appkit/ActionDispatch.h"
 #include "appkit/FontCatalog.h"
+#include "appkit/FontPanel.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/ProcessReset.h"
@@ -16,6 +18,10 @@ NS_DEFINE_CLASS_NAMED(FontManager, "NSFontManager")
 void FontManager::describeClass(ClassBuilder<FontManager>& b) {
     b.classMethod("sharedFontManager", &FontManager::sharedFontManager)
         .classMethod("setFontManagerFactory:", &FontManager::setFontManagerFactory)
+        .classMethod("setFontPanelFactory:", &FontManager::setFontPanelFactory)
+        .method("fontPanel:", &FontManager::fontPanel)
+        .method("orderFrontFontPanel:", &FontManager::orderFrontFontPanel)
+        .method("modifyFontViaPanel:", &FontManager::modifyFontViaPanel)
         .method("addFontTrait:", &FontManager::addFontTrait)
         .method("removeFontTrait:", &FontManager::removeFontTrait)
         .method("modifyFont:", &FontManager::modifyFont)
@@ -45,12 +51,18 @@ Class*& factoryClass() {
     return cls;
 }
 
+Class*& panelFactoryClass() {
+    static Class* cls = nullptr;
+    return cls;
+}
+
 Ref<FontManager>& sharedManager() {
     static Ref<FontManager>* manager = [] {
         auto* made = new Ref<FontManager>();
         addProcessReset([made] {
             *made = nullptr;
             factoryClass() = nullptr;
+            panelFactoryClass() = nullptr;
         });
         return made;
     }();
@@ -74,6 +86,9 @@ int senderTag(Object* sender) {
 
 } // namespace
 
+FontManager::FontManager() = default;
+FontManager::~FontManager() = default;
+
 FontManager* FontManager::sharedFontManager() {
     Ref<FontManager>& manager = sharedManager();
     if (!manager) {
@@ -95,6 +110,35 @@ void FontManager::setFontManagerFactory(Class* cls) {
 }
 
 void FontManager::setActionSender(ActionSender sender) { actionSender() = std::move(sender); }
+
+void FontManager::setFontPanelFactory(Class* cls) {
+    if (cls && !cls->isSubclassOfClass(FontPanel::classObject()))
+        raise("NSInvalidArgumentException", "%@ is not a kind of NSFontPanel", cls->name());
+    if (sharedManager() && sharedManager()->panel_) {
+        Log("The font panel exists already; its factory is not changed to %@", cls ? cls->name() : "nil");
+        return;
+    }
+    panelFactoryClass() = cls;
+}
+
+FontPanel* FontManager::fontPanel(bool create) {
+    if (!panel_ && create) {
+        Class* cls = panelFactoryClass() ? panelFactoryClass() : FontPanel::classObject();
+        Ref<FontPanel> panel = dynamicCast<FontPanel>(cls->createInstance());
+        if (!panel) raise("NSInternalInconsistencyException", "%@ made no font panel", cls->name());
+        panel->setPanelFont(selectedFont_.get(), multiple_);
+        panel_ = panel;
+    }
+    return panel_.get();
+}
+
+void FontManager::orderFrontFontPanel(Object* sender) { fontPanel(true)->orderFront(sender); }
+
+bool FontManager::modifyFontViaPanel(Object*) {
+    action_ = FontAction::ViaPanel;
+    traits_ = 0;
+    return sendAction();
+}
 
 Ref<Font> FontManager::convertFontToHaveTrait(Font* font, unsigned traits) const {
     if (!font) return nullptr;
@@ -222,7 +266,7 @@ Ref<Font> FontManager::convertFont(Font* font) {
     }
     case FontAction::Heavier: return convertWeight(true, font);
     case FontAction::Lighter: return convertWeight(false, font);
-    case FontAction::ViaPanel:
+    case FontAction::ViaPanel: return panel_ ? panel_->panelConvertFont(font) : Ref<Font>(font);
     case FontAction::NoFontChange: break;
     }
     return Ref<Font>(font);
@@ -231,6 +275,7 @@ Ref<Font> FontManager::convertFont(Font* font) {
 void FontManager::setSelectedFont(Font* font, bool isMultiple) {
     selectedFont_ = Ref<Font>(font);
     multiple_ = isMultiple;
+    if (panel_) panel_->setPanelFont(font, isMultiple);
 }
 
 void FontManager::setSelectedAttributes(Dictionary* attributes, bool isMultiple) {
@@ -239,8 +284,10 @@ void FontManager::setSelectedAttributes(Dictionary* attributes, bool isMultiple)
 }
 
 bool FontManager::sendAction() {
-    if (!enabled_ || !actionSender()) return false;
+    if (!enabled_) return false;
     Ref<FontManager> keep(this);
+    // Without an installed sender the command still travels the responder chain.
+    if (!actionSender()) return ns::sendAction(actionSelector_, nullptr, this);
     return actionSender()(actionSelector_, this);
 }
 

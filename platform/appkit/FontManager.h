@@ -3,7 +3,8 @@
 // and sizes, and carries a font command from the menu (add a trait, bigger,
 // heavier, ...) to the first responder, which converts its fonts through
 // `convertFont`. A subclass installed with setFontManagerFactory before the
-// first use is made instead. The font panel belongs to the panels.
+// first use is made instead. The manager owns the font panel and keeps it
+// showing the selected font.
 #include "appkit/Font.h"
 #include "foundation/values/Dictionary.h"
 
@@ -15,6 +16,7 @@ namespace ns {
 
 template <class T>
 class ClassBuilder;
+class FontPanel;
 
 // Font traits; the menu's trait items carry these as their tags.
 inline constexpr unsigned ItalicFontMask = 0x1;
@@ -39,7 +41,8 @@ class NS_EXPORT FontManager : public Object {
     NS_OBJECT(FontManager, Object)
     static void describeClass(ClassBuilder<FontManager>& b);
 
-    FontManager() = default;
+    FontManager();
+    ~FontManager() override;
 
     static FontManager* sharedFontManager();
     // The class the shared manager is made of; must be FontManager or a
@@ -51,6 +54,16 @@ class NS_EXPORT FontManager : public Object {
     // object received the action.
     using ActionSender = std::function<bool(SEL action, Object* sender)>;
     static void setActionSender(ActionSender sender);
+
+    // The class the font panel is made of; must be FontPanel or a subclass
+    // (else NSInvalidArgumentException). Has no effect once the panel exists.
+    static void setFontPanelFactory(Class* cls);
+    // The panel, made (showing the selected font) when `create` and none exists yet.
+    FontPanel* fontPanel(bool create);
+    void orderFrontFontPanel(Object* sender);
+    // The panel's choice: converts through the panel's panelConvertFont and
+    // sends the action. Answers whether some object received it.
+    bool modifyFontViaPanel(Object* sender);
 
     // Conversions answer the font unchanged when there is nothing to change.
     Ref<Font> convertFontToHaveTrait(Font* font, unsigned traits) const;
@@ -102,6 +115,7 @@ private:
     bool multiple_ = false;
     Ref<Dictionary> selectedAttributes_;
     bool attributesMultiple_ = false;
+    Ref<FontPanel> panel_;
     bool enabled_ = true;
     SEL actionSelector_{"changeFont:"};
 };

@@ -1,0 +1,225 @@
+// The colour and font panels through the scripted user: a colour chosen in
+// the panel reaching the first responder and the active wells, alpha left
+// out, colours dragged out of a view; the font panel made from the
+// manager's factory, and a face or size chosen in it converting the first
+// responder's font.
+#include "appkit/Color+Pasteboard.h"
+#include "appkit/Color.h"
+#include "appkit/ColorPanel.h"
+#include "appkit/ColorWell.h"
+#include "appkit/Font.h"
+#include "appkit/FontManager.h"
+#include "appkit/FontPanel.h"
+#include "appkit/Button.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A first responder that takes colours and fonts as a document view would.
+class Canvas : public ns::View {
+    NS_OBJECT(Canvas, ns::View)
+    static void describeClass(ns::ClassBuilder<Canvas>& b) {
+        b.method("changeColor:", &Canvas::changeColor).method("changeFont:", &Canvas::changeFont);
+    }
+    bool acceptsFirstResponder() override { return true; }
+    void changeColor(ns::Object* sender) {
+        senders.push_back(sender);
+        color = ns::dynamicCast<ns::Color>(sender->performSelector("color"));
+    }
+    void changeFont(ns::Object* sender) {
+        senders.push_back(sender);
+        auto* manager = ns::dynamicCast<ns::FontManager>(sender);
+        for (auto& font : fonts) font = manager->convertFont(font.get());
+    }
+    std::vector<ns::Object*> senders;
+    ns::Ref<ns::Color> color;
+    std::vector<ns::Ref<ns::Font>> fonts;
+
+protected:
+    using ns::View::View;
+};
+NS_DEFINE_CLASS(Canvas)
+
+class WellTarget : public ns::Object {
+    NS_OBJECT(WellTarget, ns::Object)
+    static void describeClass(ns::ClassBuilder<WellTarget>& b) { b.method("taken:", &WellTarget::taken); }
+    void taken(ns::Object*) { ++count; }
+    int count = 0;
+};
+NS_DEFINE_CLASS(WellTarget)
+
+// The program's font panel: its accessory view is made with it.
+class DefaultFontPanel : public ns::FontPanel {
+    NS_OBJECT(DefaultFontPanel, ns::FontPanel)
+    static void describeClass(ns::ClassBuilder<DefaultFontPanel>&) {}
+
+protected:
+    DefaultFontPanel() { setAccessoryView(ns::make<ns::Button>(ns::MakeRect(0, 0, 120, 30)).get()); }
+};
+NS_DEFINE_CLASS(DefaultFontPanel)
+
+struct PanelFixture : ::testing::Test {
+    AppHarness harness;
+    ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(0, 0, 300, 200));
+    ns::Ref<Canvas> canvas = [this] {
+        auto view = ns::make<Canvas>(ns::MakeRect(0, 0, 300, 200));
+        window->contentView()->addSubview(view.get());
+        window->makeFirstResponder(view.get());
+        return view;
+    }();
+
+    ns::Ref<ns::ColorWell> well(ns::Rect frame, WellTarget* target = nullptr) {
+        auto w = ns::make<ns::ColorWell>(frame);
+        window->contentView()->addSubview(w.get());
+        if (target) {
+            w->setTarget(target);
+            w->setAction("taken:");
+        }
+        return w;
+    }
+};
+
+TEST_F(PanelFixture, ChosenColourReachesTheFirstResponderAndTheActiveWells) {
+    EXPECT_FALSE(ns::ColorPanel::sharedColorPanelExists());
+    harness.app()->performSelector("orderFrontColorPanel:", nullptr);
+    ASSERT_TRUE(ns::ColorPanel::sharedColorPanelExists());
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    EXPECT_TRUE(panel->isVisible());
+
+    auto target = ns::make<WellTarget>();
+    auto active = well(ns::MakeRect(300, 0, 0, 0), target.get());
+    auto idle = well(ns::MakeRect(300, 0, 0, 0));
+    active->setColor(ns::Color::blueColor().get());
+    idle->setColor(ns::Color::blackColor().get());
+    // Activating a well shows its colour without recolouring the selection.
+    active->activate(true);
+    EXPECT_TRUE(panel->color()->isEqual(ns::Color::blueColor().get()));
+    EXPECT_TRUE(canvas->senders.empty());
+
+    int notes = 0;
+    auto observer = ns::make<ns::Object>();
+    ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), ns::NSColorPanelColorDidChangeNotification,
+                                                         panel, [&](ns::Notification*) { ++notes; });
+    auto red = ns::Color::colorWithCalibratedRed(1, 0, 0, 1);
+    panel->setColor(red.get());
+    EXPECT_EQ(canvas->senders, (std::vector<ns::Object*>{panel}));
+    ASSERT_TRUE(canvas->color);
+    EXPECT_TRUE(canvas->color->isEqual(red.get()));
+    EXPECT_TRUE(active->color()->isEqual(red.get()));
+    EXPECT_EQ(target->count, 1);
+    EXPECT_TRUE(idle->color()->isEqual(ns::Color::blackColor().get()));
+    EXPECT_EQ(notes, 1);
+    ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
+}
+
+TEST_F(PanelFixture, AlphaIsLeftOutWhileThePanelHidesIt) {
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    auto translucent = ns::Color::colorWithCalibratedRed(0, 1, 0, 0.25);
+    panel->setColor(translucent.get());
+    EXPECT_DOUBLE_EQ(canvas->color->alphaComponent(), 0.25);
+
+    // Hiding alpha makes the shown colour opaque at once, and every later pick.
+    panel->setShowsAlpha(false);
+    EXPECT_DOUBLE_EQ(panel->color()->alphaComponent(), 1.0);
+    panel->setColor(translucent.get());
+    EXPECT_DOUBLE_EQ(canvas->color->alphaComponent(), 1.0);
+    EXPECT_DOUBLE_EQ(canvas->color->greenComponent(), 1.0);
+    EXPECT_DOUBLE_EQ(translucent->alphaComponent(), 0.25); // the caller's colour is untouched
+}
+
+TEST_F(PanelFixture, TargetHearsStepsOfTheChoiceOnlyWhenContinuous) {
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    auto target = ns::make<WellTarget>();
+    panel->setTarget(target.get());
+    panel->setAction("taken:");
+    panel->setContinuous(false);
+    panel->setColorWhileChoosing(ns::Color::redColor().get());
+    EXPECT_EQ(target->count, 0);
+    EXPECT_TRUE(canvas->senders.empty());
+    EXPECT_TRUE(panel->color()->isEqual(ns::Color::redColor().get()));
+    panel->setColor(ns::Color::redColor().get());
+    EXPECT_EQ(target->count, 1);
+    panel->setContinuous(true);
+    panel->setColorWhileChoosing(ns::Color::greenColor().get());
+    EXPECT_EQ(target->count, 2);
+    EXPECT_EQ(canvas->senders.size(), 2u);
+}
+
+TEST_F(PanelFixture, DraggedColourDropsOnAWell) {
+    auto target = ns::make<WellTarget>();
+    auto dest = well(ns::MakeRect(200, 100, 40, 30), target.get());
+    dest->setColor(ns::Color::blackColor().get());
+    harness.duringDrags([&](ns::DragSession* session) {
+        session->moveTo(window.get(), {220, 115});
+        session->drop();
+    });
+    auto event = ns::Event::mouseEvent(ns::EventType::LeftMouseDown, {20, 20}, 0, window.get());
+    EXPECT_TRUE(ns::ColorPanel::dragColor(ns::Color::orangeColor().get(), event.get(), canvas.get()));
+    harness.duringDrags(nullptr);
+    EXPECT_TRUE(dest->color()->isEqual(ns::Color::orangeColor().get()));
+    EXPECT_EQ(target->count, 1);
+    EXPECT_FALSE(ns::ColorPanel::dragColor(nullptr, event.get(), canvas.get()));
+}
+
+TEST_F(PanelFixture, FontPanelIsMadeFromTheManagersFactory) {
+    ns::FontManager* manager = ns::FontManager::sharedFontManager();
+    EXPECT_THROW(manager->setFontPanelFactory(WellTarget::classObject()), ns::Exception);
+    manager->setFontPanelFactory(DefaultFontPanel::classObject());
+    EXPECT_FALSE(ns::FontPanel::sharedFontPanelExists());
+    EXPECT_EQ(manager->fontPanel(false), nullptr);
+
+    auto helvetica = ns::Font::fontWithNameSize("Helvetica", 12);
+    manager->setSelectedFont(helvetica.get(), true);
+    manager->performSelector("orderFrontFontPanel:", nullptr);
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+    EXPECT_TRUE(ns::isa<DefaultFontPanel>(panel));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->panelFont(), helvetica.get());
+    EXPECT_TRUE(panel->isMultiple());
+    // The accessory sits below the panel's own controls, which keep their room.
+    ASSERT_NE(panel->accessoryView(), nullptr);
+    EXPECT_EQ(panel->accessoryView()->superview(), panel->contentView());
+    EXPECT_FLOAT_EQ(panel->contentView()->frame().size.height, 270);
+
+    // The selection the manager hears is shown in the panel.
+    auto times = ns::Font::fontWithNameSize("Times-Roman", 14);
+    manager->setSelectedFont(times.get(), false);
+    EXPECT_EQ(panel->panelFont(), times.get());
+    EXPECT_FALSE(panel->isMultiple());
+}
+
+TEST_F(PanelFixture, ChoicesInTheFontPanelConvertTheResponderFonts) {
+    ns::FontManager* manager = ns::FontManager::sharedFontManager();
+    canvas->fonts = {ns::Font::fontWithNameSize("Helvetica", 12), ns::Font::fontWithNameSize("Courier", 18)};
+    manager->setSelectedFont(canvas->fonts[0].get(), true);
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+
+    // A face keeps each font's family and size.
+    EXPECT_TRUE(panel->chooseFace(700, false));
+    EXPECT_EQ(canvas->senders, (std::vector<ns::Object*>{manager}));
+    EXPECT_TRUE(canvas->fonts[0]->isBold());
+    EXPECT_EQ(canvas->fonts[0]->familyName(), "Helvetica");
+    EXPECT_FLOAT_EQ(canvas->fonts[1]->pointSize(), 18);
+    EXPECT_TRUE(canvas->fonts[1]->isBold());
+    EXPECT_EQ(canvas->fonts[1]->familyName(), "Courier");
+
+    // A size keeps the face just chosen: choices do not pile up.
+    EXPECT_TRUE(panel->chooseSize(24));
+    EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 24);
+    EXPECT_TRUE(canvas->fonts[0]->isBold());
+    EXPECT_EQ(canvas->fonts[1]->familyName(), "Courier");
+
+    // A disabled panel, or a family nothing draws, changes nothing.
+    EXPECT_FALSE(panel->chooseFamily("No Such Family"));
+    panel->setEnabled(false);
+    EXPECT_FALSE(panel->chooseSize(9));
+    EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 24);
+    EXPECT_EQ(canvas->senders.size(), 2u);
+}
+
+} // namespace
