@@ -27,6 +27,8 @@
 #include "appkit/Button.h"
 #include "appkit/Control.h"
 #include "appkit/Matrix.h"
+#include "appkit/Browser.h"
+#include "appkit/BrowserCell.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/Slider.h"
 #include "appkit/SplitView.h"
@@ -111,6 +113,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::TextField>();
     registerClass<ns::PopUpButton>();
     registerClass<ns::Matrix>();
+    registerClass<ns::BrowserCell>();
+    registerClass<ns::Browser>();
     registerClass<ns::Box>();
     registerClass<ns::ImageView>();
     registerClass<ns::ColorWell>();
