@@ -50,6 +50,10 @@
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "appkit/PageLayout.h"
+#include "appkit/Alert.h"
+#include "appkit/ButtonPanel.h"
+#include "appkit/SavePanel.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
 #include "appkit/SpellChecker.h"
@@ -85,6 +89,10 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::View>();
     registerClass<ns::Window>();
     registerClass<ns::Panel>();
+    registerClass<ns::ButtonPanel>();
+    registerClass<ns::Alert>();
+    registerClass<ns::SavePanel>();
+    registerClass<ns::OpenPanel>();
     registerClass<ns::Screen>();
     registerClass<ns::Application>();
     registerClass<ns::WindowController>();
