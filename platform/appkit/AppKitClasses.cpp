@@ -54,6 +54,10 @@
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "appkit/PageLayout.h"
+#include "appkit/Alert.h"
+#include "appkit/ButtonPanel.h"
+#include "appkit/SavePanel.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
 #include "appkit/SpellChecker.h"
@@ -91,6 +95,10 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Panel>();
     registerClass<ns::ColorPanel>();
     registerClass<ns::FontPanel>();
+    registerClass<ns::ButtonPanel>();
+    registerClass<ns::Alert>();
+    registerClass<ns::SavePanel>();
+    registerClass<ns::OpenPanel>();
     registerClass<ns::Screen>();
     registerClass<ns::Application>();
     registerClass<ns::WindowController>();

@@ -1,5 +1,6 @@
 #include "support/AppHarness.h"
 
+#include "appkit/Button.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Format.h"
 
@@ -107,4 +108,65 @@ std::string AppHarness::valueOf(ns::Object* object, const std::string& key) {
     if (!value) return {};
     if (const std::string* text = value->textIfString()) return *text;
     return value->description();
+}
+
+namespace {
+
+ns::Button* buttonTitled(ns::View* view, const std::string& title) {
+    if (!view) return nullptr;
+    if (auto* button = ns::dynamicCast<ns::Button>(view); button && button->title() == title) return button;
+    for (const ns::Ref<ns::View>& sub : view->subviews())
+        if (ns::Button* found = buttonTitled(sub.get(), title)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+void AppHarness::pressButton(ns::Window* window, const std::string& title) {
+    ns::Button* button = window ? buttonTitled(window->contentView(), title) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "no button titled \"" << title << "\" to press";
+        return;
+    }
+    ns::Rect frame = button->convertRectToView(button->bounds(), nullptr);
+    ns::Point middle{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    postMouse(ns::EventType::LeftMouseDown, window, middle);
+    postMouse(ns::EventType::LeftMouseUp, window, middle);
+}
+
+void AppHarness::thenUserPresses(const std::string& title) {
+    thenUser([this, title](ns::Window* modal) { pressButton(modal, title); });
+}
+
+void AppHarness::userSaves(ns::SavePanel* panel, const std::string& name) {
+    panel->setNameFieldStringValue(name);
+    panel->ok(nullptr);
+}
+
+void AppHarness::userChooses(ns::OpenPanel* panel, const std::vector<std::string>& names) {
+    panel->selectFilenames(names);
+    panel->ok(nullptr);
+}
+
+void AppHarness::thenUserSaves(const std::string& name) {
+    thenUser([name](ns::Window* modal) {
+        auto* panel = ns::dynamicCast<ns::SavePanel>(modal);
+        if (!panel) return ADD_FAILURE() << "the modal window is no save panel";
+        userSaves(panel, name);
+    });
+}
+
+void AppHarness::thenUserChooses(std::vector<std::string> names) {
+    thenUser([names](ns::Window* modal) {
+        auto* panel = ns::dynamicCast<ns::OpenPanel>(modal);
+        if (!panel) return ADD_FAILURE() << "the modal window is no open panel";
+        userChooses(panel, names);
+    });
+}
+
+void AppHarness::thenUserCancels() {
+    thenUser([](ns::Window* modal) {
+        if (auto* panel = ns::dynamicCast<ns::SavePanel>(modal)) panel->cancel(nullptr);
+        else ADD_FAILURE() << "the modal window is no file panel";
+    });
 }

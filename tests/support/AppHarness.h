@@ -6,6 +6,7 @@
 // fails the test with a message and is aborted instead of hanging.
 #include "appkit/Application.h"
 #include "appkit/DragSession.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/Window.h"
 #include "foundation/time/Clock.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AppHarness {
 public:
@@ -52,6 +54,16 @@ public:
     // Shorthands: end the modal session with stopModalWithCode / abortModal.
     void thenStopModal(int code = ns::RunStoppedResponse);
     void thenAbortModal();
+    // The user clicks the button titled `title` in the modal window (or in `window`).
+    void thenUserPresses(const std::string& title);
+    void pressButton(ns::Window* window, const std::string& title);
+    // The user of a save panel types a name, of an open panel selects names
+    // (or full paths), and presses OK; or presses Cancel.
+    void thenUserSaves(const std::string& name);
+    void thenUserChooses(std::vector<std::string> names);
+    void thenUserCancels();
+    static void userSaves(ns::SavePanel* panel, const std::string& name);
+    static void userChooses(ns::OpenPanel* panel, const std::vector<std::string>& names);
     std::size_t answersLeft() const { return answers_.size(); }
 
     // The user's part in the drags the program starts (dragImage:...): the

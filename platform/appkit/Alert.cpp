@@ -1,0 +1,127 @@
+#include "appkit/Alert.h"
+
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/ButtonPanel.h"
+#include "appkit/Event.h"
+#include "appkit/ImageView.h"
+#include "appkit/SelectorCall.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Number.h"
+
+#include <algorithm>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(Alert, "NSAlert")
+
+void Alert::describeClass(ClassBuilder<Alert>& b) {
+    NS_METHODS(b, messageText, setMessageText, informativeText, setInformativeText, icon, setIcon,
+               addButtonWithTitle, window, runModal, buttonPressed)
+        .method("alertStyle", +[](Alert* alert) { return static_cast<int>(alert->alertStyle()); })
+        .method("setAlertStyle:", +[](Alert* alert, int style) {
+            alert->setAlertStyle(static_cast<AlertStyle>(std::clamp(style, 0, 2)));
+        })
+        .method("beginSheetModalForWindow:modalDelegate:didEndSelector:contextInfo:",
+                +[](Alert* alert, Window* window, Object* delegate, SEL selector, Object* context) {
+                    alert->beginSheetModalForWindow(window, delegate, selector, context);
+                })
+        .method("sheetDidEnd:returnCode:contextInfo:", &Alert::sheetDidEnd);
+}
+
+Alert::~Alert() = default;
+
+Button* Alert::addButtonWithTitle(const std::string& title) {
+    auto button = make<Button>(Rect{{0, 0}, {90, 24}});
+    button->setTitle(title);
+    button->setTag(AlertFirstButtonReturn + static_cast<int>(buttons_.size()));
+    button->setTarget(this);
+    button->setAction(SEL("buttonPressed:"));
+    if (buttons_.empty()) button->setKeyEquivalent("\r");
+    else if (title == "Cancel") button->setKeyEquivalent(std::string(1, static_cast<char>(EscapeCharacter)));
+    buttons_.push_back(button);
+    return button.get();
+}
+
+Panel* Alert::window() {
+    if (!panel_)
+        panel_ = Ref<Panel>(ButtonPanel::withContentRect(Rect{{0, 0}, {420, 150}}, TitledWindowMask | DocModalWindowMask).get());
+    return panel_.get();
+}
+
+void Alert::layout() {
+    if (buttons_.empty()) addButtonWithTitle("OK");
+    Panel* panel = window();
+    auto content = make<View>(Rect{{0, 0}, {420, 150}});
+    if (icon_) {
+        auto iconView = make<ImageView>(Rect{{20, 70}, {64, 64}});
+        iconView->setImage(icon_.get());
+        content->addSubview(iconView.get());
+    }
+    auto label = [&](const std::string& text, Rect frame) {
+        auto field = make<TextField>(frame);
+        field->setEditable(false);
+        field->setSelectable(true);
+        field->setBezeled(false);
+        field->setDrawsBackground(false);
+        field->setStringValue(text);
+        content->addSubview(field.get());
+    };
+    label(messageText_, Rect{{100, 110}, {300, 20}});
+    label(informativeText_, Rect{{100, 60}, {300, 44}});
+    // The first button sits rightmost, the others to its left.
+    float right = 400;
+    for (const Ref<Button>& button : buttons_) {
+        button->setFrameOrigin({right - 90, 16});
+        content->addSubview(button.get());
+        right -= 100;
+    }
+    panel->setContentView(content.get());
+}
+
+int Alert::runModal() {
+    if (modal_ || sheet_) raise(NSInternalInconsistencyException, "NSAlert: the alert is already showing");
+    layout();
+    Ref<Alert> keep(this);
+    modal_ = true;
+    int code = Application::sharedApplication()->runModalForWindow(window());
+    modal_ = false;
+    window()->orderOut(nullptr);
+    return code;
+}
+
+void Alert::beginSheetModalForWindow(Window* docWindow, Object* delegate, SEL didEndSelector, Object* contextInfo) {
+    if (!docWindow) raise(NSInvalidArgumentException, "NSAlert: a sheet needs a window");
+    if (modal_ || sheet_) raise(NSInternalInconsistencyException, "NSAlert: the alert is already showing");
+    layout();
+    delegate_ = Weak<Object>(delegate);
+    didEnd_ = didEndSelector;
+    contextInfo_ = Ref<Object>(contextInfo);
+    self_ = Ref<Alert>(this);
+    sheet_ = true;
+    Application::sharedApplication()->beginSheet(window(), docWindow, this,
+                                                 SEL("sheetDidEnd:returnCode:contextInfo:"), nullptr);
+}
+
+void Alert::buttonPressed(Object* sender) {
+    auto* button = dynamicCast<Button>(sender);
+    if (!button) return;
+    if (modal_) Application::sharedApplication()->stopModalWithCode(button->tag());
+    else if (sheet_) Application::sharedApplication()->endSheet(window(), button->tag());
+}
+
+void Alert::sheetDidEnd(Window*, int code, Object*) {
+    Ref<Alert> keep = std::move(self_);
+    sheet_ = false;
+    // The delegate hears the end while the sheet is still up; it orders it out
+    // itself or leaves that to us afterwards.
+    if (Object* delegate = delegate_.get(); delegate && !didEnd_.isNull()) {
+        auto number = toObject(code);
+        sendWithArguments(delegate, didEnd_, {this, number.get(), contextInfo_.get()});
+    }
+    window()->orderOut(nullptr);
+    contextInfo_ = nullptr;
+}
+
+} // namespace ns

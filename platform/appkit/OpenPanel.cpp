@@ -1,0 +1,113 @@
+#include "appkit/OpenPanel.h"
+
+#include "foundation/files/FileManager.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Array.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ns {
+
+NS_DEFINE_CLASS_NAMED(OpenPanel, "NSOpenPanel")
+
+void OpenPanel::describeClass(ClassBuilder<OpenPanel>& b) {
+    NS_METHODS(b, openPanel, allowsMultipleSelection, setAllowsMultipleSelection, canChooseFiles,
+               setCanChooseFiles, canChooseDirectories, setCanChooseDirectories, validateVisibleColumns)
+        .method("filenames", +[](OpenPanel* panel) { return Array::withStrings(panel->filenames()); })
+        .method("runModalForDirectory:file:types:",
+                +[](OpenPanel* panel, std::string path, std::string name, Array* types) {
+                    return panel->runModalForDirectory(path, name, stringsOf(types));
+                })
+        .method("beginSheetForDirectory:file:types:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
+                +[](OpenPanel* panel, std::string path, std::string name, Array* types,
+                    Window* window, Object* delegate, SEL selector, Object* context) {
+                    panel->beginSheetForDirectory(path, name, stringsOf(types), window, delegate, selector, context);
+                });
+}
+
+OpenPanel::OpenPanel() {
+    setTitle("Open");
+    setPrompt("Open");
+}
+
+Ref<OpenPanel> OpenPanel::openPanel() { return make<OpenPanel>(); }
+
+bool OpenPanel::shows(const std::string& path, bool isDirectory) {
+    if (!isDirectory && !types_.empty()) {
+        std::string extension = std::filesystem::path(path).extension().string();
+        if (extension.empty() || std::find(types_.begin(), types_.end(), extension.substr(1)) == types_.end())
+            return false;
+    }
+    return delegateShows(path);
+}
+
+std::vector<std::string> OpenPanel::visibleFilenames() {
+    std::vector<std::string> visible;
+    auto names = FileManager::defaultManager()->contentsOfDirectoryAtPath(directory());
+    if (!names) return visible;
+    for (const std::string& name : *names) {
+        std::string path = (std::filesystem::path(directory()) / name).string();
+        bool isDirectory = false;
+        if (FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) && shows(path, isDirectory))
+            visible.push_back(path);
+    }
+    return visible;
+}
+
+void OpenPanel::validateVisibleColumns() {
+    std::vector<std::string> visible = visibleFilenames();
+    std::erase_if(selected_, [&](const std::string& path) {
+        return std::find(visible.begin(), visible.end(), path) == visible.end();
+    });
+}
+
+void OpenPanel::selectFilenames(const std::vector<std::string>& names) {
+    selected_.clear();
+    for (const std::string& name : names)
+        selected_.push_back(name.starts_with('/') ? name : (std::filesystem::path(directory()) / name).string());
+    setNameFieldStringValue(selected_.empty() ? std::string()
+                                              : std::filesystem::path(selected_.front()).filename().string());
+}
+
+bool OpenPanel::acceptSelection() {
+    if (selected_.empty() || (selected_.size() > 1 && !allowsMultipleSelection_)) return false;
+    std::vector<std::string> visible = visibleFilenames();
+    for (const std::string& path : selected_) {
+        bool isDirectory = false;
+        if (std::find(visible.begin(), visible.end(), path) == visible.end() ||
+            !FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) ||
+            !(isDirectory ? canChooseDirectories_ : canChooseFiles_) || !delegateAccepts(path))
+            return false;
+    }
+    chosen_ = selected_;
+    return true;
+}
+
+void OpenPanel::start(const std::string& path, const std::string& name, const std::vector<std::string>& types) {
+    types_.clear();
+    for (const std::string& type : types)
+        if (!type.empty()) types_.push_back(type.front() == '.' ? type.substr(1) : type);
+    begin(path, name);
+    chosen_.clear();
+    selected_.clear();
+    if (!name.empty()) selectFilenames({name});
+}
+
+int OpenPanel::runModalForDirectory(const std::string& path, const std::string& name,
+                                    const std::vector<std::string>& types) {
+    start(path, name, types);
+    int code = runAsModal();
+    if (code != FileHandlingPanelOKButton) chosen_.clear();
+    return code;
+}
+
+void OpenPanel::beginSheetForDirectory(const std::string& path, const std::string& name,
+                                       const std::vector<std::string>& types, Window* window, Object* modalDelegate,
+                                       SEL didEndSelector, Object* contextInfo) {
+    if (!window) raise(NSInvalidArgumentException, "NSOpenPanel: a sheet needs a window");
+    start(path, name, types);
+    beginAsSheet(window, modalDelegate, didEndSelector, contextInfo);
+}
+
+} // namespace ns

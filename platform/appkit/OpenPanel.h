@@ -1,0 +1,60 @@
+#pragma once
+// The open panel: lists its folder through the file manager (folders, and
+// the files of the given types that the delegate's `panel:shouldShowFilename:`
+// lets through) and lets the user choose one or, when allowed, several
+// entries; OK takes them when each may be chosen (files or folders as the
+// panel allows) and the delegate's `panel:isValidFilename:` agrees.
+#include "appkit/SavePanel.h"
+
+namespace ns {
+
+class NS_EXPORT OpenPanel : public SavePanel {
+    NS_OBJECT(OpenPanel, SavePanel)
+    static void describeClass(ClassBuilder<OpenPanel>& b);
+
+    static Ref<OpenPanel> openPanel();
+
+    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    void setAllowsMultipleSelection(bool flag) { allowsMultipleSelection_ = flag; }
+    bool canChooseFiles() const { return canChooseFiles_; }
+    void setCanChooseFiles(bool flag) { canChooseFiles_ = flag; }
+    bool canChooseDirectories() const { return canChooseDirectories_; }
+    void setCanChooseDirectories(bool flag) { canChooseDirectories_ = flag; }
+
+    // The folder's entries the panel shows, as full paths, sorted.
+    std::vector<std::string> visibleFilenames();
+    // Asks the delegate again (after its answers changed): a selected entry
+    // no longer shown is deselected.
+    void validateVisibleColumns();
+    // The user's selection: names in the folder or full paths.
+    void selectFilenames(const std::vector<std::string>& names);
+    const std::vector<std::string>& selectedFilenames() const { return selected_; }
+
+    // The chosen paths after OK.
+    const std::vector<std::string>& filenames() const { return chosen_; }
+    std::string filename() const override { return chosen_.empty() ? std::string() : chosen_.front(); }
+
+    // Empty types: any file.
+    int runModalForDirectory(const std::string& path, const std::string& name,
+                             const std::vector<std::string>& types);
+    void beginSheetForDirectory(const std::string& path, const std::string& name,
+                                const std::vector<std::string>& types, Window* window, Object* modalDelegate,
+                                SEL didEndSelector, Object* contextInfo);
+
+protected:
+    OpenPanel();
+    bool acceptSelection() override;
+
+private:
+    void start(const std::string& path, const std::string& name, const std::vector<std::string>& types);
+    bool shows(const std::string& path, bool isDirectory);
+
+    std::vector<std::string> types_;
+    std::vector<std::string> selected_;
+    std::vector<std::string> chosen_;
+    bool allowsMultipleSelection_ = false;
+    bool canChooseFiles_ = true;
+    bool canChooseDirectories_ = false;
+};
+
+} // namespace ns

@@ -1,0 +1,264 @@
+#include "appkit/Alert.h"
+#include "appkit/AlertPanels.h"
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/Event.h"
+#include "appkit/OpenPanel.h"
+#include "appkit/SavePanel.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AlertPanels, EachButtonAnswersItsCode) {
+    AppHarness harness;
+    struct Case {
+        const char* press;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{"Save", ns::AlertDefaultReturn},
+                                           {"Don't Save", ns::AlertAlternateReturn},
+                                           {"Cancel", ns::AlertOtherReturn}}) {
+        harness.thenUserPresses(c.press);
+        EXPECT_EQ(ns::RunAlertPanel("Close", "Save changes?", "Save", "Don't Save", "Cancel"), c.expected) << c.press;
+    }
+    // Without an alternate button the other button still answers as the other.
+    harness.thenUserPresses("Quit");
+    EXPECT_EQ(ns::RunCriticalAlertPanel("Error", "Disk full", "OK", "", "Quit"), ns::AlertOtherReturn);
+    // An empty default title is "OK"; Return presses the default, Escape Cancel.
+    harness.thenUserPresses("OK");
+    EXPECT_EQ(ns::RunInformationalAlertPanel("Note", "Done"), ns::AlertDefaultReturn);
+    harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::CarriageReturnCharacter); });
+    EXPECT_EQ(ns::RunAlertPanel("Confirm", "Go on?", "Go", "Cancel"), ns::AlertDefaultReturn);
+    harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::EscapeCharacter); });
+    EXPECT_EQ(ns::RunAlertPanel("Confirm", "Go on?", "Go", "Cancel"), ns::AlertAlternateReturn);
+    EXPECT_EQ(harness.answersLeft(), 0u);
+}
+
+TEST(Alert, ShowsTextAsGivenAndAnswersButtonOrder) {
+    AppHarness harness;
+    auto alert = ns::make<ns::Alert>();
+    alert->setMessageText("Replace?");
+    alert->setInformativeText("100% of \"%@\" will be lost");
+    alert->setAlertStyle(ns::AlertStyle::Critical);
+    alert->addButtonWithTitle("Replace");
+    alert->addButtonWithTitle("Cancel");
+    alert->addButtonWithTitle("Keep Both");
+    harness.thenUser([&](ns::Window* modal) {
+        // The message is a text field showing the text unchanged.
+        bool shown = false;
+        for (const auto& view : modal->contentView()->subviews())
+            if (auto* control = ns::dynamicCast<ns::Control>(view.get()))
+                shown = shown || control->stringValue() == "100% of \"%@\" will be lost";
+        EXPECT_TRUE(shown);
+        harness.pressButton(modal, "Keep Both");
+    });
+    EXPECT_EQ(alert->runModal(), ns::AlertThirdButtonReturn);
+    EXPECT_FALSE(alert->window()->isVisible());
+}
+
+class SheetDelegate : public ns::Object {
+    NS_OBJECT(SheetDelegate, ns::Object)
+    static void describeClass(ns::ClassBuilder<SheetDelegate>& b) {
+        b.method("sheetDidEnd:returnCode:contextInfo:", &SheetDelegate::didEnd)
+            .method("sheetDidDismiss:returnCode:contextInfo:", &SheetDelegate::didDismiss);
+    }
+
+public:
+    void didEnd(ns::Window* sheet, int code, ns::Object* context) {
+        events.push_back("end " + std::to_string(code) + (sheet && sheet->isVisible() ? " shown" : " gone"));
+        contexts.emplace_back(context);
+    }
+    void didDismiss(ns::Window* sheet, int code, ns::Object*) {
+        events.push_back("dismiss " + std::to_string(code) + (sheet && sheet->isVisible() ? " shown" : " gone"));
+    }
+    std::vector<std::string> events;
+    std::vector<ns::Ref<ns::Object>> contexts;
+};
+NS_DEFINE_CLASS(SheetDelegate)
+
+TEST(AlertSheets, DidEndHearsCodeAndContextThenDismiss) {
+    AppHarness harness;
+    auto window = harness.showWindow({{100, 100}, {500, 400}});
+    auto delegate = ns::make<SheetDelegate>();
+    auto context = ns::String::with("the context");
+    struct Case {
+        const char* press;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{"Delete", ns::AlertDefaultReturn}, {"Cancel", ns::AlertAlternateReturn}}) {
+        delegate->events.clear();
+        ns::BeginAlertSheet("Delete?", "Delete", "Cancel", "", window.get(), delegate.get(),
+                            ns::SEL("sheetDidEnd:returnCode:contextInfo:"),
+                            ns::SEL("sheetDidDismiss:returnCode:contextInfo:"), context.get(), "It goes for good.");
+        ns::Window* sheet = window->attachedSheet();
+        ASSERT_NE(sheet, nullptr);
+        harness.pressButton(sheet, c.press);
+        harness.runUntilIdle();
+        std::string code = std::to_string(c.expected);
+        EXPECT_EQ(delegate->events, (std::vector<std::string>{"end " + code + " shown", "dismiss " + code + " gone"}));
+        EXPECT_EQ(delegate->contexts.back().get(), context.get());
+        EXPECT_EQ(window->attachedSheet(), nullptr);
+    }
+
+    // The alert class's sheet hears the button order codes (with the alert, not a window, first).
+    auto alert = ns::make<ns::Alert>();
+    alert->addButtonWithTitle("OK");
+    alert->addButtonWithTitle("Cancel");
+    alert->beginSheetModalForWindow(window.get(), delegate.get(), ns::SEL("sheetDidEnd:returnCode:contextInfo:"),
+                                    nullptr);
+    harness.typeKey(window->attachedSheet(), ns::EscapeCharacter);
+    EXPECT_EQ(delegate->events.back(), "end 1001 gone");
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+}
+
+class FileFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quivera-panels-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder / "sub");
+        for (const char* name : {"a.plist", "b.plist", "c.txt", "locked.plist"}) std::ofstream(folder / name) << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+};
+
+class NameFilter : public ns::Object {
+    NS_OBJECT(NameFilter, ns::Object)
+    static void describeClass(ns::ClassBuilder<NameFilter>& b) {
+        b.method("panel:isValidFilename:", &NameFilter::isValid).method("panel:shouldShowFilename:", &NameFilter::shows);
+    }
+
+public:
+    bool isValid(ns::Object*, std::string path) {
+        asked.push_back(path);
+        return path.find("locked") == std::string::npos;
+    }
+    bool shows(ns::Object*, std::string path) { return !hideB || path.find("b.plist") == std::string::npos; }
+    std::vector<std::string> asked;
+    bool hideB = false;
+};
+NS_DEFINE_CLASS(NameFilter)
+
+TEST_F(FileFixture, SavePanelAddsRequiredTypeAndDelegateMayRefuse) {
+    AppHarness harness;
+    auto panel = ns::SavePanel::savePanel();
+    panel->setRequiredFileType("pdf");
+    struct Case {
+        const char* typed;
+        bool allowOthers;
+        const char* expected;
+    };
+    for (const Case& c : std::vector<Case>{{"report", false, "report.pdf"},
+                                           {"report.pdf", false, "report.pdf"},
+                                           {"report.txt", false, "report.txt.pdf"},
+                                           {"report.txt", true, "report.txt"}}) {
+        panel->setAllowsOtherFileTypes(c.allowOthers);
+        harness.thenUserSaves(c.typed);
+        EXPECT_EQ(panel->runModalForDirectory(folder.string(), ""), ns::FileHandlingPanelOKButton);
+        EXPECT_EQ(panel->filename(), path(c.expected)) << c.typed;
+    }
+
+    // The delegate refuses a name: the panel stays and beeps; an empty name too.
+    auto filter = ns::make<NameFilter>();
+    panel->setAllowsOtherFileTypes(false);
+    panel->setDelegate(filter.get());
+    int beeps = ns::BeepCount();
+    harness.thenUserSaves("locked");
+    harness.thenUserSaves("");
+    harness.thenUserSaves("fine");
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "proposed"), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(filter->asked, (std::vector<std::string>{path("locked.pdf"), path("fine.pdf")}));
+    EXPECT_EQ(ns::BeepCount() - beeps, 2);
+    EXPECT_EQ(panel->filename(), path("fine.pdf"));
+
+    harness.thenUserCancels();
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "x"), ns::FileHandlingPanelCancelButton);
+
+    // As a sheet: the modal delegate hears OK with the context, then reads the path.
+    auto window = harness.showWindow({{100, 100}, {500, 400}});
+    auto delegate = ns::make<SheetDelegate>();
+    auto sheetPanel = ns::SavePanel::savePanel();
+    sheetPanel->setRequiredFileType("pdf");
+    sheetPanel->beginSheetForDirectory(folder.string(), "export", window.get(), delegate.get(),
+                                       ns::SEL("sheetDidEnd:returnCode:contextInfo:"), filter.get());
+    EXPECT_EQ(window->attachedSheet(), static_cast<ns::Window*>(sheetPanel.get()));
+    harness.typeKey(sheetPanel.get(), ns::CarriageReturnCharacter);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"end 1 shown"}));
+    EXPECT_EQ(delegate->contexts.back().get(), filter.get());
+    EXPECT_EQ(sheetPanel->filename(), path("export.pdf"));
+    EXPECT_EQ(sheetPanel->directory(), folder.string());
+}
+
+TEST_F(FileFixture, SavePanelCreatesFoldersOnlyWhenAllowed) {
+    auto panel = ns::SavePanel::savePanel();
+    panel->setDirectory(folder.string());
+    EXPECT_TRUE(panel->createDirectory("new"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "new"));
+    std::string error;
+    EXPECT_FALSE(panel->createDirectory("../escape", &error));
+    EXPECT_FALSE(error.empty());
+    panel->setCanCreateDirectories(false);
+    EXPECT_FALSE(panel->createDirectory("other"));
+}
+
+TEST_F(FileFixture, OpenPanelFiltersTypesAndChoosesSeveral) {
+    AppHarness harness;
+    auto panel = ns::OpenPanel::openPanel();
+    auto filter = ns::make<NameFilter>();
+    panel->setDelegate(filter.get());
+
+    // Only plist files (and folders, to move through) are listed.
+    harness.thenUser([&](ns::Window*) {
+        EXPECT_EQ(panel->visibleFilenames(),
+                  (std::vector<std::string>{path("a.plist"), path("b.plist"), path("locked.plist"), path("sub")}));
+        // Two files without multiple selection, a file of another type, a
+        // folder and a file the delegate refuses are all turned down.
+        for (std::vector<std::string> refused : std::vector<std::vector<std::string>>{
+                 {"a.plist", "b.plist"}, {"c.txt"}, {"sub"}, {"locked.plist"}})
+            AppHarness::userChooses(panel.get(), refused);
+        AppHarness::userChooses(panel.get(), {"a.plist"});
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("a.plist")}));
+
+    panel->setAllowsMultipleSelection(true);
+    harness.thenUserChooses({"a.plist", path("b.plist")});
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("a.plist"), path("b.plist")}));
+
+    // The delegate hides a file; validating the columns drops it from the selection.
+    harness.thenUser([&](ns::Window*) {
+        panel->selectFilenames({"a.plist", "b.plist"});
+        filter->hideB = true;
+        panel->validateVisibleColumns();
+        EXPECT_EQ(panel->selectedFilenames(), (std::vector<std::string>{path("a.plist")}));
+        panel->ok(nullptr);
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("a.plist")}));
+
+    // Folders may be chosen when allowed; Cancel chooses nothing.
+    panel->setCanChooseDirectories(true);
+    panel->setCanChooseFiles(false);
+    harness.thenUserChooses({"sub"});
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filename(), path("sub"));
+    harness.thenUserCancels();
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {}), ns::FileHandlingPanelCancelButton);
+    EXPECT_TRUE(panel->filenames().empty());
+}
+
+} // namespace
