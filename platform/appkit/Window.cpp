@@ -357,11 +357,15 @@ bool Window::makeFirstResponder(Responder* responder) {
         firstResponder_ = this;
         return true;
     }
+    // Between the two the window answers; a responder that hands the keyboard
+    // on while it becomes first responder (a text field to its field editor)
+    // keeps what it handed on.
+    firstResponder_ = this;
     if (responder != this && (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder())) {
         firstResponder_ = this;
         return false;
     }
-    firstResponder_ = responder;
+    if (firstResponder() == this) firstResponder_ = responder;
     return true;
 }
 

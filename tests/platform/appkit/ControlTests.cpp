@@ -69,6 +69,25 @@ TEST_F(ControlFixture, ButtonClickSendsItsActionOnlyWhenReleasedInside) {
     EXPECT_EQ(target->acts, 2);
 }
 
+TEST_F(ControlFixture, TextFieldsEditInTheFieldEditorAndEndOnReturn) {
+    auto field = place<ns::TextField>(ns::MakeRect(10, 100, 200, 24));
+    field->setEditable(true);
+    std::vector<int> movements;
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        target.get(), ns::NSControlTextDidEndEditingNotification, field.get(), [&](ns::Notification* note) {
+            movements.push_back(ns::fromObject<int>(note->userInfo()->objectForKey(ns::NSTextMovementUserInfoKey)));
+        });
+    harness.click(window.get(), {50, 110});
+    ASSERT_NE(field->currentEditor(), nullptr);
+    EXPECT_EQ(window->firstResponder(), field->currentEditor());
+    harness.typeText(window.get(), "abc");
+    harness.typeKey(window.get(), '\r');
+    EXPECT_EQ(field->stringValue(), "abc");
+    EXPECT_EQ(field->currentEditor(), nullptr);
+    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(movements, std::vector<int>{ns::ReturnTextMovement});
+}
+
 TEST_F(ControlFixture, SwitchButtonsToggleAndKeyEquivalentsClick) {
     auto box = place<ns::Button>(ns::MakeRect(10, 10, 80, 24));
     box->setButtonType(ns::SwitchButton);
