@@ -2,6 +2,7 @@
 
 #include "appkit/BezierPath.h"
 #include "appkit/Color.h"
+#include "appkit/DelegateObservation.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Event.h"
 #include "appkit/SelectorCall.h"
@@ -26,10 +27,7 @@ namespace {
 // The triangle's room at the start of the outline column.
 constexpr float disclosureWidth = 14;
 
-struct DelegateObservation {
-    const char* notification;
-    const char* selector;
-};
+// The delegate methods that stand for the view's notifications.
 const DelegateObservation delegateObservations[] = {
     {OutlineViewSelectionDidChangeNotification, "outlineViewSelectionDidChange:"},
     {OutlineViewItemDidExpandNotification, "outlineViewItemDidExpand:"},
@@ -65,16 +63,7 @@ OutlineView::~OutlineView() {
 
 void OutlineView::observeDelegate(Object* delegate, bool add) {
     TableView::observeDelegate(delegate, add);
-    auto* center = NotificationCenter::defaultCenter();
-    for (const auto& observation : delegateObservations) {
-        if (!add) {
-            center->removeObserver(delegate, observation.notification, this);
-            continue;
-        }
-        SEL selector(observation.selector);
-        if (delegate->respondsToSelector(selector))
-            center->addObserver(delegate, selector, observation.notification, this);
-    }
+    ns::observeDelegate(delegate, this, delegateObservations, add);
 }
 
 // ---- The data source ------------------------------------------------------------

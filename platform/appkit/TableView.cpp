@@ -3,6 +3,7 @@
 #include "appkit/ActionDispatch.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/ClipView.h"
+#include "appkit/DelegateObservation.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/TableHeaderView.h"
@@ -28,11 +29,7 @@ const char* const TableViewColumnDidResizeNotification = "NSTableViewColumnDidRe
 
 namespace {
 
-// The delegate methods that stand for the table's notifications.
-struct DelegateObservation {
-    const char* notification;
-    const char* selector;
-};
+// The delegate methods that stand for the view's notifications.
 const DelegateObservation delegateObservations[] = {
     {TableViewSelectionDidChangeNotification, "tableViewSelectionDidChange:"},
     {TableViewColumnDidMoveNotification, "tableViewColumnDidMove:"},
@@ -101,16 +98,7 @@ void TableView::setDelegate(Object* delegate) {
 }
 
 void TableView::observeDelegate(Object* delegate, bool add) {
-    auto* center = NotificationCenter::defaultCenter();
-    for (const auto& observation : delegateObservations) {
-        if (!add) {
-            center->removeObserver(delegate, observation.notification, this);
-            continue;
-        }
-        SEL selector(observation.selector);
-        if (delegate->respondsToSelector(selector))
-            center->addObserver(delegate, selector, observation.notification, this);
-    }
+    ns::observeDelegate(delegate, this, delegateObservations, add);
 }
 
 Ref<Object> TableView::objectValueForCell(TableColumn* column, int row) const {
