@@ -1,0 +1,10 @@
+#include "QuiveraEngine/QuiveraEngineFramework.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QuiveraEngineFramework)
+
+std::string QuiveraEngineLocalizedString(std::string_view key, std::string_view value, std::string_view table) {
+    return ns::metaclassCast<QuiveraEngineFramework>(QuiveraEngineFramework::classObject())
+        ->localizedString(key, value, table);
+}
