@@ -44,10 +44,20 @@ std::size_t valueColon(std::string_view line) {
     return std::string_view::npos;
 }
 
-bool isQuotedPrintable(std::string_view line) {
+bool headNames(std::string_view line, std::string_view encoding) {
     std::size_t colon = valueColon(line);
-    std::string head = upper(line.substr(0, colon));
-    return head.find("QUOTED-PRINTABLE") != std::string::npos;
+    return upper(line.substr(0, colon)).find(encoding) != std::string::npos;
+}
+
+bool isQuotedPrintable(std::string_view line) { return headNames(line, "QUOTED-PRINTABLE"); }
+// vCard 2.1 ends a base64 value with a blank line; some exporters do not
+// indent the lines before it.
+bool isBase64Of21(std::string_view line) { return headNames(line, "BASE64"); }
+
+bool isBase64Text(std::string_view line) {
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t';
+    });
 }
 
 class LineSplitter {
@@ -65,6 +75,11 @@ public:
         return true;
     }
     bool peekContinues() const { return at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t'); }
+    // The next physical line, without taking it.
+    std::string_view peek() const {
+        std::size_t end = text_.find_first_of("\r\n", at_);
+        return text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+    }
     bool atEnd() const { return at_ >= text_.size(); }
     std::size_t number() const { return number_; }
 
@@ -89,6 +104,9 @@ std::vector<LogicalLine> unfold(std::string_view text, std::vector<VCardProblem>
                        isQuotedPrintable(logical.text)) {
                 // A soft line break of quoted-printable text.
                 logical.text.pop_back();
+                splitter.next(physical);
+                logical.text.append(physical);
+            } else if (isBase64Of21(logical.text) && isBase64Text(splitter.peek())) {
                 splitter.next(physical);
                 logical.text.append(physical);
             } else {

@@ -48,6 +48,7 @@ TEST(AddressBook, DesktopExportWithLabelsPhotoAndCompany) {
     EXPECT_TRUE(ab->problems().empty()) << ns::format("%@", ab->problemsArray());
     ASSERT_EQ(ab->people().size(), 2u);
     ns::Person* astrid = ab->people()[0].get();
+    ns::Person* company = ab->people()[1].get();
     EXPECT_EQ(astrid->uniqueId(), "5B7C2E54-0D7E-4F5A-9C0D-1A2B3C4D5E6F");
     EXPECT_EQ(text(astrid, ns::ABFirstNameProperty), "Astrid");
     EXPECT_EQ(text(astrid, ns::ABLastNameProperty), "Lindqvist");
@@ -74,16 +75,19 @@ TEST(AddressBook, DesktopExportWithLabelsPhotoAndCompany) {
     EXPECT_EQ(photoBytes(astrid), std::string(jpeg, 22));
     EXPECT_EQ(ns::format("%@", astrid->valueForProperty(ns::ABPersonFlags)), "0");
 
-    ns::Person* company = ab->people()[1].get();
     EXPECT_EQ(ns::format("%@", company->valueForProperty(ns::ABPersonFlags)), "1");
     EXPECT_FALSE(company->valueForProperty(ns::ABFirstNameProperty));
     EXPECT_EQ(entries(company, ns::ABPhoneProperty), "*Main=+46 8 555 010 00");
 
-    // CATEGORIES make groups by name.
-    ASSERT_EQ(ab->groups().size(), 2u);
+    // CATEGORIES make groups by name; a group card names its members by UID.
+    ASSERT_EQ(ab->groups().size(), 3u);
     EXPECT_EQ(ab->groups()[0]->name(), "Work");
     EXPECT_EQ(ab->groups()[1]->members().size(), 1u);
-    EXPECT_EQ(astrid->parentGroups().size(), 2u);
+    ns::Group* partners = ab->groups()[2].get();
+    EXPECT_EQ(partners->name(), "Optics Partners");
+    ASSERT_EQ(partners->members().size(), 2u);
+    EXPECT_EQ(partners->members()[1].get(), company);
+    EXPECT_EQ(astrid->parentGroups().size(), 3u);
 }
 
 TEST(AddressBook, WebMailExport) {

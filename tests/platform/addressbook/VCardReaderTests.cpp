@@ -56,9 +56,11 @@ TEST(VCardReader, BinaryValues) {
     auto result = ns::readVCards(
         "BEGIN:VCARD\nVERSION:2.1\nPHOTO;JPEG;ENCODING=BASE64:\n    QUJD\n    REVG\n\nEND:VCARD\n"
         "BEGIN:VCARD\nVERSION:4.0\nPHOTO:data:image/png;base64,QUJD\nEND:VCARD\n"
-        "BEGIN:VCARD\nVERSION:4.0\nPHOTO:https://example.org/me.png\nEND:VCARD\n");
+        "BEGIN:VCARD\nVERSION:4.0\nPHOTO:https://example.org/me.png\nEND:VCARD\n"
+        // 2.1 base64 lines that are not indented run to the blank line.
+        "BEGIN:VCARD\nVERSION:2.1\nPHOTO;ENCODING=BASE64;TYPE=GIF:QUJD\nREVG\nR0g=\n\nEND:VCARD\n");
     EXPECT_EQ(problemsOf(result), "");
-    ASSERT_EQ(result.cards.size(), 3u);
+    ASSERT_EQ(result.cards.size(), 4u);
     auto bytes = [](const ns::VCard& card) {
         const auto& binary = card.first("PHOTO")->binary;
         return binary ? std::string(binary->begin(), binary->end()) : std::string("(none)");
@@ -68,6 +70,7 @@ TEST(VCardReader, BinaryValues) {
     EXPECT_EQ(bytes(result.cards[1]), "ABC");
     EXPECT_EQ(bytes(result.cards[2]), "(none)");
     EXPECT_EQ(result.cards[2].first("PHOTO")->value, "https://example.org/me.png");
+    EXPECT_EQ(bytes(result.cards[3]), "ABCDEFGH");
 }
 
 TEST(VCardReader, UTF16FilesAndByteOrderMarks) {
