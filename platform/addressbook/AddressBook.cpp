@@ -105,16 +105,18 @@ Person* AddressBook::me() const {
 }
 
 Record* AddressBook::recordForUniqueId(const std::string& identifier) const {
-    for (const auto& person : people_)
-        if (person->uniqueId() == identifier) return person.get();
-    for (const auto& group : groups_)
-        if (group->uniqueId() == identifier) return group.get();
-    return nullptr;
+    auto found = byUniqueId_.find(identifier);
+    return found != byUniqueId_.end() ? found->second : nullptr;
 }
 
-void AddressBook::addPerson(Ref<Person> person) { people_.push_back(std::move(person)); }
+// The first record of a UID keeps it (cards of a UID in use get another before they come here).
+void AddressBook::addPerson(Ref<Person> person) {
+    byUniqueId_.emplace(person->uniqueId(), person.get());
+    people_.push_back(std::move(person));
+}
 void AddressBook::addGroup(Ref<Group> group, std::vector<std::string> memberUniqueIds) {
     if (!memberUniqueIds.empty()) pendingMembers_.emplace_back(group, std::move(memberUniqueIds));
+    byUniqueId_.emplace(group->uniqueId(), group.get());
     groups_.push_back(std::move(group));
 }
 

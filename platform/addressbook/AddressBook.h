@@ -10,6 +10,7 @@
 #include "foundation/values/Array.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ns {
@@ -56,6 +57,8 @@ private:
     std::string meUniqueId_;
     std::vector<std::string> problems_;
     std::vector<std::pair<Ref<Group>, std::vector<std::string>>> pendingMembers_;
+    // Every card asks whether its UID is taken: a large book must not scan for it.
+    std::unordered_map<std::string, Record*> byUniqueId_;
 };
 
 } // namespace ns

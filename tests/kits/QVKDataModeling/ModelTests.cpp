@@ -4,9 +4,13 @@
 #include "QVKDataModeling/KLTModel.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 class KLTTestShopModel : public KLTModel {
     NS_OBJECT(KLTTestShopModel, KLTModel)
@@ -15,6 +19,14 @@ protected:
     KLTTestShopModel() = default;
 };
 NS_DEFINE_CLASS(KLTTestShopModel)
+
+class KLTTestRentalsModel : public KLTModel {
+    NS_OBJECT(KLTTestRentalsModel, KLTModel)
+
+protected:
+    KLTTestRentalsModel() = default;
+};
+NS_DEFINE_CLASS(KLTTestRentalsModel)
 
 namespace {
 
@@ -73,6 +85,29 @@ TEST(Model, SubclassesStandForTheModelOfTheirName) {
     KLTModel::addModel(shop);
     EXPECT_EQ(meta->model(), shop.get());
     EXPECT_EQ(ns::Ref<ns::Object>(KLTTestShopModel::classObject()->performSelector("model")).get(), shop.get());
+}
+
+// A class registered by a test belongs to the test program's bundle, its folder.
+TEST(Model, SubclassesReadTheirModelFromTheirBundleOnce) {
+    ns::registerClass<KLTTestShopModel>();
+    ns::registerClass<KLTTestRentalsModel>();
+    std::filesystem::path resources = std::filesystem::path(ns::Bundle::mainBundle()->bundlePath()) / "Resources";
+    bool madeResources = std::filesystem::create_directories(resources);
+    std::filesystem::path link = resources / "KLTTestRentals.eomodeld";
+    std::filesystem::remove(link);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute("fixtures/eomodel/Rentals.eomodeld"), link);
+    KLTModel* rentals = ns::metaclassCast<KLTModel>(KLTTestRentalsModel::classObject())->model();
+    std::filesystem::remove(link);
+    if (madeResources) std::filesystem::remove(resources);
+    ASSERT_TRUE(rentals);
+    EXPECT_EQ(rentals->name(), "KLTTestRentals");
+    EXPECT_EQ(rentals->entities().size(), 8u);
+    EXPECT_EQ(KLTModel::modelNamed("KLTTestRentals"), rentals);
+    EXPECT_EQ(ns::metaclassCast<KLTModel>(KLTTestRentalsModel::classObject())->model(), rentals);
+
+    ns::LogCapture log;
+    EXPECT_FALSE(ns::metaclassCast<KLTModel>(KLTTestShopModel::classObject())->model());
+    EXPECT_TRUE(log.contains("+[KLTTestShopModel model]: no model named KLTTestShop"));
 }
 
 TEST(Model, SelectorsAndKeysOtherCodeUses) {
