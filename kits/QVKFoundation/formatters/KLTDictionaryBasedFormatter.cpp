@@ -109,13 +109,17 @@ ns::Ref<ns::Array> KLTDictionaryBasedFormatter::namedDictionaryNames(ns::Class* 
 }
 
 ns::Dictionary* KLTDictionaryBasedFormatter::namedDictionary(ns::Class* cls, const std::string& name) {
-    for (const auto& table : registry()[cls])
+    auto found = registry().find(cls);
+    if (found == registry().end()) return nullptr;
+    for (const auto& table : found->second)
         if (textOf(table->objectForKey(KLTDictionaryBasedFormatterNameKey)) == name) return table.get();
     return nullptr;
 }
 
 ns::Ref<ns::Object> KLTDictionaryBasedFormatter::initWithDictionaryName(const std::string& name) {
-    ns::Dictionary* table = namedDictionary(isa(), name);
+    // A subclass without tables of its own takes its base's.
+    ns::Dictionary* table = nullptr;
+    for (ns::Class* cls = isa(); cls && !table; cls = cls->superclass()) table = namedDictionary(cls, name);
     if (!table) return nullptr;
     dictionary_ = ns::Ref<ns::Dictionary>(table);
     return ns::Ref<ns::Object>(this);

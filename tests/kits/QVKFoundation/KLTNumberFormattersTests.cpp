@@ -34,6 +34,8 @@ TEST(KLTRomanNumeralFormatter, WritesOneTo3999AndRefusesTheRest) {
                                       ns::Number::withDouble(2.5), decimal("1e30"), ns::String::with("XII")})
         EXPECT_EQ(formatter->stringForObjectValue(value.get()), std::nullopt) << value->description();
     EXPECT_EQ(formatter->stringForObjectValue(ns::Number::withDouble(12.0).get()), "XII");
+    EXPECT_EQ(formatter->performSelector("stringForObjectValue:", ns::Number::withInt(4).get())->description(), "IV");
+    EXPECT_FALSE(formatter->performSelector("stringForObjectValue:", ns::Number::withInt(0).get()));
     formatter->setValueForKey(ns::Number::withBool(false).get(), "uppercase");
     EXPECT_EQ(formatter->stringForObjectValue(ns::Number::withInt(1994).get()), "mcmxciv");
     EXPECT_EQ(ns::fromObject<bool>(formatter->performSelector("isUppercase").get()), false);
