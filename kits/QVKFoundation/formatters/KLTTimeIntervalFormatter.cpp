@@ -68,7 +68,7 @@ std::optional<long long> readSeconds(std::string_view text, const std::string& f
             long long value = 0;
             while (at < text.size() && at - start < 15 && text[at] >= '0' && text[at] <= '9')
                 value = value * 10 + (text[at++] - '0');
-            if (!unit || at == start) return std::nullopt;
+            if (!unit || at == start || value > kLargestDuration / unit) return std::nullopt;
             total += value * unit;
         } else {
             if (c == '%') ++i; // "%%" reads one percent sign

@@ -149,6 +149,9 @@ TEST(KLTTimeIntervalFormatter, ZeroNilBadFormatsAndBadText) {
         EXPECT_FALSE(formatter->objectValueForString(bad, &error)) << bad;
         EXPECT_NE(error.find("is not a duration"), std::string::npos) << bad;
     }
+    formatter->setFormat("%d days");
+    EXPECT_FALSE(formatter->objectValueForString("999999999999999 days", nullptr)); // beyond any duration, no overflow
+    EXPECT_EQ(ns::fromObject<double>(formatter->objectValueForString("2 days", nullptr).get()), 172800.0);
     // A format that cannot be used raises when it formats, so an editor can try it first.
     for (const char* bad : {"%H:%q", "%"}) {
         formatter->setFormat(bad);
