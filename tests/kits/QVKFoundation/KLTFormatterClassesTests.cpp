@@ -12,6 +12,7 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/time/DateFormatter.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/NumberFormatter.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,11 @@ TEST(KLTFormatterClasses, ArchivesKeepTheEditedProperties) {
     table->setObjectForKey(ns::String::with("Week").get(), KLTDictionaryBasedFormatterNameKey);
     enumeration->setDictionary(table.get());
 
+    auto members = ns::make<ns::MutableArray>();
+    for (const char* member : {"a", "b", "c", "d"}) members->addObject(ns::String::with(member).get());
+    members->addObject(ns::Null::null());
     ns::Ref<ns::Object> samples[] = {ns::DecimalNumber::decimalNumberWithString("-12.5"), nullptr,
-                                     ns::Number::withInt(0), ns::Number::withInt(3)};
+                                     ns::Number::withInt(0), ns::Number::withInt(3), members};
     for (ns::Formatter* formatter : std::initializer_list<ns::Formatter*>{words.get(), list.get(), interval.get(), enumeration.get()}) {
         auto decoded = ns::dynamicCast<ns::Formatter>(roundTrip(formatter));
         ASSERT_TRUE(decoded) << formatter->className();
@@ -112,7 +116,7 @@ TEST(KLTFormatterClasses, ArchivesKeepTheEditedProperties) {
         }
     }
     EXPECT_EQ(ns::dynamicCast<KLTEnumerationFormatter>(roundTrip(enumeration.get()))->dictionaryName(), "Week");
-    EXPECT_EQ(ns::dynamicCast<KLTArrayFormatter>(roundTrip(list.get()))->limitCount(), 3);
+    EXPECT_EQ(ns::dynamicCast<ns::Formatter>(roundTrip(list.get()))->stringForObjectValue(members.get()), "a / b / c, ...");
 }
 
 // Writes itself as a list formatter whose member separator is a dictionary,
