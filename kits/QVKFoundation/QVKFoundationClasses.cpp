@@ -8,11 +8,15 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 #include "QVKFoundation/KLTStreamData.h"
 #include "QVKFoundation/QVKFramework.h"
+#include "QVKFoundation/QVKFrameworkWithPlugins.h"
+#include "QVKFoundation/KLTPlugin.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKFoundation) {
     ns::registerClass<KLTStreamData>();
     ns::registerClass<QVKFramework>();
+    ns::registerClass<QVKFrameworkWithPlugins>();
+    ns::registerClass<KLTPlugin>();
     ns::registerClass<KLTSortOrdering>();
     KLTRegisterSortOrderingAdditions();
     KLTRegisterObjectAdditions();
