@@ -4,6 +4,7 @@
 #include "QVKFoundation/Bundle+KLTBundleAdditions.h"
 #include "QVKFoundation/FileManager+KLTFileManagerAdditions.h"
 #include "QVKFoundation/KLTDelayedPerformer.h"
+#include "QVKFoundation/Number+KLTBoolNumber.h"
 #include "QVKFoundation/KLTStringAdditions.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QVKFoundation/appkit/AppKit+KLTSmallAdditions.h"
@@ -50,4 +51,5 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     KLTRegisterMatrixAdditions();
     KLTRegisterSmallAppKitAdditions();
     KLTRegisterAttributedStringGathering();
+    KLTRegisterBoolNumberAndAggregateCheck();
 }
