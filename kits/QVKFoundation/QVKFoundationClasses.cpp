@@ -7,7 +7,10 @@
 #include "QVKFoundation/Number+KLTBoolNumber.h"
 #include "QVKFoundation/KLTStringAdditions.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
-#include "QVKFoundation/appkit/AppKit+KLTSmallAdditions.h"
+#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
+#include "QVKFoundation/appkit/FontManager+KLTFontManagerAdditions.h"
+#include "QVKFoundation/appkit/PopUpButton+KLTPopUpButtonAdditions.h"
+#include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QVKFoundation/appkit/AttributedString+KLTGathering.h"
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QVKFoundation/appkit/Matrix+KLTMatrixAdditions.h"
@@ -49,7 +52,10 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     KLTRegisterNibLoading();
     KLTRegisterMenuAdditions();
     KLTRegisterMatrixAdditions();
-    KLTRegisterSmallAppKitAdditions();
+    KLTRegisterScreenAdditions();
+    KLTRegisterFontManagerAdditions();
+    KLTRegisterControlAdditions();
+    KLTRegisterPopUpButtonAdditions();
     KLTRegisterAttributedStringGathering();
     KLTRegisterBoolNumberAndAggregateCheck();
 }
