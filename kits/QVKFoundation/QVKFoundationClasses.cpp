@@ -9,6 +9,7 @@
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "QVKFoundation/appkit/FontManager+KLTFontManagerAdditions.h"
+#include "QVKFoundation/appkit/KLTLoadedDocumentsWindow.h"
 #include "QVKFoundation/appkit/PopUpButton+KLTPopUpButtonAdditions.h"
 #include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QVKFoundation/appkit/AttributedString+KLTGathering.h"
@@ -56,6 +57,8 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     KLTRegisterFontManagerAdditions();
     KLTRegisterControlAdditions();
     KLTRegisterPopUpButtonAdditions();
+    ns::registerClass<KLTLoadedDocumentsWindow>();
+    KLTRegisterLoadedDocumentsWindow();
     KLTRegisterAttributedStringGathering();
     KLTRegisterBoolNumberAndAggregateCheck();
 }
