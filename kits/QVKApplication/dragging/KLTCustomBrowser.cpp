@@ -58,9 +58,10 @@ bool KLTCustomBrowser::forward(const char* selector, ns::DraggingInfo* info, ns:
 
 unsigned KLTCustomBrowser::draggingEntered(ns::DraggingInfo* info) {
     if (ownRowDrag(info).row >= 0) return draggingUpdated(info);
+    // A drag delegate without its own answer on entering answers as on updating.
     ns::Ref<ns::Object> answer;
-    return forward("draggingEntered:browser:", info, &answer) ? ns::fromObject<unsigned>(answer.get())
-                                                              : ns::DragOperationNone;
+    if (forward("draggingEntered:browser:", info, &answer)) return ns::fromObject<unsigned>(answer.get());
+    return draggingUpdated(info);
 }
 
 unsigned KLTCustomBrowser::draggingUpdated(ns::DraggingInfo* info) {

@@ -180,8 +180,10 @@ unsigned KLTDragInsertionTableView::draggingEntered(ns::DraggingInfo* info) {
         }
         return draggingUpdated(info);
     }
+    // A drag delegate without its own answer on entering answers as on updating.
     ns::Ref<ns::Object> answer;
-    return forward("draggingEntered:tableView:", info, &answer) ? ns::fromObject<unsigned>(answer.get())
+    if (forward("draggingEntered:tableView:", info, &answer)) return ns::fromObject<unsigned>(answer.get());
+    return forward("draggingUpdated:tableView:", info, &answer) ? ns::fromObject<unsigned>(answer.get())
                                                                 : ns::DragOperationNone;
 }
 

@@ -10,7 +10,7 @@ NS_DEFINE_CLASS(KLTTableButtonCell)
 
 namespace {
 ns::Ref<ns::Image> imageNamed(const std::string& name, ns::Bundle* bundle) {
-    auto image = ns::Image::imageNamedInBundle(name, bundle ? bundle : ns::Bundle::mainBundle());
+    ns::Ref<ns::Image> image = bundle ? ns::Image::imageNamedInBundle(name, bundle) : ns::Ref<ns::Image>(ns::Image::imageNamed(name));
     if (!image) ns::Log("KLTTableButtonCell: no image \"%@\"", name);
     return image;
 }

@@ -13,7 +13,7 @@ class NS_EXPORT KLTTableButtonCell : public ns::ButtonCell {
     static void describeClass(ns::ClassBuilder<KLTTableButtonCell>& b);
 
     // A cell showing the image `onImageName` when on and `offImageName` when
-    // off, both image resources of `bundle` (nil: the main bundle). A missing
+    // off, both image resources of `bundle` (nil: any image by name). A missing
     // image is logged and shows nothing.
     static ns::Ref<KLTTableButtonCell> buttonCellWithImagesNamed(const std::string& onImageName,
                                                                  const std::string& offImageName,
