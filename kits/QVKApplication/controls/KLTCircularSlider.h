@@ -3,10 +3,10 @@
 // with tick marks at its divisions. A double-click on the value in its
 // middle edits it when the title cell is editable; the typed value is held
 // within the range and sent as the action.
+#include "QVKApplication/controls/KLTEditingCellDelegate.h"
 #include "appkit/Slider.h"
 
 class KLTCircularSliderCell;
-class KLTEditingCellDelegate;
 
 class NS_EXPORT KLTCircularSlider : public ns::Slider {
     NS_OBJECT(KLTCircularSlider, ns::Slider)

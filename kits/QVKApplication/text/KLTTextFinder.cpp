@@ -11,6 +11,7 @@
 #include "appkit/Text.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/text/String.h"
@@ -207,7 +208,11 @@ void KLTTextFinder::enterSelection(ns::Object*) {
 }
 
 ns::Panel* KLTTextFinder::findPanel() {
-    if (!panel_ && !ns::Nib::loadNibNamed("KLTTextFinder", this)) buildPanel();
+    if (panel_) return panel_.get();
+    // The program's own nib when it has one, else the panel built here.
+    const char* nib = "KLTTextFinder";
+    bool hasNib = ns::Nib::isRegistered(nib) || ns::Nib::isRegistered(nib, ns::Bundle::bundleForClass(isa()));
+    if (!hasNib || !ns::Nib::loadNibNamed(nib, this) || !panel_) buildPanel();
     return panel_.get();
 }
 
