@@ -197,7 +197,19 @@ void KLTCustomBrowserCell::drawInteriorWithFrame(ns::Rect frame, ns::View* view)
     } else {
         rest = ns::InsetRect(frame, imageMargin, 0);
     }
-    if (!isLeaf()) rest.size.width = std::max(0.0f, branchArrowRect(frame).origin.x - rest.origin.x);
+    if (!isLeaf()) {
+        // A branch points right, to the column it opens.
+        ns::Rect arrow = branchArrowRect(frame);
+        rest.size.width = std::max(0.0f, arrow.origin.x - rest.origin.x);
+        float cx = ns::MidX(arrow), cy = ns::MidY(arrow), r = arrow.size.width / 4;
+        auto triangle = ns::BezierPath::bezierPath();
+        triangle->moveToPoint({cx - r / 2, cy - r});
+        triangle->lineToPoint({cx + r, cy});
+        triangle->lineToPoint({cx - r / 2, cy + r});
+        triangle->closePath();
+        (isHighlighted() ? ns::Color::whiteColor() : ns::Color::controlDarkShadowColor())->setFill();
+        triangle->fill();
+    }
     auto text = attributedStringForRepresentedObject(representedObject());
     ns::Size size = text->size();
     text->drawAtPoint({rest.origin.x, std::floor(rest.origin.y + (rest.size.height - size.height) / 2)});

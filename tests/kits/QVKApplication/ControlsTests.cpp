@@ -27,6 +27,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,11 @@ TEST_F(ControlFixture, TabViewerFindsTabsByIdentifierAndDropsTheTail) {
     ns::View* sorting = viewer->viewWithIdentifier(ns::String::with("Sorting").get());
     ASSERT_NE(sorting, nullptr);
     EXPECT_EQ(viewer->tabViewItemWithIdentifier(ns::String::with("Sorting").get())->view(), sorting);
+    auto titles = ns::Array::withStrings({"Breaks", "Groups"});
+    viewer->addTabsWithTitlesForViews(titles.get(), ns::Array::with(std::vector<ns::Ref<ns::View>>{
+                                                        ns::make<ns::View>(), ns::make<ns::View>()}).get());
+    EXPECT_EQ(viewer->numberOfTabViewItems(), 5);
+    EXPECT_THROW(viewer->addTabsWithTitlesForViews(titles.get(), ns::make<ns::Array>().get()), ns::Exception);
     viewer->removeTabViewItemsFromIndex(1);
     EXPECT_EQ(viewer->numberOfTabViewItems(), 1);
     EXPECT_EQ(viewer->tabViewItemWithIdentifier(ns::String::with("Totals").get()), nullptr);
