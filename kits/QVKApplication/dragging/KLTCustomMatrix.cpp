@@ -161,6 +161,7 @@ bool KLTCustomMatrix::prepareForDragOperation(ns::DraggingInfo* info) {
 bool KLTCustomMatrix::performDragOperation(ns::DraggingInfo* info) {
     ns::Ref<ns::Cell> cell(cellForDrag(info));
     setDragDestinationCell(cell.get());
+    if (!cell) return false;
     tell(delegate(), KLTCellDragging::cellWillPerformDragOperation, {cell.get(), this});
     ns::Ref<ns::Object> answer;
     return tell(cell.get(), KLTCellDragging::performDragOperation, {info, this}, &answer) &&
@@ -170,6 +171,7 @@ bool KLTCustomMatrix::performDragOperation(ns::DraggingInfo* info) {
 void KLTCustomMatrix::concludeDragOperation(ns::DraggingInfo* info) {
     setDragDestinationCell(nullptr);
     ns::Ref<ns::Cell> cell(cellForDrag(info));
+    if (!cell) return;
     tell(cell.get(), KLTCellDragging::concludeDragOperation, {info, this});
     tell(delegate(), KLTCellDragging::cellDidConcludeDragOperation, {cell.get(), this});
 }

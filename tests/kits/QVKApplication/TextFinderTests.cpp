@@ -3,6 +3,7 @@
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/TextView.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "support/AppHarness.h"
@@ -30,6 +31,7 @@ struct FinderFixture : ::testing::Test {
     FinderFixture() {
         window->contentView()->addSubview(text.get());
         window->makeMainWindow();
+        text->setAllowsUndo(true);
         text->setString("One two one Two");
         window->makeFirstResponder(text.get());
         finder->findPanel();
@@ -78,12 +80,18 @@ TEST_F(FinderFixture, ReplacesTheFoundTextOrAllOfIt) {
     finder->replaceAndFind(nullptr);
     EXPECT_EQ(text->string(), "One 2 one Two");
     EXPECT_EQ(selection(), ns::MakeRange(10, 3));
+    harness.runUntilIdle(); // the end of the user's event: one undo step
 
     field("replaceTextField")->setStringValue("1");
     field("findTextField")->setStringValue("one");
     finder->replaceAll(nullptr);
     EXPECT_EQ(text->string(), "1 2 1 Two");
     EXPECT_EQ(field("statusField")->stringValue(), "2 replaced");
+    harness.runUntilIdle();
+    window->undoManager()->undo();
+    EXPECT_EQ(text->string(), "One 2 one Two"); // undone like typing
+    window->undoManager()->redo();
+    EXPECT_EQ(text->string(), "1 2 1 Two");
 
     // The replacement holding the searched text does not loop.
     field("replaceTextField")->setStringValue("11");
