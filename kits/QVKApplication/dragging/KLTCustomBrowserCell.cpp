@@ -38,7 +38,7 @@ void setDragSourceCell(ns::View* view, ns::Cell* cell) {
 } // namespace
 
 void KLTCustomBrowserCell::describeClass(ns::ClassBuilder<KLTCustomBrowserCell>& b) {
-    NS_METHODS(b, setRepresentedObject, setCellAttributesForRepresentedObject, stringAttributesForRepresentedObject,
+    NS_METHODS(b, setCellAttributesForRepresentedObject, stringAttributesForRepresentedObject,
                attributedStringForRepresentedObject, representingImage, pasteboardTypes, setDataForDragPasteboard,
                draggedImageWithFrame, terminateDrag, draggingSourceOperationMaskForLocal, canDragIn, canBeReordered,
                cellParagraphStyle, Meta::sizeForRepresentingImages, Meta::defaultFont)

@@ -29,7 +29,7 @@ class NS_EXPORT KLTCustomBrowserCell : public ns::BrowserCell {
     static ns::ParagraphStyle* cellParagraphStyle();
 
     // Sets the object, then lets the subclass adapt to it.
-    virtual void setRepresentedObject(ns::Object* object);
+    void setRepresentedObject(ns::Object* object) override;
     // Hook: the cell's leaf flag and other settings for a new object.
     virtual void setCellAttributesForRepresentedObject(ns::Object* object);
     virtual ns::Ref<ns::Dictionary> stringAttributesForRepresentedObject(ns::Object* object) const;

@@ -38,13 +38,13 @@ public:
         setRepresentedObject(info->draggingPasteboard()->stringForType(ns::NSStringPboardType).get());
         return true;
     }
+    void setCellAttributesForRepresentedObject(ns::Object*) override { setLeaf(true); }
     ns::Ref<ns::Object> copy() const override { return ns::make<WordCell>(*this); }
 
 protected:
     WordCell() {
         setCanDragOut(true);
         setCanDragOutFromCellBody(true);
-        setLeaf(true);
     }
     WordCell(const WordCell&) = default;
 };
@@ -114,6 +114,8 @@ struct MatrixFixture : ::testing::Test {
 
 TEST_F(MatrixFixture, GeometryOfCellsInTheirControl) {
     ns::Cell* middle = matrix->cellAtRow(1, 0);
+    // The object was set through the plain cell type; the cell still adapted to it.
+    EXPECT_TRUE(static_cast<WordCell*>(middle)->isLeaf());
     EXPECT_EQ(KLTCellFrameForCell(matrix.get(), middle), ns::MakeRect(0, 20, 100, 20));
     EXPECT_EQ(KLTPointInCellForPointInFrame(matrix.get(), {30, 25}, ns::MakeRect(0, 20, 100, 20)), ns::Point(30, 5));
     EXPECT_EQ(KLTCellFrameForCell(matrix.get(), nullptr), ns::Rect{});
