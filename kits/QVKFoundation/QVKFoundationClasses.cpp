@@ -8,6 +8,17 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 #include "QVKFoundation/KLTStreamData.h"
 #include "QVKFoundation/QVKFramework.h"
+#include "QVKFoundation/formatters/Formatter+KLTFormatterAdditions.h"
+#include "QVKFoundation/formatters/KLTArrayFormatter.h"
+#include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
+#include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
+#include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
+#include "QVKFoundation/formatters/KLTMemorySizeFormatter.h"
+#include "QVKFoundation/formatters/KLTNumberToWordsFormatter.h"
+#include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
+#include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
+#include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKFoundation) {
@@ -21,4 +32,18 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     KLTRegisterDateAdditions();
     KLTRegisterDecimalNumberAdditions();
     KLTRegisterDecimalNumberConversion();
+    // Formatters
+    ns::registerClass<KLTAttributedStringFormatter>();
+    ns::registerClass<KLTDictionaryBasedFormatter>();
+    ns::registerClass<KLTEnumerationFormatter>();
+    ns::registerClass<KLTKeyValueFormatter>();
+    ns::registerClass<KLTStringCaseFormatter>();
+    ns::registerClass<KLTRomanNumeralFormatter>();
+    ns::registerClass<KLTArrayFormatter>();
+    ns::registerClass<KLTNumberToWordsFormatter>();
+    ns::registerClass<KLTURLFormatter>();
+    ns::registerClass<KLTTimeIntervalFormatter>();
+    ns::registerClass<KLTTimeIntervalHoursFormatter>();
+    ns::registerClass<KLTMemorySizeFormatter>();
+    KLTRegisterFormatterAdditions();
 }
