@@ -6,7 +6,14 @@
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <cmath>
+
 NS_DEFINE_CLASS(KLTMultipleColorWell)
+
+namespace {
+// As far as the colour well's own: how far the pointer moves before a press becomes a drag.
+constexpr float dragThreshold = 3;
+} // namespace
 
 void KLTMultipleColorWell::describeClass(ns::ClassBuilder<KLTMultipleColorWell>& b) {
     NS_METHODS(b, numberOfActiveColorWells, deactivateAllColorWells);
@@ -27,14 +34,23 @@ void KLTMultipleColorWell::deactivateAllColorWells() {
 void KLTMultipleColorWell::mouseDown(ns::Event* event) {
     if (!isEnabled() || !window()) return;
     auto* app = ns::Application::sharedApplication();
-    // A drag is the well's usual colour drag; a click toggles this well alone.
-    ns::Ref<ns::Event> next = app->nextEventMatchingMask(ns::LeftMouseUpMask | ns::LeftMouseDraggedMask,
-                                                         63113904000.0, ns::NSEventTrackingRunLoopMode, false);
-    if (next && next->type() == ns::EventType::LeftMouseDragged) {
-        ColorWell::mouseDown(event);
-        return;
+    constexpr ns::EventMask mask = ns::LeftMouseUpMask | ns::LeftMouseDraggedMask;
+    ns::Point start = event->locationInWindow();
+    // A drag is the well's usual colour drag, left to it once the pointer has
+    // moved far enough; a click (jitter included) toggles this well alone.
+    for (;;) {
+        ns::Ref<ns::Event> next = app->nextEventMatchingMask(mask, 63113904000.0, ns::NSEventTrackingRunLoopMode, false);
+        if (!next) return;
+        if (next->type() == ns::EventType::LeftMouseDragged) {
+            ns::Point at = next->locationInWindow();
+            if (std::hypot(at.x - start.x, at.y - start.y) >= dragThreshold) {
+                ColorWell::mouseDown(event);
+                return;
+            }
+        }
+        app->nextEventMatchingMask(mask, 63113904000.0, ns::NSEventTrackingRunLoopMode, true);
+        if (next->type() == ns::EventType::LeftMouseUp) break;
     }
-    if (next) app->nextEventMatchingMask(ns::LeftMouseUpMask, 63113904000.0, ns::NSEventTrackingRunLoopMode, true);
     if (!isBordered()) return;
     if (isActive())
         deactivate();

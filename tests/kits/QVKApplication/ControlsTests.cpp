@@ -88,6 +88,11 @@ TEST_F(ControlFixture, MultipleColorWellsAreActiveTogetherAndAllTakeThePanelsCol
     harness.click(window.get(), {20, 20}); // off again, alone
     EXPECT_FALSE(a->isActive());
     EXPECT_EQ(KLTMultipleColorWell::numberOfActiveColorWells(), 1);
+    // A press that jitters a little before the release is still a click of its own.
+    harness.drag(window.get(), {20, 20}, {21, 21}, 2);
+    EXPECT_TRUE(a->isActive());
+    EXPECT_TRUE(b->isActive());
+    harness.click(window.get(), {20, 20});
     plain->activate(false);
     KLTMultipleColorWell::deactivateAllColorWells();
     EXPECT_EQ(KLTMultipleColorWell::numberOfActiveColorWells(), 0);
