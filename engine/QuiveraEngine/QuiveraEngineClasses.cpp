@@ -8,6 +8,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -22,6 +23,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRGraphicRadialBlendStyle>();
     ns::registerClass<ZNRGraphicNoStyle>();
     ns::registerClass<ZNRDash>();
+    ns::registerClass<ZNRLineSymbol>();
     ns::registerClass<ZNRSimpleShadow>();
     ZNRRegisterStylePasteboardOperations();
 }
