@@ -10,6 +10,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -26,4 +27,5 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRLineSymbol>();
     ns::registerClass<ZNRSimpleShadow>();
     ZNRRegisterStylePasteboardOperations();
+    ns::registerClass<ZNRMeasurementUnit>();
 }
