@@ -1,5 +1,7 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -28,4 +30,6 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRSimpleShadow>();
     ZNRRegisterStylePasteboardOperations();
     ns::registerClass<ZNRMeasurementUnit>();
+    ns::registerClass<ZNRResource>();
+    ns::registerClass<ZNRImageResource>();
 }
