@@ -13,12 +13,17 @@
 
 NS_DEFINE_CLASS(ZNRResource)
 
+static ns::Ref<ns::String> nameOrNil(const std::string& name) { return name.empty() ? nullptr : ns::String::with(name); }
+
 void ZNRResource::describeClass(ns::ClassBuilder<ZNRResource>& b) {
     NS_METHODS(b, Meta::displayName, Meta::resourceTypeKey, Meta::allowsMultiple, Meta::defaultResourceDirectory,
                resourceName, name, isLoaded, loadAttemptFailed, load, unload, reload, localizedNameForUndo,
                nameForUndo, compare, isLocal, resourcePath, updateResourcePath)
         .classMethod("resourceClasses", +[] { return ZNRResource::resourceClasses(); })
         .classMethod("resourceFileTypes", &Meta::resourceFileTypesArray)
+        // Nil when the kind names none (a plug-in's category may answer instead).
+        .classMethod("resourceEditorClassName", &Meta::resourceEditorClassNameOrNil)
+        .classMethod("reportGroupClassName", &Meta::reportGroupClassNameOrNil)
         .method("resourceTypeKey",
                 +[](const ZNRResource* self) { return ns::metaclassCast<ZNRResource>(self->isa())->resourceTypeKey(); })
         .method("initWithResourceName:path:isLocal:", &ZNRResource::initWithResourceNamePathIsLocal)
@@ -31,6 +36,10 @@ void ZNRResource::describeClass(ns::ClassBuilder<ZNRResource>& b) {
 std::string ZNRResource::Meta::displayName() const { return QuiveraEngineLocalizedString("Resource", "Resource"); }
 
 std::string ZNRResource::Meta::resourceTypeKey() const { return name(); }
+
+ns::Ref<ns::String> ZNRResource::Meta::resourceEditorClassNameOrNil() const { return nameOrNil(resourceEditorClassName()); }
+
+ns::Ref<ns::String> ZNRResource::Meta::reportGroupClassNameOrNil() const { return nameOrNil(reportGroupClassName()); }
 
 ns::Ref<ns::Array> ZNRResource::Meta::resourceFileTypesArray() const { return ns::Array::withStrings(resourceFileTypes()); }
 

@@ -14,6 +14,7 @@
 
 namespace ns {
 class Array;
+class String;
 template <class T>
 class ClassBuilder;
 } // namespace ns
@@ -35,8 +36,10 @@ class NS_EXPORT ZNRResource : public ns::Object {
         // Classes other libraries supply by name; none here.
         virtual std::string reportGroupClassName() const { return {}; }
         virtual std::string resourceEditorClassName() const { return {}; }
-        // resourceFileTypes as an array of strings, for callers by name.
+        // The forms callers by name get: an array of strings; nil for no name.
         ns::Ref<ns::Array> resourceFileTypesArray() const;
+        ns::Ref<ns::String> resourceEditorClassNameOrNil() const;
+        ns::Ref<ns::String> reportGroupClassNameOrNil() const;
     };
     static void describeClass(ns::ClassBuilder<ZNRResource>& b);
 

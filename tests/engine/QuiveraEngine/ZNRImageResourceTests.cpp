@@ -142,6 +142,7 @@ TEST_F(ImageFiles, LocalityCanBeSwitchedAndTheClassSideAnswersByName) {
     auto* meta = ns::metaclassCast<ZNRResource>(ZNRImageResource::classObject());
     EXPECT_TRUE(meta->allowsMultiple());
     EXPECT_EQ(meta->resourceFileTypes().front(), "png");
+    EXPECT_FALSE(ZNRImageResource::classObject()->performSelector(ns::SEL("resourceEditorClassName")));
 
     auto other = ZNRImageResource::imageResourceWithFilename(png(), false);
     other->setName("Blue.png");
