@@ -5,6 +5,8 @@
 #include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
+#include "appkit/display/DisplayBackend.h"
+#include "appkit/display/DisplayEvents.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Class.h"
@@ -86,6 +88,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
 
 Application::Application() : queue_(std::make_unique<EventQueue>()) {
     RunLoop::mainRunLoop()->setInputSource(queue_.get());
+    DisplayBackend::current().attach(*this);
 }
 
 Application::~Application() {
@@ -252,6 +255,10 @@ void Application::postEvent(Event* event, bool atStart) { queue_->post(event, at
 void Application::sendEvent(Event* event) {
     if (!event) return;
     Ref<Event> keep(event);
+    if (event->type() == EventType::AppKitDefined) {
+        ApplyDisplayEvent(event);
+        return;
+    }
     Window* window = event->window();
     if (event->isMouseEvent() && window) mouseLocation_ = window->convertBaseToScreen(event->locationInWindow());
     if (event->type() == EventType::KeyDown) {
@@ -305,6 +312,7 @@ void Application::orderWindow(Window* window, WindowOrderingMode place, Window* 
     std::erase_if(onScreen_, [&](const Ref<Window>& w) { return w.get() == window; });
     if (place == WindowOrderingMode::Out) {
         window->setVisible(false);
+        DisplayBackend::current().orderChanged(window);
         return;
     }
     window->setVisible(true);
@@ -319,6 +327,7 @@ void Application::orderWindow(Window* window, WindowOrderingMode place, Window* 
         if (other != levelEnd) at = place == WindowOrderingMode::Above ? other : other + 1;
     }
     onScreen_.insert(at, keep);
+    DisplayBackend::current().orderChanged(window);
 }
 
 void Application::makeKey(Window* window) {
@@ -328,6 +337,7 @@ void Application::makeKey(Window* window) {
     keyWindow_ = window;
     if (old) old->resignKeyWindow();
     if (window) window->becomeKeyWindow();
+    DisplayBackend::current().keyChanged(window);
 }
 
 void Application::makeMain(Window* window) {

@@ -509,6 +509,7 @@ void View::displayRectInContext(Rect rect, GraphicsContext* context) {
         RectClip(area);
         drawRect(area);
         unlockFocus();
+        if (Window* w = window(); w && context == w->graphicsContext()) w->noteDrawn(convertRectToView(area, nullptr));
     }
     needsDisplay_ = false;
     invalidRect_ = {};
