@@ -44,6 +44,9 @@ public:
     virtual Ref<GraphicsContext> makeContext(Window* window) = 0;
     // True when the context made last for `window` no longer matches its pixels.
     virtual bool contextIsStale(Window*) const { return false; }
+    // Whether windows paint their background under the views: a screen shows
+    // every pixel, while headless images keep only what the views drew.
+    virtual bool paintsWindowBackground() const { return false; }
     // Shows the drawing done inside `damage` (the window's base coordinates).
     virtual void flush(Window*, const std::vector<Rect>& damage) { (void)damage; }
 

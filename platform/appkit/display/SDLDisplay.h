@@ -36,6 +36,7 @@ public:
 
     Ref<GraphicsContext> makeContext(Window* window) override;
     bool contextIsStale(Window* window) const override;
+    bool paintsWindowBackground() const override { return true; }
     void flush(Window* window, const std::vector<Rect>& damage) override;
     void orderChanged(Window* window) override;
     void frameChanged(Window* window) override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ns {
 
@@ -54,6 +55,7 @@ SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinate
 }
 
 SDLWindowHost::~SDLWindowHost() {
+    if (cairoSurface_) cairo_surface_destroy(cairoSurface_);
     if (sdl_) SDL_DestroyWindow(sdl_);
 }
 
@@ -69,6 +71,7 @@ float SDLWindowHost::contentHeight() const {
 
 Ref<GraphicsContext> SDLWindowHost::makeContext() {
     SDL_Surface* surface = sdl_ ? SDL_GetWindowSurface(sdl_) : nullptr;
+    if (cairoSurface_) cairo_surface_destroy(std::exchange(cairoSurface_, nullptr));
     if (!sharesCairoLayout(surface)) {
         sharedSurface_ = nullptr;
         sharedPixels_ = nullptr;
@@ -81,7 +84,7 @@ Ref<GraphicsContext> SDLWindowHost::makeContext() {
     float scale = coordinates_.scale;
     Ref<GraphicsContext> context = GraphicsContext::contextWithCairoSurface(
         pixels, MakeSize(surface->w / scale, surface->h / scale), false, true, scale);
-    cairo_surface_destroy(pixels); // the context holds its own reference
+    cairoSurface_ = pixels; // kept to flush before pushing
     return context;
 }
 
@@ -94,6 +97,7 @@ bool SDLWindowHost::contextIsStale() const {
 
 void SDLWindowHost::push(const std::vector<Rect>& damage) {
     if (!sdl_ || !sharedSurface_ || damage.empty() || contextIsStale()) return;
+    cairo_surface_flush(cairoSurface_);
     float scale = coordinates_.scale;
     float height = sharedSurface_->h / scale;
     std::vector<SDL_Rect> rects;

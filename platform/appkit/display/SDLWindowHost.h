@@ -59,6 +59,7 @@ private:
     // The display window's pixels the cairo surface was made over.
     SDL_Surface* sharedSurface_ = nullptr;
     void* sharedPixels_ = nullptr;
+    cairo_surface_t* cairoSurface_ = nullptr;
     std::string title_;
     int minWidth_ = -1, minHeight_ = -1, maxWidth_ = -1, maxHeight_ = -1;
     bool onTop_ = false;
