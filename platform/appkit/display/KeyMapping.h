@@ -18,7 +18,8 @@ NS_EXPORT unsigned ModifierFlagsForKeyState(std::uint16_t keyState);
 // The flag a modifier key sets, 0 for other keys.
 NS_EXPORT unsigned ModifierFlagForKey(std::int32_t keycode);
 NS_EXPORT bool IsKeypadKey(std::int32_t keycode);
-// The key's own character (a printable key's unshifted character), empty when it has none.
+// The key's own character (a special key's, or a printable key's unshifted
+// character in the keyboard's layout), empty when it has none.
 NS_EXPORT std::string CharactersIgnoringModifiersForKey(std::int32_t keycode, bool shift);
 
 } // namespace ns

@@ -106,18 +106,18 @@ void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {
     if (special >= F1FunctionKey || (special >= UpArrowFunctionKey && special <= RightArrowFunctionKey))
         flags |= FunctionKeyMask;
     if (IsKeypadKey(sym)) flags |= NumericPadKeyMask;
-    std::string ignoring = CharactersIgnoringModifiersForKey(sym, shift);
+    // The key's own character with Shift applied to letters; the text input that
+    // follows gives the layout's real shifted, composed or non-ASCII character.
+    std::string own = CharactersIgnoringModifiersForKey(sym, shift);
+    if (!special && shift && own.size() == 1 && own[0] >= 'a' && own[0] <= 'z')
+        own[0] = static_cast<char>(own[0] - 'a' + 'A');
     auto code = static_cast<unsigned short>(k.keysym.scancode);
-    if (k.type == SDL_KEYDOWN && !special && !(flags & (CommandKeyMask | ControlKeyMask)) && !ignoring.empty()) {
-        // The text this key types follows as text input (shifted, composed, in the layout's script).
-        pending_ = PendingKey{k.windowID, flags, ignoring, code, k.repeat != 0};
+    if (k.type == SDL_KEYDOWN && !special && !own.empty()) {
+        pending_ = PendingKey{k.windowID, flags, own, code, k.repeat != 0};
         return;
     }
-    std::string characters = special ? CharactersForKey(special) : ignoring;
-    if (!special && (flags & ShiftKeyMask) && characters.size() == 1 && characters[0] >= 'a' && characters[0] <= 'z')
-        characters[0] = static_cast<char>(characters[0] - 'a' + 'A');
-    queue.post(Event::keyEvent(k.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp, characters, ignoring,
-                               flags, window, code, k.repeat != 0).get());
+    queue.post(Event::keyEvent(k.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp,
+                               special ? CharactersForKey(special) : own, own, flags, window, code, k.repeat != 0).get());
 }
 
 void SDLEventTranslator::text(const SDL_Event& event, EventQueue& queue) {
@@ -132,12 +132,17 @@ void SDLEventTranslator::text(const SDL_Event& event, EventQueue& queue) {
                                host ? host->window() : nullptr).get());
 }
 
-void SDLEventTranslator::postPending(EventQueue& queue, const std::string& characters) {
+void SDLEventTranslator::postPending(EventQueue& queue, const std::string& text) {
     PendingKey key = *pending_;
     pending_.reset();
     SDLWindowHost* host = lookup_(key.windowID);
-    queue.post(Event::keyEvent(EventType::KeyDown, characters, key.ignoringModifiers, key.flags,
-                               host ? host->window() : nullptr, key.keyCode, key.repeat).get());
+    // Without text (Command and Control chords, dead keys) the key stands for its own character.
+    std::string characters = text.empty() ? key.ownCharacters : text;
+    // Only Shift counts in the characters ignoring modifiers. The display's text
+    // already leaves out Command and Control (they type no printable text), not Option.
+    std::string ignoring = !(key.flags & AlternateKeyMask) && !text.empty() ? text : key.ownCharacters;
+    queue.post(Event::keyEvent(EventType::KeyDown, characters, ignoring, key.flags, host ? host->window() : nullptr,
+                               key.keyCode, key.repeat).get());
 }
 
 void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) {

@@ -36,7 +36,7 @@ private:
     struct PendingKey {
         std::uint32_t windowID;
         unsigned flags;
-        std::string ignoringModifiers;
+        std::string ownCharacters;
         unsigned short keyCode;
         bool repeat;
     };

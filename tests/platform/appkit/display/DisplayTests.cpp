@@ -171,9 +171,11 @@ TEST_F(DisplayTest, KeysArriveWithTheirCharactersModifiersAndFunctionKeys) {
     };
     const std::vector<Case> cases = {
         {{}, "a", "a", "a", 0},
-        {{"Shift_L"}, "b", "B", "b", ns::ShiftKeyMask},
+        {{"Shift_L"}, "b", "B", "B", ns::ShiftKeyMask},
+        {{"Shift_L"}, "slash", "?", "?", ns::ShiftKeyMask},
         {{}, "eacute", "é", "é", 0},
         {{"Control_L"}, "s", "s", "s", ns::CommandKeyMask},
+        {{"Control_L", "Shift_L"}, "slash", "?", "?", ns::CommandKeyMask | ns::ShiftKeyMask},
         {{}, "F5", ns::CharactersForKey(ns::F1FunctionKey + 4), ns::CharactersForKey(ns::F1FunctionKey + 4),
          ns::FunctionKeyMask},
         {{}, "Left", ns::CharactersForKey(ns::LeftArrowFunctionKey), ns::CharactersForKey(ns::LeftArrowFunctionKey),
@@ -199,7 +201,7 @@ TEST_F(DisplayTest, KeysArriveWithTheirCharactersModifiersAndFunctionKeys) {
             << c.key;
         EXPECT_EQ(downs[0]->window(), window) << c.key;
     }
-    EXPECT_NE(swatch->keys.find("aBé"), std::string::npos) << "the first responder got the typed text";
+    EXPECT_NE(swatch->keys.find("aB?é"), std::string::npos) << "the first responder got the typed text";
 }
 
 TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
