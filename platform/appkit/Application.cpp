@@ -224,6 +224,13 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
     Ref<Application> keep(this);
     RunLoop* loop = RunLoop::mainRunLoop();
     if (loop->inputSource() != queue_.get()) loop->setInputSource(queue_.get());
+    // Nested loops (a tracking loop inside the event loop) each wait for their own events.
+    struct AwaitedMask {
+        EventQueue& queue;
+        EventMask saved;
+        ~AwaitedMask() { queue.setAwaitedMask(saved); }
+    } awaited{*queue_, queue_->awaitedMask()};
+    queue_->setAwaitedMask(mask);
     for (;;) {
         if (stopFlag && *stopFlag) {
             if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());

@@ -5,10 +5,14 @@
 #include "appkit/DragSession.h"
 #include "appkit/EventQueue.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Menu.h"
+#include "appkit/PopUpButtonCell.h"
 #include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/display/DisplayEvents.h"
 #include "appkit/display/KeyMapping.h"
+#include "appkit/display/MenuBar.h"
+#include "appkit/display/MenuWindow.h"
 #include "appkit/display/SDLClipboard.h"
 #include "appkit/display/SDLCursors.h"
 #include "appkit/display/SDLWindowHost.h"
@@ -86,7 +90,10 @@ SDLDisplay::~SDLDisplay() {
     // Windows outlive the display in tests that change displays: their drawing must not reach freed pixels.
     for (auto& [window, host] : hosts_)
         if (host->window()) host->window()->setGraphicsContext(nullptr);
+    if (menuBar_) menuBar_->setGraphicsContext(nullptr);
     hosts_.clear();
+    menuBar_ = nullptr;
+    PopUpButtonCell::setMenuTracker(nullptr);
     if (Application* app = Application::existing(); app && app->eventQueue().source() == this)
         app->setEventSource(nullptr);
     Cursor::setDisplay({});
@@ -110,6 +117,12 @@ void SDLDisplay::readScreens() {
         if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
         screens.push_back({coordinates_.fromDisplay(rectFromSDL(bounds)), coordinates_.fromDisplay(rectFromSDL(usable))});
     }
+    // The menu bar strip is ours, so the display does not leave it out of the first screen.
+    if (menuBar_ && !screens.empty()) {
+        Rect& visible = screens[0].visibleFrame;
+        float barBottom = screens[0].frame.origin.y + screens[0].frame.size.height - MenuBarView::height;
+        visible.size.height = std::max(0.0f, std::min(visible.origin.y + visible.size.height, barBottom) - visible.origin.y);
+    }
     if (!screens.empty()) Screen::setScreens(screens);
 }
 
@@ -120,6 +133,14 @@ void SDLDisplay::attach(Application& application) {
                         [this](bool hidden) { cursors_->setHidden(hidden); }});
     PasteboardServer::install(std::make_shared<SDLClipboard>());
     DragSession::setDriver([this](DragSession* session) { driveDrag(session); });
+    // Pop-up buttons show their menu just below themselves.
+    PopUpButtonCell::setMenuTracker([](PopUpButtonCell* cell, Menu* menu) -> long {
+        auto* view = dynamicCast<View>(cell->controlView());
+        if (!view || !view->window()) return -1;
+        Rect bounds = view->bounds();
+        Point corner = MakePoint(bounds.origin.x, view->isFlipped() ? bounds.origin.y + bounds.size.height : bounds.origin.y);
+        return TrackMenu(menu, view->window()->convertBaseToScreen(view->convertPointToView(corner, nullptr)));
+    });
     if (x11Display_) {
         SetBeepSound([display = static_cast<Display*>(x11Display_)] {
             XBell(display, 0);
@@ -164,13 +185,40 @@ bool SDLDisplay::contextIsStale(Window* window) const {
 }
 
 void SDLDisplay::flush(Window* window, const std::vector<Rect>& damage) {
+    // A main menu set or replaced since the bar was last drawn.
+    if (window != menuBar_.get() && Application::sharedApplication()->mainMenu()) syncMenuBar();
     if (SDLWindowHost* h = hostFor(window)) {
         h->syncAttributes();
         h->push(damage);
     }
 }
 
+void SDLDisplay::syncMenuBar() {
+    auto* menu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
+    if (!menu || syncingMenuBar_) return;
+    syncingMenuBar_ = true;
+    if (!menuBar_) {
+        std::vector<Ref<Screen>> screens = Screen::screens();
+        Rect screen = screens.empty() ? MakeRect(0, 0, 1440, 900) : screens[0]->frame();
+        menuBar_ = Window::withContentRect(MakeRect(screen.origin.x, screen.origin.y + screen.size.height -
+                                                                          MenuBarView::height,
+                                                    screen.size.width, MenuBarView::height),
+                                           BorderlessWindowMask);
+        menuBar_->setReleasedWhenClosed(false);
+        menuBar_->setLevel(MainMenuWindowLevel);
+        auto bar = make<MenuBarView>(MakeRect(0, 0, screen.size.width, MenuBarView::height));
+        menuBar_->setContentView(bar.get());
+        menuBar_->orderFront(nullptr);
+        readScreens();
+    }
+    auto* bar = dynamicCast<MenuBarView>(menuBar_->contentView());
+    if (bar && bar->menu() != menu) bar->setMenu(menu);
+    menuBar_->displayIfNeeded();
+    syncingMenuBar_ = false;
+}
+
 void SDLDisplay::orderChanged(Window* window) {
+    if (window != menuBar_.get() && window->isVisible()) syncMenuBar();
     SDLWindowHost* h = host(window, window->isVisible() || window->isMiniaturized());
     if (!h) return;
     h->syncAttributes();

@@ -8,6 +8,7 @@
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/ScreenCoordinates.h"
 #include "appkit/display/SDLEventTranslator.h"
+#include "foundation/runtime/Object.h"
 
 #include <cstdint>
 #include <map>
@@ -62,6 +63,8 @@ private:
     bool drain(EventQueue& queue);
     void handle(const ::SDL_Event& event, EventQueue& queue);
     void restackFrom(Window* window);
+    // Shows the application's main menu in the menu bar strip once there is one.
+    void syncMenuBar();
     // Drags: an outside file drop, else the real pointer until release.
     void driveDrag(DragSession* session);
     void runFileDrop();
@@ -70,6 +73,8 @@ private:
     SDLEventTranslator translator_;
     std::unique_ptr<SDLCursors> cursors_;
     std::map<Window*, std::unique_ptr<SDLWindowHost>> hosts_;
+    Ref<Window> menuBar_;
+    bool syncingMenuBar_ = false;
     // The hidden window through which the display connection is reached.
     ::SDL_Window* probe_ = nullptr;
     void* x11Display_ = nullptr;

@@ -1,8 +1,10 @@
 // The windowing layer's side of the display: which display a process gets,
 // the coordinate conversion, which rectangles a window hands the display
 // after drawing, and the display's own events applied through the queue.
+#include "appkit/Application.h"
 #include "appkit/DragSession.h"
 #include "appkit/DraggingInfo.h"
+#include "appkit/EventSource.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
@@ -10,6 +12,7 @@
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/DisplayEvents.h"
 #include "appkit/display/ScreenCoordinates.h"
+#include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
@@ -210,6 +213,29 @@ TEST(DisplayBackendTest, FilesDroppedFromAnotherProgramArriveAsADragOfFileNames)
     harness.app()->postEvent(ns::MakeFileDropEvent(window.get(), ns::MakePoint(10, 10), {"/tmp/x"}).get(), false);
     harness.runUntilIdle();
     EXPECT_EQ(target->files.size(), 2u) << "a drop beside the view does not reach it";
+}
+
+// A display that has a mouse-up ready whenever it is waited on.
+class MouseUpSource final : public ns::EventSource {
+public:
+    void waitForEvents(ns::EventQueue& queue, ns::TimeInterval) override {
+        ++waits;
+        queue.post(ns::Event::mouseEvent(ns::EventType::LeftMouseUp, {}, 0, nullptr).get());
+    }
+    int waits = 0;
+};
+
+TEST(DisplayBackendTest, ATrackingLoopWaitsOnTheDisplayWhileOtherEventsAreQueued) {
+    ns::Application* app = ns::Application::sharedApplication();
+    MouseUpSource source;
+    app->setEventSource(&source);
+    app->postEvent(ns::Event::keyEvent(U'k').get(), false);
+    ns::Ref<ns::Event> up = app->nextEventMatchingMask(ns::LeftMouseUpMask, ns::Clock::current().now() + 0.5,
+                                                       ns::NSEventTrackingRunLoopMode, true);
+    app->setEventSource(nullptr);
+    ASSERT_TRUE(up) << "a queued key must not keep the loop from waiting for the mouse";
+    EXPECT_EQ(source.waits, 1);
+    EXPECT_EQ(app->eventQueue().count(), 1u) << "the key stays for the loop that wants it";
 }
 
 } // namespace

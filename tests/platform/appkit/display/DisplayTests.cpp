@@ -5,12 +5,14 @@
 #include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Menu.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Screen.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
 #include "appkit/display/SDLDisplay.h"
+#include "appkit/display/MenuBar.h"
 #include "appkit/display/SDLWindowHost.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -25,6 +27,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <tuple>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -48,6 +51,17 @@ public:
     std::string keys;
 };
 NS_DEFINE_CLASS(SwatchView)
+
+// Notes the tag of each menu item that sends it its action.
+class MenuTarget : public ns::Object {
+    NS_OBJECT(MenuTarget, ns::Object)
+    static void describeClass(ns::ClassBuilder<MenuTarget>& b) { NS_METHODS(b, doThing); }
+
+public:
+    void doThing(ns::Object* sender) { tags.push_back(ns::dynamicCast<ns::MenuItem>(sender)->tag()); }
+    std::vector<long> tags;
+};
+NS_DEFINE_CLASS(MenuTarget)
 
 class DisplayTest : public testing::Test {
 protected:
@@ -365,6 +379,50 @@ TEST_F(DisplayTest, WindowsAndScreensFollowTheDisplayAndTheClipboardIsShared) {
     owner.join();
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->string(), "from elsewhere ✓");
+}
+
+TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) {
+    auto target = ns::make<MenuTarget>();
+    auto bar = ns::Menu::menuWithTitle("Main");
+    auto file = ns::Menu::menuWithTitle("File");
+    bar->setSubmenuForItem(file.get(), bar->addItemWithTitle("File", {}, ""));
+    for (auto [title, key, tag] : {std::tuple{"Open", "", 1L}, std::tuple{"Close", "w", 2L}}) {
+        ns::MenuItem* item = file->addItemWithTitle(title, "doThing:", key);
+        item->setTarget(target.get());
+        item->setTag(tag);
+    }
+    app_->setMainMenu(bar.get());
+    showWindow();
+
+    EXPECT_NE(client_->pixel(600, 11), 0u) << "the bar across the top of the screen";
+    EXPECT_EQ(ns::Screen::screens()[0]->visibleFrame(), ns::MakeRect(0, 0, 1280, 800 - ns::MenuBarView::height))
+        << "windows keep out of the bar";
+
+    client_->keyDown("Control_L");
+    client_->tap("w");
+    client_->keyUp("Control_L");
+    ASSERT_TRUE(pumpUntil([&] { return !target->tags.empty(); }));
+    EXPECT_EQ(target->tags, std::vector<long>{2}) << "Control-W is the Close item's Command-W";
+
+    // A click on the title opens the menu; a second click, once it shows, chooses its first item.
+    std::atomic<bool> clicked = false;
+    std::thread user([&] {
+        xvfb::Client hand(server_.name());
+        int openItemY = static_cast<int>(ns::MenuBarView::height) + 4 + 10;
+        for (int tries = 0; tries < 300 && hand.pixel(40, openItemY) != 0xFFFFFFu; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hand.moveTo(40, openItemY);
+        hand.click();
+
+        clicked = true;
+    });
+    client_->moveTo(25, 11);
+    client_->click();
+    bool chosen = pumpUntil([&] { return target->tags.size() == 2; });
+    user.join();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(target->tags.back(), 1) << "the Open item";
+    EXPECT_TRUE(clicked);
 }
 
 } // namespace
