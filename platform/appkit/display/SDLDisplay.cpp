@@ -270,7 +270,6 @@ void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
         break;
     default: translator_.translate(event, queue); break;
     }
-    (void)queue;
 }
 
 void SDLDisplay::runFileDrop() {
