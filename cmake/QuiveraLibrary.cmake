@@ -35,14 +35,14 @@ function(quivera_hide_symbols name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# quivera_tests(NAME FOLDER DEPS ...)
+# quivera_tests(NAME FOLDER [LABEL label] DEPS ...)
 # One test program made of every .cpp file in FOLDER, with the shared test main
 # of tests/support, which puts the process-wide state back after each test.
 # Each test runs in its own process under CTest, and the whole program runs
 # once more as one process (NAME.AllInOneProcess), with its own home folder so
 # that it does not race the single tests, to keep that reset honest.
 function(quivera_tests name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
     add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(quivera_test_main PUBLIC nsfoundation GTest::gtest GTest::gmock)
@@ -60,8 +60,10 @@ function(quivera_tests name folder)
     # separate arguments, which would drop every variable after the first.
     PROPERTIES ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
                ENVIRONMENT_MODIFICATION "QUIVERA_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
+               LABELS "${ARG_LABEL}"
     DISCOVERY_TIMEOUT 60)
   add_test(NAME ${name}.AllInOneProcess COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(${name}.AllInOneProcess PROPERTIES
-    ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${name}-whole;QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${name}-whole;QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    LABELS "${ARG_LABEL}")
 endfunction()

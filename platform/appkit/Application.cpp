@@ -5,6 +5,8 @@
 #include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
+#include "appkit/display/DisplayBackend.h"
+#include "appkit/display/DisplayEvents.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Class.h"
@@ -86,6 +88,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
 
 Application::Application() : queue_(std::make_unique<EventQueue>()) {
     RunLoop::mainRunLoop()->setInputSource(queue_.get());
+    DisplayBackend::current().attach(*this);
 }
 
 Application::~Application() {
@@ -221,6 +224,13 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
     Ref<Application> keep(this);
     RunLoop* loop = RunLoop::mainRunLoop();
     if (loop->inputSource() != queue_.get()) loop->setInputSource(queue_.get());
+    // Nested loops (a tracking loop inside the event loop) each wait for their own events.
+    struct AwaitedMask {
+        EventQueue& queue;
+        EventMask saved;
+        ~AwaitedMask() { queue.setAwaitedMask(saved); }
+    } awaited{*queue_, queue_->awaitedMask()};
+    queue_->setAwaitedMask(mask);
     for (;;) {
         if (stopFlag && *stopFlag) {
             if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
@@ -252,6 +262,10 @@ void Application::postEvent(Event* event, bool atStart) { queue_->post(event, at
 void Application::sendEvent(Event* event) {
     if (!event) return;
     Ref<Event> keep(event);
+    if (event->type() == EventType::AppKitDefined) {
+        ApplyDisplayEvent(event);
+        return;
+    }
     Window* window = event->window();
     if (event->isMouseEvent() && window) mouseLocation_ = window->convertBaseToScreen(event->locationInWindow());
     if (event->type() == EventType::KeyDown) {
@@ -305,6 +319,7 @@ void Application::orderWindow(Window* window, WindowOrderingMode place, Window* 
     std::erase_if(onScreen_, [&](const Ref<Window>& w) { return w.get() == window; });
     if (place == WindowOrderingMode::Out) {
         window->setVisible(false);
+        DisplayBackend::current().orderChanged(window);
         return;
     }
     window->setVisible(true);
@@ -319,6 +334,7 @@ void Application::orderWindow(Window* window, WindowOrderingMode place, Window* 
         if (other != levelEnd) at = place == WindowOrderingMode::Above ? other : other + 1;
     }
     onScreen_.insert(at, keep);
+    DisplayBackend::current().orderChanged(window);
 }
 
 void Application::makeKey(Window* window) {
@@ -328,6 +344,7 @@ void Application::makeKey(Window* window) {
     keyWindow_ = window;
     if (old) old->resignKeyWindow();
     if (window) window->becomeKeyWindow();
+    DisplayBackend::current().keyChanged(window);
 }
 
 void Application::makeMain(Window* window) {

@@ -71,7 +71,10 @@ void EventQueue::stopPeriodicEvents() {
 }
 
 bool EventQueue::hasPendingEvent(std::string_view) const {
-    return !events_.empty() || (periodRunning_ && !periodicEventQueued_ && Clock::current().now() >= nextPeriodic_);
+    if (std::any_of(events_.begin(), events_.end(), [&](const Ref<Event>& e) { return e->mask() & awaited_; }))
+        return true;
+    return (awaited_ & PeriodicMask) && periodRunning_ && !periodicEventQueued_ &&
+           Clock::current().now() >= nextPeriodic_;
 }
 
 TimeInterval EventQueue::nextEventTime(std::string_view) const {

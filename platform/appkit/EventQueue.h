@@ -35,6 +35,12 @@ public:
     void stopPeriodicEvents();
     bool periodicEventsRunning() const { return periodRunning_; }
 
+    // The events a loop is waiting for: only those end the run loop's wait,
+    // so a tracking loop that wants mouse events still waits on the display
+    // while other events sit in the queue. Everything by default.
+    void setAwaitedMask(EventMask mask) { awaited_ = mask; }
+    EventMask awaitedMask() const { return awaited_; }
+
     // The display backend; not owned. nullptr: headless.
     void setSource(EventSource* source) { source_ = source; }
     EventSource* source() const { return source_; }
@@ -48,6 +54,7 @@ private:
 
     std::deque<Ref<Event>> events_;
     EventSource* source_ = nullptr;
+    EventMask awaited_ = AnyEventMask;
     bool periodRunning_ = false;
     bool periodicEventQueued_ = false;
     TimeInterval nextPeriodic_ = 0;

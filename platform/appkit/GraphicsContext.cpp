@@ -191,11 +191,15 @@ Ref<GraphicsContext> GraphicsContext::contextForPDFData(Size pageSize) {
 }
 
 Ref<GraphicsContext> GraphicsContext::contextWithCairoSurface(cairo_surface_t* surface, Size size, bool flipped,
-                                                              bool drawingToScreen) {
+                                                              bool drawingToScreen, double scale) {
     if (!surface) return nullptr;
     cairo_surface_reference(surface);
     Ref<GraphicsContext> context = make<GraphicsContext>(Kind::External, surface, size, flipped);
     context->drawingToScreen_ = drawingToScreen;
+    if (scale > 0 && scale != 1) {
+        context->deviceScale_ = scale;
+        context->resetBaseTransform();
+    }
     return context;
 }
 
@@ -205,6 +209,7 @@ void GraphicsContext::resetBaseTransform() {
         cairo_scale(cr_, bitmap_->pixelsWide() / static_cast<double>(size_.width),
                     bitmap_->pixelsHigh() / static_cast<double>(size_.height));
     }
+    if (deviceScale_ != 1) cairo_scale(cr_, deviceScale_, deviceScale_);
     if (!flipped_) {
         cairo_translate(cr_, 0, size_.height);
         cairo_scale(cr_, 1, -1);

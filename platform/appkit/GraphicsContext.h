@@ -114,9 +114,10 @@ class NS_EXPORT GraphicsContext : public Object {
     static Ref<GraphicsContext> contextForPDFFile(const std::string& path, Size pageSize, std::string* error = nullptr);
     // PDF pages kept in memory; pdfData answers them once the context is finished.
     static Ref<GraphicsContext> contextForPDFData(Size pageSize);
-    // A surface owned by someone else (a display backend's window), referenced.
+    // A surface owned by someone else (a display backend's window), referenced;
+    // `size` is in points, `scale` device pixels per point.
     static Ref<GraphicsContext> contextWithCairoSurface(cairo_surface_t* surface, Size size, bool flipped,
-                                                        bool drawingToScreen);
+                                                        bool drawingToScreen, double scale = 1);
 
     ~GraphicsContext() override;
 
@@ -247,6 +248,7 @@ private:
     cairo_t* cr_ = nullptr;
     Size size_;
     bool flipped_ = false;
+    double deviceScale_ = 1;
     bool drawingToScreen_ = false;
     bool finished_ = false;
     int pagesShown_ = 0;

@@ -1,11 +1,14 @@
 #include "appkit/Menu.h"
 
 #include "appkit/ActionDispatch.h"
+#include "appkit/Event.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Dictionary.h"
+
+#include <cctype>
 
 namespace ns {
 
@@ -20,7 +23,7 @@ void Menu::describeClass(ClassBuilder<Menu>& b) {
     NS_METHODS(b, itemArray, numberOfItems, itemAtIndex, itemWithTitle, itemWithTag, indexOfItemWithTitle,
                indexOfItemWithTag, indexOfItemWithRepresentedObject, indexOfItemWithSubmenu, addItem, removeItem,
                removeItemAtIndex, removeAllItems, itemChanged, submenuAction, supermenu, update,
-               performActionForItemAtIndex)
+               performActionForItemAtIndex, performKeyEquivalent)
         .method("indexOfItem:", &Menu::indexOfItem)
         .method("insertItem:atIndex:", &Menu::insertItemAtIndex)
         .method("addItemWithTitle:action:keyEquivalent:", &Menu::addItemWithTitle)
@@ -160,6 +163,38 @@ void Menu::update() {
     std::vector<Ref<MenuItem>> items = items_;
     for (const Ref<MenuItem>& item : items)
         if (!item->isSeparatorItem()) item->setEnabled(validateItem(item.get()));
+}
+
+namespace {
+
+bool matchesKeyEquivalent(const MenuItem* item, const Event* event) {
+    const std::string& key = item->keyEquivalent();
+    if (key.empty() || item->isHidden() || item->hasSubmenu()) return false;
+    constexpr unsigned considered = ShiftKeyMask | ControlKeyMask | AlternateKeyMask | CommandKeyMask;
+    unsigned flags = event->modifierFlags() & considered;
+    unsigned wanted = item->keyEquivalentModifierMask() & considered;
+    std::string typed = event->charactersIgnoringModifiers();
+    bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+    if (letter) {
+        if (std::isupper(static_cast<unsigned char>(key[0]))) wanted |= ShiftKeyMask;
+        return typed.size() == 1 && std::tolower(static_cast<unsigned char>(typed[0])) ==
+                                        std::tolower(static_cast<unsigned char>(key[0])) && flags == wanted;
+    }
+    // Other characters carry their Shift in the character itself ("?" is Shift and "/").
+    return typed == key && (flags & ~ShiftKeyMask) == (wanted & ~ShiftKeyMask);
+}
+
+} // namespace
+
+bool Menu::performKeyEquivalent(Event* event) {
+    if (!event || event->type() != EventType::KeyDown) return false;
+    Ref<Menu> keep(this);
+    for (long index = 0; index < numberOfItems(); ++index) {
+        MenuItem* item = itemAtIndex(index);
+        if (Menu* submenu = item->submenu(); submenu && submenu->performKeyEquivalent(event)) return true;
+        if (matchesKeyEquivalent(item, event)) return performActionForItemAtIndex(index);
+    }
+    return false;
 }
 
 bool Menu::performActionForItemAtIndex(long index) {

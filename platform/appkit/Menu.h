@@ -13,6 +13,8 @@
 
 namespace ns {
 
+class Event;
+
 NS_EXPORT extern const char* const NSMenuDidAddItemNotification;
 NS_EXPORT extern const char* const NSMenuDidRemoveItemNotification;
 NS_EXPORT extern const char* const NSMenuDidChangeItemNotification;
@@ -74,6 +76,10 @@ class NS_EXPORT Menu : public Object {
     // Sends the item's action through the application (to its target or along
     // the responder chain); false when the item is disabled or nothing took it.
     bool performActionForItemAtIndex(long index);
+    // Performs the item, here or in a submenu, whose key equivalent the key
+    // event types with the item's modifiers (an upper-case letter needs
+    // Shift); false when none matches or the item is disabled.
+    bool performKeyEquivalent(Event* event);
 
     bool menuChangedMessagesEnabled() const { return changedMessagesEnabled_; }
     // Turning them back on after a change posts one change notification without an index.

@@ -1,10 +1,12 @@
 #include "appkit/View.h"
 
 #include "appkit/AffineTransform.h"
+#include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/PrintOperation.h"
 #include "appkit/Window.h"
+#include "appkit/display/DisplayBackend.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ProcessReset.h"
@@ -493,6 +495,9 @@ void View::displayIfNeeded() {
 void View::focusOn(GraphicsContext* context) {
     GraphicsContext::saveGraphicsState();
     GraphicsContext::setCurrentContext(context);
+    // The context's own state too: the view's transform and clip must end
+    // with its focus, or they would cut what its siblings draw next.
+    GraphicsContext::saveGraphicsState();
     Transform t = toBase();
     auto transform = make<AffineTransform>();
     transform->setTransformStruct({t.a, t.b, t.c, t.d, t.tx, t.ty});
@@ -507,8 +512,16 @@ void View::displayRectInContext(Rect rect, GraphicsContext* context) {
     if (!IsEmptyRect(area)) {
         focusOn(context);
         RectClip(area);
+        Window* w = window();
+        bool onWindow = w && context == w->graphicsContext();
+        if (onWindow && w->contentView() == this && DisplayBackend::current().paintsWindowBackground()) {
+            Ref<Color> background(w->backgroundColor());
+            (background ? background : Color::windowBackgroundColor())->setFill();
+            RectFillUsingOperation(area, CompositeCopy);
+        }
         drawRect(area);
         unlockFocus();
+        if (onWindow) w->noteDrawn(convertRectToView(area, nullptr));
     }
     needsDisplay_ = false;
     invalidRect_ = {};
@@ -537,6 +550,7 @@ void View::unlockFocus() {
     if (stack.empty()) return;
     stack.pop_back();
     GraphicsContext::restoreGraphicsState();
+    GraphicsContext::restoreGraphicsState();
 }
 
 View* View::focusView() { return focusStack().empty() ? nullptr : focusStack().back().view.get(); }
@@ -550,6 +564,7 @@ void View::displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* conte
     Ref<View> keep(this);
     GraphicsContext::saveGraphicsState();
     GraphicsContext::setCurrentContext(context);
+    GraphicsContext::saveGraphicsState();
     RectClip(rect);
     focusStack().push_back({Weak<View>(this)});
     drawRect(rect);
@@ -566,6 +581,7 @@ void View::displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* conte
         sub->displayRectIgnoringOpacityInContext(subRect, context);
         GraphicsContext::restoreGraphicsState();
     }
+    GraphicsContext::restoreGraphicsState();
     GraphicsContext::restoreGraphicsState();
 }
 

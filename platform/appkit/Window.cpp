@@ -4,6 +4,7 @@
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/display/DisplayBackend.h"
 #include "appkit/Screen.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Toolbar.h"
@@ -134,6 +135,7 @@ Window::~Window() {
         contentView_->setNextResponder(nullptr);
     }
     if (Application* app = Application::existing()) app->windowWillDie(this);
+    if (DisplayBackend* backend = DisplayBackend::existing()) backend->windowWillDie(this);
 }
 
 std::string Window::description() const {
@@ -192,6 +194,7 @@ void Window::frameDidChange(Rect old) {
         moveChildren(frame_.origin.x - old.origin.x, frame_.origin.y - old.origin.y);
         notify(NSWindowDidMoveNotification, "windowDidMove:");
     }
+    DisplayBackend::current().frameChanged(this);
     if (frame_.size != old.size) notify(NSWindowDidResizeNotification, "windowDidResize:");
     if (!frameAutosaveName_.empty()) saveFrameUsingName(frameAutosaveName_);
 }
@@ -695,11 +698,8 @@ Color* Window::backgroundColor() const { return backgroundColor_.get(); }
 void Window::setBackgroundColor(Color* color) { backgroundColor_ = Ref<Color>(color); }
 
 GraphicsContext* Window::graphicsContext() {
-    if (!context_) {
-        int width = std::max(1, static_cast<int>(std::ceil(frame_.size.width)));
-        int height = std::max(1, static_cast<int>(std::ceil(frame_.size.height)));
-        context_ = GraphicsContext::contextWithPixelSize(width, height);
-    }
+    DisplayBackend& backend = DisplayBackend::current();
+    if (!context_ || backend.contextIsStale(this)) context_ = backend.makeContext(this);
     return context_.get();
 }
 
@@ -708,12 +708,35 @@ void Window::setGraphicsContext(GraphicsContext* context) { context_ = Ref<Graph
 void Window::display() {
     if (contentView_) contentView_->display();
     viewsNeedDisplay_ = false;
+    flushDrawing();
 }
 
 void Window::displayIfNeeded() {
     if (!viewsNeedDisplay_) return;
     viewsNeedDisplay_ = false;
     if (contentView_) contentView_->displayIfNeeded();
+    flushDrawing();
+}
+
+void Window::noteDrawn(Rect rect) {
+    if (IsEmptyRect(rect)) return;
+    for (const Rect& r : drawn_)
+        if (ContainsRect(r, rect)) return;
+    std::erase_if(drawn_, [&](const Rect& r) { return ContainsRect(rect, r); });
+    drawn_.push_back(rect);
+    // Many small pieces cost more to send one by one than their bounding box.
+    if (drawn_.size() > 16) {
+        Rect all = drawn_.front();
+        for (const Rect& r : drawn_) all = UnionRect(all, r);
+        drawn_.assign(1, all);
+    }
+}
+
+void Window::flushDrawing() {
+    if (drawn_.empty()) return;
+    std::vector<Rect> drawn = std::move(drawn_);
+    drawn_.clear();
+    DisplayBackend::current().flush(this, drawn);
 }
 
 void Window::update() {

@@ -218,6 +218,9 @@ class NS_EXPORT Window : public Responder {
     void setViewsNeedDisplay(bool flag) { viewsNeedDisplay_ = flag; }
     void display();
     void displayIfNeeded();
+    // Views tell what they drew (base coordinates); display and displayIfNeeded
+    // then hand those rectangles to the display backend to show.
+    void noteDrawn(Rect rect);
     // Tells the delegate (windowDidUpdate:) after each event the application handles.
     virtual void update();
 
@@ -252,6 +255,7 @@ private:
     void setSheetParent(Window* parent) { sheetParent_ = parent; }
     void setVisible(bool flag) { visible_ = flag; }
     void moveChildren(float dx, float dy);
+    void flushDrawing();
     View* keyViewLoopAfter(View* view, bool forward) const;
 
     Rect frame_{};
@@ -270,6 +274,7 @@ private:
     Ref<View> fieldEditor_;
     Ref<UndoManager> undoManager_;
     Ref<GraphicsContext> context_;
+    std::vector<Rect> drawn_;
     Ref<Color> backgroundColor_;
     std::vector<Weak<Window>> childWindows_;
     Weak<Window> parentWindow_;

@@ -69,6 +69,9 @@ void useBuildTreeDefaults(const char* program) {
 
 int main(int argc, char** argv) {
     useBuildTreeDefaults(argv[0]);
+    // Tests never open windows on the screen of whoever runs them; those of a
+    // real display install its backend themselves.
+    setenv("QUIVERA_HEADLESS", "1", 1);
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
     return RUN_ALL_TESTS();

@@ -213,3 +213,43 @@ TEST(Menu, ItemsWithoutTargetAreValidatedAlongTheResponderChain) {
     EXPECT_EQ(delegate->copies, 1);
     ns::Application::sharedApplication()->setDelegate(nullptr);
 }
+
+TEST(Menu, KeyEquivalentsPerformTheMatchingItemInAnySubmenu) {
+    auto target = ns::make<MenuTestsValidator>();
+    auto bar = ns::Menu::menuWithTitle("Main");
+    auto edit = ns::Menu::menuWithTitle("Edit");
+    bar->setSubmenuForItem(edit.get(), bar->addItemWithTitle("Edit", {}, ""));
+    struct Item {
+        const char* key;
+        unsigned mask;
+        long tag;
+    };
+    for (const Item& i : {Item{"c", ns::CommandKeyMask, 1}, Item{"S", ns::CommandKeyMask, 2},
+                          Item{"?", ns::CommandKeyMask, 3}, Item{"d", ns::CommandKeyMask, 0}}) {
+        ns::MenuItem* item = edit->addItemWithTitle(i.key, "copy:", i.key);
+        item->setKeyEquivalentModifierMask(i.mask);
+        item->setTarget(target.get());
+        item->setTag(i.tag);
+    }
+    struct Case {
+        const char* typed;
+        unsigned flags;
+        bool performed;
+    };
+    const unsigned cmd = ns::CommandKeyMask, shift = ns::ShiftKeyMask;
+    for (const Case& c : {Case{"c", cmd, true}, Case{"c", 0, false}, Case{"C", cmd | shift, false},
+                          Case{"c", cmd | ns::AlternateKeyMask, false}, Case{"S", cmd | shift, true},
+                          Case{"s", cmd, false}, Case{"?", cmd | shift, true}, Case{"d", cmd, false}}) {
+        int before = target->copies;
+        auto event = ns::Event::keyEvent(ns::EventType::KeyDown, c.typed, c.typed, c.flags, nullptr);
+        EXPECT_EQ(bar->performKeyEquivalent(event.get()), c.performed) << c.typed << " " << c.flags;
+        EXPECT_EQ(target->copies - before, c.performed ? 1 : 0) << c.typed << " " << c.flags;
+    }
+
+    // The application offers Command keys to its main menu first.
+    ns::Application* app = ns::Application::sharedApplication();
+    app->setMainMenu(bar.get());
+    int before = target->copies;
+    app->sendEvent(ns::Event::keyEvent(ns::EventType::KeyDown, "c", "c", cmd, nullptr).get());
+    EXPECT_EQ(target->copies, before + 1);
+}

@@ -1,6 +1,8 @@
 // Views and windows: coordinates, hit testing, the tree, drawing, autoresizing,
 // frames and their saved form, key and main windows, closing.
 #include "appkit/Application.h"
+#include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Panel.h"
 #include "appkit/Screen.h"
@@ -144,6 +146,46 @@ TEST(ViewTest, DisplayDrawsDirtyAreasThroughTheWindowContext) {
     bool filled = false;
     for (const auto& op : context->operationLog()) filled |= op.name == "fillRect";
     EXPECT_TRUE(filled);
+}
+
+// Paints its bounds in one colour.
+class PaintView : public ns::View {
+    NS_OBJECT(PaintView, ns::View)
+    static void describeClass(ns::ClassBuilder<PaintView>&) {}
+    PaintView(ns::Rect frame, double red, double green) : ns::View(frame), red_(red), green_(green) {}
+
+public:
+    void drawRect(ns::Rect) override {
+        ns::Color::colorWithCalibratedRed(red_, green_, 0, 1)->setFill();
+        ns::RectFillUsingOperation(bounds(), ns::CompositeSourceOver);
+    }
+
+private:
+    double red_, green_;
+};
+NS_DEFINE_CLASS(PaintView)
+
+TEST(ViewTest, AViewsClipEndsWithItsDrawingSoItsSiblingsShow) {
+    AppHarness harness;
+    auto window = harness.showWindow(ns::MakeRect(0, 0, 100, 100));
+    auto context = ns::GraphicsContext::contextWithPixelSize(100, 122);
+    window->setGraphicsContext(context.get());
+    window->contentView()->addSubview(ns::make<PaintView>(ns::MakeRect(0, 0, 10, 10), 1, 0).get());
+    window->contentView()->addSubview(ns::make<PaintView>(ns::MakeRect(50, 50, 10, 10), 0, 1).get());
+    auto greenAt = [](ns::GraphicsContext* c, int x, int yFromTop) {
+        ns::Ref<ns::BitmapImageRep> rep = c->bitmapImageRep();
+        return rep->bitmapData()[yFromTop * rep->bytesPerRow() + x * 4 + 1];
+    };
+    window->display();
+    EXPECT_EQ(greenAt(context.get(), 55, 122 - 55), 255) << "the second view drew outside the first one's clip";
+    window->display();
+    EXPECT_EQ(greenAt(context.get(), 55, 122 - 55), 255);
+
+    // Printing draws the tree the same way: a small page first must not cut the next one.
+    auto page = ns::GraphicsContext::contextWithPixelSize(100, 100);
+    window->contentView()->displayRectIgnoringOpacityInContext(ns::MakeRect(0, 0, 10, 10), page.get());
+    window->contentView()->displayRectIgnoringOpacityInContext(ns::MakeRect(0, 0, 100, 100), page.get());
+    EXPECT_EQ(greenAt(page.get(), 55, 100 - 55), 255);
 }
 
 TEST(ViewTest, AutoresizingSharesTheChangeAndFrameChangesAreNotified) {

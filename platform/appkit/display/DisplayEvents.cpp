@@ -1,0 +1,122 @@
+#include "appkit/display/DisplayEvents.h"
+
+#include "appkit/Application.h"
+#include "appkit/DragSession.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
+#include "appkit/Window.h"
+#include "foundation/runtime/ProcessReset.h"
+#include "foundation/values/Array.h"
+#include "foundation/text/String.h"
+
+#include <map>
+
+namespace ns {
+
+namespace {
+
+// Dropped file lists wait here, by number, until their event is applied.
+struct Drops {
+    std::map<long, std::vector<std::string>> waiting;
+    long last = 0;
+    const OutsideDrop* current = nullptr;
+};
+
+Drops& drops() {
+    static Drops* d = [] {
+        addProcessReset([] { drops() = Drops{}; });
+        return new Drops;
+    }();
+    return *d;
+}
+
+void runFileDrop(Window* window, Point point, const std::vector<std::string>& paths, Event* event) {
+    Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
+    auto list = make<MutableArray>();
+    for (const std::string& path : paths) list->addObject(String::with(path).get());
+    pasteboard->declareTypes({NSFilenamesPboardType}, nullptr);
+    pasteboard->setPropertyList(list.get(), NSFilenamesPboardType);
+    OutsideDrop drop{window, point};
+    drops().current = &drop;
+    try {
+        DragSession::run(nullptr, window, point, event, pasteboard, nullptr, false);
+    } catch (...) {
+        drops().current = nullptr;
+        throw;
+    }
+    drops().current = nullptr;
+}
+
+} // namespace
+
+const OutsideDrop* CurrentOutsideDrop() { return drops().current; }
+
+Ref<Event> MakeFileDropEvent(Window* window, Point point, std::vector<std::string> paths) {
+    long number = ++drops().last;
+    drops().waiting[number] = std::move(paths);
+    return Event::otherEvent(EventType::AppKitDefined, point, 0, window,
+                             static_cast<short>(DisplayEventSubtype::FilesDropped), number, 0);
+}
+
+Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value) {
+    return Event::otherEvent(EventType::AppKitDefined, value, 0, window, static_cast<short>(subtype), 0, 0);
+}
+
+void ApplyDisplayEvent(Event* event) {
+    if (!event || event->type() != EventType::AppKitDefined) return;
+    Application* app = Application::sharedApplication();
+    Ref<Window> window(event->window());
+    Point value = event->locationInWindow();
+    switch (static_cast<DisplayEventSubtype>(event->subtype())) {
+    case DisplayEventSubtype::ApplicationActivated:
+        if (!app->isActive()) app->activateIgnoringOtherApps(false);
+        return;
+    case DisplayEventSubtype::ApplicationDeactivated:
+        if (app->isActive()) app->deactivate();
+        return;
+    default:
+        break;
+    }
+    if (!window) return;
+    switch (static_cast<DisplayEventSubtype>(event->subtype())) {
+    case DisplayEventSubtype::WindowExposed:
+        if (View* content = window->contentView()) content->setNeedsDisplay(true);
+        break;
+    case DisplayEventSubtype::WindowMoved:
+        window->setFrameOrigin(value);
+        break;
+    case DisplayEventSubtype::WindowResized: {
+        // The window manager keeps the top left where it was.
+        Rect frame = window->frame();
+        Rect content = window->contentRectForFrameRect(frame);
+        float top = content.origin.y + content.size.height;
+        Rect resized = window->frameRectForContentRect(MakeRect(content.origin.x, top - value.y, value.x, value.y));
+        window->setFrame(resized, true);
+        break;
+    }
+    case DisplayEventSubtype::WindowCloseRequested:
+        if (window->styleMask() & ClosableWindowMask) window->performClose(nullptr);
+        break;
+    case DisplayEventSubtype::WindowFocused:
+        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
+        break;
+    case DisplayEventSubtype::WindowMinimized:
+        window->miniaturize(nullptr);
+        break;
+    case DisplayEventSubtype::WindowRestored:
+        window->deminiaturize(nullptr);
+        break;
+    case DisplayEventSubtype::FilesDropped: {
+        auto found = drops().waiting.find(event->data1());
+        if (found == drops().waiting.end()) break;
+        std::vector<std::string> paths = std::move(found->second);
+        drops().waiting.erase(found);
+        runFileDrop(window.get(), value, paths, event);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace ns

@@ -1,0 +1,359 @@
+#include "appkit/display/SDLDisplay.h"
+
+#include "appkit/Application.h"
+#include "appkit/Cursor.h"
+#include "appkit/DragSession.h"
+#include "appkit/EventQueue.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Menu.h"
+#include "appkit/PopUpButtonCell.h"
+#include "appkit/Screen.h"
+#include "appkit/Window.h"
+#include "appkit/display/DisplayEvents.h"
+#include "appkit/display/KeyMapping.h"
+#include "appkit/display/MenuBar.h"
+#include "appkit/display/MenuWindow.h"
+#include "appkit/display/SDLClipboard.h"
+#include "appkit/display/SDLCursors.h"
+#include "appkit/display/SDLWindowHost.h"
+#include "foundation/time/Clock.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <poll.h>
+
+namespace ns {
+
+namespace {
+
+// Device pixels per point: what the desktop asks of programs (X11 has no
+// per-window scale), 1 unless QUIVERA_SCALE_FACTOR or GDK_SCALE says more.
+float desktopScale() {
+    for (const char* name : {"QUIVERA_SCALE_FACTOR", "GDK_SCALE"}) {
+        if (const char* value = std::getenv(name)) {
+            float scale = std::strtof(value, nullptr);
+            if (scale >= 1 && scale <= 4) return scale;
+        }
+    }
+    return 1;
+}
+
+Rect rectFromSDL(const SDL_Rect& r) { return MakeRect(r.x, r.y, r.w, r.h); }
+
+} // namespace
+
+SDLDisplay::SDLDisplay()
+    : translator_([this](std::uint32_t id) { return hostWithID(id); }, coordinates_) {}
+
+std::unique_ptr<SDLDisplay> SDLDisplay::open(std::string* error) {
+    std::unique_ptr<SDLDisplay> display(new SDLDisplay);
+    if (!display->start(error)) return nullptr;
+    return display;
+}
+
+bool SDLDisplay::start(std::string* error) {
+    // The program handles its own signals, draws through cairo into the
+    // window's own pixels (no renderer), and decides itself what closing its
+    // last window means.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    coordinates_.scale = desktopScale();
+    readScreens();
+    probe_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (probe_ && SDL_GetWindowWMInfo(probe_, &info) && info.subsystem == SDL_SYSWM_X11) {
+        x11Display_ = info.info.x11.display;
+        descriptor_ = ConnectionNumber(info.info.x11.display);
+    }
+    cursors_ = std::make_unique<SDLCursors>(coordinates_.scale);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+SDLDisplay::~SDLDisplay() {
+    // Windows outlive the display in tests that change displays: their drawing must not reach freed pixels.
+    for (auto& [window, host] : hosts_)
+        if (host->window()) host->window()->setGraphicsContext(nullptr);
+    if (menuBar_) menuBar_->setGraphicsContext(nullptr);
+    hosts_.clear();
+    menuBar_ = nullptr;
+    PopUpButtonCell::setMenuTracker(nullptr);
+    if (Application* app = Application::existing(); app && app->eventQueue().source() == this)
+        app->setEventSource(nullptr);
+    Cursor::setDisplay({});
+    PasteboardServer::install(std::make_shared<LocalPasteboardServer>());
+    DragSession::setDriver(nullptr);
+    SetBeepSound(nullptr);
+    cursors_.reset();
+    if (probe_) SDL_DestroyWindow(probe_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SDLDisplay::readScreens() {
+    int count = SDL_GetNumVideoDisplays();
+    SDL_Rect primary;
+    if (count < 1 || SDL_GetDisplayBounds(0, &primary) != 0) return;
+    coordinates_.primaryScreen = rectFromSDL(primary);
+    std::vector<Screen::Geometry> screens;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds, usable;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+        screens.push_back({coordinates_.fromDisplay(rectFromSDL(bounds)), coordinates_.fromDisplay(rectFromSDL(usable))});
+    }
+    // The menu bar strip is ours, so the display does not leave it out of the first screen.
+    if (menuBar_ && !screens.empty()) {
+        Rect& visible = screens[0].visibleFrame;
+        float barBottom = screens[0].frame.origin.y + screens[0].frame.size.height - MenuBarView::height;
+        visible.size.height = std::max(0.0f, std::min(visible.origin.y + visible.size.height, barBottom) - visible.origin.y);
+    }
+    if (!screens.empty()) Screen::setScreens(screens);
+}
+
+void SDLDisplay::attach(Application& application) {
+    application.setEventSource(this);
+    readScreens();
+    Cursor::setDisplay({[this](Cursor* cursor) { cursors_->show(cursor); },
+                        [this](bool hidden) { cursors_->setHidden(hidden); }});
+    PasteboardServer::install(std::make_shared<SDLClipboard>());
+    DragSession::setDriver([this](DragSession* session) { driveDrag(session); });
+    // Pop-up buttons show their menu just below themselves.
+    PopUpButtonCell::setMenuTracker([](PopUpButtonCell* cell, Menu* menu) -> long {
+        auto* view = dynamicCast<View>(cell->controlView());
+        if (!view || !view->window()) return -1;
+        Rect bounds = view->bounds();
+        Point corner = MakePoint(bounds.origin.x, view->isFlipped() ? bounds.origin.y + bounds.size.height : bounds.origin.y);
+        return TrackMenu(menu, view->window()->convertBaseToScreen(view->convertPointToView(corner, nullptr)));
+    });
+    if (x11Display_) {
+        SetBeepSound([display = static_cast<Display*>(x11Display_)] {
+            XBell(display, 0);
+            XFlush(display);
+        });
+    }
+}
+
+SDLWindowHost* SDLDisplay::host(Window* window, bool create) {
+    auto found = hosts_.find(window);
+    if (found != hosts_.end()) return found->second.get();
+    if (!create) return nullptr;
+    auto made = std::make_unique<SDLWindowHost>(window, coordinates_);
+    if (!made->valid()) return nullptr;
+    return hosts_.emplace(window, std::move(made)).first->second.get();
+}
+
+SDLWindowHost* SDLDisplay::hostFor(Window* window) const {
+    auto found = hosts_.find(window);
+    return found == hosts_.end() ? nullptr : found->second.get();
+}
+
+SDLWindowHost* SDLDisplay::hostWithID(std::uint32_t windowID) const {
+    for (auto& [window, host] : hosts_)
+        if (host->windowID() == windowID) return host.get();
+    return nullptr;
+}
+
+Ref<GraphicsContext> SDLDisplay::makeContext(Window* window) {
+    SDLWindowHost* h = host(window, true);
+    Ref<GraphicsContext> context = h ? h->makeContext() : nullptr;
+    if (context) return context;
+    // A display whose pixels cairo cannot share: the window draws, unseen, into memory.
+    Rect frame = window->frame();
+    return GraphicsContext::contextWithPixelSize(std::max(1, static_cast<int>(std::ceil(frame.size.width))),
+                                                 std::max(1, static_cast<int>(std::ceil(frame.size.height))));
+}
+
+bool SDLDisplay::contextIsStale(Window* window) const {
+    SDLWindowHost* h = hostFor(window);
+    return h && h->contextIsStale();
+}
+
+void SDLDisplay::flush(Window* window, const std::vector<Rect>& damage) {
+    // A main menu set or replaced since the bar was last drawn.
+    if (window != menuBar_.get() && Application::sharedApplication()->mainMenu()) syncMenuBar();
+    if (SDLWindowHost* h = hostFor(window)) {
+        h->syncAttributes();
+        h->push(damage);
+    }
+}
+
+void SDLDisplay::syncMenuBar() {
+    auto* menu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
+    if (!menu || syncingMenuBar_) return;
+    syncingMenuBar_ = true;
+    if (!menuBar_) {
+        std::vector<Ref<Screen>> screens = Screen::screens();
+        Rect screen = screens.empty() ? MakeRect(0, 0, 1440, 900) : screens[0]->frame();
+        menuBar_ = Window::withContentRect(MakeRect(screen.origin.x, screen.origin.y + screen.size.height -
+                                                                          MenuBarView::height,
+                                                    screen.size.width, MenuBarView::height),
+                                           BorderlessWindowMask);
+        menuBar_->setReleasedWhenClosed(false);
+        menuBar_->setLevel(MainMenuWindowLevel);
+        auto bar = make<MenuBarView>(MakeRect(0, 0, screen.size.width, MenuBarView::height));
+        menuBar_->setContentView(bar.get());
+        menuBar_->orderFront(nullptr);
+        readScreens();
+    }
+    auto* bar = dynamicCast<MenuBarView>(menuBar_->contentView());
+    if (bar && bar->menu() != menu) bar->setMenu(menu);
+    menuBar_->displayIfNeeded();
+    syncingMenuBar_ = false;
+}
+
+void SDLDisplay::orderChanged(Window* window) {
+    if (window != menuBar_.get() && window->isVisible()) syncMenuBar();
+    SDLWindowHost* h = host(window, window->isVisible() || window->isMiniaturized());
+    if (!h) return;
+    h->syncAttributes();
+    h->syncVisibility();
+    if (window->isVisible()) restackFrom(window);
+}
+
+void SDLDisplay::restackFrom(Window* window) {
+    // The display only raises: raise the window, then those in front of it, back to front.
+    std::vector<Ref<Window>> ordered = Application::sharedApplication()->orderedWindows();
+    auto at = std::find_if(ordered.begin(), ordered.end(), [&](const Ref<Window>& w) { return w.get() == window; });
+    if (at == ordered.end()) return;
+    for (auto it = std::make_reverse_iterator(at + 1); it != ordered.rend(); ++it)
+        if (SDLWindowHost* h = hostFor(it->get())) h->raise();
+}
+
+void SDLDisplay::frameChanged(Window* window) {
+    if (SDLWindowHost* h = hostFor(window)) h->syncFrame();
+}
+
+void SDLDisplay::keyChanged(Window* window) {
+    if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->focus();
+}
+
+void SDLDisplay::windowWillDie(Window* window) { hosts_.erase(window); }
+
+void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
+    switch (event.type) {
+    case SDL_DISPLAYEVENT: readScreens(); break;
+    case SDL_DROPBEGIN:
+        dropping_ = true;
+        dropWindow_ = event.drop.windowID;
+        droppedFiles_.clear();
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            droppedFiles_.emplace_back(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        if (!dropping_) runFileDrop();
+        break;
+    case SDL_DROPTEXT:
+        if (event.drop.file) SDL_free(event.drop.file);
+        break;
+    case SDL_DROPCOMPLETE:
+        dropping_ = false;
+        dropWindow_ = event.drop.windowID ? event.drop.windowID : dropWindow_;
+        runFileDrop();
+        break;
+    default: translator_.translate(event, queue); break;
+    }
+}
+
+void SDLDisplay::runFileDrop() {
+    std::vector<std::string> files = std::move(droppedFiles_);
+    droppedFiles_.clear();
+    SDLWindowHost* h = hostWithID(dropWindow_);
+    if (!h) {
+        SDL_Window* focus = SDL_GetMouseFocus();
+        h = focus ? hostWithID(SDL_GetWindowID(focus)) : nullptr;
+    }
+    if (files.empty() || !h || !h->window()) return;
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);
+    Point point = coordinates_.windowPointFromDisplay(MakePoint(gx - wx, gy - wy), h->contentHeight());
+    if (Application* app = Application::existing())
+        app->eventQueue().post(MakeFileDropEvent(h->window(), point, std::move(files)).get());
+}
+
+bool SDLDisplay::drain(EventQueue& queue) {
+    std::size_t before = queue.count();
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, queue);
+    translator_.finishBatch(queue);
+    return queue.count() != before;
+}
+
+void SDLDisplay::waitForEvents(EventQueue& queue, TimeInterval deadline) {
+    if (drain(queue)) return;
+    TimeInterval left = deadline - Clock::current().now();
+    if (left <= 0) return;
+    int timeout = deadline == std::numeric_limits<TimeInterval>::infinity()
+                      ? -1
+                      : static_cast<int>(std::min<TimeInterval>(std::ceil(left * 1000), INT_MAX));
+    if (descriptor_ >= 0) {
+        auto* display = static_cast<Display*>(x11Display_);
+        // What the connection already read sits in its queue, where poll cannot see it.
+        if (XPending(display) == 0) {
+            pollfd fd{descriptor_, POLLIN, 0};
+            poll(&fd, 1, timeout);
+        }
+    } else {
+        SDL_WaitEventTimeout(nullptr, timeout < 0 ? INT_MAX : timeout);
+    }
+    drain(queue);
+}
+
+void SDLDisplay::driveDrag(DragSession* session) {
+    if (const OutsideDrop* drop = CurrentOutsideDrop()) {
+        session->moveTo(drop->window, drop->point, ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState())));
+        session->drop();
+        return;
+    }
+    // A drag from our own windows follows the real pointer until the button goes up; Escape cancels it.
+    Application* app = Application::sharedApplication();
+    while (!session->hasEnded()) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, 50)) {
+            session->rest(0.05);
+            continue;
+        }
+        unsigned flags = ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState()));
+        SDLWindowHost* h = nullptr;
+        if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) {
+            int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+            int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+            std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
+            h = hostWithID(id);
+            if (h && h->window()) {
+                int wx, wy;
+                SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);
+                Point global = coordinates_.fromDisplay(MakeRect(wx + x, wy + y, 0, 0)).origin;
+                session->moveToScreenPoint(global, flags);
+            }
+            if (event.type == SDL_MOUSEBUTTONUP) session->drop();
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+            session->cancel();
+            continue;
+        }
+        handle(event, app->eventQueue());
+    }
+}
+
+} // namespace ns

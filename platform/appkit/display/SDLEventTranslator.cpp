@@ -1,0 +1,184 @@
+#include "appkit/display/SDLEventTranslator.h"
+
+#include "appkit/EventQueue.h"
+#include "appkit/Window.h"
+#include "appkit/display/DisplayEvents.h"
+#include "appkit/display/KeyMapping.h"
+#include "appkit/display/SDLWindowHost.h"
+
+#include <SDL2/SDL.h>
+
+namespace ns {
+
+namespace {
+
+EventType pressType(Uint8 button, bool down) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return down ? EventType::LeftMouseDown : EventType::LeftMouseUp;
+    case SDL_BUTTON_RIGHT: return down ? EventType::RightMouseDown : EventType::RightMouseUp;
+    default: return down ? EventType::OtherMouseDown : EventType::OtherMouseUp;
+    }
+}
+
+EventType motionType(Uint32 buttons) {
+    if (buttons & SDL_BUTTON_LMASK) return EventType::LeftMouseDragged;
+    if (buttons & SDL_BUTTON_RMASK) return EventType::RightMouseDragged;
+    if (buttons) return EventType::OtherMouseDragged;
+    return EventType::MouseMoved;
+}
+
+unsigned currentFlags() { return ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState())); }
+
+} // namespace
+
+Point SDLEventTranslator::windowPoint(SDLWindowHost* host, int x, int y) const {
+    return coordinates_.windowPointFromDisplay(MakePoint(x, y), host->contentHeight());
+}
+
+void SDLEventTranslator::translate(const SDL_Event& event, EventQueue& queue) {
+    // Text belongs to the key just pressed; anything else in between ends the wait.
+    if (pending_ && event.type != SDL_TEXTINPUT && event.type != SDL_TEXTEDITING) postPending(queue, {});
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: mouseButton(event, queue); break;
+    case SDL_MOUSEMOTION: mouseMotion(event, queue); break;
+    case SDL_MOUSEWHEEL: {
+        SDLWindowHost* host = lookup_(event.wheel.windowID);
+        if (!host || !host->window()) break;
+        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        queue.post(Event::scrollWheelEvent(windowPoint(host, event.wheel.mouseX, event.wheel.mouseY),
+                                           flip * event.wheel.preciseX, flip * event.wheel.preciseY, currentFlags(),
+                                           host->window()).get());
+        break;
+    }
+    case SDL_KEYDOWN: case SDL_KEYUP: key(event, queue); break;
+    case SDL_TEXTINPUT: text(event, queue); break;
+    case SDL_WINDOWEVENT: windowEvent(event, queue); break;
+    default: break;
+    }
+}
+
+void SDLEventTranslator::finishBatch(EventQueue& queue) {
+    if (pending_) postPending(queue, {});
+    // Focus moving between our own windows is no deactivation: only the state after the batch counts.
+    bool active = SDL_GetKeyboardFocus() != nullptr;
+    if (active == active_) return;
+    active_ = active;
+    queue.post(MakeDisplayEvent(active ? DisplayEventSubtype::ApplicationActivated
+                                       : DisplayEventSubtype::ApplicationDeactivated,
+                                nullptr).get());
+}
+
+void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) {
+    SDLWindowHost* host = lookup_(event.button.windowID);
+    if (!host || !host->window()) return;
+    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, event.button.x, event.button.y),
+                                 currentFlags(), host->window(), std::max<int>(1, event.button.clicks)).get());
+}
+
+void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
+    SDLWindowHost* host = lookup_(event.motion.windowID);
+    if (!host || !host->window()) return;
+    queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, event.motion.x, event.motion.y),
+                                 currentFlags(), host->window(), 0).get());
+}
+
+void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {
+    const SDL_KeyboardEvent& k = event.key;
+    SDLWindowHost* host = lookup_(k.windowID);
+    Window* window = host ? host->window() : nullptr;
+    unsigned flags = ModifierFlagsForKeyState(k.keysym.mod);
+    SDL_Keycode sym = k.keysym.sym;
+    if (unsigned flag = ModifierFlagForKey(sym)) {
+        // The state the key leaves behind (the event's own state is from before it).
+        unsigned now = k.type == SDL_KEYDOWN ? (flags | flag) : (flags & ~flag);
+        if (flag == AlphaShiftKeyMask) now = currentFlags();
+        if (now != flags_) {
+            flags_ = now;
+            queue.post(Event::keyEvent(EventType::FlagsChanged, {}, {}, now, window,
+                                       static_cast<unsigned short>(k.keysym.scancode)).get());
+        }
+        return;
+    }
+    flags_ = flags;
+    bool shift = flags & ShiftKeyMask;
+    char32_t special = SpecialCharacterForKey(sym, shift);
+    if (special >= F1FunctionKey || (special >= UpArrowFunctionKey && special <= RightArrowFunctionKey))
+        flags |= FunctionKeyMask;
+    if (IsKeypadKey(sym)) flags |= NumericPadKeyMask;
+    // The key's own character with Shift applied to letters; the text input that
+    // follows gives the layout's real shifted, composed or non-ASCII character.
+    std::string own = CharactersIgnoringModifiersForKey(sym, shift);
+    if (!special && shift && own.size() == 1 && own[0] >= 'a' && own[0] <= 'z')
+        own[0] = static_cast<char>(own[0] - 'a' + 'A');
+    auto code = static_cast<unsigned short>(k.keysym.scancode);
+    if (k.type == SDL_KEYDOWN && !special && !own.empty()) {
+        pending_ = PendingKey{k.windowID, flags, own, code, k.repeat != 0};
+        return;
+    }
+    queue.post(Event::keyEvent(k.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp,
+                               special ? CharactersForKey(special) : own, own, flags, window, code, k.repeat != 0).get());
+}
+
+void SDLEventTranslator::text(const SDL_Event& event, EventQueue& queue) {
+    std::string characters = event.text.text;
+    if (pending_) {
+        postPending(queue, characters);
+        return;
+    }
+    // Text with no key of its own: a composed character or an input method's result.
+    SDLWindowHost* host = lookup_(event.text.windowID);
+    queue.post(Event::keyEvent(EventType::KeyDown, characters, characters, currentFlags(),
+                               host ? host->window() : nullptr).get());
+}
+
+void SDLEventTranslator::postPending(EventQueue& queue, const std::string& text) {
+    PendingKey key = *pending_;
+    pending_.reset();
+    SDLWindowHost* host = lookup_(key.windowID);
+    // Without text (Command and Control chords, dead keys) the key stands for its own character.
+    std::string characters = text.empty() ? key.ownCharacters : text;
+    // Only Shift counts in the characters ignoring modifiers. The display's text
+    // already leaves out Command and Control (they type no printable text), not Option.
+    std::string ignoring = !(key.flags & AlternateKeyMask) && !text.empty() ? text : key.ownCharacters;
+    queue.post(Event::keyEvent(EventType::KeyDown, characters, ignoring, key.flags, host ? host->window() : nullptr,
+                               key.keyCode, key.repeat).get());
+}
+
+void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) {
+    const SDL_WindowEvent& w = event.window;
+    SDLWindowHost* host = lookup_(w.windowID);
+    Window* window = host ? host->window() : nullptr;
+    if (!window) return;
+    auto post = [&](DisplayEventSubtype subtype, Point value = {}) {
+        queue.post(MakeDisplayEvent(subtype, window, value).get());
+    };
+    switch (w.event) {
+    case SDL_WINDOWEVENT_EXPOSED: post(DisplayEventSubtype::WindowExposed); break;
+    case SDL_WINDOWEVENT_MOVED: {
+        int width, height;
+        SDL_GetWindowSize(host->sdlWindow(), &width, &height);
+        // The display places the content; the frame adds the title bar above it.
+        Rect content = coordinates_.fromDisplay(MakeRect(w.data1, w.data2, width, height));
+        post(DisplayEventSubtype::WindowMoved, window->frameRectForContentRect(content).origin);
+        break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        post(DisplayEventSubtype::WindowResized,
+             MakePoint(w.data1 / coordinates_.scale, w.data2 / coordinates_.scale));
+        break;
+    case SDL_WINDOWEVENT_CLOSE: post(DisplayEventSubtype::WindowCloseRequested); break;
+    case SDL_WINDOWEVENT_MINIMIZED: post(DisplayEventSubtype::WindowMinimized); break;
+    case SDL_WINDOWEVENT_RESTORED: post(DisplayEventSubtype::WindowRestored); break;
+    case SDL_WINDOWEVENT_ENTER:
+        queue.post(Event::mouseEvent(EventType::MouseEntered, {}, currentFlags(), window, 0).get());
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        queue.post(Event::mouseEvent(EventType::MouseExited, {}, currentFlags(), window, 0).get());
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: post(DisplayEventSubtype::WindowFocused); break;
+    default: break;
+    }
+}
+
+} // namespace ns

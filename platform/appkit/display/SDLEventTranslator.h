@@ -1,0 +1,58 @@
+#pragma once
+// Turns the display library's events into the layer's: mouse presses with
+// their click counts, drags, moves, entering and leaving windows, the scroll
+// wheel, keys with their characters (text input's characters joined to the
+// key that typed them, composed and non-ASCII text as its own key event),
+// modifier changes, and what happens to windows and the application (as
+// display events). Each is stamped with the run loop's clock and posted to
+// the application's queue.
+#include "appkit/display/ScreenCoordinates.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+union SDL_Event;
+
+namespace ns {
+
+class EventQueue;
+class SDLWindowHost;
+class Window;
+
+class NS_EXPORT SDLEventTranslator {
+public:
+    using HostLookup = std::function<SDLWindowHost*(std::uint32_t windowID)>;
+    SDLEventTranslator(HostLookup lookup, const ScreenCoordinates& coordinates)
+        : lookup_(std::move(lookup)), coordinates_(coordinates) {}
+
+    void translate(const SDL_Event& event, EventQueue& queue);
+    // Ends a batch: a key still waiting for its text is posted without it, and
+    // the application hears whether it now has the keyboard focus.
+    void finishBatch(EventQueue& queue);
+
+private:
+    struct PendingKey {
+        std::uint32_t windowID;
+        unsigned flags;
+        std::string ownCharacters;
+        unsigned short keyCode;
+        bool repeat;
+    };
+    void mouseButton(const SDL_Event& event, EventQueue& queue);
+    void mouseMotion(const SDL_Event& event, EventQueue& queue);
+    void key(const SDL_Event& event, EventQueue& queue);
+    void text(const SDL_Event& event, EventQueue& queue);
+    void windowEvent(const SDL_Event& event, EventQueue& queue);
+    void postPending(EventQueue& queue, const std::string& characters);
+    Point windowPoint(SDLWindowHost* host, int x, int y) const;
+
+    HostLookup lookup_;
+    const ScreenCoordinates& coordinates_;
+    std::optional<PendingKey> pending_;
+    unsigned flags_ = 0;
+    bool active_ = false;
+};
+
+} // namespace ns

@@ -1,0 +1,187 @@
+#include "appkit/display/SDLWindowHost.h"
+
+#include "appkit/GraphicsContext.h"
+#include "appkit/Window.h"
+
+#include <SDL2/SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace ns {
+
+namespace {
+
+Uint32 flagsForWindow(const Window* window) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    unsigned style = window->styleMask();
+    int level = window->level();
+    if (level >= PopUpMenuWindowLevel) return flags | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
+    if (!(style & TitledWindowMask)) {
+        // Borderless windows above the floating levels are tips and status windows.
+        if (level >= StatusWindowLevel) return flags | SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS;
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if (style & UtilityWindowMask) flags |= SDL_WINDOW_UTILITY;
+    if (style & ResizableWindowMask) flags |= SDL_WINDOW_RESIZABLE;
+    if (level > NormalWindowLevel) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    return flags;
+}
+
+// The display's pixels are shared with cairo only in cairo's own layout: 32-bit, blue first in memory.
+bool sharesCairoLayout(const SDL_Surface* surface) {
+    return surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+int roundDown(float v) { return static_cast<int>(std::floor(v)); }
+int roundUp(float v) { return static_cast<int>(std::ceil(v)); }
+
+} // namespace
+
+SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinates)
+    : window_(window), coordinates_(coordinates) {
+    Rect place = displayContentRect();
+    sdl_ = SDL_CreateWindow(window->title().c_str(), roundDown(place.origin.x), roundDown(place.origin.y),
+                            std::max(1, roundUp(place.size.width)), std::max(1, roundUp(place.size.height)),
+                            flagsForWindow(window));
+    if (!sdl_) return;
+    id_ = SDL_GetWindowID(sdl_);
+    title_ = window->title();
+    onTop_ = window->level() > NormalWindowLevel;
+    syncAttributes();
+}
+
+SDLWindowHost::~SDLWindowHost() {
+    if (cairoSurface_) cairo_surface_destroy(cairoSurface_);
+    if (sdl_) SDL_DestroyWindow(sdl_);
+}
+
+Rect SDLWindowHost::displayContentRect() const {
+    Window* window = window_.get();
+    return coordinates_.toDisplay(window->contentRectForFrameRect(window->frame()));
+}
+
+float SDLWindowHost::contentHeight() const {
+    Window* window = window_.get();
+    return window ? window->contentRectForFrameRect(window->frame()).size.height : 0;
+}
+
+Ref<GraphicsContext> SDLWindowHost::makeContext() {
+    SDL_Surface* surface = sdl_ ? SDL_GetWindowSurface(sdl_) : nullptr;
+    if (cairoSurface_) cairo_surface_destroy(std::exchange(cairoSurface_, nullptr));
+    if (!sharesCairoLayout(surface)) {
+        sharedSurface_ = nullptr;
+        sharedPixels_ = nullptr;
+        return nullptr;
+    }
+    sharedSurface_ = surface;
+    sharedPixels_ = surface->pixels;
+    cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+    float scale = coordinates_.scale;
+    Ref<GraphicsContext> context = GraphicsContext::contextWithCairoSurface(
+        pixels, MakeSize(surface->w / scale, surface->h / scale), false, true, scale);
+    cairoSurface_ = pixels; // kept to flush before pushing
+    return context;
+}
+
+bool SDLWindowHost::contextIsStale() const {
+    if (!sdl_) return false;
+    // The display drops a window's pixels when its size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_);
+    return surface != sharedSurface_ || (surface && surface->pixels != sharedPixels_);
+}
+
+void SDLWindowHost::push(const std::vector<Rect>& damage) {
+    if (!sdl_ || !sharedSurface_ || damage.empty() || contextIsStale()) return;
+    cairo_surface_flush(cairoSurface_);
+    float scale = coordinates_.scale;
+    float height = sharedSurface_->h / scale;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(damage.size());
+    for (const Rect& r : damage) {
+        int x0 = std::max(0, roundDown(r.origin.x * scale));
+        int y0 = std::max(0, roundDown((height - r.origin.y - r.size.height) * scale));
+        int x1 = std::min(sharedSurface_->w, roundUp((r.origin.x + r.size.width) * scale));
+        int y1 = std::min(sharedSurface_->h, roundUp((height - r.origin.y) * scale));
+        if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(sdl_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SDLWindowHost::syncFrame() {
+    if (!sdl_ || !window_) return;
+    Rect place = displayContentRect();
+    int x = roundDown(place.origin.x), y = roundDown(place.origin.y);
+    int w = std::max(1, roundUp(place.size.width)), h = std::max(1, roundUp(place.size.height));
+    int cx, cy, cw, ch;
+    SDL_GetWindowPosition(sdl_, &cx, &cy);
+    SDL_GetWindowSize(sdl_, &cw, &ch);
+    if (cw != w || ch != h) SDL_SetWindowSize(sdl_, w, h);
+    if (cx != x || cy != y) SDL_SetWindowPosition(sdl_, x, y);
+}
+
+void SDLWindowHost::syncAttributes() {
+    Window* window = window_.get();
+    if (!sdl_ || !window) return;
+    if (window->title() != title_) {
+        title_ = window->title();
+        SDL_SetWindowTitle(sdl_, title_.c_str());
+    }
+    // The limits are the frame's; the display limits the content.
+    float scale = coordinates_.scale;
+    Size frameExtra = window->frameRectForContentRect(MakeRect(0, 0, 0, 0)).size;
+    auto limit = [&](float frameSide, float extra) {
+        return std::max(1, roundUp((std::min(frameSide, 16384.0f) - extra) * scale));
+    };
+    int minW = limit(window->minSize().width, frameExtra.width), minH = limit(window->minSize().height, frameExtra.height);
+    int maxW = limit(window->maxSize().width, frameExtra.width), maxH = limit(window->maxSize().height, frameExtra.height);
+    if (minW != minWidth_ || minH != minHeight_) {
+        minWidth_ = minW, minHeight_ = minH;
+        SDL_SetWindowMinimumSize(sdl_, minW, minH);
+    }
+    if (maxW != maxWidth_ || maxH != maxHeight_) {
+        maxWidth_ = maxW, maxHeight_ = maxH;
+        SDL_SetWindowMaximumSize(sdl_, std::max(maxW, minW), std::max(maxH, minH));
+    }
+    bool onTop = window->level() > NormalWindowLevel;
+    if (onTop != onTop_) {
+        onTop_ = onTop;
+        SDL_SetWindowAlwaysOnTop(sdl_, onTop ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void SDLWindowHost::syncVisibility() {
+    Window* window = window_.get();
+    if (!sdl_ || !window) return;
+    if (window->isMiniaturized()) {
+        if (!minimized_) SDL_MinimizeWindow(sdl_);
+        minimized_ = true;
+        return;
+    }
+    if (minimized_) {
+        minimized_ = false;
+        SDL_RestoreWindow(sdl_);
+    }
+    if (window->isVisible() && !shown_) {
+        syncFrame();
+        SDL_ShowWindow(sdl_);
+        shown_ = true;
+    } else if (!window->isVisible() && shown_) {
+        SDL_HideWindow(sdl_);
+        shown_ = false;
+    }
+}
+
+void SDLWindowHost::raise() {
+    if (sdl_ && shown_) SDL_RaiseWindow(sdl_);
+}
+
+void SDLWindowHost::focus() {
+    if (sdl_ && shown_ && SDL_GetKeyboardFocus() != sdl_) SDL_SetWindowInputFocus(sdl_);
+}
+
+} // namespace ns

@@ -1,0 +1,70 @@
+#pragma once
+// One window of the layer shown as a display window: the display window of
+// its kind (titled, borderless, utility, pop-up menu, tool tip) and level,
+// its place and size from the window's content rectangle, and its pixels,
+// which a cairo image surface shares so that the views draw straight into
+// them; pushing sends only the damaged rectangles to the display.
+#include "appkit/display/ScreenCoordinates.h"
+#include "foundation/runtime/Object.h"
+#include "foundation/runtime/Weak.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Surface;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ns {
+
+class GraphicsContext;
+class Window;
+
+class NS_EXPORT SDLWindowHost {
+public:
+    // Made hidden; `valid()` tells whether the display made the window.
+    SDLWindowHost(Window* window, const ScreenCoordinates& coordinates);
+    ~SDLWindowHost();
+    SDLWindowHost(const SDLWindowHost&) = delete;
+    SDLWindowHost& operator=(const SDLWindowHost&) = delete;
+
+    bool valid() const { return sdl_ != nullptr; }
+    std::uint32_t windowID() const { return id_; }
+    SDL_Window* sdlWindow() const { return sdl_; }
+    Window* window() const { return window_.get(); }
+    // The content's height in points, for converting the display's points.
+    float contentHeight() const;
+
+    Ref<GraphicsContext> makeContext();
+    bool contextIsStale() const;
+    // Sends the pixels under `damage` (base coordinates) to the display.
+    void push(const std::vector<Rect>& damage);
+
+    // Place, size, title, limits and level from the window.
+    void syncFrame();
+    void syncAttributes();
+    // Shows, hides or iconifies the display window as the window's state says.
+    void syncVisibility();
+    void raise();
+    void focus();
+
+private:
+    Rect displayContentRect() const;
+
+    Weak<Window> window_;
+    const ScreenCoordinates& coordinates_;
+    SDL_Window* sdl_ = nullptr;
+    std::uint32_t id_ = 0;
+    // The display window's pixels the cairo surface was made over.
+    SDL_Surface* sharedSurface_ = nullptr;
+    void* sharedPixels_ = nullptr;
+    cairo_surface_t* cairoSurface_ = nullptr;
+    std::string title_;
+    int minWidth_ = -1, minHeight_ = -1, maxWidth_ = -1, maxHeight_ = -1;
+    bool onTop_ = false;
+    bool shown_ = false;
+    bool minimized_ = false;
+};
+
+} // namespace ns

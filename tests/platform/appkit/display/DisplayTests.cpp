@@ -1,0 +1,428 @@
+// The real display under a private X server: windows appear where the layer
+// puts them, input posted through XTest arrives as the layer's events, the
+// pixels on the screen are what the views drew, and the clipboard carries
+// text to and from another program.
+#include "appkit/Application.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Menu.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
+#include "appkit/Screen.h"
+#include "appkit/TextField.h"
+#include "appkit/Window.h"
+#include "appkit/display/SDLDisplay.h"
+#include "appkit/display/MenuBar.h"
+#include "appkit/display/SDLWindowHost.h"
+#include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/time/Clock.h"
+#include "tools/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <tuple>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Fills itself with one colour and takes the keyboard.
+class SwatchView : public ns::View {
+    NS_OBJECT(SwatchView, ns::View)
+    static void describeClass(ns::ClassBuilder<SwatchView>&) {}
+    using ns::View::View;
+
+public:
+    bool acceptsFirstResponder() override { return true; }
+    void drawRect(ns::Rect) override {
+        ns::Color::colorWithCalibratedRed(1, 0, 0, 1)->set();
+        ns::RectFill(bounds());
+    }
+    void mouseDown(ns::Event*) override { window()->makeFirstResponder(this); }
+    void keyDown(ns::Event* event) override { keys += event->characters(); }
+    std::string keys;
+};
+NS_DEFINE_CLASS(SwatchView)
+
+// Notes the tag of each menu item that sends it its action.
+class MenuTarget : public ns::Object {
+    NS_OBJECT(MenuTarget, ns::Object)
+    static void describeClass(ns::ClassBuilder<MenuTarget>& b) { NS_METHODS(b, doThing); }
+
+public:
+    void doThing(ns::Object* sender) { tags.push_back(ns::dynamicCast<ns::MenuItem>(sender)->tag()); }
+    std::vector<long> tags;
+};
+NS_DEFINE_CLASS(MenuTarget)
+
+class DisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        setenv("DISPLAY", server_.name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QUIVERA_SCALE_FACTOR");
+        unsetenv("GDK_SCALE");
+        std::unique_ptr<ns::SDLDisplay> display = ns::SDLDisplay::open(&error);
+        ASSERT_TRUE(display) << error;
+        display_ = display.get();
+        ns::DisplayBackend::install(std::move(display));
+        client_ = std::make_unique<xvfb::Client>(server_.name());
+        ASSERT_TRUE(client_->connected());
+        app_ = ns::Application::sharedApplication();
+    }
+    void TearDown() override {
+        window_ = nullptr;
+        ns::DisplayBackend::install(nullptr);
+    }
+
+    // A titled window whose content is 400 x 300 at (100, 300) on the screen,
+    // made with `views` in it, key and in front.
+    ns::Window* showWindow(const std::vector<ns::View*>& views = {}) {
+        window_ = ns::Window::withContentRect(ns::MakeRect(100, 300, 400, 300),
+                                              ns::TitledWindowMask | ns::ClosableWindowMask | ns::ResizableWindowMask);
+        window_->setReleasedWhenClosed(false);
+        for (ns::View* view : views) window_->contentView()->addSubview(view);
+        window_->makeKeyAndOrderFront(nullptr);
+        pumpFor(0.1);
+        return window_.get();
+    }
+    // Where a point of the window's content is on the X screen.
+    std::pair<int, int> onScreen(ns::Point point) const {
+        ns::Rect content = window_->contentRectForFrameRect(window_->frame());
+        ns::Rect place = display_->coordinates().toDisplay(
+            ns::MakeRect(content.origin.x + point.x, content.origin.y + point.y, 0, 0));
+        return {static_cast<int>(place.origin.x), static_cast<int>(place.origin.y)};
+    }
+
+    // The application's loop, taking and sending events, noting each, until `done` or the time is up.
+    bool pumpUntil(const std::function<bool()>& done, double seconds = 3) {
+        ns::TimeInterval end = ns::Clock::current().now() + seconds;
+        while (!done()) {
+            ns::TimeInterval now = ns::Clock::current().now();
+            if (now >= end) return false;
+            ns::Ref<ns::Event> event =
+                app_->nextEventMatchingMask(ns::AnyEventMask, std::min(end, now + 0.05), ns::NSDefaultRunLoopMode, true);
+            if (event) {
+                received_.push_back(event);
+                app_->sendEvent(event.get());
+            }
+            app_->updateWindows();
+        }
+        return true;
+    }
+    void pumpFor(double seconds) { pumpUntil([] { return false; }, seconds); }
+    std::vector<ns::Ref<ns::Event>> receivedOfType(ns::EventType type) const {
+        std::vector<ns::Ref<ns::Event>> found;
+        for (const auto& e : received_)
+            if (e->type() == type) found.push_back(e);
+        return found;
+    }
+    ::Window xWindow(ns::Window* window) const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_GetWindowWMInfo(display_->hostFor(window)->sdlWindow(), &info);
+        return info.info.x11.window;
+    }
+
+    xvfb::Server server_;
+    std::unique_ptr<xvfb::Client> client_;
+    ns::SDLDisplay* display_ = nullptr;
+    ns::Application* app_ = nullptr;
+    ns::Ref<ns::Window> window_;
+    std::vector<ns::Ref<ns::Event>> received_;
+};
+
+TEST_F(DisplayTest, TheMouseArrivesWithWindowPointsClickCountsAndTheWheel) {
+    ns::Window* window = showWindow();
+    auto [x, y] = onScreen(ns::MakePoint(50, 60));
+    client_->moveTo(x, y);
+    client_->click();
+    client_->click();
+    ASSERT_TRUE(pumpUntil([&] { return receivedOfType(ns::EventType::LeftMouseUp).size() == 2; }));
+    auto downs = receivedOfType(ns::EventType::LeftMouseDown);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0]->window(), window);
+    EXPECT_EQ(downs[0]->locationInWindow(), ns::MakePoint(50, 60)) << "bottom-left points of the window";
+    EXPECT_EQ(downs[0]->clickCount(), 1);
+    EXPECT_EQ(downs[1]->clickCount(), 2) << "a quick second click is a double click";
+    EXPECT_FALSE(receivedOfType(ns::EventType::MouseEntered).empty());
+
+    auto [tx, ty] = onScreen(ns::MakePoint(150, 200));
+    client_->press(1);
+    client_->moveTo(tx, ty);
+    client_->release(1);
+    client_->press(3);
+    client_->release(3);
+    client_->click(4);
+    ASSERT_TRUE(pumpUntil([&] { return !receivedOfType(ns::EventType::ScrollWheel).empty(); }));
+    auto drags = receivedOfType(ns::EventType::LeftMouseDragged);
+    ASSERT_FALSE(drags.empty());
+    EXPECT_EQ(drags.back()->locationInWindow(), ns::MakePoint(150, 200));
+    EXPECT_EQ(receivedOfType(ns::EventType::RightMouseDown).size(), 1u);
+    EXPECT_GT(receivedOfType(ns::EventType::ScrollWheel)[0]->deltaY(), 0) << "the wheel away from the user scrolls up";
+}
+
+TEST_F(DisplayTest, KeysArriveWithTheirCharactersModifiersAndFunctionKeys) {
+    auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
+    ns::Window* window = showWindow({swatch.get()});
+    ASSERT_TRUE(window->makeFirstResponder(swatch.get()));
+    struct Case {
+        std::vector<std::string> held;
+        std::string key;
+        std::string characters;
+        std::string ignoringModifiers;
+        unsigned flags;
+    };
+    const std::vector<Case> cases = {
+        {{}, "a", "a", "a", 0},
+        {{"Shift_L"}, "b", "B", "B", ns::ShiftKeyMask},
+        {{"Shift_L"}, "slash", "?", "?", ns::ShiftKeyMask},
+        {{}, "eacute", "é", "é", 0},
+        {{"Control_L"}, "s", "s", "s", ns::CommandKeyMask},
+        {{"Control_L", "Shift_L"}, "slash", "?", "?", ns::CommandKeyMask | ns::ShiftKeyMask},
+        {{}, "F5", ns::CharactersForKey(ns::F1FunctionKey + 4), ns::CharactersForKey(ns::F1FunctionKey + 4),
+         ns::FunctionKeyMask},
+        {{}, "Left", ns::CharactersForKey(ns::LeftArrowFunctionKey), ns::CharactersForKey(ns::LeftArrowFunctionKey),
+         ns::FunctionKeyMask},
+        {{"Shift_L"}, "Tab", "\x19", "\x19", ns::ShiftKeyMask},
+        {{}, "Return", "\r", "\r", 0},
+    };
+    for (const Case& c : cases) {
+        received_.clear();
+        for (const std::string& held : c.held) client_->keyDown(held);
+        client_->tap(c.key);
+        for (const std::string& held : c.held) client_->keyUp(held);
+        // Modifier keys come as flag changes, not as keys.
+        ASSERT_TRUE(pumpUntil([&] { return !receivedOfType(ns::EventType::KeyDown).empty() &&
+                                          receivedOfType(ns::EventType::FlagsChanged).size() == 2 * c.held.size(); }))
+            << c.key;
+        pumpFor(0.02);
+        auto downs = receivedOfType(ns::EventType::KeyDown);
+        ASSERT_EQ(downs.size(), 1u) << c.key;
+        EXPECT_EQ(downs[0]->characters(), c.characters) << c.key;
+        EXPECT_EQ(downs[0]->charactersIgnoringModifiers(), c.ignoringModifiers) << c.key;
+        EXPECT_EQ(downs[0]->modifierFlags() & (ns::ShiftKeyMask | ns::CommandKeyMask | ns::FunctionKeyMask), c.flags)
+            << c.key;
+        EXPECT_EQ(downs[0]->window(), window) << c.key;
+    }
+    EXPECT_NE(swatch->keys.find("aB?é"), std::string::npos) << "the first responder got the typed text";
+}
+
+TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
+    auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 40, 30));
+    auto field = ns::make<ns::TextField>(ns::MakeRect(100, 200, 200, 24));
+    showWindow({swatch.get(), field.get()});
+
+    auto [rx, ry] = onScreen(ns::MakePoint(20, 15));
+    EXPECT_EQ(client_->pixel(rx, ry), 0xFF0000u) << "the swatch, at the window's bottom left";
+    auto [ax, ay] = onScreen(ns::MakePoint(20, 250));
+    EXPECT_EQ(client_->pixel(ax, ay), 0xE8E8E8u) << "the window's background, where no view drew";
+
+    auto inkInField = [&] {
+        int dark = 0;
+        for (int px = 104; px < 160; ++px)
+            for (int py = 204; py < 220; ++py) {
+                auto [sx, sy] = onScreen(ns::MakePoint(px, py));
+                std::uint32_t p = client_->pixel(sx, sy);
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) ++dark;
+            }
+        return dark;
+    };
+    int before = inkInField();
+    auto [fx, fy] = onScreen(ns::MakePoint(150, 212));
+    client_->moveTo(fx, fy);
+    client_->click();
+    // Distinct letters: the same key released and pressed again within the
+    // same millisecond is taken for the keyboard's auto-repeat.
+    for (const char* key : {"W", "M", "Q"}) client_->tap(key);
+    ASSERT_TRUE(pumpUntil([&] { return receivedOfType(ns::EventType::KeyUp).size() == 3; }));
+    pumpFor(0.05);
+    EXPECT_GT(inkInField(), before + 20) << "the typed letters are on the screen";
+    client_->tap("Return");
+    ASSERT_TRUE(pumpUntil([&] { return field->stringValue() == "wmq"; })) << field->stringValue();
+}
+
+// Reads the CLIPBOARD selection as UTF-8 text, as another program would.
+std::string readClipboard(const std::string& displayName) {
+    Display* d = XOpenDisplay(displayName.c_str());
+    if (!d) return "(no connection)";
+    ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom property = XInternAtom(d, "QUIVERA_TEST", False);
+    XConvertSelection(d, clipboard, utf8, property, w, CurrentTime);
+    XFlush(d);
+    std::string text = "(no answer)";
+    for (int tries = 0; tries < 300; ++tries) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(d, w, SelectionNotify, &event)) {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            if (event.xselection.property != None &&
+                XGetWindowProperty(d, w, property, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
+                                   &data) == Success && data) {
+                text.assign(reinterpret_cast<char*>(data), count);
+                XFree(data);
+            } else {
+                text = "(refused)";
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XCloseDisplay(d);
+    return text;
+}
+
+// Owns the CLIPBOARD selection with `text` and answers requests until `stop`.
+void offerClipboard(const std::string& displayName, const std::string& text, std::atomic<bool>& ready,
+                    std::atomic<bool>& stop) {
+    Display* d = XOpenDisplay(displayName.c_str());
+    if (!d) return;
+    ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom targets = XInternAtom(d, "TARGETS", False);
+    XSetSelectionOwner(d, clipboard, w, CurrentTime);
+    XSync(d, False);
+    ready = true;
+    while (!stop) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(d, w, SelectionRequest, &event)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        XSelectionRequestEvent& request = event.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.time = request.time;
+        reply.property = request.property;
+        if (request.target == targets) {
+            Atom offered[] = {targets, utf8};
+            XChangeProperty(d, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(offered), 2);
+        } else if (request.target == utf8 || request.target == XA_STRING) {
+            XChangeProperty(d, request.requestor, request.property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        } else {
+            reply.property = None;
+        }
+        XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d);
+    }
+    XCloseDisplay(d);
+}
+
+TEST_F(DisplayTest, WindowsAndScreensFollowTheDisplayAndTheClipboardIsShared) {
+    std::vector<ns::Ref<ns::Screen>> screens = ns::Screen::screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0]->frame(), ns::MakeRect(0, 0, 1280, 800));
+
+    ns::Window* window = showWindow();
+    ::Window xwindow = xWindow(window);
+    auto placeOnX = [&] {
+        int x, y;
+        ::Window child;
+        XTranslateCoordinates(client_->display(), xwindow, DefaultRootWindow(client_->display()), 0, 0, &x, &y, &child);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(client_->display(), xwindow, &attributes);
+        return ns::MakeRect(x, y, attributes.width, attributes.height);
+    };
+    EXPECT_EQ(placeOnX(), ns::MakeRect(100, 800 - 600, 400, 300)) << "content top left 600 points up the screen";
+    window->setFrameOrigin(ns::MakePoint(200, 100));
+    pumpFor(0.05);
+    EXPECT_EQ(placeOnX(), ns::MakeRect(200, 800 - 100 - 300, 400, 300));
+    EXPECT_EQ(window->frame().origin, ns::MakePoint(200, 100)) << "the display's answer does not move it elsewhere";
+
+    // The window manager's close button.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xwindow;
+    close.xclient.message_type = XInternAtom(client_->display(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(client_->display(), "WM_DELETE_WINDOW", False));
+    XSendEvent(client_->display(), xwindow, False, 0, &close);
+    XFlush(client_->display());
+    ASSERT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+    pumpFor(0.05);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(client_->display(), xwindow, &attributes);
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+
+    ns::Pasteboard* general = ns::Pasteboard::generalPasteboard();
+    general->declareTypes({ns::NSStringPboardType}, nullptr);
+    general->setString("Grüße aus Quivera", ns::NSStringPboardType);
+    std::string read;
+    std::thread reader([&] { read = readClipboard(server_.name()); });
+    pumpUntil([&] { return !read.empty(); });
+    reader.join();
+    EXPECT_EQ(read, "Grüße aus Quivera");
+
+    std::atomic<bool> ready = false, stop = false;
+    std::thread owner(offerClipboard, server_.name(), std::string("from elsewhere ✓"), std::ref(ready), std::ref(stop));
+    while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ns::Ref<ns::String> pasted = general->stringForType(ns::NSStringPboardType);
+    stop = true;
+    owner.join();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->string(), "from elsewhere ✓");
+}
+
+TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) {
+    auto target = ns::make<MenuTarget>();
+    auto bar = ns::Menu::menuWithTitle("Main");
+    auto file = ns::Menu::menuWithTitle("File");
+    bar->setSubmenuForItem(file.get(), bar->addItemWithTitle("File", {}, ""));
+    for (auto [title, key, tag] : {std::tuple{"Open", "", 1L}, std::tuple{"Close", "w", 2L}}) {
+        ns::MenuItem* item = file->addItemWithTitle(title, "doThing:", key);
+        item->setTarget(target.get());
+        item->setTag(tag);
+    }
+    app_->setMainMenu(bar.get());
+    showWindow();
+
+    EXPECT_NE(client_->pixel(600, 11), 0u) << "the bar across the top of the screen";
+    EXPECT_EQ(ns::Screen::screens()[0]->visibleFrame(), ns::MakeRect(0, 0, 1280, 800 - ns::MenuBarView::height))
+        << "windows keep out of the bar";
+
+    client_->keyDown("Control_L");
+    client_->tap("w");
+    client_->keyUp("Control_L");
+    ASSERT_TRUE(pumpUntil([&] { return !target->tags.empty(); }));
+    EXPECT_EQ(target->tags, std::vector<long>{2}) << "Control-W is the Close item's Command-W";
+
+    // A click on the title opens the menu; a second click, once it shows, chooses its first item.
+    std::atomic<bool> clicked = false;
+    std::thread user([&] {
+        xvfb::Client hand(server_.name());
+        int openItemY = static_cast<int>(ns::MenuBarView::height) + 4 + 10;
+        for (int tries = 0; tries < 300 && hand.pixel(40, openItemY) != 0xFFFFFFu; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hand.moveTo(40, openItemY);
+        hand.click();
+
+        clicked = true;
+    });
+    client_->moveTo(25, 11);
+    client_->click();
+    bool chosen = pumpUntil([&] { return target->tags.size() == 2; });
+    user.join();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(target->tags.back(), 1) << "the Open item";
+    EXPECT_TRUE(clicked);
+}
+
+} // namespace

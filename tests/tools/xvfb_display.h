@@ -1,0 +1,55 @@
+#pragma once
+// A private X server for tests and benchmarks of the real display: Xvfb on a
+// free display number (it picks one and tells it through -displayfd), and a
+// client of our own on it that posts input through the XTest extension and
+// reads the screen's pixels back, as a person and a screenshot would.
+#include <cstdint>
+#include <string>
+
+typedef struct _XDisplay Display;
+
+namespace xvfb {
+
+class Server {
+public:
+    // Starts Xvfb with one screen of `width` x `height`; `error` tells why not.
+    bool start(int width, int height, std::string* error);
+    ~Server();
+    // ":N"
+    const std::string& name() const { return name_; }
+
+private:
+    int pid_ = -1;
+    std::string name_;
+};
+
+// A second client: input through XTest, pixels through GetImage on the root window.
+class Client {
+public:
+    explicit Client(const std::string& displayName);
+    ~Client();
+    bool connected() const { return display_ != nullptr; }
+    Display* display() const { return display_; }
+
+    void moveTo(int x, int y);
+    // X buttons: 1 left, 3 right, 4/5 wheel up/down.
+    void press(int button);
+    void release(int button);
+    void click(int button = 1);
+    // A key by its keysym name ("a", "F5", "Return", "Shift_L", "eacute"); a
+    // keysym the keymap lacks is given a spare keycode first.
+    void keyDown(const std::string& keysym);
+    void keyUp(const std::string& keysym);
+    void tap(const std::string& keysym);
+    // The screen's pixel as 0xRRGGBB.
+    std::uint32_t pixel(int x, int y);
+    void sync();
+
+private:
+    unsigned keycodeFor(const std::string& keysym);
+
+    Display* display_ = nullptr;
+    unsigned spareKeycode_ = 0;
+};
+
+} // namespace xvfb
