@@ -8,10 +8,20 @@
 #include "appkit/Image.h"
 #include "appkit/ImageCell.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 
 #include <algorithm>
 
 NS_DEFINE_CLASS(KLTExpressionDragWell)
+
+namespace {
+// By the class table, so a plug-in's kind of node can name itself.
+std::string toolTipOfClass(ns::Class* cls) {
+    if (const ns::Method* method = cls->classMethodForSelector(ns::SEL("toolTip")))
+        if (auto text = ns::dynamicCast<ns::String>(method->imp(cls, nullptr))) return text->string();
+    return KLTExpressionClassToolTip(cls);
+}
+} // namespace
 
 void KLTExpressionDragWell::describeClass(ns::ClassBuilder<KLTExpressionDragWell>& b) {
     NS_METHODS(b, awakeFromNib, updateImage, setImageFromExpressionCell, expressionCell, setBounds, setBoundsSize)
@@ -62,7 +72,7 @@ void KLTExpressionDragWell::setImageFromExpressionCell(KLTExpressionCell* cell) 
         expressionCell_ = cell ? ns::dynamicCast<KLTExpressionCell>(cell->copy()) : nullptr;
     updateImage();
     KLTExpression* expression = expressionCell_ ? expressionCell_->expression() : nullptr;
-    setToolTip(expression ? KLTExpressionClassToolTip(expression->isa()) : std::string());
+    setToolTip(expression ? toolTipOfClass(expression->isa()) : std::string());
 }
 
 void KLTExpressionDragWell::setFrame(ns::Rect frame) {

@@ -7,6 +7,7 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Image.h"
 #include "appkit/ImageCell.h"
+#include "foundation/runtime/Category.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,10 @@ TEST(KLTExpressionDragWell, KeepsACopyOfTheCellAndTakesTheToolTipOfItsKindOfNode
     w.well->setImageFromExpressionCell(leaf.get());
     EXPECT_EQ(w.well->toolTip(),
               "A expression that returns the value for the derived property identified by a given key path");
+    // A class that answers its own tool tip is asked for it.
+    ns::Category<KLTKeyPathValueExpression>().classMethod("toolTip", +[](ns::Class*) { return std::string("custom"); });
+    w.well->setImageFromExpressionCell(w.well->expressionCell());
+    EXPECT_EQ(w.well->toolTip(), "custom");
 }
 
 TEST(KLTExpressionDragWell, RedrawsItsTokenWhenTheWindowChangesKeyStateOrSize) {
