@@ -12,7 +12,6 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 
-
 namespace {
 
 // One shared cell per kind of leaf; its text is only a start, replaced by
@@ -20,13 +19,16 @@ namespace {
 ns::Cell* makeEditingCell(const char* text) {
     auto cell = KLTExpressionTextFieldCell::textCell(text);
     cell->setControlSize(ns::ControlSize::Small);
-    cell->setFont(ns::Font::systemFontOfSize(ns::Font::systemFontSizeForControlSize(ns::ControlSize::Small)).get());
+    cell->setFont(
+        ns::Font::systemFontOfSize(ns::Font::systemFontSizeForControlSize(ns::ControlSize::Small)).get());
     cell->setBezeled(true);
     cell->setEditable(true);
     return cell.detach();
 }
 
-ns::Cell* noDataCell(KLTExpression*) { return nullptr; }
+ns::Cell* noDataCell(KLTExpression*) {
+    return nullptr;
+}
 
 ns::Cell* constantDataCell(KLTConstantValueExpression*) {
     static ns::Cell* cell = makeEditingCell("Stuff");
@@ -38,7 +40,9 @@ ns::Cell* keyPathDataCell(KLTKeyPathValueExpression*) {
     return cell;
 }
 
-ns::Class* expressionClass(KLTExpression* expression) { return expression->isa(); }
+ns::Class* expressionClass(KLTExpression* expression) {
+    return expression->isa();
+}
 
 struct ToolTip {
     const char* className;
@@ -56,9 +60,13 @@ constexpr ToolTip toolTips[] = {
     {"KLTStringConcatenationExpression", "A expression that returns the concatenation of 2 strings"},
 };
 
-std::string classToolTip(ns::Class* cls) { return KLTExpressionClassToolTip(cls); }
+std::string classToolTip(ns::Class* cls) {
+    return KLTExpressionClassToolTip(cls);
+}
 
-ns::Ref<ns::Array> pasteboardTypes(ns::Class*) { return ns::Ref<ns::Array>(KLTExpressionPasteboardTypes()); }
+ns::Ref<ns::Array> pasteboardTypes(ns::Class*) {
+    return ns::Ref<ns::Array>(KLTExpressionPasteboardTypes());
+}
 
 ns::Ref<KLTExpression> fromPasteboard(ns::Class*, ns::Pasteboard* pasteboard) {
     return KLTExpressionFromPasteboard(pasteboard);
@@ -78,12 +86,14 @@ ns::Cell* KLTExpressionDataCell(KLTExpression* expression) {
 std::string KLTExpressionClassToolTip(ns::Class* cls) {
     for (ns::Class* c = cls; c && c != KLTExpression::classObject(); c = c->superclass())
         for (const ToolTip& tip : toolTips)
-            if (c->name() == tip.className) return KLTExpressionUILocalizedString(tip.className, tip.text, "ExpressionToolTip");
+            if (c->name() == tip.className)
+                return KLTExpressionUILocalizedString(tip.className, tip.text, "ExpressionToolTip");
     return cls ? cls->name() : std::string();
 }
 
 ns::Array* KLTExpressionPasteboardTypes() {
-    static ns::Array* types = ns::Array::withStrings({KLTExpressionPasteboardType, ns::NSStringPboardType}).detach();
+    static ns::Array* types =
+        ns::Array::withStrings({KLTExpressionPasteboardType, ns::NSStringPboardType}).detach();
     return types;
 }
 
@@ -97,7 +107,8 @@ ns::Ref<KLTExpression> KLTExpressionFromPasteboard(ns::Pasteboard* pasteboard) {
 
 void KLTExpressionWriteToPasteboard(KLTExpression* expression, ns::Pasteboard* pasteboard) {
     if (!expression || !pasteboard) return;
-    pasteboard->setData(ns::KeyedArchiver::archivedDataWithRootObject(expression).get(), KLTExpressionPasteboardType);
+    pasteboard->setData(ns::KeyedArchiver::archivedDataWithRootObject(expression).get(),
+                        KLTExpressionPasteboardType);
     pasteboard->setString(expression->rootExpressionDescription(), ns::NSStringPboardType);
 }
 

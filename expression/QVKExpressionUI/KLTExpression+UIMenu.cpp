@@ -20,8 +20,7 @@ const char* const KLTExpressionDidSelectOperation = "KLTExpressionDidSelectOpera
 
 namespace {
 
-template <class Family>
-ns::Ref<ns::Menu> familyMenu(KLTExpression* expression) {
+template <class Family> ns::Ref<ns::Menu> familyMenu(KLTExpression* expression) {
     return KLTExpressionOperationMenuWithOperations(
         expression, ns::metaclassCast<KLTExpressionOperation>(Family::classObject())->expressionOperations());
 }
@@ -36,7 +35,8 @@ ns::Ref<ns::Menu> menuWithOperations(KLTExpression* expression, ns::Array* opera
 
 } // namespace
 
-ns::Ref<ns::Menu> KLTExpressionOperationMenuWithOperations(KLTExpression* expression, const ns::Array* operations) {
+ns::Ref<ns::Menu> KLTExpressionOperationMenuWithOperations(KLTExpression* expression,
+                                                           const ns::Array* operations) {
     auto menu = ns::Menu::menuWithTitle("");
     const std::size_t count = operations ? operations->count() : 0;
     unsigned previousGroup = 0;
@@ -44,9 +44,11 @@ ns::Ref<ns::Menu> KLTExpressionOperationMenuWithOperations(KLTExpression* expres
         auto* operation = ns::dynamicCast<KLTExpressionOperation>(operations->objectAtIndex(i));
         if (!operation) continue;
         unsigned group = operation->displayOrder() / 1000;
-        if (menu->numberOfItems() > 0 && group > previousGroup) menu->addItem(ns::MenuItem::separatorItem().get());
+        if (menu->numberOfItems() > 0 && group > previousGroup)
+            menu->addItem(ns::MenuItem::separatorItem().get());
         previousGroup = group;
-        auto item = ns::MenuItem::itemWithTitle(operation->descriptionWithExpression(nullptr), ns::SEL("setOperator:"));
+        auto item = ns::MenuItem::itemWithTitle(operation->descriptionWithExpression(nullptr),
+                                                ns::SEL("setOperator:"));
         item->setTarget(expression);
         item->setRepresentedObject(operation);
         if (auto tip = operation->toolTip()) item->setToolTip(*tip);
@@ -65,7 +67,8 @@ ns::Ref<ns::Menu> KLTExpressionOperationMenu(KLTExpression* expression) {
 void KLTExpressionSetOperator(KLTExpression* expression, ns::MenuItem* item) {
     if (!expression || !item) return;
     expression->setSelectedOperation(ns::dynamicCast<KLTExpressionOperation>(item->representedObject()));
-    ns::NotificationCenter::defaultCenter()->postNotificationName(KLTExpressionDidSelectOperation, expression);
+    ns::NotificationCenter::defaultCenter()->postNotificationName(KLTExpressionDidSelectOperation,
+                                                                  expression);
 }
 
 void KLTRegisterExpressionUIMenu() {
@@ -76,6 +79,7 @@ void KLTRegisterExpressionUIMenu() {
     ns::Category<KLTBinaryOperationExpression>().method("operationMenu", &familyMenu<KLTBinaryOperation>);
     ns::Category<KLTUnaryOperationExpression>().method("operationMenu", &familyMenu<KLTUnaryOperation>);
     ns::Category<KLTArrayOperationExpression>().method("operationMenu", &familyMenu<KLTArrayOperation>);
-    ns::Category<KLTNamedConstantExpression>().method("operationMenu", &familyMenu<KLTNamedConstantOperation>);
+    ns::Category<KLTNamedConstantExpression>().method("operationMenu",
+                                                      &familyMenu<KLTNamedConstantOperation>);
     ns::Category<KLTDateOperationExpression>().method("operationMenu", &familyMenu<KLTDateOperation>);
 }

@@ -40,9 +40,13 @@ KLTExpressionCell::KLTExpressionCell(const KLTExpressionCell& other) : ActionCel
 
 KLTExpressionCell::~KLTExpressionCell() = default;
 
-ns::Ref<ns::Object> KLTExpressionCell::copy() const { return ns::make<KLTExpressionCell>(*this); }
+ns::Ref<ns::Object> KLTExpressionCell::copy() const {
+    return ns::make<KLTExpressionCell>(*this);
+}
 
-void KLTExpressionCell::setObjectValue(ns::Object* value) { setExpression(ns::dynamicCast<KLTExpression>(value)); }
+void KLTExpressionCell::setObjectValue(ns::Object* value) {
+    setExpression(ns::dynamicCast<KLTExpression>(value));
+}
 
 void KLTExpressionCell::setExpression(KLTExpression* expression) {
     if (expression == expression_.get()) return;
@@ -67,7 +71,8 @@ ns::Ref<ns::Array> greyVariants(bool squareBrightness) {
         auto* key = static_cast<ns::Color*>(keys->objectAtIndex(i));
         double brightness = key->brightnessComponent();
         if (squareBrightness) brightness *= brightness;
-        colours.push_back(ns::Color::colorWithCalibratedHue(key->hueComponent(), 0.0, brightness, key->alphaComponent()));
+        colours.push_back(
+            ns::Color::colorWithCalibratedHue(key->hueComponent(), 0.0, brightness, key->alphaComponent()));
     }
     return ns::Array::with(colours);
 }
@@ -76,12 +81,15 @@ ns::Ref<KLTSimpleBlend> blendOf(const ns::Array* colours) {
     static const float positions[] = {0.0f, 0.45f, 1.0f};
     std::vector<KLTBlendStop> stops;
     for (std::size_t i = 0; i < colours->count(); ++i)
-        stops.push_back({ns::Ref<ns::Color>(static_cast<ns::Color*>(colours->objectAtIndex(i))), positions[i]});
+        stops.push_back(
+            {ns::Ref<ns::Color>(static_cast<ns::Color*>(colours->objectAtIndex(i))), positions[i]});
     return ns::make<KLTSimpleVerticalLinearBlend>(std::move(stops));
 }
 
 // Shared for the life of the process, like the colours they are made of.
-KLTSimpleBlend* keep(ns::Ref<KLTSimpleBlend> blend) { return blend.detach(); }
+KLTSimpleBlend* keep(ns::Ref<KLTSimpleBlend> blend) {
+    return blend.detach();
+}
 
 } // namespace
 
@@ -93,9 +101,13 @@ ns::Ref<ns::Array> KLTExpressionCell::keyColours() {
     });
 }
 
-ns::Ref<ns::Array> KLTExpressionCell::graphiteKeyColours() { return greyVariants(true); }
+ns::Ref<ns::Array> KLTExpressionCell::graphiteKeyColours() {
+    return greyVariants(true);
+}
 
-ns::Ref<ns::Array> KLTExpressionCell::nonKeyColours() { return greyVariants(false); }
+ns::Ref<ns::Array> KLTExpressionCell::nonKeyColours() {
+    return greyVariants(false);
+}
 
 KLTSimpleBlend* KLTExpressionCell::sharedKeyBlend() {
     static KLTSimpleBlend* blend = keep(blendOf(keyColours().get()));
@@ -129,14 +141,16 @@ void KLTExpressionCell::drawFillInPath(ns::BezierPath* path, bool key) const {
         ns::Color::redColor()->set();
         path->fill();
     }
-    blendForKeyState(key, ns::Color::currentControlTint())->drawInRect(ns::InsetRect(path->bounds(), 0.0f, 1.0f), path);
+    blendForKeyState(key, ns::Color::currentControlTint())
+        ->drawInRect(ns::InsetRect(path->bounds(), 0.0f, 1.0f), path);
     if (casting) ns::GraphicsContext::restoreGraphicsState();
 }
 
 ns::Rect KLTExpressionCell::ovalRectForCellFrame(ns::Rect frame) const {
     ns::Rect rect = ns::InsetRect(frame, 1.0f, 2.0f);
     rect.size.width = std::max(rect.size.width, ovalInset() + 10.0f);
-    if (rect.size.height > 18.0f) rect = ns::InsetRect(rect, 0.0f, std::floor((rect.size.height - 18.0f) * 0.5f));
+    if (rect.size.height > 18.0f)
+        rect = ns::InsetRect(rect, 0.0f, std::floor((rect.size.height - 18.0f) * 0.5f));
     rect.origin.x += ovalInset();
     rect.size.width -= ovalInset();
     return rect;
@@ -146,8 +160,8 @@ bool KLTExpressionCell::isHit(ns::Event* event, ns::Rect frame, ns::View* view) 
     if (!drawsOptionPopUp() || !event || !view) return false;
     ns::Point point = view->convertPointFromView(event->locationInWindow(), nullptr);
     ns::Rect interior = interiorRectForOvalRect(ovalRectForCellFrame(frame));
-    ns::Rect arrow = ns::MakeRect(ns::MaxX(interior) - optionPopUpWidth(), interior.origin.y, optionPopUpWidth(),
-                                  interior.size.height);
+    ns::Rect arrow = ns::MakeRect(ns::MaxX(interior) - optionPopUpWidth(), interior.origin.y,
+                                  optionPopUpWidth(), interior.size.height);
     return ns::MouseInRect(point, arrow, view->isFlipped());
 }
 
@@ -161,7 +175,8 @@ const ns::Dictionary* KLTExpressionCell::textAttributes() const {
         auto attributes = ns::make<ns::MutableDictionary>();
         attributes->setObjectForKey(ns::Font::systemFontOfSize(ns::Font::smallSystemFontSize()).get(),
                                     ns::NSFontAttributeName);
-        auto style = ns::dynamicCast<ns::MutableParagraphStyle>(ns::ParagraphStyle::defaultParagraphStyle()->mutableCopy());
+        auto style = ns::dynamicCast<ns::MutableParagraphStyle>(
+            ns::ParagraphStyle::defaultParagraphStyle()->mutableCopy());
         style->setLineBreakMode(ns::LineBreakMode::TruncatingTail);
         attributes->setObjectForKey(style.get(), ns::NSParagraphStyleAttributeName);
         attributes->setObjectForKey(ns::Color::controlTextColor().get(), ns::NSForegroundColorAttributeName);

@@ -17,7 +17,9 @@ class NS_EXPORT KLTExpressionCell : public ns::ActionCell {
     NS_OBJECT(KLTExpressionCell, ns::ActionCell)
     static void describeClass(ns::ClassBuilder<KLTExpressionCell>& b);
 
-    static ns::Ref<KLTExpressionCell> textCell(const std::string& text) { return ns::make<KLTExpressionCell>(text); }
+    static ns::Ref<KLTExpressionCell> textCell(const std::string& text) {
+        return ns::make<KLTExpressionCell>(text);
+    }
     ~KLTExpressionCell() override;
 
     // The copy holds a deep copy of the tree and makes its own text attributes.

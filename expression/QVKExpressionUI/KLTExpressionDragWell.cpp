@@ -24,7 +24,8 @@ std::string toolTipOfClass(ns::Class* cls) {
 } // namespace
 
 void KLTExpressionDragWell::describeClass(ns::ClassBuilder<KLTExpressionDragWell>& b) {
-    NS_METHODS(b, awakeFromNib, updateImage, setImageFromExpressionCell, expressionCell, setBounds, setBoundsSize)
+    NS_METHODS(b, awakeFromNib, updateImage, setImageFromExpressionCell, expressionCell, setBounds,
+               setBoundsSize)
         .classMethod("_utilityImageCell", &KLTExpressionDragWell::utilityImageCell)
         .method("_windowChangedKeyState", &KLTExpressionDragWell::windowChangedKeyState);
 }
@@ -100,9 +101,13 @@ ns::ImageCell* KLTExpressionDragWell::utilityImageCell() {
     return cell;
 }
 
-void KLTExpressionDragWell::drawBackgroundInRect(ns::Rect) { utilityImageCell()->drawWithFrame(bounds(), this); }
+void KLTExpressionDragWell::drawBackgroundInRect(ns::Rect) {
+    utilityImageCell()->drawWithFrame(bounds(), this);
+}
 
-void KLTExpressionDragWell::windowChangedKeyState() { setNeedsDisplay(true); }
+void KLTExpressionDragWell::windowChangedKeyState() {
+    setNeedsDisplay(true);
+}
 
 void KLTExpressionDragWell::drawRect(ns::Rect rect) {
     if (KLTExpressionCell::drawsAsKeyInView(this) != displayedState_) updateImage();

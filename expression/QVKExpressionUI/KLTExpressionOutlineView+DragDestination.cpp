@@ -7,19 +7,22 @@
 #include "QVKExpressionUI/OutlineView+KLTAdditions.h"
 
 namespace {
-bool isFull(const KLTExpression* node) { return node->numberOfTerms() >= node->maximumNumberOfTerms(); }
+bool isFull(const KLTExpression* node) {
+    return node->numberOfTerms() >= node->maximumNumberOfTerms();
+}
 } // namespace
 
-ns::DragOperation KLTExpressionOutlineView::validateExpressionDrop(KLTExpression* expression, ns::Object* item,
-                                                                   int childIndex, bool internal) const {
+ns::DragOperation KLTExpressionOutlineView::validateExpressionDrop(KLTExpression* expression,
+                                                                   ns::Object* item, int childIndex,
+                                                                   bool internal) const {
     auto* node = ns::dynamicCast<KLTExpression>(item);
     if (!expression || !node) return ns::DragOperationNone;
     if (childIndex != ns::OutlineViewDropOnItemIndex && isFull(node)) return ns::DragOperationNone;
     return internal ? ns::DragOperationMove : ns::DragOperationCopy;
 }
 
-bool KLTExpressionOutlineView::acceptExpressionDrop(KLTExpression* expression, ns::Object* item, int childIndex,
-                                                    bool internal) {
+bool KLTExpressionOutlineView::acceptExpressionDrop(KLTExpression* expression, ns::Object* item,
+                                                    int childIndex, bool internal) {
     ns::Ref<KLTExpression> dropped(expression);
     ns::Ref<KLTExpression> node(ns::dynamicCast<KLTExpression>(item));
     ns::Object* source = dataSource();
@@ -31,9 +34,11 @@ bool KLTExpressionOutlineView::acceptExpressionDrop(KLTExpression* expression, n
     if (dropped->containsExpression(node.get())) return false;
 
     if (childIndex == ns::OutlineViewDropOnItemIndex) {
-        ns::Ref<KLTExpression> parent(ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, node.get())));
+        ns::Ref<KLTExpression> parent =
+            ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, node.get()));
         ns::Ref<KLTExpression> old =
-            parent ? node : ns::dynamicCast<KLTExpression>(source->performSelector(ns::SEL("rootExpression")));
+            parent ? node
+                   : ns::dynamicCast<KLTExpression>(source->performSelector(ns::SEL("rootExpression")));
         std::string definition = old ? old->expressionDefinition() : std::string();
         if (parent) {
             unsigned index = parent->indexOfTerm(node.get());
@@ -49,8 +54,10 @@ bool KLTExpressionOutlineView::acceptExpressionDrop(KLTExpression* expression, n
                 dropped->setExpressionDefinition(definition);
             }
         }
-        if (parent) reloadItem(parent.get(), true);
-        else reloadData();
+        if (parent)
+            reloadItem(parent.get(), true);
+        else
+            reloadData();
         expandItem(dropped.get(), true);
         return true;
     }

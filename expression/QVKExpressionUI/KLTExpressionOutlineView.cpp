@@ -19,7 +19,8 @@ NS_DEFINE_CLASS(KLTExpressionOutlineView)
 
 void KLTExpressionOutlineView::describeClass(ns::ClassBuilder<KLTExpressionOutlineView>& b) {
     NS_METHODS(b, awakeFromNib, didReloadData, moveToBeginningOfParagraph, moveToEndOfParagraph)
-        .method("reloadItem:", +[](KLTExpressionOutlineView* self, ns::Object* item) { self->reloadItem(item); })
+        .method(
+            "reloadItem:", +[](KLTExpressionOutlineView* self, ns::Object* item) { self->reloadItem(item); })
         .method("reloadItem:reloadChildren:", &KLTExpressionOutlineView::reloadItem)
         .method("deleteBackward:", static_cast<void (KLTExpressionOutlineView::*)(ns::Object*)>(
                                        &KLTExpressionOutlineView::deleteBackward))
@@ -35,7 +36,8 @@ void KLTExpressionOutlineView::describeClass(ns::ClassBuilder<KLTExpressionOutli
                 static_cast<void (KLTExpressionOutlineView::*)()>(&KLTExpressionOutlineView::moveForward))
         .method("validateExpressionDrop:item:proposedChildIndex:isInternal:",
                 &KLTExpressionOutlineView::validateExpressionDrop)
-        .method("acceptExpressionDrop:item:childIndex:isInternal:", &KLTExpressionOutlineView::acceptExpressionDrop);
+        .method("acceptExpressionDrop:item:childIndex:isInternal:",
+                &KLTExpressionOutlineView::acceptExpressionDrop);
 }
 
 void KLTExpressionOutlineView::awakeFromNib() {
@@ -122,7 +124,9 @@ void KLTExpressionOutlineView::mouseDown(ns::Event* event) {
 
 // ---- Key commands ----
 
-void KLTExpressionOutlineView::keyDown(ns::Event* event) { interpretKeyEvents({ns::Ref<ns::Event>(event)}); }
+void KLTExpressionOutlineView::keyDown(ns::Event* event) {
+    interpretKeyEvents({ns::Ref<ns::Event>(event)});
+}
 
 bool KLTExpressionOutlineView::delegateTakes(const char* selector, ns::Object* sender) {
     ns::Object* delegate = this->delegate();
@@ -146,10 +150,11 @@ void KLTExpressionOutlineView::moveForward(ns::Object* sender) {
 void KLTExpressionOutlineView::deleteBackward() {
     int row = selectedRow();
     ns::Ref<KLTExpression> item(row >= 0 ? ns::dynamicCast<KLTExpression>(itemAtRow(row)) : nullptr);
-    ns::Ref<KLTExpression> parent(item ? ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, item.get()))
-                                       : nullptr);
+    ns::Ref<KLTExpression> parent(
+        item ? ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, item.get())) : nullptr);
     unsigned index = parent ? parent->indexOfTerm(item.get()) : 0;
-    if (!parent || parent->numberOfTerms() <= parent->minimumNumberOfTerms() || index >= parent->numberOfTerms()) {
+    if (!parent || parent->numberOfTerms() <= parent->minimumNumberOfTerms() ||
+        index >= parent->numberOfTerms()) {
         ns::Beep();
         return;
     }
@@ -157,15 +162,19 @@ void KLTExpressionOutlineView::deleteBackward() {
     reloadItem(parent.get(), true);
 }
 
-void KLTExpressionOutlineView::moveBackward() { moveSelectedTerm(false); }
+void KLTExpressionOutlineView::moveBackward() {
+    moveSelectedTerm(false);
+}
 
-void KLTExpressionOutlineView::moveForward() { moveSelectedTerm(true); }
+void KLTExpressionOutlineView::moveForward() {
+    moveSelectedTerm(true);
+}
 
 void KLTExpressionOutlineView::moveSelectedTerm(bool forward) {
     int row = selectedRow();
     ns::Ref<KLTExpression> item(row >= 0 ? ns::dynamicCast<KLTExpression>(itemAtRow(row)) : nullptr);
-    ns::Ref<KLTExpression> parent(item ? ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, item.get()))
-                                       : nullptr);
+    ns::Ref<KLTExpression> parent(
+        item ? ns::dynamicCast<KLTExpression>(KLTOutlineViewParentOfItem(this, item.get())) : nullptr);
     unsigned count = parent ? parent->numberOfTerms() : 0;
     unsigned index = parent ? parent->indexOfTerm(item.get()) : 0;
     bool atEnd = forward ? index + 1 >= count : index == 0;

@@ -7,7 +7,9 @@ NS_DEFINE_CLASS(KLTExpressionTextFieldCell)
 void KLTExpressionTextFieldCell::describeClass(ns::ClassBuilder<KLTExpressionTextFieldCell>&) {}
 
 namespace {
-ns::Rect insetTopAndBottom(ns::Rect rect) { return ns::InsetRect(rect, 0.0f, 1.0f); }
+ns::Rect insetTopAndBottom(ns::Rect rect) {
+    return ns::InsetRect(rect, 0.0f, 1.0f);
+}
 } // namespace
 
 ns::Rect KLTExpressionTextFieldCell::drawingRectForBounds(ns::Rect bounds) const {

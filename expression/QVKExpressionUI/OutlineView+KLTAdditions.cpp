@@ -7,27 +7,23 @@
 
 namespace {
 ns::Ref<ns::Object> parentOfItem(ns::OutlineView* outline, ns::Object* item) {
-    return ns::Ref<ns::Object>(KLTOutlineViewParentOfItem(outline, item));
-}
-
-ns::Object* delegateParent(ns::Object* delegate, ns::OutlineView* outline, ns::Object* item) {
-    ns::Ref<ns::Object> answer;
-    ns::sendWithArguments(delegate, ns::SEL("outlineView:parentOfItem:"), {outline, item}, &answer);
-    // Parents belong to the delegate's tree, which outlives the call.
-    return answer.get();
+    return KLTOutlineViewParentOfItem(outline, item);
 }
 } // namespace
 
-ns::Object* KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Object* item) {
+ns::Ref<ns::Object> KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Object* item) {
     if (!outline || !item) return nullptr;
     ns::Object* delegate = outline->delegate();
-    if (delegate && delegate->respondsToSelector(ns::SEL("outlineView:parentOfItem:")))
-        return delegateParent(delegate, outline, item);
+    if (delegate && delegate->respondsToSelector(ns::SEL("outlineView:parentOfItem:"))) {
+        ns::Ref<ns::Object> answer;
+        ns::sendWithArguments(delegate, ns::SEL("outlineView:parentOfItem:"), {outline, item}, &answer);
+        return answer;
+    }
     int row = outline->rowForItem(item);
     if (row < 0) return nullptr;
     int level = outline->levelForRow(row);
     for (int above = row - 1; above >= 0; --above)
-        if (outline->levelForRow(above) == level - 1) return outline->itemAtRow(above);
+        if (outline->levelForRow(above) == level - 1) return ns::Ref<ns::Object>(outline->itemAtRow(above));
     return nullptr;
 }
 

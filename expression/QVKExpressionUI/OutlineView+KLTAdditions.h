@@ -9,6 +9,6 @@ class OutlineView;
 }
 
 // Nil for a top-level item and for one the outline does not show.
-NS_EXPORT ns::Object* KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Object* item);
+NS_EXPORT ns::Ref<ns::Object> KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Object* item);
 
 NS_EXPORT void KLTRegisterOutlineViewAdditions();

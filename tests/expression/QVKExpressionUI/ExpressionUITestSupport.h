@@ -25,7 +25,8 @@ struct Canvas {
     // The names of the logged operations.
     std::vector<std::string> names() const {
         std::vector<std::string> list;
-        for (const auto& op : context->operationLog()) list.push_back(op.name);
+        for (const auto& op : context->operationLog())
+            list.push_back(op.name);
         return list;
     }
     // Each logged operation as "name arg, arg".
@@ -34,7 +35,8 @@ struct Canvas {
         for (const auto& op : context->operationLog()) {
             if (op.name != name) continue;
             std::string text;
-            for (const auto& arg : op.arguments) text += (text.empty() ? "" : "; ") + arg;
+            for (const auto& arg : op.arguments)
+                text += (text.empty() ? "" : "; ") + arg;
             list.push_back(text);
         }
         return list;

@@ -8,6 +8,7 @@
 #include "QVKExpressionUI/KLTExpressionCell.h"
 #include "QVKExpressionUI/KLTExpressionTableColumn.h"
 #include "QVKExpressionUI/KLTExpressionTextFieldCell.h"
+#include "QVKExpressionUI/QVKExpressionUIFramework.h"
 #include "appkit/Event.h"
 #include "appkit/Panel.h"
 #include "appkit/TableView.h"
@@ -35,8 +36,8 @@ struct Host {
     Host() { window->contentView()->addSubview(view.get()); }
 
     ns::Ref<ns::Event> pressAt(ns::Point inView) {
-        return ns::Event::mouseEvent(ns::EventType::LeftMouseDown, view->convertPointToView(inView, nullptr), 0,
-                                     window.get());
+        return ns::Event::mouseEvent(ns::EventType::LeftMouseDown, view->convertPointToView(inView, nullptr),
+                                     0, window.get());
     }
 };
 
@@ -47,8 +48,12 @@ std::array<std::uint8_t, 4> fillColourOf(KLTExpressionCell* cell, ns::View* view
     return canvas.context->pixelAt(80, 12);
 }
 
-bool isGrey(std::array<std::uint8_t, 4> pixel) { return pixel[0] == pixel[1] && pixel[1] == pixel[2]; }
-bool isBluish(std::array<std::uint8_t, 4> pixel) { return pixel[2] > pixel[0] + 10; }
+bool isGrey(std::array<std::uint8_t, 4> pixel) {
+    return pixel[0] == pixel[1] && pixel[1] == pixel[2];
+}
+bool isBluish(std::array<std::uint8_t, 4> pixel) {
+    return pixel[2] > pixel[0] + 10;
+}
 
 } // namespace
 
@@ -61,16 +66,18 @@ TEST(KLTExpressionCell, TokenRectangleKeepsTallRowsAtEighteenPointsAndNarrowFram
         const char* oval;
     };
     const Case cases[] = {
-        {token.get(), ns::MakeRect(0, 0, 100, 40), "{{9, 11}, {90, 18}}"},  // centred, 18 high
-        {token.get(), ns::MakeRect(0, 0, 100, 16), "{{9, 2}, {90, 12}}"},   // short rows keep their height
-        {token.get(), ns::MakeRect(0, 0, 100, 23), "{{9, 2}, {90, 19}}"},   // half a point of excess stays
-        {token.get(), ns::MakeRect(0, 0, 4, 16), "{{9, 2}, {10, 12}}"},     // 18 wide before the inset is cut
-        {drag.get(), ns::MakeRect(0, 0, 4, 16), "{{1, 2}, {10, 12}}"},      // no inset
+        {token.get(), ns::MakeRect(0, 0, 100, 40), "{{9, 11}, {90, 18}}"}, // centred, 18 high
+        {token.get(), ns::MakeRect(0, 0, 100, 16), "{{9, 2}, {90, 12}}"},  // short rows keep their height
+        {token.get(), ns::MakeRect(0, 0, 100, 23), "{{9, 2}, {90, 19}}"},  // half a point of excess stays
+        {token.get(), ns::MakeRect(0, 0, 4, 16), "{{9, 2}, {10, 12}}"},    // 18 wide before the inset is cut
+        {drag.get(), ns::MakeRect(0, 0, 4, 16), "{{1, 2}, {10, 12}}"},     // no inset
         {drag.get(), ns::MakeRect(10, 5, 60, 20), "{{11, 7}, {58, 16}}"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ns::StringFromRect(c.cell->ovalRectForCellFrame(c.frame)), c.oval) << ns::StringFromRect(c.frame);
-    EXPECT_EQ(ns::StringFromRect(token->interiorRectForOvalRect(ns::MakeRect(9, 2, 90, 16))), "{{14, 3}, {80, 14}}");
+        EXPECT_EQ(ns::StringFromRect(c.cell->ovalRectForCellFrame(c.frame)), c.oval)
+            << ns::StringFromRect(c.frame);
+    EXPECT_EQ(ns::StringFromRect(token->interiorRectForOvalRect(ns::MakeRect(9, 2, 90, 16))),
+              "{{14, 3}, {80, 14}}");
 }
 
 TEST(KLTExpressionCell, OnlyNodesWithSeveralOperationsHaveAnArrowAndOnlyItsTenPointsAreHit) {
@@ -80,7 +87,8 @@ TEST(KLTExpressionCell, OnlyNodesWithSeveralOperationsHaveAnArrowAndOnlyItsTenPo
     auto sum = cellWith(binary<KLTBinaryAddOperation>(constant("1"), constant("2")));
     auto leaf = cellWith(constant("5"));
     auto none = KLTExpressionCell::textCell("");
-    auto concatenation = cellWith(ns::make<KLTStringConcatenationExpression>(text("a").get(), text("b").get()));
+    auto concatenation =
+        cellWith(ns::make<KLTStringConcatenationExpression>(text("a").get(), text("b").get()));
     struct Case {
         KLTExpressionCell* cell;
         ns::Point point;
@@ -119,9 +127,11 @@ TEST(KLTExpressionCell, KeyWindowsAndPanelsDrawTheBlueTokenBackgroundWindowsTheG
     auto front = host.harness.showWindow(ns::MakeRect(150, 150, 100, 100));
     ASSERT_FALSE(host.window->isKeyWindow());
     auto background = fillColourOf(cell.get(), host.view.get());
-    EXPECT_TRUE(isGrey(background)) << int(background[0]) << "," << int(background[1]) << "," << int(background[2]);
+    EXPECT_TRUE(isGrey(background)) << int(background[0]) << "," << int(background[1]) << ","
+                                    << int(background[2]);
 
-    auto panel = ns::make<ns::Panel>(ns::MakeRect(0, 0, 200, 100), ns::TitledWindowMask, ns::BackingStoreType::Buffered, false);
+    auto panel = ns::make<ns::Panel>(ns::MakeRect(0, 0, 200, 100), ns::TitledWindowMask,
+                                     ns::BackingStoreType::Buffered, false);
     auto inPanel = ns::make<ns::TableView>(ns::MakeRect(0, 0, 200, 100));
     panel->contentView()->addSubview(inPanel.get());
     ASSERT_FALSE(panel->isKeyWindow());
@@ -141,7 +151,8 @@ TEST(KLTExpressionCell, BlendsFollowKeyStateAndTintWithGreysDerivedFromTheKeyCol
         {false, ns::GraphiteControlTint, KLTExpressionCell::sharedBlend()},
         {false, ns::BlueControlTint, KLTExpressionCell::sharedBlend()},
     };
-    for (const Case& c : cases) EXPECT_EQ(KLTExpressionCell::blendForKeyState(c.key, c.tint), c.blend) << c.tint;
+    for (const Case& c : cases)
+        EXPECT_EQ(KLTExpressionCell::blendForKeyState(c.key, c.tint), c.blend) << c.tint;
 
     auto hsb = [](KLTSimpleBlend* blend) {
         std::string text;
@@ -153,7 +164,8 @@ TEST(KLTExpressionCell, BlendsFollowKeyStateAndTintWithGreysDerivedFromTheKeyCol
         return text;
     };
     EXPECT_EQ(hsb(KLTExpressionCell::sharedKeyBlend()), "0.00:0.08/1.00 0.45:0.10/0.80 1.00:0.10/1.00 ");
-    EXPECT_EQ(hsb(KLTExpressionCell::sharedKeyGraphiteBlend()), "0.00:0.00/1.00 0.45:0.00/0.64 1.00:0.00/1.00 ");
+    EXPECT_EQ(hsb(KLTExpressionCell::sharedKeyGraphiteBlend()),
+              "0.00:0.00/1.00 0.45:0.00/0.64 1.00:0.00/1.00 ");
     EXPECT_EQ(hsb(KLTExpressionCell::sharedBlend()), "0.00:0.00/1.00 0.45:0.00/0.80 1.00:0.00/1.00 ");
     EXPECT_EQ(KLTExpressionCell::sharedBlend(), KLTExpressionCell::sharedBlend());
 }
@@ -164,7 +176,8 @@ TEST(KLTExpressionCell, TheTokenCastsAShadowUnlessItIsADragCellAndTheArrowHasIts
         canvas.context->setLogsOperations(true);
         cell->drawWithFrame(ns::MakeRect(0, 0, 120, 24), nullptr);
         std::string text;
-        for (const auto& entry : canvas.entries("setShadow")) text += entry.substr(0, entry.find("; ", entry.find("; ") + 2)) + " | ";
+        for (const auto& entry : canvas.entries("setShadow"))
+            text += entry.substr(0, entry.find("; ", entry.find("; ") + 2)) + " | ";
         return text;
     };
     auto sum = binary<KLTBinaryAddOperation>(constant("1"), constant("2"));
@@ -266,7 +279,8 @@ TEST(KLTExpressionTableColumn, EachRowGetsTheCellTheDelegateChoosesElseTheColumn
 TEST(KLTExpressionTextFieldCell, TextSitsOnePointInsideTheRowAtTopAndBottom) {
     auto cell = KLTExpressionTextFieldCell::textCell("x");
     auto plain = ns::TextFieldCell::textCell("x");
-    for (auto* c : {static_cast<ns::Cell*>(cell.get()), static_cast<ns::Cell*>(plain.get())}) c->setBezeled(true);
+    for (auto* c : {static_cast<ns::Cell*>(cell.get()), static_cast<ns::Cell*>(plain.get())})
+        c->setBezeled(true);
     ns::Rect bounds = ns::MakeRect(0, 0, 80, 20);
     ns::Rect expected = ns::InsetRect(plain->drawingRectForBounds(bounds), 0, 1);
     EXPECT_EQ(ns::StringFromRect(cell->drawingRectForBounds(bounds)), ns::StringFromRect(expected));
@@ -280,17 +294,20 @@ TEST(KLTExpressionUI, LeavesHandOutOneSharedSmallEditingCellPerKindOtherNodesNon
     EXPECT_TRUE(constantCell->isBezeled());
     EXPECT_TRUE(constantCell->isEditable());
     EXPECT_EQ(constantCell->controlSize(), ns::ControlSize::Small);
-    EXPECT_EQ(constantCell->font()->pointSize(), ns::Font::systemFontSizeForControlSize(ns::ControlSize::Small));
+    EXPECT_EQ(constantCell->font()->pointSize(),
+              ns::Font::systemFontSizeForControlSize(ns::ControlSize::Small));
 
     auto* keyPathCell = KLTExpressionDataCell(keyPath("a.b").get());
     ASSERT_TRUE(ns::isa<KLTExpressionTextFieldCell>(keyPathCell));
     EXPECT_NE(keyPathCell, constantCell);
     EXPECT_EQ(keyPathCell->stringValue(), "Nonsense");
 
-    EXPECT_EQ(KLTExpressionDataCell(binary<KLTBinaryAddOperation>(constant("1"), constant("2")).get()), nullptr);
+    EXPECT_EQ(KLTExpressionDataCell(binary<KLTBinaryAddOperation>(constant("1"), constant("2")).get()),
+              nullptr);
     EXPECT_EQ(KLTExpressionDataCell(ns::make<KLTNamedConstantExpression>().get()), nullptr);
     auto leaf = constant("5");
-    EXPECT_EQ(leaf->performSelector(ns::SEL("expressionClass")).get(), KLTConstantValueExpression::classObject());
+    EXPECT_EQ(leaf->performSelector(ns::SEL("expressionClass")).get(),
+              KLTConstantValueExpression::classObject());
 }
 
 TEST(KLTExpressionUI, EachKindOfNodeHasItsToolTipAndOtherClassesTheirName) {
@@ -301,15 +318,24 @@ TEST(KLTExpressionUI, EachKindOfNodeHasItsToolTipAndOtherClassesTheirName) {
     const Case cases[] = {
         {KLTBinaryOperationExpression::classObject(), "A expression with an operation using 2 arguments"},
         {KLTUnaryOperationExpression::classObject(), "A expression with an operation using one argument"},
-        {KLTArrayOperationExpression::classObject(), "A expression with an operation using an array of arguments"},
+        {KLTArrayOperationExpression::classObject(),
+         "A expression with an operation using an array of arguments"},
         {KLTNamedConstantExpression::classObject(), "A expression that returns a well known named constant"},
-        {KLTDateOperationExpression::classObject(), "A expression that returns the result of a date calculation"},
-        {KLTConstantValueExpression::classObject(), "A expression that returns a user defined constant value"},
+        {KLTDateOperationExpression::classObject(),
+         "A expression that returns the result of a date calculation"},
+        {KLTConstantValueExpression::classObject(),
+         "A expression that returns a user defined constant value"},
         {KLTKeyPathValueExpression::classObject(),
          "A expression that returns the value for the derived property identified by a given key path"},
-        {KLTStringConcatenationExpression::classObject(), "A expression that returns the concatenation of 2 strings"},
+        {KLTStringConcatenationExpression::classObject(),
+         "A expression that returns the concatenation of 2 strings"},
         {KLTExpression::classObject(), "KLTExpression"},
     };
-    for (const Case& c : cases) EXPECT_EQ(KLTExpressionClassToolTip(c.cls), c.tip) << c.cls->name();
+    for (const Case& c : cases) {
+        EXPECT_EQ(KLTExpressionClassToolTip(c.cls), c.tip) << c.cls->name();
+        // From the framework's own table, not only the built-in text.
+        if (c.cls != KLTExpression::classObject())
+            EXPECT_EQ(KLTExpressionUILocalizedString(c.cls->name(), "missing", "ExpressionToolTip"), c.tip);
+    }
     EXPECT_NE(KLTKeyPathValueExpression::classObject()->classMethodForSelector(ns::SEL("toolTip")), nullptr);
 }

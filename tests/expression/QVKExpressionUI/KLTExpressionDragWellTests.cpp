@@ -79,7 +79,8 @@ TEST(KLTExpressionDragWell, KeepsACopyOfTheCellAndTakesTheToolTipOfItsKindOfNode
     EXPECT_EQ(w.well->toolTip(),
               "A expression that returns the value for the derived property identified by a given key path");
     // A class that answers its own tool tip is asked for it.
-    ns::Category<KLTKeyPathValueExpression>().classMethod("toolTip", +[](ns::Class*) { return std::string("custom"); });
+    ns::Category<KLTKeyPathValueExpression>().classMethod(
+        "toolTip", +[](ns::Class*) { return std::string("custom"); });
     w.well->setImageFromExpressionCell(w.well->expressionCell());
     EXPECT_EQ(w.well->toolTip(), "custom");
 }

@@ -41,7 +41,9 @@ std::string layout(ns::Menu* menu) {
 }
 
 // Days between two dates.
-ns::Ref<KLTExpression> dateNode() { return ns::make<KLTDateOperationExpression>(); }
+ns::Ref<KLTExpression> dateNode() {
+    return ns::make<KLTDateOperationExpression>();
+}
 
 } // namespace
 
@@ -87,7 +89,8 @@ TEST(KLTExpressionUIMenu, AMenuOfNoOperationsIsEmptyAndGroupsStartOnlyAfterTheFi
     auto node = binary<KLTBinaryAddOperation>(constant("1"), constant("2"));
     EXPECT_EQ(KLTExpressionOperationMenuWithOperations(node.get(), nullptr)->numberOfItems(), 0);
     // Scale alone opens a later group, but nothing precedes it.
-    auto scaleOnly = ns::Array::with(std::vector<ns::Ref<ns::Object>>{KLTSharedOperation<KLTBinaryScaleOperation>()});
+    auto scaleOnly =
+        ns::Array::with(std::vector<ns::Ref<ns::Object>>{KLTSharedOperation<KLTBinaryScaleOperation>()});
     EXPECT_EQ(layout(KLTExpressionOperationMenuWithOperations(node.get(), scaleOnly.get()).get()), "Scale");
     // Through the class table, as a plug-in would ask.
     auto byName = node->performSelector(ns::SEL("operationMenu"));
@@ -101,22 +104,24 @@ TEST(KLTExpressionUIMenu, ChoosingAnItemSetsTheOperationAndPostsOneNotificationF
     auto observer = ns::make<ns::Object>();
     std::vector<ns::Object*> posted;
     bool hadUserInfo = false;
-    ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), KLTExpressionDidSelectOperation, nullptr,
-                                                         [&](ns::Notification* note) {
+    ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), KLTExpressionDidSelectOperation,
+                                                         nullptr, [&](ns::Notification* note) {
                                                              posted.push_back(note->object());
                                                              hadUserInfo = hadUserInfo || note->userInfo();
                                                          });
     auto menu = KLTExpressionOperationMenu(node.get());
     long divide = -1;
     for (long i = 0; i < menu->numberOfItems(); ++i)
-        if (menu->itemAtIndex(i)->representedObject() == KLTSharedOperation<KLTBinaryDivideOperation>()) divide = i;
+        if (menu->itemAtIndex(i)->representedObject() == KLTSharedOperation<KLTBinaryDivideOperation>())
+            divide = i;
     ASSERT_GE(divide, 0);
     EXPECT_TRUE(menu->performActionForItemAtIndex(divide));
     EXPECT_EQ(node->selectedOperation(), KLTSharedOperation<KLTBinaryDivideOperation>());
     EXPECT_EQ(valueText(evaluate(node)), "2");
     EXPECT_EQ(posted, std::vector<ns::Object*>{node.get()});
     EXPECT_FALSE(hadUserInfo);
-    EXPECT_EQ(layout(KLTExpressionOperationMenu(node.get()).get()), "Add Subtract Multiply Divide* Power | Scale");
+    EXPECT_EQ(layout(KLTExpressionOperationMenu(node.get()).get()),
+              "Add Subtract Multiply Divide* Power | Scale");
     EXPECT_EQ(KLTExpressionOperationMenu(other.get())->itemAtIndex(0)->state(), ns::OnState);
     ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
 }
@@ -125,11 +130,13 @@ TEST(KLTExpressionUIPasteboard, ATreeTravelsAsAnArchiveAndAsItsText) {
     ns::Pasteboard* pasteboard = ns::Pasteboard::pasteboardWithUniqueName();
     auto types = KLTExpressionPasteboardTypes();
     ASSERT_EQ(types->count(), 2u);
-    EXPECT_EQ(ns::stringsOf(types), (std::vector<std::string>{"KLTExpression Pasteboard Type", ns::NSStringPboardType}));
+    EXPECT_EQ(ns::stringsOf(types),
+              (std::vector<std::string>{"KLTExpression Pasteboard Type", ns::NSStringPboardType}));
     EXPECT_EQ(KLTExpressionPasteboardTypes(), types);
 
-    auto tree = binary<KLTBinaryMultiplyOperation>(binary<KLTBinaryAddOperation>(constant("1"), keyPath("price")),
-                                                   unary<KLTUnarySquaredOperation>(constant("2")));
+    auto tree =
+        binary<KLTBinaryMultiplyOperation>(binary<KLTBinaryAddOperation>(constant("1"), keyPath("price")),
+                                           unary<KLTUnarySquaredOperation>(constant("2")));
     pasteboard->declareTypes(ns::stringsOf(types), nullptr);
     KLTExpressionWriteToPasteboard(tree.get(), pasteboard);
     EXPECT_EQ(pasteboard->types(), ns::stringsOf(types));
@@ -159,12 +166,14 @@ TEST(KLTExpressionUIPasteboard, OnlyAnArchivedExpressionIsReadBackAndDamageRaise
 
     // Another program's archive under our type: a well-formed archive of something else.
     pasteboard->declareTypes({KLTExpressionPasteboardType}, nullptr);
-    pasteboard->setData(ns::KeyedArchiver::archivedDataWithRootObject(ns::String::with("not a tree").get()).get(),
-                        KLTExpressionPasteboardType);
+    pasteboard->setData(
+        ns::KeyedArchiver::archivedDataWithRootObject(ns::String::with("not a tree").get()).get(),
+        KLTExpressionPasteboardType);
     EXPECT_FALSE(KLTExpressionFromPasteboard(pasteboard));
 
     pasteboard->declareTypes({KLTExpressionPasteboardType}, nullptr);
-    pasteboard->setData(ns::Data::with(std::string_view("bplist00 this is no archive")).get(), KLTExpressionPasteboardType);
+    pasteboard->setData(ns::Data::with(std::string_view("bplist00 this is no archive")).get(),
+                        KLTExpressionPasteboardType);
     EXPECT_THROW(KLTExpressionFromPasteboard(pasteboard), ns::Exception);
     pasteboard->releaseGlobally();
 

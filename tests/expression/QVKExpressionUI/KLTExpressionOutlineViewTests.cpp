@@ -57,22 +57,28 @@ public:
     void setRootExpression(KLTExpression* expression) { root = ns::Ref<KLTExpression>(expression); }
 
     KLTExpression* node(ns::Object* item) { return static_cast<KLTExpression*>(item); }
-    int count(ns::OutlineView*, ns::Object* item) { return item ? int(node(item)->numberOfTerms()) : (root ? 1 : 0); }
+    int count(ns::OutlineView*, ns::Object* item) {
+        return item ? int(node(item)->numberOfTerms()) : (root ? 1 : 0);
+    }
     ns::Ref<ns::Object> child(ns::OutlineView*, int index, ns::Object* item) {
-        return item ? ns::Ref<ns::Object>(node(item)->termAtIndex(unsigned(index))) : ns::Ref<ns::Object>(root);
+        return item ? ns::Ref<ns::Object>(node(item)->termAtIndex(unsigned(index)))
+                    : ns::Ref<ns::Object>(root);
     }
     bool expandable(ns::OutlineView*, ns::Object* item) { return node(item)->numberOfTerms() > 0; }
-    ns::Ref<ns::Object> value(ns::OutlineView*, ns::TableColumn*, ns::Object* item) { return ns::Ref<ns::Object>(item); }
+    ns::Ref<ns::Object> value(ns::OutlineView*, ns::TableColumn*, ns::Object* item) {
+        return ns::Ref<ns::Object>(item);
+    }
     unsigned validateDrop(ns::OutlineView* view, ns::DraggingInfo* info, ns::Object* item, int index) {
-        proposals.push_back((item ? node(item)->expressionDescription() : "nil") + "@" + std::to_string(index));
+        proposals.push_back((item ? node(item)->expressionDescription() : "nil") + "@" +
+                            std::to_string(index));
         auto expression = KLTExpressionFromPasteboard(info->draggingPasteboard());
         return static_cast<KLTExpressionOutlineView*>(view)->validateExpressionDrop(
             expression.get(), item, index, info->draggingSource() == view);
     }
     bool acceptDrop(ns::OutlineView* view, ns::DraggingInfo* info, ns::Object* item, int index) {
         auto expression = KLTExpressionFromPasteboard(info->draggingPasteboard());
-        return static_cast<KLTExpressionOutlineView*>(view)->acceptExpressionDrop(expression.get(), item, index,
-                                                                                   info->draggingSource() == view);
+        return static_cast<KLTExpressionOutlineView*>(view)->acceptExpressionDrop(
+            expression.get(), item, index, info->draggingSource() == view);
     }
     void didReload(KLTExpressionOutlineView*) { ++reloads; }
     ns::Ref<ns::Array> sendTypes(KLTDragWell*) { return ns::Ref<ns::Array>(KLTExpressionPasteboardTypes()); }
@@ -106,7 +112,8 @@ NS_DEFINE_CLASS(CommandTakingEditor)
 struct Outline {
     AppHarness harness;
     ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(100, 100, 400, 300));
-    ns::Ref<KLTExpressionOutlineView> outline = ns::make<KLTExpressionOutlineView>(ns::MakeRect(0, 60, 300, 240));
+    ns::Ref<KLTExpressionOutlineView> outline =
+        ns::make<KLTExpressionOutlineView>(ns::MakeRect(0, 60, 300, 240));
     ns::Ref<Editor> editor;
     ns::Ref<ns::TableColumn> column = ns::TableColumn::withIdentifier(ns::String::with("type").get());
 
@@ -149,17 +156,19 @@ TEST(KLTExpressionOutlineView, ParentsComeFromTheRowsAboveOrFromTheDelegate) {
     auto inner = binary<KLTBinaryAddOperation>(constant("1"), constant("2"));
     auto root = arrayOf<KLTArraySumOperation>({inner, constant("3")});
     Outline o(root);
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), root.get()), nullptr);
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), inner.get()), root.get());
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), inner->termAtIndex(1)), inner.get());
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), root->termAtIndex(1)), root.get());
+    // The items all belong to the tree, which outlives the answers.
+    auto parentOf = [&](ns::Object* item) { return KLTOutlineViewParentOfItem(o.outline.get(), item).get(); };
+    EXPECT_EQ(parentOf(root.get()), nullptr);
+    EXPECT_EQ(parentOf(inner.get()), root.get());
+    EXPECT_EQ(parentOf(inner->termAtIndex(1)), inner.get());
+    EXPECT_EQ(parentOf(root->termAtIndex(1)), root.get());
     o.outline->collapseItem(inner.get());
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), inner->termAtIndex(0)), nullptr); // not shown
+    EXPECT_EQ(parentOf(inner->termAtIndex(0)), nullptr); // not shown
     EXPECT_EQ(o.outline->performSelector(ns::SEL("parentOfItem:"), inner.get()).get(), root.get());
 
     auto taking = ns::make<CommandTakingEditor>();
     o.outline->setDelegate(taking.get());
-    EXPECT_EQ(KLTOutlineViewParentOfItem(o.outline.get(), inner.get()), taking->sentinel.get());
+    EXPECT_EQ(parentOf(inner.get()), taking->sentinel.get());
 }
 
 TEST(KLTExpressionOutlineView, DeleteRemovesATermOnlyWhereItsParentHasMoreThanItsMinimum) {
@@ -173,14 +182,16 @@ TEST(KLTExpressionOutlineView, DeleteRemovesATermOnlyWhereItsParentHasMoreThanIt
         const char* tree;
     };
     const Step steps[] = {
-        {nullptr, true, "sum(1, 4^ 2, 3)"},        // nothing selected
-        {only.get(), true, "sum(1, 4^ 2, 3)"},     // the only term of a unary node
-        {root.get(), true, "sum(1, 4^ 2, 3)"},     // the root has no parent
+        {nullptr, true, "sum(1, 4^ 2, 3)"},    // nothing selected
+        {only.get(), true, "sum(1, 4^ 2, 3)"}, // the only term of a unary node
+        {root.get(), true, "sum(1, 4^ 2, 3)"}, // the root has no parent
         {root->termAtIndex(0), false, "sum(4^ 2, 3)"},
     };
     for (const Step& step : steps) {
-        if (step.selected) o.select(step.selected);
-        else o.outline->deselectAll(nullptr);
+        if (step.selected)
+            o.select(step.selected);
+        else
+            o.outline->deselectAll(nullptr);
         int beeps = ns::BeepCount(), reloads = o.editor->reloads;
         o.harness.typeKey(o.window.get(), ns::BackspaceCharacter);
         EXPECT_EQ(ns::BeepCount() - beeps, step.beeps ? 1 : 0) << step.tree;
@@ -201,11 +212,10 @@ TEST(KLTExpressionOutlineView, MovesSwapATermWithItsNeighbourAndKeepItSelected) 
         const char* tree;
     };
     const Step steps[] = {
-        {left.get(), 'b', true, "6 - 3"},   // the first cannot go back
-        {right.get(), 'f', true, "6 - 3"},  // the last cannot go forward
-        {root.get(), 'b', true, "6 - 3"},   // the root has no siblings
-        {right.get(), 'b', false, "3 - 6"},
-        {right.get(), 'f', false, "6 - 3"},
+        {left.get(), 'b', true, "6 - 3"},  // the first cannot go back
+        {right.get(), 'f', true, "6 - 3"}, // the last cannot go forward
+        {root.get(), 'b', true, "6 - 3"},  // the root has no siblings
+        {right.get(), 'b', false, "3 - 6"}, {right.get(), 'f', false, "6 - 3"},
     };
     for (const Step& step : steps) {
         o.select(step.selected);
@@ -248,13 +258,14 @@ TEST(KLTExpressionOutlineView, ClickingATokensArrowOpensItsOperationMenuElsewher
         "popUpContextMenu:withEvent:forView:", +[](ns::Class*, ns::Menu* menu, ns::Event*, ns::View* view) {
             shown->push_back(view->isa()->name() + ":" + std::to_string(menu->numberOfItems()));
             for (long i = 0; i < menu->numberOfItems(); ++i)
-                if (menu->itemAtIndex(i)->representedObject() == KLTSharedOperation<KLTBinaryDivideOperation>())
+                if (menu->itemAtIndex(i)->representedObject() ==
+                    KLTSharedOperation<KLTBinaryDivideOperation>())
                     menu->performActionForItemAtIndex(i);
         });
     auto observer = ns::make<ns::Object>();
     int posted = 0;
-    ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), KLTExpressionDidSelectOperation, root.get(),
-                                                         [&](ns::Notification*) { ++posted; });
+    ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), KLTExpressionDidSelectOperation,
+                                                         root.get(), [&](ns::Notification*) { ++posted; });
 
     o.outline->deselectAll(nullptr);
     o.harness.click(o.window.get(), o.arrowOf(0));
@@ -289,8 +300,8 @@ TEST(KLTExpressionOutlineView, DropsAreValidatedByItemChildIndexAndOrigin) {
     const Case cases[] = {
         {nullptr, full.get(), -1, false, ns::DragOperationNone},
         {dropped.get(), nullptr, 0, false, ns::DragOperationNone},
-        {dropped.get(), full.get(), 1, false, ns::DragOperationNone},   // between the terms of a full node
-        {dropped.get(), full.get(), -1, false, ns::DragOperationCopy},  // onto it, whatever its terms
+        {dropped.get(), full.get(), 1, false, ns::DragOperationNone},  // between the terms of a full node
+        {dropped.get(), full.get(), -1, false, ns::DragOperationCopy}, // onto it, whatever its terms
         {dropped.get(), full.get(), -1, true, ns::DragOperationMove},
         {dropped.get(), list.get(), 1, false, ns::DragOperationCopy},
         {dropped.get(), list.get(), 2, true, ns::DragOperationMove},
@@ -308,11 +319,11 @@ TEST(KLTExpressionOutlineView, ADroppedNodeReplacesWrapsOrTakesOverWhatItWasDrop
         const char* tree;
     };
     const Case cases[] = {
-        {"new operation wraps", [] { return binary<KLTBinaryAddOperation>(constant("0"), constant("0")); }, false,
-         "sum(1, (5 + 0))"},
+        {"new operation wraps", [] { return binary<KLTBinaryAddOperation>(constant("0"), constant("0")); },
+         false, "sum(1, (5 + 0))"},
         {"new leaf takes the definition", [] { return keyPath("description"); }, false, "sum(1, 5)"},
-        {"moved operation replaces", [] { return binary<KLTBinaryAddOperation>(constant("0"), constant("0")); },
-         true, "sum(1, (0 + 0))"},
+        {"moved operation replaces",
+         [] { return binary<KLTBinaryAddOperation>(constant("0"), constant("0")); }, true, "sum(1, (0 + 0))"},
         {"moved leaf replaces", [] { return keyPath("description"); }, true, "sum(1, description)"},
     };
     for (const Case& c : cases) {
@@ -410,9 +421,9 @@ TEST(KLTExpressionOutlineView, TheOptionsColumnOffersTheValueClassesOnce) {
     o.outline->awakeFromNib();
     ASSERT_EQ(popUp->numberOfItems(), 4);
     const std::pair<const char*, ns::Class*> expected[] = {{"Decimal", ns::DecimalNumber::classObject()},
-                                                          {"Integer", ns::Number::classObject()},
-                                                          {"String", ns::String::classObject()},
-                                                          {"Date", ns::CalendarDate::classObject()}};
+                                                           {"Integer", ns::Number::classObject()},
+                                                           {"String", ns::String::classObject()},
+                                                           {"Date", ns::CalendarDate::classObject()}};
     for (long i = 0; i < 4; ++i) {
         EXPECT_EQ(popUp->itemAtIndex(i)->title(), expected[i].first);
         EXPECT_EQ(popUp->itemAtIndex(i)->representedObject(), expected[i].second);
