@@ -1,8 +1,31 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/styles/ZNRDash.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicNoStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRLineSymbol.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<QuiveraEngineFramework>();
+    // Styles, dashes, line symbols, shadows, resources and units.
+    ns::registerClass<ZNRGraphicStyle>();
+    ns::registerClass<ZNRGraphicLineStyle>();
+    ns::registerClass<ZNRGraphicFillStyle>();
+    ns::registerClass<ZNRGraphicLinearBlendStyle>();
+    ns::registerClass<ZNRGraphicRadialBlendStyle>();
+    ns::registerClass<ZNRGraphicNoStyle>();
+    ns::registerClass<ZNRDash>();
+    ns::registerClass<ZNRLineSymbol>();
+    ns::registerClass<ZNRSimpleShadow>();
+    ZNRRegisterStylePasteboardOperations();
+    ns::registerClass<ZNRMeasurementUnit>();
 }

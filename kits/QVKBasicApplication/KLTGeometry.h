@@ -1,0 +1,9 @@
+#pragma once
+// Plane geometry shared by the applications' tools and graphics.
+#include "foundation/runtime/Export.h"
+#include "foundation/values/Geometry.h"
+
+// `point` turned about `center` by `radians` (counter-clockwise for y up).
+NS_EXPORT ns::Point KLTRotatePointAboutBy(ns::Point point, ns::Point center, double radians);
+// The same by `degrees`.
+NS_EXPORT ns::Point KLTRotatePointAboutByDegrees(ns::Point point, ns::Point center, double degrees);
