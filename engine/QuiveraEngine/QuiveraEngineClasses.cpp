@@ -1,5 +1,9 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRMarginLayer.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -16,6 +20,13 @@
 
 NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<QuiveraEngineFramework>();
+    // Documents, pages and layers.
+    ns::registerClass<ZNRDocument>();
+    ns::registerClass<ZNRPage>();
+    ns::registerClass<ZNRLayer>();
+    ns::registerClass<ZNRBackgroundLayer>();
+    ns::registerClass<ZNRMarginLayer>();
+    ns::registerClass<ZNRGridLayer>();
     // Styles, dashes, line symbols, shadows, resources and units.
     ns::registerClass<ZNRGraphicStyle>();
     ns::registerClass<ZNRGraphicLineStyle>();

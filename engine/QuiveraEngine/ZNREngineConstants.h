@@ -1,7 +1,8 @@
 #pragma once
 // The names other layers reach the engine by: notifications and their keys,
 // pasteboard types, user-default names and value-class names (the graphic
-// types are declared with the graphic base).
+// types are declared with the graphic base, the style and appearance
+// pasteboard types with the styles' pasteboard operations).
 // Each name's text is its own spelling, so callers may also post or read them
 // by literal.
 #include "foundation/runtime/Export.h"
@@ -41,10 +42,7 @@ extern NS_EXPORT const char* const QuiveraEngineLayerProxyPasteboardType;
 extern NS_EXPORT const char* const QuiveraEnginePagePasteboardType;
 extern NS_EXPORT const char* const QuiveraEngineMergeTokenPasteboardType;
 extern NS_EXPORT const char* const QuiveraEngineReportGroupNamePasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineStylePasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineAppearancePasteboardType;
 extern NS_EXPORT const char* const ZNRImageResourcePasteboardType;
-extern NS_EXPORT const char* const ZNRPasteboardStylesKey;
 
 // Text attribute of merge tokens and the context key of rotated containers.
 extern NS_EXPORT const char* const KLTMergeTokenAttributeName;

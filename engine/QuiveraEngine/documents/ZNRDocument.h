@@ -93,9 +93,6 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // Measurement: lengths in points, shown in the document's unit.
     const std::string& measurementUnitName() const { return measurementUnitName_; }
     void setMeasurementUnitName(std::string name);
-    // The factor from points to the unit and its abbreviation.
-    static double pointsPerUnit(std::string_view unitName);
-    static std::string abbreviationForUnit(std::string_view unitName);
     // Text in the document's unit (or a unit it names) to points; raises
     // NSInvalidArgumentException for text that is no measurement.
     float naturalMeasurementFromString(std::string_view text) const;
@@ -111,12 +108,12 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     ns::Object* currentFieldEditor() const { return fieldEditor_.get(); }
     void setCurrentFieldEditor(ns::Object* editor) { fieldEditor_ = editor; }
     ZNRGraphic* editingGraphic() const { return editingGraphic_.get(); }
-    void setEditingGraphic(ZNRGraphic* graphic) { editingGraphic_ = graphic; }
+    void setEditingGraphic(ZNRGraphic* graphic);
 
     // Graphic prototypes: a copy of the last graphic of each class set as one.
     ZNRGraphic* prototypeForGraphicWithClassName(std::string_view className) const;
     std::size_t numberOfGraphicPrototypes() const { return prototypes_.size(); }
-    void removeAllPrototypes() { prototypes_.clear(); }
+    void removeAllPrototypes();
     void removePrototypesForGraphics(const ZNRGraphicList& graphics);
     void setPrototypesFromGraphics(const ZNRGraphicList& graphics);
 
@@ -168,7 +165,7 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     virtual void printMergedDocument(ns::Object* sender);
 
     // Content as the package stores it: a property list of archivable objects.
-    ns::Ref<ns::Dictionary> contentsForArchiving();
+    ns::Ref<ns::Dictionary> contentsForArchiving() const;
     // Takes the contents read back; raises NSInvalidUnarchiveOperationException when they are not a document's.
     void loadContents(ns::Dictionary* contents);
 
@@ -193,7 +190,7 @@ private:
     bool postsSelectionNotifications_ = true;
     bool sample_ = false;
     bool allowsAlpha_ = true;
-    std::string measurementUnitName_ = "Points";
+    std::string measurementUnitName_;
     ns::Weak<ns::Object> fieldEditor_;
     ns::Weak<ZNRGraphic> editingGraphic_;
     std::map<std::string, ns::Ref<ZNRGraphic>, std::less<>> prototypes_;

@@ -36,7 +36,7 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     // Links up.
     ZNRPage* page() const { return page_.get(); }
     // Called by the page that takes the layer in (nil when it lets go).
-    void setPage(ZNRPage* page) { page_ = page; }
+    void setPage(ZNRPage* page);
     ZNRDocument* document() const;
     // The document's undo manager; nil while the layer belongs to none.
     ns::UndoManager* undoManager() const;
@@ -117,8 +117,8 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     std::string description() const override;
 
 protected:
-    ZNRLayer() = default;
-    explicit ZNRLayer(std::string name) : name_(std::move(name)) {}
+    ZNRLayer();
+    explicit ZNRLayer(std::string name);
     ZNRLayer(const ZNRLayer& other);
 
     // Registers `undo` on the document's undo manager, with this layer as target.
@@ -129,6 +129,7 @@ protected:
     void setFrames(const ZNRGraphicList& graphics, const std::vector<ns::Rect>& frames);
 
 private:
+    static void registerArrangementMethods(ns::ClassBuilder<ZNRLayer>& b);
     void adopt(ZNRGraphic* graphic);
     void letGo(ZNRGraphic* graphic);
 

@@ -31,7 +31,7 @@ class NS_EXPORT ZNRPage : public ns::Object {
 
     // Links up.
     ZNRDocument* document() const { return document_.get(); }
-    void setDocument(ZNRDocument* document) { document_ = document; }
+    void setDocument(ZNRDocument* document);
     ns::UndoManager* undoManager() const;
     std::string localizedNameForUndo() const;
     // 1-based place in the document; NotFound without one.
@@ -129,12 +129,18 @@ class NS_EXPORT ZNRPage : public ns::Object {
     ns::Ref<ZNRGraphic> morphGraphicIntoClass(ZNRGraphic* graphic, ns::Class* cls);
 
     // Transforms of the selection.
-    void rotateSelectionByDegrees(float degrees, bool aboutCenter);
+    // Turns the rotatable selected graphics about `center` (page coordinates).
+    void rotateSelectionByDegrees(float degrees, ns::Point center);
+    // Sets each rotatable selected graphic's own rotation.
     void rotateSelectionToDegrees(float degrees);
+    // Reflects the selection across the axis at `degrees` through `center`
+    // (the centre of the graphics' centres when not given): centres mirror
+    // across the axis and orientations turn to their reflection.
     void reflectSelectionAboutDegrees(float degrees);
-    void reflectSelectionAboutDegrees(float degrees, bool aboutCenter);
+    void reflectSelectionAboutDegrees(float degrees, ns::Point center);
+    // Adds a reflected copy of the selection beside it and selects the copy.
     void mirrorSelectionAboutDegrees(float degrees);
-    void mirrorSelectionAboutDegrees(float degrees, bool aboutCenter);
+    void mirrorSelectionAboutDegrees(float degrees, ns::Point center);
     ns::Point centerOfGraphicsCenters(const ZNRGraphicList& graphics) const;
 
     // Pasteboard.
@@ -176,6 +182,7 @@ protected:
     ZNRPage(const ZNRPage& other);
 
 private:
+    static void initializeClass();
     void setMargin(int which, float value);
     void recordUndo(std::function<void()> undo);
     void selectionDidChange();
