@@ -428,6 +428,11 @@ Ref<Dictionary> ZNRDocument::structuredDescription() const {
     return description;
 }
 
+void ZNRDocument::acceptResourcesOfClass(Class* cls) {
+    if (cls && std::find(resourceClasses_.begin(), resourceClasses_.end(), cls) == resourceClasses_.end())
+        resourceClasses_.push_back(cls);
+}
+
 // Actions the layers above fill in.
 
 void ZNRDocument::printDocument(Object*) {

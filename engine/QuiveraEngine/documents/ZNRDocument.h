@@ -169,9 +169,9 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // Takes the contents read back; raises NSInvalidUnarchiveOperationException when they are not a document's.
     void loadContents(ns::Dictionary* contents);
 
-    // Resource storage kept by type key, then by name.
-    using ResourceTable = std::map<std::string, std::map<std::string, ns::Ref<ns::Object>>, std::less<>>;
-    ResourceTable& resourceTable() { return resources_; }
+    // Resource classes this document accepts (offered by plug-ins as it initialises).
+    void acceptResourcesOfClass(ns::Class* cls);
+    const std::vector<ns::Class*>& acceptedResourceClasses() const { return resourceClasses_; }
 
 protected:
     ZNRDocument();
@@ -196,7 +196,7 @@ private:
     std::map<std::string, ns::Ref<ZNRGraphic>, std::less<>> prototypes_;
     ns::Ref<ns::MutableDictionary> systemInfo_;
     ns::Ref<ns::MutableArray> userMergeItems_;
-    ResourceTable resources_;
+    std::vector<ns::Class*> resourceClasses_;
     int spellTag_ = 0;
     std::string description_;
     std::string notes_;

@@ -73,6 +73,7 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                 })
         .method("setUserMergeItemWithName:defaultValue:",
                 +[](ZNRDocument* d, std::string name, Object* value) { return d->setUserMergeItemDefaultValue(name, value); })
+        .method("acceptResourcesOfClass:", &ZNRDocument::acceptResourcesOfClass)
         .classMethod("userMergeItemClassNames",
                      +[](Class*) { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
 }
