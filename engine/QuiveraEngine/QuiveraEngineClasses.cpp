@@ -4,6 +4,8 @@
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -80,4 +82,6 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRBoundsControlPoint>();
     ns::registerClass<ZNRNodeControlPoint>();
     ns::registerClass<ZNRKnobbie>();
+    ns::registerClass<ZNRResource>();
+    ns::registerClass<ZNRImageResource>();
 }
