@@ -7,6 +7,8 @@
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -18,6 +20,20 @@
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
+#include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
+#include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
+#include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRKnobbie.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRPath.h"
+#include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
+#include "QuiveraEngine/graphics/ZNRPolyCurve.h"
+#include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -45,4 +61,33 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRSimpleShadow>();
     ZNRRegisterStylePasteboardOperations();
     ns::registerClass<ZNRMeasurementUnit>();
+    // Graphics, superclasses first.
+    ns::registerClass<ZNRGraphic>();
+    ns::registerClass<ZNRShape>();
+    ns::registerClass<ZNRRectangle>();
+    ns::registerClass<ZNRPlainRectangle>();
+    ns::registerClass<ZNROval>();
+    ns::registerClass<ZNRParagraphText>();
+    ns::registerClass<ZNRPolyCurveLabel>();
+    ns::registerClass<ZNRPath>();
+    ns::registerClass<ZNRLine>();
+    ns::registerClass<ZNRPolyCurve>();
+    ns::registerClass<ZNRLineNode>();
+    ns::registerClass<ZNRPolyCurveNode>();
+    ns::registerClass<ZNRGraphicGroup>();
+    ns::registerClass<ZNRConditionalGroup>();
+    ns::registerClass<ZNRMatrix>();
+    ns::registerClass<ZNRTableCell>();
+    ns::registerClass<ZNRTable>();
+    ns::registerClass<ZNRTableColumn>();
+    ns::registerClass<ZNRGridRegion>();
+    ns::registerClass<ZNRGridRegionGraphic>();
+    ns::registerClass<ZNRGridManager>();
+    ns::registerClass<ZNRControlPointIdentifier>();
+    ns::registerClass<ZNRControlPoint>();
+    ns::registerClass<ZNRBoundsControlPoint>();
+    ns::registerClass<ZNRNodeControlPoint>();
+    ns::registerClass<ZNRKnobbie>();
+    ns::registerClass<ZNRResource>();
+    ns::registerClass<ZNRImageResource>();
 }

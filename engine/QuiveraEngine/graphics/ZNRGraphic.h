@@ -76,6 +76,9 @@ public:
     ns::Rect bounds() const { return bounds_; }
     virtual void setBounds(ns::Rect bounds);
     void setBoundsSize(ns::Size size);
+    // New bounds for a resize: a rotated graphic moves so that the points its
+    // old and new bounds share stay where they were in the containing space.
+    void setBoundsInPlace(ns::Rect bounds);
     // The smallest upright rectangle around the graphic in its containing
     // graphic's coordinates.
     ns::Rect frame() const;
@@ -183,13 +186,13 @@ public:
     virtual void gatherStrokeColorsInto(ns::MutableSet* set) const;
     virtual void gatherFillColorsInto(ns::MutableSet* set) const;
     virtual void gatherShadowColorsInto(ns::MutableSet* set) const;
-    virtual void gatherTextColorsInto(ns::MutableSet* set) const {}
-    virtual void gatherTextBackgroundColorsInto(ns::MutableSet* set) const {}
-    virtual void gatherFontsInto(ns::MutableSet* set) const {}
-    virtual void gatherTextAttributesInto(ns::MutableSet* set) const {}
-    virtual void gatherUnderlineStylesInto(ns::MutableSet* set) const {}
-    virtual void gatherStrikethroughStylesInto(ns::MutableSet* set) const {}
-    virtual void gatherParagraphStylesInto(ns::MutableSet* set) const {}
+    virtual void gatherTextColorsInto(ns::MutableSet*) const {}
+    virtual void gatherTextBackgroundColorsInto(ns::MutableSet*) const {}
+    virtual void gatherFontsInto(ns::MutableSet*) const {}
+    virtual void gatherTextAttributesInto(ns::MutableSet*) const {}
+    virtual void gatherUnderlineStylesInto(ns::MutableSet*) const {}
+    virtual void gatherStrikethroughStylesInto(ns::MutableSet*) const {}
+    virtual void gatherParagraphStylesInto(ns::MutableSet*) const {}
 
     // Names for menus, undo steps and logs.
     virtual std::string localizedNameForUndo() const;
@@ -205,8 +208,8 @@ public:
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
-    // A copy has the same geometry, styles (copied) and shadow, and no
-    // containing graphic or layer.
+    // A copy has the same geometry, styles and shadow, and no containing
+    // graphic or layer.
     ns::Ref<ns::Object> copy() const override;
 
 protected:

@@ -70,7 +70,8 @@ protected:
     void drawContents() const override;
     void containedGraphicDidChange(ZNRGraphic* graphic) override;
     // Sets the bounds around the graphics' frames (unrotated groups only).
-    void fitToGraphics();
+    virtual void fitToGraphics();
+    bool isArranging() const { return arranging_; }
     void adopt(ZNRGraphic* graphic);
 
 private:

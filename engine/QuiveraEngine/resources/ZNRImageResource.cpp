@@ -1,0 +1,181 @@
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+
+#include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QVKBasicApplication/KLTArchivedPasteboardObject.h"
+#include "appkit/Pasteboard.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/files/RegularFile.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
+
+#include <algorithm>
+
+const char* const ZNRImageResourcePasteboardType = "ZNRImageResourcePasteboardType";
+
+NS_DEFINE_CLASS(ZNRImageResource)
+
+void ZNRImageResource::describeClass(ns::ClassBuilder<ZNRImageResource>& b) {
+    NS_METHODS(b, image, originalImageSize, imageThumbnail, lastResourcePath)
+        .classMethod("imageResourceFromPasteboard:zone:",
+                     +[](ns::Pasteboard* pasteboard, ns::Object*) { return ZNRImageResourceFromPasteboard(pasteboard); })
+        .classMethod("writeImageResource:toPasteboard:", &ZNRWriteImageResourceToPasteboard);
+}
+
+std::string ZNRImageResource::Meta::displayName() const { return QuiveraEngineLocalizedString("Image", "Image"); }
+
+std::string ZNRImageResource::Meta::resourceTypeKey() const { return resourceTypeKeyName(); }
+
+std::vector<std::string> ZNRImageResource::Meta::resourceFileTypes() const {
+    return {"png", "jpg", "jpeg", "tif", "tiff", "gif"};
+}
+
+std::string ZNRImageResource::resourceTypeKeyName() { return "ZNRImageResource"; }
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\xE2\x80\x9C" + text + "\xE2\x80\x9D"; }
+
+std::string lastComponent(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file's bytes, or nothing with a reason for the user.
+ns::Ref<ns::Data> readImageFile(const std::string& path, std::string* error) {
+    std::string reason;
+    std::optional<std::vector<std::uint8_t>> bytes = path.empty() ? std::nullopt : ns::readRegularFile(path, {}, &reason);
+    if (!bytes) {
+        if (error) *error = "The image file " + quoted(path) + " could not be read" + (reason.empty() ? "." : ": " + reason);
+        return nullptr;
+    }
+    return ns::Data::with(std::span<const std::uint8_t>(*bytes));
+}
+
+ns::Ref<ns::Image> decodeImage(const ns::Data* data, const std::string& name, std::string* error) {
+    ns::Ref<ns::Image> image = data ? ns::Image::initWithData(data) : nullptr;
+    if (image && image->isValid()) return image;
+    if (error) *error = "The image " + quoted(name) + " is damaged or in a format that cannot be read.";
+    return nullptr;
+}
+
+} // namespace
+
+ns::Ref<ZNRImageResource> ZNRImageResource::imageResourceWithFilename(const std::string& path, bool isLocal,
+                                                                      std::string* error) {
+    ns::Ref<ns::Data> data = readImageFile(path, error);
+    if (!data || !decodeImage(data.get(), lastComponent(path), error)) return nullptr;
+    auto resource = ns::make<ZNRImageResource>(lastComponent(path), isLocal ? std::string() : path, isLocal);
+    resource->lastPath_ = path;
+    if (isLocal) resource->data_ = data;
+    return resource;
+}
+
+ns::Ref<ZNRImageResource> ZNRImageResource::imageResourceWithData(const std::string& name, const ns::Data* data,
+                                                                  std::string* error) {
+    if (!decodeImage(data, name, error)) return nullptr;
+    auto resource = ns::make<ZNRImageResource>(name, std::string(), true);
+    resource->data_ = ns::Data::with(data->span());
+    return resource;
+}
+
+bool ZNRImageResource::loadContents(std::string* error) {
+    ns::Ref<ns::Data> data = data_;
+    if (!data) {
+        if (isLocal()) {
+            if (error) *error = "The image " + quoted(name()) + " has no copy in the document.";
+            return false;
+        }
+        data = readImageFile(resourcePath(), error);
+        if (!data) return false;
+    }
+    image_ = decodeImage(data.get(), name(), error);
+    return image_ != nullptr;
+}
+
+void ZNRImageResource::unloadContents() {
+    image_ = nullptr;
+    thumbnail_ = nullptr;
+}
+
+ns::Image* ZNRImageResource::image() { return load() ? image_.get() : nullptr; }
+
+ns::Size ZNRImageResource::originalImageSize() const { return isLoaded() && image_ ? image_->size() : ns::Size{}; }
+
+ns::Image* ZNRImageResource::imageThumbnail() {
+    if (!isLoaded() || !image_) return nullptr;
+    if (!thumbnail_) {
+        ns::Size size = image_->size();
+        float longer = std::max(size.width, size.height);
+        if (longer <= 64 || longer <= 0) {
+            thumbnail_ = image_;
+        } else {
+            float scale = 64 / longer;
+            thumbnail_ = ns::Image::imageByDrawingScaled(
+                image_.get(), {std::max(1.0f, size.width * scale), std::max(1.0f, size.height * scale)});
+        }
+    }
+    return thumbnail_.get();
+}
+
+bool ZNRImageResource::makeLocal(std::string* error) {
+    if (isLocal()) return true;
+    ns::Ref<ns::Data> data = readImageFile(resourcePath(), error);
+    if (!data || !decodeImage(data.get(), name(), error)) return false;
+    data_ = data;
+    lastPath_ = resourcePath();
+    setResourcePath({});
+    setIsLocal(true);
+    return true;
+}
+
+bool ZNRImageResource::makeReferenced(std::string* error) {
+    if (!isLocal()) return true;
+    ns::Ref<ns::Data> data = readImageFile(lastPath_, error);
+    if (!data || !decodeImage(data.get(), name(), error)) return false;
+    data_ = nullptr;
+    setResourcePath(lastPath_);
+    setIsLocal(false);
+    return true;
+}
+
+void ZNRImageResource::encodeWithCoder(ns::Coder* coder) const {
+    ZNRResource::encodeWithCoder(coder);
+    if (coder->allowsKeyedCoding()) {
+        coder->encodeObject(ns::String::with(lastPath_).get(), "ZNRLastResourcePath");
+        if (data_) coder->encodeObject(data_.get(), "ZNRImageData");
+        return;
+    }
+    coder->encodeObject(ns::String::with(lastPath_).get());
+    coder->encodeObject(data_.get());
+}
+
+ns::Ref<ns::Object> ZNRImageResource::initWithCoder(ns::Coder* coder) {
+    ZNRResource::initWithCoder(coder);
+    ns::Ref<ns::Object> last, data;
+    if (coder->allowsKeyedCoding()) {
+        last = coder->decodeObjectForKey("ZNRLastResourcePath");
+        if (coder->containsValueForKey("ZNRImageData")) data = coder->decodeObjectForKey("ZNRImageData");
+    } else {
+        last = coder->decodeObject();
+        data = coder->decodeObject();
+    }
+    if (last && !ns::isa<ns::String>(last.get()))
+        ns::raise(ns::NSInvalidArgumentException, "ZNRImageResource: the archived original path is not text");
+    if (data && !ns::isa<ns::Data>(data.get()))
+        ns::raise(ns::NSInvalidArgumentException, "ZNRImageResource: the archived image is not data");
+    lastPath_ = last ? ns::dynamicCast<ns::String>(last.get())->string() : std::string();
+    data_ = ns::Ref<ns::Data>(ns::dynamicCast<ns::Data>(data.get()));
+    // Damaged image bytes are kept as they are: loading reports them, and the
+    // document loses nothing it had.
+    return ns::Ref<Object>(this);
+}
+
+ns::Ref<ZNRImageResource> ZNRImageResourceFromPasteboard(ns::Pasteboard* pasteboard) {
+    return ns::dynamicCast<ZNRImageResource>(
+        KLTArchivedObjectFromPasteboard(pasteboard, ZNRImageResourcePasteboardType, ZNRImageResource::classObject()));
+}
+
+bool ZNRWriteImageResourceToPasteboard(ZNRImageResource* resource, ns::Pasteboard* pasteboard) {
+    return KLTWriteArchivedObjectToPasteboard(resource, pasteboard, ZNRImageResourcePasteboardType);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// An image a document shows in its image graphics. A referenced image reads
+// its file when loaded; a local one keeps the file's bytes, which travel in
+// the document's archive, so the document opens with it wherever the
+// original went. Either way the file it came from is remembered
+// (`lastResourcePath`), so a local copy can be updated from it.
+#include "QuiveraEngine/resources/ZNRResource.h"
+#include "appkit/Image.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Geometry.h"
+
+namespace ns {
+class Pasteboard;
+}
+
+NS_EXPORT extern const char* const ZNRImageResourcePasteboardType;
+
+class NS_EXPORT ZNRImageResource : public ZNRResource {
+    NS_OBJECT(ZNRImageResource, ZNRResource)
+    struct Meta : ZNRResource::Meta {
+        std::string displayName() const override;
+        std::string resourceTypeKey() const override;
+        std::vector<std::string> resourceFileTypes() const override;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRImageResource>& b);
+
+    // "ZNRImageResource", the key of image resources in a document's table.
+    static std::string resourceTypeKeyName();
+    // A resource named after the file (its last path component). A local one
+    // reads the bytes now; nil, with the reason in `error`, when the file
+    // cannot be read or is no image we can decode. A referenced one only
+    // checks that the file is an image it can read, for the same answer.
+    static ns::Ref<ZNRImageResource> imageResourceWithFilename(const std::string& path, bool isLocal,
+                                                               std::string* error = nullptr);
+    // A local resource of image bytes (a paste); nil, with the reason, when
+    // they are no image.
+    static ns::Ref<ZNRImageResource> imageResourceWithData(const std::string& name, const ns::Data* data,
+                                                           std::string* error = nullptr);
+
+    // The image (loading it on demand); nil when it cannot be loaded.
+    ns::Image* image();
+    // The loaded image's size in points; zero while not loaded.
+    ns::Size originalImageSize() const;
+    // At most 64 points on its longer side; nil while not loaded.
+    ns::Image* imageThumbnail();
+    const std::string& lastResourcePath() const { return lastPath_; }
+    // The bytes of a local image (nil for a referenced one).
+    ns::Data* localData() const { return data_.get(); }
+    // Makes the resource local (reading its file's bytes) or referenced
+    // (to `lastResourcePath`); false, changing nothing, with a reason, when
+    // the file cannot be read or is gone.
+    bool makeLocal(std::string* error = nullptr);
+    bool makeReferenced(std::string* error = nullptr);
+
+    // Keyed: the resource's keys, "ZNRLastResourcePath", and for a local
+    // image its bytes under "ZNRImageData"; sequential: the same in order
+    // (the bytes as a data object, nil for a referenced image).
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+
+protected:
+    ZNRImageResource() = default;
+    ZNRImageResource(std::string name, std::string path, bool isLocal) : ZNRResource(std::move(name), std::move(path), isLocal) {}
+    bool loadContents(std::string* error) override;
+    void unloadContents() override;
+
+private:
+    ns::Ref<ns::Image> image_;
+    ns::Ref<ns::Image> thumbnail_;
+    ns::Ref<ns::Data> data_;
+    std::string lastPath_;
+};
+
+// Image resources on pasteboards (`+imageResourceFromPasteboard:zone:`,
+// `+writeImageResource:toPasteboard:`): nil for absent, damaged or foreign content.
+NS_EXPORT ns::Ref<ZNRImageResource> ZNRImageResourceFromPasteboard(ns::Pasteboard* pasteboard);
+NS_EXPORT bool ZNRWriteImageResourceToPasteboard(ZNRImageResource* resource, ns::Pasteboard* pasteboard);
