@@ -75,5 +75,5 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                 +[](ZNRDocument* d, std::string name, Object* value) { return d->setUserMergeItemDefaultValue(name, value); })
         .method("acceptResourcesOfClass:", &ZNRDocument::acceptResourcesOfClass)
         .classMethod("userMergeItemClassNames",
-                     +[](Class*) { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
+                     +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
 }

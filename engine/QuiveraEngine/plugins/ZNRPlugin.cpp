@@ -16,10 +16,12 @@ NS_DEFINE_CLASS(ZNRPlugin)
 using namespace ns;
 
 void ZNRPlugin::describeClass(ClassBuilder<ZNRPlugin>& b) {
-    b.classMethod("resourceClasses", +[](Class* cls) {
-        std::vector<Class*> classes = metaclassCast<ZNRPlugin>(cls)->resourceClasses();
-        return Array::with(std::vector<Ref<Class>>(classes.begin(), classes.end()));
-    });
+    b.classMethod("resourceClasses", &Meta::resourceClassesArray);
+}
+
+Ref<Array> ZNRPlugin::Meta::resourceClassesArray() const {
+    std::vector<Class*> classes = resourceClasses();
+    return Array::with(std::vector<Ref<Class>>(classes.begin(), classes.end()));
 }
 
 namespace {

@@ -7,12 +7,17 @@
 
 #include <vector>
 
+namespace ns {
+class Array;
+}
+
 class ZNRDocument;
 
 class NS_EXPORT ZNRPlugin : public KLTPlugin {
     NS_OBJECT(ZNRPlugin, KLTPlugin)
     struct NS_EXPORT Meta : KLTPlugin::Meta {
         virtual std::vector<ns::Class*> resourceClasses() const { return {}; }
+        ns::Ref<ns::Array> resourceClassesArray() const;
         // Told for every document about to initialise; the base offers the resource classes.
         virtual void documentWillInitialize(ZNRDocument* document) const;
     };

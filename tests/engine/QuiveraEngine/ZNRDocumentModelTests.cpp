@@ -205,14 +205,16 @@ TEST(ZNRDocumentModel, SelectionChangesPostTheSelectionNotificationUnlessTurnedO
 
 TEST(ZNRDocumentModel, MeasurementsFollowTheDocumentsUnitAndRefuseText) {
     Ref<ZNRDocument> document = make<ZNRDocument>();
+    std::string initial = document->measurementUnitName();
+    document->setMeasurementUnitName(initial == "Picas" ? "Points" : "Picas");
+    EXPECT_EQ(document->naturalMeasurementFromString("2"), 24.0f * (initial == "Picas" ? 1.0f / 12 : 1));
+    EXPECT_EQ(document->naturalMeasurementFromString("1 in"), 72.0f) << "a typed unit wins";
     document->setMeasurementUnitName("Inches");
-    EXPECT_EQ(document->naturalMeasurementFromString("2"), 144.0f);
-    EXPECT_EQ(document->naturalMeasurementFromString("2.54 cm"), 72.0f);
     EXPECT_EQ(document->stringFromNaturalMeasurement(108), "1.5 in");
     EXPECT_THROW(document->naturalMeasurementFromString("wide"), Exception);
     EXPECT_THROW(document->setMeasurementUnitName("Furlongs"), Exception);
     document->undoManager()->undo();
-    EXPECT_NE(document->measurementUnitName(), "Inches");
+    EXPECT_EQ(document->measurementUnitName(), initial) << "both changes were one event's step";
 }
 
 namespace {
