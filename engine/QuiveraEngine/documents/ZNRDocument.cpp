@@ -3,6 +3,7 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
@@ -426,11 +427,6 @@ Ref<Dictionary> ZNRDocument::structuredDescription() const {
     }
     description->setObjectForKey(pages.get(), "pages");
     return description;
-}
-
-void ZNRDocument::acceptResourcesOfClass(Class* cls) {
-    if (cls && std::find(resourceClasses_.begin(), resourceClasses_.end(), cls) == resourceClasses_.end())
-        resourceClasses_.push_back(cls);
 }
 
 // Actions the layers above fill in.

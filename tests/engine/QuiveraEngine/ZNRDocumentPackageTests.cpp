@@ -6,12 +6,14 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
@@ -197,10 +199,15 @@ TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
 
 namespace {
 
+class TestChartResource : public ZNRResource {
+    NS_OBJECT(TestChartResource, ZNRResource)
+};
+NS_DEFINE_CLASS(TestChartResource)
+
 class TestResourcePlugin : public ZNRPlugin {
     NS_OBJECT(TestResourcePlugin, ZNRPlugin)
     struct Meta : ZNRPlugin::Meta {
-        std::vector<Class*> resourceClasses() const override { return {String::classObject()}; }
+        std::vector<Class*> resourceClasses() const override { return {TestChartResource::classObject()}; }
     };
 };
 NS_DEFINE_CLASS(TestResourcePlugin)
@@ -208,6 +215,7 @@ NS_DEFINE_CLASS(TestResourcePlugin)
 } // namespace
 
 TEST(ZNRPlugin, PluginResourceClassesServeEveryNewDocumentFromTheStart) {
+    registerClass<TestChartResource>();
     registerClass<TestResourcePlugin>();
     ZNRPlugin::addPluginClass(TestResourcePlugin::classObject());
     bool acceptedBeforeInitialized = false;
@@ -222,5 +230,40 @@ TEST(ZNRPlugin, PluginResourceClassesServeEveryNewDocumentFromTheStart) {
     ZNRDocument* document = controller->openUntitledDocumentOfType("", false);
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(acceptedBeforeInitialized);
-    EXPECT_EQ(document->acceptedResourceClasses(), (std::vector<Class*>{String::classObject()}));
+    EXPECT_EQ(document->acceptedResourceClasses(), (std::vector<Class*>{TestChartResource::classObject()}));
+    EXPECT_NE(document->resourceWithNameOfTypeCreate("Sales", "TestChartResource", true), nullptr);
+}
+
+TEST(ZNRDocumentResources, NamesStayUniqueChangesUndoAndTheTableTravelsInThePackage) {
+    TemporaryFolder folder;
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    const std::string images = "ZNRImageResource";
+    ZNRResource* logo = document->resourceWithNameOfTypeCreate("Logo", images, true);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(document->resourceWithNameOfTypeCreate("Logo", images, true), logo) << "found, not made again";
+    EXPECT_EQ(document->resourceWithNameOfTypeCreate("Chart", "ZNRNoSuchResource", true), nullptr);
+    Ref<ZNRResource> second = dynamicCast<ZNRResource>(logo->isa()->createInstance());
+    second->initWithResourceNamePathIsLocal("Logo", "", true);
+    ASSERT_TRUE(document->addResource(second.get()));
+    EXPECT_EQ(second->name(), "Logo 2");
+    EXPECT_FALSE(document->renameResourceWithNameOfType("Logo 2", images, "Logo")) << "the name is taken";
+    EXPECT_TRUE(document->renameResourceWithNameOfType("Logo 2", images, "Banner"));
+    EXPECT_TRUE(document->removeResourceOfType("Logo", images));
+    document->undoManager()->undo();
+    EXPECT_TRUE(document->imageResources().empty());
+    document->undoManager()->redo();
+    ASSERT_EQ(document->imageResources().size(), 1u);
+    EXPECT_EQ(document->imageResources()[0]->name(), "Banner");
+
+    std::string path = folder / "Resources.qvdoc";
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    Ref<ZNRDocument> reopened = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), path, nullptr));
+    ZNRResource* banner = reopened->resourceWithNameOfType("Banner", images);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->document(), reopened.get());
+    EXPECT_TRUE(archived(banner)->isEqual(archived(document->imageResources()[0].get()).get()));
+    // A stored path that would leave the package names nothing.
+    banner->setResourcePath("../../outside.png");
+    EXPECT_EQ(reopened->pathForResource(banner), "");
 }
