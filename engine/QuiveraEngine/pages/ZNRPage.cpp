@@ -6,15 +6,12 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
-#include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
 
 #include "appkit/Color.h"
 #include "foundation/archives/Coder.h"
-#include "foundation/archives/KeyedArchiver.h"
-#include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -34,12 +31,7 @@ ZNRPage::ZNRPage(Size size) : size_(size) {
 }
 
 ZNRPage::ZNRPage(const ZNRPage& other)
-    : Object(),
-      // The grid has no copy of its own: an archive round trip gives an equal one.
-      gridManager_(other.gridManager_ ? dynamicCast<ZNRGridManager>(KeyedUnarchiver::unarchiveObjectWithData(
-                                            KeyedArchiver::archivedDataWithRootObject(other.gridManager_.get()).get()))
-                                      : nullptr),
-      size_(other.size_), orientation_(other.orientation_), pasteIncrement_(other.pasteIncrement_) {
+    : Object(), size_(other.size_), orientation_(other.orientation_), pasteIncrement_(other.pasteIncrement_) {
     std::copy(std::begin(other.margins_), std::end(other.margins_), margins_);
     for (const auto& layer : other.layers_) {
         auto copy = dynamicCast<ZNRLayer>(layer->copy());
@@ -214,21 +206,6 @@ ZNRBackgroundLayer* ZNRPage::backgroundLayer() const {
     for (const auto& layer : layers_)
         if (auto* background = dynamicCast<ZNRBackgroundLayer>(layer.get())) return background;
     return nullptr;
-}
-
-ZNRGridManager* ZNRPage::currentGridManager() {
-    if (!gridManager_) {
-        gridManager_ = ZNRGridManager::gridManager();
-        gridManager_->setDefaultRegionFrame(marginRect());
-    }
-    ZNRDocument* document = document_.get();
-    gridManager_->setEnabled(document && document->gridEnabled());
-    gridManager_->setUndoManager(undoManager());
-    gridManager_->setGraphicsToUpdate([weak = ns::Weak<ZNRPage>(this)] {
-        ZNRPage* page = weak.get();
-        return page ? page->allGraphics() : ZNRGraphicList{};
-    });
-    return gridManager_.get();
 }
 
 ZNRLayer* ZNRPage::selectedLayer() const {
@@ -477,7 +454,6 @@ void ZNRPage::encodeWithCoder(Coder* coder) const {
     coder->encodeFloat(margins_[3], "ZNRPageRightMargin");
     coder->encodeObject(Array::with(layers_).get(), "ZNRPageLayers");
     coder->encodeInt(static_cast<int>(indexOfLayer(selectedLayer_.get())), "ZNRPageSelectedLayer");
-    if (gridManager_) coder->encodeObject(gridManager_.get(), "ZNRPageGridManager");
 }
 
 Ref<Object> ZNRPage::initWithCoder(Coder* coder) {
@@ -502,9 +478,5 @@ Ref<Object> ZNRPage::initWithCoder(Coder* coder) {
     }
     auto selected = static_cast<unsigned>(coder->decodeIntForKey("ZNRPageSelectedLayer"));
     if (selected < layers_.size()) selectedLayer_ = layers_[selected].get();
-    if (coder->containsValueForKey("ZNRPageGridManager")) {
-        gridManager_ = dynamicCast<ZNRGridManager>(coder->decodeObjectForKey("ZNRPageGridManager"));
-        if (!gridManager_) raise("NSInvalidUnarchiveOperationException", "a page's grid is no grid manager");
-    }
     return this;
 }

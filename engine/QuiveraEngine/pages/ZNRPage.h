@@ -15,7 +15,6 @@ class Color;
 }
 
 class ZNRBackgroundLayer;
-class ZNRGridManager;
 class ZNRGridLayer;
 class ZNRMarginLayer;
 
@@ -75,10 +74,6 @@ class NS_EXPORT ZNRPage : public ns::Object {
     ZNRLayer* layerWithName(std::string_view name) const;
     unsigned indexOfLayerWithName(std::string_view name) const;
     ZNRGridLayer* gridLayer() const;
-    // The page's grid (made on first use and saved with the page), snapping
-    // while the document's grid is enabled, its changes recorded on the
-    // document's undo manager.
-    ZNRGridManager* currentGridManager();
     ZNRMarginLayer* marginLayer() const;
     ZNRBackgroundLayer* backgroundLayer() const;
     ZNRLayer* selectedLayer() const;
@@ -194,7 +189,6 @@ private:
     void adoptLayer(ZNRLayer* layer);
 
     ns::Weak<ZNRDocument> document_;
-    ns::Ref<ZNRGridManager> gridManager_;
     ns::Size size_{612, 792};
     ZNRPageOrientation orientation_ = ZNRPageOrientation::Portrait;
     float margins_[4] = {36, 36, 36, 36};

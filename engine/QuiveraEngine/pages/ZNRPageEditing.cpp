@@ -7,7 +7,6 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
-#include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
@@ -396,7 +395,7 @@ R withArray(ZNRPage* page, Array* graphics) {
 void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
     b.version(1).initialize(&ZNRPage::initializeClass);
     NS_METHODS(b, document, undoManager, localizedNameForUndo, pageNumber, isPageLocked, marginRect, hasPageView,
-               addPageView, removePageView, currentGridManager, numberOfLayers, layerAtIndex, indexOfLayer, layerOfClass, gridLayer,
+               addPageView, removePageView, numberOfLayers, layerAtIndex, indexOfLayer, layerOfClass, gridLayer,
                marginLayer, backgroundLayer, addNewLayer, insertNewLayerAtIndex, canInsertUserLayerAtIndex, removeLayer,
                pasteLayerFromPasteboard, numberOfSelectedGraphics, setSelectedGraphic, addGraphicToSelection,
                removeGraphicFromSelection, deselectAllGraphics, selectAllGraphics, selectNextGraphic,
