@@ -74,5 +74,5 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("setUserMergeItemWithName:defaultValue:",
                 +[](ZNRDocument* d, std::string name, Object* value) { return d->setUserMergeItemDefaultValue(name, value); })
         .classMethod("userMergeItemClassNames",
-                     +[](Class*) { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
+                     +[]() { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
 }
