@@ -20,6 +20,7 @@
 #include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRKnobbie.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
@@ -59,6 +60,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRGraphic>();
     ns::registerClass<ZNRShape>();
     ns::registerClass<ZNRRectangle>();
+    ns::registerClass<ZNRImageGraphic>();
     ns::registerClass<ZNRPlainRectangle>();
     ns::registerClass<ZNROval>();
     ns::registerClass<ZNRParagraphText>();
