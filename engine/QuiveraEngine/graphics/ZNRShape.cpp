@@ -1,6 +1,8 @@
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
 #include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
 #include "appkit/AttributedString.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -15,7 +17,7 @@
 NS_DEFINE_CLASS(ZNRShape)
 
 void ZNRShape::describeClass(ns::ClassBuilder<ZNRShape>& b) {
-    NS_METHODS(b, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
+    NS_METHODS(b, setFont, setTextColor, setTextBackgroundColor, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
                endEditingText, fieldEditor, textBounds)
         .property("attributedString", &ZNRShape::attributedString, &ZNRShape::setAttributedString)
         .property("textPosition", &ZNRShape::textPosition, &ZNRShape::setTextPosition)
@@ -94,6 +96,12 @@ void ZNRShape::setTextAttribute(const char* name, ns::Object* value) {
         changed->removeAttribute(name, all);
     setAttributedString(changed.get());
 }
+
+void ZNRShape::setFont(ns::Font* font) { setTextAttribute(ns::NSFontAttributeName, font); }
+
+void ZNRShape::setTextColor(ns::Color* colour) { setTextAttribute(ns::NSForegroundColorAttributeName, colour); }
+
+void ZNRShape::setTextBackgroundColor(ns::Color* colour) { setTextAttribute(ns::NSBackgroundColorAttributeName, colour); }
 
 int ZNRShape::textAlignment() const {
     if (!text_ || text_->length() == 0) return static_cast<int>(ns::TextAlignment::Natural);
