@@ -55,7 +55,7 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                Meta::displayOrder, Meta::defaultFont, Meta::defaultTextAttributes, Meta::abstractGraphicSuperclass,
                Meta::defaultFontForegroundColour, Meta::defaultFillStyle, Meta::defaultStrokeStyle, Meta::defaultShadow,
                Meta::defaultStyles, Meta::highlightStrokeStyle, Meta::compareName, prefersFillStyles,
-               setFillStyleColour, setStrokeStyleColour)
+               setFillStyleColour, setStrokeStyleColour, gridRegion, gridManager)
         .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
         .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
         .property("rotation", &ZNRGraphic::rotation, &ZNRGraphic::setRotation)

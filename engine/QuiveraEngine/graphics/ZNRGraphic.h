@@ -36,6 +36,7 @@ class ZNRControlPoint;
 class ZNRDocument;
 class ZNRGraphicStyle;
 class ZNRGridManager;
+class ZNRGridRegion;
 class ZNRLayer;
 class ZNRSimpleShadow;
 
@@ -196,6 +197,8 @@ public:
     // Grid snapping through the page's grid manager, when the document's grid is on.
     virtual ns::Point gridPoint(ns::Point p) const;
     void setOriginOnGrid(ns::Point origin);
+    // The grid region a grid graphic stands for (nil for every other graphic).
+    virtual ZNRGridRegion* gridRegion() const { return nullptr; }
     // The grid manager this graphic's placement answers to (nil: none).
     ZNRGridManager* gridManager() const;
 

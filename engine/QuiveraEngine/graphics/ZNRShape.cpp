@@ -120,6 +120,8 @@ void ZNRShape::setTextAlignment(int alignment) {
 // ---- in-place editing
 
 void ZNRShape::beginEditingTextAtLocation(ns::Point) {
+    if (editingText_) return;
+    textBeforeEditing_ = text_;
     if (!text_) text_ = ns::AttributedString::with("", ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get());
     editingText_ = true;
 }
@@ -147,7 +149,7 @@ void ZNRShape::endEditingText() {
     fieldEditor_ = nullptr;
     // An emptied text leaves the shape without text.
     if (edited && edited->length() == 0) edited = nullptr;
-    text_ = nullptr;
+    text_ = std::move(textBeforeEditing_);
     setAttributedString(edited.get());
 }
 

@@ -76,6 +76,8 @@ protected:
 
 private:
     ns::Ref<ns::AttributedString> text_;
+    // The text as it was when editing began: what undoing the edit gives back.
+    ns::Ref<ns::AttributedString> textBeforeEditing_;
     ZNRTextPosition textPosition_ = ZNRTextPositionTop;
     bool shouldShapeText_ = false;
     bool editingText_ = false;
