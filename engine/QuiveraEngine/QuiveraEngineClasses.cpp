@@ -1,9 +1,12 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
+#include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
@@ -44,6 +47,9 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRBackgroundLayer>();
     ns::registerClass<ZNRMarginLayer>();
     ns::registerClass<ZNRGridLayer>();
+    ns::registerClass<ZNRDocumentArchiver>();
+    ns::registerClass<ZNRDocumentController>();
+    ns::registerClass<ZNRPlugin>();
     // Styles, dashes, line symbols, shadows, resources and units.
     ns::registerClass<ZNRGraphicStyle>();
     ns::registerClass<ZNRGraphicLineStyle>();

@@ -42,10 +42,8 @@ extern NS_EXPORT const char* const QuiveraEngineLayerProxyPasteboardType;
 extern NS_EXPORT const char* const QuiveraEnginePagePasteboardType;
 extern NS_EXPORT const char* const QuiveraEngineMergeTokenPasteboardType;
 extern NS_EXPORT const char* const QuiveraEngineReportGroupNamePasteboardType;
-extern NS_EXPORT const char* const ZNRImageResourcePasteboardType;
 
-// Text attribute of merge tokens and the context key of rotated containers.
-extern NS_EXPORT const char* const KLTMergeTokenAttributeName;
+// The context key of rotated containers.
 extern NS_EXPORT const char* const ZNROriginalContainerRotationFromBase;
 
 // The document icon's image name.

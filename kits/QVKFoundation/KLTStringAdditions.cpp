@@ -1,10 +1,12 @@
 #include "QVKFoundation/KLTStringAdditions.h"
 
+#include "foundation/runtime/Category.h"
 #include "foundation/text/Unicode.h"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -41,6 +43,8 @@ char32_t fold(char32_t c) {
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
+bool isSpace(char32_t c) { return u_isWhitespace(static_cast<UChar32>(c)) || c == 0xA0 || c == 0x2007 || c == 0x202F; }
+
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 } // namespace
@@ -52,7 +56,7 @@ std::vector<std::string> KLTComponentsSeparatedByWhitespace(std::string_view tex
     while (i < text.size()) {
         std::size_t here = i;
         char32_t c = nextCodePoint(text, i);
-        bool space = u_isWhitespace(static_cast<UChar32>(c)) || c == 0xA0 || c == 0x2007 || c == 0x202F;
+        bool space = isSpace(c);
         if (space && inWord) {
             words.emplace_back(text.substr(start, here - start));
             inWord = false;
@@ -101,4 +105,85 @@ bool KLTCaseInsensitiveNeedle::isFoundIn(std::string_view haystack) const {
 
 bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle) {
     return KLTCaseInsensitiveNeedle(needle).isFoundIn(haystack);
+}
+
+std::vector<std::string> KLTComponentsSeparatedByCharacters(std::string_view text, std::string_view separators) {
+    std::u32string set;
+    for (std::size_t i = 0; i < separators.size();) set.push_back(nextCodePoint(separators, i));
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t here = i;
+        if (set.find(nextCodePoint(text, i)) == std::u32string::npos) continue;
+        pieces.emplace_back(text.substr(start, here - start));
+        start = i;
+    }
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+std::string KLTStringByTrimmingWhitespace(std::string_view text) {
+    std::size_t first = text.size(), last = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t here = i;
+        if (isSpace(nextCodePoint(text, i))) continue;
+        first = std::min(first, here);
+        last = i;
+    }
+    return first < last ? std::string(text.substr(first, last - first)) : std::string();
+}
+
+ns::ComparisonResult KLTCompareNumeric(std::string_view a, std::string_view b) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && isDigit(a[endA])) ++endA;
+            while (endB < b.size() && isDigit(b[endB])) ++endB;
+            std::string_view runA = a.substr(i, endA - i), runB = b.substr(j, endB - j);
+            std::string_view valueA = runA.substr(std::min(runA.find_first_not_of('0'), runA.size()));
+            std::string_view valueB = runB.substr(std::min(runB.find_first_not_of('0'), runB.size()));
+            if (valueA.size() != valueB.size())
+                return valueA.size() < valueB.size() ? ns::ComparisonResult::Ascending : ns::ComparisonResult::Descending;
+            if (int c = valueA.compare(valueB); c != 0)
+                return c < 0 ? ns::ComparisonResult::Ascending : ns::ComparisonResult::Descending;
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? ns::ComparisonResult::Ascending : ns::ComparisonResult::Descending;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        char32_t ca = nextCodePoint(a, i), cb = nextCodePoint(b, j);
+        if (ca != cb) return ca < cb ? ns::ComparisonResult::Ascending : ns::ComparisonResult::Descending;
+    }
+    if (i < a.size()) return ns::ComparisonResult::Descending;
+    if (j < b.size()) return ns::ComparisonResult::Ascending;
+    return ns::ComparisonResult::Same;
+}
+
+std::string KLTStringByResolvingFilePath(std::string_view path) {
+    std::string expanded = ns::path::expandingTilde(path);
+    std::filesystem::path absolute = std::filesystem::absolute(expanded.empty() ? "." : expanded);
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    std::string result = (error ? absolute.lexically_normal() : resolved).string();
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
+}
+
+namespace {
+
+ns::ComparisonResult compareNumericBySelector(const ns::String* receiver, const std::string& other) {
+    return KLTCompareNumeric(receiver->string(), other);
+}
+
+std::string resolvingBySelector(const ns::String* receiver) { return KLTStringByResolvingFilePath(receiver->string()); }
+
+} // namespace
+
+void KLTRegisterStringAdditions() {
+    ns::Category<ns::String>()
+        .method("compareNumeric:", &compareNumericBySelector)
+        .method("stringByResolvingFilePath", &resolvingBySelector);
 }

@@ -1,6 +1,7 @@
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 
 #include "foundation/runtime/Category.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
 #include <set>
@@ -24,8 +25,20 @@ void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, const std::
             classSide ? receiver->description() : className, method.name(), note);
 }
 
+void KLTDeprecatedMethodWithoutNote(const ns::Object* receiver, ns::SEL method) {
+    KLTDeprecatedMethod(receiver, method, "there is no replacement");
+}
+
+void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method) {
+    bool classSide = ns::dynamicCast<const ns::Class>(receiver) != nullptr;
+    ns::raise(ns::NSInternalInconsistencyException, "%s[%@ %@]: a subclass must implement this method",
+              classSide ? "+" : "-", classSide ? receiver->description() : receiver->className(), method.name());
+}
+
 void KLTRegisterObjectAdditions() {
     ns::Category<ns::Object>()
         .classMethod("aliasInstanceMethodWithSelector:toSelector:", &KLTAliasInstanceMethod)
-        .method("deprecatedMethod:withNote:", &KLTDeprecatedMethod);
+        .method("deprecatedMethod:withNote:", &KLTDeprecatedMethod)
+        .method("deprecatedMethod:", &KLTDeprecatedMethodWithoutNote)
+        .method("subclassResponsibility:", &KLTSubclassResponsibility);
 }

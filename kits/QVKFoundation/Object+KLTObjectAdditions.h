@@ -1,6 +1,7 @@
 #pragma once
-// Class-side helpers of the base frameworks on every object: giving a method
-// a second name at run time, and reporting calls of deprecated methods.
+// Helpers of the base frameworks on every object: giving a method a second
+// name at run time, reporting calls of deprecated methods, and refusing calls
+// of methods that subclasses must implement.
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Selector.h"
 
@@ -17,5 +18,14 @@ NS_EXPORT bool KLTAliasInstanceMethod(ns::Class* cls, ns::SEL selector, ns::SEL 
 // Also answered by every object as "deprecatedMethod:withNote:".
 NS_EXPORT void KLTDeprecatedMethod(const ns::Object* receiver, ns::SEL method, const std::string& note);
 
-// Adds the two operations above to the runtime's root class.
+// Logs that `receiver` was sent `method`, deprecated without a replacement.
+// Also answered by every object as "deprecatedMethod:".
+NS_EXPORT void KLTDeprecatedMethodWithoutNote(const ns::Object* receiver, ns::SEL method);
+
+// Raises NSInternalInconsistencyException: `method` of `receiver` is left to
+// subclasses and this one did not implement it. Also answered by every object
+// as "subclassResponsibility:".
+[[noreturn]] NS_EXPORT void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method);
+
+// Adds the operations above to the runtime's root class.
 NS_EXPORT void KLTRegisterObjectAdditions();

@@ -18,4 +18,8 @@ class NS_EXPORT QVKFramework : public ns::Object {
             return bundle()->localizedStringForKey(key, value, table);
         }
     };
+    static void describeClass(ns::ClassBuilder<QVKFramework>& b);
+
+protected:
+    QVKFramework() = default;
 };

@@ -3,6 +3,7 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"

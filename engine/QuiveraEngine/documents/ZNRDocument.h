@@ -10,12 +10,15 @@
 
 #include "appkit/Document.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 
 #include <functional>
 #include <map>
 
 class ZNRDocumentArchiver;
+class ZNRImageResource;
+class ZNRResource;
 
 class NS_EXPORT ZNRDocument : public ns::Document {
     NS_OBJECT(ZNRDocument, ns::Document)
@@ -169,9 +172,37 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // Takes the contents read back; raises NSInvalidUnarchiveOperationException when they are not a document's.
     void loadContents(ns::Dictionary* contents);
 
-    // Resource storage kept by type key, then by name.
-    using ResourceTable = std::map<std::string, std::map<std::string, ns::Ref<ns::Object>>, std::less<>>;
-    ResourceTable& resourceTable() { return resources_; }
+    // Resource classes this document accepts (offered by plug-ins as it
+    // initialises); image resources are always accepted.
+    void acceptResourcesOfClass(ns::Class* cls);
+    const std::vector<ns::Class*>& acceptedResourceClasses() const { return resourceClasses_; }
+    std::vector<std::string> acceptableResourceTypes() const;
+
+    // Resources by type key, then by name (unique within a type). Adding,
+    // removing and renaming are undoable steps.
+    std::vector<ns::Ref<ZNRResource>> resourcesOfType(std::string_view type) const;
+    std::vector<ns::Ref<ZNRResource>> imageResources() const;
+    ZNRResource* resourceWithNameOfType(std::string_view name, std::string_view type) const;
+    // The resource named so, made (of the type's class, local unless it
+    // references its original) when absent and `create` says so; nil for a
+    // type this document does not accept.
+    ZNRResource* resourceWithNameOfTypeCreate(std::string_view name, std::string_view type, bool create,
+                                              bool referenceOriginal = false);
+    // This document's resource of the same type and name, else (with
+    // `create`) the resource itself, added.
+    ZNRResource* resourceWithResource(ZNRResource* resource, bool create);
+    // Adds under a free name (the resource's own, or it with a number).
+    bool addResource(ZNRResource* resource);
+    bool removeResourceOfType(std::string_view name, std::string_view type);
+    // False when the new name is taken or empty.
+    bool renameResourceWithNameOfType(std::string_view name, std::string_view type, std::string_view newName);
+    // A local image resource read from the file; nil with a document message when it is no image.
+    ZNRImageResource* newImageResourceWithFilename(const std::string& path);
+    std::vector<ns::Ref<ZNRImageResource>> newImageResourcesWithFilenames(const std::vector<std::string>& paths);
+    // Where the package keeps resource files ("<package>/Resources"); empty while unsaved.
+    std::string resourcePath() const;
+    std::string pathForResource(ZNRResource* resource) const;
+    ns::Ref<ns::Data> dataForResource(ZNRResource* resource) const;
 
 protected:
     ZNRDocument();
@@ -181,6 +212,9 @@ private:
     void pagesDidChange();
     void recordUndo(std::function<void()> undo);
     void adoptPage(ZNRPage* page);
+    void resourcesDidChange();
+    void storeResource(ZNRResource* resource);
+    void dropResource(ZNRResource* resource);
 
     std::vector<ns::Ref<ZNRPage>> pages_;
     ns::Weak<ZNRPage> selectedPage_;
@@ -196,7 +230,8 @@ private:
     std::map<std::string, ns::Ref<ZNRGraphic>, std::less<>> prototypes_;
     ns::Ref<ns::MutableDictionary> systemInfo_;
     ns::Ref<ns::MutableArray> userMergeItems_;
-    ResourceTable resources_;
+    std::vector<ns::Class*> resourceClasses_;
+    std::map<std::string, std::map<std::string, ns::Ref<ZNRResource>>, std::less<>> resources_;
     int spellTag_ = 0;
     std::string description_;
     std::string notes_;

@@ -5,6 +5,7 @@
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
@@ -58,6 +59,10 @@ Ref<Dictionary> ZNRDocument::contentsForArchiving() const {
     window->setObjectForKey(Value::with(windowScroll_).get(), "scroll");
     window->setObjectForKey(Number::withBool(windowTileVertically_).get(), "tileVertically");
     contents->setObjectForKey(window.get(), "window");
+    Ref<MutableArray> resources = make<MutableArray>();
+    for (const auto& [type, named] : resources_)
+        for (const auto& [name, resource] : named) resources->addObject(resource.get());
+    contents->setObjectForKey(resources.get(), "resources");
     return contents;
 }
 
@@ -100,6 +105,10 @@ void ZNRDocument::loadContents(Dictionary* contents) {
     if (auto* prototypes = entry<Array>(contents, "prototypes")) {
         for (const auto& element : prototypes->items())
             if (auto* graphic = dynamicCast<ZNRGraphic>(element.get())) prototypes_[graphic->isa()->name()] = graphic;
+    }
+    if (auto* resources = entry<Array>(contents, "resources")) {
+        for (const auto& element : resources->items())
+            if (auto* resource = dynamicCast<ZNRResource>(element.get())) storeResource(resource);
     }
     if (auto* window = entry<Dictionary>(contents, "window")) {
         if (auto* frame = dynamicCast<String>(window->objectForKey("frame"))) windowFrame_ = frame->string();

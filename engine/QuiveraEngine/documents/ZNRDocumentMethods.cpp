@@ -3,6 +3,7 @@
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
@@ -73,6 +74,38 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                 })
         .method("setUserMergeItemWithName:defaultValue:",
                 +[](ZNRDocument* d, std::string name, Object* value) { return d->setUserMergeItemDefaultValue(name, value); })
+        .method("acceptResourcesOfClass:", &ZNRDocument::acceptResourcesOfClass)
+        .method("acceptableResourceTypes",
+                +[](ZNRDocument* d) { return Array::withStrings(d->acceptableResourceTypes()); })
+        .method("resourcesOfType:", +[](ZNRDocument* d, std::string type) {
+            Ref<MutableDictionary> named = make<MutableDictionary>();
+            for (const auto& resource : d->resourcesOfType(type)) named->setObjectForKey(resource.get(), resource->name());
+            return named;
+        })
+        .method("imageResources", +[](ZNRDocument* d) { return Array::with(d->imageResources()); })
+        .method("resourceWithName:ofType:create:",
+                +[](ZNRDocument* d, std::string name, std::string type, bool create) {
+                    return d->resourceWithNameOfTypeCreate(name, type, create);
+                })
+        .method("resourceWithName:ofType:create:referenceOriginal:",
+                +[](ZNRDocument* d, std::string name, std::string type, bool create, bool reference) {
+                    return d->resourceWithNameOfTypeCreate(name, type, create, reference);
+                })
+        .method("resourceWithResource:create:", &ZNRDocument::resourceWithResource)
+        .method("removeResource:ofType:",
+                +[](ZNRDocument* d, std::string name, std::string type) { return d->removeResourceOfType(name, type); })
+        .method("renameResourceWithName:ofType:toName:",
+                +[](ZNRDocument* d, std::string name, std::string type, std::string to) {
+                    return d->renameResourceWithNameOfType(name, type, to);
+                })
+        .method("newImageResourceWithFilename:",
+                +[](ZNRDocument* d, std::string path) { return d->newImageResourceWithFilename(path); })
+        .method("newImageResourcesWithFilenames:", +[](ZNRDocument* d, Array* paths) {
+            return Array::with(d->newImageResourcesWithFilenames(stringsOf(paths)));
+        })
+        .method("resourcePath", &ZNRDocument::resourcePath)
+        .method("pathForResource:", &ZNRDocument::pathForResource)
+        .method("dataForResource:", &ZNRDocument::dataForResource)
         .classMethod("userMergeItemClassNames",
-                     +[]() { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
+                     +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
 }

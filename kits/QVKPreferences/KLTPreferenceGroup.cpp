@@ -1,0 +1,112 @@
+#include "QVKPreferences/KLTPreferenceGroup.h"
+
+#include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/Control.h"
+#include "appkit/Nib.h"
+#include "appkit/View.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+
+NS_DEFINE_CLASS(KLTPreferenceGroup)
+
+void KLTPreferenceGroup::describeClass(ns::ClassBuilder<KLTPreferenceGroup>& b) {
+    NS_METHODS(b, init, initWithDomainName, identifier, domainName, addPreference, preferences, displayName, tag,
+               displayOrder, wantsButtons, nibName, updateControls, takeValuesFromControls, controlDidChange);
+    b.method("initWithIdentifier:andDomainName:", &KLTPreferenceGroup::initWithIdentifierAndDomainName)
+        .method("preferenceNamed:", &KLTPreferenceGroup::preferenceNamed)
+        .property("view", &KLTPreferenceGroup::view, &KLTPreferenceGroup::setView);
+}
+
+KLTPreferenceGroup* KLTPreferenceGroup::init() { return initWithDomainName({}); }
+
+KLTPreferenceGroup* KLTPreferenceGroup::initWithDomainName(std::string domainName) {
+    KLTPreferenceGroup* group = initWithIdentifierAndDomainName(className(), std::move(domainName));
+    if (group) KLTPreferenceManager::sharedPreferenceManager()->addPreferenceGroup(group);
+    return group;
+}
+
+KLTPreferenceGroup* KLTPreferenceGroup::initWithIdentifierAndDomainName(std::string identifier, std::string domainName) {
+    identifier_ = std::move(identifier);
+    domainName_ = std::move(domainName);
+    return this;
+}
+
+void KLTPreferenceGroup::addPreference(KLTPreference* preference) {
+    if (!preference || preferenceNamed(preference->name()) == preference) return;
+    preference->setGroup(this);
+    preferences_.emplace_back(preference);
+}
+
+KLTPreference* KLTPreferenceGroup::preferenceNamed(const std::string& name) const {
+    for (const auto& preference : preferences_)
+        if (preference->name() == name) return preference.get();
+    return nullptr;
+}
+
+ns::Bundle* KLTPreferenceGroup::bundle() const { return ns::Bundle::bundleForClass(isa()); }
+
+ns::View* KLTPreferenceGroup::view() {
+    if (!view_ && !viewAttempted_) {
+        viewAttempted_ = true;
+        std::string nib = nibName();
+        if (!ns::Nib::isRegistered(nib, bundle()) || !ns::Nib::loadNibNamedInBundle(nib, this, bundle()))
+            buildDefaultView();
+        updateControls();
+    }
+    return view_.get();
+}
+
+void KLTPreferenceGroup::setView(ns::View* view) { view_ = ns::Ref<ns::View>(view); }
+
+void KLTPreferenceGroup::buildDefaultView() {
+    constexpr float width = 400, rowHeight = 24, margin = 20;
+    float height = margin * 2 + rowHeight * static_cast<float>(preferences_.size());
+    auto page = ns::make<ns::View>(ns::MakeRect(0, 0, width, height));
+    float y = height - margin - rowHeight;
+    for (const auto& preference : preferences_) {
+        ns::Ref<ns::Control> control = preference->makeControl(ns::MakeRect(margin, y, width - 2 * margin, rowHeight - 4));
+        control->setTarget(this);
+        control->setAction("controlDidChange:");
+        page->addSubview(control.get());
+        setValueForKey(control.get(), preference->name() + "Control");
+        y -= rowHeight;
+    }
+    view_ = page;
+}
+
+ns::Control* KLTPreferenceGroup::controlForPreference(const KLTPreference* preference) {
+    ns::Ref<ns::Object> control = valueForKey(preference->name() + "Control");
+    return ns::dynamicCast<ns::Control>(control.get());
+}
+
+void KLTPreferenceGroup::updateControls() {
+    for (const auto& preference : preferences_)
+        if (ns::Control* control = controlForPreference(preference.get())) preference->updateControl(control);
+}
+
+void KLTPreferenceGroup::takeValuesFromControls() {
+    for (const auto& preference : preferences_)
+        if (ns::Control* control = controlForPreference(preference.get())) preference->takeValueFromControl(control);
+}
+
+void KLTPreferenceGroup::controlDidChange(ns::Object* sender) {
+    if (wantsButtons()) return;
+    for (const auto& preference : preferences_)
+        if (controlForPreference(preference.get()) == sender) preference->takeValueFromControl(ns::dynamicCast<ns::Control>(sender));
+}
+
+bool KLTPreferenceGroup::isControlKey(std::string_view key) const {
+    return key.ends_with("Control") && preferenceNamed(std::string(key.substr(0, key.size() - 7)));
+}
+
+ns::Ref<ns::Object> KLTPreferenceGroup::valueForUndefinedKey(std::string_view key) {
+    if (!isControlKey(key)) return Object::valueForUndefinedKey(key);
+    auto found = controls_.find(key);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void KLTPreferenceGroup::setValueForUndefinedKey(ns::Object* value, std::string_view key) {
+    if (!isControlKey(key)) return Object::setValueForUndefinedKey(value, key);
+    controls_[std::string(key)] = ns::Ref<ns::Object>(value);
+}

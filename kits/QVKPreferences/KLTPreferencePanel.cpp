@@ -1,0 +1,128 @@
+#include "QVKPreferences/KLTPreferencePanel.h"
+
+#include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/Button.h"
+#include "appkit/Nib.h"
+#include "appkit/Panel.h"
+#include "appkit/TabView.h"
+#include "appkit/TabViewItem.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
+
+NS_DEFINE_CLASS(KLTPreferencePanel)
+
+void KLTPreferencePanel::describeClass(ns::ClassBuilder<KLTPreferencePanel>& b) {
+    NS_METHODS(b, orderFront, selectedGroup, ok, revert);
+    b.property("window", &KLTPreferencePanel::window, &KLTPreferencePanel::setWindow)
+        .property("tabView", &KLTPreferencePanel::tabView, &KLTPreferencePanel::setTabView)
+        .property("okButton", &KLTPreferencePanel::okButton, &KLTPreferencePanel::setOkButton)
+        .property("revertButton", &KLTPreferencePanel::revertButton, &KLTPreferencePanel::setRevertButton)
+        .method("tabView:didSelectTabViewItem:", &KLTPreferencePanel::tabViewDidSelectTabViewItem);
+}
+
+namespace {
+
+constexpr const char* panelNibName = "KLTPreferencePanel";
+
+// The panel as built in code: a tab view above a row of two buttons.
+void buildPanel(ns::NibBuilder& nib) {
+    constexpr float width = 480, height = 400, buttonWidth = 90, buttonHeight = 24, margin = 12;
+    auto* window = nib.add(ns::Panel::withContentRect(ns::MakeRect(200, 200, width, height),
+                                                      ns::TitledWindowMask | ns::ClosableWindowMask));
+    window->setTitle("Preferences");
+    auto* tabs = nib.add(ns::make<ns::TabView>(
+        ns::MakeRect(margin, buttonHeight + 2 * margin, width - 2 * margin, height - buttonHeight - 3 * margin)));
+    window->contentView()->addSubview(tabs);
+    auto* ok = nib.add(ns::make<ns::Button>(ns::MakeRect(width - margin - buttonWidth, margin, buttonWidth, buttonHeight)));
+    ok->setTitle("OK");
+    ok->setKeyEquivalent("\r");
+    auto* revert = nib.add(ns::make<ns::Button>(
+        ns::MakeRect(width - 2 * (margin + buttonWidth), margin, buttonWidth, buttonHeight)));
+    revert->setTitle("Revert");
+    window->contentView()->addSubview(ok);
+    window->contentView()->addSubview(revert);
+    nib.connect("window", window);
+    nib.connect("tabView", tabs);
+    nib.connect("okButton", ok);
+    nib.connect("revertButton", revert);
+    nib.connectAction(ok, nib.owner(), "ok:");
+    nib.connectAction(revert, nib.owner(), "revert:");
+}
+
+} // namespace
+
+KLTPreferencePanel::KLTPreferencePanel(KLTPreferenceManager* manager) : manager_(manager) {}
+
+void KLTPreferencePanel::setWindow(ns::Window* window) { window_ = ns::Ref<ns::Window>(window); }
+void KLTPreferencePanel::setTabView(ns::TabView* tabView) {
+    tabView_ = ns::Ref<ns::TabView>(tabView);
+    if (tabView_) tabView_->setDelegate(this);
+}
+void KLTPreferencePanel::setOkButton(ns::Button* button) { okButton_ = ns::Ref<ns::Button>(button); }
+void KLTPreferencePanel::setRevertButton(ns::Button* button) { revertButton_ = ns::Ref<ns::Button>(button); }
+
+void KLTPreferencePanel::loadWindow() {
+    if (window_) return;
+    if (!ns::Nib::isRegistered(panelNibName)) ns::Nib::registerNib(panelNibName, buildPanel);
+    if (!ns::Nib::loadNibNamed(panelNibName, this) || !window_ || !tabView_)
+        ns::raise(ns::NSInternalInconsistencyException, "the nib %@ gives the preference panel no window or tab view",
+                  panelNibName);
+}
+
+void KLTPreferencePanel::reloadTabs() {
+    ns::Ref<KLTPreferenceManager> manager = manager_.strong();
+    if (!manager) return;
+    std::string selected;
+    if (KLTPreferenceGroup* group = selectedGroup()) selected = group->identifier();
+    while (tabView_->numberOfTabViewItems() > 0) tabView_->removeTabViewItem(tabView_->tabViewItemAtIndex(0));
+    for (const auto& group : manager->preferenceGroups()) {
+        if (!manager->shouldLoadNibForPreferenceGroup(group.get())) continue;
+        ns::View* page = group->view();
+        if (!page) continue;
+        auto item = ns::TabViewItem::withIdentifier(ns::String::with(group->identifier()).get());
+        item->setLabel(group->displayName());
+        item->setView(page);
+        tabView_->addTabViewItem(item.get());
+    }
+    if (!selected.empty()) tabView_->selectTabViewItemWithIdentifier(ns::String::with(selected).get());
+}
+
+KLTPreferenceGroup* KLTPreferencePanel::selectedGroup() const {
+    ns::Ref<KLTPreferenceManager> manager = manager_.strong();
+    ns::TabViewItem* item = tabView_ ? tabView_->selectedTabViewItem() : nullptr;
+    if (!manager || !item || !item->identifier()) return nullptr;
+    const std::string* identifier = item->identifier()->textIfString();
+    for (const auto& group : manager->preferenceGroups())
+        if (identifier && group->identifier() == *identifier) return group.get();
+    return nullptr;
+}
+
+void KLTPreferencePanel::updateButtons() {
+    KLTPreferenceGroup* group = selectedGroup();
+    bool buttons = group && group->wantsButtons();
+    for (ns::Button* button : {okButton_.get(), revertButton_.get()}) {
+        if (!button) continue;
+        button->setHidden(!buttons);
+        button->setEnabled(buttons);
+    }
+}
+
+void KLTPreferencePanel::orderFront() {
+    loadWindow();
+    reloadTabs();
+    if (ns::Ref<KLTPreferenceManager> manager = manager_.strong())
+        for (const auto& group : manager->preferenceGroups()) group->updateControls();
+    updateButtons();
+    window_->makeKeyAndOrderFront(this);
+}
+
+void KLTPreferencePanel::ok(ns::Object*) {
+    if (KLTPreferenceGroup* group = selectedGroup()) group->takeValuesFromControls();
+}
+
+void KLTPreferencePanel::revert(ns::Object*) {
+    if (KLTPreferenceGroup* group = selectedGroup()) group->updateControls();
+}
+
+void KLTPreferencePanel::tabViewDidSelectTabViewItem(ns::TabView*, ns::TabViewItem*) { updateButtons(); }

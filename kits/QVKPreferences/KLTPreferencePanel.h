@@ -1,0 +1,55 @@
+#pragma once
+// The preference panel: one tab per preference group, in display order, and
+// OK and Revert buttons for the groups that want them. Its window comes from
+// the nib "KLTPreferencePanel" (outlets window, tabView, okButton,
+// revertButton; actions ok: and revert:), which an application may register
+// itself; without one it is built in code.
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
+
+namespace ns {
+class Button;
+class TabView;
+class TabViewItem;
+class Window;
+}
+class KLTPreferenceGroup;
+class KLTPreferenceManager;
+
+class NS_EXPORT KLTPreferencePanel : public ns::Object {
+    NS_OBJECT(KLTPreferencePanel, ns::Object)
+    static void describeClass(ns::ClassBuilder<KLTPreferencePanel>& b);
+
+    ns::Window* window() const { return window_.get(); }
+    void setWindow(ns::Window* window);
+    ns::TabView* tabView() const { return tabView_.get(); }
+    void setTabView(ns::TabView* tabView);
+    ns::Button* okButton() const { return okButton_.get(); }
+    void setOkButton(ns::Button* button);
+    ns::Button* revertButton() const { return revertButton_.get(); }
+    void setRevertButton(ns::Button* button);
+
+    // Brings the tabs up to date with the registered groups, shows the values
+    // and brings the panel to the front as the key window.
+    void orderFront();
+    // The group of the selected tab.
+    KLTPreferenceGroup* selectedGroup() const;
+    void ok(ns::Object* sender);
+    void revert(ns::Object* sender);
+    // Tab view delegate: the buttons follow the selected group.
+    void tabViewDidSelectTabViewItem(ns::TabView* tabView, ns::TabViewItem* item);
+
+protected:
+    explicit KLTPreferencePanel(KLTPreferenceManager* manager);
+
+private:
+    void loadWindow();
+    void reloadTabs();
+    void updateButtons();
+
+    ns::Weak<KLTPreferenceManager> manager_;
+    ns::Ref<ns::Window> window_;
+    ns::Ref<ns::TabView> tabView_;
+    ns::Ref<ns::Button> okButton_;
+    ns::Ref<ns::Button> revertButton_;
+};

@@ -1,0 +1,100 @@
+#include "QVKFoundation/KLTPlugin.h"
+#include "QVKFoundation/QVKFrameworkWithPlugins.h"
+
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A framework that loads the tests' "kitsplugin" bundles from the program's
+// plug-in folder and from a scratch folder of broken ones, and records what it hears.
+class QVKTestPluginFramework : public QVKFrameworkWithPlugins {
+    NS_OBJECT(QVKTestPluginFramework, QVKFrameworkWithPlugins)
+    struct Meta : QVKFrameworkWithPlugins::Meta {
+        std::string bundleTypeExtension() const override { return "kitsplugin"; }
+        bool bundleShouldLoad(ns::Bundle* bundle) const override {
+            return !refuseAll && QVKFrameworkWithPlugins::Meta::bundleShouldLoad(bundle);
+        }
+        void bundleDidLoad(ns::Bundle* bundle) const override { announced.push_back(bundle->bundlePath()); }
+        std::vector<std::string> pluginSearchPaths() const override {
+            auto paths = QVKFrameworkWithPlugins::Meta::pluginSearchPaths();
+            paths.push_back(scratch);
+            return paths;
+        }
+        inline static bool refuseAll = false;
+        inline static std::vector<std::string> announced;
+        inline static std::string scratch;
+    };
+};
+NS_DEFINE_CLASS(QVKTestPluginFramework)
+
+class QVKFrameworkWithPluginsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ns::registerClass<QVKTestPluginFramework>();
+        scratch_ = ns::homeDirectory() + "/scratch/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(scratch_);
+        std::filesystem::create_directories(scratch_ + "/Garbled.kitsplugin");
+        std::ofstream(scratch_ + "/Garbled.kitsplugin/Info.plist") << "<plist><dict><key>x";
+        std::filesystem::create_directories(scratch_ + "/Hollow.kitsplugin");
+        std::ofstream(scratch_ + "/Hollow.kitsplugin/Info.plist")
+            << "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Hollow.so</string>"
+               "<key>NSPrincipalClass</key><string>QVKHollowPlugin</string></dict></plist>";
+        Meta::scratch = scratch_;
+        Meta::announced.clear();
+        Meta::refuseAll = false;
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch_); }
+    using Meta = QVKTestPluginFramework::Meta;
+    static Meta* framework() { return ns::metaclassCast<QVKTestPluginFramework>(QVKTestPluginFramework::classObject()); }
+    static std::string pluginPath(const char* name) {
+        return ns::Bundle::mainBundle()->builtInPlugInsPath() + "/" + name + ".kitsplugin";
+    }
+    std::string scratch_;
+};
+
+// Runs before the loading test in a shared process: once loaded, a module stays.
+TEST_F(QVKFrameworkWithPluginsTest, ABundleItRefusesIsNeitherLoadedNorAnnounced) {
+    Meta::refuseAll = true;
+    EXPECT_TRUE(framework()->loadFrameworkExtensionsOfType("kitsplugin").empty());
+    EXPECT_TRUE(Meta::announced.empty());
+    EXPECT_FALSE(ns::Bundle::bundleWithPath(pluginPath("KitsPlugin"))->isLoaded());
+}
+
+TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
+    ns::LogCapture log;
+    ns::Ref<ns::Object> result = QVKTestPluginFramework::classObject()->performSelector(
+        "loadFrameworkExtensionsOfType:",
+        QVKTestPluginFramework::classObject()->performSelector("bundleTypeExtension").get());
+
+    std::string good = pluginPath("KitsPlugin");
+    EXPECT_EQ(Meta::announced, std::vector<std::string>{good});
+    auto* loaded = ns::dynamicCast<ns::Array>(result.get());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->count(), 1u);
+    EXPECT_EQ(loaded->objectAtIndex(0), ns::Bundle::bundleWithPath(good));
+
+    EXPECT_TRUE(log.contains("KitsStrayPlugin.kitsplugin: its principal class QVKStrayPlugin is not a KLTPlugin"));
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Garbled.kitsplugin"));
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Hollow.kitsplugin"));
+
+    // The principal class finds its own bundle, by call and by selector.
+    ns::Class* principal = ns::Class::named("QVKTestPlugin");
+    ASSERT_TRUE(principal);
+    EXPECT_EQ(ns::metaclassCast<KLTPlugin>(principal)->bundle(), ns::Bundle::bundleWithPath(good));
+    EXPECT_EQ(principal->performSelector("bundle").get(), ns::Bundle::bundleWithPath(good));
+
+    // A second pass finds nothing new to load.
+    Meta::announced.clear();
+    EXPECT_TRUE(framework()->loadFrameworkExtensionsOfType("kitsplugin").empty());
+    EXPECT_TRUE(Meta::announced.empty());
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+#include "PreferenceTestGroups.h"
+
+NS_DEFINE_CLASS(LaunchTestGroup)
+NS_DEFINE_CLASS(SavingTestGroup)
