@@ -29,6 +29,7 @@
 #include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
@@ -90,6 +91,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRBoundsControlPoint>();
     ns::registerClass<ZNRNodeControlPoint>();
     ns::registerClass<ZNRKnobbie>();
+    ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
 }

@@ -4,6 +4,7 @@
 #include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -433,12 +434,8 @@ std::vector<ns::Ref<ZNRControlPoint>> ZNRGraphic::controlPoints() {
 bool ZNRGraphic::isValid() const { return bounds_.size.width > 0 || bounds_.size.height > 0; }
 
 ZNRGridManager* ZNRGraphic::gridManager() const {
-    // The page keeps its grid manager; pages are above graphics, so ask by name.
     ZNRLayer* owner = layer();
-    ZNRPage* page = owner ? owner->page() : nullptr;
-    static const ns::SEL selector("currentGridManager");
-    if (!page || !page->respondsToSelector(selector)) return nullptr;
-    return ns::dynamicCast<ZNRGridManager>(page->performSelector(selector).get());
+    return owner ? ZNRPageCurrentGridManager(owner->page()) : nullptr;
 }
 
 ns::Point ZNRGraphic::gridPoint(ns::Point p) const {
