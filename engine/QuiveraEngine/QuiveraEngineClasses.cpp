@@ -23,11 +23,13 @@
 #include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRKnobbie.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
@@ -65,6 +67,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRGraphic>();
     ns::registerClass<ZNRShape>();
     ns::registerClass<ZNRRectangle>();
+    ns::registerClass<ZNRImageGraphic>();
     ns::registerClass<ZNRPlainRectangle>();
     ns::registerClass<ZNROval>();
     ns::registerClass<ZNRParagraphText>();
@@ -88,6 +91,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRBoundsControlPoint>();
     ns::registerClass<ZNRNodeControlPoint>();
     ns::registerClass<ZNRKnobbie>();
+    ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
 }

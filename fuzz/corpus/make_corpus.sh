@@ -41,3 +41,7 @@ libs=(-L$lib/lib -L$lib/Frameworks/QVKiPhoto.framework -L$lib/Frameworks/QVKExpr
 g++ "${flags[@]}" -fsanitize=address,undefined fuzz/corpus/write_seeds.cpp tests/tools/iphoto_fixtures.cpp \
     tests/platform/appkit/ImageFiles.cpp "${libs[@]}" -o /tmp/quivera-write-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-seeds
+engine=$lib/Frameworks/QuiveraEngine.framework
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_style_seeds.cpp -L$engine -lQuiveraEngine \
+    -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-style-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-style-seeds

@@ -4,6 +4,8 @@
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <cmath>
+
 NS_DEFINE_CLASS(KLTSimpleAngledLinearBlend)
 
 void KLTSimpleAngledLinearBlend::describeClass(ns::ClassBuilder<KLTSimpleAngledLinearBlend>& b) {
@@ -39,4 +41,6 @@ void KLTSimpleAngledLinearBlend::decodeGeometry(ns::Coder* coder) {
         angle_ = coder->decodeFloatForKey("KLTBlendAngle");
     else
         coder->decodeValueOfObjCType("f", &angle_);
+    // An archive is outside data: an angle that is no number lies flat.
+    if (!std::isfinite(angle_)) angle_ = 0;
 }

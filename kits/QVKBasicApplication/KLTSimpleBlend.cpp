@@ -11,6 +11,7 @@
 #include "foundation/values/Number.h"
 
 #include <algorithm>
+#include <cmath>
 
 NS_DEFINE_CLASS(KLTSimpleBlend)
 
@@ -25,8 +26,11 @@ KLTSimpleBlend::KLTSimpleBlend(std::vector<KLTBlendStop> stops) { setStops(std::
 
 void KLTSimpleBlend::setStops(std::vector<KLTBlendStop> stops) {
     if (stops.empty()) ns::raise(ns::NSInvalidArgumentException, "%@: a blend needs at least one colour", isa()->name());
-    for (const KLTBlendStop& stop : stops)
+    for (const KLTBlendStop& stop : stops) {
         if (!stop.color) ns::raise(ns::NSInvalidArgumentException, "%@: a blend colour is nil", isa()->name());
+        if (!std::isfinite(stop.position))
+            ns::raise(ns::NSInvalidArgumentException, "%@: a blend position is not a number", isa()->name());
+    }
     stops_ = std::move(stops);
     gradient_ = nullptr;
 }

@@ -32,7 +32,8 @@ class NS_EXPORT KLTSimpleBlend : public ns::Object {
     // `initWithColors:andPositions:`, and `initWithColorsAndPositions:` taking
     // one array of colour, position, colour, position, ...). Each answers the
     // receiver and raises NSInvalidArgumentException for no colours, a colour
-    // that is none, lists of different lengths or a position that is no number.
+    // that is none, lists of different lengths or a position that is no
+    // (finite) number.
     KLTSimpleBlend* initWithColorsAndPositions(const ns::Array* colors, const ns::Array* positions);
     KLTSimpleBlend* initWithAlternatingColorsAndPositions(const ns::Array* colorsAndPositions);
 

@@ -4,6 +4,8 @@
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <cmath>
+
 NS_DEFINE_CLASS(KLTSimpleCenteredRadialBlend)
 
 void KLTSimpleCenteredRadialBlend::describeClass(ns::ClassBuilder<KLTSimpleCenteredRadialBlend>& b) {
@@ -42,8 +44,10 @@ void KLTSimpleCenteredRadialBlend::encodeGeometry(ns::Coder* coder) const {
 void KLTSimpleCenteredRadialBlend::decodeGeometry(ns::Coder* coder) {
     if (coder->allowsKeyedCoding()) {
         center_ = {coder->decodeFloatForKey("KLTBlendCenterX"), coder->decodeFloatForKey("KLTBlendCenterY")};
-        return;
+    } else {
+        coder->decodeValueOfObjCType("f", &center_.x);
+        coder->decodeValueOfObjCType("f", &center_.y);
     }
-    coder->decodeValueOfObjCType("f", &center_.x);
-    coder->decodeValueOfObjCType("f", &center_.y);
+    // An archive is outside data: a centre that is no point sits in the middle.
+    if (!std::isfinite(center_.x) || !std::isfinite(center_.y)) center_ = {0.5f, 0.5f};
 }

@@ -4,11 +4,14 @@
 #include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 
 #include "appkit/AffineTransform.h"
@@ -50,7 +53,11 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                gatherUnderlineStylesInto, gatherStrikethroughStylesInto, gatherParagraphStylesInto,
                localizedNameForUndo, summaryDescription, Meta::graphicType, Meta::isUserGraphicType,
                Meta::toolBoxClass, Meta::toolBoxClasses, Meta::toolName, Meta::graphicImage, Meta::graphicName,
-               Meta::displayOrder, Meta::defaultFont, Meta::defaultTextAttributes, Meta::abstractGraphicSuperclass)
+               Meta::displayOrder, Meta::defaultFont, Meta::defaultTextAttributes, Meta::abstractGraphicSuperclass,
+               Meta::defaultFontForegroundColour, Meta::defaultFillStyle, Meta::defaultStrokeStyle, Meta::defaultShadow,
+               Meta::defaultStyles, Meta::highlightStrokeStyle, Meta::compareName, prefersFillStyles,
+               setFillStyleColour, setStrokeStyleColour, gridRegion, gridManager)
+        .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
         .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
         .property("rotation", &ZNRGraphic::rotation, &ZNRGraphic::setRotation)
         .property("styles", &ZNRGraphic::stylesArray, &ZNRGraphic::setStylesArray)
@@ -94,10 +101,36 @@ float ZNRGraphic::Meta::displayOrder() const { return 10.0f; }
 
 ns::Ref<ns::Font> ZNRGraphic::Meta::defaultFont() const { return ns::Font::fontWithNameSize("Helvetica", 12); }
 
+ns::Ref<ns::Color> ZNRGraphic::Meta::defaultFontForegroundColour() const { return ns::Color::blackColor(); }
+
+ns::Ref<ZNRGraphicStyle> ZNRGraphic::Meta::defaultFillStyle() const { return ZNRGraphicFillStyle::fillStyle(); }
+
+ns::Ref<ZNRGraphicStyle> ZNRGraphic::Meta::defaultStrokeStyle() const { return ZNRGraphicLineStyle::strokeStyle(); }
+
+ns::Ref<ZNRSimpleShadow> ZNRGraphic::Meta::defaultShadow() const { return nullptr; }
+
+ns::Ref<ns::Array> ZNRGraphic::Meta::defaultStyles() const {
+    std::vector<ns::Ref<ZNRGraphicStyle>> styles;
+    if (auto fill = defaultFillStyle()) styles.push_back(fill);
+    if (auto stroke = defaultStrokeStyle()) styles.push_back(stroke);
+    return ns::Array::with(styles);
+}
+
+ns::Ref<ZNRGraphicStyle> ZNRGraphic::Meta::highlightStrokeStyle() const {
+    return ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(ns::Color::colorWithCalibratedRed(0.2, 0.4, 1.0, 1.0).get(), 2,
+                                                           nullptr);
+}
+
+int ZNRGraphic::Meta::compareName(ns::Class* other) const {
+    auto* meta = ns::metaclassCast<ZNRGraphic>(other);
+    const std::string mine = graphicName(), theirs = meta ? meta->graphicName() : other ? other->name() : "";
+    return mine < theirs ? -1 : mine > theirs ? 1 : 0;
+}
+
 ns::Ref<ns::Dictionary> ZNRGraphic::Meta::defaultTextAttributes() const {
     auto attributes = ns::make<ns::MutableDictionary>();
     attributes->setObjectForKey(defaultFont().get(), ns::NSFontAttributeName);
-    attributes->setObjectForKey(ns::Color::blackColor().get(), ns::NSForegroundColorAttributeName);
+    attributes->setObjectForKey(defaultFontForegroundColour().get(), ns::NSForegroundColorAttributeName);
     return attributes;
 }
 
@@ -302,6 +335,31 @@ void ZNRGraphic::setShadow(ZNRSimpleShadow* shadow) {
     shadow_ = ns::Ref<ZNRSimpleShadow>(shadow);
 }
 
+ns::Ref<ns::Dictionary> ZNRGraphic::appearance() const { return ZNRMakeAppearance(styles_, shadow_.get()); }
+
+void ZNRGraphic::setAppearance(ns::Dictionary* appearance) {
+    std::vector<ns::Ref<ZNRGraphicStyle>> styles;
+    ns::Ref<ZNRSimpleShadow> shadow;
+    if (!appearance || !ZNRReadAppearance(appearance, &styles, &shadow))
+        ns::raise(ns::NSInvalidArgumentException, "setAppearance: not an appearance");
+    setStyles(styles);
+    setShadow(shadow.get());
+}
+
+void ZNRGraphic::setFillStyleColour(ns::Color* colour) {
+    auto list = styles_;
+    for (auto& style : list)
+        if (style->isFillType()) style = style->styleWithInk(colour);
+    setStyles(list);
+}
+
+void ZNRGraphic::setStrokeStyleColour(ns::Color* colour) {
+    auto list = styles_;
+    for (auto& style : list)
+        if (style->isStrokeStyle()) style = style->styleWithInk(colour);
+    setStyles(list);
+}
+
 bool ZNRGraphic::allowsAlphaChannelColours() const {
     ZNRDocument* owner = document();
     return !owner || owner->allowsAlphaChannelColours();
@@ -315,7 +373,7 @@ bool ZNRGraphic::hasFillStyle() const {
 
 bool ZNRGraphic::hasStrokeStyle() const {
     for (const auto& style : styles_)
-        if (!style->isFillType()) return true;
+        if (style->isStrokeStyle()) return true;
     return false;
 }
 
@@ -376,12 +434,8 @@ std::vector<ns::Ref<ZNRControlPoint>> ZNRGraphic::controlPoints() {
 bool ZNRGraphic::isValid() const { return bounds_.size.width > 0 || bounds_.size.height > 0; }
 
 ZNRGridManager* ZNRGraphic::gridManager() const {
-    // The page keeps its grid manager; pages are above graphics, so ask by name.
     ZNRLayer* owner = layer();
-    ZNRPage* page = owner ? owner->page() : nullptr;
-    static const ns::SEL selector("currentGridManager");
-    if (!page || !page->respondsToSelector(selector)) return nullptr;
-    return ns::dynamicCast<ZNRGridManager>(page->performSelector(selector).get());
+    return owner ? ZNRPageCurrentGridManager(owner->page()) : nullptr;
 }
 
 ns::Point ZNRGraphic::gridPoint(ns::Point p) const {
@@ -429,7 +483,7 @@ void ZNRGraphic::gatherColorsInto(ns::MutableSet* set) const {
 
 void ZNRGraphic::gatherStrokeColorsInto(ns::MutableSet* set) const {
     for (const auto& style : styles_)
-        if (!style->isFillType())
+        if (style->isStrokeStyle())
             if (ns::Color* colour = style->ink()) set->addObject(colour);
 }
 

@@ -36,6 +36,7 @@ class ZNRControlPoint;
 class ZNRDocument;
 class ZNRGraphicStyle;
 class ZNRGridManager;
+class ZNRGridRegion;
 class ZNRLayer;
 class ZNRSimpleShadow;
 
@@ -62,7 +63,17 @@ public:
         // Tool-box order, lowest first.
         virtual float displayOrder() const;
         virtual ns::Ref<ns::Font> defaultFont() const;
+        virtual ns::Ref<ns::Color> defaultFontForegroundColour() const;
         virtual ns::Ref<ns::Dictionary> defaultTextAttributes() const;
+        // The styles a graphic of the class is given when made for the user.
+        virtual ns::Ref<ZNRGraphicStyle> defaultFillStyle() const;
+        virtual ns::Ref<ZNRGraphicStyle> defaultStrokeStyle() const;
+        virtual ns::Ref<ZNRSimpleShadow> defaultShadow() const;
+        virtual ns::Ref<ns::Array> defaultStyles() const;
+        // The stroke that outlines a highlighted graphic.
+        virtual ns::Ref<ZNRGraphicStyle> highlightStrokeStyle() const;
+        // Orders classes by their user's names.
+        int compareName(ns::Class* other) const;
         // The nearest superclass (or the class itself) that the tool box
         // would not offer: the family a plug-in class belongs to.
         ns::Class* abstractGraphicSuperclass() const;
@@ -142,6 +153,15 @@ public:
     ZNRSimpleShadow* shadow() const { return shadow_.get(); }
     virtual void setShadow(ZNRSimpleShadow* shadow);
     virtual bool acceptsFillStyles() const { return true; }
+    virtual bool prefersFillStyles() const { return acceptsFillStyles(); }
+    // The styles and shadow as one dictionary (the appearance on pasteboards),
+    // and both set in one undo step; NSInvalidArgumentException for a
+    // dictionary that is no appearance.
+    ns::Ref<ns::Dictionary> appearance() const;
+    void setAppearance(ns::Dictionary* appearance);
+    // Every fill (or every stroke) of the graphic in the colour.
+    void setFillStyleColour(ns::Color* colour);
+    void setStrokeStyleColour(ns::Color* colour);
     virtual bool allowsAlphaChannelColours() const;
     bool hasFillStyle() const;
     bool hasStrokeStyle() const;
@@ -177,6 +197,8 @@ public:
     // Grid snapping through the page's grid manager, when the document's grid is on.
     virtual ns::Point gridPoint(ns::Point p) const;
     void setOriginOnGrid(ns::Point origin);
+    // The grid region a grid graphic stands for (nil for every other graphic).
+    virtual ZNRGridRegion* gridRegion() const { return nullptr; }
     // The grid manager this graphic's placement answers to (nil: none).
     ZNRGridManager* gridManager() const;
 

@@ -1,6 +1,7 @@
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "appkit/Color.h"
 #include "foundation/archives/Coder.h"
@@ -30,14 +31,29 @@ ns::Ref<ns::Color> ZNRGridManager::Meta::defaultGridColour() const {
     return ns::Color::colorWithCalibratedRed(0.6, 0.75, 1.0, 1.0);
 }
 
+void ZNRGridManager::setGridLayer(ZNRLayer* layer) { gridLayer_ = layer; }
+
+std::vector<ns::Ref<ZNRGridRegionGraphic>> ZNRGridManager::gridRegionGraphics() const {
+    ZNRLayer* layer = gridLayer_.get();
+    if (!layer) return graphics_;
+    std::vector<ns::Ref<ZNRGridRegionGraphic>> graphics;
+    for (const auto& graphic : layer->graphics())
+        if (auto region = ns::dynamicCast<ZNRGridRegionGraphic>(graphic)) {
+            region->gridRegion()->manager_ = const_cast<ZNRGridManager*>(this);
+            graphics.push_back(region);
+        }
+    return graphics;
+}
+
 ns::Ref<ns::Array> ZNRGridManager::gridRegions() const {
     std::vector<ns::Ref<ZNRGridRegion>> regions;
-    for (const auto& graphic : graphics_) regions.emplace_back(graphic->gridRegion());
+    for (const auto& graphic : gridRegionGraphics()) regions.emplace_back(graphic->gridRegion());
     return ns::Array::with(regions);
 }
 
 ZNRGridRegion* ZNRGridManager::gridRegionForPoint(ns::Point p) const {
-    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it)
+    const auto graphics = gridRegionGraphics();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
         if (ns::PointInRect(p, (*it)->gridRegion()->bounds())) return (*it)->gridRegion();
     return nullptr;
 }
@@ -64,7 +80,7 @@ ns::Point ZNRGridManager::gridPoint(ns::Point p, ns::Point origin, bool invertEn
 bool ZNRGridManager::validNewGridOrigin(ns::Point p) const { return gridRegionForPoint(p) == nullptr; }
 
 bool ZNRGridManager::allowNewFrame(ns::Rect frame, ns::Array* graphics) const {
-    for (const auto& graphic : graphics_) {
+    for (const auto& graphic : gridRegionGraphics()) {
         if (graphics && graphics->indexOfObjectIdenticalTo(graphic.get()) != ns::NotFound) continue;
         const ns::Rect other = graphic->gridRegion()->bounds();
         // Regions may touch but not overlap.
@@ -80,12 +96,18 @@ void ZNRGridManager::addGridRegion(ZNRGridRegion* region, bool updateGraphics) {
     insertGraphic(ns::Ref<ZNRGridRegionGraphic>(region->gridRegionGraphic()), graphics_.size(), updateGraphics);
 }
 
+
+
 void ZNRGridManager::insertGraphic(ns::Ref<ZNRGridRegionGraphic> graphic, std::size_t index, bool updateGraphics) {
     ZNRGridRegion* region = graphic->gridRegion();
-    graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), graphic);
     region->manager_ = this;
-    if (ns::UndoManager* manager = undoManager())
-        manager->registerUndoWithTarget(this, [this, keep = ns::Ref<ZNRGridRegion>(region)] { removeGridRegion(keep.get()); });
+    // With a grid layer, the graphic joins the layer as a page adds it, and
+    // the layer records that step.
+    if (!gridLayer_.get()) {
+        graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(std::min(index, graphics_.size())), graphic);
+        if (ns::UndoManager* manager = undoManager())
+            manager->registerUndoWithTarget(this, [this, keep = ns::Ref<ZNRGridRegion>(region)] { removeGridRegion(keep.get()); });
+    }
     if (!updateGraphics || !graphicsToUpdate_) return;
     const ns::Rect frame = region->bounds();
     for (const auto& g : graphicsToUpdate_()) {
@@ -97,6 +119,12 @@ void ZNRGridManager::insertGraphic(ns::Ref<ZNRGridRegionGraphic> graphic, std::s
 }
 
 void ZNRGridManager::removeGridRegion(ZNRGridRegion* region) {
+    if (ZNRLayer* layer = gridLayer_.get()) {
+        if (!region || !region->gridRegionGraphic()) return;
+        layer->removeGraphic(region->gridRegionGraphic());
+        region->manager_ = nullptr;
+        return;
+    }
     for (std::size_t i = 0; i < graphics_.size(); ++i)
         if (graphics_[i]->gridRegion() == region) {
             ns::Ref<ZNRGridRegionGraphic> graphic = graphics_[i];
@@ -109,7 +137,7 @@ void ZNRGridManager::removeGridRegion(ZNRGridRegion* region) {
 }
 
 bool ZNRGridManager::hasDefaultGridRegion() const {
-    for (const auto& graphic : graphics_)
+    for (const auto& graphic : gridRegionGraphics())
         if (ns::ContainsRect(graphic->gridRegion()->bounds(), defaultFrame_))
             return true;
     return false;
@@ -122,6 +150,7 @@ void ZNRGridManager::makeDefaultGridRegion() {
     const auto down = static_cast<unsigned>(std::max(1.0, std::ceil(double(defaultFrame_.size.height) / cell.height)));
     auto graphic = ZNRGridRegionGraphic::graphicWithRegion(defaultFrame_.origin, cell, across, down);
     insertGraphic(graphic, 0, false);
+    if (ZNRLayer* layer = gridLayer_.get()) layer->insertGraphic(graphic.get(), 0);
 }
 
 ns::Color* ZNRGridManager::gridColour() const {

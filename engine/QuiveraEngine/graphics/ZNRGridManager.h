@@ -1,7 +1,10 @@
 #pragma once
 // The grid of a page: its regions, each with its own cells, and the default
 // cells used where no region lies. Snapping happens only while the grid is
-// enabled (a caller may ask for the opposite for one movement).
+// enabled (a caller may ask for the opposite for one movement). A page's
+// manager keeps its regions' graphics on the page's grid layer, so they are
+// saved, copied and undone with the layer; a manager without a layer keeps
+// them itself.
 #include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
 
 #include "appkit/Color.h"
@@ -20,7 +23,9 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
     ns::Ref<ns::Array> gridRegions() const;
-    const std::vector<ns::Ref<ZNRGridRegionGraphic>>& gridRegionGraphics() const { return graphics_; }
+    std::vector<ns::Ref<ZNRGridRegionGraphic>> gridRegionGraphics() const;
+    ZNRLayer* gridLayer() const { return gridLayer_.get(); }
+    void setGridLayer(ZNRLayer* layer);
     // The topmost region whose frame holds the point (nil: none).
     ZNRGridRegion* gridRegionForPoint(ns::Point p) const;
     // The cells at a point: its region's, else the default.
@@ -39,7 +44,8 @@ public:
     // those of `graphics` (the ones moving with it).
     bool allowNewFrame(ns::Rect frame, ns::Array* graphics) const;
     // Raises NSInvalidArgumentException for a region without a graphic or
-    // one already kept. With `updateGraphics`, the graphics of `graphicsToUpdate`
+    // one already kept. A page's manager leaves putting the graphic on the
+    // grid layer to the page; removing takes it off the layer. With `updateGraphics`, the graphics of `graphicsToUpdate`
     // inside the region move onto its grid.
     void addGridRegion(ZNRGridRegion* region, bool updateGraphics);
     void removeGridRegion(ZNRGridRegion* region);
@@ -75,5 +81,6 @@ private:
     ns::Ref<ns::Color> colour_;
     ns::Rect defaultFrame_{};
     ns::Weak<ns::UndoManager> undoManager_;
+    ns::Weak<ZNRLayer> gridLayer_;
     std::function<std::vector<ns::Ref<ZNRGraphic>>()> graphicsToUpdate_;
 };

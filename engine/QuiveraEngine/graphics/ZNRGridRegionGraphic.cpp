@@ -9,8 +9,7 @@
 NS_DEFINE_CLASS(ZNRGridRegionGraphic)
 
 void ZNRGridRegionGraphic::describeClass(ns::ClassBuilder<ZNRGridRegionGraphic>& b) {
-    b.property("gridRegion", &ZNRGridRegionGraphic::gridRegion)
-        .classMethod("graphicWithRegion:cellSize:horizontal:vertical:", &ZNRGridRegionGraphic::graphicWithRegion);
+    b.classMethod("graphicWithRegion:cellSize:horizontal:vertical:", &ZNRGridRegionGraphic::graphicWithRegion);
 }
 
 std::string ZNRGridRegionGraphic::Meta::graphicType() const { return ZNRGraphicTypeGrid; }

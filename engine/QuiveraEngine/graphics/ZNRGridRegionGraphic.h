@@ -19,7 +19,7 @@ public:
     static ns::Ref<ZNRGridRegionGraphic> graphicWithRegion(ns::Point origin, ns::Size cellSize, unsigned horizontal,
                                                           unsigned vertical);
 
-    ZNRGridRegion* gridRegion() const { return region_.get(); }
+    ZNRGridRegion* gridRegion() const override { return region_.get(); }
     void setBounds(ns::Rect bounds) override;
     bool canBeRotated() const override { return false; }
     ns::UndoManager* undoManager() const override;

@@ -1,6 +1,8 @@
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
 #include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
 #include "appkit/AttributedString.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -15,7 +17,7 @@
 NS_DEFINE_CLASS(ZNRShape)
 
 void ZNRShape::describeClass(ns::ClassBuilder<ZNRShape>& b) {
-    NS_METHODS(b, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
+    NS_METHODS(b, setFont, setTextColor, setTextBackgroundColor, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
                endEditingText, fieldEditor, textBounds)
         .property("attributedString", &ZNRShape::attributedString, &ZNRShape::setAttributedString)
         .property("textPosition", &ZNRShape::textPosition, &ZNRShape::setTextPosition)
@@ -95,6 +97,12 @@ void ZNRShape::setTextAttribute(const char* name, ns::Object* value) {
     setAttributedString(changed.get());
 }
 
+void ZNRShape::setFont(ns::Font* font) { setTextAttribute(ns::NSFontAttributeName, font); }
+
+void ZNRShape::setTextColor(ns::Color* colour) { setTextAttribute(ns::NSForegroundColorAttributeName, colour); }
+
+void ZNRShape::setTextBackgroundColor(ns::Color* colour) { setTextAttribute(ns::NSBackgroundColorAttributeName, colour); }
+
 int ZNRShape::textAlignment() const {
     if (!text_ || text_->length() == 0) return static_cast<int>(ns::TextAlignment::Natural);
     auto* style = ns::dynamicCast<ns::ParagraphStyle>(text_->attributeAtIndex(ns::NSParagraphStyleAttributeName, 0));
@@ -112,6 +120,8 @@ void ZNRShape::setTextAlignment(int alignment) {
 // ---- in-place editing
 
 void ZNRShape::beginEditingTextAtLocation(ns::Point) {
+    if (editingText_) return;
+    textBeforeEditing_ = text_;
     if (!text_) text_ = ns::AttributedString::with("", ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get());
     editingText_ = true;
 }
@@ -139,7 +149,7 @@ void ZNRShape::endEditingText() {
     fieldEditor_ = nullptr;
     // An emptied text leaves the shape without text.
     if (edited && edited->length() == 0) edited = nullptr;
-    text_ = nullptr;
+    text_ = std::move(textBeforeEditing_);
     setAttributedString(edited.get());
 }
 

@@ -34,6 +34,9 @@ public:
     void setShouldShapeText(bool flag);
     // Sets one attribute over the whole text (one undo step); nothing without text.
     void setTextAttribute(const char* name, ns::Object* value);
+    void setFont(ns::Font* font);
+    void setTextColor(ns::Color* colour);
+    void setTextBackgroundColor(ns::Color* colour);
     // The text's alignment (its first paragraph's), natural without text.
     int textAlignment() const;
     void setTextAlignment(int alignment);
@@ -73,6 +76,8 @@ protected:
 
 private:
     ns::Ref<ns::AttributedString> text_;
+    // The text as it was when editing began: what undoing the edit gives back.
+    ns::Ref<ns::AttributedString> textBeforeEditing_;
     ZNRTextPosition textPosition_ = ZNRTextPositionTop;
     bool shouldShapeText_ = false;
     bool editingText_ = false;

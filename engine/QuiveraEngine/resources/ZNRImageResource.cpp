@@ -16,7 +16,7 @@ const char* const ZNRImageResourcePasteboardType = "ZNRImageResourcePasteboardTy
 NS_DEFINE_CLASS(ZNRImageResource)
 
 void ZNRImageResource::describeClass(ns::ClassBuilder<ZNRImageResource>& b) {
-    NS_METHODS(b, image, originalImageSize, imageThumbnail, lastResourcePath)
+    NS_METHODS(b, image, originalImageSize, imageThumbnail)
         .classMethod("imageResourceFromPasteboard:zone:",
                      +[](ns::Pasteboard* pasteboard, ns::Object*) { return ZNRImageResourceFromPasteboard(pasteboard); })
         .classMethod("writeImageResource:toPasteboard:", &ZNRWriteImageResourceToPasteboard);
@@ -66,7 +66,7 @@ ns::Ref<ZNRImageResource> ZNRImageResource::imageResourceWithFilename(const std:
     ns::Ref<ns::Data> data = readImageFile(path, error);
     if (!data || !decodeImage(data.get(), lastComponent(path), error)) return nullptr;
     auto resource = ns::make<ZNRImageResource>(lastComponent(path), isLocal ? std::string() : path, isLocal);
-    resource->lastPath_ = path;
+    if (isLocal) resource->setLastResourcePath(path);
     if (isLocal) resource->data_ = data;
     return resource;
 }
@@ -86,7 +86,7 @@ bool ZNRImageResource::loadContents(std::string* error) {
             if (error) *error = "The image " + quoted(name()) + " has no copy in the document.";
             return false;
         }
-        data = readImageFile(resourcePath(), error);
+        data = readImageFile(resolvedResourcePath(), error);
         if (!data) return false;
     }
     image_ = decodeImage(data.get(), name(), error);
@@ -120,51 +120,40 @@ ns::Image* ZNRImageResource::imageThumbnail() {
 
 bool ZNRImageResource::makeLocal(std::string* error) {
     if (isLocal()) return true;
-    ns::Ref<ns::Data> data = readImageFile(resourcePath(), error);
+    ns::Ref<ns::Data> data = readImageFile(resolvedResourcePath(), error);
     if (!data || !decodeImage(data.get(), name(), error)) return false;
     data_ = data;
-    lastPath_ = resourcePath();
-    setResourcePath({});
-    setIsLocal(true);
-    return true;
+    return ZNRResource::makeLocal(error);
 }
 
 bool ZNRImageResource::makeReferenced(std::string* error) {
     if (!isLocal()) return true;
-    ns::Ref<ns::Data> data = readImageFile(lastPath_, error);
-    if (!data || !decodeImage(data.get(), name(), error)) return false;
+    std::string original = lastResourcePath();
+    ns::Ref<ns::Data> data = readImageFile(original, error);
+    if (!data || !decodeImage(data.get(), name(), error) || !ZNRResource::makeReferenced(error)) return false;
     data_ = nullptr;
-    setResourcePath(lastPath_);
-    setIsLocal(false);
     return true;
 }
 
 void ZNRImageResource::encodeWithCoder(ns::Coder* coder) const {
     ZNRResource::encodeWithCoder(coder);
     if (coder->allowsKeyedCoding()) {
-        coder->encodeObject(ns::String::with(lastPath_).get(), "ZNRLastResourcePath");
         if (data_) coder->encodeObject(data_.get(), "ZNRImageData");
         return;
     }
-    coder->encodeObject(ns::String::with(lastPath_).get());
     coder->encodeObject(data_.get());
 }
 
 ns::Ref<ns::Object> ZNRImageResource::initWithCoder(ns::Coder* coder) {
     ZNRResource::initWithCoder(coder);
-    ns::Ref<ns::Object> last, data;
+    ns::Ref<ns::Object> data;
     if (coder->allowsKeyedCoding()) {
-        last = coder->decodeObjectForKey("ZNRLastResourcePath");
         if (coder->containsValueForKey("ZNRImageData")) data = coder->decodeObjectForKey("ZNRImageData");
     } else {
-        last = coder->decodeObject();
         data = coder->decodeObject();
     }
-    if (last && !ns::isa<ns::String>(last.get()))
-        ns::raise(ns::NSInvalidArgumentException, "ZNRImageResource: the archived original path is not text");
     if (data && !ns::isa<ns::Data>(data.get()))
         ns::raise(ns::NSInvalidArgumentException, "ZNRImageResource: the archived image is not data");
-    lastPath_ = last ? ns::dynamicCast<ns::String>(last.get())->string() : std::string();
     data_ = ns::Ref<ns::Data>(ns::dynamicCast<ns::Data>(data.get()));
     // Damaged image bytes are kept as they are: loading reports them, and the
     // document loses nothing it had.

@@ -43,18 +43,17 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     ns::Size originalImageSize() const;
     // At most 64 points on its longer side; nil while not loaded.
     ns::Image* imageThumbnail();
-    const std::string& lastResourcePath() const { return lastPath_; }
     // The bytes of a local image (nil for a referenced one).
     ns::Data* localData() const { return data_.get(); }
-    // Makes the resource local (reading its file's bytes) or referenced
-    // (to `lastResourcePath`); false, changing nothing, with a reason, when
-    // the file cannot be read or is gone.
-    bool makeLocal(std::string* error = nullptr);
-    bool makeReferenced(std::string* error = nullptr);
+    // Making it local reads its file's bytes; referenced, it reads its
+    // original file again. Either refuses, changing nothing, when that file
+    // cannot be read or is no image.
+    bool makeLocal(std::string* error = nullptr) override;
+    bool makeReferenced(std::string* error = nullptr) override;
 
-    // Keyed: the resource's keys, "ZNRLastResourcePath", and for a local
-    // image its bytes under "ZNRImageData"; sequential: the same in order
-    // (the bytes as a data object, nil for a referenced image).
+    // Keyed: the resource's keys and, for a local image, its bytes under
+    // "ZNRImageData"; sequential: the same (the bytes as a data object, nil
+    // for a referenced image).
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
 
@@ -68,7 +67,6 @@ private:
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Image> thumbnail_;
     ns::Ref<ns::Data> data_;
-    std::string lastPath_;
 };
 
 // Image resources on pasteboards (`+imageResourceFromPasteboard:zone:`,

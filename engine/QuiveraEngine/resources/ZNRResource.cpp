@@ -4,6 +4,7 @@
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
@@ -13,16 +14,33 @@
 
 NS_DEFINE_CLASS(ZNRResource)
 
+static ns::Ref<ns::String> nameOrNil(const std::string& name) { return name.empty() ? nullptr : ns::String::with(name); }
+
 void ZNRResource::describeClass(ns::ClassBuilder<ZNRResource>& b) {
     NS_METHODS(b, Meta::displayName, Meta::resourceTypeKey, Meta::allowsMultiple, Meta::defaultResourceDirectory,
                resourceName, name, isLoaded, loadAttemptFailed, load, unload, reload, localizedNameForUndo,
                nameForUndo, compare, isLocal, resourcePath, updateResourcePath)
         .classMethod("resourceClasses", +[] { return ZNRResource::resourceClasses(); })
         .classMethod("resourceFileTypes", &Meta::resourceFileTypesArray)
+        // Nil when the kind names none (a plug-in's category may answer instead).
+        .classMethod("resourceEditorClassName", &Meta::resourceEditorClassNameOrNil)
+        .classMethod("reportGroupClassName", &Meta::reportGroupClassNameOrNil)
         .method("resourceTypeKey",
                 +[](const ZNRResource* self) { return ns::metaclassCast<ZNRResource>(self->isa())->resourceTypeKey(); })
         .method("initWithResourceName:path:isLocal:", &ZNRResource::initWithResourceNamePathIsLocal)
         .method("setResourcePath:", &ZNRResource::setResourcePath)
+        .method("makeLocal", +[](ZNRResource* self) { return self->makeLocal(); })
+        .method("makeReferenced", +[](ZNRResource* self) { return self->makeReferenced(); })
+        .method("forgetOriginalPath", &ZNRResource::forgetOriginalPath)
+        .method("resolvedResourcePath", &ZNRResource::resolvedResourcePath)
+        .method("resourceDocumentPath", &ZNRResource::resourceDocumentPath)
+        .method("lastResourcePath", &ZNRResource::lastResourcePath)
+        .method("resourcePathIsAbsolute", &ZNRResource::resourcePathIsAbsolute)
+        .method("canMakeResourcePathRelativeToHomeDirectory", &ZNRResource::canMakeResourcePathRelativeToHomeDirectory)
+        .method("canMakeResourcePathAbsolute", &ZNRResource::canMakeResourcePathAbsolute)
+        .method("makeResourcePathRelativeToHomeDirectory", &ZNRResource::makeResourcePathRelativeToHomeDirectory)
+        .method("makeResourcePathAbsolute", &ZNRResource::makeResourcePathAbsolute)
+        .method("undoManager", &ZNRResource::undoManager)
         .method("setIsLocal:", &ZNRResource::setIsLocal)
         .method("document", &ZNRResource::document)
         .method("setDocument:", &ZNRResource::setDocument);
@@ -32,14 +50,20 @@ std::string ZNRResource::Meta::displayName() const { return QuiveraEngineLocaliz
 
 std::string ZNRResource::Meta::resourceTypeKey() const { return name(); }
 
+ns::Ref<ns::String> ZNRResource::Meta::resourceEditorClassNameOrNil() const { return nameOrNil(resourceEditorClassName()); }
+
+ns::Ref<ns::String> ZNRResource::Meta::reportGroupClassNameOrNil() const { return nameOrNil(reportGroupClassName()); }
+
 ns::Ref<ns::Array> ZNRResource::Meta::resourceFileTypesArray() const { return ns::Array::withStrings(resourceFileTypes()); }
 
-std::string ZNRResource::Meta::defaultResourceDirectory() const {
+static std::string homeFolder() {
     // The home the process runs with (tests redirect it).
     for (const char* variable : {"QUIVERA_HOME", "HOME"})
         if (const char* home = std::getenv(variable); home && *home) return home;
     return "/";
 }
+
+std::string ZNRResource::Meta::defaultResourceDirectory() const { return homeFolder(); }
 
 std::vector<ns::Class*> ZNRResource::resourceClasses() { return ns::Class::subclassesOf(classObject()); }
 
@@ -76,8 +100,85 @@ bool ZNRResource::reload() {
 }
 
 bool ZNRResource::updateResourcePath(std::string path) {
-    path_ = std::move(path);
-    return reload();
+    setResourcePath(std::move(path));
+    if (loaded_ || loadFailed_) return reload();
+    return true;
+}
+
+std::string ZNRResource::resolvedResourcePath() const {
+    if (isLocal_) return resourceDocumentPath();
+    if (path_ == "~" || path_.starts_with("~/")) return homeFolder() + path_.substr(1);
+    return path_;
+}
+
+std::string ZNRResource::resourceDocumentPath() const {
+    if (!isLocal_ || documentDirectory_.empty()) return {};
+    return documentDirectory_ + "/" + name_;
+}
+
+bool ZNRResource::canMakeResourcePathRelativeToHomeDirectory() const {
+    std::string home = homeFolder();
+    return !isLocal_ && resourcePathIsAbsolute() && home != "/" && path_.starts_with(home + "/");
+}
+
+void ZNRResource::makeResourcePathRelativeToHomeDirectory() {
+    if (!canMakeResourcePathRelativeToHomeDirectory()) return;
+    changeLocation(false, "~" + path_.substr(homeFolder().size()), originalPath_);
+}
+
+void ZNRResource::makeResourcePathAbsolute() {
+    if (!canMakeResourcePathAbsolute()) return;
+    changeLocation(false, resolvedResourcePath(), originalPath_);
+}
+
+bool ZNRResource::makeLocal(std::string*) {
+    if (!isLocal_) changeLocation(true, {}, path_);
+    return true;
+}
+
+bool ZNRResource::makeReferenced(std::string* error) {
+    if (!isLocal_) return true;
+    if (originalPath_.empty()) {
+        if (error) *error = "The resource \xE2\x80\x9C" + name_ + "\xE2\x80\x9D no longer knows the file it came from.";
+        return false;
+    }
+    changeLocation(false, originalPath_, originalPath_);
+    return true;
+}
+
+void ZNRResource::forgetOriginalPath() {
+    if (isLocal_ && !originalPath_.empty()) changeLocation(true, path_, {});
+}
+
+ns::Ref<ns::Object> ZNRResource::undoManager() const {
+    ns::Ref<ns::Object> document = document_.strong();
+    if (!document || !document->respondsToSelector(ns::SEL("undoManager"))) return nullptr;
+    return document->performSelector(ns::SEL("undoManager"));
+}
+
+void ZNRResource::changeLocation(bool isLocal, std::string path, std::string originalPath) {
+    ns::Ref<ns::Object> manager = undoManager();
+    if (auto* undo = ns::dynamicCast<ns::UndoManager>(manager.get())) {
+        bool wasLocal = isLocal_;
+        std::string oldPath = path_, oldOriginal = originalPath_;
+        undo->registerUndoWithTarget(this, [this, wasLocal, oldPath, oldOriginal] {
+            restoreLocation(wasLocal, oldPath, oldOriginal);
+        });
+    }
+    isLocal_ = isLocal;
+    setResourcePath(std::move(path));
+    originalPath_ = std::move(originalPath);
+}
+
+void ZNRResource::restoreLocation(bool isLocal, std::string path, std::string originalPath) {
+    if (isLocal == isLocal_) {
+        changeLocation(isLocal, std::move(path), std::move(originalPath));
+        return;
+    }
+    if (isLocal)
+        makeLocal();
+    else
+        makeReferenced();
 }
 
 bool ZNRResource::loadContents(std::string*) { return true; }
@@ -98,26 +199,34 @@ void ZNRResource::encodeWithCoder(ns::Coder* coder) const {
         coder->encodeObject(ns::String::with(name_).get(), "ZNRResourceName");
         coder->encodeObject(ns::String::with(path_).get(), "ZNRResourcePath");
         coder->encodeBool(isLocal_, "ZNRResourceIsLocal");
+        coder->encodeObject(ns::String::with(originalPath_).get(), "ZNRLastResourcePath");
         return;
     }
     coder->encodeObject(ns::String::with(name_).get());
     coder->encodeObject(ns::String::with(path_).get());
     int local = isLocal_ ? 1 : 0;
     coder->encodeValueOfObjCType("i", &local);
+    coder->encodeObject(ns::String::with(originalPath_).get());
 }
 
 ns::Ref<ns::Object> ZNRResource::initWithCoder(ns::Coder* coder) {
-    ns::Ref<ns::Object> name, path;
+    ns::Ref<ns::Object> name, path, original;
     int local = 0;
     if (coder->allowsKeyedCoding()) {
         name = coder->decodeObjectForKey("ZNRResourceName");
         path = coder->decodeObjectForKey("ZNRResourcePath");
         local = coder->decodeBoolForKey("ZNRResourceIsLocal") ? 1 : 0;
+        original = coder->decodeObjectForKey("ZNRLastResourcePath");
     } else {
         name = coder->decodeObject();
         path = coder->decodeObject();
         coder->decodeValueOfObjCType("i", &local);
+        original = coder->decodeObject();
     }
+    auto* originalText = ns::dynamicCast<ns::String>(original.get());
+    if (original && !originalText)
+        ns::raise(ns::NSInvalidArgumentException, "%@: the archived original path is not text", isa()->name());
+    originalPath_ = originalText ? originalText->string() : std::string();
     auto* nameText = ns::dynamicCast<ns::String>(name.get());
     if (!nameText || nameText->string().empty())
         ns::raise(ns::NSInvalidArgumentException, "%@: the archived resource has no name", isa()->name());

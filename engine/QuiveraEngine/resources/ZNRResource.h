@@ -14,6 +14,7 @@
 
 namespace ns {
 class Array;
+class String;
 template <class T>
 class ClassBuilder;
 } // namespace ns
@@ -35,8 +36,10 @@ class NS_EXPORT ZNRResource : public ns::Object {
         // Classes other libraries supply by name; none here.
         virtual std::string reportGroupClassName() const { return {}; }
         virtual std::string resourceEditorClassName() const { return {}; }
-        // resourceFileTypes as an array of strings, for callers by name.
+        // The forms callers by name get: an array of strings; nil for no name.
         ns::Ref<ns::Array> resourceFileTypesArray() const;
+        ns::Ref<ns::String> resourceEditorClassNameOrNil() const;
+        ns::Ref<ns::String> reportGroupClassNameOrNil() const;
     };
     static void describeClass(ns::ClassBuilder<ZNRResource>& b);
 
@@ -50,13 +53,42 @@ class NS_EXPORT ZNRResource : public ns::Object {
     const std::string& name() const { return name_; }
     // Renaming is the document's (it keeps names unique).
     void setName(std::string name) { name_ = std::move(name); }
-    // The referenced file, or where the local copy lies in the package ("" while it lies nowhere).
+    // The referenced file ("~/..." counts from the home folder), or "" for a
+    // local copy, which lies where the document keeps it.
     const std::string& resourcePath() const { return path_; }
-    void setResourcePath(std::string path) { path_ = std::move(path); }
-    // A new path, and the contents read again from it.
+    virtual void setResourcePath(std::string path) { path_ = std::move(path); }
+    // The user chose a new path: set, then read again when the contents were
+    // loaded or their load had failed. Answers whether the resource is usable.
     bool updateResourcePath(std::string path);
     bool isLocal() const { return isLocal_; }
     void setIsLocal(bool flag) { isLocal_ = flag; }
+    // The file the resource was made from, kept while it is local so that it
+    // can be referenced again or updated from it.
+    const std::string& lastResourcePath() const { return originalPath_; }
+
+    // Where the contents are read from now: a local copy's place in the
+    // document, else the referenced path with "~" expanded.
+    std::string resolvedResourcePath() const;
+    // Where the document keeps a local copy: the folder it set, then the name;
+    // "" for a referenced resource or before the document set a folder.
+    std::string resourceDocumentPath() const;
+    void setResourceDocumentDirectory(std::string folder) { documentDirectory_ = std::move(folder); }
+    bool resourcePathIsAbsolute() const { return !path_.empty() && path_.front() == '/'; }
+    bool canMakeResourcePathRelativeToHomeDirectory() const;
+    bool canMakeResourcePathAbsolute() const { return !isLocal_ && path_.starts_with("~"); }
+    // The path changes below record an undo step in the document's undo
+    // manager (when there is one) and do nothing when they cannot apply.
+    void makeResourcePathRelativeToHomeDirectory();
+    void makeResourcePathAbsolute();
+    // Locality: a local resource keeps its own copy of the contents, a
+    // referenced one reads the file. False, changing nothing, with a reason,
+    // when the switch cannot be made (no original file to reference).
+    virtual bool makeLocal(std::string* error = nullptr);
+    virtual bool makeReferenced(std::string* error = nullptr);
+    // A local resource forgets the file it came from.
+    void forgetOriginalPath();
+    // The document's undo manager, asked by name (nil without a document).
+    ns::Ref<ns::Object> undoManager() const;
 
     // The document holding the resource (a weak link; the document sets it).
     ns::Object* document() const { return document_.get(); }
@@ -79,8 +111,9 @@ class NS_EXPORT ZNRResource : public ns::Object {
     int compare(const ZNRResource* other) const;
 
     std::string description() const override;
-    // Keyed: "ZNRResourceName", "ZNRResourcePath", "ZNRResourceIsLocal";
-    // sequential: the name and path as strings, then the flag as an int.
+    // Keyed: "ZNRResourceName", "ZNRResourcePath", "ZNRResourceIsLocal",
+    // "ZNRLastResourcePath"; sequential: the name and path as strings, the
+    // flag as an int, the original path as a string.
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
@@ -93,11 +126,20 @@ protected:
     // The kind's own reading; false with a reason for the user.
     virtual bool loadContents(std::string* error);
     virtual void unloadContents() {}
+    // Sets locality, path and original path, recording the way back as one undo step.
+    void changeLocation(bool isLocal, std::string path, std::string originalPath);
+    void setLastResourcePath(std::string path) { originalPath_ = std::move(path); }
 
 private:
+    // Undoing a change of locality goes through the kind's own switch, so that
+    // it takes or drops its copy again.
+    void restoreLocation(bool isLocal, std::string path, std::string originalPath);
+
     std::string name_;
     std::string path_;
     bool isLocal_ = false;
+    std::string originalPath_;
+    std::string documentDirectory_;
     ns::Weak<ns::Object> document_;
     bool loaded_ = false;
     bool loadFailed_ = false;

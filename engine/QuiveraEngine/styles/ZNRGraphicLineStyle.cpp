@@ -114,6 +114,14 @@ void ZNRGraphicLineStyle::drawPath(const ns::BezierPath* path, ns::Object*, ns::
     ns::GraphicsContext::restoreGraphicsState();
 }
 
+void ZNRGraphicLineStyle::drawSampleInRect(ns::Rect rect) const {
+    if (clip_) {
+        strokeStyleWithStyleClip(this, false)->drawSampleInRect(rect);
+        return;
+    }
+    ZNRGraphicStyle::drawSampleInRect(rect);
+}
+
 float ZNRGraphicLineStyle::drawingOutset() const {
     // Miter joins reach further than half the width at sharp corners; the
     // platform's miter limit of 10 bounds them.

@@ -56,8 +56,8 @@ std::string ZNRGraphicLinearBlendStyle::typeDescription() const {
 
 void ZNRGraphicLinearBlendStyle::drawPath(const ns::BezierPath* path, ns::Object*, ns::Color* ink) const {
     ZNRFillPathWithBlend(path, windingRule_, ink, [this](const ns::BezierPath* filled) {
-        auto laid = ns::make<KLTSimpleAngledLinearBlend>(angle_, blend_->stops());
-        laid->drawInRect(filled->bounds(), filled);
+        if (!laid_) laid_ = ns::Ref<KLTSimpleBlend>(ns::make<KLTSimpleAngledLinearBlend>(angle_, blend_->stops()).get());
+        laid_->drawInRect(filled->bounds(), filled);
     });
 }
 

@@ -46,6 +46,8 @@ private:
     static ns::Ref<ZNRGraphicLinearBlendStyle> copyOf(const ZNRGraphicLinearBlendStyle* style);
 
     ns::Ref<KLTSimpleBlend> blend_;
+    // The blend laid out for drawing, made on first use (the style never changes).
+    mutable ns::Ref<KLTSimpleBlend> laid_;
     float angle_ = 0;
     int windingRule_ = 0;
 };

@@ -46,6 +46,8 @@ private:
     static ns::Ref<ZNRGraphicRadialBlendStyle> copyOf(const ZNRGraphicRadialBlendStyle* style);
 
     ns::Ref<KLTSimpleBlend> blend_;
+    // The blend laid out for drawing, made on first use (the style never changes).
+    mutable ns::Ref<KLTSimpleBlend> laid_;
     ns::Point center_{0.5f, 0.5f};
     int windingRule_ = 0;
 };

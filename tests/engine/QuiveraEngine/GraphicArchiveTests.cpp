@@ -2,6 +2,8 @@
 
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
@@ -10,6 +12,7 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 
 #include "appkit/AttributedString.h"
+#include "appkit/BitmapImageRep.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/archives/Coder.h"
@@ -89,7 +92,18 @@ const std::map<std::string, std::function<void(ZNRGraphic*)>>& furnishers() {
     return map;
 }
 
+// A local image resource of a 4 x 2 picture.
+ns::Ref<ZNRImageResource> picture() {
+    auto rep = ns::make<ns::BitmapImageRep>(4, 2, 8, 4, true, false, "NSDeviceRGBColorSpace", 16, 32);
+    return ZNRImageResource::imageResourceWithData("picture.png", rep->representationUsingType(ns::PNGFileType).get());
+}
+
 ns::Ref<ZNRGraphic> furnished(ns::Class* cls) {
+    if (cls == ZNRImageGraphic::classObject()) {
+        auto image = ZNRImageGraphic::graphicWithImageResource(picture().get());
+        image->setImageScaling(ZNRImageScaleNone);
+        return image;
+    }
     if (cls == ZNRMatrix::classObject()) {
         auto matrix = ZNRMatrix::matrixWithGraphic(square(5).get());
         matrix->setNumberOfRows(2);
@@ -131,6 +145,19 @@ TEST(ZNRGraphicArchive, EveryRegisteredGraphicClassCopiesAndRoundTrips) {
         EXPECT_EQ(decoded->bezierPath()->bounds(), original->bezierPath()->bounds());
     }
     EXPECT_GE(tested, 10);
+}
+
+TEST(ZNRImageGraphic, TakesThePicturesSizeAndPlacesItByItsScaling) {
+    auto image = ZNRImageGraphic::graphicWithImageResource(picture().get());
+    EXPECT_EQ(image->bounds().size, (ns::Size{4, 2}));
+    image->setBounds({{0, 0}, {40, 40}});
+    EXPECT_EQ(image->imageRect(), (ns::Rect{{0, 10}, {40, 20}}));
+    image->setImageScaling(ZNRImageScaleNone);
+    EXPECT_EQ(image->imageRect(), (ns::Rect{{18, 19}, {4, 2}}));
+    image->setImageScaling(ZNRImageScaleToFit);
+    EXPECT_EQ(image->imageRect(), image->bounds());
+    EXPECT_THROW(image->setImageScaling(3), ns::Exception);
+    EXPECT_FALSE(ns::make<ZNRImageGraphic>()->isValid());
 }
 
 TEST(ZNRGraphicArchive, CopiesOwnTheirParts) {

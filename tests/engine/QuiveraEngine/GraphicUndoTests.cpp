@@ -121,3 +121,27 @@ TEST(ZNRGraphicUndo, GraphicsOutsideADocumentRecordNothing) {
     r->moveBy({1, 1}); // nothing to record into, and nothing breaks
     EXPECT_EQ(r->bounds().origin.x, 11);
 }
+
+TEST(ZNRGraphicUndo, AnInPlaceTextEditIsOneStepBackToTheTextBefore) {
+    auto root = ns::make<UndoRoot>();
+    auto shape = ns::make<ZNRRectangle>();
+    shape->setAttributedString(ns::AttributedString::with("before").get());
+    root->step([&] { root->addGraphic(shape.get()); });
+    root->step([&] {
+        shape->beginEditingTextAtLocation({0, 0});
+        shape->setEditedAttributedString(ns::AttributedString::with("typing").get());
+        shape->setEditedAttributedString(ns::AttributedString::with("typed").get());
+        shape->endEditingText();
+    });
+    EXPECT_EQ(shape->attributedString()->string(), "typed");
+    EXPECT_FALSE(shape->isEditingText());
+    root->undoManager()->undo();
+    EXPECT_EQ(shape->attributedString()->string(), "before");
+    // Emptying the text leaves the shape without any.
+    root->step([&] {
+        shape->beginEditingTextAtLocation({0, 0});
+        shape->setEditedAttributedString(ns::AttributedString::with("").get());
+        shape->endEditingText();
+    });
+    EXPECT_EQ(shape->attributedString(), nullptr);
+}

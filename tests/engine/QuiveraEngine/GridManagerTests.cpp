@@ -1,9 +1,14 @@
 #include "GraphicTestSupport.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 
 #include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
 
@@ -119,4 +124,33 @@ TEST(ZNRGridManager, ArchivesItsRegions) {
     EXPECT_EQ(r->bounds(), (ns::Rect{{100, 100}, {30, 40}}));
     EXPECT_EQ(r->gridManager(), back.get());
     EXPECT_EQ(archiveOf(back.get()), archiveOf(grid.get()));
+}
+
+TEST(ZNRGridManager, APagesGridLivesOnItsGridLayerAndSnapsItsGraphics) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    ZNRGridManager* grid = ZNRPageCurrentGridManager(page);
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(page->respondsToSelector(ns::SEL("currentGridManager")));
+    EXPECT_EQ(grid->undoManager(), document->undoManager());
+
+    auto regionGraphic = region();
+    grid->addGridRegion(regionGraphic->gridRegion(), false);
+    page->gridLayer()->addGraphic(regionGraphic.get());
+    EXPECT_EQ(grid->gridRegions()->count(), 1u);
+
+    auto r = ns::make<ZNRRectangle>();
+    page->addGraphic(r.get());
+    EXPECT_EQ(r->gridPoint({114, 129}), (ns::Point{114, 129})); // the document's grid is off
+    document->setGridEnabled(true);
+    EXPECT_EQ(r->gridPoint({114, 129}), (ns::Point{110, 120}));
+
+    // Removing the region takes its graphic off the layer, as one undoable step.
+    ns::RunLoop::mainRunLoop()->runOneTurn();
+    grid->removeGridRegion(regionGraphic->gridRegion());
+    EXPECT_FALSE(page->gridLayer()->containsGraphic(regionGraphic.get()));
+    EXPECT_EQ(grid->gridRegions()->count(), 0u);
+    ns::RunLoop::mainRunLoop()->runOneTurn();
+    document->undoManager()->undo();
+    EXPECT_EQ(grid->gridRegions()->count(), 1u);
 }

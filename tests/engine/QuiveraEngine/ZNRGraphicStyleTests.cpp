@@ -183,3 +183,17 @@ TEST(ZNRSimpleShadow, DefaultsInkCopiesAndArchives) {
     EXPECT_EQ(shadow->shadowBoundsForRect(ns::MakeRect(0, 0, 10, 10)), ns::MakeRect(-1, -7, 18, 18));
     EXPECT_EQ(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({0, 0}, -5, nullptr)->shadowBlurRadius(), 0);
 }
+
+TEST(ZNRGraphicStyle, SamplesDrawInsideTheirRectangleAndNothingForTheNoStyle) {
+    for (const ns::Ref<ZNRGraphicStyle>& style : oneOfEachKind()) {
+        SCOPED_TRACE(style->isa()->name());
+        auto context = ns::GraphicsContext::contextWithPixelSize(60, 30);
+        ns::GraphicsContext::setCurrentContext(context.get());
+        style->drawSampleInRect(ns::MakeRect(10, 5, 40, 20));
+        bool drawsNothing = style->isa() == ZNRGraphicStyle::classObject() || ns::isa<ZNRGraphicNoStyle>(style.get());
+        EXPECT_EQ(context->pixelAt(30, 15)[3] == 0, drawsNothing);
+        EXPECT_EQ(context->pixelAt(5, 15)[3], 0);
+        EXPECT_EQ(context->pixelAt(55, 2)[3], 0);
+        EXPECT_EQ(context->stateDepth(), 0u);
+    }
+}

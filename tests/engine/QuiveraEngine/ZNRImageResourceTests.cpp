@@ -9,12 +9,15 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/archives/Unarchiver.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -45,12 +48,24 @@ protected:
     std::string folder_;
 };
 
+// What a resource asks of its document: the undo manager, by name.
+class UndoingDocument : public ns::Object {
+    NS_OBJECT(UndoingDocument, ns::Object)
+    static void describeClass(ns::ClassBuilder<UndoingDocument>& b) { NS_METHODS(b, undoManager); }
+    ns::UndoManager* undoManager() const { return undo_.get(); }
+
+private:
+    ns::Ref<ns::UndoManager> undo_ = ns::make<ns::UndoManager>();
+};
+
 ns::Ref<ZNRImageResource> keyedRoundTrip(ZNRImageResource* resource) {
     return ns::dynamicCast<ZNRImageResource>(
         ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(resource).get()));
 }
 
 } // namespace
+
+NS_DEFINE_CLASS(UndoingDocument)
 
 TEST_F(ImageFiles, AReferencedImageLoadsFromItsFileOnDemand) {
     std::string error;
@@ -142,6 +157,7 @@ TEST_F(ImageFiles, LocalityCanBeSwitchedAndTheClassSideAnswersByName) {
     auto* meta = ns::metaclassCast<ZNRResource>(ZNRImageResource::classObject());
     EXPECT_TRUE(meta->allowsMultiple());
     EXPECT_EQ(meta->resourceFileTypes().front(), "png");
+    EXPECT_FALSE(ZNRImageResource::classObject()->performSelector(ns::SEL("resourceEditorClassName")));
 
     auto other = ZNRImageResource::imageResourceWithFilename(png(), false);
     other->setName("Blue.png");
@@ -155,4 +171,65 @@ TEST_F(ImageFiles, LocalityCanBeSwitchedAndTheClassSideAnswersByName) {
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->resourcePath(), png());
     board->releaseGlobally();
+}
+
+TEST_F(ImageFiles, LocalityAndPathChangesAreUndoableThroughTheDocument) {
+    auto document = ns::make<UndoingDocument>();
+    ns::UndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    auto resource = ZNRImageResource::imageResourceWithFilename(png(), false);
+    resource->setDocument(document.get());
+
+    undo->beginUndoGrouping();
+    ASSERT_TRUE(resource->makeLocal());
+    undo->endUndoGrouping();
+    EXPECT_TRUE(resource->isLocal());
+    EXPECT_EQ(resource->lastResourcePath(), png());
+    resource->setResourceDocumentDirectory("/package/Resources");
+    EXPECT_EQ(resource->resolvedResourcePath(), "/package/Resources/red.png");
+
+    undo->undo();
+    EXPECT_FALSE(resource->isLocal());
+    EXPECT_FALSE(resource->localData());
+    EXPECT_EQ(resource->resourcePath(), png());
+    undo->redo();
+    EXPECT_TRUE(resource->isLocal());
+    EXPECT_TRUE(resource->localData());
+
+    undo->beginUndoGrouping();
+    resource->forgetOriginalPath();
+    undo->endUndoGrouping();
+    EXPECT_EQ(resource->lastResourcePath(), "");
+    std::string error;
+    EXPECT_FALSE(resource->makeReferenced(&error));
+    EXPECT_FALSE(error.empty());
+    undo->undo();
+    EXPECT_EQ(resource->lastResourcePath(), png());
+}
+
+TEST(ZNRResource, PathsRelativeToTheHomeFolderAndBack) {
+    const char* home = std::getenv("QUIVERA_HOME");
+    ASSERT_TRUE(home && *home);
+    auto resource = ns::dynamicCast<ZNRResource>(ZNRResource::classObject()->createInstance());
+    resource->initWithResourceNamePathIsLocal("model", std::string(home) + "/Models/a.eomodeld", false);
+    EXPECT_TRUE(resource->resourcePathIsAbsolute());
+    ASSERT_TRUE(resource->canMakeResourcePathRelativeToHomeDirectory());
+    resource->makeResourcePathRelativeToHomeDirectory();
+    EXPECT_EQ(resource->resourcePath(), "~/Models/a.eomodeld");
+    EXPECT_EQ(resource->resolvedResourcePath(), std::string(home) + "/Models/a.eomodeld");
+    EXPECT_FALSE(resource->canMakeResourcePathRelativeToHomeDirectory());
+    ASSERT_TRUE(resource->canMakeResourcePathAbsolute());
+    resource->makeResourcePathAbsolute();
+    EXPECT_EQ(resource->resourcePath(), std::string(home) + "/Models/a.eomodeld");
+
+    resource->setResourcePath("/elsewhere/a.eomodeld");
+    EXPECT_FALSE(resource->canMakeResourcePathRelativeToHomeDirectory());
+    resource->makeResourcePathRelativeToHomeDirectory(); // does nothing
+    EXPECT_EQ(resource->resourcePath(), "/elsewhere/a.eomodeld");
+
+    auto copy = ns::dynamicCast<ZNRResource>(
+        ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(resource.get()).get()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->resourceName(), "model");
+    EXPECT_EQ(copy->resourcePath(), "/elsewhere/a.eomodeld");
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -122,6 +123,8 @@ TEST(KLTSimpleBlend, InitialisersRefuseMalformedStops) {
                                             ns::Array::with(std::vector<ns::Ref<ns::Object>>{red, red}).get()); }},
         {"colour not a colour", [&] { make()->initWithAlternatingColorsAndPositions(
                                           ns::Array::with(std::vector<ns::Ref<ns::Object>>{half, half}).get()); }},
+        {"position not finite", [&] { make()->initWithAlternatingColorsAndPositions(
+                                          ns::Array::with(std::vector<ns::Ref<ns::Object>>{red, ns::Number::withDouble(NAN)}).get()); }},
     };
     for (auto& [name, call] : cases) EXPECT_THROW(call(), ns::Exception) << name;
 }
