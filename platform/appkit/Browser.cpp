@@ -52,6 +52,10 @@ void Browser::setCellClass(Class* cls) {
     if (cls && cls->isSubclassOfClass(Cell::classObject())) cellClass_ = cls;
 }
 
+void Browser::setMatrixClass(Class* cls) {
+    if (!cls || cls->isSubclassOfClass(Matrix::classObject())) matrixClass_ = cls;
+}
+
 Object* Browser::delegateFor(const char* selector) const {
     Object* delegate = delegate_.get();
     return delegate && delegate->respondsToSelector(SEL(selector)) ? delegate : nullptr;
@@ -60,7 +64,7 @@ Object* Browser::delegateFor(const char* selector) const {
 // ---- loading
 
 Ref<Matrix> Browser::makeMatrix() {
-    auto matrix = make<Matrix>(Rect{});
+    auto matrix = matrixClass_ ? dynamicCast<Matrix>(matrixClass_->createInstance()) : make<Matrix>(Rect{});
     matrix->setMode(ListModeMatrix);
     matrix->setAllowsEmptySelection(allowsEmptySelection_);
     if (prototype_) matrix->setPrototype(prototype_.get());

@@ -24,6 +24,9 @@ class NS_EXPORT Browser : public Control {
 
     // The cells of new columns: copies of the prototype if set, else of the cell class.
     Class* cellClass() const { return cellClass_; }
+    // The class of the column matrices (a Matrix subclass; nil: Matrix).
+    Class* matrixClass() const { return matrixClass_; }
+    void setMatrixClass(Class* cls);
     // Classes that are not cells are refused (the class stays as it was).
     void setCellClass(Class* cls);
     Cell* cellPrototype() const { return prototype_.get(); }
@@ -152,6 +155,7 @@ private:
     Object* delegateFor(const char* selector) const;
 
     Class* cellClass_;
+    Class* matrixClass_ = nullptr;
     Ref<Cell> prototype_;
     Weak<Object> delegate_;
     std::vector<Column> columns_;

@@ -146,7 +146,8 @@ class NS_EXPORT Cell : public Object {
     void setImagePosition(CellImagePosition position) { imagePosition_ = position; }
 
     Object* representedObject() const { return representedObject_.get(); }
-    void setRepresentedObject(Object* object) { representedObject_ = Ref<Object>(object); }
+    // Virtual: cells that show their object adapt to a new one.
+    virtual void setRepresentedObject(Object* object) { representedObject_ = Ref<Object>(object); }
     Object* controlView() const { return controlView_.get(); }
     void setControlView(Object* view) { controlView_ = view; }
 

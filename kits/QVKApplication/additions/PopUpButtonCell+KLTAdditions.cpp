@@ -1,0 +1,38 @@
+#include "QVKApplication/additions/PopUpButtonCell+KLTAdditions.h"
+
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "foundation/runtime/Category.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+ns::MenuItem* KLTPopUpAddItemWithImageTag(ns::PopUpButtonCell* cell, ns::Image* image, int tag) {
+    return KLTPopUpAddItemWithImageTagRepresentedObject(cell, image, tag, nullptr);
+}
+
+ns::MenuItem* KLTPopUpAddItemWithImageTagRepresentedObject(ns::PopUpButtonCell* cell, ns::Image* image, int tag,
+                                                           ns::Object* representedObject) {
+    cell->addItemWithTitle("");
+    ns::MenuItem* item = cell->lastItem();
+    item->setImage(image);
+    item->setTag(tag);
+    item->setRepresentedObject(representedObject);
+    return item;
+}
+
+bool KLTPopUpSelectItemWithRepresentedObject(ns::PopUpButtonCell* cell, ns::Object* object) {
+    for (long i = 0; i < cell->numberOfItems(); ++i) {
+        ns::Object* represented = cell->itemAtIndex(i)->representedObject();
+        if (represented == object || (represented && object && represented->isEqual(object))) {
+            cell->selectItemAtIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KLTRegisterPopUpButtonCellAdditions() {
+    ns::Category<ns::PopUpButtonCell>()
+        .method("addItemWithImage:tag:", &KLTPopUpAddItemWithImageTag)
+        .method("addItemWithImage:tag:representedObject:", &KLTPopUpAddItemWithImageTagRepresentedObject)
+        .method("selectItemWithRepresentedObject:", &KLTPopUpSelectItemWithRepresentedObject);
+}

@@ -1,0 +1,59 @@
+#include "QVKApplication/controls/KLTMultipleColorWell.h"
+
+#include "appkit/Color.h"
+#include "appkit/Application.h"
+#include "appkit/Event.h"
+#include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cmath>
+
+NS_DEFINE_CLASS(KLTMultipleColorWell)
+
+namespace {
+// As far as the colour well's own: how far the pointer moves before a press becomes a drag.
+constexpr float dragThreshold = 3;
+} // namespace
+
+void KLTMultipleColorWell::describeClass(ns::ClassBuilder<KLTMultipleColorWell>& b) {
+    NS_METHODS(b, numberOfActiveColorWells, deactivateAllColorWells);
+}
+
+int KLTMultipleColorWell::numberOfActiveColorWells() {
+    int count = 0;
+    for (ns::ColorWell* well : activeColorWells())
+        if (ns::isa<KLTMultipleColorWell>(well)) ++count;
+    return count;
+}
+
+void KLTMultipleColorWell::deactivateAllColorWells() {
+    for (ns::ColorWell* well : activeColorWells())
+        if (ns::isa<KLTMultipleColorWell>(well)) well->deactivate();
+}
+
+void KLTMultipleColorWell::mouseDown(ns::Event* event) {
+    if (!isEnabled() || !window()) return;
+    auto* app = ns::Application::sharedApplication();
+    constexpr ns::EventMask mask = ns::LeftMouseUpMask | ns::LeftMouseDraggedMask;
+    ns::Point start = event->locationInWindow();
+    // A drag is the well's usual colour drag, left to it once the pointer has
+    // moved far enough; a click (jitter included) toggles this well alone.
+    for (;;) {
+        ns::Ref<ns::Event> next = app->nextEventMatchingMask(mask, 63113904000.0, ns::NSEventTrackingRunLoopMode, false);
+        if (!next) return;
+        if (next->type() == ns::EventType::LeftMouseDragged) {
+            ns::Point at = next->locationInWindow();
+            if (std::hypot(at.x - start.x, at.y - start.y) >= dragThreshold) {
+                ColorWell::mouseDown(event);
+                return;
+            }
+        }
+        app->nextEventMatchingMask(mask, 63113904000.0, ns::NSEventTrackingRunLoopMode, true);
+        if (next->type() == ns::EventType::LeftMouseUp) break;
+    }
+    if (!isBordered()) return;
+    if (isActive())
+        deactivate();
+    else
+        activate(false);
+}

@@ -1,0 +1,287 @@
+#include "QVKApplication/text/KLTTextFinder.h"
+
+#include "QVKApplication/QVKApplicationFramework.h"
+
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/Nib.h"
+#include "appkit/Panel.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
+#include "appkit/Text.h"
+#include "appkit/TextField.h"
+#include "appkit/TextView.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
+#include "foundation/text/String.h"
+
+#include <cwctype>
+#include <vector>
+
+NS_DEFINE_CLASS(KLTTextFinder)
+
+namespace {
+ns::Ref<KLTTextFinder>& sharedFinder() {
+    static ns::Ref<KLTTextFinder> finder;
+    static bool registered = [] {
+        ns::addProcessReset([] { sharedFinder() = nullptr; });
+        return true;
+    }();
+    (void)registered;
+    return finder;
+}
+
+// UTF-16 units, as ranges count them; folded to lower case when asked.
+std::vector<char16_t> unitsOf(const std::string& text, bool fold) {
+    auto string = ns::String::with(text);
+    std::vector<char16_t> units(string->length());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t unit = string->characterAtIndex(i);
+        units[i] = fold && (unit < 0xD800 || unit > 0xDFFF) ? static_cast<char16_t>(std::towlower(unit)) : unit;
+    }
+    return units;
+}
+
+bool matchesAt(const std::vector<char16_t>& text, const std::vector<char16_t>& pattern, std::size_t at) {
+    if (at + pattern.size() > text.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (text[at + i] != pattern[i]) return false;
+    return true;
+}
+} // namespace
+
+void KLTTextFinder::describeClass(ns::ClassBuilder<KLTTextFinder>& b) {
+    NS_METHODS(b, Meta::sharedInstance, getFindStringFromTextField, findOptionsForDirection, textObjectToSearchIn,
+               find, findNext, findPrevious, replace, replaceAndFind, replaceAll, enterSelection,
+               orderFrontFindPanel, orderFrontReplacePanel)
+        .property("findString", &KLTTextFinder::findString, &KLTTextFinder::setFindString)
+        .property("findPanel", &KLTTextFinder::findPanel, &KLTTextFinder::setFindPanel)
+        .property("findTextField", &KLTTextFinder::findTextField, &KLTTextFinder::setFindTextField)
+        .property("replaceTextField", &KLTTextFinder::replaceTextField, &KLTTextFinder::setReplaceTextField)
+        .property("ignoreCaseButton", &KLTTextFinder::ignoreCaseButton, &KLTTextFinder::setIgnoreCaseButton)
+        .property("statusField", &KLTTextFinder::statusField, &KLTTextFinder::setStatusField);
+}
+
+KLTTextFinder* KLTTextFinder::Meta::sharedInstance() {
+    auto& finder = sharedFinder();
+    if (!finder) finder = ns::dynamicCast<KLTTextFinder>(createInstance());
+    return finder.get();
+}
+
+KLTTextFinder* KLTTextFinder::sharedInstance() {
+    return ns::metaclassCast<KLTTextFinder>(classObject())->sharedInstance();
+}
+
+void KLTTextFinder::setFindString(const std::string& text) {
+    findString_ = text;
+    if (ns::TextField* field = findTextField_.get(); field && field->stringValue() != text) field->setStringValue(text);
+    // Other programs' find fields read the find pasteboard.
+    ns::Pasteboard* pasteboard = ns::Pasteboard::pasteboardWithName(ns::NSFindPboard);
+    pasteboard->declareTypes({ns::NSStringPboardType}, nullptr);
+    pasteboard->setString(text, ns::NSStringPboardType);
+}
+
+void KLTTextFinder::getFindStringFromTextField() {
+    if (ns::TextField* field = findTextField_.get()) setFindString(field->stringValue());
+}
+
+unsigned KLTTextFinder::findOptionsForDirection(bool forward) const {
+    unsigned options = forward ? 0 : KLTBackwardsSearch;
+    if (ns::Button* button = ignoreCaseButton_.get(); button && button->state() == 1) options |= KLTCaseInsensitiveSearch;
+    return options;
+}
+
+ns::Text* KLTTextFinder::textObjectToSearchIn() const {
+    ns::Window* window = ns::Application::sharedApplication()->mainWindow();
+    if (!window) return nullptr;
+    return ns::dynamicCast<ns::Text>(window->firstResponder());
+}
+
+ns::Range KLTTextFinder::rangeOfFindString(const std::string& text, ns::Range selection, unsigned options) const {
+    bool fold = options & KLTCaseInsensitiveSearch;
+    auto units = unitsOf(text, fold), pattern = unitsOf(findString_, fold);
+    if (pattern.empty() || pattern.size() > units.size()) return {ns::NotFound, 0};
+    std::size_t last = units.size() - pattern.size();
+    if (!(options & KLTBackwardsSearch)) {
+        std::size_t start = std::min<std::size_t>(selection.location + selection.length, units.size());
+        for (std::size_t n = 0; n <= last; ++n) {
+            std::size_t at = (start + n) % (last + 1);
+            if (matchesAt(units, pattern, at)) return {static_cast<unsigned>(at), static_cast<unsigned>(pattern.size())};
+        }
+    } else {
+        std::size_t start = std::min<std::size_t>(selection.location, units.size());
+        for (std::size_t n = 1; n <= last + 1; ++n) {
+            std::size_t at = (start + (last + 1) * 2 - n) % (last + 1);
+            if (matchesAt(units, pattern, at)) return {static_cast<unsigned>(at), static_cast<unsigned>(pattern.size())};
+        }
+    }
+    return {ns::NotFound, 0};
+}
+
+bool KLTTextFinder::findInText(ns::Text* text, bool forward) {
+    if (!text || findString_.empty()) return false;
+    ns::Range found = rangeOfFindString(text->string(), text->selectedRange(), findOptionsForDirection(forward));
+    if (found.location == ns::NotFound) {
+        setStatus(QVKApplicationLocalizedString("Not found", "Not found"));
+        ns::Beep();
+        return false;
+    }
+    setStatus("");
+    text->setSelectedRange(found);
+    if (auto* view = ns::dynamicCast<ns::TextView>(text)) view->scrollRangeToVisible(found);
+    return true;
+}
+
+void KLTTextFinder::find(ns::Object* sender) {
+    bool backwards = sender && sender->respondsToSelector("tag") &&
+                     ns::fromObject<int>(sender->performSelector("tag").get()) == 2;
+    backwards ? findPrevious(sender) : findNext(sender);
+}
+
+void KLTTextFinder::findNext(ns::Object*) {
+    getFindStringFromTextField();
+    findInText(textObjectToSearchIn(), true);
+}
+
+void KLTTextFinder::findPrevious(ns::Object*) {
+    getFindStringFromTextField();
+    findInText(textObjectToSearchIn(), false);
+}
+
+bool KLTTextFinder::replaceSelectionIn(ns::Text* text) {
+    if (!text || !text->isEditable()) return false;
+    ns::Range selection = text->selectedRange();
+    if (selection.length == 0) return false;
+    std::string replacement = replaceTextField_ ? replaceTextField_->stringValue() : std::string();
+    auto* view = ns::dynamicCast<ns::TextView>(text);
+    auto replacementString = ns::String::with(replacement);
+    if (view && !view->shouldChangeTextInRange(selection, replacementString.get())) return false;
+    text->replaceCharactersInRange(selection, replacement);
+    text->setSelectedRange({selection.location, static_cast<unsigned>(replacementString->length())});
+    if (view) view->didChangeText();
+    return true;
+}
+
+void KLTTextFinder::replace(ns::Object*) {
+    getFindStringFromTextField();
+    ns::Text* text = textObjectToSearchIn();
+    if (!replaceSelectionIn(text)) ns::Beep();
+}
+
+void KLTTextFinder::replaceAndFind(ns::Object* sender) {
+    replace(sender);
+    findInText(textObjectToSearchIn(), true);
+}
+
+void KLTTextFinder::replaceAll(ns::Object*) {
+    getFindStringFromTextField();
+    ns::Text* text = textObjectToSearchIn();
+    if (!text || findString_.empty() || !text->isEditable()) {
+        ns::Beep();
+        return;
+    }
+    unsigned options = findOptionsForDirection(true);
+    int count = 0;
+    // From the start to the end, each search after the previous replacement.
+    ns::Range after{0, 0};
+    for (;;) {
+        ns::Range found = rangeOfFindString(text->string(), after, options);
+        if (found.location == ns::NotFound || found.location < after.location) break;
+        text->setSelectedRange(found);
+        if (!replaceSelectionIn(text)) break;
+        after = {text->selectedRange().location + text->selectedRange().length, 0};
+        ++count;
+        if (after.location >= ns::String::with(text->string())->length()) break;
+    }
+    setStatus(count ? ns::format("%d replaced", count) : QVKApplicationLocalizedString("Not found", "Not found"));
+    if (!count) ns::Beep();
+}
+
+void KLTTextFinder::enterSelection(ns::Object*) {
+    ns::Text* text = textObjectToSearchIn();
+    if (!text) return;
+    ns::Range selection = text->selectedRange();
+    auto whole = ns::String::with(text->string());
+    if (selection.length == 0 || selection.location + selection.length > whole->length()) return;
+    setFindString(whole->substringWithRange(selection));
+}
+
+ns::Panel* KLTTextFinder::findPanel() {
+    if (panel_) return panel_.get();
+    // The program's own nib when it has one, else the panel built here.
+    const char* nib = "KLTTextFinder";
+    bool hasNib = ns::Nib::isRegistered(nib) || ns::Nib::isRegistered(nib, ns::Bundle::bundleForClass(isa()));
+    if (!hasNib || !ns::Nib::loadNibNamed(nib, this) || !panel_) buildPanel();
+    return panel_.get();
+}
+
+void KLTTextFinder::setFindPanel(ns::Panel* panel) { panel_ = ns::Ref<ns::Panel>(panel); }
+
+void KLTTextFinder::orderFrontFindPanel(ns::Object*) {
+    ns::Panel* panel = findPanel();
+    panel->makeKeyAndOrderFront(nullptr);
+    if (ns::TextField* field = findTextField_.get()) {
+        field->setStringValue(findString_);
+        panel->makeFirstResponder(field);
+    }
+}
+
+void KLTTextFinder::orderFrontReplacePanel(ns::Object* sender) {
+    orderFrontFindPanel(sender);
+    if (ns::TextField* field = replaceTextField_.get()) findPanel()->makeFirstResponder(field);
+}
+
+void KLTTextFinder::setStatus(const std::string& text) {
+    if (ns::TextField* field = statusField_.get()) field->setStringValue(text);
+}
+
+void KLTTextFinder::buildPanel() {
+    auto panel = ns::Panel::withContentRect(ns::MakeRect(0, 0, 400, 120), ns::TitledWindowMask | ns::ClosableWindowMask);
+    panel->setTitle(QVKApplicationLocalizedString("Find", "Find"));
+    panel->setReleasedWhenClosed(false);
+    panel->setBecomesKeyOnlyIfNeeded(false);
+    ns::View* content = panel->contentView();
+    auto label = [&](const std::string& text, ns::Rect frame) {
+        auto field = ns::make<ns::TextField>(frame);
+        field->setStringValue(text);
+        field->setEditable(false);
+        field->setBezeled(false);
+        field->setDrawsBackground(false);
+        content->addSubview(field.get());
+        return field;
+    };
+    auto entry = [&](ns::Rect frame) {
+        auto field = ns::make<ns::TextField>(frame);
+        content->addSubview(field.get());
+        return field;
+    };
+    auto button = [&](const std::string& title, const char* action, ns::Rect frame) {
+        auto made = ns::make<ns::Button>(frame);
+        made->setTitle(QVKApplicationLocalizedString(title, title));
+        made->setTarget(this);
+        made->setAction(ns::SEL(action));
+        content->addSubview(made.get());
+        return made;
+    };
+    label(QVKApplicationLocalizedString("Find:", "Find:"), ns::MakeRect(10, 92, 90, 17));
+    auto findField = entry(ns::MakeRect(100, 90, 290, 22));
+    label(QVKApplicationLocalizedString("Replace with:", "Replace with:"), ns::MakeRect(10, 64, 90, 17));
+    auto replaceField = entry(ns::MakeRect(100, 62, 290, 22));
+    auto ignoreCase = button("Ignore Case", "", ns::MakeRect(100, 38, 120, 18));
+    ignoreCase->setButtonType(ns::SwitchButton);
+    ignoreCase->setTarget(nullptr);
+    ignoreCase->setAction({});
+    ignoreCase->setState(1);
+    auto status = label("", ns::MakeRect(230, 38, 160, 17));
+    button("Replace All", "replaceAll:", ns::MakeRect(10, 8, 90, 24));
+    button("Replace", "replace:", ns::MakeRect(104, 8, 70, 24));
+    button("Previous", "findPrevious:", ns::MakeRect(230, 8, 76, 24));
+    auto next = button("Next", "findNext:", ns::MakeRect(310, 8, 80, 24));
+    next->setKeyEquivalent("\r");
+    findTextField_ = findField.get();
+    replaceTextField_ = replaceField.get();
+    ignoreCaseButton_ = ignoreCase.get();
+    statusField_ = status.get();
+    panel_ = panel;
+}
