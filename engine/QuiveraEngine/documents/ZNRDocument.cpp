@@ -40,6 +40,28 @@ ZNRDocument::ZNRDocument()
     adoptPage(page.get());
     pages_.push_back(page);
     selectedPage_ = page.get();
+    postChangeCountUpdates();
+}
+
+// The base counts the undo manager's steps; its observers run first, so the
+// count is current when this one posts.
+void ZNRDocument::postChangeCountUpdates() {
+    UndoManager* manager = undoManager();
+    if (!manager) return;
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    auto post = [this](Notification*) {
+        NotificationCenter::defaultCenter()->postNotificationName(ZNRDocumentDidUpdateChangeCountNotification, this);
+    };
+    center->addObserver(this, NSUndoManagerDidCloseUndoGroupNotification, manager, [this, manager, post](Notification* n) {
+        if (!manager->isUndoing() && !manager->isRedoing() && manager->groupingLevel() == 0) post(n);
+    });
+    center->addObserver(this, NSUndoManagerDidUndoChangeNotification, manager, post);
+    center->addObserver(this, NSUndoManagerDidRedoChangeNotification, manager, post);
+}
+
+void ZNRDocument::noteChangeCount(DocumentChangeType change) {
+    updateChangeCount(change);
+    NotificationCenter::defaultCenter()->postNotificationName(ZNRDocumentDidUpdateChangeCountNotification, this);
 }
 
 ZNRDocument::~ZNRDocument() {
@@ -388,13 +410,13 @@ void ZNRDocument::setSystemInfoValueForKey(Object* value, std::string_view key) 
     }
     // Copied, so the caller's later changes do not reach the saved store.
     systemInfo_->setObjectForKey(value->copy().get(), key);
-    updateChangeCount(DocumentChangeType::Done);
+    noteChangeCount(DocumentChangeType::Done);
 }
 
 void ZNRDocument::removeSystemInfoObjectForKey(std::string_view key) {
     if (!systemInfo_->objectForKey(key)) return;
     systemInfo_->removeObjectForKey(key);
-    updateChangeCount(DocumentChangeType::Done);
+    noteChangeCount(DocumentChangeType::Done);
 }
 
 int ZNRDocument::spellCheckerDocumentTag() {

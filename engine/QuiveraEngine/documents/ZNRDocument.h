@@ -167,6 +167,10 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     virtual void printDocument(ns::Object* sender);
     virtual void printMergedDocument(ns::Object* sender);
 
+    // Counts a change outside the undo manager (a save clears the count) and
+    // posts ZNRDocumentDidUpdateChangeCountNotification, as every change of the count does.
+    void noteChangeCount(ns::DocumentChangeType change);
+
     // Content as the package stores it: a property list of archivable objects.
     ns::Ref<ns::Dictionary> contentsForArchiving() const;
     // Takes the contents read back; raises NSInvalidUnarchiveOperationException when they are not a document's.
@@ -213,6 +217,7 @@ private:
     void recordUndo(std::function<void()> undo);
     void adoptPage(ZNRPage* page);
     void resourcesDidChange();
+    void postChangeCountUpdates();
     void storeResource(ZNRResource* resource);
     void dropResource(ZNRResource* resource);
 

@@ -133,7 +133,7 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
         return false;
     }
     document->setFileName(path);
-    document->updateChangeCount(DocumentChangeType::Cleared);
+    document->noteChangeCount(DocumentChangeType::Cleared);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,29 @@ TEST(ZNRDocumentModel, SelectionChangesPostTheSelectionNotificationUnlessTurnedO
     document->selectedPage()->selectedLayer()->setLocked(true);
     page->setSelectedGraphic(graphic.get());
     EXPECT_EQ(page->numberOfSelectedGraphics(), 0u) << "graphics of a locked layer cannot be selected";
+}
+
+TEST(ZNRDocumentModel, EveryChangeOfTheEditedCountIsAnnounced) {
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    int posts = 0;
+    bool editedWhenPosted = false;
+    Ref<Object> observer = make<Object>();
+    NotificationCenter::defaultCenter()->addObserver(observer.get(), ZNRDocumentDidUpdateChangeCountNotification,
+                                                     document.get(), [&](Notification*) {
+                                                         ++posts;
+                                                         editedWhenPosted = document->isDocumentEdited();
+                                                     });
+    UndoManager* undo = document->undoManager();
+    undo->beginUndoGrouping();
+    document->setGridEnabled(true);
+    undo->endUndoGrouping();
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(editedWhenPosted) << "the count is current when the notification comes";
+    undo->undo();
+    EXPECT_EQ(posts, 2);
+    EXPECT_FALSE(editedWhenPosted);
+    document->setSystemInfoValueForKey(Number::withInt(1).get(), "k");
+    EXPECT_EQ(posts, 3);
 }
 
 TEST(ZNRDocumentModel, MeasurementsFollowTheDocumentsUnitAndRefuseText) {
