@@ -1,5 +1,12 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRMarginLayer.h"
+#include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
@@ -13,11 +20,37 @@
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
+#include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
+#include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
+#include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/graphics/ZNRKnobbie.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
+#include "QuiveraEngine/graphics/ZNRPath.h"
+#include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
+#include "QuiveraEngine/graphics/ZNRPolyCurve.h"
+#include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<QuiveraEngineFramework>();
+    // Documents, pages and layers.
+    ns::registerClass<ZNRDocument>();
+    ns::registerClass<ZNRPage>();
+    ns::registerClass<ZNRLayer>();
+    ns::registerClass<ZNRBackgroundLayer>();
+    ns::registerClass<ZNRMarginLayer>();
+    ns::registerClass<ZNRGridLayer>();
+    ns::registerClass<ZNRDocumentArchiver>();
+    ns::registerClass<ZNRDocumentController>();
+    ns::registerClass<ZNRPlugin>();
     // Styles, dashes, line symbols, shadows, resources and units.
     ns::registerClass<ZNRGraphicStyle>();
     ns::registerClass<ZNRGraphicLineStyle>();
@@ -30,6 +63,35 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRSimpleShadow>();
     ZNRRegisterStylePasteboardOperations();
     ns::registerClass<ZNRMeasurementUnit>();
+    // Graphics, superclasses first.
+    ns::registerClass<ZNRGraphic>();
+    ns::registerClass<ZNRShape>();
+    ns::registerClass<ZNRRectangle>();
+    ns::registerClass<ZNRImageGraphic>();
+    ns::registerClass<ZNRPlainRectangle>();
+    ns::registerClass<ZNROval>();
+    ns::registerClass<ZNRParagraphText>();
+    ns::registerClass<ZNRPolyCurveLabel>();
+    ns::registerClass<ZNRPath>();
+    ns::registerClass<ZNRLine>();
+    ns::registerClass<ZNRPolyCurve>();
+    ns::registerClass<ZNRLineNode>();
+    ns::registerClass<ZNRPolyCurveNode>();
+    ns::registerClass<ZNRGraphicGroup>();
+    ns::registerClass<ZNRConditionalGroup>();
+    ns::registerClass<ZNRMatrix>();
+    ns::registerClass<ZNRTableCell>();
+    ns::registerClass<ZNRTable>();
+    ns::registerClass<ZNRTableColumn>();
+    ns::registerClass<ZNRGridRegion>();
+    ns::registerClass<ZNRGridRegionGraphic>();
+    ns::registerClass<ZNRGridManager>();
+    ns::registerClass<ZNRControlPointIdentifier>();
+    ns::registerClass<ZNRControlPoint>();
+    ns::registerClass<ZNRBoundsControlPoint>();
+    ns::registerClass<ZNRNodeControlPoint>();
+    ns::registerClass<ZNRKnobbie>();
+    ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
 }

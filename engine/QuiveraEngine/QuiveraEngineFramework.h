@@ -1,13 +1,18 @@
 #pragma once
 // The anchor class of the document engine: its bundle holds the engine's
 // string tables (the default one, and "MergeTokenTextSystem").
-#include "QVKFoundation/QVKFramework.h"
+#include "QVKFoundation/QVKFrameworkWithPlugins.h"
 
 #include <string>
 #include <string_view>
 
-class NS_EXPORT QuiveraEngineFramework : public QVKFramework {
-    NS_OBJECT(QuiveraEngineFramework, QVKFramework)
+// It loads the engine's plug-ins: ".qvengine" bundles whose principal class is a ZNRPlugin.
+class NS_EXPORT QuiveraEngineFramework : public QVKFrameworkWithPlugins {
+    NS_OBJECT(QuiveraEngineFramework, QVKFrameworkWithPlugins)
+    struct NS_EXPORT Meta : QVKFrameworkWithPlugins::Meta {
+        std::string bundleTypeExtension() const override { return "qvengine"; }
+        ns::Class* bundlePrincipalClass() const override;
+    };
 };
 
 // The engine's text for `key` from `table` (the default table when empty), or

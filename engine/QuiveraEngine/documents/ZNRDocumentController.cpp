@@ -1,0 +1,139 @@
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+
+#include "appkit/Application.h"
+#include "appkit/Window.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+
+NS_DEFINE_CLASS(ZNRDocumentController)
+
+using namespace ns;
+
+void ZNRDocumentController::describeClass(ClassBuilder<ZNRDocumentController>& b) {
+    NS_METHODS(b, sharedDocumentController, rememberPreviousOpenDocumentPaths, newDocument, currentDocument)
+        .property("shouldCreateUI", &ZNRDocumentController::shouldCreateUI, &ZNRDocumentController::setShouldCreateUI)
+        .method("openDocumentWithContentsOfFile:display:",
+                +[](ZNRDocumentController* self, std::string path, bool display) {
+                    return self->openDocumentWithContentsOfFile(path, display);
+                })
+        .method("openUntitledDocumentOfType:display:",
+                +[](ZNRDocumentController* self, std::string type, bool display) {
+                    return self->openUntitledDocumentOfType(type, display);
+                })
+        .method("documentForFileName:",
+                +[](ZNRDocumentController* self, std::string path) { return self->documentForFileName(path); })
+        .method("previousOpenDocumentPaths",
+                +[](ZNRDocumentController* self) { return Array::withStrings(self->previousOpenDocumentPaths()); });
+}
+
+ZNRDocumentController::ZNRDocumentController() {
+    setDocumentClass(ZNRDocument::classObject());
+}
+
+ZNRDocumentController* ZNRDocumentController::sharedDocumentController() {
+    return dynamicCast<ZNRDocumentController>(sharedDocumentControllerOfClass(classObject()));
+}
+
+// Resource classes offered on the will-initialize notification serve the
+// document from the start, so it is posted before the contents are read.
+Ref<ZNRDocument> ZNRDocumentController::makeDocument(const std::function<bool(ZNRDocument*)>& fill) {
+    Class* cls = documentClass();
+    if (!cls || !cls->isSubclassOfClass(ZNRDocument::classObject())) cls = ZNRDocument::classObject();
+    Ref<ZNRDocument> document = dynamicCast<ZNRDocument>(cls->createInstance());
+    if (!document) return nullptr;
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->postNotificationName(ZNRDocumentWillInitializeNotification, document.get());
+    if (!fill(document.get())) return nullptr;
+    center->postNotificationName(ZNRDocumentDidInitializeNotification, document.get());
+    return document;
+}
+
+void ZNRDocumentController::present(ZNRDocument* document, bool display) {
+    addDocument(document);
+    if (!shouldCreateUI_) return;
+    // By selector, so the UI layer's category on documents makes the controllers.
+    document->performSelector("makeWindowControllers");
+    if (display) document->performSelector("showWindows");
+}
+
+ZNRDocument* ZNRDocumentController::openDocumentWithContentsOfFile(std::string_view path, bool display) {
+    if (ZNRDocument* open = documentForFileName(path)) {
+        if (display && shouldCreateUI_) open->showWindows();
+        return open;
+    }
+    std::string error;
+    Ref<ZNRDocument> document =
+        makeDocument([&](ZNRDocument* d) { return ZNRDocumentPackage::read(d, path, &error); });
+    if (!document) {
+        lastOpenError_ = error;
+        ns::Log("ZNRDocumentController: cannot open %@", error);
+        Ref<MutableDictionary> info = make<MutableDictionary>();
+        info->setObjectForKey(String::with(error).get(), ZNRDocumentMessageKey);
+        NotificationCenter::defaultCenter()->postNotificationName(ZNRDocumentMessageNotification, nullptr, info.get());
+        return nullptr;
+    }
+    lastOpenError_.clear();
+    present(document.get(), display);
+    return document.get();
+}
+
+ZNRDocument* ZNRDocumentController::openUntitledDocumentOfType(std::string_view type, bool display) {
+    Ref<ZNRDocument> document = makeDocument([&](ZNRDocument* d) {
+        if (!type.empty()) d->setFileType(std::string(type));
+        return true;
+    });
+    if (!document) return nullptr;
+    present(document.get(), display);
+    return document.get();
+}
+
+void ZNRDocumentController::newDocument(Object*) {
+    openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
+}
+
+ZNRDocument* ZNRDocumentController::currentDocument() const {
+    if (auto* document = dynamicCast<ZNRDocument>(DocumentController::currentDocument())) return document;
+    for (auto it = documents().rbegin(); it != documents().rend(); ++it)
+        if (auto* document = dynamicCast<ZNRDocument>(it->get())) return document;
+    return nullptr;
+}
+
+ZNRDocument* ZNRDocumentController::documentForFileName(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    std::string wanted = path::standardizing(path);
+    for (const auto& document : documents()) {
+        auto* engineDocument = dynamicCast<ZNRDocument>(document.get());
+        if (engineDocument && !document->fileName().empty() && path::standardizing(document->fileName()) == wanted)
+            return engineDocument;
+    }
+    return nullptr;
+}
+
+std::vector<Ref<ZNRDocument>> ZNRDocumentController::engineDocuments() const {
+    std::vector<Ref<ZNRDocument>> documents;
+    for (const auto& document : this->documents())
+        if (auto* engineDocument = dynamicCast<ZNRDocument>(document.get())) documents.emplace_back(engineDocument);
+    return documents;
+}
+
+std::vector<std::string> ZNRDocumentController::previousOpenDocumentPaths() const {
+    return stringsOf(UserDefaults::standardUserDefaults()->arrayForKey(ZNRPreviousOpenDocumentPaths).get());
+}
+
+// Untitled documents and samples have nothing to reopen.
+void ZNRDocumentController::rememberPreviousOpenDocumentPaths() {
+    std::vector<std::string> paths;
+    for (const auto& document : engineDocuments())
+        if (!document->fileName().empty() && !document->isSampleDocument()) paths.push_back(document->fileName());
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(Array::withStrings(paths).get(), ZNRPreviousOpenDocumentPaths);
+    defaults->synchronize();
+}

@@ -1,0 +1,80 @@
+#include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <cstdio>
+
+NS_DEFINE_CLASS(ZNRBoundsControlPoint)
+
+void ZNRBoundsControlPoint::describeClass(ns::ClassBuilder<ZNRBoundsControlPoint>&) {}
+
+namespace {
+// Where each handle sits on the bounds, as fractions of the width and height.
+constexpr float handleX[] = {0, 0.5f, 1, 1, 1, 0.5f, 0, 0};
+constexpr float handleY[] = {0, 0, 0, 0.5f, 1, 1, 1, 0.5f};
+} // namespace
+
+ns::Point ZNRBoundsControlPoint::location() const {
+    ns::Rect b = graphic()->bounds();
+    return {b.origin.x + handleX[handle_] * b.size.width, b.origin.y + handleY[handle_] * b.size.height};
+}
+
+std::string ZNRBoundsControlPoint::tipString() const {
+    ns::Size size = graphic()->bounds().size;
+    char text[64];
+    std::snprintf(text, sizeof text, "%g x %g", size.width, size.height);
+    return text;
+}
+
+ns::Ref<ZNRControlPointIdentifier> ZNRBoundsControlPoint::objectIdentifier() const {
+    return identifier(ZNRControlPointBoundsFlag | static_cast<unsigned>(handle_));
+}
+
+bool ZNRBoundsControlPoint::moveTo(ns::Point location, bool alternative) {
+    ZNRGraphic* g = graphic();
+    location = g->gridPoint(location);
+    const ns::Rect old = g->bounds();
+    // The opposite side stays put; a handle may be dragged across it, which
+    // flips the rectangle rather than giving it a negative size.
+    float minX = old.origin.x, maxX = minX + old.size.width;
+    float minY = old.origin.y, maxY = minY + old.size.height;
+    if (handleX[handle_] == 0) minX = location.x;
+    if (handleX[handle_] == 1) maxX = location.x;
+    if (handleY[handle_] == 0) minY = location.y;
+    if (handleY[handle_] == 1) maxY = location.y;
+    ns::Size wanted{std::fabs(maxX - minX), std::fabs(maxY - minY)};
+    if (alternative && old.size.width > 0 && old.size.height > 0) {
+        // Keep the proportions: the larger change leads.
+        const float scale = std::max(wanted.width / old.size.width, wanted.height / old.size.height);
+        if (handleX[handle_] != 0.5f) wanted.width = old.size.width * scale;
+        if (handleY[handle_] != 0.5f) wanted.height = old.size.height * scale;
+        if (handleX[handle_] == 0.5f) wanted.width = old.size.width * (wanted.height / old.size.height);
+        if (handleY[handle_] == 0.5f) wanted.height = old.size.height * (wanted.width / old.size.width);
+    }
+    const ns::Size size = g->limitedSizeWithSize(wanted);
+    setMovementAllowed(size == wanted);
+    // Anchor the side opposite the handle.
+    const float anchorX = handleX[handle_] == 0 ? maxX : minX;
+    const float anchorY = handleY[handle_] == 0 ? maxY : minY;
+    ns::Rect bounds = old;
+    if (handleX[handle_] != 0.5f) {
+        const bool leftOfAnchor = (handleX[handle_] == 0) == (minX <= maxX);
+        bounds.origin.x = leftOfAnchor ? anchorX - size.width : anchorX;
+        bounds.size.width = size.width;
+    } else {
+        bounds.origin.x = old.origin.x + (old.size.width - size.width) / 2;
+        bounds.size.width = size.width;
+    }
+    if (handleY[handle_] != 0.5f) {
+        const bool belowAnchor = (handleY[handle_] == 0) == (minY <= maxY);
+        bounds.origin.y = belowAnchor ? anchorY - size.height : anchorY;
+        bounds.size.height = size.height;
+    } else {
+        bounds.origin.y = old.origin.y + (old.size.height - size.height) / 2;
+        bounds.size.height = size.height;
+    }
+    if (bounds == old) return false;
+    g->setBoundsInPlace(bounds);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A group that shows one of its graphics at a time (the displayed index);
+// the others wait their turn, for instance for a printing condition.
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+
+class NS_EXPORT ZNRConditionalGroup : public ZNRGraphicGroup {
+    NS_OBJECT(ZNRConditionalGroup, ZNRGraphicGroup)
+public:
+    struct NS_EXPORT Meta : ZNRGraphicGroup::Meta {
+        std::string graphicName() const override;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRConditionalGroup>& b);
+
+    // NotFound while the group is empty.
+    std::size_t displayedGraphicIndex() const;
+    // Raises NSRangeException beyond the graphics.
+    void setDisplayedGraphicIndex(std::size_t index);
+    ZNRGraphic* displayedGraphic() const;
+
+    void insertGraphic(ZNRGraphic* graphic, std::size_t index) override;
+    void removeGraphicAtIndex(std::size_t index) override;
+    ns::Ref<ns::Array> graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const override;
+    bool pathIsHitByPoint(ns::Point p, float viewScale) const override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRConditionalGroup>(*this); }
+
+protected:
+    ZNRConditionalGroup() = default;
+    ZNRConditionalGroup(const ZNRConditionalGroup& other) = default;
+    ns::Ref<ns::BezierPath> constructPath() const override;
+    void drawContents() const override;
+
+private:
+    std::size_t displayed_ = 0;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// Graphics held together: they move, scale and turn with the group, keep
+// their own bounds in the group's own space, and are drawn in order (the
+// last on top). An unrotated group's bounds follow its graphics; a rotated
+// one keeps its bounds, so its centre of rotation stays where it is while
+// its graphics are edited.
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+
+class NS_EXPORT ZNRGraphicGroup : public ZNRGraphic {
+    NS_OBJECT(ZNRGraphicGroup, ZNRGraphic)
+public:
+    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+        ns::Class* toolBoxClass() const override { return nullptr; }
+        std::string graphicName() const override;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRGraphicGroup>& b);
+
+    // A group of `graphics` around their frames; they leave their containers.
+    static ns::Ref<ZNRGraphicGroup> groupWithGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics);
+
+    const std::vector<ns::Ref<ZNRGraphic>>& graphics() const { return graphics_; }
+    ns::Ref<ns::Array> graphicsArray() const;
+    std::size_t numberOfGraphics() const { return graphics_.size(); }
+    // Raises NSRangeException beyond the end.
+    ZNRGraphic* graphicAtIndex(std::size_t index) const;
+    // NotFound when absent.
+    std::size_t indexOfGraphic(const ZNRGraphic* graphic) const;
+    void addGraphic(ZNRGraphic* graphic);
+    // Raises NSRangeException beyond the end and NSInvalidArgumentException
+    // for the group itself, a graphic that contains the group, or one already in it.
+    virtual void insertGraphic(ZNRGraphic* graphic, std::size_t index);
+    void removeGraphic(ZNRGraphic* graphic);
+    virtual void removeGraphicAtIndex(std::size_t index);
+    void moveGraphicAtIndex(std::size_t from, std::size_t to);
+    // The topmost graphic whose outline a point of the own space hits.
+    ZNRGraphic* graphicAtLocation(ns::Point location, float viewScale) const;
+
+    void setBounds(ns::Rect bounds) override;
+    void moveBy(ns::Point delta) override;
+    bool isContainer() const override { return true; }
+    bool canAddGraphics() const override { return true; }
+    bool canBecomeKeyGraphic() const override { return true; }
+    bool canSelectComponents() const override { return true; }
+    ZNRGraphic* selectedComponent() const override { return selected_.get(); }
+    void setSelectedComponent(ZNRGraphic* component) override;
+    bool selectNextComponent() override;
+    bool selectPreviousComponent() override;
+    ZNRGraphic* componentAtLocation(ns::Point location) const override;
+    ns::Ref<ns::Array> graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const override;
+    bool pathIsHitByPoint(ns::Point p, float viewScale) const override;
+    bool canBeFlattenedToPath() const override { return true; }
+    bool isValid() const override { return !graphics_.empty(); }
+
+    void gatherColorsInto(ns::MutableSet* set) const override;
+    void gatherFontsInto(ns::MutableSet* set) const override;
+    void gatherTextAttributesInto(ns::MutableSet* set) const override;
+    void gatherParagraphStylesInto(ns::MutableSet* set) const override;
+    std::string summaryDescription() const override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    // Copies the graphics too.
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRGraphicGroup>(*this); }
+
+protected:
+    ZNRGraphicGroup() = default;
+    ZNRGraphicGroup(const ZNRGraphicGroup& other);
+
+    ns::Ref<ns::BezierPath> constructPath() const override;
+    void drawContents() const override;
+    void containedGraphicDidChange(ZNRGraphic* graphic) override;
+    // Sets the bounds around the graphics' frames (unrotated groups only).
+    virtual void fitToGraphics();
+    bool isArranging() const { return arranging_; }
+    void adopt(ZNRGraphic* graphic);
+
+private:
+    void restoreBounds(ns::Rect bounds);
+
+    std::vector<ns::Ref<ZNRGraphic>> graphics_;
+    ns::Weak<ZNRGraphic> selected_;
+    bool arranging_ = false;
+};

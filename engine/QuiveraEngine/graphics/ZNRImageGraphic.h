@@ -1,0 +1,54 @@
+#pragma once
+// A picture from one of the document's image resources, drawn in the
+// rectangle's bounds (scaled to fit it, in proportion, or at its own size).
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+
+class ZNRImageResource;
+
+enum ZNRImageScaling : int {
+    ZNRImageScaleProportionally = 0,
+    ZNRImageScaleToFit = 1,
+    ZNRImageScaleNone = 2,
+};
+
+class NS_EXPORT ZNRImageGraphic : public ZNRRectangle {
+    NS_OBJECT(ZNRImageGraphic, ZNRRectangle)
+public:
+    struct NS_EXPORT Meta : ZNRRectangle::Meta {
+        // Pictures come in by dragging or pasting, not from the tool box.
+        ns::Class* toolBoxClass() const override { return nullptr; }
+        std::string toolName() const override { return "Image"; }
+        std::string graphicName() const override;
+        float displayOrder() const override { return 7.0f; }
+    };
+    static void describeClass(ns::ClassBuilder<ZNRImageGraphic>& b);
+    // A graphic of the resource at its own size.
+    static ns::Ref<ZNRImageGraphic> graphicWithImageResource(ZNRImageResource* resource);
+
+    ZNRImageResource* imageResource() const { return resource_.get(); }
+    void setImageResource(ZNRImageResource* resource);
+    int imageScaling() const { return scaling_; }
+    // Raises NSInvalidArgumentException for an unknown scaling.
+    void setImageScaling(int scaling);
+    // Where the picture lands within the bounds.
+    ns::Rect imageRect() const;
+
+    bool canSizeToFit() const override { return true; }
+    // The bounds take the picture's own size (keeping their top-left corner).
+    void sizeToFit();
+    bool isValid() const override { return ZNRRectangle::isValid() && resource_; }
+    std::string summaryDescription() const override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRImageGraphic>(*this); }
+
+protected:
+    ZNRImageGraphic() = default;
+    ZNRImageGraphic(const ZNRImageGraphic& other) = default;
+    void drawContents() const override;
+
+private:
+    ns::Ref<ZNRImageResource> resource_;
+    int scaling_ = ZNRImageScaleProportionally;
+};

@@ -1,0 +1,70 @@
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+
+#include "QuiveraEngine/QuiveraEngineFramework.h"
+
+#include "appkit/AttributedString.h"
+#include "appkit/MutableAttributedString.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cmath>
+
+NS_DEFINE_CLASS(ZNRParagraphText)
+
+void ZNRParagraphText::describeClass(ns::ClassBuilder<ZNRParagraphText>& b) {
+    NS_METHODS(b, sizeToFit, applyAttributedStringGlyphAttributes)
+        .property("autosizeToText", &ZNRParagraphText::autosizeToText, &ZNRParagraphText::setAutosizeToText);
+}
+
+std::string ZNRParagraphText::Meta::graphicName() const { return QuiveraEngineLocalizedString("Text", "Text"); }
+
+void ZNRParagraphText::setAutosizeToText(bool flag) {
+    if (flag == autosize_) return;
+    registerUndo([this, flag] { setAutosizeToText(!flag); });
+    autosize_ = flag;
+    if (autosize_) sizeToFit();
+}
+
+void ZNRParagraphText::sizeToFit() {
+    ns::AttributedString* text = attributedString();
+    if (!text) return;
+    const ns::Size size = text->size();
+    ns::Rect box = bounds();
+    // The platform's y points up: keep the top edge where it is.
+    const float top = box.origin.y + box.size.height;
+    setBounds({{box.origin.x, top - std::ceil(size.height)}, {std::ceil(size.width), std::ceil(size.height)}});
+}
+
+void ZNRParagraphText::textDidChange() {
+    if (autosize_) sizeToFit();
+}
+
+void ZNRParagraphText::beginEditingTextAtLocation(ns::Point location) {
+    // A text box made by a click starts where the click was.
+    if (!attributedString() && bounds().size.width == 0 && bounds().size.height == 0) setOrigin(location);
+    ZNRShape::beginEditingTextAtLocation(location);
+}
+
+void ZNRParagraphText::applyAttributedStringGlyphAttributes(ns::Dictionary* attributes) {
+    ns::AttributedString* text = attributedString();
+    if (!text || !attributes) return;
+    auto changed = ns::dynamicCast<ns::MutableAttributedString>(text->mutableCopy());
+    changed->addAttributes(attributes, {0, static_cast<unsigned>(changed->length())});
+    setAttributedString(changed.get());
+}
+
+bool ZNRParagraphText::isValid() const {
+    ns::AttributedString* text = attributedString();
+    return text && text->length() > 0;
+}
+
+void ZNRParagraphText::encodeWithCoder(ns::Coder* coder) const {
+    ZNRShape::encodeWithCoder(coder);
+    coder->encodeBool(autosize_, "ZNRAutosizes");
+}
+
+ns::Ref<ns::Object> ZNRParagraphText::initWithCoder(ns::Coder* coder) {
+    ZNRShape::initWithCoder(coder);
+    autosize_ = coder->decodeBoolForKey("ZNRAutosizes");
+    return ns::Ref<ns::Object>(this);
+}

@@ -1,0 +1,214 @@
+#include "QuiveraEngine/graphics/ZNRShape.h"
+
+#include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/AttributedString.h"
+#include "appkit/MutableAttributedString.h"
+#include "appkit/MutableParagraphStyle.h"
+#include "appkit/TextStorage.h"
+#include "appkit/TextView.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Set.h"
+
+NS_DEFINE_CLASS(ZNRShape)
+
+void ZNRShape::describeClass(ns::ClassBuilder<ZNRShape>& b) {
+    NS_METHODS(b, setFont, setTextColor, setTextBackgroundColor, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
+               endEditingText, fieldEditor, textBounds)
+        .property("attributedString", &ZNRShape::attributedString, &ZNRShape::setAttributedString)
+        .property("textPosition", &ZNRShape::textPosition, &ZNRShape::setTextPosition)
+        .property("shouldShapeText", &ZNRShape::shouldShapeText, &ZNRShape::setShouldShapeText)
+        .property("textAlignment", &ZNRShape::textAlignment, &ZNRShape::setTextAlignment)
+        .method("configureFieldEditor:maxSizeLimit:", &ZNRShape::configureFieldEditor);
+}
+
+ZNRShape::ZNRShape(const ZNRShape& other)
+    : ZNRGraphic(other), textPosition_(other.textPosition_), shouldShapeText_(other.shouldShapeText_) {
+    if (other.text_) text_ = ns::dynamicCast<ns::AttributedString>(other.text_->copy());
+}
+
+// ---- text
+
+void ZNRShape::setAttributedString(ns::AttributedString* text) {
+    ns::Ref<ns::AttributedString> copy;
+    if (text) copy = ns::dynamicCast<ns::AttributedString>(text->copy());
+    if (copy.get() == text_.get() || (copy && text_ && copy->isEqual(text_.get()))) return;
+    ns::Ref<ns::AttributedString> old = text_;
+    registerUndo([this, old] { setAttributedString(old.get()); });
+    text_ = copy;
+    textDidChange();
+    setPathIsInvalid(true);
+}
+
+void ZNRShape::setEditedAttributedString(ns::AttributedString* text) {
+    // The field editor records its own typing; the edit becomes one step of
+    // the graphic when it ends.
+    text_ = text ? ns::dynamicCast<ns::AttributedString>(text->copy()) : nullptr;
+    textDidChange();
+}
+
+void ZNRShape::setTextPosition(int position) {
+    if (position < ZNRTextPositionTop || position > ZNRTextPositionBottom)
+        ns::raise(ns::NSInvalidArgumentException, "setTextPosition: %@ is no text position", position);
+    if (position == textPosition_) return;
+    int old = textPosition_;
+    registerUndo([this, old] { setTextPosition(old); });
+    textPosition_ = static_cast<ZNRTextPosition>(position);
+    ns::NotificationCenter::defaultCenter()->postNotificationName(ZNRGraphicDidRelocateTextNotification, this);
+}
+
+void ZNRShape::setShouldShapeText(bool flag) {
+    if (flag == shouldShapeText_ || (flag && !canShapeText())) return;
+    registerUndo([this, flag] { setShouldShapeText(!flag); });
+    shouldShapeText_ = flag;
+}
+
+ns::Rect ZNRShape::textBounds() const {
+    ns::Rect box = bounds();
+    if (shouldShapeText_) {
+        // Inside the outline: the largest upright rectangle an oval holds is
+        // its bounds shrunk by 1/sqrt(2); any outline holds at least that.
+        const float insetX = box.size.width * (1 - 0.70710678f) / 2;
+        const float insetY = box.size.height * (1 - 0.70710678f) / 2;
+        box = ns::InsetRect(box, insetX, insetY);
+    }
+    if (!text_) return box;
+    const float height = std::min(box.size.height, text_->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
+    const float spare = box.size.height - height;
+    // The platform's y points up: the top is the far edge.
+    if (textPosition_ == ZNRTextPositionTop) box.origin.y += spare;
+    if (textPosition_ == ZNRTextPositionMiddle) box.origin.y += spare / 2;
+    box.size.height = height;
+    return box;
+}
+
+void ZNRShape::setTextAttribute(const char* name, ns::Object* value) {
+    if (!text_ || text_->length() == 0) return;
+    auto changed = ns::dynamicCast<ns::MutableAttributedString>(text_->mutableCopy());
+    const ns::Range all{0, static_cast<unsigned>(changed->length())};
+    if (value)
+        changed->addAttribute(name, value, all);
+    else
+        changed->removeAttribute(name, all);
+    setAttributedString(changed.get());
+}
+
+void ZNRShape::setFont(ns::Font* font) { setTextAttribute(ns::NSFontAttributeName, font); }
+
+void ZNRShape::setTextColor(ns::Color* colour) { setTextAttribute(ns::NSForegroundColorAttributeName, colour); }
+
+void ZNRShape::setTextBackgroundColor(ns::Color* colour) { setTextAttribute(ns::NSBackgroundColorAttributeName, colour); }
+
+int ZNRShape::textAlignment() const {
+    if (!text_ || text_->length() == 0) return static_cast<int>(ns::TextAlignment::Natural);
+    auto* style = ns::dynamicCast<ns::ParagraphStyle>(text_->attributeAtIndex(ns::NSParagraphStyleAttributeName, 0));
+    return static_cast<int>(style ? style->alignment() : ns::TextAlignment::Natural);
+}
+
+void ZNRShape::setTextAlignment(int alignment) {
+    if (alignment < static_cast<int>(ns::TextAlignment::Left) || alignment > static_cast<int>(ns::TextAlignment::Natural))
+        ns::raise(ns::NSInvalidArgumentException, "setTextAlignment: %@ is no alignment", alignment);
+    auto style = ns::make<ns::MutableParagraphStyle>();
+    style->setAlignment(static_cast<ns::TextAlignment>(alignment));
+    setTextAttribute(ns::NSParagraphStyleAttributeName, style.get());
+}
+
+// ---- in-place editing
+
+void ZNRShape::beginEditingTextAtLocation(ns::Point) {
+    if (editingText_) return;
+    textBeforeEditing_ = text_;
+    if (!text_) text_ = ns::AttributedString::with("", ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get());
+    editingText_ = true;
+}
+
+void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit) {
+    fieldEditor_ = fieldEditor;
+    if (!fieldEditor) return;
+    if (text_) fieldEditor->textStorage()->setAttributedString(text_.get());
+    ns::Rect frame = convertRectToBase(textBounds());
+    frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
+    frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
+    fieldEditor->setFrame(frame);
+}
+
+void ZNRShape::updateFieldEditorFrameOrigin(ns::TextView* fieldEditor) {
+    if (fieldEditor) fieldEditor->setFrameOrigin(convertRectToBase(textBounds()).origin);
+}
+
+void ZNRShape::endEditingText() {
+    if (!editingText_) return;
+    ns::NotificationCenter::defaultCenter()->postNotificationName(ZNRGraphicWillEndEditingTextNotification, this);
+    editingText_ = false;
+    ns::Ref<ns::AttributedString> edited = text_;
+    if (ns::TextView* editor = fieldEditor_.get()) edited = ns::dynamicCast<ns::AttributedString>(editor->textStorage()->copy());
+    fieldEditor_ = nullptr;
+    // An emptied text leaves the shape without text.
+    if (edited && edited->length() == 0) edited = nullptr;
+    text_ = std::move(textBeforeEditing_);
+    setAttributedString(edited.get());
+}
+
+// ---- gatherers
+
+void ZNRShape::gatherAttribute(const char* name, ns::MutableSet* set) const {
+    if (!text_) return;
+    for (const auto& run : text_->attributeRuns())
+        if (ns::Object* value = run.attributes->objectForKey(name)) set->addObject(value);
+}
+
+void ZNRShape::gatherTextColorsInto(ns::MutableSet* set) const { gatherAttribute(ns::NSForegroundColorAttributeName, set); }
+void ZNRShape::gatherTextBackgroundColorsInto(ns::MutableSet* set) const {
+    gatherAttribute(ns::NSBackgroundColorAttributeName, set);
+}
+void ZNRShape::gatherFontsInto(ns::MutableSet* set) const { gatherAttribute(ns::NSFontAttributeName, set); }
+void ZNRShape::gatherUnderlineStylesInto(ns::MutableSet* set) const {
+    gatherAttribute(ns::NSUnderlineStyleAttributeName, set);
+}
+void ZNRShape::gatherStrikethroughStylesInto(ns::MutableSet* set) const {
+    gatherAttribute(ns::NSStrikethroughStyleAttributeName, set);
+}
+void ZNRShape::gatherParagraphStylesInto(ns::MutableSet* set) const {
+    gatherAttribute(ns::NSParagraphStyleAttributeName, set);
+}
+void ZNRShape::gatherTextAttributesInto(ns::MutableSet* set) const {
+    if (!text_) return;
+    for (const auto& run : text_->attributeRuns()) set->addObject(run.attributes);
+}
+
+std::string ZNRShape::summaryDescription() const {
+    std::string text = ZNRGraphic::summaryDescription();
+    if (text_) text += " \"" + text_->string().substr(0, 20) + "\"";
+    return text;
+}
+
+void ZNRShape::drawContents() const {
+    if (text_ && !editingText_) text_->drawInRect(textBounds());
+}
+
+// ---- archives
+
+void ZNRShape::encodeWithCoder(ns::Coder* coder) const {
+    ZNRGraphic::encodeWithCoder(coder);
+    if (text_) coder->encodeObject(text_.get(), "ZNRText");
+    coder->encodeInt(textPosition_, "ZNRTextPosition");
+    coder->encodeBool(shouldShapeText_, "ZNRShapesText");
+}
+
+ns::Ref<ns::Object> ZNRShape::initWithCoder(ns::Coder* coder) {
+    ZNRGraphic::initWithCoder(coder);
+    if (coder->containsValueForKey("ZNRText")) {
+        text_ = ns::dynamicCast<ns::AttributedString>(coder->decodeObjectForKey("ZNRText"));
+        if (!text_) ns::raise(ns::NSInvalidArgumentException, "%@: the archived text is not text", isa()->name());
+    }
+    int position = coder->decodeIntForKey("ZNRTextPosition");
+    if (position < ZNRTextPositionTop || position > ZNRTextPositionBottom)
+        ns::raise(ns::NSInvalidArgumentException, "%@: %@ is no text position", isa()->name(), position);
+    textPosition_ = static_cast<ZNRTextPosition>(position);
+    shouldShapeText_ = coder->decodeBoolForKey("ZNRShapesText");
+    return ns::Ref<ns::Object>(this);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A closed graphic built from its bounds that may carry text: the text is
+// laid out inside the bounds (or, when shaped, inside the outline) at the
+// top, middle or bottom, and is edited in place with the document's field
+// editor.
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+
+#include "appkit/AttributedString.h"
+
+namespace ns {
+class TextView;
+}
+
+// Where text sits vertically in its shape.
+enum ZNRTextPosition : int { ZNRTextPositionTop = 0, ZNRTextPositionMiddle = 1, ZNRTextPositionBottom = 2 };
+
+
+class NS_EXPORT ZNRShape : public ZNRGraphic {
+    NS_OBJECT(ZNRShape, ZNRGraphic)
+public:
+    static void describeClass(ns::ClassBuilder<ZNRShape>& b);
+
+    // Text. Nil while the shape has none.
+    ns::AttributedString* attributedString() const { return text_.get(); }
+    virtual void setAttributedString(ns::AttributedString* text);
+    // The field editor's text while editing: kept without ending the edit.
+    void setEditedAttributedString(ns::AttributedString* text);
+    bool canSetAttributedString() const override { return true; }
+    ZNRTextPosition textPosition() const { return textPosition_; }
+    void setTextPosition(int position);
+    bool canShapeText() const override { return true; }
+    bool shouldShapeText() const override { return shouldShapeText_; }
+    void setShouldShapeText(bool flag);
+    // Sets one attribute over the whole text (one undo step); nothing without text.
+    void setTextAttribute(const char* name, ns::Object* value);
+    void setFont(ns::Font* font);
+    void setTextColor(ns::Color* colour);
+    void setTextBackgroundColor(ns::Color* colour);
+    // The text's alignment (its first paragraph's), natural without text.
+    int textAlignment() const;
+    void setTextAlignment(int alignment);
+    // The rectangle of the own space the text is laid out in.
+    virtual ns::Rect textBounds() const;
+
+    // In-place editing. The field editor shows the text over the shape, in
+    // the page's coordinates; ending takes its text back.
+    bool isEditingText() const { return editingText_; }
+    virtual void beginEditingTextAtLocation(ns::Point location);
+    void configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit);
+    void updateFieldEditorFrameOrigin(ns::TextView* fieldEditor);
+    virtual void endEditingText();
+    ns::TextView* fieldEditor() const { return fieldEditor_.get(); }
+
+    void gatherTextColorsInto(ns::MutableSet* set) const override;
+    void gatherTextBackgroundColorsInto(ns::MutableSet* set) const override;
+    void gatherFontsInto(ns::MutableSet* set) const override;
+    void gatherTextAttributesInto(ns::MutableSet* set) const override;
+    void gatherUnderlineStylesInto(ns::MutableSet* set) const override;
+    void gatherStrikethroughStylesInto(ns::MutableSet* set) const override;
+    void gatherParagraphStylesInto(ns::MutableSet* set) const override;
+    std::string summaryDescription() const override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRShape>(*this); }
+
+protected:
+    ZNRShape() = default;
+    using ZNRGraphic::ZNRGraphic;
+    ZNRShape(const ZNRShape& other);
+    void drawContents() const override;
+    // Told after the text changed (a paragraph text follows it with its size).
+    virtual void textDidChange() {}
+    void gatherAttribute(const char* name, ns::MutableSet* set) const;
+
+private:
+    ns::Ref<ns::AttributedString> text_;
+    // The text as it was when editing began: what undoing the edit gives back.
+    ns::Ref<ns::AttributedString> textBeforeEditing_;
+    ZNRTextPosition textPosition_ = ZNRTextPositionTop;
+    bool shouldShapeText_ = false;
+    bool editingText_ = false;
+    ns::Weak<ns::TextView> fieldEditor_;
+};

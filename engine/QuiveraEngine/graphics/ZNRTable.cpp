@@ -1,0 +1,376 @@
+#include "QuiveraEngine/graphics/ZNRTable.h"
+
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+
+#include "appkit/Color.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+
+#include "foundation/archives/Coder.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Array.h"
+
+#include <cmath>
+
+NS_DEFINE_CLASS(ZNRTable)
+
+void ZNRTable::describeClass(ns::ClassBuilder<ZNRTable>& b) {
+    NS_METHODS(b, numberOfColumns, columnAtIndex, indexOfColumn, addColumn, removeColumn, removeSelectedColumn,
+               indexOfSelectedColumn, setSelectedColumnWidth, tableColumnAtLocation, selectTableColumnAtLocation,
+               interiorBounds, tileColumns, changeHeaderFont, Meta::defaultHeaderStyle, Meta::defaultRowStyle,
+               Meta::defaultAlternativeRowStyle)
+        .property("columns", &ZNRTable::columnsArray)
+        .property("selectedColumn", &ZNRTable::selectedColumn, &ZNRTable::setSelectedColumn)
+        .property("headerHeight", &ZNRTable::headerHeight, &ZNRTable::setHeaderHeight)
+        .property("rowHeight", &ZNRTable::rowHeight, &ZNRTable::setRowHeight)
+        .property("rowSpacing", &ZNRTable::rowSpacing, &ZNRTable::setRowSpacing)
+        .property("alternativeRowSpacing", &ZNRTable::alternativeRowSpacing, &ZNRTable::setAlternativeRowSpacing)
+        .property("columnSpacing", &ZNRTable::columnSpacing, &ZNRTable::setColumnSpacing)
+        .property("roundedRowFills", &ZNRTable::roundedRowFills, &ZNRTable::setRoundedRowFills)
+        .property("breakActions", &ZNRTable::breakActions, &ZNRTable::setBreakActions)
+        .property("endOfDataActions", &ZNRTable::endOfDataActions, &ZNRTable::setEndOfDataActions)
+        .property("headerStyle", &ZNRTable::headerStyle, &ZNRTable::setHeaderStyle)
+        .property("rowStyle", &ZNRTable::rowStyle, &ZNRTable::setRowStyle)
+        .property("alternativeRowStyle", &ZNRTable::alternativeRowStyle, &ZNRTable::setAlternativeRowStyle)
+        .method("addColumn", &ZNRTable::addNewColumn)
+        .method("insertColumn:atIndex:", &ZNRTable::insertColumn)
+        .method("moveColumnAtIndex:toIndex:", &ZNRTable::moveColumnAtIndex)
+        .method("setTableColumn:frameOrigin:", &ZNRTable::setTableColumnFrameOrigin)
+        .method("changeDataCellOfType:font:", &ZNRTable::changeDataCellOfTypeFont);
+}
+
+ns::Ref<ZNRGraphicStyle> ZNRTable::Meta::defaultHeaderStyle() const {
+    return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.8, 1).get());
+}
+
+ns::Ref<ZNRGraphicStyle> ZNRTable::Meta::defaultRowStyle() const {
+    return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedWhite(1, 1).get());
+}
+
+ns::Ref<ZNRGraphicStyle> ZNRTable::Meta::defaultAlternativeRowStyle() const {
+    return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.93, 1).get());
+}
+
+ZNRTable::ZNRTable() { storeBounds({{0, 0}, {0, headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_}}); }
+
+ZNRTable::ZNRTable(const ZNRTable& other)
+    : ZNRGraphic(other), headerHeight_(other.headerHeight_), rowHeight_(other.rowHeight_),
+      rowSpacing_(other.rowSpacing_), alternativeRowSpacing_(other.alternativeRowSpacing_),
+      columnSpacing_(other.columnSpacing_), roundedRowFills_(other.roundedRowFills_),
+      breakActions_(other.breakActions_), endOfDataActions_(other.endOfDataActions_),
+      headerStyle_(other.headerStyle_), rowStyle_(other.rowStyle_), alternativeRowStyle_(other.alternativeRowStyle_) {
+    for (const auto& column : other.columns_) {
+        auto copy = ns::dynamicCast<ZNRTableColumn>(column->copy());
+        copy->setContainingGraphic(this);
+        columns_.push_back(copy);
+    }
+}
+
+ns::Ref<ZNRTable> ZNRTable::tableWithColumns(std::size_t count) {
+    auto table = ns::make<ZNRTable>();
+    for (std::size_t i = 0; i < count; ++i) table->addNewColumn();
+    return table;
+}
+
+// ---- columns
+
+ns::Ref<ns::Array> ZNRTable::columnsArray() const { return ns::Array::with(columns_); }
+
+ZNRTableColumn* ZNRTable::columnAtIndex(std::size_t index) const {
+    if (index >= columns_.size()) ns::raise(ns::NSRangeException, "columnAtIndex: %@ beyond %@", index, columns_.size());
+    return columns_[index].get();
+}
+
+std::size_t ZNRTable::indexOfColumn(const ZNRTableColumn* column) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].get() == column) return i;
+    return ns::NotFound;
+}
+
+void ZNRTable::insertColumn(ZNRTableColumn* column, std::size_t index) {
+    if (!column || column->containingGraphic() || indexOfColumn(column) != ns::NotFound)
+        ns::raise(ns::NSInvalidArgumentException, "insertColumn:atIndex: the column belongs to a table already");
+    if (index > columns_.size()) ns::raise(ns::NSRangeException, "insertColumn:atIndex: %@ beyond %@", index, columns_.size());
+    ns::Ref<ZNRTableColumn> keep(column);
+    registerUndo([this, keep] { removeColumn(keep.get()); });
+    columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    column->setContainingGraphic(this);
+    tileColumns();
+}
+
+ZNRTableColumn* ZNRTable::addNewColumn() {
+    auto column = ns::make<ZNRTableColumn>();
+    addColumn(column.get());
+    return column.get();
+}
+
+void ZNRTable::removeColumn(ZNRTableColumn* column) {
+    const std::size_t index = indexOfColumn(column);
+    if (index == ns::NotFound) return;
+    ns::Ref<ZNRTableColumn> keep(column);
+    if (selected_.get() == column) setSelection(nullptr);
+    registerUndo([this, keep, index] { insertColumn(keep.get(), index); });
+    columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(index));
+    column->setContainingGraphic(nullptr);
+    tileColumns();
+}
+
+void ZNRTable::removeSelectedColumn() {
+    if (ZNRTableColumn* column = selectedColumn()) removeColumn(column);
+}
+
+void ZNRTable::moveColumnAtIndex(std::size_t from, std::size_t to) {
+    if (from >= columns_.size() || to >= columns_.size())
+        ns::raise(ns::NSRangeException, "moveColumnAtIndex:toIndex: %@ or %@ beyond %@", from, to, columns_.size());
+    if (from == to) return;
+    registerUndo([this, from, to] { moveColumnAtIndex(to, from); });
+    ns::Ref<ZNRTableColumn> column = columns_[from];
+    columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(from));
+    columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(to), column);
+    tileColumns();
+}
+
+// ---- selection
+
+void ZNRTable::setSelection(ZNRTableColumn* column) {
+    if (column == selected_.get()) return;
+    ns::Ref<ZNRTableColumn> old(selected_.get());
+    registerUndo([this, old] { setSelection(old.get()); });
+    selected_ = column;
+}
+
+void ZNRTable::setSelectedColumn(ZNRTableColumn* column) {
+    if (column && indexOfColumn(column) == ns::NotFound) return;
+    setSelection(column);
+}
+
+void ZNRTable::setSelectedComponent(ZNRGraphic* component) {
+    setSelectedColumn(ns::dynamicCast<ZNRTableColumn>(component));
+}
+
+bool ZNRTable::selectNextComponent() {
+    if (columns_.empty()) return false;
+    const std::size_t index = indexOfSelectedColumn();
+    setSelectedColumn(columns_[index == ns::NotFound ? 0 : (index + 1) % columns_.size()].get());
+    return true;
+}
+
+bool ZNRTable::selectPreviousComponent() {
+    if (columns_.empty()) return false;
+    const std::size_t index = indexOfSelectedColumn();
+    setSelectedColumn(columns_[index == ns::NotFound || index == 0 ? columns_.size() - 1 : index - 1].get());
+    return true;
+}
+
+void ZNRTable::setSelectedColumnWidth(float width) {
+    ZNRTableColumn* column = selectedColumn();
+    if (!column || !std::isfinite(width)) return;
+    ns::Rect b = column->bounds();
+    column->setBounds({b.origin, {std::max(width, 1.0f), b.size.height}});
+}
+
+ZNRTableColumn* ZNRTable::tableColumnAtLocation(ns::Point location) const {
+    for (const auto& column : columns_)
+        if (ns::PointInRect(location, column->bounds())) return column.get();
+    return nullptr;
+}
+
+void ZNRTable::selectTableColumnAtLocation(ns::Point location) { setSelectedColumn(tableColumnAtLocation(location)); }
+
+ZNRGraphic* ZNRTable::componentAtLocation(ns::Point location) const {
+    ZNRTableColumn* column = selectedColumn();
+    return column ? column->componentAtLocation(location) : nullptr;
+}
+
+// ---- layout
+
+void ZNRTable::setTableColumnFrameOrigin(ZNRTableColumn* column, ns::Point origin) {
+    const std::size_t index = indexOfColumn(column);
+    if (index == ns::NotFound) ns::raise(ns::NSInvalidArgumentException, "setTableColumn:frameOrigin: not a column of this table");
+    tiling_ = true;
+    column->setOrigin(origin);
+    tiling_ = false;
+    // The column goes where its middle now lies among the others.
+    const float middle = origin.x + column->width() / 2;
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (i != index && columns_[i]->bounds().origin.x + columns_[i]->width() / 2 < middle) ++place;
+    if (place != index) {
+        registerUndo([this, place, index] { moveColumnAtIndex(place, index); });
+        ns::Ref<ZNRTableColumn> keep = columns_[index];
+        columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(index));
+        columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(place), keep);
+    }
+}
+
+void ZNRTable::tileColumns() {
+    if (tiling_) return;
+    tiling_ = true;
+    const ns::Rect box = bounds();
+    const float height = headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_;
+    float x = box.origin.x;
+    for (const auto& column : columns_) {
+        column->setBounds({{x, box.origin.y + box.size.height - height}, {column->width(), height}});
+        column->tileCells(headerHeight_, rowHeight_, rowSpacing_);
+        x += column->width() + columnSpacing_;
+    }
+    const float width = columns_.empty() ? 0 : x - columnSpacing_ - box.origin.x;
+    storeBounds({{box.origin.x, box.origin.y + box.size.height - height}, {width, height}});
+    tiling_ = false;
+}
+
+void ZNRTable::containedGraphicDidChange(ZNRGraphic* graphic) {
+    // A column that changed width moves its neighbours.
+    tileColumns();
+    ZNRGraphic::containedGraphicDidChange(graphic);
+}
+
+void ZNRTable::setBounds(ns::Rect bounds) {
+    const ns::Rect old = this->bounds();
+    if (bounds.origin != old.origin) moveBy({bounds.origin.x - old.origin.x, bounds.origin.y - old.origin.y});
+    // Widths are the columns': a new width is shared out in proportion.
+    if (bounds.size.width != old.size.width && old.size.width > 0 && !columns_.empty()) {
+        const float spacing = columnSpacing_ * (columns_.size() - 1);
+        const float scale = std::max(bounds.size.width - spacing, 1.0f) / std::max(old.size.width - spacing, 1.0f);
+        tiling_ = true;
+        for (const auto& column : columns_) {
+            ns::Rect b = column->bounds();
+            column->setBounds({b.origin, {b.size.width * scale, b.size.height}});
+        }
+        tiling_ = false;
+        tileColumns();
+    }
+}
+
+void ZNRTable::moveBy(ns::Point delta) {
+    if (delta.x == 0 && delta.y == 0) return;
+    tiling_ = true;
+    for (const auto& column : columns_) column->moveBy(delta);
+    tiling_ = false;
+    const ns::Rect old = bounds();
+    registerUndo([this, old] { storeBounds(old); });
+    storeBounds(ns::OffsetRect(old, delta.x, delta.y));
+}
+
+// ---- measures and styles
+
+void ZNRTable::setMeasure(float ZNRTable::*field, float value) {
+    value = std::isfinite(value) && value > 0 ? value : 0;
+    if (this->*field == value) return;
+    const float old = this->*field;
+    registerUndo([this, field, old] { setMeasure(field, old); });
+    this->*field = value;
+    tileColumns();
+}
+
+void ZNRTable::setHeaderHeight(float value) { setMeasure(&ZNRTable::headerHeight_, value); }
+void ZNRTable::setRowHeight(float value) { setMeasure(&ZNRTable::rowHeight_, value); }
+void ZNRTable::setRowSpacing(float value) { setMeasure(&ZNRTable::rowSpacing_, value); }
+void ZNRTable::setAlternativeRowSpacing(float value) { setMeasure(&ZNRTable::alternativeRowSpacing_, value); }
+void ZNRTable::setColumnSpacing(float value) { setMeasure(&ZNRTable::columnSpacing_, value); }
+
+void ZNRTable::setRoundedRowFills(bool flag) {
+    if (flag == roundedRowFills_) return;
+    registerUndo([this, flag] { setRoundedRowFills(!flag); });
+    roundedRowFills_ = flag;
+}
+
+void ZNRTable::setBreakActions(int actions) {
+    if (actions == breakActions_) return;
+    const int old = breakActions_;
+    registerUndo([this, old] { setBreakActions(old); });
+    breakActions_ = actions;
+}
+
+void ZNRTable::setEndOfDataActions(int actions) {
+    if (actions == endOfDataActions_) return;
+    const int old = endOfDataActions_;
+    registerUndo([this, old] { setEndOfDataActions(old); });
+    endOfDataActions_ = actions;
+}
+
+void ZNRTable::setNamedStyle(ns::Ref<ZNRGraphicStyle> ZNRTable::*field, ZNRGraphicStyle* style) {
+    if ((this->*field).get() == style) return;
+    ns::Ref<ZNRGraphicStyle> old = this->*field;
+    registerUndo([this, field, old] { setNamedStyle(field, old.get()); });
+    this->*field = ns::Ref<ZNRGraphicStyle>(style);
+}
+
+void ZNRTable::setHeaderStyle(ZNRGraphicStyle* style) { setNamedStyle(&ZNRTable::headerStyle_, style); }
+void ZNRTable::setRowStyle(ZNRGraphicStyle* style) { setNamedStyle(&ZNRTable::rowStyle_, style); }
+void ZNRTable::setAlternativeRowStyle(ZNRGraphicStyle* style) { setNamedStyle(&ZNRTable::alternativeRowStyle_, style); }
+
+void ZNRTable::changeHeaderFont(ns::Object* sender) {
+    for (const auto& column : columns_) column->changeHeaderFont(sender);
+}
+
+void ZNRTable::changeDataCellOfTypeFont(int type, ns::Object* sender) {
+    for (const auto& column : columns_) column->changeDataCellOfTypeFont(type, sender);
+}
+
+// ---- drawing, gatherers, names
+
+void ZNRTable::drawContents() const {
+    for (const auto& column : columns_) column->draw();
+}
+
+void ZNRTable::gatherFontsInto(ns::MutableSet* set) const {
+    for (const auto& column : columns_) column->gatherFontsInto(set);
+}
+
+void ZNRTable::gatherTextColorsInto(ns::MutableSet* set) const {
+    for (const auto& column : columns_) column->gatherTextColorsInto(set);
+}
+
+std::string ZNRTable::summaryDescription() const {
+    return ZNRGraphic::summaryDescription() + " of " + std::to_string(columns_.size()) + " columns";
+}
+
+// ---- archives
+
+void ZNRTable::encodeWithCoder(ns::Coder* coder) const {
+    ZNRGraphic::encodeWithCoder(coder);
+    coder->encodeObject(columnsArray().get(), "ZNRColumns");
+    coder->encodeFloat(headerHeight_, "ZNRHeaderHeight");
+    coder->encodeFloat(rowHeight_, "ZNRRowHeight");
+    coder->encodeFloat(rowSpacing_, "ZNRRowSpacing");
+    coder->encodeFloat(alternativeRowSpacing_, "ZNRAlternativeRowSpacing");
+    coder->encodeFloat(columnSpacing_, "ZNRColumnSpacing");
+    coder->encodeBool(roundedRowFills_, "ZNRRoundedRowFills");
+    coder->encodeInt(breakActions_, "ZNRBreakActions");
+    coder->encodeInt(endOfDataActions_, "ZNREndOfDataActions");
+    if (headerStyle_) coder->encodeObject(headerStyle_.get(), "ZNRHeaderStyle");
+    if (rowStyle_) coder->encodeObject(rowStyle_.get(), "ZNRRowStyle");
+    if (alternativeRowStyle_) coder->encodeObject(alternativeRowStyle_.get(), "ZNRAlternativeRowStyle");
+}
+
+ns::Ref<ns::Object> ZNRTable::initWithCoder(ns::Coder* coder) {
+    ZNRGraphic::initWithCoder(coder);
+    auto list = ns::dynamicCast<ns::Array>(coder->decodeObjectForKey("ZNRColumns"));
+    if (!list) ns::raise(ns::NSInvalidArgumentException, "%@: the archived columns are not a list", isa()->name());
+    for (const auto& item : *list) {
+        auto column = ns::dynamicCast<ZNRTableColumn>(item);
+        if (!column || column->containingGraphic() || indexOfColumn(column.get()) != ns::NotFound)
+            ns::raise(ns::NSInvalidArgumentException, "%@: an archived column is not a column of its own", isa()->name());
+        columns_.push_back(column);
+        column->setContainingGraphic(this);
+    }
+    float* measures[] = {&headerHeight_, &rowHeight_, &rowSpacing_, &alternativeRowSpacing_, &columnSpacing_};
+    const char* keys[] = {"ZNRHeaderHeight", "ZNRRowHeight", "ZNRRowSpacing", "ZNRAlternativeRowSpacing", "ZNRColumnSpacing"};
+    for (int i = 0; i < 5; ++i) {
+        *measures[i] = coder->decodeFloatForKey(keys[i]);
+        if (!std::isfinite(*measures[i]) || *measures[i] < 0)
+            ns::raise(ns::NSInvalidArgumentException, "%@: the archived %@ is not a length", isa()->name(), keys[i]);
+    }
+    roundedRowFills_ = coder->decodeBoolForKey("ZNRRoundedRowFills");
+    breakActions_ = coder->decodeIntForKey("ZNRBreakActions");
+    endOfDataActions_ = coder->decodeIntForKey("ZNREndOfDataActions");
+    std::pair<ns::Ref<ZNRGraphicStyle>*, const char*> styles[] = {
+        {&headerStyle_, "ZNRHeaderStyle"}, {&rowStyle_, "ZNRRowStyle"}, {&alternativeRowStyle_, "ZNRAlternativeRowStyle"}};
+    for (auto [field, key] : styles)
+        if (coder->containsValueForKey(key)) {
+            *field = ns::dynamicCast<ZNRGraphicStyle>(coder->decodeObjectForKey(key));
+            if (!*field) ns::raise(ns::NSInvalidArgumentException, "%@: the archived %@ is not a style", isa()->name(), key);
+        }
+    return ns::Ref<ns::Object>(this);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// A table of columns side by side, each a header over data cells, with the
+// row and column measures and the named background styles a report prints
+// it with. One column may be selected; columns move, come and go through
+// the table, each change one undo step.
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
+
+// Bits of the actions at a report group's break and at the end of the data.
+enum : int {
+    ZNRTableDrawAlternativeOnBreak = 1,
+    ZNRTableDrawAlternativeOnEndOfData = 1,
+    ZNRTableMoveToBottomOnEndOfData = 2,
+};
+
+class NS_EXPORT ZNRTable : public ZNRGraphic {
+    NS_OBJECT(ZNRTable, ZNRGraphic)
+public:
+    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+        ns::Class* toolBoxClass() const override { return self(); }
+        std::string toolName() const override { return "Table"; }
+        float displayOrder() const override { return 6.0f; }
+        // The styles a new table's named styles start from.
+        virtual ns::Ref<ZNRGraphicStyle> defaultHeaderStyle() const;
+        virtual ns::Ref<ZNRGraphicStyle> defaultRowStyle() const;
+        virtual ns::Ref<ZNRGraphicStyle> defaultAlternativeRowStyle() const;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRTable>& b);
+    // A table of `count` columns.
+    static ns::Ref<ZNRTable> tableWithColumns(std::size_t count);
+
+    // Columns, left to right.
+    const std::vector<ns::Ref<ZNRTableColumn>>& columns() const { return columns_; }
+    ns::Ref<ns::Array> columnsArray() const;
+    std::size_t numberOfColumns() const { return columns_.size(); }
+    // Raises NSRangeException beyond the end.
+    ZNRTableColumn* columnAtIndex(std::size_t index) const;
+    // NotFound when the column is not this table's.
+    std::size_t indexOfColumn(const ZNRTableColumn* column) const;
+    // Raises NSRangeException beyond the end and NSInvalidArgumentException
+    // for a column of another table (or already here).
+    void insertColumn(ZNRTableColumn* column, std::size_t index);
+    void addColumn(ZNRTableColumn* column) { insertColumn(column, columns_.size()); }
+    // Adds a new column at the end and answers it.
+    ZNRTableColumn* addNewColumn();
+    void removeColumn(ZNRTableColumn* column);
+    void removeSelectedColumn();
+    // Raises NSRangeException for an index beyond the columns.
+    void moveColumnAtIndex(std::size_t from, std::size_t to);
+
+    // Selection (an undo step each).
+    ZNRTableColumn* selectedColumn() const { return selected_.get(); }
+    void setSelectedColumn(ZNRTableColumn* column);
+    std::size_t indexOfSelectedColumn() const { return indexOfColumn(selectedColumn()); }
+    void setSelectedColumnWidth(float width);
+    // Locations are in the table's own space.
+    ZNRTableColumn* tableColumnAtLocation(ns::Point location) const;
+    void selectTableColumnAtLocation(ns::Point location);
+    ZNRGraphic* componentAtLocation(ns::Point location) const override;
+    ZNRGraphic* selectedComponent() const override { return selectedColumn(); }
+    void setSelectedComponent(ZNRGraphic* component) override;
+    bool selectNextComponent() override;
+    bool selectPreviousComponent() override;
+    bool canSelectComponents() const override { return true; }
+
+    // Layout: columns side by side in the interior from its left edge, the
+    // table as wide as they are.
+    ns::Rect interiorBounds() const { return bounds(); }
+    // Moves a column during a drag; the columns are reordered by where
+    // their middles lie (tileColumns puts them back in line).
+    void setTableColumnFrameOrigin(ZNRTableColumn* column, ns::Point origin);
+    void tileColumns();
+
+    // Measures (negative values are taken as 0).
+    float headerHeight() const { return headerHeight_; }
+    void setHeaderHeight(float value);
+    float rowHeight() const { return rowHeight_; }
+    void setRowHeight(float value);
+    float rowSpacing() const { return rowSpacing_; }
+    void setRowSpacing(float value);
+    float alternativeRowSpacing() const { return alternativeRowSpacing_; }
+    void setAlternativeRowSpacing(float value);
+    float columnSpacing() const { return columnSpacing_; }
+    void setColumnSpacing(float value);
+    bool roundedRowFills() const { return roundedRowFills_; }
+    void setRoundedRowFills(bool flag);
+    int breakActions() const { return breakActions_; }
+    void setBreakActions(int actions);
+    int endOfDataActions() const { return endOfDataActions_; }
+    void setEndOfDataActions(int actions);
+
+    // Named styles (nil: none).
+    ZNRGraphicStyle* headerStyle() const { return headerStyle_.get(); }
+    void setHeaderStyle(ZNRGraphicStyle* style);
+    ZNRGraphicStyle* rowStyle() const { return rowStyle_.get(); }
+    void setRowStyle(ZNRGraphicStyle* style);
+    ZNRGraphicStyle* alternativeRowStyle() const { return alternativeRowStyle_.get(); }
+    void setAlternativeRowStyle(ZNRGraphicStyle* style);
+
+    // Every column at once.
+    void changeHeaderFont(ns::Object* sender);
+    void changeDataCellOfTypeFont(int type, ns::Object* sender);
+
+    void setBounds(ns::Rect bounds) override;
+    void moveBy(ns::Point delta) override;
+    bool isContainer() const override { return true; }
+    bool canBeRotated() const override { return false; }
+    bool isValid() const override { return !columns_.empty(); }
+    void gatherFontsInto(ns::MutableSet* set) const override;
+    void gatherTextColorsInto(ns::MutableSet* set) const override;
+    std::string summaryDescription() const override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTable>(*this); }
+
+protected:
+    ZNRTable();
+    ZNRTable(const ZNRTable& other);
+    void drawContents() const override;
+    void containedGraphicDidChange(ZNRGraphic* graphic) override;
+
+private:
+    void setMeasure(float ZNRTable::*field, float value);
+    void setNamedStyle(ns::Ref<ZNRGraphicStyle> ZNRTable::*field, ZNRGraphicStyle* style);
+    void setSelection(ZNRTableColumn* column);
+
+    std::vector<ns::Ref<ZNRTableColumn>> columns_;
+    ns::Weak<ZNRTableColumn> selected_;
+    float headerHeight_ = 18, rowHeight_ = 16, rowSpacing_ = 2, alternativeRowSpacing_ = 2, columnSpacing_ = 4;
+    bool roundedRowFills_ = false;
+    int breakActions_ = 0, endOfDataActions_ = 0;
+    ns::Ref<ZNRGraphicStyle> headerStyle_, rowStyle_, alternativeRowStyle_;
+    bool tiling_ = false;
+};

@@ -1,0 +1,125 @@
+#pragma once
+// A column of a table: a header cell over one data cell per kind of row
+// (the plain rows, the rows at a break of the report group, the row at the
+// end of the data). The column's width is its bounds' width; the table lays
+// the columns out side by side. One cell may be selected for editing.
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+
+namespace ns {
+class Number;
+}
+
+enum ZNRTableColumnDataCellType : int {
+    ZNRTableColumnDataCellTypePrimary = 1,
+    ZNRTableColumnDataCellTypeBreak = 2,
+    ZNRTableColumnDataCellTypeEnd = 4,
+    ZNRTableColumnDataCellAllTypes = 7,
+};
+
+// A cell of a column: a text that knows its kind.
+class NS_EXPORT ZNRTableCell : public ZNRParagraphText {
+    NS_OBJECT(ZNRTableCell, ZNRParagraphText)
+public:
+    static void describeClass(ns::ClassBuilder<ZNRTableCell>& b);
+    // 0 for a header.
+    int dataCellType() const { return type_; }
+    bool isSelectable() const override { return false; }
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableCell>(*this); }
+
+protected:
+    friend class ZNRTableColumn;
+    ZNRTableCell() = default;
+    // The column lays its cells out; their places follow it, so no undo step.
+    void place(ns::Rect bounds) { storeBounds(bounds); }
+    explicit ZNRTableCell(int type);
+    ZNRTableCell(const ZNRTableCell& other) = default;
+
+private:
+    int type_ = 0;
+};
+
+class NS_EXPORT ZNRTableColumn : public ZNRGraphic {
+    NS_OBJECT(ZNRTableColumn, ZNRGraphic)
+public:
+    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+        std::string graphicName() const override;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRTableColumn>& b);
+
+    float width() const { return bounds().size.width; }
+    ns::Point origin() const { return bounds().origin; }
+    bool autoSize() const { return autoSize_; }
+    void setAutoSizeEnabled(bool flag);
+    bool repeatSameValue() const { return repeatSameValue_; }
+    void setRepeatSameValue(bool flag);
+
+    // Styles of the column's background: one at a time.
+    void setStyle(ZNRGraphicStyle* style);
+    void removeAllStyles();
+    void replaceStyleAtIndex(std::size_t index, ZNRGraphicStyle* style);
+
+    // The header.
+    ZNRTableCell* header() const { return header_.get(); }
+    int headerTextAlignment() const { return header_->textAlignment(); }
+    void changeHeaderAlignment(ns::Number* alignment);
+    int headerTextPosition() const { return header_->textPosition(); }
+    void setHeaderTextPosition(int position) { header_->setTextPosition(position); }
+    ns::Ref<ns::Array> headerTextColors() const;
+    void setHeaderTextColor(ns::Color* colour);
+    void setHeaderFont(ns::Font* font);
+    // Converts the header's fonts through `sender` (the font manager's convertFont:).
+    void changeHeaderFont(ns::Object* sender);
+    void gatherHeaderFontsInto(ns::MutableSet* set) const { header_->gatherFontsInto(set); }
+
+    // The data cells, by kind. Each raises NSInvalidArgumentException for a
+    // kind the column has not.
+    ns::Ref<ns::Array> dataCellTypes() const;
+    ZNRTableCell* dataCellOfType(int type) const;
+    bool dataCellIsEditingText() const { return dataCellEditingText() != nullptr; }
+    ZNRTableCell* dataCellEditingText() const;
+    int dataCellTextAlignmentOfType(int type) const { return dataCellOfType(type)->textAlignment(); }
+    void changeDataCellOfTypeTextAlignment(int type, ns::Number* alignment);
+    int dataCellTextPositionOfType(int type) const { return dataCellOfType(type)->textPosition(); }
+    void setDataCellOfTypeTextPosition(int type, int position) { dataCellOfType(type)->setTextPosition(position); }
+    ns::Ref<ns::Array> dataCellTextColorsOfType(int type) const;
+    void setDataCellOfTypeTextColor(int type, ns::Color* colour);
+    void setDataCellOfTypeFont(int type, ns::Font* font);
+    void changeDataCellOfTypeFont(int type, ns::Object* sender);
+    void gatherDataCellOfTypeFontsInto(int type, ns::MutableSet* set) const { dataCellOfType(type)->gatherFontsInto(set); }
+
+    // The header or a data cell, or nil.
+    ZNRGraphic* selectedComponent() const override { return selected_.get(); }
+    void setSelectedComponent(ZNRGraphic* component) override;
+    bool canSelectComponents() const override { return true; }
+    ZNRGraphic* componentAtLocation(ns::Point location) const override;
+    bool isContainer() const override { return true; }
+    bool canBeRotated() const override { return false; }
+    // Lays the cells out down the column: header, then the data cells.
+    void tileCells(float headerHeight, float rowHeight, float rowSpacing);
+
+    void gatherFontsInto(ns::MutableSet* set) const override;
+    void gatherTextColorsInto(ns::MutableSet* set) const override;
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableColumn>(*this); }
+
+protected:
+    ZNRTableColumn();
+    ZNRTableColumn(const ZNRTableColumn& other);
+    void drawContents() const override;
+    void geometryDidChange() override;
+
+private:
+    std::vector<ns::Ref<ZNRTableCell>> cells() const;
+    void adoptCells();
+    static ns::Ref<ns::Font> convertedFont(ns::Object* sender, ns::Font* font);
+
+    ns::Ref<ZNRTableCell> header_;
+    std::vector<ns::Ref<ZNRTableCell>> dataCells_;
+    ns::Weak<ZNRGraphic> selected_;
+    bool autoSize_ = false;
+    bool repeatSameValue_ = true;
+    float headerHeight_ = 18, rowHeight_ = 16, rowSpacing_ = 2;
+};

@@ -1,0 +1,176 @@
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
+
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/files/RegularFile.h"
+#include "foundation/files/SystemFolders.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Number.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ns;
+
+namespace ZNRDocumentPackage {
+
+const char* const infoFileName = "Info.plist";
+const char* const contentsFileName = "Contents.archive";
+const char* const resourcesFolderName = "Resources";
+
+namespace {
+
+bool fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+}
+
+// Writes and flushes a whole file, so the swap never exposes a partial one.
+bool writeFile(const std::string& path, const Data* data, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(error, format("cannot create %@: %s", path, std::strerror(errno)));
+    const std::uint8_t* bytes = data->bytes();
+    std::size_t left = data->length();
+    while (left > 0) {
+        ssize_t written = ::write(fd, bytes, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            int saved = errno;
+            ::close(fd);
+            return fail(error, format("cannot write %@: %s", path, std::strerror(saved)));
+        }
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    bool synced = ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    return synced || fail(error, format("cannot write %@: %s", path, std::strerror(saved)));
+}
+
+Ref<Dictionary> infoFor(ZNRDocument* document) {
+    Ref<MutableDictionary> info = make<MutableDictionary>();
+    info->setObjectForKey(String::with(document->documentDescription()).get(), "ZNRDocumentDescription");
+    info->setObjectForKey(String::with(userName()).get(), "ZNRDocumentLastSavedBy");
+    info->setObjectForKey(Number::withUnsigned(document->numberOfPages()).get(), "ZNRDocumentNumberOfPages");
+    Size paper = document->firstPage() ? document->firstPage()->size() : document->paperSize();
+    info->setObjectForKey(String::with(StringFromSize(paper)).get(), "ZNRDocumentPaperSize");
+    info->setObjectForKey(String::with(document->notes()).get(), "notes");
+    return info;
+}
+
+// The swap: the new package takes the name, the old one (if any) takes the
+// new one's temporary name and is removed after.
+bool swapInto(const std::string& staged, const std::string& path, bool replacing, std::string* error) {
+    if (replacing) {
+        if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+            return fail(error, format("cannot replace %@: %s", path, std::strerror(errno)));
+        FileManager::defaultManager()->removeItemAtPath(staged);
+        return true;
+    }
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
+        return fail(error, format("cannot save %@: %s", path, std::strerror(errno)));
+    return true;
+}
+
+} // namespace
+
+bool write(ZNRDocument* document, std::string_view pathText, std::string* error) {
+    std::string path = path::standardizing(pathText);
+    if (path.empty() || !document) return fail(error, "no document or no place to save it");
+    FileManager* files = FileManager::defaultManager();
+    bool isDirectory = false;
+    bool replacing = files->fileExistsAtPath(path, &isDirectory);
+    if (replacing && !isDirectory) return fail(error, format("%@ is a file, not a document package", path));
+
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->postNotificationName(ZNRDocumentWillSaveNotification, document);
+    Ref<ZNRDocumentArchiver> archiver = make<ZNRDocumentArchiver>(document);
+    Ref<MutableDictionary> userInfo = make<MutableDictionary>();
+    userInfo->setObjectForKey(archiver.get(), ZNRDocumentNotificationArchiverKey);
+    center->postNotificationName(ZNRDocumentWillEncodeWithArchiverNotification, document, userInfo.get());
+
+    Ref<Data> contents;
+    Ref<Data> info;
+    try {
+        contents = KeyedArchiver::archivedDataWithRootObject(document->contentsForArchiving().get());
+        info = PropertyListSerialization::dataWithPropertyList(infoFor(document).get(), PropertyListFormat::XML);
+    } catch (const Exception& exception) {
+        return fail(error, format("cannot encode the document: %@", exception.reason()));
+    }
+
+    std::string stagedTemplate = path::appendingComponent(
+        path::deletingLastComponent(path), "." + path::lastPathComponent(path) + ".saving-XXXXXX");
+    std::vector<char> staged(stagedTemplate.begin(), stagedTemplate.end());
+    staged.push_back('\0');
+    if (!::mkdtemp(staged.data())) return fail(error, format("cannot save beside %@: %s", path, std::strerror(errno)));
+    std::string stagedPath(staged.data());
+    ::chmod(stagedPath.c_str(), 0755);
+    bool written = writeFile(path::appendingComponent(stagedPath, infoFileName), info.get(), error) &&
+                   writeFile(path::appendingComponent(stagedPath, contentsFileName), contents.get(), error);
+    if (written && replacing) {
+        // Resources kept inside the package travel with it.
+        std::string resources = path::appendingComponent(path, resourcesFolderName);
+        if (files->fileExistsAtPath(resources) &&
+            !files->copyItemAtPath(resources, path::appendingComponent(stagedPath, resourcesFolderName), error))
+            written = false;
+    }
+    if (!written || !swapInto(stagedPath, path, replacing, error)) {
+        files->removeItemAtPath(stagedPath);
+        return false;
+    }
+    document->setFileName(path);
+    document->noteChangeCount(DocumentChangeType::Cleared);
+    return true;
+}
+
+bool read(ZNRDocument* document, std::string_view pathText, std::string* error) {
+    std::string path = path::standardizing(pathText);
+    bool isDirectory = false;
+    if (!FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory))
+        return fail(error, format("%@ does not exist", path));
+    if (!isDirectory) return fail(error, format("%@ is not a document package", path));
+
+    std::string reason;
+    auto infoBytes = readRegularFile(path::appendingComponent(path, infoFileName), {}, &reason);
+    if (!infoBytes) return fail(error, format("%@ is not a document package: no readable %s (%@)", path, infoFileName, reason));
+    Ref<Dictionary> info;
+    try {
+        info = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(*infoBytes));
+    } catch (const Exception& exception) {
+        return fail(error, format("%@: %s is damaged: %@", path, infoFileName, exception.reason()));
+    }
+    if (!info || !dynamicCast<Number>(info->objectForKey("ZNRDocumentNumberOfPages")))
+        return fail(error, format("%@ is not a document package of this program", path));
+
+    auto contents = readRegularFile(path::appendingComponent(path, contentsFileName), {}, &reason);
+    if (!contents) return fail(error, format("%@: the document's contents cannot be read (%@)", path, reason));
+    try {
+        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(*contents);
+        auto* dictionary = dynamicCast<Dictionary>(root.get());
+        if (!dictionary) return fail(error, format("%@: the contents hold no document", path));
+        document->loadContents(dictionary);
+    } catch (const Exception& exception) {
+        return fail(error, format("%@: the document is damaged: %@", path, exception.reason()));
+    }
+    if (auto* description = dynamicCast<String>(info->objectForKey("ZNRDocumentDescription")))
+        document->setDocumentDescription(description->string());
+    if (auto* notes = dynamicCast<String>(info->objectForKey("notes"))) document->setNotes(notes->string());
+    document->setFileName(path);
+    return true;
+}
+
+} // namespace ZNRDocumentPackage

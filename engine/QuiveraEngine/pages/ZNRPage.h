@@ -1,0 +1,203 @@
+#pragma once
+// A page of a document: its size, orientation and margins, its layers
+// (background first, then the user's layers, then the margin and grid
+// layers on top), the selection and key graphic, and the operations on the
+// selection. The document owns its pages and a page its layers; the links
+// back up are weak. Every change records its own undo step on the
+// document's undo manager; selection changes post the document's selection
+// notification.
+#include "QuiveraEngine/pages/ZNRLayer.h"
+
+#include "foundation/values/Dictionary.h"
+
+namespace ns {
+class Color;
+}
+
+class ZNRBackgroundLayer;
+class ZNRGridLayer;
+class ZNRMarginLayer;
+
+enum class ZNRPageOrientation : int { Portrait = 0, Landscape = 1 };
+
+class NS_EXPORT ZNRPage : public ns::Object {
+    NS_OBJECT(ZNRPage, ns::Object)
+    static void describeClass(ns::ClassBuilder<ZNRPage>& b);
+
+    ~ZNRPage() override;
+
+    // A blank page of `size`: background, one user layer, margin and grid layers.
+    static ns::Ref<ZNRPage> blankPageWithSize(ns::Size size);
+
+    // Links up.
+    ZNRDocument* document() const { return document_.get(); }
+    void setDocument(ZNRDocument* document);
+    ns::UndoManager* undoManager() const;
+    std::string localizedNameForUndo() const;
+    // 1-based place in the document; NotFound without one.
+    unsigned pageNumber() const;
+    bool isPageLocked() const;
+
+    // Geometry.
+    ns::Size size() const { return size_; }
+    void setSize(ns::Size size);
+    ns::Rect bounds() const { return {{0, 0}, size_}; }
+    ZNRPageOrientation orientation() const { return orientation_; }
+    // Turning the page swaps its width and height.
+    void setOrientation(ZNRPageOrientation orientation);
+    static std::string orientationDescription(ZNRPageOrientation orientation);
+    float topMargin() const { return margins_[0]; }
+    float leftMargin() const { return margins_[1]; }
+    float bottomMargin() const { return margins_[2]; }
+    float rightMargin() const { return margins_[3]; }
+    void setTopMargin(float value) { setMargin(0, value); }
+    void setLeftMargin(float value) { setMargin(1, value); }
+    void setBottomMargin(float value) { setMargin(2, value); }
+    void setRightMargin(float value) { setMargin(3, value); }
+    ns::Rect marginRect() const;
+    ns::Color* backgroundColor() const;
+    void setBackgroundColor(ns::Color* color);
+
+    // Page views that show this page (weak; the UI layer registers them).
+    bool hasPageView(ns::Object* view) const;
+    void addPageView(ns::Object* view);
+    void removePageView(ns::Object* view);
+    std::vector<ns::Object*> pageViews() const;
+
+    // Layers, bottom first.
+    const std::vector<ns::Ref<ZNRLayer>>& layers() const { return layers_; }
+    std::size_t numberOfLayers() const { return layers_.size(); }
+    ZNRLayer* layerAtIndex(std::size_t index) const;
+    unsigned indexOfLayer(const ZNRLayer* layer) const;
+    std::vector<ns::Ref<ZNRLayer>> userLayers() const;
+    ZNRLayer* layerOfClass(ns::Class* cls) const;
+    ZNRLayer* layerWithName(std::string_view name) const;
+    unsigned indexOfLayerWithName(std::string_view name) const;
+    ZNRGridLayer* gridLayer() const;
+    ZNRMarginLayer* marginLayer() const;
+    ZNRBackgroundLayer* backgroundLayer() const;
+    ZNRLayer* selectedLayer() const;
+    void setSelectedLayer(ZNRLayer* layer);
+    // User layers go between the background layer and the permanent layers on top.
+    bool canInsertUserLayerAtIndex(std::size_t index) const;
+    ZNRLayer* addNewLayer();
+    ZNRLayer* insertNewLayerAtIndex(std::size_t index);
+    void insertLayer(ZNRLayer* layer, std::size_t index);
+    // Permanent layers stay; answers whether the layer went.
+    bool removeLayer(ZNRLayer* layer);
+    void replaceLayerAtIndex(std::size_t index, ZNRLayer* layer);
+    ZNRLayer* pasteLayerFromPasteboard(ns::Pasteboard* pasteboard);
+    // Every graphic of every layer, bottom layer first.
+    ZNRGraphicList allGraphics() const;
+    // The layer holding `graphic` (or its outermost container); nil when none.
+    ZNRLayer* layerOfGraphic(const ZNRGraphic* graphic) const;
+
+    // Selection, in the order graphics were selected.
+    const ZNRGraphicList& selectedGraphics() const { return selection_; }
+    std::size_t numberOfSelectedGraphics() const { return selection_.size(); }
+    ZNRGraphic* selectedGraphic() const { return selection_.size() == 1 ? selection_.front().get() : nullptr; }
+    void setSelectedGraphic(ZNRGraphic* graphic);
+    void setSelectedGraphics(const ZNRGraphicList& graphics);
+    bool isGraphicSelected(const ZNRGraphic* graphic) const;
+    void addGraphicToSelection(ZNRGraphic* graphic);
+    void addGraphicsToSelection(const ZNRGraphicList& graphics);
+    void removeGraphicFromSelection(ZNRGraphic* graphic);
+    void deselectAllGraphics();
+    void selectAllGraphics();
+    // Selects the graphic after (before) the selected one in the selected layer, wrapping.
+    ZNRGraphic* selectNextGraphic();
+    ZNRGraphic* selectPreviousGraphic();
+    ZNRGraphic* keyGraphic() const { return keyGraphic_.get(); }
+    void setKeyGraphic(ZNRGraphic* graphic);
+    std::vector<ns::Ref<ZNRGraphic>> keyGraphics() const;
+    // The outermost container of the key graphic (the key graphic itself at top level).
+    ZNRGraphic* rootGraphic() const;
+
+    // Adding and removing graphics (to and from the selected layer).
+    void addGraphic(ZNRGraphic* graphic);
+    void removeGraphic(ZNRGraphic* graphic);
+    void deleteSelection();
+
+    // Structure.
+    ns::Ref<ZNRGraphic> groupGraphics(const ZNRGraphicList& graphics);
+    ns::Ref<ZNRGraphic> groupGraphicsUsingClass(const ZNRGraphicList& graphics, ns::Class* groupClass);
+    void ungroupSelection();
+    ns::Ref<ZNRGraphic> makeMatrixOfGraphic(ZNRGraphic* graphic);
+    void moveGraphicsToLayer(const ZNRGraphicList& graphics, ZNRLayer* layer);
+    ZNRGraphicList copyGraphicsToLayer(const ZNRGraphicList& graphics, ZNRLayer* layer);
+    // Replaces `graphic` by a graphic of `cls` of the same frame and styles.
+    ns::Ref<ZNRGraphic> morphGraphicIntoClass(ZNRGraphic* graphic, ns::Class* cls);
+
+    // Transforms of the selection.
+    // Turns the rotatable selected graphics about `center` (page coordinates).
+    void rotateSelectionByDegrees(float degrees, ns::Point center);
+    // Sets each rotatable selected graphic's own rotation.
+    void rotateSelectionToDegrees(float degrees);
+    // Reflects the selection across the axis at `degrees` through `center`
+    // (the centre of the graphics' centres when not given): centres mirror
+    // across the axis and orientations turn to their reflection.
+    void reflectSelectionAboutDegrees(float degrees);
+    void reflectSelectionAboutDegrees(float degrees, ns::Point center);
+    // Adds a reflected copy of the selection beside it and selects the copy.
+    void mirrorSelectionAboutDegrees(float degrees);
+    void mirrorSelectionAboutDegrees(float degrees, ns::Point center);
+    ns::Point centerOfGraphicsCenters(const ZNRGraphicList& graphics) const;
+
+    // Pasteboard.
+    void copySelection();
+    bool copySelectionToPasteboard(ns::Pasteboard* pasteboard);
+    // Writes the graphics as a keyed archive; answers their united frame.
+    ns::Rect copyGraphicsToPasteboard(const ZNRGraphicList& graphics, ns::Object* contextInfo,
+                                      ns::Pasteboard* pasteboard);
+    static ZNRGraphicList graphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Object* contextInfo);
+    bool canPasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Point location) const;
+    // Adds copies of the pasteboard's graphics to the selected layer, offset
+    // by the paste increment (or placed at `location` when given), and selects them.
+    ZNRGraphicList pasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, const ns::Point* location);
+    void pasteToSelection();
+    void pasteIntoSelection();
+    void pasteIntoSelectionAndMatchStyle();
+    ns::Point pasteIncrement() const { return pasteIncrement_; }
+    void setPasteIncrement(ns::Point increment) { pasteIncrement_ = increment; }
+    ns::Point pasteOffset() const { return pasteOffset_; }
+    void initializeGraphicPasteIncrement();
+    void copyFont();
+    void pasteFont();
+    void copyRuler();
+    void pasteRuler();
+
+    // Sends `selector` with `object` to every selected graphic that answers
+    // it; the graphics record their own undo steps.
+    void makeSelectionPerformSelector(ns::SEL selector, ns::Object* object);
+    void makeGraphicsPerformSelector(const ZNRGraphicList& graphics, ns::SEL selector, ns::Object* object);
+
+    ns::Ref<ns::Object> copy() const override;
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+protected:
+    ZNRPage();
+    explicit ZNRPage(ns::Size size);
+    ZNRPage(const ZNRPage& other);
+
+private:
+    static void initializeClass();
+    void setMargin(int which, float value);
+    void recordUndo(std::function<void()> undo);
+    void selectionDidChange();
+    void adoptLayer(ZNRLayer* layer);
+
+    ns::Weak<ZNRDocument> document_;
+    ns::Size size_{612, 792};
+    ZNRPageOrientation orientation_ = ZNRPageOrientation::Portrait;
+    float margins_[4] = {36, 36, 36, 36};
+    std::vector<ns::Ref<ZNRLayer>> layers_;
+    ns::Weak<ZNRLayer> selectedLayer_;
+    ZNRGraphicList selection_;
+    ns::Weak<ZNRGraphic> keyGraphic_;
+    std::vector<ns::Weak<ns::Object>> pageViews_;
+    ns::Point pasteIncrement_{10, -10};
+    ns::Point pasteOffset_{0, 0};
+    int pasteChangeCount_ = -1;
+};

@@ -1,0 +1,473 @@
+// The page's operations on its selection: structure (groups, matrices,
+// moves between layers, morphing), transforms, the pasteboard, and the
+// colour and text commands handed on to the selected graphics.
+#include "QuiveraEngine/pages/ZNRPage.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
+#include "QuiveraEngine/pages/ZNRGraphicArchive.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRMarginLayer.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+
+#include "appkit/Color.h"
+#include "appkit/Pasteboard.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace ns;
+
+// Structure.
+
+Ref<ZNRGraphic> ZNRPage::groupGraphics(const ZNRGraphicList& graphics) {
+    return groupGraphicsUsingClass(graphics, ZNRGraphicGroup::classObject());
+}
+
+Ref<ZNRGraphic> ZNRPage::groupGraphicsUsingClass(const ZNRGraphicList& graphics, Class* groupClass) {
+    // Graphics of one layer only, kept in their stacking order.
+    if (graphics.empty() || !groupClass || !groupClass->isSubclassOfClass(ZNRGraphicGroup::classObject())) return nullptr;
+    ZNRLayer* layer = layerOfGraphic(graphics.front().get());
+    if (!layer) return nullptr;
+    ZNRGraphicList members;
+    for (const auto& graphic : layer->graphics())
+        if (std::find(graphics.begin(), graphics.end(), graphic) != graphics.end()) members.push_back(graphic);
+    if (members.empty()) return nullptr;
+    auto group = dynamicCast<ZNRGraphicGroup>(groupClass->createInstance());
+    if (!group) return nullptr;
+    // The group goes in first, so each move into it is recorded on the document's undo manager.
+    unsigned index = layer->indexOfGraphic(members.back().get());
+    layer->insertGraphic(group.get(), index + 1);
+    for (const auto& graphic : members) {
+        layer->removeGraphic(graphic.get());
+        group->addGraphic(graphic.get());
+    }
+    setSelectedGraphic(group.get());
+    return group;
+}
+
+void ZNRPage::ungroupSelection() {
+    ZNRGraphicList released;
+    ZNRGraphicList selection = selection_;
+    for (const auto& graphic : selection) {
+        auto* group = dynamicCast<ZNRGraphicGroup>(graphic.get());
+        ZNRLayer* layer = layerOfGraphic(graphic.get());
+        if (!group || !layer) {
+            released.push_back(graphic);
+            continue;
+        }
+        unsigned index = layer->indexOfGraphic(group);
+        ZNRGraphicList members = group->graphics();
+        // Each member keeps where it shows on the page. It joins the layer
+        // before it moves, so every change is recorded while it belongs to the document.
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Rect shown = group->convertRectToContainingGraphic(members[i]->frame());
+            float rotation = members[i]->rotation() + group->rotation();
+            group->removeGraphic(members[i].get());
+            layer->insertGraphic(members[i].get(), index + i);
+            Rect frame = members[i]->frame();
+            members[i]->moveBy({MidX(shown) - MidX(frame), MidY(shown) - MidY(frame)});
+            members[i]->setRotation(rotation);
+            released.push_back(members[i]);
+        }
+        layer->removeGraphic(group);
+    }
+    setSelectedGraphics(released);
+}
+
+Ref<ZNRGraphic> ZNRPage::makeMatrixOfGraphic(ZNRGraphic* graphic) {
+    Class* matrixClass = Class::named("ZNRMatrix");
+    ZNRLayer* layer = layerOfGraphic(graphic);
+    if (!matrixClass || !layer) return nullptr;
+    auto matrix = dynamicCast<ZNRGraphicGroup>(matrixClass->createInstance());
+    if (!matrix) return nullptr;
+    unsigned index = layer->indexOfGraphic(graphic);
+    Ref<ZNRGraphic> keep(graphic);
+    layer->insertGraphic(matrix.get(), index + 1);
+    layer->removeGraphic(graphic);
+    matrix->addGraphic(graphic);
+    setSelectedGraphic(matrix.get());
+    return matrix;
+}
+
+void ZNRPage::moveGraphicsToLayer(const ZNRGraphicList& graphics, ZNRLayer* layer) {
+    if (!layer || layer->page() != this) return;
+    ZNRGraphicList moved;
+    for (const auto& graphic : graphics) {
+        if (!layerOfGraphic(graphic.get()) || layer->containsGraphic(graphic.get())) continue;
+        if (!layer->acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(graphic->isa())->graphicType())) continue;
+        layer->addGraphic(graphic.get());
+        moved.push_back(graphic);
+    }
+    if (!moved.empty() && layer->canSelectLayer()) {
+        setSelectedLayer(layer);
+        setSelectedGraphics(moved);
+    }
+}
+
+ZNRGraphicList ZNRPage::copyGraphicsToLayer(const ZNRGraphicList& graphics, ZNRLayer* layer) {
+    ZNRGraphicList copies;
+    if (!layer || layer->page() != this) return copies;
+    for (const auto& graphic : graphics) {
+        if (!layer->acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(graphic->isa())->graphicType())) continue;
+        auto copy = dynamicCast<ZNRGraphic>(graphic->copy());
+        layer->addGraphic(copy.get());
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
+Ref<ZNRGraphic> ZNRPage::morphGraphicIntoClass(ZNRGraphic* graphic, Class* cls) {
+    ZNRLayer* layer = layerOfGraphic(graphic);
+    if (!layer || !cls || !cls->isSubclassOfClass(ZNRGraphic::classObject()) || graphic->isa() == cls) return nullptr;
+    auto morphed = dynamicCast<ZNRGraphic>(cls->createInstance());
+    if (!morphed) return nullptr;
+    morphed->setBounds(graphic->bounds());
+    morphed->setRotation(graphic->rotation());
+    std::vector<Ref<ZNRGraphicStyle>> styles = graphic->styles();
+    morphed->setStyles(styles);
+    morphed->setShadow(graphic->shadow());
+    unsigned index = layer->indexOfGraphic(graphic);
+    bool wasSelected = isGraphicSelected(graphic);
+    layer->removeGraphic(graphic);
+    layer->insertGraphic(morphed.get(), index);
+    if (wasSelected) addGraphicToSelection(morphed.get());
+    return morphed;
+}
+
+// Transforms.
+
+namespace {
+
+Point rotatedAbout(Point p, Point center, float degrees) {
+    double radians = degrees * std::numbers::pi / 180.0;
+    double c = std::cos(radians), s = std::sin(radians);
+    double dx = p.x - center.x, dy = p.y - center.y;
+    return {static_cast<float>(center.x + dx * c - dy * s), static_cast<float>(center.y + dx * s + dy * c)};
+}
+
+Point reflectedAcross(Point p, Point center, float degrees) {
+    double radians = degrees * std::numbers::pi / 180.0;
+    double c = std::cos(2 * radians), s = std::sin(2 * radians);
+    double dx = p.x - center.x, dy = p.y - center.y;
+    return {static_cast<float>(center.x + dx * c + dy * s), static_cast<float>(center.y + dx * s - dy * c)};
+}
+
+void moveCenterTo(ZNRGraphic* graphic, Point target) {
+    Point center = graphic->convertPointToContainingGraphic(graphic->center());
+    if (target.x != center.x || target.y != center.y) graphic->moveBy({target.x - center.x, target.y - center.y});
+}
+
+} // namespace
+
+Point ZNRPage::centerOfGraphicsCenters(const ZNRGraphicList& graphics) const {
+    if (graphics.empty()) return {0, 0};
+    double x = 0, y = 0;
+    for (const auto& graphic : graphics) {
+        Point center = graphic->convertPointToContainingGraphic(graphic->center());
+        x += center.x;
+        y += center.y;
+    }
+    auto n = static_cast<double>(graphics.size());
+    return {static_cast<float>(x / n), static_cast<float>(y / n)};
+}
+
+void ZNRPage::rotateSelectionByDegrees(float degrees, Point center) {
+    for (const auto& graphic : selection_) {
+        if (!graphic->canBeRotated()) continue;
+        Point own = graphic->convertPointToContainingGraphic(graphic->center());
+        moveCenterTo(graphic.get(), rotatedAbout(own, center, degrees));
+        graphic->rotateByDegrees(degrees);
+    }
+}
+
+void ZNRPage::rotateSelectionToDegrees(float degrees) {
+    for (const auto& graphic : selection_)
+        if (graphic->canBeRotated()) graphic->setRotation(degrees);
+}
+
+void ZNRPage::reflectSelectionAboutDegrees(float degrees) {
+    reflectSelectionAboutDegrees(degrees, centerOfGraphicsCenters(selection_));
+}
+
+void ZNRPage::reflectSelectionAboutDegrees(float degrees, Point center) {
+    for (const auto& graphic : selection_) {
+        Point own = graphic->convertPointToContainingGraphic(graphic->center());
+        moveCenterTo(graphic.get(), reflectedAcross(own, center, degrees));
+        if (graphic->canBeRotated()) graphic->setRotation(2 * degrees - graphic->rotation());
+    }
+}
+
+void ZNRPage::mirrorSelectionAboutDegrees(float degrees) {
+    mirrorSelectionAboutDegrees(degrees, centerOfGraphicsCenters(selection_));
+}
+
+void ZNRPage::mirrorSelectionAboutDegrees(float degrees, Point center) {
+    ZNRGraphicList copies;
+    for (const auto& graphic : selection_) {
+        ZNRLayer* layer = layerOfGraphic(graphic.get());
+        if (!layer) continue;
+        auto copy = dynamicCast<ZNRGraphic>(graphic->copy());
+        layer->addGraphic(copy.get());
+        copies.push_back(copy);
+    }
+    setSelectedGraphics(copies);
+    reflectSelectionAboutDegrees(degrees, center);
+}
+
+// Pasteboard.
+
+Rect ZNRPage::copyGraphicsToPasteboard(const ZNRGraphicList& graphics, Object*, Pasteboard* pasteboard) {
+    if (graphics.empty() || !pasteboard) return ZeroRect;
+    Rect united = graphics.front()->frame();
+    for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
+    Ref<Data> data = KeyedArchiver::archivedDataWithRootObject(ZNRArrayOfGraphics(graphics).get());
+    pasteboard->declareTypes({QuiveraEngineGraphicsPasteboardType}, nullptr);
+    pasteboard->setData(data.get(), QuiveraEngineGraphicsPasteboardType);
+    return united;
+}
+
+bool ZNRPage::copySelectionToPasteboard(Pasteboard* pasteboard) {
+    if (selection_.empty()) return false;
+    copyGraphicsToPasteboard(selection_, nullptr, pasteboard);
+    if (pasteboard) pasteChangeCount_ = pasteboard->changeCount();
+    pasteOffset_ = {0, 0};
+    return true;
+}
+
+void ZNRPage::copySelection() {
+    copySelectionToPasteboard(Pasteboard::generalPasteboard());
+}
+
+ZNRGraphicList ZNRPage::graphicsFromPasteboard(Pasteboard* pasteboard, Object*) {
+    if (!pasteboard) return {};
+    Ref<Data> data = pasteboard->dataForType(QuiveraEngineGraphicsPasteboardType);
+    if (!data) return {};
+    try {
+        return ZNRGraphicsOfArray(KeyedUnarchiver::unarchiveObjectWithData(data.get()).get(), "pasteboard");
+    } catch (const Exception&) {
+        // Bytes another program put under our type: nothing to paste.
+        return {};
+    }
+}
+
+bool ZNRPage::canPasteGraphicsFromPasteboard(Pasteboard* pasteboard, Point) const {
+    ZNRLayer* layer = selectedLayer();
+    return pasteboard && layer && layer->isUnlocked() &&
+           !pasteboard->availableTypeFromArray({QuiveraEngineGraphicsPasteboardType}).empty();
+}
+
+void ZNRPage::initializeGraphicPasteIncrement() {
+    pasteOffset_ = {0, 0};
+    pasteChangeCount_ = -1;
+}
+
+ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, const Point* location) {
+    ZNRLayer* layer = selectedLayer();
+    if (!layer || layer->isLocked()) return {};
+    ZNRGraphicList graphics = graphicsFromPasteboard(pasteboard, nullptr);
+    if (graphics.empty()) return {};
+    Point delta{0, 0};
+    if (location) {
+        Rect united = graphics.front()->frame();
+        for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
+        delta = {location->x - MinX(united), location->y - MinY(united)};
+    } else {
+        // Each paste of the same contents lands one increment further on.
+        if (pasteboard->changeCount() != pasteChangeCount_) {
+            pasteChangeCount_ = pasteboard->changeCount();
+            pasteOffset_ = {0, 0};
+        }
+        pasteOffset_ = {pasteOffset_.x + pasteIncrement_.x, pasteOffset_.y + pasteIncrement_.y};
+        delta = pasteOffset_;
+    }
+    ZNRGraphicList pasted;
+    for (const auto& graphic : graphics) {
+        if (!layer->acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(graphic->isa())->graphicType())) continue;
+        if (delta.x != 0 || delta.y != 0) graphic->moveBy(delta);
+        layer->addGraphic(graphic.get());
+        pasted.push_back(graphic);
+    }
+    setSelectedGraphics(pasted);
+    return pasted;
+}
+
+void ZNRPage::pasteToSelection() {
+    pasteGraphicsFromPasteboard(Pasteboard::generalPasteboard(), nullptr);
+}
+
+// Pasted into the selected container when there is one, else onto the page.
+void ZNRPage::pasteIntoSelection() {
+    auto* group = dynamicCast<ZNRGraphicGroup>(selectedGraphic());
+    if (!group || !group->canAddGraphics()) {
+        pasteToSelection();
+        return;
+    }
+    for (const auto& graphic : graphicsFromPasteboard(Pasteboard::generalPasteboard(), nullptr))
+        group->addGraphic(graphic.get());
+}
+
+// The pasted graphics take the styles of the graphic they replace.
+void ZNRPage::pasteIntoSelectionAndMatchStyle() {
+    ZNRGraphic* model = selectedGraphic();
+    ZNRGraphicList pasted = pasteGraphicsFromPasteboard(Pasteboard::generalPasteboard(), nullptr);
+    if (!model) return;
+    for (const auto& graphic : pasted) {
+        graphic->setStyles(model->styles());
+        graphic->setShadow(model->shadow());
+    }
+}
+
+void ZNRPage::copyFont() {
+    makeSelectionPerformSelector("copyFont:", Pasteboard::pasteboardWithName("NSFontPboard"));
+}
+void ZNRPage::pasteFont() {
+    makeSelectionPerformSelector("pasteFont:", Pasteboard::pasteboardWithName("NSFontPboard"));
+}
+void ZNRPage::copyRuler() {
+    makeSelectionPerformSelector("copyRuler:", Pasteboard::pasteboardWithName("NSRulerPboard"));
+}
+void ZNRPage::pasteRuler() {
+    makeSelectionPerformSelector("pasteRuler:", Pasteboard::pasteboardWithName("NSRulerPboard"));
+}
+
+void ZNRPage::makeSelectionPerformSelector(SEL selector, Object* object) {
+    makeGraphicsPerformSelector(selection_, selector, object);
+}
+
+void ZNRPage::makeGraphicsPerformSelector(const ZNRGraphicList& graphics, SEL selector, Object* object) {
+    ZNRGraphicList targets = graphics;
+    bool takesArgument = selector.name().ends_with(':');
+    for (const auto& graphic : targets) {
+        if (!graphic->respondsToSelector(selector)) continue;
+        if (takesArgument) graphic->performSelector(selector, object);
+        else graphic->performSelector(selector);
+    }
+}
+
+namespace {
+
+// Colour and text commands: the page hands each to the selected graphics
+// that answer it.
+constexpr const char* forwardedCommands[] = {
+    "changeColor:", "changeStrokeColor:", "changeFillColor:", "changeShadowColor:", "changeTextColor:",
+    "changeTextBackgroundColor:", "changeTextStrokeColor:", "changeTextUnderlineColor:",
+    "changeTextStrikethroughColor:", "changeFont:", "changeAttributes:", "setTextPosition:", "setShouldShapeText:",
+    "alignCenter", "alignLeft", "alignNatural", "alignRight", "alignJustified", "turnOffKerning", "tightenKerning",
+    "loosenKerning", "useStandardKerning", "turnOffLigatures", "useStandardLigatures", "useAllLigatures",
+    "turnOffUnderline", "underline", "underlineAll", "doubleUnderlineAll", "underlineWords", "doubleUnderlineWords",
+    "turnOffStrikethrough", "strikethrough", "strikethroughAll", "doubleStrikethroughAll", "strikethroughWords",
+    "doubleStrikethroughWords", "subscript", "superscript", "unscript", "raiseBaseline", "lowerBaseline",
+    "toggleBaseWritingDirection"};
+
+} // namespace
+
+void ZNRPage::initializeClass() {
+    for (const char* name : forwardedCommands) {
+        SEL selector(name);
+        int arity = selector.name().ends_with(':') ? 1 : 0;
+        classObject()->addInstanceMethod(Method{selector, arity, [selector](Object* self, Object* const* args) {
+            static_cast<ZNRPage*>(self)->makeSelectionPerformSelector(selector, args ? args[0] : nullptr);
+            return Ref<Object>();
+        }});
+    }
+}
+
+namespace {
+
+template <class R, R (ZNRPage::*Member)(const ZNRGraphicList&)>
+R withArray(ZNRPage* page, Array* graphics) {
+    return (page->*Member)(ZNRGraphicListFromArray(graphics));
+}
+
+} // namespace
+
+void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
+    b.version(1).initialize(&ZNRPage::initializeClass);
+    NS_METHODS(b, document, undoManager, localizedNameForUndo, pageNumber, isPageLocked, marginRect, hasPageView,
+               addPageView, removePageView, numberOfLayers, layerAtIndex, indexOfLayer, layerOfClass, gridLayer,
+               marginLayer, backgroundLayer, addNewLayer, insertNewLayerAtIndex, canInsertUserLayerAtIndex, removeLayer,
+               pasteLayerFromPasteboard, numberOfSelectedGraphics, setSelectedGraphic, addGraphicToSelection,
+               removeGraphicFromSelection, deselectAllGraphics, selectAllGraphics, selectNextGraphic,
+               selectPreviousGraphic, rootGraphic, addGraphic, removeGraphic, deleteSelection, ungroupSelection,
+               makeMatrixOfGraphic, rotateSelectionToDegrees, copySelection, copySelectionToPasteboard,
+               pasteToSelection, pasteIntoSelection, pasteIntoSelectionAndMatchStyle, initializeGraphicPasteIncrement,
+               copyFont, pasteFont, copyRuler, pasteRuler)
+        .property("size", &ZNRPage::size, &ZNRPage::setSize)
+        .property("orientation", &ZNRPage::orientation, &ZNRPage::setOrientation)
+        .property("topMargin", &ZNRPage::topMargin, &ZNRPage::setTopMargin)
+        .property("leftMargin", &ZNRPage::leftMargin, &ZNRPage::setLeftMargin)
+        .property("bottomMargin", &ZNRPage::bottomMargin, &ZNRPage::setBottomMargin)
+        .property("rightMargin", &ZNRPage::rightMargin, &ZNRPage::setRightMargin)
+        .property("backgroundColor", &ZNRPage::backgroundColor, &ZNRPage::setBackgroundColor)
+        .property("selectedLayer", &ZNRPage::selectedLayer, &ZNRPage::setSelectedLayer)
+        .property("keyGraphic", &ZNRPage::keyGraphic, &ZNRPage::setKeyGraphic)
+        .property("pasteIncrement", &ZNRPage::pasteIncrement, &ZNRPage::setPasteIncrement)
+        .property("selectedGraphics", &ZNRPage::selectedGraphics)
+        .property("selectedGraphic", &ZNRPage::selectedGraphic)
+        .property("layers", &ZNRPage::layers)
+        .property("userLayers", &ZNRPage::userLayers)
+        .property("keyGraphics", &ZNRPage::keyGraphics)
+        .method("layerWithName:", +[](ZNRPage* page, std::string name) { return page->layerWithName(name); })
+        .method("indexOfLayerWithName:",
+                +[](ZNRPage* page, std::string name) { return page->indexOfLayerWithName(name); })
+        .method("insertLayer:atIndex:", &ZNRPage::insertLayer)
+        .method("replaceLayerAtIndex:withLayer:", &ZNRPage::replaceLayerAtIndex)
+        .method("setSelectedGraphics:", &withArray<void, &ZNRPage::setSelectedGraphics>)
+        .method("addGraphicsToSelection:", &withArray<void, &ZNRPage::addGraphicsToSelection>)
+        .method("groupGraphics:", &withArray<Ref<ZNRGraphic>, &ZNRPage::groupGraphics>)
+        .method("groupGraphics:usingClass:",
+                +[](ZNRPage* page, Array* graphics, Class* cls) {
+                    return page->groupGraphicsUsingClass(ZNRGraphicListFromArray(graphics), cls);
+                })
+        .method("moveGraphics:toLayer:",
+                +[](ZNRPage* page, Array* graphics, ZNRLayer* layer) {
+                    page->moveGraphicsToLayer(ZNRGraphicListFromArray(graphics), layer);
+                })
+        .method("copyGraphics:toLayer:",
+                +[](ZNRPage* page, Array* graphics, ZNRLayer* layer) {
+                    return Array::with(page->copyGraphicsToLayer(ZNRGraphicListFromArray(graphics), layer));
+                })
+        .method("morphGraphic:intoClass:", &ZNRPage::morphGraphicIntoClass)
+        .method("rotateSelectionByDegrees:aboutCenter:",
+                +[](ZNRPage* page, float degrees, Point center) { page->rotateSelectionByDegrees(degrees, center); })
+        .method("reflectSelectionAboutDegrees:",
+                +[](ZNRPage* page, float degrees) { page->reflectSelectionAboutDegrees(degrees); })
+        .method("reflectSelectionAboutDegrees:aboutCenter:",
+                +[](ZNRPage* page, float degrees, Point center) { page->reflectSelectionAboutDegrees(degrees, center); })
+        .method("mirrorSelectionAboutDegrees:",
+                +[](ZNRPage* page, float degrees) { page->mirrorSelectionAboutDegrees(degrees); })
+        .method("mirrorSelectionAboutDegrees:aboutCenter:",
+                +[](ZNRPage* page, float degrees, Point center) { page->mirrorSelectionAboutDegrees(degrees, center); })
+        .method("copyGraphics:contextInfo:toPasteboard:",
+                +[](ZNRPage* page, Array* graphics, Object* info, Pasteboard* pasteboard) {
+                    return page->copyGraphicsToPasteboard(ZNRGraphicListFromArray(graphics), info, pasteboard);
+                })
+        .method("graphicsFromPasteboard:contextInfo:",
+                +[](ZNRPage*, Pasteboard* pasteboard, Object* info) {
+                    return Array::with(ZNRPage::graphicsFromPasteboard(pasteboard, info));
+                })
+        .method("canPasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
+                +[](ZNRPage* page, Pasteboard* pasteboard, Point location) {
+                    return page->canPasteGraphicsFromPasteboard(pasteboard, location);
+                })
+        .method("pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
+                +[](ZNRPage* page, Pasteboard* pasteboard, Point location) {
+                    return Array::with(page->pasteGraphicsFromPasteboard(pasteboard, &location));
+                })
+        .method("makeSelectionPerformSelector:withObject:", &ZNRPage::makeSelectionPerformSelector)
+        .method("makeGraphics:performSelector:withObject:",
+                +[](ZNRPage* page, Array* graphics, SEL selector, Object* object) {
+                    page->makeGraphicsPerformSelector(ZNRGraphicListFromArray(graphics), selector, object);
+                });
+}

@@ -1,0 +1,5 @@
+#include "GraphicTestSupport.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(UndoRoot)

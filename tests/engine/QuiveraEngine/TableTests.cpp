@@ -1,0 +1,155 @@
+#include "GraphicTestSupport.h"
+
+#include "QuiveraEngine/graphics/ZNRTable.h"
+
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/Set.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<ZNRTableColumn*> order(const ZNRTable* table) {
+    std::vector<ZNRTableColumn*> columns;
+    for (const auto& c : table->columns()) columns.push_back(c.get());
+    return columns;
+}
+
+struct TableFixture : ::testing::Test {
+    ns::Ref<UndoRoot> root = ns::make<UndoRoot>();
+    ns::Ref<ZNRTable> table = ZNRTable::tableWithColumns(5);
+    std::vector<ZNRTableColumn*> original;
+    void SetUp() override {
+        // Every change of a test is one step, unless the test groups its own.
+        root->undoManager()->setGroupsByEvent(true);
+        root->step([&] { root->addGraphic(table.get()); });
+        root->undoManager()->removeAllActions();
+        original = order(table.get());
+    }
+    ns::UndoManager* undo() { return root->undoManager(); }
+    // Ends the run loop's turn, which closes its undo group: what came before is one step.
+    void endTurn() { ns::RunLoop::mainRunLoop()->runOneTurn(); }
+};
+} // namespace
+
+TEST_F(TableFixture, ColumnsAreLaidOutSideBySide) {
+    table->setColumnSpacing(10);
+    float x = table->bounds().origin.x;
+    for (const auto& column : table->columns()) {
+        EXPECT_FLOAT_EQ(column->origin().x, x);
+        x += column->width() + 10;
+    }
+    EXPECT_FLOAT_EQ(table->bounds().size.width, 5 * 80 + 4 * 10);
+    // A wider column pushes the ones after it.
+    table->setSelectedColumn(table->columnAtIndex(1));
+    table->setSelectedColumnWidth(120);
+    EXPECT_FLOAT_EQ(table->columnAtIndex(2)->origin().x, table->bounds().origin.x + 80 + 10 + 120 + 10);
+    EXPECT_EQ(table->tableColumnAtLocation({table->columnAtIndex(2)->origin().x + 1, table->bounds().origin.y + 1}),
+              table->columnAtIndex(2));
+}
+
+TEST_F(TableFixture, MovingColumnsIsOneUndoStepEach) {
+    ZNRTableColumn* third = original[2];
+    table->setSelectedColumn(third);
+    endTurn();
+    table->moveColumnAtIndex(2, 1);
+    EXPECT_EQ(table->indexOfColumn(third), 1u);
+    table->moveColumnAtIndex(1, 0);
+    EXPECT_EQ(table->indexOfSelectedColumn(), 0u);
+    EXPECT_THROW(table->moveColumnAtIndex(0, 5), ns::Exception);
+    endTurn();
+    undo()->undo(); // both moves, one step
+    EXPECT_EQ(order(table.get()), original);
+    EXPECT_EQ(table->selectedColumn(), third);
+}
+
+TEST_F(TableFixture, AddingRemovingAndInsertingColumns) {
+    ZNRTableColumn* added = table->addNewColumn();
+    endTurn();
+    EXPECT_EQ(table->numberOfColumns(), 6u);
+    EXPECT_EQ(added->containingGraphic(), table.get());
+    undo()->undo();
+    EXPECT_EQ(order(table.get()), original);
+
+    table->setSelectedColumn(original[3]);
+    endTurn();
+    table->removeSelectedColumn();
+    endTurn();
+    EXPECT_EQ(table->selectedColumn(), nullptr);
+    EXPECT_EQ(table->numberOfColumns(), 4u);
+    undo()->undo();
+    EXPECT_EQ(order(table.get()), original);
+    EXPECT_EQ(table->selectedColumn(), original[3]);
+
+    // A pasted column (a copy) goes in before the selected one.
+    auto pasted = ns::dynamicCast<ZNRTableColumn>(original[0]->copy());
+    table->insertColumn(pasted.get(), table->indexOfSelectedColumn());
+    EXPECT_EQ(table->indexOfColumn(pasted.get()), 3u);
+    EXPECT_THROW(table->insertColumn(pasted.get(), 0), ns::Exception);
+    EXPECT_THROW(ZNRTable::tableWithColumns(1)->addColumn(original[0]), ns::Exception);
+}
+
+TEST_F(TableFixture, DraggingAColumnReordersByItsMiddle) {
+    ZNRTableColumn* first = original[0];
+    const float y = first->origin().y;
+    // Dragged just past the middle of the second column.
+    table->setTableColumnFrameOrigin(first, {original[1]->origin().x + 41, y});
+    EXPECT_EQ(table->indexOfColumn(first), 1u);
+    table->tileColumns();
+    EXPECT_FLOAT_EQ(first->origin().x, original[1]->origin().x + 80 + table->columnSpacing());
+}
+
+TEST_F(TableFixture, SelectionWrapsAndComponentsAreCells) {
+    EXPECT_TRUE(table->selectPreviousComponent());
+    EXPECT_EQ(table->selectedColumn(), original[4]);
+    EXPECT_TRUE(table->selectNextComponent());
+    EXPECT_EQ(table->selectedColumn(), original[0]);
+    ZNRTableColumn* column = table->selectedColumn();
+    ns::Rect header = column->header()->bounds();
+    ZNRGraphic* hit = table->componentAtLocation({header.origin.x + 2, header.origin.y + 2});
+    EXPECT_EQ(hit, column->header());
+    column->setSelectedComponent(hit);
+    EXPECT_EQ(column->selectedComponent(), column->header());
+    // A column of another table is never selected.
+    table->setSelectedColumn(ZNRTable::tableWithColumns(1)->columnAtIndex(0));
+    EXPECT_EQ(table->selectedColumn(), column);
+}
+
+TEST_F(TableFixture, ColumnTextSettingsReachTheirCells) {
+    ZNRTableColumn* column = original[0];
+    column->setHeaderTextColor(ns::Color::blackColor().get());
+    ASSERT_EQ(column->headerTextColors()->count(), 1u);
+    column->changeHeaderAlignment(ns::Number::withInt(2).get());
+    EXPECT_EQ(column->headerTextAlignment(), 2);
+    column->setDataCellOfTypeTextPosition(ZNRTableColumnDataCellTypeEnd, ZNRTextPositionMiddle);
+    EXPECT_EQ(column->dataCellTextPositionOfType(ZNRTableColumnDataCellTypeEnd), ZNRTextPositionMiddle);
+    EXPECT_EQ(column->dataCellTextPositionOfType(ZNRTableColumnDataCellTypePrimary), ZNRTextPositionTop);
+    auto font = ns::Font::fontWithNameSize("Helvetica", 20);
+    column->setDataCellOfTypeFont(ZNRTableColumnDataCellTypeBreak, font.get());
+    auto fonts = ns::make<ns::MutableSet>();
+    column->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypeBreak, fonts.get());
+    EXPECT_TRUE(fonts->containsObject(font.get()));
+    EXPECT_EQ(column->dataCellTypes()->count(), 3u);
+    EXPECT_THROW(column->dataCellOfType(8), ns::Exception);
+    // Each setting is a step of its own on the table's undo manager.
+    EXPECT_TRUE(undo()->canUndo());
+}
+
+TEST_F(TableFixture, MeasuresAreUndoneAndNeverNegative) {
+    table->setRowHeight(30);
+    table->setHeaderHeight(-4);
+    endTurn();
+    EXPECT_EQ(table->rowHeight(), 30);
+    EXPECT_EQ(table->headerHeight(), 0);
+    EXPECT_FLOAT_EQ(table->bounds().size.height, 0 + 3 * 30 + 2 * table->rowSpacing());
+    undo()->undo();
+    EXPECT_EQ(table->rowHeight(), 16);
+    EXPECT_EQ(table->headerHeight(), 18);
+    table->setHeaderStyle(ns::metaclassCast<ZNRTable>(ZNRTable::classObject())->defaultHeaderStyle().get());
+    EXPECT_TRUE(table->headerStyle());
+}

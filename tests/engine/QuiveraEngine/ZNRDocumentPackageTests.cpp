@@ -1,0 +1,286 @@
+// Packages: save and open round-trip every graphic and style class exactly,
+// damaged and foreign packages open nothing, a failed save keeps the old one.
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/plugins/ZNRPlugin.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Category.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Number.h"
+#include "platform/metadata/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ns;
+
+namespace {
+
+// An archive's property list: equal lists mean equal archived state.
+Ref<Dictionary> archived(Object* object) {
+    Ref<KeyedArchiver> archiver = make<KeyedArchiver>();
+    archiver->encodeRootObject(object);
+    archiver->finishEncoding();
+    return Ref<Dictionary>(archiver->propertyList());
+}
+
+std::vector<Class*> concreteSubclasses(Class* base) {
+    std::vector<Class*> classes{base};
+    for (Class* cls : Class::subclassesOf(base)) classes.push_back(cls);
+    return classes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(ZNRDocumentPackage, SaveAndOpenRoundTripEveryGraphicAndStyleClassExactly) {
+    TemporaryFolder folder;
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    document->setDocumentDescription("Spring catalogue");
+    document->setNotes("print on heavy paper");
+    document->setSystemInfoValueForKey(String::with("kept").get(), "ZNRTestKey");
+    document->setGridVisible(true);
+    document->setMainWindowZoom(1.5f);
+    std::vector<Ref<ZNRGraphicStyle>> styles;
+    for (Class* cls : concreteSubclasses(ZNRGraphicStyle::classObject()))
+        if (auto style = dynamicCast<ZNRGraphicStyle>(cls->createInstance())) styles.push_back(style);
+    ASSERT_GE(styles.size(), 5u);
+    ZNRPage* page = document->selectedPage();
+    std::size_t graphicClasses = 0;
+    for (Class* cls : concreteSubclasses(ZNRGraphic::classObject())) {
+        auto graphic = dynamicCast<ZNRGraphic>(cls->createInstance());
+        if (!graphic) continue;
+        graphic->setBounds({{10.0f * graphicClasses, 20}, {30, 40}});
+        graphic->setStyles(styles);
+        graphic->setRotation(15);
+        page->addGraphic(graphic.get());
+        ++graphicClasses;
+    }
+    ASSERT_GE(graphicClasses, 2u);
+    document->addPage();
+
+    std::string path = folder / "Catalogue.qvdoc";
+    std::string error;
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, &error)) << error;
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    Ref<ZNRDocument> reopened = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), path, &error)) << error;
+    ASSERT_EQ(reopened->numberOfPages(), 2u);
+    EXPECT_EQ(reopened->selectedPageNumber(), 2u);
+    EXPECT_TRUE(reopened->gridVisible());
+    EXPECT_EQ(reopened->mainWindowZoom(), 1.5f);
+    EXPECT_EQ(reopened->documentDescription(), "Spring catalogue");
+    auto* kept = dynamicCast<String>(reopened->systemInfoObjectForKey("ZNRTestKey"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->string(), "kept");
+    ZNRGraphicList before = document->pageAtIndex(0)->allGraphics();
+    ZNRGraphicList after = reopened->pageAtIndex(0)->allGraphics();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i]->isa(), before[i]->isa());
+        EXPECT_TRUE(archived(after[i].get())->isEqual(archived(before[i].get()).get())) << before[i]->isa()->name();
+        EXPECT_EQ(after[i]->document(), reopened.get());
+    }
+}
+
+TEST(ZNRDocumentPackage, InfoPlistCarriesTheFiveKeysOtherProgramsRead) {
+    TemporaryFolder folder;
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    document->setDocumentDescription("Menu");
+    document->setNotes("lunch");
+    document->addPage();
+    std::string path = folder / "Menu.qvdoc";
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    std::string bytes = readFile(path + "/Info.plist");
+    auto info = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(dynamicCast<String>(info->objectForKey("ZNRDocumentDescription"))->string(), "Menu");
+    EXPECT_EQ(dynamicCast<Number>(info->objectForKey("ZNRDocumentNumberOfPages"))->intValue(), 2);
+    EXPECT_EQ(dynamicCast<String>(info->objectForKey("ZNRDocumentPaperSize"))->string(),
+              StringFromSize(document->firstPage()->size()));
+    EXPECT_EQ(dynamicCast<String>(info->objectForKey("notes"))->string(), "lunch");
+    EXPECT_NE(dynamicCast<String>(info->objectForKey("ZNRDocumentLastSavedBy")), nullptr);
+}
+
+TEST(ZNRDocumentPackage, AFailedSaveLeavesTheOldPackageWhole) {
+    TemporaryFolder folder;
+    std::string path = folder / "Kept.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    std::string oldContents = readFile(path + "/Contents.archive");
+    document->addPage();
+    // An object that cannot be archived makes the encoding fail.
+    static_cast<MutableDictionary*>(document->systemInfo())->setObjectForKey(make<Object>().get(), "unarchivable");
+    std::string error;
+    EXPECT_FALSE(ZNRDocumentPackage::write(document.get(), path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(path + "/Contents.archive"), oldContents);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename(), "Kept.qvdoc") << "no staged copy is left behind";
+}
+
+TEST(ZNRDocumentPackage, DamagedAndForeignPackagesOpenNothingWithAReason) {
+    TemporaryFolder folder;
+    Ref<ZNRDocument> good = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(good.get(), folder / "Good.qvdoc", nullptr));
+    std::string archive = readFile(folder / "Good.qvdoc/Contents.archive");
+    std::string info = readFile(folder / "Good.qvdoc/Info.plist");
+    struct Case {
+        const char* name;
+        std::string infoBytes;
+        std::string contentsBytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no Info.plist", "", archive, "not a document package"},
+        {"foreign Info.plist", "<plist><dict><key>CFBundleName</key><string>x</string></dict></plist>", archive,
+         "not a document package of this program"},
+        {"truncated archive", info, archive.substr(0, archive.size() / 2), "damaged"},
+        {"archive of something else", info,
+         std::string(reinterpret_cast<const char*>(KeyedArchiver::archivedDataWithRootObject(String::with("x").get())->bytes()),
+                     KeyedArchiver::archivedDataWithRootObject(String::with("x").get())->length()),
+         "no document"},
+        {"no contents", info, "", "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        std::string name = std::string(c.name) + ".qvdoc";
+        std::filesystem::create_directories(folder / name);
+        if (!c.infoBytes.empty()) folder.write(name + "/Info.plist", c.infoBytes);
+        if (!c.contentsBytes.empty()) folder.write(name + "/Contents.archive", c.contentsBytes);
+        std::string error;
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        EXPECT_FALSE(ZNRDocumentPackage::read(document.get(), folder / name, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
+    controller->setShouldCreateUI(false);
+    EXPECT_EQ(controller->openDocumentWithContentsOfFile(folder / "truncated archive.qvdoc", false), nullptr);
+    EXPECT_TRUE(controller->documents().empty());
+    EXPECT_FALSE(controller->lastOpenError().empty());
+}
+
+TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
+    TemporaryFolder folder;
+    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
+    controller->setShouldCreateUI(false);
+    ZNRDocument* untitled = controller->openUntitledDocumentOfType("", false);
+    ASSERT_NE(untitled, nullptr);
+    EXPECT_EQ(controller->currentDocument(), untitled);
+    ASSERT_TRUE(ZNRDocumentPackage::write(untitled, folder / "One.qvdoc", nullptr));
+    Ref<ZNRDocument> other = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(other.get(), folder / "Two.qvdoc", nullptr));
+    ZNRDocument* two = controller->openDocumentWithContentsOfFile(folder / "Two.qvdoc", false);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(controller->openDocumentWithContentsOfFile(folder / "./Two.qvdoc", false), two);
+    EXPECT_EQ(controller->documentForFileName(folder / "One.qvdoc"), untitled);
+    EXPECT_EQ(controller->documents().size(), 2u);
+    controller->rememberPreviousOpenDocumentPaths();
+    EXPECT_EQ(controller->previousOpenDocumentPaths(),
+              (std::vector<std::string>{folder / "One.qvdoc", folder / "Two.qvdoc"}));
+}
+
+namespace {
+int windowControllerRequests = 0;
+void makeNoWindowControllers(ZNRDocument*) { ++windowControllerRequests; }
+} // namespace
+
+TEST(ZNRDocumentController, TheUILayersCategoryMakesTheWindowControllersUnlessUIIsOff) {
+    Category<ZNRDocument>().method("makeWindowControllers", &makeNoWindowControllers);
+    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
+    controller->setShouldCreateUI(true);
+    ASSERT_NE(controller->openUntitledDocumentOfType("", false), nullptr);
+    EXPECT_EQ(windowControllerRequests, 1);
+    controller->setShouldCreateUI(false);
+    ASSERT_NE(controller->openUntitledDocumentOfType("", false), nullptr);
+    EXPECT_EQ(windowControllerRequests, 1);
+}
+
+namespace {
+
+class TestChartResource : public ZNRResource {
+    NS_OBJECT(TestChartResource, ZNRResource)
+};
+NS_DEFINE_CLASS(TestChartResource)
+
+class TestResourcePlugin : public ZNRPlugin {
+    NS_OBJECT(TestResourcePlugin, ZNRPlugin)
+    struct Meta : ZNRPlugin::Meta {
+        std::vector<Class*> resourceClasses() const override { return {TestChartResource::classObject()}; }
+    };
+};
+NS_DEFINE_CLASS(TestResourcePlugin)
+
+} // namespace
+
+TEST(ZNRPlugin, PluginResourceClassesServeEveryNewDocumentFromTheStart) {
+    registerClass<TestChartResource>();
+    registerClass<TestResourcePlugin>();
+    ZNRPlugin::addPluginClass(TestResourcePlugin::classObject());
+    bool acceptedBeforeInitialized = false;
+    Ref<Object> observer = make<Object>();
+    NotificationCenter::defaultCenter()->addObserver(
+        observer.get(), ZNRDocumentDidInitializeNotification, nullptr, [&](Notification* n) {
+            auto* document = dynamicCast<ZNRDocument>(n->object());
+            acceptedBeforeInitialized = document && document->acceptedResourceClasses().size() == 1;
+        });
+    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
+    controller->setShouldCreateUI(false);
+    ZNRDocument* document = controller->openUntitledDocumentOfType("", false);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(acceptedBeforeInitialized);
+    EXPECT_EQ(document->acceptedResourceClasses(), (std::vector<Class*>{TestChartResource::classObject()}));
+    EXPECT_NE(document->resourceWithNameOfTypeCreate("Sales", "TestChartResource", true), nullptr);
+}
+
+TEST(ZNRDocumentResources, NamesStayUniqueChangesUndoAndTheTableTravelsInThePackage) {
+    TemporaryFolder folder;
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    const std::string images = "ZNRImageResource";
+    ZNRResource* logo = document->resourceWithNameOfTypeCreate("Logo", images, true);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(document->resourceWithNameOfTypeCreate("Logo", images, true), logo) << "found, not made again";
+    EXPECT_EQ(document->resourceWithNameOfTypeCreate("Chart", "ZNRNoSuchResource", true), nullptr);
+    Ref<ZNRResource> second = dynamicCast<ZNRResource>(logo->isa()->createInstance());
+    second->initWithResourceNamePathIsLocal("Logo", "", true);
+    ASSERT_TRUE(document->addResource(second.get()));
+    EXPECT_EQ(second->name(), "Logo 2");
+    EXPECT_FALSE(document->renameResourceWithNameOfType("Logo 2", images, "Logo")) << "the name is taken";
+    EXPECT_TRUE(document->renameResourceWithNameOfType("Logo 2", images, "Banner"));
+    EXPECT_TRUE(document->removeResourceOfType("Logo", images));
+    document->undoManager()->undo();
+    EXPECT_TRUE(document->imageResources().empty());
+    document->undoManager()->redo();
+    ASSERT_EQ(document->imageResources().size(), 1u);
+    EXPECT_EQ(document->imageResources()[0]->name(), "Banner");
+
+    std::string path = folder / "Resources.qvdoc";
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    Ref<ZNRDocument> reopened = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), path, nullptr));
+    ZNRResource* banner = reopened->resourceWithNameOfType("Banner", images);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->document(), reopened.get());
+    EXPECT_TRUE(archived(banner)->isEqual(archived(document->imageResources()[0].get()).get()));
+    // A stored path that would leave the package names nothing.
+    banner->setResourcePath("../../outside.png");
+    EXPECT_EQ(reopened->pathForResource(banner), "");
+}
