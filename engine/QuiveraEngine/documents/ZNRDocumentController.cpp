@@ -59,8 +59,9 @@ Ref<ZNRDocument> ZNRDocumentController::makeDocument(const std::function<bool(ZN
 void ZNRDocumentController::present(ZNRDocument* document, bool display) {
     addDocument(document);
     if (!shouldCreateUI_) return;
-    document->makeWindowControllers();
-    if (display) document->showWindows();
+    // By selector, so the UI layer's category on documents makes the controllers.
+    document->performSelector("makeWindowControllers");
+    if (display) document->performSelector("showWindows");
 }
 
 ZNRDocument* ZNRDocumentController::openDocumentWithContentsOfFile(std::string_view path, bool display) {

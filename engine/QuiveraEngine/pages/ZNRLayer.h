@@ -102,7 +102,8 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     void alignToGridGraphics(const ZNRGraphicList& graphics);
     // Moves graphics lying wholly outside the page back onto it.
     void moveGraphicsToVisible(const ZNRGraphicList& graphics);
-    // Replaces each graphic that can become a path by its path graphic, in place.
+    // Replaces each graphic that can become a path by a path graphic that
+    // looks the same, in its place; flattening also turns curves into lines.
     void convertGraphicsToPaths(const ZNRGraphicList& graphics);
     void flattenGraphicsPaths(const ZNRGraphicList& graphics);
 
@@ -125,8 +126,7 @@ protected:
     void recordUndo(std::function<void()> undo);
     // Puts `graphics` in `order` (a permutation of the layer's graphics).
     void setGraphicsOrder(ZNRGraphicList order);
-    // Sets each graphic's frame origin and size as `frames` says, as one step.
-    void setFrames(const ZNRGraphicList& graphics, const std::vector<ns::Rect>& frames);
+    void replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement);
 
 private:
     static void registerArrangementMethods(ns::ClassBuilder<ZNRLayer>& b);

@@ -4,6 +4,7 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 
@@ -132,37 +133,33 @@ void ZNRLayer::moveGraphicsToVisible(const ZNRGraphicList& graphics) {
     }
 }
 
-namespace {
-
-// The graphic a conversion made in place of `graphic` (nil when it made none).
-Ref<ZNRGraphic> converted(ZNRGraphic* graphic, SEL selector) {
-    if (!graphic->respondsToSelector(selector)) return nullptr;
-    return dynamicCast<ZNRGraphic>(graphic->performSelector(selector));
+// The path graphic takes the graphic's place in the stack, as one step.
+void ZNRLayer::replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement) {
+    unsigned index = indexOfGraphic(graphic);
+    if (index == NotFound) return;
+    bool selected = page() && page()->isGraphicSelected(graphic);
+    removeGraphic(graphic);
+    insertGraphic(replacement, index);
+    if (selected) page()->addGraphicToSelection(replacement);
 }
-
-} // namespace
 
 void ZNRLayer::convertGraphicsToPaths(const ZNRGraphicList& graphics) {
     for (const auto& graphic : graphics) {
-        if (!graphic->canBeConvertedToPath()) continue;
-        unsigned index = indexOfGraphic(graphic.get());
-        if (index == NotFound) continue;
-        if (Ref<ZNRGraphic> path = converted(graphic.get(), "graphicByConvertingToPath")) {
-            removeGraphic(graphic.get());
-            insertGraphic(path.get(), index);
-        }
+        if (!graphic->canBeConvertedToPath() || ns::isa<ZNRPath>(graphic.get()) || !containsGraphic(graphic.get())) continue;
+        replaceGraphic(graphic.get(), ZNRPath::pathWithGraphic(graphic.get()).get());
     }
 }
 
 void ZNRLayer::flattenGraphicsPaths(const ZNRGraphicList& graphics) {
     for (const auto& graphic : graphics) {
-        if (!graphic->canBeFlattenedToPath()) continue;
-        unsigned index = indexOfGraphic(graphic.get());
-        if (index == NotFound) continue;
-        if (Ref<ZNRGraphic> path = converted(graphic.get(), "graphicByFlatteningToPath")) {
-            removeGraphic(graphic.get());
-            insertGraphic(path.get(), index);
+        if (!graphic->canBeFlattenedToPath() || !containsGraphic(graphic.get())) continue;
+        if (auto* path = dynamicCast<ZNRPath>(graphic.get())) {
+            path->flattenPath();
+            continue;
         }
+        Ref<ZNRPath> path = ZNRPath::pathWithGraphic(graphic.get());
+        path->flattenPath();
+        replaceGraphic(graphic.get(), path.get());
     }
 }
 

@@ -45,11 +45,13 @@ Ref<ZNRGraphic> ZNRPage::groupGraphicsUsingClass(const ZNRGraphicList& graphics,
     if (members.empty()) return nullptr;
     auto group = dynamicCast<ZNRGraphicGroup>(groupClass->createInstance());
     if (!group) return nullptr;
+    // The group goes in first, so each move into it is recorded on the document's undo manager.
     unsigned index = layer->indexOfGraphic(members.back().get());
-    for (const auto& graphic : members) layer->removeGraphic(graphic.get());
-    index -= static_cast<unsigned>(members.size() - 1);
-    for (const auto& graphic : members) group->addGraphic(graphic.get());
-    layer->insertGraphic(group.get(), std::min<std::size_t>(index, layer->numberOfGraphics()));
+    layer->insertGraphic(group.get(), index + 1);
+    for (const auto& graphic : members) {
+        layer->removeGraphic(graphic.get());
+        group->addGraphic(graphic.get());
+    }
     setSelectedGraphic(group.get());
     return group;
 }
@@ -66,18 +68,19 @@ void ZNRPage::ungroupSelection() {
         }
         unsigned index = layer->indexOfGraphic(group);
         ZNRGraphicList members = group->graphics();
-        // Each member keeps where it shows on the page.
-        std::vector<Rect> frames;
-        for (const auto& member : members) frames.push_back(group->convertRectToContainingGraphic(member->frame()));
-        layer->removeGraphic(group);
+        // Each member keeps where it shows on the page. It joins the layer
+        // before it moves, so every change is recorded while it belongs to the document.
         for (std::size_t i = 0; i < members.size(); ++i) {
+            Rect shown = group->convertRectToContainingGraphic(members[i]->frame());
+            float rotation = members[i]->rotation() + group->rotation();
             group->removeGraphic(members[i].get());
-            Rect frame = members[i]->frame();
-            members[i]->moveBy({MinX(frames[i]) - MinX(frame), MinY(frames[i]) - MinY(frame)});
-            members[i]->setRotation(members[i]->rotation() + group->rotation());
             layer->insertGraphic(members[i].get(), index + i);
+            Rect frame = members[i]->frame();
+            members[i]->moveBy({MidX(shown) - MidX(frame), MidY(shown) - MidY(frame)});
+            members[i]->setRotation(rotation);
             released.push_back(members[i]);
         }
+        layer->removeGraphic(group);
     }
     setSelectedGraphics(released);
 }
@@ -90,9 +93,9 @@ Ref<ZNRGraphic> ZNRPage::makeMatrixOfGraphic(ZNRGraphic* graphic) {
     if (!matrix) return nullptr;
     unsigned index = layer->indexOfGraphic(graphic);
     Ref<ZNRGraphic> keep(graphic);
+    layer->insertGraphic(matrix.get(), index + 1);
     layer->removeGraphic(graphic);
     matrix->addGraphic(graphic);
-    layer->insertGraphic(matrix.get(), index);
     setSelectedGraphic(matrix.get());
     return matrix;
 }

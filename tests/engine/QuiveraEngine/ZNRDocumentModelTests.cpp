@@ -217,6 +217,20 @@ TEST(ZNRDocumentModel, MeasurementsFollowTheDocumentsUnitAndRefuseText) {
     EXPECT_EQ(document->measurementUnitName(), initial) << "both changes were one event's step";
 }
 
+TEST(ZNRDocumentModel, TheGridSnapsOnlyWhileTheDocumentsGridIsEnabledOnEveryPage) {
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    Ref<ZNRGraphic> graphic = graphicAt(0, 0);
+    page->addGraphic(graphic.get());
+    ASSERT_TRUE(page->respondsToSelector("currentGridManager"));
+    EXPECT_EQ(graphic->gridPoint({13, 25}), (Point{13, 25}));
+    document->setGridEnabled(true);
+    Point snapped = graphic->gridPoint({13, 25});
+    EXPECT_TRUE(snapped.x != 13 || snapped.y != 25) << "snaps once enabled";
+    ZNRPage* copy = document->duplicatePage();
+    EXPECT_EQ(copy->allGraphics()[0]->gridPoint({13, 25}), snapped);
+}
+
 namespace {
 AssociationKey<int> dragHandlerKey;
 int dragHandlerCalls(ZNRDocument* document) { return ++document->associated(dragHandlerKey); }

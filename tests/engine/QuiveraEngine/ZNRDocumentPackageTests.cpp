@@ -14,6 +14,7 @@
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
@@ -195,6 +196,22 @@ TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
     controller->rememberPreviousOpenDocumentPaths();
     EXPECT_EQ(controller->previousOpenDocumentPaths(),
               (std::vector<std::string>{folder / "One.qvdoc", folder / "Two.qvdoc"}));
+}
+
+namespace {
+int windowControllerRequests = 0;
+void makeNoWindowControllers(ZNRDocument*) { ++windowControllerRequests; }
+} // namespace
+
+TEST(ZNRDocumentController, TheUILayersCategoryMakesTheWindowControllersUnlessUIIsOff) {
+    Category<ZNRDocument>().method("makeWindowControllers", &makeNoWindowControllers);
+    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
+    controller->setShouldCreateUI(true);
+    ASSERT_NE(controller->openUntitledDocumentOfType("", false), nullptr);
+    EXPECT_EQ(windowControllerRequests, 1);
+    controller->setShouldCreateUI(false);
+    ASSERT_NE(controller->openUntitledDocumentOfType("", false), nullptr);
+    EXPECT_EQ(windowControllerRequests, 1);
 }
 
 namespace {
