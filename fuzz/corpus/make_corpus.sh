@@ -24,6 +24,11 @@ for f in tests/fixtures/typedstream/*.typedstream; do put fuzz_typedstream "$f" 
 put fuzz_itunes_library "tests/fixtures/itunes/iTunes Music Library.xml" library
 for f in importer/SampleDocuments/*.qvdoc/Info.plist; do put fuzz_importer "$f" "$(basename "$(dirname "$f")" .qvdoc)"; done
 put fuzz_plugin_info_plist importer/Info.plist importer
+for f in tests/fixtures/vcard/*.vcf; do put fuzz_vcard_reader "$f" "$(basename "$f" .vcf)"; done
+put fuzz_eomodel tests/fixtures/eomodel/Library.eomodel library
+for f in tests/fixtures/eomodel/Rentals.eomodeld/*.plist; do
+  printf '{entities = (%s);}' "$(cat "$f")" > "$corpus/fuzz_eomodel/rentals-$(basename "$f" .plist)"
+done
 
 text fuzz_openstep_plist dict '{ key = value; list = (1, "two", <0a0b>); nested = { a = "\\\\U00e9"; }; }'
 text fuzz_openstep_plist strings '"greeting" = "Hello";\n/* comment */\n"quoted \\\\" key" = "x";\n'
@@ -32,6 +37,8 @@ text fuzz_strings_table utf16 '\xff\xfe"\x00a\x00"\x00=\x00"\x00b\x00"\x00;\x00'
 text fuzz_user_defaults garbage '<?xml version="1.0"?><plist><dict><key>Broken'
 text fuzz_user_defaults wrong-root '<plist><array><string>x</string></array></plist>'
 text fuzz_iphoto_album_data empty ''
+text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'
+text fuzz_eomodel loops '{entities = ({name = A; parent = B;}, {name = B; parent = A;});}'
 
 flags=(-std=c++20 -O1 -Iplatform -Imedia -Iexpression -Ikits -Itests -I.)
 libs=(-L$lib/lib -L$lib/Frameworks/QVKiPhoto.framework -L$lib/Frameworks/QVKExpression.framework

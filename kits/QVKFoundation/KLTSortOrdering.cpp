@@ -14,7 +14,52 @@
 NS_DEFINE_CLASS(KLTSortOrdering)
 
 void KLTSortOrdering::describeClass(ns::ClassBuilder<KLTSortOrdering>& b) {
-    NS_METHODS(b, key, selector, ascending);
+    NS_METHODS(b, key, selector, ascending, SQLStringValues, selectorForKey, SQLString);
+    b.classMethod("sortOrderingWithKey:selector:", &sortOrderingBySelector);
+}
+
+namespace {
+
+struct NamedOrder {
+    const char* name;
+    const char* selector;
+    bool descending;
+    bool foldsCase;
+};
+constexpr NamedOrder namedOrders[] = {
+    {"ASC", "compareAscending:", false, false},
+    {"DESC", "compareDescending:", true, false},
+    {"ASC, IGNORE CASE", "compareCaseInsensitiveAscending:", false, true},
+    {"DESC, IGNORE CASE", "compareCaseInsensitiveDescending:", true, true},
+};
+
+const NamedOrder* namedOrderOfSelector(ns::SEL selector) {
+    for (const NamedOrder& order : namedOrders)
+        if (selector == ns::SEL(order.selector)) return &order;
+    return nullptr;
+}
+
+} // namespace
+
+ns::Ref<KLTSortOrdering> KLTSortOrdering::sortOrderingBySelector(const std::string& key, ns::SEL selector) {
+    return sortOrderingWithKey(key, selector);
+}
+
+ns::Ref<ns::Array> KLTSortOrdering::SQLStringValues() {
+    std::vector<std::string> names;
+    for (const NamedOrder& order : namedOrders) names.emplace_back(order.name);
+    return ns::Array::withStrings(names);
+}
+
+ns::SEL KLTSortOrdering::selectorForKey(const std::string& name) {
+    for (const NamedOrder& order : namedOrders)
+        if (name == order.name) return ns::SEL(order.selector);
+    return {};
+}
+
+std::string KLTSortOrdering::SQLString() const {
+    const NamedOrder* order = namedOrderOfSelector(selector_);
+    return order ? order->name : selector_.name();
 }
 
 ns::ComparisonResult KLTSortOrdering::compareObjects(ns::Object* a, ns::Object* b) const {
@@ -36,6 +81,13 @@ ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL sele
     if (!a || !b) {
         if (a == b) return ns::ComparisonResult::Same;
         return a ? ns::ComparisonResult::Descending : ns::ComparisonResult::Ascending;
+    }
+    if (const NamedOrder* order = namedOrderOfSelector(selector)) {
+        ns::ComparisonResult result =
+            KLTCompareValues(a, b, order->foldsCase ? ns::SEL("caseInsensitiveCompare:") : ns::SEL("compare:"));
+        if (!order->descending || result == ns::ComparisonResult::Same) return result;
+        return result == ns::ComparisonResult::Ascending ? ns::ComparisonResult::Descending
+                                                         : ns::ComparisonResult::Ascending;
     }
     static const ns::SEL caseInsensitive("caseInsensitiveCompare:");
     auto* leftString = ns::dynamicCast<ns::String>(a);

@@ -23,6 +23,16 @@ class NS_EXPORT KLTSortOrdering : public ns::Object {
         return ns::make<KLTSortOrdering>(std::move(key), selector, ascending);
     }
 
+    // The orders a user picks by name ("ASC", "DESC", "ASC, IGNORE CASE",
+    // "DESC, IGNORE CASE"), their comparison selectors (compareAscending:,
+    // compareDescending:, compareCaseInsensitiveAscending:,
+    // compareCaseInsensitiveDescending:), and back; a name of no order
+    // answers the null selector.
+    static ns::Ref<ns::Array> SQLStringValues();
+    static ns::SEL selectorForKey(const std::string& name);
+    // The name of this ordering's selector; the selector's own name when it is none of them.
+    std::string SQLString() const;
+
     const std::string& key() const { return key_; }
     ns::SEL selector() const { return selector_; }
     bool ascending() const { return ascending_; }
@@ -32,6 +42,7 @@ class NS_EXPORT KLTSortOrdering : public ns::Object {
     std::string description() const override;
 
 protected:
+    static ns::Ref<KLTSortOrdering> sortOrderingBySelector(const std::string& key, ns::SEL selector);
     KLTSortOrdering() = default;
     KLTSortOrdering(std::string key, ns::SEL selector, bool ascending)
         : key_(std::move(key)), selector_(selector), ascending_(ascending) {}
@@ -43,9 +54,10 @@ private:
 };
 
 // Compares two values with a comparison selector: strings, numbers and dates
-// by their typed comparisons ("caseInsensitiveCompare:" folds case for
-// strings), other objects by the method of that selector. Nil and null sort
-// before every value.
+// by their typed comparisons ("caseInsensitiveCompare:" and the
+// case-insensitive orders fold case for strings; the descending orders turn
+// the result round), other objects by the method of that selector. Nil and
+// null sort before every value.
 NS_EXPORT ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns::SEL selector);
 
 // Sorts in place, stably, by the orderings in turn; `orderings` holds

@@ -58,6 +58,7 @@
 #include "appkit/ButtonPanel.h"
 #include "appkit/SavePanel.h"
 #include "appkit/OpenPanel.h"
+#include "appkit/Formatter+AttributedString.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
 #include "appkit/SpellChecker.h"
@@ -149,6 +150,7 @@ NS_REGISTER_CLASSES(nsappkit) {
     // Pasteboards and drag and drop.
     registerClass<ns::Pasteboard>();
     ns::RegisterColorPasteboardAdditions();
+    ns::RegisterFormatterAttributedStrings();
     registerClass<ns::DraggingInfo>();
     registerClass<ns::DragSession>();
     ns::RegisterDraggingAdditions();

@@ -8,7 +8,7 @@
 
 namespace ns {
 
-struct DelegateObservation {
+struct NS_EXPORT DelegateObservation {
     const char* notification;
     const char* selector;
 };

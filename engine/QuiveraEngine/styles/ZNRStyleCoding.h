@@ -3,6 +3,7 @@
 // raises NSInvalidArgumentException naming the style, never yields a style
 // that draws with the wrong kind of object.
 #include "foundation/archives/Coder.h"
+#include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
 
 #include <string>

@@ -32,6 +32,8 @@
 #include "foundation/files/UserDefaults.h"
 #include "foundation/values/Value.h"
 #include "foundation/values/Formatter.h"
+#include "foundation/time/DateFormatter.h"
+#include "foundation/values/NumberFormatter.h"
 
 NS_REGISTER_CLASSES(nsfoundation) {
     using namespace ns;
@@ -74,4 +76,6 @@ NS_REGISTER_CLASSES(nsfoundation) {
     registerClass<KeyedUnarchiver>();
     registerClass<URL>();
     registerClass<Formatter>();
+    registerClass<DateFormatter>();
+    registerClass<NumberFormatter>();
 }

@@ -6,11 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ns {
 
 template <class T>
 class ClassBuilder;
+class Coder;
 
 class NS_EXPORT Formatter : public Object {
     NS_OBJECT(Formatter, Object)
@@ -30,6 +32,15 @@ class NS_EXPORT Formatter : public Object {
 
 protected:
     Formatter() = default;
+
+    // Concrete formatters are archived in keyed archives only; these raise
+    // NSInvalidArgumentException for a sequential coder and for a value of
+    // the wrong class, so a damaged archive fails to decode instead of
+    // leaving a half-made formatter.
+    static void requireKeyedCoder(const Coder* coder, const Object* formatter);
+    static void encodeString(Coder* coder, const std::string& value, std::string_view key);
+    static std::string decodeString(Coder* coder, std::string_view key, std::string fallback = {});
+    static std::optional<std::string> decodeOptionalString(Coder* coder, std::string_view key);
 };
 
 } // namespace ns

@@ -1,5 +1,8 @@
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
-#include "QVKFoundation/appkit/AppKit+KLTSmallAdditions.h"
+#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
+#include "QVKFoundation/appkit/FontManager+KLTFontManagerAdditions.h"
+#include "QVKFoundation/appkit/PopUpButton+KLTPopUpButtonAdditions.h"
+#include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QVKFoundation/appkit/AttributedString+KLTGathering.h"
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QVKFoundation/appkit/Matrix+KLTMatrixAdditions.h"
@@ -96,7 +99,7 @@ TEST(KLTMatrixAdditions, CellsFoundByObjectAndTitleAndOrderedByDisplayOrder) {
     EXPECT_EQ(matrix->cellAtRow(1, 1)->representedObject(), objects[0].get());
 }
 
-TEST(KLTSmallAppKitAdditions, ScreensFontChangesControlsAndPopUps) {
+TEST(KLTAppKitAdditions, ScreensFontChangesControlsAndPopUps) {
     ns::Screen::setScreens({{ns::MakeRect(0, 0, 800, 600), ns::MakeRect(0, 0, 800, 578)},
                             {ns::MakeRect(800, -100, 1024, 768), ns::MakeRect(800, -100, 1024, 768)}});
     EXPECT_EQ(ns::fromObject<ns::Rect>(ns::Class::named("NSScreen")->performSelector("frameForScreens").get()),
@@ -117,7 +120,7 @@ TEST(KLTSmallAppKitAdditions, ScreensFontChangesControlsAndPopUps) {
     EXPECT_EQ(popUp->itemAtIndex(0)->tag(), 2);
 }
 
-TEST(KLTSmallAppKitAdditions, TheFontManagerDescribesItsPendingChange) {
+TEST(KLTAppKitAdditions, TheFontManagerDescribesItsPendingChange) {
     ns::FontManager* manager = ns::FontManager::sharedFontManager();
     EXPECT_EQ(KLTFontManagerDescriptionOfChange(manager), "Font");
     struct Case {

@@ -1,5 +1,6 @@
 #include "QVKFoundation/Bundle+KLTBundleAdditions.h"
 #include "QVKFoundation/FileManager+KLTFileManagerAdditions.h"
+#include "QVKFoundation/KLTGeometry.h"
 #include "QVKFoundation/KLTStringAdditions.h"
 #include "QVKFoundation/QVKFolders.h"
 
@@ -104,6 +105,7 @@ TEST(QVKFolders, FilesOfTypesAndSupportFolders) {
     EXPECT_EQ(all.front(), QVKUserApplicationSupportDirectory());
     EXPECT_TRUE(QVKApplicationSupportDirectoriesInDomains(0).empty());
     EXPECT_FALSE(KLTTemporaryDirectoryForProcess().empty());
+    EXPECT_EQ(ns::StringFromSize(KLTUnitSize), ns::StringFromSize(ns::MakeSize(1, 1)));
 }
 
 TEST(KLTBundleAdditions, LoadedFrameworksAreFoundByName) {

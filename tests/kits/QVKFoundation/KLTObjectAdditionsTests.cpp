@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ TEST(KLTObjectAdditions, DeprecationNotesOncePerClassAndMethod) {
         greeter->performSelector("deprecatedMethod:withNote:", ns::String::with("greet:").get(),
                                  ns::String::with("Use welcome: instead").get());
     EXPECT_EQ(log.messages(), std::vector<std::string>{"-[Greeter greet:] is deprecated: Use welcome: instead"});
+}
+
+TEST(KLTObjectAdditions, SubclassResponsibilityRaisesAndDeprecationWithoutNoteLogs) {
+    auto greeter = ns::make<Greeter>();
+    try {
+        greeter->performSelector("subclassResponsibility:", ns::String::with("draw").get());
+        FAIL() << "no exception";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.name(), ns::NSInternalInconsistencyException);
+        EXPECT_EQ(e.reason(), "-[Greeter draw]: a subclass must implement this method");
+    }
+    ns::LogCapture log;
+    greeter->performSelector("deprecatedMethod:", ns::String::with("wave").get());
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"-[Greeter wave] is deprecated: there is no replacement"});
 }
 
 } // namespace

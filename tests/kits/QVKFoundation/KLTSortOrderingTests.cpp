@@ -1,4 +1,8 @@
 #include "QVKFoundation/KLTSortOrdering.h"
+#include "QVKFoundation/Number+KLTBoolNumber.h"
+
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Class.h"
 
 #include "foundation/time/Date.h"
 #include "foundation/values/Dictionary.h"
@@ -36,6 +40,28 @@ TEST(KLTSortOrdering, SeveralKeysDirectionsAndComparisons) {
         KLTSortOrdering::sortOrderingWithKey("rank", "compare:", false), KLTSortOrdering::sortOrderingWithKey("name", "compare:")});
     rows->performSelector("sortUsingSortOrderings:", byRankThenName.get());
     EXPECT_EQ(names(rows.get()), "- Alpha beta Gamma alpha ");
+}
+
+TEST(KLTSortOrdering, NamedOrdersForUsersToPick) {
+    ns::Ref<ns::Object> orderNames = KLTSortOrdering::classObject()->performSelector("SQLStringValues");
+    EXPECT_EQ(orderNames->description(), ns::Array::withStrings({"ASC", "DESC", "ASC, IGNORE CASE", "DESC, IGNORE CASE"})->description());
+    auto rows = ns::make<ns::MutableArray>(ns::Array::Storage{row("beta", 1), row("Alpha", 2), row("alpha", 3)});
+    struct Case {
+        const char* order;
+        const char* expected;
+    } cases[] = {{"ASC", "Alpha alpha beta "}, {"DESC", "beta alpha Alpha "}, {"DESC, IGNORE CASE", "beta alpha Alpha "}}; // equals keep their order
+    for (const Case& c : cases) {
+        ns::SEL selector = KLTSortOrdering::selectorForKey(c.order);
+        ns::Ref<ns::Object> ordering = KLTSortOrdering::classObject()->performSelector(
+            "sortOrderingWithKey:selector:", ns::String::with("name").get(), ns::String::with(selector.name()).get());
+        EXPECT_EQ(ordering->performSelector("SQLString")->description(), c.order);
+        KLTSortUsingSortOrderings(rows.get(), ns::make<ns::Array>(ns::Array::Storage{ordering}).get());
+        EXPECT_EQ(names(rows.get()), c.expected) << c.order;
+    }
+    EXPECT_TRUE(KLTSortOrdering::selectorForKey("SIDEWAYS").isNull());
+    EXPECT_EQ(KLTSortOrdering::sortOrderingWithKey("name", "compare:")->SQLString(), "compare:");
+    EXPECT_EQ(ns::Number::classObject()->performSelector("boolNumber:", ns::Number::withBool(true).get()),
+              KLTBoolNumber(true));
 }
 
 TEST(KLTSortOrdering, ValuesOfEachKind) {

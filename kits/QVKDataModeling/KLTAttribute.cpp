@@ -1,0 +1,50 @@
+#include "QVKDataModeling/KLTAttribute.h"
+
+#include "QVKDataModeling/KLTDerivedAttribute.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(KLTAttribute)
+
+void KLTAttribute::describeClass(ns::ClassBuilder<KLTAttribute>& b) {
+    using T = KLTAttribute;
+    NS_METHODS(b, prototype, isFlattened, isDerived)
+        .property("columnName", &T::columnName, &T::setColumnName)
+        .property("externalType", &T::externalType, &T::setExternalType)
+        .property("valueClassName", &T::valueClassName, &T::setValueClassName)
+        .property("valueType", &T::valueType, &T::setValueType)
+        .property("width", &T::width, &T::setWidth)
+        .property("precision", &T::precision, &T::setPrecision)
+        .property("scale", &T::scale, &T::setScale)
+        .property("allowsNull", &T::allowsNull, &T::setAllowsNull)
+        .property("isReadOnly", &T::isReadOnly, &T::setReadOnly)
+        .property("prototypeName", &T::prototypeName, &T::setPrototypeName)
+        .property("definition", &T::definition, &T::setDefinition);
+}
+
+// The attribute's own setting, else its prototype's (prototypes may have
+// prototypes; a chain that loops is cut by the reader), else the fallback.
+template <class V>
+V KLTAttribute::inherited(std::optional<V> KLTAttribute::*field, V fallback) const {
+    for (const KLTAttribute* a = this; a; a = a->prototype())
+        if (a->*field) return *(a->*field);
+    return fallback;
+}
+
+std::string KLTAttribute::columnName() const { return inherited(&KLTAttribute::columnName_, std::string()); }
+std::string KLTAttribute::externalType() const { return inherited(&KLTAttribute::externalType_, std::string()); }
+std::string KLTAttribute::valueType() const { return inherited(&KLTAttribute::valueType_, std::string()); }
+int KLTAttribute::width() const { return inherited(&KLTAttribute::width_, 0); }
+int KLTAttribute::precision() const { return inherited(&KLTAttribute::precision_, 0); }
+int KLTAttribute::scale() const { return inherited(&KLTAttribute::scale_, 0); }
+bool KLTAttribute::allowsNull() const { return inherited(&KLTAttribute::allowsNull_, false); }
+bool KLTAttribute::isReadOnly() const { return inherited(&KLTAttribute::readOnly_, false); }
+
+std::optional<std::string> KLTAttribute::valueClassName() const {
+    for (const KLTAttribute* a = this; a; a = a->prototype())
+        if (a->valueClassName_) return a->valueClassName_;
+    return std::nullopt;
+}
+
+bool KLTAttribute::isFlattened() const { return !definition_.empty() && !isDerived(); }
+bool KLTAttribute::isDerived() const { return ns::isa<KLTDerivedAttribute>(this); }

@@ -1,0 +1,11 @@
+#pragma once
+// The shared YES and NO numbers by a flag, and the arrays' aggregate keys on request.
+#include "foundation/values/Number.h"
+
+// Also answered by the number class as "boolNumber:".
+NS_EXPORT ns::Ref<ns::Number> KLTBoolNumber(bool flag);
+
+// Enters "boolNumber:" on numbers and "ensureAggregateMethodsArePresent" on
+// arrays (the aggregates are entered when the library loads, so asking again
+// only makes sure of it).
+NS_EXPORT void KLTRegisterBoolNumberAndAggregateCheck();

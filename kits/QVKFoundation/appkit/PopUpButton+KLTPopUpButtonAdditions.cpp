@@ -1,0 +1,13 @@
+#include "QVKFoundation/appkit/PopUpButton+KLTPopUpButtonAdditions.h"
+
+#include "appkit/MenuItem.h"
+#include "foundation/runtime/Category.h"
+
+void KLTAddItemWithTitleAndTag(ns::PopUpButton* button, const std::string& title, long tag) {
+    button->addItemWithTitle(title);
+    button->lastItem()->setTag(tag);
+}
+
+void KLTRegisterPopUpButtonAdditions() {
+    ns::Category<ns::PopUpButton>().method("addItemWithTitle:andTag:", &KLTAddItemWithTitleAndTag);
+}

@@ -1,0 +1,255 @@
+// The vCard reader: physical lines are unfolded into logical ones (a line
+// that starts with a space or tab continues the one before; a
+// quoted-printable value that ends in "=" continues on the next line), each
+// logical line is one property, and BEGIN/END:VCARD group properties into cards.
+#include "addressbook/VCard.h"
+#include "addressbook/VCardDecoding.h"
+
+#include "foundation/runtime/Format.h"
+#include "foundation/values/Base64.h"
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+
+namespace ns {
+
+namespace {
+
+// A line longer than this is damage, not a card (photos are folded).
+constexpr std::size_t maxLogicalLine = 64u << 20;
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::toupper(c); });
+    return result;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+struct LogicalLine {
+    std::string text;
+    std::size_t line;
+};
+
+// Where the value starts: the first ":" outside a quoted parameter value.
+std::size_t valueColon(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == ':' && !quoted) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool headNames(std::string_view line, std::string_view encoding) {
+    std::size_t colon = valueColon(line);
+    return upper(line.substr(0, colon)).find(encoding) != std::string::npos;
+}
+
+bool isQuotedPrintable(std::string_view line) { return headNames(line, "QUOTED-PRINTABLE"); }
+// vCard 2.1 ends a base64 value with a blank line; some exporters do not
+// indent the lines before it.
+bool isBase64Of21(std::string_view line) { return headNames(line, "BASE64"); }
+
+bool isBase64Text(std::string_view line) {
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t';
+    });
+}
+
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        std::size_t end = text_.find_first_of("\r\n", at_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(at_, end - at_);
+        at_ = end;
+        if (at_ < text_.size() && text_[at_] == '\r') ++at_;
+        if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+        ++number_;
+        return true;
+    }
+    bool peekContinues() const { return at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t'); }
+    // The next physical line, without taking it.
+    std::string_view peek() const {
+        std::size_t end = text_.find_first_of("\r\n", at_);
+        return text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+    }
+    bool atEnd() const { return at_ >= text_.size(); }
+    std::size_t number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t number_ = 0;
+};
+
+std::vector<LogicalLine> unfold(std::string_view text, std::vector<VCardProblem>& problems) {
+    std::vector<LogicalLine> lines;
+    LineSplitter splitter(text);
+    std::string_view physical;
+    while (splitter.next(physical)) {
+        LogicalLine logical{std::string(physical), splitter.number()};
+        bool tooLong = false;
+        for (;;) {
+            if (splitter.peekContinues()) {
+                splitter.next(physical);
+                logical.text.append(physical.substr(1));
+            } else if (!logical.text.empty() && logical.text.back() == '=' && !splitter.atEnd() &&
+                       isQuotedPrintable(logical.text)) {
+                // A soft line break of quoted-printable text.
+                logical.text.pop_back();
+                splitter.next(physical);
+                logical.text.append(physical);
+            } else if (isBase64Of21(logical.text) && isBase64Text(splitter.peek())) {
+                splitter.next(physical);
+                logical.text.append(physical);
+            } else {
+                break;
+            }
+            if (logical.text.size() > maxLogicalLine) tooLong = true, logical.text.clear();
+        }
+        if (tooLong) {
+            problems.push_back({logical.line, "a property longer than 64 MB"});
+            continue;
+        }
+        if (!logical.text.empty()) lines.push_back(std::move(logical));
+    }
+    return lines;
+}
+
+// Splits "a;b=\"c;d\";e" at the semicolons outside quotes.
+std::vector<std::string_view> splitParameters(std::string_view head) {
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] == '"') quoted = !quoted;
+        if (i == head.size() || (head[i] == ';' && !quoted)) {
+            parts.push_back(head.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool isEncodingName(std::string_view name) {
+    for (std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"})
+        if (equalsIgnoringCase(name, encoding)) return true;
+    return false;
+}
+
+bool isValidName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+}
+
+// Parses one logical line; a reason when it cannot be read.
+std::optional<std::string> parseProperty(const LogicalLine& line, VCardProperty& property) {
+    std::string_view text = line.text;
+    std::size_t colon = valueColon(text);
+    if (colon == std::string_view::npos) return std::string("no \":\" between name and value");
+    auto parts = splitParameters(text.substr(0, colon));
+    std::string_view name = parts.front();
+    if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        property.group = std::string(name.substr(0, dot));
+        name = name.substr(dot + 1);
+        if (!isValidName(property.group)) return ns::format("the group \"%@\" is not a name", property.group);
+    }
+    if (!isValidName(name)) return ns::format("\"%@\" is not a property name", name);
+    property.name = upper(name);
+    property.line = line.line;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::string_view parameter = parts[i];
+        std::size_t equals = parameter.find('=');
+        if (equals == std::string_view::npos) {
+            // vCard 2.1 writes bare types and encodings: "TEL;HOME;VOICE:".
+            property.parameters.emplace_back(isEncodingName(parameter) ? "ENCODING" : "TYPE", std::string(parameter));
+            continue;
+        }
+        std::string value(parameter.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        property.parameters.emplace_back(upper(parameter.substr(0, equals)), value);
+    }
+    std::string_view raw = text.substr(colon + 1);
+    std::string encoding = upper(property.parameter("ENCODING").value_or(""));
+    auto charset = property.parameter("CHARSET");
+    if (encoding == "BASE64" || encoding == "B") {
+        property.binary = ns::base64Decode(raw);
+        if (!property.binary) return std::string("the base64 value cannot be decoded");
+        return std::nullopt;
+    }
+    if (raw.substr(0, 5) == "data:" || raw.substr(0, 5) == "DATA:") {
+        // vCard 4 carries photos inline as data: URIs.
+        std::size_t comma = raw.find(',');
+        std::string_view head = raw.substr(0, comma);
+        if (comma != std::string_view::npos && head.size() >= 7 && equalsIgnoringCase(head.substr(head.size() - 7), ";base64")) {
+            property.binary = ns::base64Decode(raw.substr(comma + 1));
+            if (!property.binary) return std::string("the data: value cannot be decoded");
+            return std::nullopt;
+        }
+    }
+    std::string bytes = encoding == "QUOTED-PRINTABLE" ? vcard::decodeQuotedPrintable(raw) : std::string(raw);
+    if (charset && !equalsIgnoringCase(*charset, "UTF-8")) {
+        auto converted = vcard::convertToUTF8(bytes, *charset);
+        if (!converted) return ns::format("the charset \"%@\" is unknown", *charset);
+        bytes = std::move(*converted);
+    } else if (!charset && !vcard::isValidUTF8(bytes)) {
+        // Older exports wrote their system's 8-bit text without saying so.
+        bytes = vcard::convertToUTF8(bytes, "WINDOWS-1252").value_or(bytes);
+    }
+    property.value = std::move(bytes);
+    return std::nullopt;
+}
+
+} // namespace
+
+VCardReadResult readVCards(std::string_view bytes) {
+    VCardReadResult result;
+    std::string text = vcard::fileTextAsUTF8(bytes);
+    auto lines = unfold(text, result.problems);
+    std::optional<VCard> card;
+    bool reportedOutside = false;
+    auto finish = [&](std::size_t line, bool terminated) {
+        if (!terminated)
+            result.problems.push_back({card->line, ns::format("the card has no END:VCARD (line %@ ends it)", line)});
+        result.cards.push_back(std::move(*card));
+        card.reset();
+    };
+    for (const auto& line : lines) {
+        VCardProperty property;
+        if (auto problem = parseProperty(line, property)) {
+            result.problems.push_back({line.line, *problem});
+            continue;
+        }
+        if (property.name == "BEGIN" && equalsIgnoringCase(property.text(), "VCARD")) {
+            if (card) finish(line.line, false);
+            card.emplace();
+            card->line = line.line;
+            reportedOutside = false;
+        } else if (property.name == "END" && equalsIgnoringCase(property.text(), "VCARD")) {
+            if (card) finish(line.line, true);
+            else result.problems.push_back({line.line, "END:VCARD without BEGIN:VCARD"});
+        } else if (!card) {
+            if (!reportedOutside) result.problems.push_back({line.line, "a property outside any card"});
+            reportedOutside = true;
+        } else {
+            if (property.name == "VERSION") {
+                card->version = property.text();
+                if (card->version != "2.1" && card->version != "3.0" && card->version != "4.0")
+                    result.problems.push_back({line.line, ns::format("version %@ is read as 3.0", card->version)});
+            }
+            card->properties.push_back(std::move(property));
+        }
+    }
+    if (card) finish(lines.empty() ? 0 : lines.back().line, false);
+    return result;
+}
+
+} // namespace ns
