@@ -10,6 +10,9 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/Color.h"
 
 #include "appkit/AttributedString.h"
 #include "appkit/BitmapImageRep.h"
@@ -84,8 +87,15 @@ const std::map<std::string, std::function<void(ZNRGraphic*)>>& furnishers() {
              group->addGraphic(square(20).get());
              group->setDisplayedGraphicIndex(1);
          }},
-        {"ZNRMatrix",
-         [](ZNRGraphic*) {}},
+        {"ZNRTable",
+         [](ZNRGraphic* g) {
+             auto* table = static_cast<ZNRTable*>(g);
+             table->addNewColumn()->setRepeatSameValue(false);
+             table->addNewColumn()->setHeaderTextColor(ns::Color::blackColor().get());
+             table->setRowHeight(20);
+             table->setEndOfDataActions(ZNRTableMoveToBottomOnEndOfData);
+             table->setHeaderStyle(ns::metaclassCast<ZNRTable>(ZNRTable::classObject())->defaultHeaderStyle().get());
+         }},
         {"ZNRGridRegionGraphic",
          [](ZNRGraphic* g) { static_cast<ZNRGridRegionGraphic*>(g)->gridRegion()->setCellCountHorizontal(3); }},
     };
