@@ -201,8 +201,9 @@ void writeBounds(ns::Coder* coder, float width = 10) {
 } // namespace
 
 TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
-    auto node = ZNRLineNode::nodeWithLocation({1, 1});
-    auto lineNodes = ns::Array::with(std::vector<ns::Ref<ZNRLineNode>>{node});
+    // Two nodes: a curve builds its outline from node pairs.
+    auto lineNodes = ns::Array::with(std::vector<ns::Ref<ZNRLineNode>>{ZNRLineNode::nodeWithLocation({1, 1}),
+                                                                      ZNRLineNode::nodeWithLocation({9, 5})});
     const std::vector<std::pair<ns::Class*, std::function<void(ns::Coder*)>>> forgeries = {
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c, -5); }},
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeFloat(NAN, "ZNRRotation"); }},
