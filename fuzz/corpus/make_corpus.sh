@@ -55,3 +55,6 @@ ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-style-seeds
 g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_document_seeds.cpp -L$engine -lQuiveraEngine \
     -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-document-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-document-seeds
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_graphic_seeds.cpp -L$engine -lQuiveraEngine \
+    -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-graphic-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-graphic-seeds

@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -56,8 +57,15 @@ void ZNRGraphicGroup::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
                   graphic ? graphic->summaryDescription() : std::string("nil"), summaryDescription());
     if (index > graphics_.size())
         ns::raise(ns::NSRangeException, "insertGraphic:atIndex: %@ beyond %@", index, graphics_.size());
+    if (graphic->containingGraphic() && !ns::isa<ZNRGraphicGroup>(graphic->containingGraphic()))
+        ns::raise(ns::NSInvalidArgumentException, "insertGraphic:atIndex: %@ is a part of %@", graphic->summaryDescription(),
+                  graphic->containingGraphic()->summaryDescription());
     ns::Ref<ZNRGraphic> keep(graphic);
-    if (auto* old = ns::dynamicCast<ZNRGraphicGroup>(graphic->containingGraphic())) old->removeGraphic(graphic);
+    // A graphic leaves the group or layer it was in.
+    if (auto* old = ns::dynamicCast<ZNRGraphicGroup>(graphic->containingGraphic()))
+        old->removeGraphic(graphic);
+    else if (ZNRLayer* layer = graphic->layer())
+        layer->removeGraphic(graphic);
     registerUndo([this, keep] { removeGraphic(keep.get()); });
     graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     adopt(graphic);
@@ -244,7 +252,7 @@ ns::Ref<ns::Object> ZNRGraphicGroup::initWithCoder(ns::Coder* coder) {
         auto graphic = ns::dynamicCast<ZNRGraphic>(item);
         // A group inside itself would never be freed and never finish drawing.
         if (!graphic || graphic.get() == this || indexOfGraphic(graphic.get()) != ns::NotFound ||
-            graphic->containingGraphic())
+            graphic->containingGraphic() || isContainedIn(graphic.get()))
             ns::raise(ns::NSInvalidArgumentException, "%@: an archived member is not a graphic of its own",
                       isa()->name());
         graphics_.push_back(graphic);

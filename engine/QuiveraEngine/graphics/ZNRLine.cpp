@@ -51,7 +51,8 @@ void ZNRLine::addNode(ZNRLineNode* node) { insertNode(node, nodes_.size()); }
 void ZNRLine::adoptNode(ZNRLineNode* node) { node->line_ = this; }
 
 void ZNRLine::insertNode(ZNRLineNode* node, std::size_t index) {
-    if (!node || node->line() || indexOfNode(node) != ns::NotFound)
+    if (!acceptsNode(node)) ns::raise(ns::NSInvalidArgumentException, "insertNode:atIndex: %@ takes no such node", isa()->name());
+    if (node->line() || indexOfNode(node) != ns::NotFound)
         ns::raise(ns::NSInvalidArgumentException, "insertNode:atIndex: the node belongs to a graphic already");
     if (index > nodes_.size()) ns::raise(ns::NSRangeException, "insertNode:atIndex: %@ beyond %@", index, nodes_.size());
     ns::Ref<ZNRLineNode> keep(node);
@@ -155,7 +156,8 @@ ns::Ref<ns::Object> ZNRLine::initWithCoder(ns::Coder* coder) {
     if (!list) ns::raise(ns::NSInvalidArgumentException, "%@: the archived nodes are not a list", isa()->name());
     for (const auto& item : *list) {
         auto node = ns::dynamicCast<ZNRLineNode>(item);
-        if (!node || node->line() || indexOfNode(node.get()) != ns::NotFound)
+        // Checked before any node is used: a curve reads its nodes as curve nodes.
+        if (!acceptsNode(node.get()) || node->line() || indexOfNode(node.get()) != ns::NotFound)
             ns::raise(ns::NSInvalidArgumentException, "%@: an archived node is not a node of its own", isa()->name());
         nodes_.push_back(node);
         adoptNode(node.get());

@@ -54,6 +54,8 @@ protected:
     ZNRLine() = default;
     ZNRLine(const ZNRLine& other);
     ns::Ref<ns::BezierPath> constructPath() const override;
+    // Whether the line takes the node's kind (a poly-curve takes its own only).
+    virtual bool acceptsNode(const ZNRLineNode* node) const { return node != nullptr; }
     // Recomputes the bounds after the nodes changed.
     void nodesDidChange();
     void adoptNode(ZNRLineNode* node);

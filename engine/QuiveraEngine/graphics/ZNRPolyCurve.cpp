@@ -30,12 +30,6 @@ ZNRPolyCurveNode* ZNRPolyCurve::curveNode(std::size_t index) const {
 
 // ---- nodes
 
-void ZNRPolyCurve::insertNode(ZNRLineNode* node, std::size_t index) {
-    if (!ns::isa<ZNRPolyCurveNode>(node))
-        ns::raise(ns::NSInvalidArgumentException, "insertNode:atIndex: a poly-curve takes poly-curve nodes only");
-    ZNRLine::insertNode(node, index);
-}
-
 void ZNRPolyCurve::removeNode(ZNRLineNode* node) {
     if (selection_ && selection_->node() == node) setSelection(nullptr);
     ZNRLine::removeNode(node);
@@ -311,9 +305,6 @@ void ZNRPolyCurve::encodeWithCoder(ns::Coder* coder) const {
 
 ns::Ref<ns::Object> ZNRPolyCurve::initWithCoder(ns::Coder* coder) {
     ZNRLine::initWithCoder(coder);
-    for (const auto& node : nodes_)
-        if (!ns::isa<ZNRPolyCurveNode>(node.get()))
-            ns::raise(ns::NSInvalidArgumentException, "%@: an archived node is not a poly-curve node", isa()->name());
     if (coder->containsValueForKey("ZNRLabel")) {
         auto label = ns::dynamicCast<ZNRPolyCurveLabel>(coder->decodeObjectForKey("ZNRLabel"));
         if (!label || label->containingGraphic())

@@ -17,8 +17,6 @@ public:
     };
     static void describeClass(ns::ClassBuilder<ZNRPolyCurve>& b);
 
-    // Poly-curves hold poly-curve nodes only (NSInvalidArgumentException otherwise).
-    void insertNode(ZNRLineNode* node, std::size_t index) override;
     void removeNode(ZNRLineNode* node) override;
     // Makes the node a curve node whose handles follow its neighbours.
     void smoothNode(ZNRPolyCurveNode* node);
@@ -76,6 +74,8 @@ protected:
     ZNRPolyCurve() = default;
     ZNRPolyCurve(const ZNRPolyCurve& other);
     ns::Ref<ns::BezierPath> constructPath() const override;
+    // Poly-curves hold poly-curve nodes only.
+    bool acceptsNode(const ZNRLineNode* node) const override { return ns::isa<ZNRPolyCurveNode>(node); }
     void geometryDidChange() override;
     void drawContents() const override;
 

@@ -10,6 +10,9 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/Color.h"
 
 #include "appkit/AttributedString.h"
 #include "appkit/BitmapImageRep.h"
@@ -84,8 +87,15 @@ const std::map<std::string, std::function<void(ZNRGraphic*)>>& furnishers() {
              group->addGraphic(square(20).get());
              group->setDisplayedGraphicIndex(1);
          }},
-        {"ZNRMatrix",
-         [](ZNRGraphic*) {}},
+        {"ZNRTable",
+         [](ZNRGraphic* g) {
+             auto* table = static_cast<ZNRTable*>(g);
+             table->addNewColumn()->setRepeatSameValue(false);
+             table->addNewColumn()->setHeaderTextColor(ns::Color::blackColor().get());
+             table->setRowHeight(20);
+             table->setEndOfDataActions(ZNRTableMoveToBottomOnEndOfData);
+             table->setHeaderStyle(ns::metaclassCast<ZNRTable>(ZNRTable::classObject())->defaultHeaderStyle().get());
+         }},
         {"ZNRGridRegionGraphic",
          [](ZNRGraphic* g) { static_cast<ZNRGridRegionGraphic*>(g)->gridRegion()->setCellCountHorizontal(3); }},
     };
@@ -191,8 +201,9 @@ void writeBounds(ns::Coder* coder, float width = 10) {
 } // namespace
 
 TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
-    auto node = ZNRLineNode::nodeWithLocation({1, 1});
-    auto lineNodes = ns::Array::with(std::vector<ns::Ref<ZNRLineNode>>{node});
+    // Two nodes: a curve builds its outline from node pairs.
+    auto lineNodes = ns::Array::with(std::vector<ns::Ref<ZNRLineNode>>{ZNRLineNode::nodeWithLocation({1, 1}),
+                                                                      ZNRLineNode::nodeWithLocation({9, 5})});
     const std::vector<std::pair<ns::Class*, std::function<void(ns::Coder*)>>> forgeries = {
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c, -5); }},
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeFloat(NAN, "ZNRRotation"); }},
@@ -225,4 +236,18 @@ TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
         auto data = ns::KeyedArchiver::archivedDataWithRootObject(forgery.get());
         EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()), ns::Exception);
     }
+}
+
+TEST(ZNRGraphicArchive, GroupsThatContainEachOtherAreRefused) {
+    auto outer = ns::make<Forgery>();
+    auto inner = ns::make<Forgery>();
+    for (auto [self, other] : {std::pair{outer.get(), inner.get()}, std::pair{inner.get(), outer.get()}}) {
+        self->as = ZNRGraphicGroup::classObject();
+        self->write = [other](ns::Coder* c) {
+            writeBounds(c);
+            c->encodeObject(ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(other)}).get(), "ZNRGraphics");
+        };
+    }
+    auto data = ns::KeyedArchiver::archivedDataWithRootObject(outer.get());
+    EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()), ns::Exception);
 }

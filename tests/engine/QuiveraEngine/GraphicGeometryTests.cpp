@@ -2,6 +2,10 @@
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
@@ -154,4 +158,16 @@ TEST(ZNRGraphicGeometry, AGroupRefusesItselfAndItsContainers) {
     inner->addGraphic(r.get());
     EXPECT_EQ(outer->indexOfGraphic(r.get()), ns::NotFound);
     EXPECT_EQ(r->containingGraphic(), inner.get());
+    // A part of another kind of container (a column's cell) is refused.
+    auto table = ZNRTable::tableWithColumns(1);
+    EXPECT_THROW(outer->addGraphic(table->columnAtIndex(0)->header()), ns::Exception);
+    // A graphic on a page leaves its layer for the group.
+    auto document = ns::make<ZNRDocument>();
+    auto onPage = rectangle({{0, 0}, {5, 5}});
+    document->selectedPage()->addGraphic(onPage.get());
+    ZNRLayer* layer = onPage->layer();
+    ASSERT_TRUE(layer);
+    outer->addGraphic(onPage.get());
+    EXPECT_FALSE(layer->containsGraphic(onPage.get()));
+    EXPECT_EQ(onPage->containingGraphic(), outer.get());
 }
