@@ -137,6 +137,25 @@ void BM_AllFourGroupings(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFourGroupings)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each grouping alone, in the order the four above are built (artists are made from albums).
+void BM_OneGrouping(benchmark::State& state) {
+    ns::Ref<KLTiTunesMusicLibrary> library;
+    for (auto _ : state) {
+        state.PauseTiming();
+        library = nullptr;
+        library = open();
+        if (state.range(0) == 2) library->albums();
+        state.ResumeTiming();
+        switch (state.range(0)) {
+        case 0: benchmark::DoNotOptimize(library->genres().get()); break;
+        case 1: benchmark::DoNotOptimize(library->albums().get()); break;
+        case 2: benchmark::DoNotOptimize(library->artists().get()); break;
+        default: benchmark::DoNotOptimize(library->trackArtists().get()); break;
+        }
+    }
+}
+BENCHMARK(BM_OneGrouping)->ArgName("genres_albums_artists_trackArtists")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ThreeWordSearch(benchmark::State& state) {
     static const auto library = open();
     std::size_t found = 0;

@@ -27,7 +27,10 @@ KLTiTunesAlbum::KLTiTunesAlbum(ns::Ref<ns::String> albumName)
 ns::Ref<ns::MutableDictionary> KLTiTunesAlbum::albumsForTracks(ns::Ref<ns::Array> tracks) {
     auto albums = ns::make<ns::MutableDictionary>();
     if (!tracks) return albums;
-    for (const auto& item : *tracks) {
+    const auto& items = tracks->items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        KLTiTunesPrefetchAhead(items, i, false);
+        const auto& item = items[i];
         ns::Ref<ns::Object> key = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::albumKey, "albumKey");
         if (!key) key = ns::Null::null();
         auto* album = static_cast<KLTiTunesAlbum*>(albums->objectForKey(key.get()));

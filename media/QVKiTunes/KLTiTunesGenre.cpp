@@ -24,7 +24,10 @@ ns::Ref<ns::MutableDictionary> KLTiTunesGenre::genresForTracks(ns::Ref<ns::Array
     auto genres = ns::make<ns::MutableDictionary>();
     if (!tracks) return genres;
     KLTiTunesGroupingIndex index(genres.get(), 20);
-    for (const auto& item : *tracks) {
+    const auto& items = tracks->items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        KLTiTunesPrefetchAhead(items, i, false);
+        const auto& item = items[i];
         ns::Ref<ns::Object> genre = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::genre, "genre");
         ns::Object* key = genre ? genre.get() : ns::Null::null();
         auto* grouping = static_cast<KLTiTunesGenre*>(index.find(key));

@@ -2,8 +2,11 @@
 
 #include "foundation/files/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -43,4 +46,16 @@ KLTiTunesLibraryFile::KLTiTunesLibraryFile(const std::string& path) {
         size_ += static_cast<std::size_t>(count);
     }
     open_ = true;
+}
+
+void KLTiTunesLibraryFile::release(std::size_t before) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    // Whole pages inside the buffer only: the allocator's own words lie around it.
+    const std::uintptr_t first = std::max((base + page - 1) / page * page, base + released_);
+    const std::uintptr_t end = (base + std::min(before, size_)) / page * page;
+    if (!bytes_ || end <= first) return;
+    // Best effort: the pages merely stay when the system declines.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    released_ = end - base;
 }

@@ -18,11 +18,17 @@ public:
 
     bool isOpen() const { return open_; }
     std::string_view bytes() const { return {bytes_.get(), size_}; }
+    // Gives the memory of the whole pages before byte `before` back to the
+    // system once the reader has passed them for good, so that the file and
+    // the library made from it need not be held at once. Those bytes read as
+    // zeros afterwards.
+    void release(std::size_t before);
 
 private:
     // Not value-initialised: zeroing a buffer the read then overwrites costs a
     // pass over the whole file.
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0;
+    std::size_t released_ = 0;
     bool open_ = false;
 };

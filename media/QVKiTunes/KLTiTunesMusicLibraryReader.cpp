@@ -148,6 +148,7 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
     std::uint16_t versionNumberBefore = library->versionNumber();
     try {
         KLTiTunesXMLScanner scanner(file.bytes());
+        scanner.setReleaseHook([&file](std::size_t before) { file.release(before); });
         readLibrary(scanner, library);
     } catch (const ns::Exception& error) {
         if (error.name() != ns::NSParseErrorException) throw;
@@ -189,6 +190,7 @@ void KLTiTunesMusicLibraryReader::readLibrary(KLTiTunesXMLScanner& scanner, KLTi
                 readXMLPlaylistsInfo(scanner, value, library);
             } else {
                 playlistsStart = value.start;
+                scanner.keepFrom(value.start);
                 scanner.skip(value);
             }
         } else {
@@ -212,6 +214,7 @@ void KLTiTunesMusicLibraryReader::readXMLTracksInfo(KLTiTunesXMLScanner& scanner
             ns::raise(ns::NSInternalInconsistencyException, "Track %@ is <%s>, not <dict>", std::string(*key),
                       KLTiTunesXMLScanner::nameOf(info.kind));
         readTrack(scanner, info, library);
+        scanner.forgetBefore(scanner.position());
     }
 }
 
@@ -308,6 +311,7 @@ void KLTiTunesMusicLibraryReader::readXMLPlaylistsInfo(KLTiTunesXMLScanner& scan
             ns::raise(ns::NSInternalInconsistencyException, "A playlist is <%s>, not <dict>",
                       KLTiTunesXMLScanner::nameOf(info->kind));
         readPlaylist(scanner, *info, library, logMissing);
+        scanner.forgetBefore(scanner.position());
     }
 }
 

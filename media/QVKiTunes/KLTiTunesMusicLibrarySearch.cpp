@@ -3,6 +3,9 @@
 
 #include "QVKFoundation/KLTStringAdditions.h"
 
+#include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+#include "QVKiTunes/KLTiTunesSearchFolding.h"
+
 #include "foundation/runtime/Boxing.h"
 
 #include <algorithm>
@@ -48,18 +51,15 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array
     if (words.size() > 1) words = optimizeSearchStringComponents(std::move(words));
     ns::Ref<ns::Array> current = tracks;
     for (const std::string& word : words) {
-        KLTCaseInsensitiveNeedle needle(word);
+        std::string folded;
+        KLTiTunesAppendFolded(folded, word);
         ns::Array::Storage matching;
         const auto& items = current->items();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            // The tracks lie scattered in memory: ask for the ones ahead early.
-            if (i + 8 < items.size()) __builtin_prefetch(items[i + 8].get());
+            KLTiTunesPrefetchAhead(items, i, true);
             const auto& item = items[i];
             KLTiTunesTrack* track = KLTiTunesTrackOf(item.get());
-            if (!track) continue;
-            if (needle.isFoundIn(track->nameText()) || needle.isFoundIn(track->albumText()) ||
-                needle.isFoundIn(track->artistText()) || needle.isFoundIn(track->genreText()))
-                matching.push_back(item);
+            if (track && std::string_view(track->searchText()).find(folded) != std::string_view::npos) matching.push_back(item);
         }
         current = ns::make<ns::Array>(std::move(matching));
         if (current->empty()) break;

@@ -51,6 +51,19 @@ inline KLTiTunesTrack* KLTiTunesTrackOf(ns::Object* object) {
     return nullptr;
 }
 
+// Loops over thousands of tracks or entries lying scattered in memory wait on
+// each one in turn; this asks early for those ahead of `i`, a step of the
+// chain at a time (item, then an entry's track, then the track's search
+// text), so each step reads only what an earlier one has brought in.
+template <class Items>
+void KLTiTunesPrefetchAhead(const Items& items, std::size_t i, bool searchText) {
+    if (i + 12 < items.size()) __builtin_prefetch(items[i + 12].get());
+    if (i + 6 < items.size())
+        if (auto* entry = ns::dynamicCast<KLTiTunesPlaylistEntry>(items[i + 6].get())) __builtin_prefetch(entry->track());
+    if (searchText && i + 2 < items.size())
+        if (KLTiTunesTrack* track = KLTiTunesTrackOf(items[i + 2].get())) track->prefetchSearchText();
+}
+
 // An attribute of a track or an entry through its typed getter, or of any
 // other object through key-value coding.
 template <class Getter>

@@ -1,6 +1,7 @@
 #include "QVKiTunes/KLTiTunesTrack.h"
 
 #include "QVKiTunes/KLTiTunesArtist.h"
+#include "QVKiTunes/KLTiTunesSearchFolding.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -67,6 +68,19 @@ ns::Ref<ns::String> KLTiTunesTrack::orEmpty(const ns::Ref<ns::String>& text) {
 const std::string& KLTiTunesTrack::text(const ns::Ref<ns::String>& text) {
     static const std::string empty;
     return text ? text->string() : empty;
+}
+
+const std::string& KLTiTunesTrack::searchText() {
+    // Never empty once made: it holds three line ends.
+    if (searchText_.empty()) {
+        const std::string* parts[] = {&nameText(), &albumText(), &artistText(), &genreText()};
+        searchText_.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
+        for (const std::string* part : parts) {
+            if (part != parts[0]) searchText_ += '\n';
+            KLTiTunesAppendFolded(searchText_, *part);
+        }
+    }
+    return searchText_;
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::filePath() {

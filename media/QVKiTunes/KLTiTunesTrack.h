@@ -32,11 +32,23 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     ns::Ref<ns::String> comment() const { return orEmpty(comment_); }
     ns::Ref<ns::String> composer() const { return orEmpty(composer_); }
     ns::Ref<ns::String> equalizer() const { return orEmpty(equalizer_); }
-    void setName(ns::Ref<ns::String> v) { name_ = owned(std::move(v)); }
-    void setAlbum(ns::Ref<ns::String> v) { album_ = owned(std::move(v)); }
-    void setArtist(ns::Ref<ns::String> v) { artist_ = owned(std::move(v)); }
+    void setName(ns::Ref<ns::String> v) {
+        name_ = owned(std::move(v));
+        searchText_.clear();
+    }
+    void setAlbum(ns::Ref<ns::String> v) {
+        album_ = owned(std::move(v));
+        searchText_.clear();
+    }
+    void setArtist(ns::Ref<ns::String> v) {
+        artist_ = owned(std::move(v));
+        searchText_.clear();
+    }
     void setAlbumArtist(ns::Ref<ns::String> v) { albumArtist_ = owned(std::move(v)); }
-    void setGenre(ns::Ref<ns::String> v) { genre_ = owned(std::move(v)); }
+    void setGenre(ns::Ref<ns::String> v) {
+        genre_ = owned(std::move(v));
+        searchText_.clear();
+    }
     void setComment(ns::Ref<ns::String> v) { comment_ = owned(std::move(v)); }
     void setComposer(ns::Ref<ns::String> v) { composer_ = owned(std::move(v)); }
     void setEqualizer(ns::Ref<ns::String> v) { equalizer_ = owned(std::move(v)); }
@@ -45,6 +57,14 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     const std::string& albumText() const { return text(album_); }
     const std::string& artistText() const { return text(artist_); }
     const std::string& genreText() const { return text(genre_); }
+    // Name, album, artist and genre folded for the search (KLTiTunesSearchFolding.h)
+    // in one text, a line each, made on first use: a search reads one text per
+    // track instead of four scattered ones, and a search word holds no line
+    // end, so it never matches across two.
+    const std::string& searchText();
+    void prefetchSearchText() const {
+        if (!searchText_.empty()) __builtin_prefetch(searchText_.data());
+    }
     // The stored genre, nil when unset (groupings keep a nil genre apart from "").
     ns::String* storedGenre() const { return genre_.get(); }
 
@@ -164,4 +184,5 @@ private:
     std::uint32_t ratingPercentage_ = 0, discNo_ = 0, discOf_ = 0;
     std::uint16_t bpm_ = 0;
     bool willPlay_ = false;
+    std::string searchText_;
 };

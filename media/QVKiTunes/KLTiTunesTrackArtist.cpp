@@ -30,7 +30,10 @@ ns::Ref<ns::MutableDictionary> KLTiTunesTrackArtist::trackArtistsForTracks(ns::R
     auto artists = ns::make<ns::MutableDictionary>();
     if (!tracks) return artists;
     KLTiTunesGroupingIndex index(artists.get(), tracks->count() / 20);
-    for (const auto& item : *tracks) {
+    const auto& items = tracks->items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        KLTiTunesPrefetchAhead(items, i, false);
+        const auto& item = items[i];
         ns::Ref<ns::Object> artist = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::artist, "artist");
         ns::Object* key = artist ? artist.get() : ns::Null::null();
         auto* grouping = static_cast<KLTiTunesTrackArtist*>(index.find(key));

@@ -1,12 +1,13 @@
 #pragma once
 // The tracks of one track artist (each track's own artist, as opposed to the
 // album artist), each track once, and the albums those tracks make.
+#include "QVKiTunes/KLTiTunesPointerSet.h"
+
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/text/String.h"
 
 #include <string>
-#include <unordered_set>
 
 namespace ns {
 template <class T>
@@ -25,7 +26,7 @@ class NS_EXPORT KLTiTunesTrackArtist : public ns::Object {
 
     ns::Ref<ns::String> artistName() const { return artistName_; }
     ns::Ref<ns::String> artistNameForSort();
-    bool hasTrack(ns::Object* track) const { return track && held_.count(track) != 0; }
+    bool hasTrack(ns::Object* track) const { return track && held_.contains(track); }
     void addTrack(ns::Object* track);
     ns::Ref<ns::Array> tracks() const { return tracks_; }
     std::size_t numberOfTracks() const { return tracks_->count(); }
@@ -52,6 +53,6 @@ private:
     ns::Ref<ns::MutableArray> tracks_ = ns::make<ns::MutableArray>();
     // The identities of the tracks held, so that keeping each track once stays
     // one lookup per track on artists with thousands of tracks.
-    std::unordered_set<const ns::Object*> held_;
+    KLTiTunesPointerSet held_;
     ns::Ref<ns::MutableArray> albums_;
 };

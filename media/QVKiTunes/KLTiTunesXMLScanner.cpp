@@ -29,9 +29,22 @@ const char* KLTiTunesXMLScanner::nameOf(Kind kind) {
 }
 
 void KLTiTunesXMLScanner::fail(std::string_view what) const {
-    std::size_t end = std::min(position_, bytes_.size());
-    auto line = 1 + std::count(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    std::size_t end = std::max(std::min(position_, bytes_.size()), forgotten_);
+    auto line = 1 + static_cast<long long>(forgottenLines_) +
+                std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(forgotten_),
+                           bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
     ns::raise(ns::NSParseErrorException, "XML property list: %@ at line %d", std::string(what), static_cast<long long>(line));
+}
+
+void KLTiTunesXMLScanner::forgetBefore(std::size_t offset) {
+    // A few calls to the system per file, not one per track.
+    constexpr std::size_t step = std::size_t(4) << 20;
+    offset = std::min({offset, kept_, position_});
+    if (!release_ || offset < forgotten_ + step) return;
+    forgottenLines_ += static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(forgotten_),
+                                                           bytes_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    forgotten_ = offset;
+    release_(offset);
 }
 
 // Passes over white space, comments, processing instructions and the document type.

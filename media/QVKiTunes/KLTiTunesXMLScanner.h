@@ -5,8 +5,10 @@
 // property-list object tree in between. Malformed XML raises
 // NSParseErrorException with the line.
 #include "foundation/runtime/Export.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,13 @@ public:
     // Passes over a value of any kind, nested values included.
     void skip(const Value& value);
     // The bytes from a value's start to the current position.
+    std::size_t position() const { return position_; }
+    // Bytes before `offset` (and from no kept offset on) are not read again:
+    // every few megabytes they go to the release hook, which may free them.
+    // Line numbers of errors still count them.
+    void forgetBefore(std::size_t offset);
+    void keepFrom(std::size_t offset) { kept_ = std::min(kept_, offset); }
+    void setReleaseHook(std::function<void(std::size_t before)> hook) { release_ = std::move(hook); }
     std::string_view sourceSince(std::size_t start) const { return bytes_.substr(start, position_ - start); }
 
     static const char* nameOf(Kind kind);
@@ -63,4 +72,6 @@ private:
     std::string_view bytes_;
     std::size_t position_ = 0;
     std::string scratch_;
+    std::function<void(std::size_t)> release_;
+    std::size_t forgotten_ = 0, forgottenLines_ = 0, kept_ = static_cast<std::size_t>(-1);
 };

@@ -114,6 +114,20 @@ TEST(TrackArtist, EachTrackOnceAndItsAlbums) {
     EXPECT_NE(coltrane->description().find("John Coltrane tracks = 3, albums = 2"), std::string::npos);
 }
 
+// Past the few tracks above, where the set of held tracks grows and wraps around.
+TEST(TrackArtist, ManyTracksEachOnce) {
+    ns::Array::Storage tracks;
+    for (int i = 0; i < 1000; ++i) tracks.push_back(song("Song", 1, "Many"));
+    const std::size_t distinct = tracks.size();
+    for (std::size_t i = 0; i < distinct; i += 3) tracks.push_back(tracks[i]);
+    auto artists = KLTiTunesTrackArtist::trackArtistsForTracks(ns::make<ns::Array>(tracks));
+    auto* many = static_cast<KLTiTunesTrackArtist*>(artists->objectForKey("Many"));
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->numberOfTracks(), distinct);
+    for (std::size_t i = 0; i < distinct; ++i) EXPECT_TRUE(many->hasTrack(tracks[i].get())) << i;
+    EXPECT_FALSE(many->hasTrack(song("Song", 1, "Many").get()));
+}
+
 using LibraryGroupings = MusicLibraryTest;
 
 TEST_F(LibraryGroupings, BuiltOnceFromTheLibrary) {

@@ -2,6 +2,7 @@
 #include "MusicLibraryTestSupport.h"
 
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
+#include "QVKiTunes/KLTiTunesXMLScanner.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
 
 #include "foundation/files/Bundle.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -240,6 +242,54 @@ TEST_F(Reader, DamageAfterSomeTracksLeavesTheLibraryAsItWas) {
     EXPECT_EQ(library->allTracks()->count(), 7u);
     EXPECT_EQ(library->trackWithId(412), before);
     EXPECT_FALSE(library->trackWithId(1));
+}
+
+// Large files give the memory of what the reader has passed back as it goes.
+// Playlists met before the tracks are read again afterwards, so they stay.
+TEST_F(Reader, LargeLibraryWithPlaylistsFirstReadsWhole) {
+    std::string padding(200, 'x');
+    std::string playlist = "<key>Playlists</key><array><dict><key>Name</key><string>First</string>"
+                           "<key>Playlist ID</key><integer>1</integer><key>Playlist Items</key><array>";
+    for (int i = 0; i < 40000; ++i) playlist += "<dict><key>Track ID</key><integer>7</integer></dict>\n";
+    playlist += "</array></dict></array>";
+    std::string tracks = "<key>Tracks</key><dict>";
+    for (int id = 1; id <= 40000; ++id) tracks += trackXML(id, "<key>Comments</key><string>" + padding + "</string>") + "\n";
+    tracks += "</dict>";
+    auto library = openLibrary(playlist + tracks);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->allTracks()->count(), 40000u);
+    EXPECT_EQ(library->playlistWithName("First")->numberOfEntries(), 40000u);
+    EXPECT_EQ(library->trackWithId(40000)->comment()->string(), padding);
+}
+
+// Errors name their line even after the bytes before it were released.
+TEST(Scanner, ErrorLineCountsForgottenBytes) {
+    std::string text = "<plist><dict>\n";
+    int lines = 1;
+    while (text.size() < (std::size_t(9) << 20)) {
+        text += "<key>k</key><string>" + std::string(100, 'v') + "</string>\n";
+        ++lines;
+    }
+    text += "<key>k</key><wrong/>\n</dict></plist>";
+    ++lines;
+    KLTiTunesXMLScanner scanner(text);
+    std::size_t released = 0;
+    scanner.setReleaseHook([&](std::size_t before) {
+        EXPECT_LE(before, scanner.position());
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(released), text.begin() + static_cast<std::ptrdiff_t>(before), '\0');
+        released = before;
+    });
+    auto top = scanner.beginDocument();
+    try {
+        while (scanner.nextKey(top)) {
+            scanner.text(scanner.nextValue());
+            scanner.forgetBefore(scanner.position());
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const ns::Exception& error) {
+        EXPECT_NE(error.reason().find("line " + std::to_string(lines)), std::string::npos) << error.reason();
+    }
+    EXPECT_GT(released, std::size_t(4) << 20);
 }
 
 TEST(Framework, TextsComeFromItsBundle) {

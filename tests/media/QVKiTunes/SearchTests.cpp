@@ -81,4 +81,23 @@ TEST_F(Search, EntriesAndTracksMixed) {
     EXPECT_EQ(ns::dynamicCast<ns::Array>(byKey)->count(), 1u);
 }
 
+// The search reads texts folded once per track: they follow every change, and
+// a word matches within one of the four texts only.
+TEST_F(Search, FollowsChangedTextsAndMatchesWithinOneText) {
+    KLTiTunesTrack* track = library->trackWithId(520);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(idsFound(library->allTracks(), "jóga"), std::vector<std::uint32_t>{520});
+    track->setName(ns::String::with("Ab"));
+    track->setValueForKey(ns::String::with("cD").get(), "album");
+    track->setArtist(ns::String::with("\u212A\u017Fx"));  // KELVIN SIGN and LONG S fold to ASCII
+    track->setGenre(ns::String::with("ÉTÉ"));
+    struct Case {
+        const char* text;
+        std::vector<std::uint32_t> ids;
+    } cases[] = {
+        {"jóga", {}}, {"ab cd", {520}}, {"bc", {}}, {"ksx", {520}}, {"KSX", {520}}, {"été", {520}}, {"xé", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(idsFound(library->allTracks(), c.text), c.ids) << c.text;
+}
+
 } // namespace
