@@ -1,5 +1,6 @@
 // Registers the application's classes when the program starts.
 #include "Quivera/Controller.h"
+#include "Quivera/QVPreferencePanel.h"
 #include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
 #include "Quivera/StartupPreferenceGroup.h"
@@ -11,4 +12,5 @@ NS_REGISTER_CLASSES(QuiveraShell) {
     ns::registerClass<Controller>();
     ns::registerClass<QuiveraInfoPanel>();
     ns::registerClass<StartupPreferenceGroup>();
+    ns::registerClass<QVPreferencePanel>();
 }

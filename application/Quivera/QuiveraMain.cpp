@@ -1,6 +1,7 @@
 #include "Quivera/QuiveraMain.h"
 
 #include "Quivera/MainMenu.h"
+#include "Quivera/QVPreferencePanel.h"
 #include "Quivera/QuiveraApplication.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -40,6 +41,7 @@ int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostre
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("0.5").get(), "AppleAntiAliasingThreshold");
     Application* app = Application::sharedApplicationOfClass(QuiveraApplication::classObject());
     QuiveraRegisterMainMenuNib();
+    QuiveraRegisterPreferencePanelNib();
     if (!Nib::loadNibNamed("MainMenu", app)) {
         out << "quivera: the main menu could not be loaded\n";
         return 1;
