@@ -1,6 +1,7 @@
 // Registers the user-interface framework's classes when the library loads.
 #include "QuiveraUI/QVPlugin.h"
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVFontPanel.h"
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
 #include "QuiveraUI/Support/QVPanelManager.h"
 #include "QuiveraUI/inspection/QVInspectorManager.h"
@@ -16,6 +17,7 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ns::registerClass<QVPlugin>();
     ns::registerClass<QVPanelManager>();
     ns::registerClass<QVGeneralPreferenceGroup>();
+    ns::registerClass<QVFontPanel>();
     ns::registerClass<QVInspectorPanel>();
     ns::registerClass<QVInspectorManager>();
     ns::registerClass<QVMergeTokenManager>();

@@ -9,6 +9,7 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVFontPanel.h"
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVMergeTokenManager.h"
 #include "QuiveraUI/styles/QVAppearancePanel.h"
@@ -188,7 +189,7 @@ void Controller::launchPhase3() {
     determineDebugMenu();
     makeSampleDocumentsMenu();
     metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->makeSampleDocumentsMenusForBundles();
-    if (Class* fontPanel = Class::named("QVFontPanel")) FontManager::setFontPanelFactory(fontPanel);
+    FontManager::setFontPanelFactory(QVFontPanel::classObject());
     if (applicationShouldOpenUntitledFile(app))
         documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
     std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");

@@ -14,6 +14,7 @@
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/QVKFolders.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
@@ -221,6 +222,26 @@ TEST_F(ApplicationLaunch, QuitRemembersTheOpenDocumentsAndRemovesTheTemporaryFol
     auto remembered = ZNRDocumentController::sharedDocumentController()->previousOpenDocumentPaths();
     EXPECT_NE(std::find(remembered.begin(), remembered.end(), kept), remembered.end());
     EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST_F(ApplicationLaunch, TheColourPanelsOpacityFollowsTheDocumentWhileItIsShown) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
+    launch();
+    auto* app = dynamicCast<QuiveraApplication>(harness_->app());
+    Ref<ZNRDocument> opaque = make<ZNRDocument>();
+    opaque->setAllowsAlphaChannelColours(false);
+
+    // Hidden, the panel is left alone.
+    ColorPanel::sharedColorPanel()->setShowsAlpha(true);
+    app->setColorPanelShowsAlphaFromDocument(opaque.get());
+    EXPECT_TRUE(ColorPanel::sharedColorPanel()->showsAlpha());
+
+    app->orderFrontColorPanel(nullptr);
+    app->setColorPanelShowsAlphaFromDocument(opaque.get());
+    EXPECT_FALSE(ColorPanel::sharedColorPanel()->showsAlpha());
+    // No document: the slider is shown.
+    app->setColorPanelShowsAlphaFromDocument(nullptr);
+    EXPECT_TRUE(ColorPanel::sharedColorPanel()->showsAlpha());
 }
 
 TEST_F(ApplicationLaunch, PreferencesAreSetUpOnce) {
