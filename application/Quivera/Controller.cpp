@@ -316,8 +316,8 @@ void Controller::windowDidBecomeKey(Notification* notification) {
 
 // ---- Quit -------------------------------------------------------------------
 
-bool Controller::applicationShouldTerminate(Application*) {
-    return true;
+int Controller::applicationShouldTerminate(Application*) {
+    return TerminateNow;
 }
 
 void Controller::applicationWillTerminate(Notification*) {

@@ -59,7 +59,7 @@ class NS_EXPORT Controller : public ns::Object {
     void windowDidBecomeKey(ns::Notification* notification);
 
     // Quit.
-    bool applicationShouldTerminate(ns::Application* application);
+    int applicationShouldTerminate(ns::Application* application);
     void applicationWillTerminate(ns::Notification* notification);
 
     // Menus and panels.
