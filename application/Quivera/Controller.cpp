@@ -1,0 +1,441 @@
+#include "Quivera/Controller.h"
+
+#include "Quivera/QuiveraApplication.h"
+#include "Quivera/QuiveraInfoPanel.h"
+#include "Quivera/StartupPreferenceGroup.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraEngine/plugins/ZNRPlugin.h"
+#include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVFontPanel.h"
+#include "QuiveraUI/inspection/QVInspectorManager.h"
+#include "QuiveraUI/inspection/QVMergeTokenManager.h"
+#include "QuiveraUI/styles/QVAppearancePanel.h"
+
+#include "QVKFoundation/KLTApplicationInfo.h"
+#include "QVKFoundation/KLTTrace.h"
+#include "QVKFoundation/QVKFolders.h"
+#include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
+#include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/AlertPanels.h"
+#include "appkit/ColorPanel.h"
+#include "appkit/FontManager.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "appkit/TextField.h"
+#include "appkit/TextView.h"
+#include "appkit/Window.h"
+#include "appkit/WindowController.h"
+#include "appkit/Workspace.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+
+NS_DEFINE_CLASS(Controller)
+
+using namespace ns;
+
+namespace {
+
+std::string localized(std::string_view key, std::string_view value = {}) {
+    return Bundle::mainBundle()->localizedStringForKey(key, value);
+}
+
+ZNRDocumentController* documentController() {
+    return ZNRDocumentController::sharedDocumentController();
+}
+
+void initializeController() {
+    KLTTraceInitialize();
+}
+
+} // namespace
+
+bool QuiveraLaunchPreference(const std::string& name) {
+    KLTPreference* preference = KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed(name);
+    return preference && preference->BOOLValue();
+}
+
+void Controller::describeClass(ClassBuilder<Controller>& b) {
+    b.initialize(&initializeController);
+    NS_METHODS(b, init, awakeFromNib, setupPreferences, applicationWillFinishLaunching, launchPhase2,
+               openPreviousDocuments, applicationDidFinishLaunching, launchPhase3, openWelcomeDocument,
+               openDefaultPanels, applicationShouldOpenUntitledFile, applicationOpenUntitledFile,
+               initializationInformation, documentMessageNotification, documentDidChangeAllowsAlpha,
+               windowDidBecomeKey, applicationShouldTerminate, applicationWillTerminate, samplesMenuItem,
+               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel, showToolBox,
+               showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
+               openSampleDocumentAction, openAllSampleDocumentsAction);
+    b.method("application:openFile:", +[](Controller* self, Application* app, String* path) {
+        return self->applicationOpenFile(app, path ? path->string() : std::string());
+    });
+    b.method("setInfoMessage:", +[](Controller* self, String* text) { self->setInfoMessage(text ? text->string() : ""); });
+    b.method("postStartupMessage:",
+             +[](Controller* self, String* text) { self->postStartupMessage(text ? text->string() : ""); });
+    b.method("openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
+        return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
+    });
+    b.method("traceWithFormat:arguments:", &Controller::traceWithFormatArguments);
+    b.property("debugWindow", &Controller::debugWindow, &Controller::setDebugWindow);
+    b.property("debugText", &Controller::debugText, &Controller::setDebugText);
+}
+
+const std::string& Controller::displayVersion() {
+    static const std::string version =
+        format("%@ %@", format("Version: %@", KLTApplicationShortVersion()), std::string("Intel"));
+    return version;
+}
+
+Controller* Controller::init() {
+    KLTTraceSetTarget(this);
+    KLTTraceLog();
+    auto defaults = make<MutableDictionary>();
+    defaults->setObjectForKey(String::with("").get(), "LastUsedVersion");
+    UserDefaults::standardUserDefaults()->registerDefaults(defaults.get());
+    auto* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, SEL("initializationInformation:"), ZNRInitializationInformationNotification, nullptr);
+    documentController()->setShouldCreateUI(true);
+    center->addObserver(this, SEL("documentMessageNotification:"), ZNRDocumentMessageNotification, nullptr);
+    setupPreferences();
+    logInfoMessages_ = QuiveraLaunchPreference("startupLogInfoMessages");
+    postStartupMessage(format("in %@", std::string("init")));
+    QuiveraInfoPanel::sharedInfoPanel()->versionField()->setStringValue(displayVersion());
+    showInfoPanel(nullptr);
+    if (Class* fontManager = Class::named("KLTFontManager")) FontManager::setFontManagerFactory(fontManager);
+    return this;
+}
+
+void Controller::awakeFromNib() {
+    if (debugWindow_) {
+        debugWindow_->setFrameAutosaveName("Trace");
+        return;
+    }
+    Application* app = Application::sharedApplication();
+    auto* mainMenu = dynamicCast<Menu>(app->mainMenu());
+    if (!mainMenu) return;
+    std::string name = KLTApplicationDisplayName();
+    if (mainMenu->numberOfItems() > 0)
+        if (Menu* appMenu = mainMenu->itemAtIndex(0)->submenu()) tweekMenuTitlesForItems(name, appMenu);
+    std::string help = localized("Help", "Help");
+    MenuItem* helpItem = mainMenu->itemWithTitle(help);
+    if (!helpItem || !helpItem->submenu()) {
+        Log("Can't find '%@' menu item", help);
+        return;
+    }
+    tweekMenuTitlesForItems(name, helpItem->submenu());
+}
+
+void Controller::tweekMenuTitlesForItems(const std::string& name, Menu* menu) {
+    for (const auto& item : menu->items())
+        if (item->title().find("%@") != std::string::npos) item->setTitle(format(item->title(), name));
+}
+
+void Controller::setupPreferences() {
+    KLTPreferenceManager* manager = KLTPreferenceManager::sharedPreferenceManager();
+    if (manager->delegate()) {
+        Log("Preferences already setup");
+        return;
+    }
+    manager->setDelegate(this);
+    make<StartupPreferenceGroup>()->init();
+}
+
+// ---- Launch -----------------------------------------------------------------
+
+void Controller::applicationWillFinishLaunching(Notification*) {
+    ZNRPlugin::loadEnginePlugins();
+    launchPhase2();
+}
+
+void Controller::launchPhase2() {
+    QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(true);
+    setInfoMessage(localized("Loading plugins ..."));
+    QuiveraUIFramework::start();
+    auto* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidBecomeSelectedNotification, nullptr);
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidChangeAllowsAlphaNotification, nullptr);
+    center->addObserver(this, SEL("windowDidBecomeKey:"), NSWindowDidBecomeKeyNotification, nullptr);
+    openPreviousDocuments();
+    setInfoMessage("");
+}
+
+void Controller::openPreviousDocuments() {
+    std::vector<std::string> paths = documentController()->previousOpenDocumentPaths();
+    if (!QuiveraLaunchPreference("startupOpenPreviousDocuments") || paths.empty()) return;
+    setInfoMessage(localized("Opening Documents ..."));
+    for (const auto& path : paths) documentController()->openDocumentWithContentsOfFile(path, true);
+}
+
+void Controller::applicationDidFinishLaunching(Notification*) {
+    launchPhase3();
+}
+
+void Controller::launchPhase3() {
+    Application* app = Application::sharedApplication();
+    if (QuiveraLaunchPreference("startupOpenToolBox")) {
+        setInfoMessage(localized("Building ToolBox ..."));
+        showToolBox(nullptr);
+    }
+    determineDebugMenu();
+    makeSampleDocumentsMenu();
+    metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->makeSampleDocumentsMenusForBundles();
+    FontManager::setFontPanelFactory(QVFontPanel::classObject());
+    if (applicationShouldOpenUntitledFile(app))
+        documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
+    std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
+    if (!lastUsed || lastUsed->empty()) openWelcomeDocument();
+    openDefaultPanels();
+    QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(false);
+    NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification, nullptr);
+    setInfoMessage("");
+}
+
+void Controller::openWelcomeDocument() {
+    Bundle* main = Bundle::mainBundle();
+    std::optional<std::string> path = main->pathForResource("Welcome", "qvdoc");
+    if (!path) path = main->pathForResource("Welcome", "qvdoc", "SampleDocuments");
+    if (!path) return;
+    if (WindowController* controller = openSampleDocumentWithName(*path))
+        if (Window* window = controller->window()) window->center();
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(), "LastUsedVersion");
+}
+
+WindowController* Controller::openSampleDocumentWithName(const std::string& path) {
+    ZNRDocumentController* documents = documentController();
+    if (ZNRDocument* open = documents->documentForFileName(path)) {
+        if (open->windowControllers().empty()) return nullptr;
+        WindowController* controller = open->windowControllers().front().get();
+        if (Window* window = controller->window()) window->makeKeyAndOrderFront(nullptr);
+        return controller;
+    }
+    documents->setShouldCreateUI(false);
+    ZNRDocument* document = documents->openDocumentWithContentsOfFile(path, false);
+    documents->setShouldCreateUI(true);
+    if (document) {
+        if (document->respondsToSelector(SEL("makeWindowControllers")))
+            document->performSelector(SEL("makeWindowControllers"));
+        document->showWindows();
+    }
+    return nullptr;
+}
+
+void Controller::openDefaultPanels() {
+    setInfoMessage(localized("Opening Default Panels ..."));
+    if (QuiveraLaunchPreference("startupOpenInspectorPanel")) showInspector(nullptr);
+    if (QuiveraLaunchPreference("startupOpenMergePanel")) showMergeTokens(nullptr);
+    if (QuiveraLaunchPreference("startupOpenFontPanel")) FontManager::sharedFontManager()->orderFrontFontPanel(nullptr);
+    if (QuiveraLaunchPreference("startupOpenColourPanel"))
+        Application::sharedApplication()->orderFrontColorPanel(nullptr);
+    if (QuiveraLaunchPreference("startupOpenAppearancePanel")) showAppearancePanel(nullptr);
+    if (QuiveraLaunchPreference("startupOpenDocumentsPanel")) showLoadedDocumentsWindow(nullptr);
+}
+
+// ---- Open requests ----------------------------------------------------------
+
+bool Controller::applicationOpenFile(Application*, const std::string& path) {
+    if (documentController()->openDocumentWithContentsOfFile(path, true)) return true;
+    std::string name = KLTApplicationDisplayName();
+    Log("%@ Failed to open %@", name, path);
+    std::string title = format(localized("application:openFile: fail title", "%@ Can't Open Document"), name);
+    std::string message =
+        format(localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"), path);
+    int answer = RunInformationalAlertPanel(title, message, "OK",
+                                            localized("application:openFile: console button", "Open Console"));
+    if (answer == 0) Workspace::sharedWorkspace()->launchApplication("Console.app");
+    return false;
+}
+
+bool Controller::applicationShouldOpenUntitledFile(Application*) {
+    if (!QuiveraLaunchPreference("startupOpenUntitledDocument")) return false;
+    std::vector<Ref<ZNRDocument>> documents = documentController()->engineDocuments();
+    for (const auto& document : documents)
+        if (!document->isLocked()) return false;
+    return true;
+}
+
+bool Controller::applicationOpenUntitledFile(Application* application) {
+    if (!applicationShouldOpenUntitledFile(application)) return false;
+    return documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true) != nullptr;
+}
+
+// ---- Start-up messages ------------------------------------------------------
+
+// By selector: the panel's message is what the launch shows, and whoever
+// watches the launch (a test, a later splash) may take it over.
+void Controller::setInfoMessage(const std::string& message) {
+    QuiveraInfoPanel::sharedInfoPanel()->performSelector(SEL("setInfoMessage:"), String::with(message).get());
+}
+
+void Controller::postStartupMessage(const std::string& message) {
+    auto info = make<MutableDictionary>();
+    info->setObjectForKey(String::with(message).get(), ZNRInitializationInformationNotificationInformationKey);
+    NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, nullptr,
+                                                              info.get());
+}
+
+void Controller::initializationInformation(Notification* notification) {
+    Dictionary* info = notification->userInfo();
+    auto* text = info ? dynamicCast<String>(info->objectForKey(ZNRInitializationInformationNotificationInformationKey))
+                      : nullptr;
+    std::string message = text ? text->string() : std::string();
+    setInfoMessage(message);
+    if (logInfoMessages_ || KLTTraceEnabled()) Log("%@", message);
+}
+
+void Controller::documentMessageNotification(Notification* notification) {
+    Object* document = notification->object();
+    Dictionary* info = notification->userInfo();
+    Object* message = info ? info->objectForKey(ZNRDocumentMessageKey) : nullptr;
+    traceLine(format("%p %@ %@", static_cast<const void*>(document),
+                     document ? document->className() : std::string("(null)"),
+                     message ? message->description() : std::string("(null)")));
+}
+
+// ---- Colour panel -----------------------------------------------------------
+
+void Controller::documentDidChangeAllowsAlpha(Notification* notification) {
+    if (auto* app = dynamicCast<QuiveraApplication>(Application::existing()))
+        app->setColorPanelShowsAlphaFromDocument(dynamicCast<ZNRDocument>(notification->object()));
+}
+
+void Controller::windowDidBecomeKey(Notification* notification) {
+    if (!ColorPanel::sharedColorPanelExists() || notification->object() != ColorPanel::sharedColorPanel()) return;
+    if (auto* app = dynamicCast<QuiveraApplication>(Application::existing()))
+        app->setColorPanelShowsAlphaFromDocument(documentController()->currentDocument());
+}
+
+// ---- Quit -------------------------------------------------------------------
+
+int Controller::applicationShouldTerminate(Application*) {
+    return TerminateNow;
+}
+
+void Controller::applicationWillTerminate(Notification*) {
+    FileManager::defaultManager()->removeItemAtPath(KLTTemporaryDirectoryForProcess());
+}
+
+// ---- Menus and panels -------------------------------------------------------
+
+MenuItem* Controller::samplesMenuItem() const {
+    auto* mainMenu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
+    return mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Sample Documents", "Sample Documents")) : nullptr;
+}
+
+Menu* Controller::samplesMenu() const {
+    MenuItem* item = samplesMenuItem();
+    return item ? item->submenu() : nullptr;
+}
+
+std::string Controller::buildVersion() const {
+    return KLTApplicationShortVersion();
+}
+
+void Controller::makeSampleDocumentsMenu() {
+    MenuItem* item = samplesMenuItem();
+    setInfoMessage(localized("Making Samples Menu"));
+    if (!item) {
+        Log("No samplesMenuItem");
+        return;
+    }
+    Menu* menu = item->submenu();
+    auto* framework = metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject());
+    std::vector<std::string> all = framework->arrayByFilteringBackupDocumentPaths(
+        Bundle::mainBundle()->pathsForResourcesOfType("qvdoc", "SampleDocuments"));
+    std::vector<std::string> remaining = all, leading;
+    for (auto it = remaining.rbegin(); it != remaining.rend(); ++it)
+        if (path::lastPathComponent(*it).starts_with("Welcome")) {
+            leading = {*it, ""};
+            remaining.erase(std::next(it).base());
+            break;
+        }
+    if (remaining.empty()) return;
+    if (menu->numberOfItems() > 0) menu->removeItemAtIndex(0);
+    if (!leading.empty()) framework->addSampleDocumentsToMenu(leading, menu);
+    framework->addSampleDocumentsToMenu(remaining, menu);
+    if (all.size() > 1)
+        framework->addOpenAllItemForDocumentsToMenu(
+            Bundle::mainBundle()->localizedStringForKey("Description of the Application's Sample Documents",
+                                                        "Quivera", "General"),
+            all, menu);
+}
+
+void Controller::determineDebugMenu() {
+    if (UserDefaults::standardUserDefaults()->boolForKey("QuiveraDebugMenu")) return;
+    auto* mainMenu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
+    MenuItem* item = mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Debug", "Debug")) : nullptr;
+    if (!item || !item->menu()) {
+        Log("Can't find Debug menuItem");
+        return;
+    }
+    item->menu()->removeItem(item);
+}
+
+void Controller::showInfoPanel(Object*) {
+    QuiveraInfoPanel* panel = QuiveraInfoPanel::sharedInfoPanel();
+    panel->center();
+    panel->makeKeyAndOrderFront(nullptr);
+}
+
+// The tool box is found by name: its class belongs to the tools, which are not here yet.
+void Controller::showToolBox(Object*) {
+    Class* toolBox = Class::named("QVToolBox");
+    if (!toolBox) return;
+    if (Ref<Object> shared = toolBox->performSelector(SEL("sharedToolBox")))
+        shared->performSelector(SEL("showToolPanel"));
+}
+
+void Controller::showInspector(Object* sender) {
+    QVInspectorManager::sharedInspectorManager()->showInspectorPanel(sender);
+}
+
+void Controller::showMergeTokens(Object* sender) {
+    QVMergeTokenManager::sharedMergeTokenManager()->showMergeTokenPanel(sender);
+}
+
+void Controller::showAppearancePanel(Object*) {
+    QVAppearancePanel::appearancePanel()->orderFront(nullptr);
+}
+
+void Controller::showLoadedDocumentsWindow(Object*) {
+    Application::sharedApplication()->performSelector(SEL("orderFrontLoadedDocumentsWindow:"), nullptr);
+}
+
+void Controller::openSampleDocumentAction(Object* sender) {
+    auto* item = dynamicCast<MenuItem>(sender);
+    if (auto* path = item ? dynamicCast<String>(item->representedObject()) : nullptr)
+        openSampleDocumentWithName(path->string());
+}
+
+void Controller::openAllSampleDocumentsAction(Object* sender) {
+    auto* item = dynamicCast<MenuItem>(sender);
+    if (auto* paths = item ? dynamicCast<Array>(item->representedObject()) : nullptr)
+        for (std::size_t i = 0; i < paths->count(); ++i)
+            if (auto* path = dynamicCast<String>(paths->objectAtIndex(i))) openSampleDocumentWithName(path->string());
+}
+
+// ---- Trace ------------------------------------------------------------------
+
+void Controller::traceWithFormatArguments(Object*, Object* arguments) {
+    auto* lines = dynamicCast<Array>(arguments);
+    if (!lines) return;
+    for (std::size_t i = 0; i < lines->count(); ++i)
+        if (auto* line = dynamicCast<String>(lines->objectAtIndex(i))) traceLine(line->string());
+}
+
+void Controller::traceLine(const std::string& line) {
+    if (!debugText_) {
+        Log("%@", line);
+        return;
+    }
+    debugText_->insertText(String::with(line + "\n").get());
+}

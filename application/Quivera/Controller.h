@@ -1,0 +1,101 @@
+#pragma once
+// The application's delegate, made by the main menu nib: it runs the launch
+// (information panel, engine, plug-ins, previous documents, samples menus,
+// untitled and welcome documents, default panels), answers the platform's
+// open requests, follows the current document for the colour panel, and
+// cleans up at quit. It is also the target of the trace.
+#include "appkit/TextView.h"
+#include "appkit/Window.h"
+#include "foundation/runtime/Object.h"
+
+#include <string>
+
+namespace ns {
+template <class T>
+class ClassBuilder;
+class Application;
+class Menu;
+class MenuItem;
+class Notification;
+class WindowController;
+}
+class ZNRDocument;
+
+class NS_EXPORT Controller : public ns::Object {
+    NS_OBJECT(Controller, ns::Object)
+    static void describeClass(ns::ClassBuilder<Controller>& b);
+
+    // "Version: <short version> Intel", made once for the process.
+    static const std::string& displayVersion();
+
+    Controller* init();
+    void awakeFromNib();
+    void setupPreferences();
+
+    // Launch.
+    void applicationWillFinishLaunching(ns::Notification* notification);
+    void launchPhase2();
+    void openPreviousDocuments();
+    void applicationDidFinishLaunching(ns::Notification* notification);
+    void launchPhase3();
+    void openWelcomeDocument();
+    ns::WindowController* openSampleDocumentWithName(const std::string& path);
+    void openDefaultPanels();
+
+    // Open requests.
+    bool applicationOpenFile(ns::Application* application, const std::string& path);
+    bool applicationShouldOpenUntitledFile(ns::Application* application);
+    bool applicationOpenUntitledFile(ns::Application* application);
+
+    // Start-up messages.
+    void setInfoMessage(const std::string& message);
+    void postStartupMessage(const std::string& message);
+    void initializationInformation(ns::Notification* notification);
+    void documentMessageNotification(ns::Notification* notification);
+    bool logInfoMessages() const { return logInfoMessages_; }
+
+    // The colour panel's opacity slider follows the current document.
+    void documentDidChangeAllowsAlpha(ns::Notification* notification);
+    void windowDidBecomeKey(ns::Notification* notification);
+
+    // Quit.
+    int applicationShouldTerminate(ns::Application* application);
+    void applicationWillTerminate(ns::Notification* notification);
+
+    // Menus and panels.
+    ns::MenuItem* samplesMenuItem() const;
+    ns::Menu* samplesMenu() const;
+    std::string buildVersion() const;
+    void makeSampleDocumentsMenu();
+    void determineDebugMenu();
+    void tweekMenuTitlesForItems(const std::string& name, ns::Menu* menu);
+    void showInfoPanel(ns::Object* sender);
+    void showToolBox(ns::Object* sender);
+    void showInspector(ns::Object* sender);
+    void showMergeTokens(ns::Object* sender);
+    void showAppearancePanel(ns::Object* sender);
+    void showLoadedDocumentsWindow(ns::Object* sender);
+    void openSampleDocumentAction(ns::Object* sender);
+    void openAllSampleDocumentsAction(ns::Object* sender);
+
+    // The trace target: each line is appended to the debug text when the
+    // debug window is loaded, else written to the log.
+    void traceWithFormatArguments(ns::Object* format, ns::Object* arguments);
+    void traceLine(const std::string& line);
+
+    ns::Window* debugWindow() const { return debugWindow_.get(); }
+    void setDebugWindow(ns::Window* window) { debugWindow_ = ns::Ref<ns::Window>(window); }
+    ns::TextView* debugText() const { return debugText_.get(); }
+    void setDebugText(ns::TextView* text) { debugText_ = ns::Ref<ns::TextView>(text); }
+
+protected:
+    Controller() = default;
+
+private:
+    ns::Ref<ns::Window> debugWindow_;
+    ns::Ref<ns::TextView> debugText_;
+    bool logInfoMessages_ = false;
+};
+
+// The launch preference of that name, through the shared preference manager.
+NS_EXPORT bool QuiveraLaunchPreference(const std::string& name);

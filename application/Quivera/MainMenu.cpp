@@ -1,0 +1,77 @@
+#include "Quivera/MainMenu.h"
+
+#include "Quivera/Controller.h"
+
+#include "appkit/Application.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
+#include "foundation/runtime/Selector.h"
+
+using namespace ns;
+
+namespace {
+
+struct Entry {
+    const char* title;
+    const char* action;
+    const char* key;
+};
+
+Menu* addMenu(Menu* bar, const char* title, std::initializer_list<Entry> entries) {
+    Ref<MenuItem> item = MenuItem::itemWithTitle(title);
+    bar->addItem(item.get());
+    Ref<Menu> menu = Menu::menuWithTitle(title);
+    for (const Entry& e : entries) {
+        if (!e.title) {
+            menu->addItem(MenuItem::separatorItem().get());
+            continue;
+        }
+        menu->addItemWithTitle(e.title, e.action ? SEL(e.action) : SEL{}, e.key ? e.key : "");
+    }
+    bar->setSubmenuForItem(menu.get(), item.get());
+    return menu.get();
+}
+
+void buildMainMenu(NibBuilder& nib) {
+    auto* app = dynamicCast<Application>(nib.owner());
+    Controller* controller = nib.add(make<Controller>());
+    controller->init();
+    nib.connect("delegate", controller);
+    Ref<Menu> bar = Menu::menuWithTitle("MainMenu");
+    addMenu(bar.get(), "Quivera",
+            {{"About %@", "showInfoPanel:", nullptr},
+             {nullptr, nullptr, nullptr},
+             {"Preferences...", "orderFrontPreferencePanel:", ","},
+             {nullptr, nullptr, nullptr},
+             {"Hide %@", "hide:", "h"},
+             {"Quit %@", "terminate:", "q"}});
+    addMenu(bar.get(), "File",
+            {{"New", "newDocument:", "n"},
+             {"Open...", "openDocument:", "o"},
+             {nullptr, nullptr, nullptr},
+             {"Close", "performClose:", "w"},
+             {"Save", "saveDocument:", "s"}});
+    addMenu(bar.get(), "Edit",
+            {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {nullptr, nullptr, nullptr},
+             {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"}, {"Paste", "paste:", "v"},
+             {"Select All", "selectAll:", "a"}});
+    // The placeholder item goes when the samples are added.
+    addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
+    addMenu(bar.get(), "Window",
+            {{"Inspector", "showInspector:", "1"},
+             {"Merge Tokens", "showMergeTokens:", "2"},
+             {"Appearance", "showAppearancePanel:", "3"},
+             {"Tool Box", "showToolBox:", "4"},
+             {"Loaded Documents", "showLoadedDocumentsWindow:", nullptr}});
+    addMenu(bar.get(), "Debug", {{"Show Trace", "showDebugWindow:", nullptr}});
+    addMenu(bar.get(), "Help", {{"%@ Help", "showHelp:", "?"}});
+    nib.add(bar);
+    if (app) app->setMainMenu(bar.get());
+}
+
+} // namespace
+
+void QuiveraRegisterMainMenuNib() {
+    if (!Nib::isRegistered("MainMenu")) Nib::registerNib("MainMenu", &buildMainMenu);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The application object: remembers the open documents before the platform
+// reviews unsaved ones at quit, and keeps the colour panel's opacity slider
+// in step with the current document.
+#include "QuiveraUI/styles/KLTApplication.h"
+
+class ZNRDocument;
+
+class NS_EXPORT QuiveraApplication : public KLTApplication {
+    NS_OBJECT(QuiveraApplication, KLTApplication)
+    static void describeClass(ns::ClassBuilder<QuiveraApplication>& b);
+
+    void terminate(ns::Object* sender);
+    void orderFrontColorPanel(ns::Object* sender) override;
+    // Acts only while the colour panel is visible.
+    void setColorPanelShowsAlphaFromDocument(ZNRDocument* document);
+    void setColorPanelShowsAlpha();
+
+protected:
+    QuiveraApplication() = default;
+
+private:
+    void setColorPanelShowsAlphaFromDocumentNow(ZNRDocument* document);
+};

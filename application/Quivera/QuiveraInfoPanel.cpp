@@ -1,0 +1,69 @@
+#include "Quivera/QuiveraInfoPanel.h"
+
+#include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
+#include "foundation/text/String.h"
+
+NS_DEFINE_CLASS(QuiveraInfoPanel)
+
+using namespace ns;
+
+namespace {
+Ref<QuiveraInfoPanel>& shared() {
+    static Ref<QuiveraInfoPanel> panel;
+    return panel;
+}
+[[maybe_unused]] const bool resetRegistered = [] {
+    addProcessReset([] { shared() = nullptr; });
+    return true;
+}();
+} // namespace
+
+void QuiveraInfoPanel::describeClass(ClassBuilder<QuiveraInfoPanel>& b) {
+    NS_METHODS(b, sharedInfoPanel, messageField, versionField, isSplashPanel);
+    b.method("setIsSplashPanel:", &QuiveraInfoPanel::setIsSplashPanel);
+    b.method("setInfoMessage:",
+             +[](QuiveraInfoPanel* self, String* text) { self->setInfoMessage(text ? text->string() : ""); });
+}
+
+QuiveraInfoPanel::QuiveraInfoPanel()
+    : Panel(Rect{{0, 0}, {400, 220}}, TitledWindowMask | ClosableWindowMask, BackingStoreType::Buffered, true) {
+    setTitle("Quivera");
+    versionField_ = make<TextField>(Rect{{20, 60}, {360, 20}});
+    messageField_ = make<TextField>(Rect{{20, 20}, {360, 20}});
+    for (TextField* field : {versionField_.get(), messageField_.get()}) {
+        field->setEditable(false);
+        field->setBezeled(false);
+        field->setDrawsBackground(false);
+        contentView()->addSubview(field);
+    }
+}
+
+QuiveraInfoPanel* QuiveraInfoPanel::sharedInfoPanel() {
+    if (!shared()) shared() = make<QuiveraInfoPanel>();
+    return shared().get();
+}
+
+void QuiveraInfoPanel::setInfoMessage(const std::string& message) {
+    messageField_->setStringValue(message);
+    if (isVisible()) display();
+}
+
+std::string QuiveraInfoPanel::infoMessage() const {
+    return messageField_->stringValue();
+}
+
+void QuiveraInfoPanel::setIsSplashPanel(bool flag) {
+    splash_ = flag;
+    if (flag) {
+        KLTPreference* floating = KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("floatingSplashPanel");
+        setFloatingPanel(!floating || floating->BOOLValue());
+        setTitle("Please wait while Quivera starts");
+    } else {
+        setFloatingPanel(false);
+        setTitle("Quivera");
+        orderOut(nullptr);
+    }
+}
