@@ -9,13 +9,12 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Nib.h"
+#include "appkit/display/DisplayBackend.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
-
-#include <cstdlib>
 
 using namespace ns;
 
@@ -30,12 +29,7 @@ std::size_t graphicCount(ZNRDocument* document) {
 
 } // namespace
 
-bool QuiveraIsHeadless() {
-    const char* headless = std::getenv("QUIVERA_HEADLESS");
-    if (headless && *headless) return true;
-    // The windowing layer has no display backend yet: every run is headless.
-    return true;
-}
+bool QuiveraIsHeadless() { return DisplayBackend::current().isHeadless(); }
 
 int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostream& out) {
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("0.5").get(), "AppleAntiAliasingThreshold");
