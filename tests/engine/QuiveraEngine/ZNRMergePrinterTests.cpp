@@ -102,3 +102,4 @@ TEST_F(MergeFixture, NothingToPrintOrNowhereToWriteIsAnError) {
     EXPECT_FALSE(unwritable.printToPDFFile("/nonexistent-folder/merge.pdf"));
     EXPECT_FALSE(unwritable.lastError().empty());
 }
+
