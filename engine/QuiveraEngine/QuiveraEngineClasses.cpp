@@ -36,6 +36,9 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/printing/ZNRMergePrintView.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -94,4 +97,8 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
+    // Views.
+    ns::registerClass<ZNRPageView>();
+    ns::registerClass<ZNRDocumentView>();
+    ns::registerClass<ZNRMergePrintView>();
 }

@@ -67,7 +67,7 @@ void ZNRShape::setShouldShapeText(bool flag) {
     shouldShapeText_ = flag;
 }
 
-ns::Rect ZNRShape::textBounds() const {
+ns::Rect ZNRShape::textArea() const {
     ns::Rect box = bounds();
     if (shouldShapeText_) {
         // Inside the outline: the largest upright rectangle an oval holds is
@@ -76,6 +76,11 @@ ns::Rect ZNRShape::textBounds() const {
         const float insetY = box.size.height * (1 - 0.70710678f) / 2;
         box = ns::InsetRect(box, insetX, insetY);
     }
+    return box;
+}
+
+ns::Rect ZNRShape::textBounds() const {
+    ns::Rect box = textArea();
     if (!text_) return box;
     const float height = std::min(box.size.height, text_->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
     const float spare = box.size.height - height;
@@ -187,7 +192,10 @@ std::string ZNRShape::summaryDescription() const {
 }
 
 void ZNRShape::drawContents() const {
-    if (text_ && !editingText_) text_->drawInRect(textBounds());
+    if (!text_ || editingText_) return;
+    // Text set at the top starts at the area's top edge whatever its height,
+    // so drawing it needs no measuring (a second layout of the text).
+    text_->drawInRect(textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
 }
 
 // ---- archives

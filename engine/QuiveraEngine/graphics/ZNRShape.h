@@ -42,6 +42,8 @@ public:
     void setTextAlignment(int alignment);
     // The rectangle of the own space the text is laid out in.
     virtual ns::Rect textBounds() const;
+    // Where text may go: the bounds, or inside the outline when the text is shaped.
+    ns::Rect textArea() const;
 
     // In-place editing. The field editor shows the text over the shape, in
     // the page's coordinates; ending takes its text back.
