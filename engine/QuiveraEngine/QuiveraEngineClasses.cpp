@@ -36,6 +36,10 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergeRun.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -94,4 +98,9 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
+    // Merge tokens and merge runs.
+    ns::registerClass<ZNRMergeToken>();
+    ns::registerClass<ZNRReportGroupStateMergeToken>();
+    ns::registerClass<ZNRMergePageSet>();
+    ns::registerClass<ZNRMergeRun>();
 }
