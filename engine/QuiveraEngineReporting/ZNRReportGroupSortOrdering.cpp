@@ -61,7 +61,7 @@ int ZNRReportCompareValues(ns::Object* a, ns::Object* b) {
     if (auto* da = ns::dynamicCast<ns::Date>(a))
         if (auto* db = ns::dynamicCast<ns::Date>(b))
             return sign(da->timeIntervalSinceReferenceDate() - db->timeIntervalSinceReferenceDate());
-    int byClass = std::strcmp(a->classObject()->name().c_str(), b->classObject()->name().c_str());
+    int byClass = std::strcmp(a->isa()->name().c_str(), b->isa()->name().c_str());
     if (byClass != 0)
         return byClass < 0 ? -1 : 1;
     int byText = a->description().compare(b->description());

@@ -153,7 +153,7 @@ std::string ZNRMergeToken::formattedTemplateString() const {
 }
 
 std::string ZNRMergeToken::formatterDisplayName() const {
-    return formatter_ ? KLTFormatterDisplayName(formatter_->classObject()) : std::string();
+    return formatter_ ? KLTFormatterDisplayName(formatter_->isa()) : std::string();
 }
 
 void ZNRMergeToken::addAttributesForMergeToken(ns::MutableDictionary* attributes) const {
@@ -201,7 +201,7 @@ std::string ZNRMergeToken::stringForValue(ns::Object* value) const {
 bool ZNRMergeToken::isEqual(const ns::Object* other) const {
     if (other == this)
         return true;
-    if (!other || other->classObject() != classObject())
+    if (!other || other->isa() != isa())
         return false;
     auto* token = static_cast<const ZNRMergeToken*>(other);
     return token->entityName_ == entityName_ && token->keyPath_ == keyPath_ &&
@@ -216,7 +216,7 @@ ns::Ref<ns::Object> ZNRMergeToken::copy() const {
 
 void ZNRMergeToken::encodeWithCoder(ns::Coder* coder) const {
     if (!coder->allowsKeyedCoding())
-        ns::raise(ns::NSInvalidArchiveOperationException, "%s archives only with a keyed coder", classObject()->name());
+        ns::raise(ns::NSInvalidArchiveOperationException, "%s archives only with a keyed coder", isa()->name());
     coder->encodeObject(ns::String::with(entityName_), "ZNREntityName");
     coder->encodeObject(ns::String::with(keyPath_), "ZNRKeyPath");
     coder->encodeObject(ns::String::with(valueClassName_), "ZNRValueClassName");
@@ -239,7 +239,7 @@ static std::string decodeString(ns::Coder* coder, std::string_view key) {
 
 ns::Ref<ns::Object> ZNRMergeToken::initWithCoder(ns::Coder* coder) {
     if (!coder->allowsKeyedCoding())
-        ns::raise(ns::NSInvalidUnarchiveOperationException, "%s reads only from a keyed coder", classObject()->name());
+        ns::raise(ns::NSInvalidUnarchiveOperationException, "%s reads only from a keyed coder", isa()->name());
     entityName_ = decodeString(coder, "ZNREntityName");
     keyPath_ = decodeString(coder, "ZNRKeyPath");
     valueClassName_ = decodeString(coder, "ZNRValueClassName");
@@ -254,4 +254,4 @@ ns::Ref<ns::Object> ZNRMergeToken::initWithCoder(ns::Coder* coder) {
     return this;
 }
 
-std::string ZNRMergeToken::description() const { return "<" + std::string(classObject()->name()) + " " + longDisplayName() + ">"; }
+std::string ZNRMergeToken::description() const { return "<" + std::string(isa()->name()) + " " + longDisplayName() + ">"; }
