@@ -36,6 +36,12 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
@@ -101,6 +107,12 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     // Merge tokens and merge runs.
     ns::registerClass<ZNRMergeToken>();
     ns::registerClass<ZNRReportGroupStateMergeToken>();
+    ns::registerClass<ZNRDatabaseMergeToken>();
+    ns::registerClass<ZNRDatabaseGroupMergeToken>();
+    ns::registerClass<ZNRReportGroupMergeToken>();
+    ns::registerClass<ZNRReportGroupBreakItemMergeToken>();
+    ns::registerClass<ZNRUserMergeItemMergeToken>();
+    ns::registerClass<ZNRDocumentMergeToken>();
     ns::registerClass<ZNRMergePageSet>();
     ns::registerClass<ZNRMergeRun>();
 }

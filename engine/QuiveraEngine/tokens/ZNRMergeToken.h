@@ -76,7 +76,7 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     virtual ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const;
     // The value as text: the formatter's, else the value class's default
     // form (dates by the ZNRMergeToken...FormatString preferences).
-    std::string stringForValue(ns::Object* value) const;
+    virtual std::string stringForValue(ns::Object* value) const;
 
     bool isEqual(const ns::Object* other) const override;
     std::size_t hash() const override;
