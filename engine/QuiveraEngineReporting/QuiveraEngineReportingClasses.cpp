@@ -1,4 +1,5 @@
 // Registers the reporting classes when the library loads, superclasses first.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
 #include "QuiveraEngineReporting/ZNRReportRun.h"
@@ -16,4 +17,5 @@ NS_REGISTER_CLASSES(QuiveraEngineReporting) {
     ns::registerClass<ZNRInMemoryReportGroup>();
     ns::registerClass<ZNRMergePrintParameters>();
     ns::registerClass<ZNRReportRun>();
+    ZNRRegisterDocumentReportGroups();
 }
