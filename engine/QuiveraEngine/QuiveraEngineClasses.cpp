@@ -42,9 +42,11 @@
 #include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -115,4 +117,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRDocumentMergeToken>();
     ns::registerClass<ZNRMergePageSet>();
     ns::registerClass<ZNRMergeRun>();
+    ns::registerClass<ZNRMergeTokenTextView>();
+    ns::registerClass<ZNRMergeTokenTextEditView>();
+    ZNRRegisterTextStorageMergeTokenAdditions();
 }
