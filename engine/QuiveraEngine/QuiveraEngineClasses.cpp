@@ -48,6 +48,9 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
+#include "QuiveraEngine/printing/ZNRMergePrintView.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -120,4 +123,8 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRMergeTokenTextView>();
     ns::registerClass<ZNRMergeTokenTextEditView>();
     ZNRRegisterTextStorageMergeTokenAdditions();
+    // Views.
+    ns::registerClass<ZNRPageView>();
+    ns::registerClass<ZNRDocumentView>();
+    ns::registerClass<ZNRMergePrintView>();
 }

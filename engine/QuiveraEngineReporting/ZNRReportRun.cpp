@@ -71,58 +71,80 @@ void ZNRReportRun::prepare() {
     }
 }
 
-std::size_t ZNRReportRun::enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) {
-    if (!master_)
-        return 0;
+void ZNRReportRun::rewind() {
+    rewound_ = true;
+    cursor_ = 0;
+    reportRunning_.clear();
+    for (auto& total : master_->totalItems().items())
+        reportRunning_.emplace_back(total.get());
+    levelRunning_.assign(levels_.size(), reportRunning_);
+}
+
+void ZNRReportRun::accumulate(std::size_t i) {
+    ns::Object* record = records_[i].get();
+    for (auto& running : reportRunning_)
+        running.add(record);
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+        bool starts = levels_[l].groups[levels_[l].groupOfRecord[i]].first == i;
+        for (auto& running : levelRunning_[l]) {
+            if (starts)
+                running.reset();
+            running.add(record);
+        }
+    }
+}
+
+ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t i) {
+    if (!master_ || i >= records_.size())
+        return nullptr;
+    // Page sets are asked for in order; asking again from earlier starts the totals over.
+    if (i < cursor_ || !rewound_)
+        rewind();
+    while (cursor_ <= i)
+        accumulate(cursor_++);
+
     const std::string& name = master_->name();
     auto& totals = master_->totalItems().items();
-    std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning;
-    for (auto& total : totals)
-        reportRunning.emplace_back(total.get());
-    std::vector<std::vector<ZNRReportGroupTotalItem::Accumulator>> levelRunning(levels_.size(), reportRunning);
-    auto numberOfRecords = ns::Number::withUnsigned(records_.size());
-
-    std::size_t count = records_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ns::Object* record = records_[i].get();
-        auto set = ZNRMergePageSet::pageSet(document(), i, record);
-        set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
-        set->setBoundValueForKey(numberOfRecords.get(), State::numberOfRecordsKey(name));
-
-        // Running totals include the record itself, so the page of the
-        // record that closes a group shows the group's whole total.
+    ns::Object* record = records_[i].get();
+    auto set = ZNRMergePageSet::pageSet(document(), i, record);
+    set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
+    set->setBoundValueForKey(ns::Number::withUnsigned(records_.size()).get(), State::numberOfRecordsKey(name));
+    // Running totals include the record itself, so the page of the record
+    // that closes a group shows the group's whole total.
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        auto& item = *totals[t];
+        set->setBoundValueForKey(reportRunning_[t].value().get(),
+                                 State::totalKey(name, item.operation(), item.keyPath(), false));
+        set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), true));
+    }
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+        auto& level = levels_[l];
+        std::size_t group = level.groupOfRecord[i];
+        auto [start, end] = level.groups[group];
+        auto& path = level.keyPath;
+        set->setBoundValueForKey(ZNRReportValueForKeyPath(record, path).get(), State::breakKey(name, path));
+        set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(),
+                                 State::breakStateKey(name, path, "recordNumber"));
+        set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(),
+                                 State::breakStateKey(name, path, "numberOfRecords"));
+        set->setBoundValueForKey(ns::Number::withBool(i == start).get(), State::breakStateKey(name, path, "isFirst"));
+        set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), State::breakStateKey(name, path, "isLast"));
         for (std::size_t t = 0; t < totals.size(); ++t) {
             auto& item = *totals[t];
-            reportRunning[t].add(record);
-            set->setBoundValueForKey(reportRunning[t].value().get(),
-                                     State::totalKey(name, item.operation(), item.keyPath(), false));
-            set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), true));
+            set->setBoundValueForKey(levelRunning_[l][t].value().get(),
+                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), false));
+            set->setBoundValueForKey(level.finalTotals[group][t].get(),
+                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), true));
         }
-        for (std::size_t l = 0; l < levels_.size(); ++l) {
-            auto& level = levels_[l];
-            std::size_t group = level.groupOfRecord[i];
-            auto [start, end] = level.groups[group];
-            auto& path = level.keyPath;
-            set->setBoundValueForKey(ZNRReportValueForKeyPath(record, path).get(), State::breakKey(name, path));
-            set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(),
-                                     State::breakStateKey(name, path, "recordNumber"));
-            set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(),
-                                     State::breakStateKey(name, path, "numberOfRecords"));
-            set->setBoundValueForKey(ns::Number::withBool(i == start).get(), State::breakStateKey(name, path, "isFirst"));
-            set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), State::breakStateKey(name, path, "isLast"));
-            for (std::size_t t = 0; t < totals.size(); ++t) {
-                auto& item = *totals[t];
-                if (i == start)
-                    levelRunning[l][t].reset();
-                levelRunning[l][t].add(record);
-                set->setBoundValueForKey(levelRunning[l][t].value().get(),
-                                         State::breakTotalKey(name, path, item.operation(), item.keyPath(), false));
-                set->setBoundValueForKey(level.finalTotals[group][t].get(),
-                                         State::breakTotalKey(name, path, item.operation(), item.keyPath(), true));
-            }
-        }
-        bindRelatedGroups(*set, record);
+    }
+    bindRelatedGroups(*set, record);
+    return set;
+}
 
+std::size_t ZNRReportRun::enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) {
+    std::size_t count = numberOfPageSets();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto set = pageSetAtIndex(i);
         bool goOn = body(*set);
         if (auto& progress = parameters_->progressHandler(); progress && !progress(i + 1, count))
             goOn = false;

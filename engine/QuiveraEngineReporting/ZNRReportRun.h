@@ -20,6 +20,7 @@ class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
     ZNRBaseReportGroup* masterReportGroup() const { return master_.get(); }
     const std::vector<ns::Ref<ns::Object>>& records() const { return records_; }
     std::size_t numberOfPageSets() const override { return records_.size(); }
+    ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index) override;
     std::size_t enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) override;
 
 protected:
@@ -34,6 +35,9 @@ private:
         std::vector<std::vector<ns::Ref<ns::Object>>> finalTotals; // [group][total item]
     };
     void prepare();
+    void rewind();
+    // Feeds record `index` to the running totals (resetting those of groups it starts).
+    void accumulate(std::size_t index);
     void bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) const;
 
     ns::Ref<ZNRBaseReportGroup> master_;
@@ -42,4 +46,8 @@ private:
     std::vector<ns::Ref<ns::Object>> records_;
     std::vector<Level> levels_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
+    bool rewound_ = false;
+    std::size_t cursor_ = 0;
+    std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning_;
+    std::vector<std::vector<ZNRReportGroupTotalItem::Accumulator>> levelRunning_;
 };

@@ -52,3 +52,6 @@ engine=$lib/Frameworks/QuiveraEngine.framework
 g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_style_seeds.cpp -L$engine -lQuiveraEngine \
     -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-style-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-style-seeds
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_graphic_seeds.cpp -L$engine -lQuiveraEngine \
+    -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-graphic-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-graphic-seeds

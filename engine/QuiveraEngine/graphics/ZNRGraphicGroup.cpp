@@ -244,7 +244,7 @@ ns::Ref<ns::Object> ZNRGraphicGroup::initWithCoder(ns::Coder* coder) {
         auto graphic = ns::dynamicCast<ZNRGraphic>(item);
         // A group inside itself would never be freed and never finish drawing.
         if (!graphic || graphic.get() == this || indexOfGraphic(graphic.get()) != ns::NotFound ||
-            graphic->containingGraphic())
+            graphic->containingGraphic() || isContainedIn(graphic.get()))
             ns::raise(ns::NSInvalidArgumentException, "%@: an archived member is not a graphic of its own",
                       isa()->name());
         graphics_.push_back(graphic);

@@ -27,7 +27,8 @@ ZNRGridRegion::ZNRGridRegion(ns::Point origin, ns::Size cellSize, unsigned horiz
 
 void ZNRGridRegion::check(ns::Point origin, ns::Size cellSize, unsigned horizontal, unsigned vertical) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !(cellSize.width > 0) || !(cellSize.height > 0) ||
-        !std::isfinite(cellSize.width) || !std::isfinite(cellSize.height) || horizontal < 1 || vertical < 1)
+        !std::isfinite(cellSize.width) || !std::isfinite(cellSize.height) || horizontal < 1 || vertical < 1 ||
+        horizontal > maxCellCount || vertical > maxCellCount)
         ns::raise(ns::NSInvalidArgumentException, "grid region: cells of %@ x %@, %@ x %@ of them, are no grid",
                   cellSize.width, cellSize.height, horizontal, vertical);
 }
@@ -62,7 +63,7 @@ void ZNRGridRegion::setBoundsHeight(float height) {
 namespace {
 unsigned cellsFitting(float length, float cell) {
     const double count = std::round(double(length) / cell);
-    return count < 1 ? 1u : count > 1e6 ? 1000000u : static_cast<unsigned>(count);
+    return count < 1 ? 1u : count > ZNRGridRegion::maxCellCount ? ZNRGridRegion::maxCellCount : static_cast<unsigned>(count);
 }
 } // namespace
 
@@ -124,7 +125,7 @@ void ZNRGridRegion::encodeWithCoder(ns::Coder* coder) const {
 
 ns::Ref<ns::Object> ZNRGridRegion::initWithCoder(ns::Coder* coder) {
     const std::int64_t h = coder->decodeInt64ForKey("ZNRColumns"), v = coder->decodeInt64ForKey("ZNRRows");
-    if (h < 1 || v < 1 || h > 1000000 || v > 1000000)
+    if (h < 1 || v < 1 || h > maxCellCount || v > maxCellCount)
         ns::raise(ns::NSInvalidArgumentException, "ZNRGridRegion: %@ x %@ cells", h, v);
     origin_ = {coder->decodeFloatForKey("ZNRX"), coder->decodeFloatForKey("ZNRY")};
     cellSize_ = {coder->decodeFloatForKey("ZNRCellWidth"), coder->decodeFloatForKey("ZNRCellHeight")};

@@ -22,6 +22,9 @@ class NS_EXPORT ZNRGridRegion : public ns::Object {
     NS_OBJECT(ZNRGridRegion, ns::Object)
 public:
     static void describeClass(ns::ClassBuilder<ZNRGridRegion>& b);
+    // More cells than a page could show are refused (or, when fitting cells
+    // to a size, capped).
+    static constexpr unsigned maxCellCount = 10000;
 
     ns::Point frameOrigin() const { return origin_; }
     ns::Rect bounds() const;

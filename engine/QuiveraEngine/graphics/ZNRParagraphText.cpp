@@ -32,7 +32,14 @@ void ZNRParagraphText::sizeToFit() {
     ns::Rect box = bounds();
     // The platform's y points up: keep the top edge where it is.
     const float top = box.origin.y + box.size.height;
-    setBounds({{box.origin.x, top - std::ceil(size.height)}, {std::ceil(size.width), std::ceil(size.height)}});
+    const ns::Rect fitted{{box.origin.x, top - std::ceil(size.height)}, {std::ceil(size.width), std::ceil(size.height)}};
+    // While the field editor types, the box follows without undo steps of
+    // its own: the edit becomes one step when it ends, and the size follows
+    // the text back when that step is undone.
+    if (isEditingText())
+        storeBounds(fitted);
+    else
+        setBounds(fitted);
 }
 
 void ZNRParagraphText::textDidChange() {

@@ -22,6 +22,23 @@ ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSet(ZNRDocument* document, std::si
     return set;
 }
 
+namespace {
+struct CurrentPageSet {
+    ns::Ref<ZNRMergePageSet> pageSet;
+};
+ns::AssociationKey<CurrentPageSet> currentPageSetKey;
+} // namespace
+
+ZNRMergePageSet* ZNRMergePageSet::currentPageSetForDocument(const ZNRDocument* document) {
+    auto* current = document ? document->findAssociated(currentPageSetKey) : nullptr;
+    return current ? current->pageSet.get() : nullptr;
+}
+
+void ZNRMergePageSet::setCurrentPageSetForDocument(ZNRDocument* document, ZNRMergePageSet* pageSet) {
+    if (document)
+        document->associated(currentPageSetKey).pageSet = pageSet;
+}
+
 ns::Object* ZNRMergePageSet::boundValueForKey(std::string_view key) const {
     auto it = bound_.find(key);
     return it == bound_.end() ? nullptr : it->second.get();

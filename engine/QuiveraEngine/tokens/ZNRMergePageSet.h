@@ -28,6 +28,11 @@ class NS_EXPORT ZNRMergePageSet : public ns::Object {
 
     static ns::Ref<ZNRMergePageSet> pageSet(ZNRDocument* document, std::size_t index, ns::Object* record);
 
+    // The page set a document is being drawn for during a print merge (nil
+    // otherwise): drawing binds tokens through it.
+    static ZNRMergePageSet* currentPageSetForDocument(const ZNRDocument* document);
+    static void setCurrentPageSetForDocument(ZNRDocument* document, ZNRMergePageSet* pageSet);
+
     ZNRDocument* document() const { return document_.get(); }
     // Position in the output, from 0.
     std::size_t index() const { return index_; }

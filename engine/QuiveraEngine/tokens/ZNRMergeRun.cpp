@@ -16,8 +16,11 @@ ns::Ref<ZNRMergeRun> ZNRMergeRun::singlePageSetRun(ZNRDocument* document) {
     return run;
 }
 
+ns::Ref<ZNRMergePageSet> ZNRMergeRun::pageSetAtIndex(std::size_t index) {
+    return index == 0 ? ZNRMergePageSet::pageSet(document(), 0, nullptr) : nullptr;
+}
+
 std::size_t ZNRMergeRun::enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) {
-    auto set = ZNRMergePageSet::pageSet(document(), 0, nullptr);
-    body(*set);
+    body(*pageSetAtIndex(0));
     return 1;
 }

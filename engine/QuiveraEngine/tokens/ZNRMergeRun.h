@@ -20,6 +20,9 @@ class NS_EXPORT ZNRMergeRun : public ns::Object {
     // How many page sets the run will make (known before the first is made,
     // for progress reports).
     virtual std::size_t numberOfPageSets() const { return 1; }
+    // The page set at `index` (from 0), nil past the end. Asking in order is
+    // cheap; asking for an earlier one again works the run out from the start.
+    virtual ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index);
     // Calls `body` with each page set in output order; `body` answers false
     // to stop (a cancelled print). A page set is only valid during its call:
     // keep what you need, not the set, so long merges stay in flat memory.

@@ -226,3 +226,17 @@ TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
         EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()), ns::Exception);
     }
 }
+
+TEST(ZNRGraphicArchive, GroupsThatContainEachOtherAreRefused) {
+    auto outer = ns::make<Forgery>();
+    auto inner = ns::make<Forgery>();
+    for (auto [self, other] : {std::pair{outer.get(), inner.get()}, std::pair{inner.get(), outer.get()}}) {
+        self->as = ZNRGraphicGroup::classObject();
+        self->write = [other](ns::Coder* c) {
+            writeBounds(c);
+            c->encodeObject(ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(other)}).get(), "ZNRGraphics");
+        };
+    }
+    auto data = ns::KeyedArchiver::archivedDataWithRootObject(outer.get());
+    EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()), ns::Exception);
+}

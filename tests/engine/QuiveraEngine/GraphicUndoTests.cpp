@@ -145,3 +145,20 @@ TEST(ZNRGraphicUndo, AnInPlaceTextEditIsOneStepBackToTheTextBefore) {
     });
     EXPECT_EQ(shape->attributedString(), nullptr);
 }
+
+TEST(ZNRGraphicUndo, TypingIntoAnAutosizedTextRecordsNoStepsOfItsOwn) {
+    auto root = ns::make<UndoRoot>();
+    auto text = ns::make<ZNRParagraphText>();
+    text->setAttributedString(ns::AttributedString::with("a").get());
+    root->step([&] { root->addGraphic(text.get()); });
+    const ns::Rect before = text->bounds();
+    root->undoManager()->removeAllActions();
+    text->beginEditingTextAtLocation({0, 0});
+    root->step([&] { text->setEditedAttributedString(ns::AttributedString::with("a much longer line").get()); });
+    EXPECT_GT(text->bounds().size.width, before.size.width);
+    EXPECT_FALSE(root->undoManager()->canUndo());
+    root->step([&] { text->endEditingText(); });
+    root->undoManager()->undo();
+    EXPECT_EQ(text->attributedString()->string(), "a");
+    EXPECT_EQ(text->bounds(), before);
+}

@@ -213,3 +213,34 @@ TEST(ReportRun, AMasterGroupWithoutRecordsPrintsNothingAndFetchLimitsAreReported
 }
 
 } // namespace
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
+
+namespace {
+
+TEST(ReportRun, ThePrintersRecordSourceBindsEachPageSetInTurnWithTotalsAsInAWholeRun) {
+    auto group = sales();
+    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
+    group->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+    auto document = ns::make<ZNRDocument>();
+    auto run = ZNRReportRun::reportRun(document.get(), group.get());
+    ZNRMergeRunRecordSource source(run.get());
+    ASSERT_EQ(source.numberOfRecords(), 6u);
+    std::string reason, out;
+    auto regionTotal = State::breakTotalKey("Sales", "region", "sum", "amount", false);
+    for (std::size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(source.bindRecord(i, document.get(), reason));
+        out += text(*ZNRMergePageSet::currentPageSetForDocument(document.get()), regionTotal) + " ";
+    }
+    EXPECT_EQ(out, "0 2 10 17 5 8 ");
+    // Asked again from the start, the totals start over.
+    ASSERT_TRUE(source.bindRecord(1, document.get(), reason));
+    EXPECT_EQ(text(*ZNRMergePageSet::currentPageSetForDocument(document.get()), regionTotal), "2");
+    EXPECT_FALSE(source.bindRecord(6, document.get(), reason));
+    EXPECT_FALSE(reason.empty());
+    source.unbindRecords(document.get());
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr);
+}
+
+} // namespace

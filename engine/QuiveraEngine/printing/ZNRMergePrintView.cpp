@@ -1,0 +1,74 @@
+#include "QuiveraEngine/printing/ZNRMergePrintView.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/PrintOperation.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+using namespace ns;
+
+NS_DEFINE_CLASS(ZNRMergePrintView)
+
+void ZNRMergePrintView::describeClass(ClassBuilder<ZNRMergePrintView>&) {}
+
+Ref<ZNRMergePrintView> ZNRMergePrintView::viewWithDocument(ZNRDocument* document, ZNRMergeRecordSource* source,
+                                                           ZNRMergePrinter::Progress progress) {
+    auto view = make<ZNRMergePrintView>();
+    view->document_ = Ref<ZNRDocument>(document);
+    view->source_ = source;
+    view->progress_ = std::move(progress);
+    view->numberOfRecords_ = source->numberOfRecords();
+    Size extent{};
+    for (const auto& page : document->pages()) {
+        view->pageViews_.push_back(ZNRPageView::pageViewWithPage(page.get()));
+        extent.width = std::max(extent.width, page->size().width);
+        extent.height = std::max(extent.height, page->size().height);
+    }
+    view->setFrame({{0, 0}, extent});
+    return view;
+}
+
+std::optional<Range> ZNRMergePrintView::knowsPageRange() { return Range{1, numberOfRecords_ * pagesPerRecord()}; }
+
+Rect ZNRMergePrintView::rectForPage(int page) {
+    if (page < 1 || pageViews_.empty()) return {};
+    return pageViews_[static_cast<std::size_t>(page - 1) % pageViews_.size()]->page()->bounds();
+}
+
+void ZNRMergePrintView::beginDocument() {
+    boundRecord_ = SIZE_MAX;
+    recordsDone_ = 0;
+    failure_.clear();
+}
+
+void ZNRMergePrintView::beginPageInRect(Rect, Point) {
+    PrintOperation* operation = PrintOperation::currentOperation();
+    if (!operation || pageViews_.empty() || !failure_.empty()) return;
+    std::size_t number = static_cast<std::size_t>(operation->currentPage() - 1);
+    std::size_t record = number / pagesPerRecord();
+    pageIndex_ = number % pagesPerRecord();
+    if (record == boundRecord_) return;
+    if (boundRecord_ != SIZE_MAX) finishRecord();
+    std::string reason;
+    if (!source_->bindRecord(record, document_.get(), reason))
+        failure_ = reason.empty() ? format("record %@ could not be bound", record + 1) : reason;
+    boundRecord_ = record;
+}
+
+void ZNRMergePrintView::finishRecord() {
+    ++recordsDone_;
+    if (progress_) progress_(recordsDone_, numberOfRecords_);
+}
+
+void ZNRMergePrintView::endDocument() {
+    if (boundRecord_ != SIZE_MAX && failure_.empty()) finishRecord();
+    source_->unbindRecords(document_.get());
+}
+
+void ZNRMergePrintView::drawRect(Rect rect) {
+    // After a failed binding the rest of the job is dropped by the printer.
+    if (!failure_.empty() || pageViews_.empty()) return;
+    pageViews_[pageIndex_]->drawPageInRect(rect, false);
+}

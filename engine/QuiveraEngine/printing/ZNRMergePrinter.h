@@ -1,0 +1,33 @@
+#pragma once
+// Prints a document once per record of a record source into one PDF file,
+// through the windowing layer's print operation: every record's pages in
+// order, each page streamed to the file as it is drawn, so memory does not
+// grow with the number of records.
+#include "QuiveraEngine/printing/ZNRMergeRecordSource.h"
+
+#include <functional>
+#include <string>
+
+class ZNRDocument;
+
+class NS_EXPORT ZNRMergePrinter {
+public:
+    // Told after each record's pages are drawn: records done and total.
+    using Progress = std::function<void(std::size_t recordsDone, std::size_t numberOfRecords)>;
+
+    ZNRMergePrinter(ZNRDocument* document, ZNRMergeRecordSource* source);
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
+    // Only the layers marked printable are drawn; the pages keep their sizes.
+    // False, with the reason in lastError, when there is nothing to print,
+    // the file cannot be written or the source stops.
+    bool printToPDFFile(const std::string& path);
+    const std::string& lastError() const { return lastError_; }
+    std::size_t pagesPrinted() const { return pagesPrinted_; }
+
+private:
+    ZNRDocument* document_;
+    ZNRMergeRecordSource* source_;
+    Progress progress_;
+    std::string lastError_;
+    std::size_t pagesPrinted_ = 0;
+};

@@ -1,0 +1,196 @@
+// Drawing of a page view: the page, its layers and graphics, and on screen
+// the margins, grid, highlights and control points; and the pictures of
+// graphics alone (images and PDF) for drags and pasteboards.
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRControlPoint.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRGridRegion.h"
+#include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
+#include "QuiveraEngine/graphics/ZNRKnobbie.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRMarginLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+
+#include "appkit/AffineTransform.h"
+#include "appkit/BezierPath.h"
+#include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
+#include "foundation/values/Data.h"
+
+#include <cmath>
+
+using namespace ns;
+
+namespace {
+
+// Makes the current coordinates those of the graphic's containing space, so
+// that its own `draw` places it: the identity for top-level graphics.
+void concatContainingTransform(const ZNRGraphic* graphic) {
+    const ZNRGraphic* container = graphic->containingGraphic();
+    if (!container) return;
+    Point o = container->convertPointToBase({0, 0});
+    Point x = container->convertPointToBase({1, 0});
+    Point y = container->convertPointToBase({0, 1});
+    auto transform = make<AffineTransform>();
+    transform->setTransformStruct({x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y});
+    transform->concat();
+}
+
+void drawGraphicInPlace(const ZNRGraphic* graphic) {
+    GraphicsContext::saveGraphicsState();
+    concatContainingTransform(graphic);
+    graphic->draw();
+    GraphicsContext::restoreGraphicsState();
+}
+
+void strokeGraphicOutline(const ZNRGraphic* graphic, ZNRGraphicStyle* style) {
+    GraphicsContext::saveGraphicsState();
+    concatContainingTransform(graphic);
+    if (graphic->rotation() != 0) {
+        auto turn = make<AffineTransform>();
+        Point c = graphic->center();
+        turn->translateXBy(c.x, c.y);
+        turn->rotateByDegrees(graphic->rotation());
+        turn->translateXBy(-c.x, -c.y);
+        turn->concat();
+    }
+    style->drawPath(graphic->bezierPath(), const_cast<ZNRGraphic*>(graphic));
+    GraphicsContext::restoreGraphicsState();
+}
+
+void drawGrid(ZNRPage* page, ZNRGridManager* grid, float viewScale) {
+    Color* colour = grid->gridColour();
+    (colour ? colour : Color::colorWithCalibratedRed(0.6, 0.75, 1, 1).get())->setStroke();
+    auto lines = BezierPath::bezierPath();
+    lines->setLineWidth(1 / viewScale);
+    auto addCells = [&](Rect area, Size cell) {
+        if (!(cell.width > 0) || !(cell.height > 0)) return;
+        // Screens show at most one line every two pixels.
+        if (cell.width * viewScale < 2 || cell.height * viewScale < 2) return;
+        for (float x = MinX(area); x <= MaxX(area) + 0.001f; x += cell.width) {
+            lines->moveToPoint({x, MinY(area)});
+            lines->lineToPoint({x, MaxY(area)});
+        }
+        for (float y = MinY(area); y <= MaxY(area) + 0.001f; y += cell.height) {
+            lines->moveToPoint({MinX(area), y});
+            lines->lineToPoint({MaxX(area), y});
+        }
+    };
+    auto regions = grid->gridRegionGraphics();
+    if (regions.empty()) {
+        Rect area = page->marginRect();
+        addCells(area, grid->cellSizeAtPoint(area.origin));
+    }
+    for (const auto& graphic : regions)
+        if (ZNRGridRegion* region = graphic->gridRegion()) addCells(region->bounds(), region->cellSize());
+    lines->stroke();
+}
+
+} // namespace
+
+void ZNRPageView::drawRect(Rect rect) {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    drawPageInRect(rect, context && context->isDrawingToScreen());
+}
+
+void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
+    if (!page_ || !GraphicsContext::currentContext()) return;
+    GraphicsContext::saveGraphicsState();
+    BezierPath::clipRect(IntersectionRect(rect, page_->bounds()));
+
+    Color* background = page_->backgroundColor();
+    (background ? background : Color::whiteColor().get())->setFill();
+    BezierPath::fillRect(page_->bounds());
+
+    ZNRGraphic* root = temporaryRootGraphic_ ? rootGraphic() : nullptr;
+    ZNRDocument* doc = document();
+    for (const auto& layer : page_->layers()) {
+        if (!layer->isVisible() || (!onScreen && !layer->isPrintable())) continue;
+        if (ns::isa<ZNRMarginLayer>(layer.get())) {
+            if (!onScreen) continue;
+            GraphicsContext::saveGraphicsState();
+            Color::colorWithCalibratedWhite(0.7, 1)->setStroke();
+            auto margin = BezierPath::bezierPathWithRect(page_->marginRect());
+            margin->setLineWidth(1 / viewScale_);
+            margin->setLineDash({4 / viewScale_, 4 / viewScale_}, 0);
+            margin->stroke();
+            GraphicsContext::restoreGraphicsState();
+            continue;
+        }
+        if (ns::isa<ZNRGridLayer>(layer.get())) {
+            if (!onScreen || !doc || !doc->gridVisible()) continue;
+            GraphicsContext::saveGraphicsState();
+            if (ZNRGridManager* grid = currentGridManager()) drawGrid(page_.get(), grid, viewScale_);
+            GraphicsContext::restoreGraphicsState();
+            continue;
+        }
+        for (const auto& graphic : layer->graphics()) {
+            if (graphic.get() == root) continue;
+            if (!IntersectsRect(InsetRect(baseBoundingBoxForGraphic(graphic.get()), -64, -64), rect)) continue;
+            drawGraphicInPlace(graphic.get());
+        }
+    }
+    if (temporaryRootGraphic_) drawGraphicInPlace(temporaryRootGraphic_.get());
+    if (temporaryGraphic_) drawGraphicInPlace(temporaryGraphic_.get());
+
+    if (onScreen) {
+        for (const auto& graphic : page_->selectedGraphics()) {
+            auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
+            if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
+                strokeGraphicOutline(graphic.get(), highlight.get());
+            if (!shouldDrawControlPointsForGraphic(graphic.get())) continue;
+            for (const auto& point : graphic->controlPoints())
+                ZNRKnobbie::drawAtPoint(graphic->convertPointToBase(point->location()), viewScale_, true);
+        }
+        if (drawingDebugging_) {
+            GraphicsContext::saveGraphicsState();
+            Color::redColor()->setStroke();
+            for (const auto& graphic : page_->allGraphics()) {
+                auto box = BezierPath::bezierPathWithRect(baseBoundingBoxForGraphic(graphic.get()));
+                box->setLineWidth(1 / viewScale_);
+                box->stroke();
+            }
+            GraphicsContext::restoreGraphicsState();
+        }
+    }
+    GraphicsContext::restoreGraphicsState();
+}
+
+Ref<Image> ZNRPageView::imageOfGraphicsInRect(const ZNRGraphicList& graphics, Rect rect, float scale) const {
+    if (!(scale > 0) || IsEmptyRect(rect)) return nullptr;
+    int wide = static_cast<int>(std::ceil(rect.size.width * scale));
+    int high = static_cast<int>(std::ceil(rect.size.height * scale));
+    Ref<GraphicsContext> context = GraphicsContext::contextWithPixelSize(wide, high);
+    if (!context) return nullptr;
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(context.get());
+    auto transform = make<AffineTransform>();
+    transform->scaleBy(scale);
+    transform->translateXBy(-MinX(rect), -MinY(rect));
+    transform->concat();
+    for (const auto& graphic : graphics) drawGraphicInPlace(graphic.get());
+    GraphicsContext::restoreGraphicsState();
+    auto image = make<Image>(rect.size);
+    image->addRepresentation(context->bitmapImageRep().get());
+    return image;
+}
+
+Ref<Data> ZNRPageView::PDFDataForGraphics(const ZNRGraphicList& graphics, float borderWidth) const {
+    Rect box = InsetRect(baseBoundingBoxForGraphics(graphics), -borderWidth, -borderWidth);
+    if (IsEmptyRect(box)) return nullptr;
+    Ref<GraphicsContext> context = GraphicsContext::contextForPDFData(box.size);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(context.get());
+    auto transform = make<AffineTransform>();
+    transform->translateXBy(-MinX(box), -MinY(box));
+    transform->concat();
+    for (const auto& graphic : graphics) drawGraphicInPlace(graphic.get());
+    GraphicsContext::restoreGraphicsState();
+    return context->pdfData();
+}

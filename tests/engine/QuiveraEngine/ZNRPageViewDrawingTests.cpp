@@ -1,0 +1,254 @@
+// Page views drawn into image contexts, probed pixel by pixel: one row per
+// graphic family and style, plus what only screens show.
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/styles/ZNRDash.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/AttributeNames.h"
+#include "appkit/AttributedString.h"
+#include "appkit/BezierPath.h"
+#include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
+#include "foundation/values/Dictionary.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ns;
+
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+Ref<ZNRGraphicStyle> fill(double r, double g, double b) {
+    return ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedRed(r, g, b, 1).get());
+}
+
+Ref<ZNRGraphicStyle> stroke(float width, ZNRDash* dash = nullptr) {
+    return ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::blackColor().get(), width, dash);
+}
+
+// A 200 x 100 point page drawn at scale 1 into a 200 x 100 pixel image.
+struct DrawnPage {
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    Ref<ZNRPageView> view;
+    Ref<GraphicsContext> context;
+
+    DrawnPage() { page->setSize({200, 100}); }
+
+    void draw(bool onScreen) {
+        if (!view) view = ZNRPageView::pageViewWithPage(page);
+        context = GraphicsContext::contextWithPixelSize(200, 100);
+        context->setDrawingToScreen(onScreen);
+        GraphicsContext::saveGraphicsState();
+        GraphicsContext::setCurrentContext(context.get());
+        view->drawRect(view->bounds());
+        GraphicsContext::restoreGraphicsState();
+    }
+    // Page coordinates (y up) to the image's rows (top first).
+    Pixel at(int x, int y) { return context->pixelAt(x, 99 - y); }
+};
+
+bool near(Pixel p, Pixel want, int tolerance = 40) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(int(p[i]) - int(want[i])) > tolerance) return false;
+    return true;
+}
+
+constexpr Pixel white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255};
+
+struct Probe {
+    int x, y;
+    Pixel want;
+};
+
+struct FamilyCase {
+    const char* name;
+    std::function<Ref<ZNRGraphic>()> make;
+    std::vector<Probe> probes;
+};
+
+Ref<ZNRGraphic> box(Rect bounds, std::vector<Ref<ZNRGraphicStyle>> styles) {
+    Ref<ZNRGraphic> graphic = make<ZNRRectangle>();
+    graphic->setBounds(bounds);
+    graphic->setStyles(styles);
+    return graphic;
+}
+
+Ref<Dictionary> fontOfSize(float size) {
+    auto attributes = make<MutableDictionary>();
+    attributes->setObjectForKey(Font::fontWithNameSize("DejaVu Sans", size).get(), NSFontAttributeName);
+    return attributes;
+}
+
+Ref<Data> redSquarePNG() {
+    auto context = GraphicsContext::contextWithPixelSize(8, 8);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(context.get());
+    Color::redColor()->setFill();
+    BezierPath::fillRect({{0, 0}, {8, 8}});
+    GraphicsContext::restoreGraphicsState();
+    return context->bitmapImageRep()->representationUsingType(PNGFileType);
+}
+
+} // namespace
+
+class PageViewFamilyDrawing : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(PageViewFamilyDrawing, DrawsWhereTheGraphicLiesAndNothingElsewhere) {
+    DrawnPage drawn;
+    drawn.page->addGraphic(GetParam().make().get());
+    drawn.draw(false);
+    for (const Probe& probe : GetParam().probes) {
+        Pixel got = drawn.at(probe.x, probe.y);
+        EXPECT_TRUE(near(got, probe.want)) << GetParam().name << " at " << probe.x << "," << probe.y << ": "
+                                          << int(got[0]) << " " << int(got[1]) << " " << int(got[2]) << " " << int(got[3]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, PageViewFamilyDrawing,
+    ::testing::Values(
+        FamilyCase{"fill", [] { return box({{20, 20}, {40, 30}}, {fill(1, 0, 0)}); },
+                   {{40, 35, red}, {10, 35, white}, {70, 35, white}}},
+        FamilyCase{"wide stroke over fill",
+                   [] { return box({{20, 20}, {40, 30}}, {fill(1, 0, 0), stroke(6)}); },
+                   {{40, 35, red}, {20, 35, black}, {40, 50, black}}},
+        FamilyCase{"oval",
+                   [] {
+                       Ref<ZNRGraphic> oval = make<ZNROval>();
+                       oval->setBounds({{20, 20}, {60, 60}});
+                       oval->setStyles({fill(0, 0, 1)});
+                       return oval;
+                   },
+                   {{50, 50, {0, 0, 255, 255}}, {23, 23, white}}},
+        FamilyCase{"rotation turns the outline",
+                   [] {
+                       auto bar = box({{90, 10}, {20, 80}}, {fill(1, 0, 0)});
+                       bar->setRotation(90);
+                       return bar;
+                   },
+                   {{65, 50, red}, {100, 15, white}, {100, 50, red}}},
+        FamilyCase{"shadow falls beside the shape",
+                   [] {
+                       auto shape = box({{20, 40}, {40, 40}}, {fill(1, 0, 0)});
+                       shape->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({20, -20}, 0,
+                                                                                       Color::blackColor().get())
+                                            .get());
+                       return shape;
+                   },
+                   {{40, 60, red}, {70, 30, black}, {10, 90, white}}},
+        FamilyCase{"image",
+                   [] {
+                       auto resource = ZNRImageResource::imageResourceWithData("red", redSquarePNG().get());
+                       Ref<ZNRGraphic> image = ZNRImageGraphic::graphicWithImageResource(resource.get());
+                       image->setBounds({{100, 20}, {60, 60}});
+                       return image;
+                   },
+                   {{130, 50, red}, {90, 50, white}}},
+        FamilyCase{"table",
+                   [] {
+                       Ref<ZNRGraphic> table = ZNRTable::tableWithColumns(2);
+                       table->setBounds({{20, 20}, {160, 60}});
+                       table->setStyles({stroke(4)});
+                       return table;
+                   },
+                   {{20, 50, black}, {100, 50, white}}}),
+    [](const ::testing::TestParamInfo<FamilyCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(PageViewDrawing, BlendsDashesAndTextLeaveTheirMarks) {
+    DrawnPage dashed;
+    dashed.page->addGraphic(box({{20, 20}, {160, 40}}, {stroke(4, ZNRDash::dash_3_3().get())}).get());
+    dashed.draw(false);
+    int inked = 0, gaps = 0;
+    for (int x = 30; x < 170; ++x) (dashed.at(x, 20)[0] < 100 ? inked : gaps) += 1;
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(gaps, 20) << "a dashed edge has gaps";
+
+    DrawnPage blend;
+    blend.page->addGraphic(box({{0, 0}, {200, 100}}, {ZNRGraphicLinearBlendStyle::linearBlendStyle()}).get());
+    blend.draw(false);
+    EXPECT_FALSE(near(blend.at(5, 50), blend.at(195, 50), 60)) << "a blend differs from end to end";
+
+    DrawnPage text;
+    Ref<ZNRParagraphText> paragraph = make<ZNRParagraphText>();
+    paragraph->setBounds({{10, 10}, {180, 80}});
+    paragraph->setAttributedString(AttributedString::with("MMMM", fontOfSize(40).get()).get());
+    text.page->addGraphic(paragraph.get());
+    text.draw(false);
+    int dark = 0;
+    for (int x = 10; x < 190; ++x)
+        for (int y = 10; y < 90; ++y) dark += text.at(x, y)[0] < 128;
+    EXPECT_GT(dark, 100) << "the text's glyphs are drawn";
+}
+
+TEST(PageViewDrawing, PageColourUnderEverythingAndSelectionOnlyOnScreen) {
+    DrawnPage drawn;
+    drawn.page->setBackgroundColor(Color::colorWithCalibratedRed(0, 1, 0, 1).get());
+    auto shape = box({{50, 30}, {100, 40}}, {fill(1, 0, 0)});
+    drawn.page->addGraphic(shape.get());
+    drawn.page->setSelectedGraphic(shape.get());
+
+    drawn.draw(false);
+    EXPECT_TRUE(near(drawn.at(5, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(drawn.at(50, 30), red)) << "printing shows no knobbies";
+
+    drawn.draw(true);
+    EXPECT_TRUE(near(drawn.at(47, 27), black)) << "the corner knobbie is drawn on screen";
+    drawn.view->setShouldDrawControlPointsForGraphics(false, {shape});
+    drawn.draw(true);
+    EXPECT_TRUE(near(drawn.at(47, 27), {0, 255, 0, 255})) << "control points turned off for the graphic";
+}
+
+TEST(PageViewDrawing, HiddenAndUnprintableLayersAreLeftOut) {
+    DrawnPage drawn;
+    drawn.page->addGraphic(box({{20, 20}, {40, 30}}, {fill(1, 0, 0)}).get());
+    drawn.page->selectedLayer()->setPrintable(false);
+    drawn.draw(false);
+    EXPECT_TRUE(near(drawn.at(40, 35), white));
+    drawn.draw(true);
+    EXPECT_TRUE(near(drawn.at(40, 35), red)) << "unprintable layers still show on screen";
+    drawn.page->selectedLayer()->setVisible(false);
+    drawn.draw(true);
+    EXPECT_TRUE(near(drawn.at(40, 35), white));
+}
+
+TEST(PageViewDrawing, ImagesAndPDFOfGraphicsAlone) {
+    DrawnPage drawn;
+    auto shape = box({{20, 20}, {40, 30}}, {fill(1, 0, 0)});
+    drawn.page->addGraphic(shape.get());
+    auto view = ZNRPageView::pageViewWithPage(drawn.page);
+
+    Ref<Image> image = view->imageOfGraphicsInRect({shape}, {{20, 20}, {40, 30}}, 2);
+    ASSERT_TRUE(image);
+    BitmapImageRep* rep = image->bestRepresentation();
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->pixelsWide(), 80);
+    EXPECT_EQ(rep->pixelsHigh(), 60);
+
+    Ref<Data> pdf = view->PDFDataForGraphics({shape}, 5);
+    ASSERT_TRUE(pdf);
+    std::string bytes(reinterpret_cast<const char*>(pdf->bytes()), pdf->length());
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_NE(bytes.find("50 40"), std::string::npos) << "the page is the bounding box grown by the border";
+    EXPECT_FALSE(view->PDFDataForGraphics({}, 0)) << "no graphics, no picture";
+}

@@ -1,0 +1,197 @@
+// Page views and document views over a document: registration with the
+// page, hit tests, editing through the page, layout and zoom.
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRControlPoint.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/Color.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace ns;
+
+namespace {
+
+class CountingPageView : public ZNRPageView {
+    NS_OBJECT(CountingPageView, ZNRPageView)
+public:
+    static void describeClass(ClassBuilder<CountingPageView>&) {}
+    int orientationChanges = 0, selections = 0;
+    void pageDidChangeOrientation() override {
+        ++orientationChanges;
+        ZNRPageView::pageDidChangeOrientation();
+    }
+    void documentDidSelectPage() override {
+        ++selections;
+        ZNRPageView::documentDidSelectPage();
+    }
+
+protected:
+    CountingPageView() = default;
+};
+NS_DEFINE_CLASS(CountingPageView)
+
+struct ViewFixture : ::testing::Test {
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    Ref<ZNRPageView> view = ZNRPageView::pageViewWithPage(page);
+
+    Ref<ZNRGraphic> add(Rect bounds) {
+        Ref<ZNRGraphic> graphic = make<ZNRRectangle>();
+        graphic->setBounds(bounds);
+        graphic->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(Color::blackColor().get())});
+        view->addGraphic(graphic.get());
+        return graphic;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewFixture, RegistersWithItsPageAndLeavesWhenMovedOrGone) {
+    EXPECT_TRUE(page->hasPageView(view.get()));
+    EXPECT_EQ(view->document(), document.get());
+    ZNRPage* second = document->addPage();
+    view->setPage(second);
+    EXPECT_FALSE(page->hasPageView(view.get()));
+    EXPECT_TRUE(second->hasPageView(view.get()));
+    Object* raw = view.get();
+    view = nullptr;
+    EXPECT_FALSE(second->hasPageView(raw));
+}
+
+TEST_F(ViewFixture, SubclassHooksHearThePageAndDocument) {
+    registerClass<CountingPageView>();
+    auto counting = make<CountingPageView>();
+    counting->initWithPage(page);
+    page->setOrientation(ZNRPageOrientation::Landscape);
+    EXPECT_EQ(counting->orientationChanges, 1);
+    EXPECT_EQ(counting->frame().size.width, page->size().width) << "the frame follows the turned page";
+    document->addPage();
+    document->setSelectedPage(page);
+    EXPECT_GE(counting->selections, 1);
+}
+
+TEST_F(ViewFixture, HitTestsFindTheTopmostAndClickThroughTheSelection) {
+    auto back = add({{10, 10}, {100, 100}});
+    auto front = add({{50, 50}, {100, 100}});
+    EXPECT_EQ(view->graphicAtLocation({60, 60}), front.get());
+    EXPECT_EQ(view->graphicAtLocation({20, 20}), back.get());
+    EXPECT_EQ(view->graphicAtLocation({300, 300}), nullptr);
+    EXPECT_EQ(view->selectedGraphicAtLocation({60, 60}), nullptr);
+
+    view->setSelectedGraphic(front.get());
+    EXPECT_EQ(view->selectedGraphicAtLocation({60, 60}), front.get());
+    EXPECT_EQ(view->graphicBehindSelectedGraphicsAtLocation({60, 60}), back.get());
+    EXPECT_EQ(view->graphicBehindSelectedGraphicsAtLocation({140, 140}), nullptr);
+
+    Ref<ZNRControlPoint> corner = view->controlPointAtLocation({150, 150});
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->graphic(), front.get());
+    EXPECT_FALSE(view->controlPointAtLocation({100, 100}));
+
+    page->selectedLayer()->setLocked(true);
+    EXPECT_EQ(view->selectableGraphicAtLocation({60, 60}), nullptr) << "a locked layer's graphics are not selectable";
+    EXPECT_EQ(view->graphicAtLocation({60, 60}), front.get());
+}
+
+TEST_F(ViewFixture, RotatedGraphicsAreHitByTheirTurnedOutline) {
+    auto bar = add({{100, 0}, {20, 200}});
+    bar->setRotation(90);
+    EXPECT_EQ(view->graphicAtLocation({30, 100}), bar.get());
+    EXPECT_EQ(view->graphicAtLocation({110, 10}), nullptr);
+}
+
+TEST_F(ViewFixture, EditsGoThroughThePageAsUndoSteps) {
+    UndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    undo->beginUndoGrouping();
+    auto graphic = add({{10, 10}, {20, 20}});
+    auto other = add({{40, 40}, {10, 10}});
+    undo->endUndoGrouping();
+    EXPECT_EQ(page->selectedLayer()->numberOfGraphics(), 2u);
+    undo->beginUndoGrouping();
+    view->moveGraphics({graphic}, {5, 7});
+    undo->endUndoGrouping();
+    EXPECT_EQ(graphic->bounds().origin, (Point{15, 17}));
+    undo->undo();
+    EXPECT_EQ(graphic->bounds().origin, (Point{10, 10}));
+
+    undo->beginUndoGrouping();
+    view->sendGraphicBackward(other.get());
+    EXPECT_EQ(page->selectedLayer()->graphicAtIndex(0), other.get());
+    view->setSelectedGraphics({graphic, other});
+    view->deleteSelection();
+    undo->endUndoGrouping();
+    EXPECT_EQ(page->selectedLayer()->numberOfGraphics(), 0u);
+    undo->undo();
+    EXPECT_EQ(page->selectedLayer()->numberOfGraphics(), 2u);
+}
+
+TEST_F(ViewFixture, KeyGraphicsAreOrderedOutermostFirst) {
+    auto a = add({{10, 10}, {20, 20}});
+    auto b = add({{40, 10}, {20, 20}});
+    Ref<ZNRGraphic> group = page->groupGraphics({a, b});
+    ASSERT_TRUE(group);
+    auto ordered = view->orderedKeyGraphics({a, group});
+    ASSERT_EQ(ordered.size(), 2u);
+    EXPECT_EQ(ordered[0].get(), group.get());
+    view->setSelectedGraphic(a.get());
+    auto roots = view->rootGraphics();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0].get(), group.get());
+}
+
+TEST_F(ViewFixture, ViewScaleSizesTheFrameAndRefusesNonsense) {
+    view->setViewScale(2);
+    EXPECT_EQ(view->frame().size, (Size{page->size().width * 2, page->size().height * 2}));
+    EXPECT_EQ(view->bounds().size, page->size());
+    EXPECT_THROW(view->setViewScale(0), Exception);
+    EXPECT_THROW(view->setViewScale(NAN), Exception);
+    EXPECT_EQ(view->viewScale(), 2);
+}
+
+TEST(DocumentView, TilesPagesFollowsZoomAndThePageList) {
+    auto document = make<ZNRDocument>();
+    ZNRPage* first = document->selectedPage();
+    ZNRPage* second = document->addPage();
+    auto documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+    ASSERT_EQ(documentView->numberOfPages(), 2u);
+    ZNRPageView* top = documentView->pageViewForPage(first);
+    ZNRPageView* below = documentView->pageViewForPage(second);
+    ASSERT_TRUE(top && below);
+    float spacing = documentView->pageViewSpacing();
+    EXPECT_EQ(documentView->rectForPageView(top).origin.y, spacing);
+    EXPECT_EQ(documentView->rectForPageView(below).origin.y, spacing * 2 + first->size().height);
+    EXPECT_EQ(documentView->selectedPageView(), documentView->pageViewForPage(document->selectedPage()));
+
+    documentView->setTileVertically(false);
+    EXPECT_EQ(documentView->rectForPageView(below).origin.x, spacing * 2 + first->size().width);
+    Size unzoomed = documentView->frame().size;
+    documentView->setViewScale(0.5);
+    EXPECT_FLOAT_EQ(documentView->frame().size.width, unzoomed.width / 2);
+    EXPECT_EQ(documentView->bounds().size, unzoomed) << "bounds stay in page points";
+    EXPECT_EQ(below->viewScale(), 0.5f);
+
+    document->addPage();
+    EXPECT_EQ(documentView->numberOfPages(), 3u);
+    EXPECT_EQ(documentView->pageViewForPage(first), top) << "existing page views are kept";
+}
+
+TEST(DocumentView, MakesPageViewsOfTheChosenClass) {
+    registerClass<CountingPageView>();
+    EXPECT_THROW(ZNRDocumentView::setPageViewClass(ZNRDocument::classObject()), Exception);
+    ZNRDocumentView::setPageViewClass(CountingPageView::classObject());
+    auto document = make<ZNRDocument>();
+    auto documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+    ZNRDocumentView::setPageViewClass(nullptr);
+    ASSERT_EQ(documentView->numberOfPages(), 1u);
+    EXPECT_TRUE(ns::isa<CountingPageView>(documentView->pageViews()[0].get()));
+}
