@@ -36,6 +36,18 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergeRun.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 #include "QuiveraEngine/printing/ZNRMergePrintView.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
@@ -97,6 +109,20 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
+    // Merge tokens and merge runs.
+    ns::registerClass<ZNRMergeToken>();
+    ns::registerClass<ZNRReportGroupStateMergeToken>();
+    ns::registerClass<ZNRDatabaseMergeToken>();
+    ns::registerClass<ZNRDatabaseGroupMergeToken>();
+    ns::registerClass<ZNRReportGroupMergeToken>();
+    ns::registerClass<ZNRReportGroupBreakItemMergeToken>();
+    ns::registerClass<ZNRUserMergeItemMergeToken>();
+    ns::registerClass<ZNRDocumentMergeToken>();
+    ns::registerClass<ZNRMergePageSet>();
+    ns::registerClass<ZNRMergeRun>();
+    ns::registerClass<ZNRMergeTokenTextView>();
+    ns::registerClass<ZNRMergeTokenTextEditView>();
+    ZNRRegisterTextStorageMergeTokenAdditions();
     // Views.
     ns::registerClass<ZNRPageView>();
     ns::registerClass<ZNRDocumentView>();

@@ -1,0 +1,142 @@
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
+
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
+
+#include "appkit/TextStorage.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(ZNRMergeTokenTextView)
+
+void ZNRMergeTokenTextView::describeClass(ns::ClassBuilder<ZNRMergeTokenTextView>& b) {
+    NS_METHODS(b, standardConfiguration, effectiveSelectedRange, rangeIncludingTokensForRange, cut);
+    b.method("_doDeletionWarningIfNecessaryForTokens:", &ZNRMergeTokenTextView::doDeletionWarningForTokenArray);
+}
+
+bool ZNRMergeTokenTextView::doDeletionWarningForTokenArray(ns::Array* tokens) {
+    std::vector<ns::Ref<ZNRMergeToken>> list;
+    for (std::size_t i = 0; tokens && i < tokens->count(); ++i)
+        if (auto* token = ns::dynamicCast<ZNRMergeToken>(tokens->objectAtIndex(i)))
+            list.emplace_back(token);
+    return doDeletionWarningIfNecessaryForTokens(list);
+}
+
+ns::Ref<ZNRMergeTokenTextView> ZNRMergeTokenTextView::withFrame(ns::Rect frame) {
+    auto view = ns::make<ZNRMergeTokenTextView>(frame);
+    view->standardConfiguration();
+    return view;
+}
+
+void ZNRMergeTokenTextView::standardConfiguration() {
+    setRichText(true);
+    setEditable(true);
+    setSelectable(true);
+    setFieldEditor(false);
+    setAllowsUndo(true);
+}
+
+static ZNRMergeToken* tokenAt(ns::TextStorage* storage, std::size_t index) {
+    return ns::dynamicCast<ZNRMergeToken>(storage->attributeAtIndex(KLTMergeTokenAttributeName, index));
+}
+
+// A token inserted as one object-replacement character is a unit of its own;
+// a token written as its template text spans the run carrying it. (Equal
+// attributes merge into one run, so equal template tokens side by side are
+// one unit; one-character tokens never are.)
+static bool isSingleCharacterToken(const ns::String* text, std::size_t index) {
+    return text->characterAtIndex(index) == u'\uFFFC';
+}
+
+ns::Range ZNRMergeTokenTextView::rangeIncludingTokensForRange(ns::Range range) const {
+    auto* storage = textStorage();
+    auto text = ns::String::with(storage->string());
+    std::size_t length = storage->length();
+    std::size_t start = std::min<std::size_t>(range.location, length);
+    std::size_t end = std::min<std::size_t>(start + range.length, length);
+    auto spans = [&](std::size_t index, ZNRMergeToken* token) {
+        return !isSingleCharacterToken(text.get(), index) && tokenAt(storage, index) == token;
+    };
+    if (start < length && !isSingleCharacterToken(text.get(), start))
+        if (auto* token = tokenAt(storage, start))
+            while (start > 0 && spans(start - 1, token))
+                --start;
+    if (end > 0 && end < length && !isSingleCharacterToken(text.get(), end - 1))
+        if (auto* token = tokenAt(storage, end - 1))
+            while (end < length && spans(end, token))
+                ++end;
+    return {static_cast<unsigned>(start), static_cast<unsigned>(end - start)};
+}
+
+std::vector<ns::Ref<ZNRMergeToken>> ZNRMergeTokenTextView::tokensInRange(ns::Range range) const {
+    std::vector<ns::Ref<ZNRMergeToken>> tokens;
+    auto* storage = textStorage();
+    std::size_t end = std::min<std::size_t>(range.location + range.length, storage->length());
+    auto text = ns::String::with(storage->string());
+    for (std::size_t i = range.location; i < end; ++i) {
+        auto* token = tokenAt(storage, i);
+        bool continues = i > range.location && !isSingleCharacterToken(text.get(), i) &&
+                         !isSingleCharacterToken(text.get(), i - 1) && tokenAt(storage, i - 1) == token;
+        if (token && !continues)
+            tokens.emplace_back(token);
+    }
+    return tokens;
+}
+
+bool ZNRMergeTokenTextView::doDeletionWarningIfNecessaryForTokens(const std::vector<ns::Ref<ZNRMergeToken>>&) {
+    return true;
+}
+
+bool ZNRMergeTokenTextView::mayDelete(ns::Range range) {
+    auto tokens = tokensInRange(range);
+    return tokens.empty() || doDeletionWarningIfNecessaryForTokens(tokens);
+}
+
+void ZNRMergeTokenTextView::setSelectedRange(ns::Range range) {
+    // An insertion point may sit between tokens, never inside one.
+    if (range.length == 0) {
+        auto whole = rangeIncludingTokensForRange({range.location, 1});
+        if (whole.location < range.location && whole.location + whole.length > range.location)
+            range = {whole.location + whole.length, 0};
+        ns::TextView::setSelectedRange(range);
+        return;
+    }
+    ns::TextView::setSelectedRange(rangeIncludingTokensForRange(range));
+}
+
+void ZNRMergeTokenTextView::insertText(ns::Object* text) {
+    auto range = effectiveSelectedRange();
+    if (!mayDelete(range))
+        return;
+    ns::TextView::setSelectedRange(range);
+    ns::TextView::insertText(text);
+}
+
+void ZNRMergeTokenTextView::cut(ns::Object* sender) {
+    auto range = effectiveSelectedRange();
+    if (!mayDelete(range))
+        return;
+    ns::TextView::setSelectedRange(range);
+    ns::TextView::cut(sender);
+}
+
+void ZNRMergeTokenTextView::doCommandBySelector(ns::SEL selector) {
+    const auto& name = selector.name();
+    if (name != "deleteBackward:" && name != "deleteForward:")
+        return ns::TextView::doCommandBySelector(selector);
+    auto range = effectiveSelectedRange();
+    if (range.length == 0) {
+        // The token next to the insertion point goes whole.
+        std::size_t at = range.location;
+        if (name == "deleteBackward:" && at > 0)
+            range = rangeIncludingTokensForRange({static_cast<unsigned>(at - 1), 1});
+        else if (name == "deleteForward:" && at < textStorage()->length())
+            range = rangeIncludingTokensForRange({static_cast<unsigned>(at), 1});
+        if (tokensInRange(range).empty())
+            return ns::TextView::doCommandBySelector(selector);
+    }
+    if (!mayDelete(range))
+        return;
+    ns::TextView::setSelectedRange(range);
+    ns::TextView::doCommandBySelector(selector);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A text view over text with merge tokens. A token is one unit of editing:
+// the selection never ends inside the characters of one token, deleting or
+// typing over a selection takes its tokens whole, and before tokens are
+// removed the view asks `doDeletionWarningIfNecessaryForTokens`
+// ("_doDeletionWarningIfNecessaryForTokens:"), which a subclass overrides to
+// warn (answer false to keep them).
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
+#include "appkit/TextView.h"
+#include "foundation/values/Array.h"
+
+#include <vector>
+
+class NS_EXPORT ZNRMergeTokenTextView : public ns::TextView {
+    NS_OBJECT(ZNRMergeTokenTextView, ns::TextView)
+    static void describeClass(ns::ClassBuilder<ZNRMergeTokenTextView>& b);
+
+    static ns::Ref<ZNRMergeTokenTextView> withFrame(ns::Rect frame);
+
+    // Rich, editable, selectable, undoable text that is no field editor.
+    virtual void standardConfiguration();
+
+    // The range grown to cover every token it touches.
+    ns::Range rangeIncludingTokensForRange(ns::Range range) const;
+    ns::Range effectiveSelectedRange() const { return rangeIncludingTokensForRange(selectedRange()); }
+    // The tokens in a range, in order, each once per place it stands.
+    std::vector<ns::Ref<ZNRMergeToken>> tokensInRange(ns::Range range) const;
+
+    // Answers whether the tokens may go; the base lets them.
+    virtual bool doDeletionWarningIfNecessaryForTokens(const std::vector<ns::Ref<ZNRMergeToken>>& tokens);
+    // The same for callers by selector, with an array of tokens.
+    bool doDeletionWarningForTokenArray(ns::Array* tokens);
+
+    void setSelectedRange(ns::Range range) override;
+    void insertText(ns::Object* text) override;
+    void doCommandBySelector(ns::SEL selector) override;
+    void cut(ns::Object* sender);
+
+protected:
+    ZNRMergeTokenTextView() = default;
+    explicit ZNRMergeTokenTextView(ns::Rect frame) : ns::TextView(frame) {}
+
+private:
+    // Whether deleting `range` may go ahead (asks the warning when it holds tokens).
+    bool mayDelete(ns::Range range);
+};

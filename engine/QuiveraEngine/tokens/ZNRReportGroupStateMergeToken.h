@@ -1,0 +1,48 @@
+#pragma once
+// Tokens whose values the report run binds on each page set rather than
+// reading them from the record: a report group's state (record number,
+// numbers within a break, totals), the value of a break item, and a related
+// report group's items. Each names its value by a bound key (see
+// ZNRMergePageSet::boundValueForKey), built here so the run and the tokens
+// agree on one spelling:
+//   "<group>.recordNumber", "<group>.numberOfRecords"
+//   "<group>.total.<operation>.<keyPath>" (running) and "...final" (whole report)
+//   "<group>.break.<breakKeyPath>" (the break value), "...recordNumber",
+//   "...numberOfRecords", "...isFirst", "...isLast",
+//   "...total.<operation>.<keyPath>" (running in the break) and "...final"
+//   "<group>" (a related group's items), "<group>.count"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
+class NS_EXPORT ZNRReportGroupStateMergeToken : public ZNRMergeToken {
+    NS_OBJECT(ZNRReportGroupStateMergeToken, ZNRMergeToken)
+    static void describeClass(ns::ClassBuilder<ZNRReportGroupStateMergeToken>& b);
+
+    static std::string recordNumberKey(std::string_view group);
+    static std::string numberOfRecordsKey(std::string_view group);
+    static std::string totalKey(std::string_view group, std::string_view operation, std::string_view keyPath,
+                                bool final);
+    static std::string breakKey(std::string_view group, std::string_view breakKeyPath);
+    // A key within a break ("recordNumber", "numberOfRecords", "isFirst", "isLast").
+    static std::string breakStateKey(std::string_view group, std::string_view breakKeyPath, std::string_view state);
+    static std::string breakTotalKey(std::string_view group, std::string_view breakKeyPath,
+                                     std::string_view operation, std::string_view keyPath, bool final);
+
+    // A token of the group's state under `boundKey`, named `displayName`.
+    static ns::Ref<ZNRReportGroupStateMergeToken> stateToken(std::string groupName, std::string boundKey,
+                                                             std::string valueClassName, std::string displayName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> recordNumberToken(std::string groupName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> numberOfRecordsToken(std::string groupName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> totalToken(std::string groupName, std::string operation,
+                                                             std::string keyPath, bool final);
+
+    // The report group's name is the token's entity; the bound key its key path.
+    const std::string& reportGroupName() const { return entityName(); }
+    const std::string& boundKey() const { return keyPath(); }
+
+    ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const override;
+    ns::Ref<ns::Object> copy() const override;
+
+protected:
+    ZNRReportGroupStateMergeToken() = default;
+    ZNRReportGroupStateMergeToken(const ZNRReportGroupStateMergeToken& other) : ZNRMergeToken(other) {}
+};

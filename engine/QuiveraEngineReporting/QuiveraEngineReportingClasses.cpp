@@ -1,0 +1,21 @@
+// Registers the reporting classes when the library loads, superclasses first.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
+#include "QuiveraEngineReporting/ZNRReportRun.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_REGISTER_CLASSES(QuiveraEngineReporting) {
+    ns::registerClass<ZNRReportGroupDataSource>();
+    ns::registerClass<ZNRInMemoryDataSource>();
+    ns::registerClass<ZNRReportGroupSortOrdering>();
+    ns::registerClass<ZNRReportGroupBreakItem>();
+    ns::registerClass<ZNRReportGroupGroupItem>();
+    ns::registerClass<ZNRReportGroupTotalItem>();
+    ns::registerClass<ZNRBaseReportGroup>();
+    ns::registerClass<ZNRInMemoryReportGroup>();
+    ns::registerClass<ZNRMergePrintParameters>();
+    ns::registerClass<ZNRReportRun>();
+    ZNRRegisterDocumentReportGroups();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// A report group: the records of an entity (the master group of a document)
+// or of a to-many key path from each master record (a related group), in the
+// order its breaks and sort orderings give, cut at its fetch limit, with its
+// totals. It keeps its own undo manager: editing a group's lists is undone in
+// the group's editor, apart from the document's steps.
+#include "QuiveraEngineReporting/ZNRReportGroupBreakItem.h"
+#include "QuiveraEngineReporting/ZNRReportGroupDataSource.h"
+#include "QuiveraEngineReporting/ZNRReportGroupGroupItem.h"
+#include "QuiveraEngineReporting/ZNRReportGroupList.h"
+#include "QuiveraEngineReporting/ZNRReportGroupSortOrdering.h"
+#include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
+
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
+
+class ZNRDocument;
+
+class NS_EXPORT ZNRBaseReportGroup : public ns::Object {
+    NS_OBJECT(ZNRBaseReportGroup, ns::Object)
+    struct Meta : ns::Object::Meta {
+        // The name an undo step of a report group's change carries.
+        virtual std::string localizedNameForUndo() const { return "Report Group"; }
+    };
+    static void describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b);
+
+    static ns::Ref<ZNRBaseReportGroup> reportGroup(std::string name, std::string entityName, std::string keyPath = {});
+
+    // Text order as people expect it: case folded, runs of digits by their value ("Item 9" < "Item 10").
+    static int compareLogically(std::string_view a, std::string_view b);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& entityName() const { return entityName_; }
+    void setEntityName(std::string name) { entityName_ = std::move(name); }
+    // Empty for a master group; the to-many key path from a master record for a related one.
+    const std::string& keyPath() const { return keyPath_; }
+    void setKeyPath(std::string keyPath) { keyPath_ = std::move(keyPath); }
+    bool isMaster() const { return master_; }
+    void setIsMaster(bool flag) { master_ = flag; }
+    // 0: no limit.
+    unsigned fetchLimit() const { return fetchLimit_; }
+    void setFetchLimit(unsigned limit) { fetchLimit_ = limit; }
+    // Whether fetching cut records off at the limit (the editor warns).
+    bool fetchLimitWasReached() const { return fetchLimitReached_; }
+
+    ZNRDocument* document() const { return document_.get(); }
+    void setDocument(ZNRDocument* document);
+    ZNRReportGroupDataSource* dataSource() const { return dataSource_.get(); }
+    void setDataSource(ZNRReportGroupDataSource* source) { dataSource_ = source; }
+    ns::UndoManager* undoManager() const { return undoManager_.get(); }
+
+    ZNRReportGroupList<ZNRReportGroupSortOrdering>& sortOrderings() { return sortOrderings_; }
+    ZNRReportGroupList<ZNRReportGroupBreakItem>& breakItems() { return breakItems_; }
+    ZNRReportGroupList<ZNRReportGroupGroupItem>& groupItems() { return groupItems_; }
+    ZNRReportGroupList<ZNRReportGroupTotalItem>& totalItems() { return totalItems_; }
+    const ZNRReportGroupList<ZNRReportGroupSortOrdering>& sortOrderings() const { return sortOrderings_; }
+    const ZNRReportGroupList<ZNRReportGroupBreakItem>& breakItems() const { return breakItems_; }
+    const ZNRReportGroupList<ZNRReportGroupGroupItem>& groupItems() const { return groupItems_; }
+    const ZNRReportGroupList<ZNRReportGroupTotalItem>& totalItems() const { return totalItems_; }
+    std::size_t numberOfSortOrderings() const { return sortOrderings_.count(); }
+    std::size_t numberOfBreakItems() const { return breakItems_.count(); }
+    std::size_t numberOfGroupItems() const { return groupItems_.count(); }
+    std::size_t numberOfTotalItems() const { return totalItems_.count(); }
+    ZNRReportGroupTotalItem* totalItemForKeyPath(std::string_view keyPath) const;
+
+    // The records of the data source in report order, cut at the fetch limit.
+    virtual std::vector<ns::Ref<ns::Object>> fetchRecords();
+    // A related group's items for one master record, in the same order and limit.
+    std::vector<ns::Ref<ns::Object>> itemsForRecord(ns::Object* record);
+    // Sorts in report order: break items first (ascending, unless a sort
+    // ordering of the same key path says otherwise), then the sort orderings.
+    // Stable, so records equal on every key keep the data source's order.
+    void sortObjects(std::vector<ns::Ref<ns::Object>>& objects) const;
+
+    // The tokens of this group's state: record number, number of records,
+    // each break's value and numbers, each total (running and final).
+    std::vector<ns::Ref<ZNRMergeToken>> standardMergeTokens() const;
+
+protected:
+    ZNRBaseReportGroup();
+
+private:
+    std::vector<ns::Ref<ns::Object>> limited(std::vector<ns::Ref<ns::Object>> objects);
+
+    std::string name_;
+    std::string entityName_;
+    std::string keyPath_;
+    bool master_ = false;
+    unsigned fetchLimit_ = 0;
+    bool fetchLimitReached_ = false;
+    ns::Weak<ZNRDocument> document_;
+    ns::Ref<ZNRReportGroupDataSource> dataSource_;
+    ns::Ref<ns::UndoManager> undoManager_;
+    ZNRReportGroupList<ZNRReportGroupSortOrdering> sortOrderings_;
+    ZNRReportGroupList<ZNRReportGroupBreakItem> breakItems_;
+    ZNRReportGroupList<ZNRReportGroupGroupItem> groupItems_;
+    ZNRReportGroupList<ZNRReportGroupTotalItem> totalItems_;
+};

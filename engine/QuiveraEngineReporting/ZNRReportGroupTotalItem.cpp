@@ -1,0 +1,79 @@
+#include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
+
+#include "QuiveraEngineReporting/ZNRReportGroupSortOrdering.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(ZNRReportGroupTotalItem)
+
+void ZNRReportGroupTotalItem::describeClass(ns::ClassBuilder<ZNRReportGroupTotalItem>& b) {
+    b.property("operation", &ZNRReportGroupTotalItem::operation)
+        .property("keyPath", &ZNRReportGroupTotalItem::keyPath);
+}
+
+const std::vector<std::string>& ZNRReportGroupTotalItem::operations() {
+    static const std::vector<std::string> names{"sum", "count", "average", "minimum", "maximum"};
+    return names;
+}
+
+ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItem(std::string operation, std::string keyPath) {
+    auto& names = operations();
+    if (std::find(names.begin(), names.end(), operation) == names.end())
+        ns::raise(ns::NSInvalidArgumentException, "no total operation named \"%s\"", operation);
+    auto item = ns::make<ZNRReportGroupTotalItem>();
+    item->operation_ = std::move(operation);
+    item->keyPath_ = std::move(keyPath);
+    return item;
+}
+
+void ZNRReportGroupTotalItem::Accumulator::reset() {
+    sum_ = 0;
+    numbers_ = 0;
+    count_ = 0;
+    minimum_ = nullptr;
+    maximum_ = nullptr;
+}
+
+void ZNRReportGroupTotalItem::Accumulator::add(ns::Object* record) {
+    auto value = ZNRReportValueForKeyPath(record, item_->keyPath());
+    if (!value)
+        return;
+    ++count_;
+    if (auto* number = ns::dynamicCast<ns::Number>(value.get())) {
+        sum_ += number->doubleValue();
+        ++numbers_;
+    }
+    if (!minimum_ || ZNRReportCompareValues(value.get(), minimum_.get()) < 0)
+        minimum_ = value;
+    if (!maximum_ || ZNRReportCompareValues(value.get(), maximum_.get()) > 0)
+        maximum_ = value;
+}
+
+ns::Ref<ns::Object> ZNRReportGroupTotalItem::Accumulator::value() const {
+    const auto& op = item_->operation();
+    if (op == "sum")
+        return ns::Number::withDouble(sum_);
+    if (op == "count")
+        return ns::Number::withUnsigned(count_);
+    if (op == "average")
+        return numbers_ ? ns::Number::withDouble(sum_ / static_cast<double>(numbers_)) : nullptr;
+    if (op == "minimum")
+        return minimum_;
+    return maximum_;
+}
+
+ns::Ref<ns::Object> ZNRReportGroupTotalItem::totalOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const {
+    Accumulator accumulator(this);
+    for (auto& record : records)
+        accumulator.add(record.get());
+    return accumulator.value();
+}
+
+bool ZNRReportGroupTotalItem::isEqual(const ns::Object* other) const {
+    auto* item = ns::dynamicCast<ZNRReportGroupTotalItem>(other);
+    return item && item->keyPath_ == keyPath_ && item->operation_ == operation_;
+}

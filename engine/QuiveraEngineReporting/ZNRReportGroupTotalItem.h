@@ -1,0 +1,54 @@
+#pragma once
+// A total of a report group: an operation ("sum", "count", "average",
+// "minimum", "maximum") over the values at a key path. Missing values take no
+// part (they are not counted and do not pull an average down); values that
+// are no numbers take part only in count, minimum and maximum.
+#include "foundation/runtime/Object.h"
+
+#include <string>
+
+namespace ns {
+template <class T>
+class ClassBuilder;
+}
+
+class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
+    NS_OBJECT(ZNRReportGroupTotalItem, ns::Object)
+    static void describeClass(ns::ClassBuilder<ZNRReportGroupTotalItem>& b);
+
+    static const std::vector<std::string>& operations();
+    // Raises NSInvalidArgumentException for an operation not in `operations()`.
+    static ns::Ref<ZNRReportGroupTotalItem> totalItem(std::string operation, std::string keyPath);
+
+    const std::string& operation() const { return operation_; }
+    const std::string& keyPath() const { return keyPath_; }
+
+    // A running total: reset, then fed records; `value` is nil for an average
+    // or extreme of nothing, 0 for a sum or count of nothing.
+    class NS_EXPORT Accumulator {
+    public:
+        explicit Accumulator(const ZNRReportGroupTotalItem* item) : item_(item) {}
+        void reset();
+        void add(ns::Object* record);
+        ns::Ref<ns::Object> value() const;
+
+    private:
+        const ZNRReportGroupTotalItem* item_;
+        double sum_ = 0;
+        std::size_t numbers_ = 0;
+        std::size_t count_ = 0;
+        ns::Ref<ns::Object> minimum_;
+        ns::Ref<ns::Object> maximum_;
+    };
+    // The total over all of `records`.
+    ns::Ref<ns::Object> totalOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const;
+
+    bool isEqual(const ns::Object* other) const override;
+
+protected:
+    ZNRReportGroupTotalItem() = default;
+
+private:
+    std::string operation_;
+    std::string keyPath_;
+};

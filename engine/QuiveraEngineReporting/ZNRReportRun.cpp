@@ -1,0 +1,173 @@
+#include "QuiveraEngineReporting/ZNRReportRun.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+
+NS_DEFINE_CLASS(ZNRReportRun)
+
+using State = ZNRReportGroupStateMergeToken;
+
+void ZNRReportRun::describeClass(ns::ClassBuilder<ZNRReportRun>& b) {
+    NS_METHODS(b, masterReportGroup);
+}
+
+ns::Ref<ZNRReportRun> ZNRReportRun::reportRun(ZNRDocument* document, ZNRBaseReportGroup* master,
+                                             std::vector<ns::Ref<ZNRBaseReportGroup>> related,
+                                             ZNRMergePrintParameters* parameters) {
+    auto run = ns::make<ZNRReportRun>();
+    run->document_ = document;
+    run->master_ = master;
+    run->related_ = std::move(related);
+    run->parameters_ = parameters ? ns::Ref<ZNRMergePrintParameters>(parameters) : ZNRMergePrintParameters::parameters();
+    run->prepare();
+    return run;
+}
+
+void ZNRReportRun::prepare() {
+    if (!master_)
+        return;
+    records_ = master_->fetchRecords();
+    std::size_t first = std::max<std::size_t>(parameters_->firstRecord(), 1) - 1;
+    std::size_t last = parameters_->lastRecord() ? std::min(parameters_->lastRecord(), records_.size()) : records_.size();
+    if (first >= last)
+        records_.clear();
+    else
+        records_ = std::vector<ns::Ref<ns::Object>>(records_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                    records_.begin() + static_cast<std::ptrdiff_t>(last));
+
+    auto& totals = master_->totalItems().items();
+    for (auto& total : totals)
+        reportTotals_.push_back(total->totalOfRecords(records_));
+
+    // A break at one level is a break at every level inside it: a new
+    // region starts a new city even when the city's name repeats.
+    auto& breaks = master_->breakItems().items();
+    std::vector<bool> breaksHere(records_.size(), false);
+    for (auto& item : breaks) {
+        Level level;
+        level.keyPath = item->keyPath();
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            if (i == 0 || item->breaksBetween(records_[i - 1].get(), records_[i].get()))
+                breaksHere[i] = true;
+            if (breaksHere[i]) {
+                if (!level.groups.empty())
+                    level.groups.back().second = i;
+                level.groups.emplace_back(i, records_.size());
+            }
+            level.groupOfRecord.push_back(level.groups.size() - 1);
+        }
+        for (auto& [start, end] : level.groups) {
+            std::vector<ns::Ref<ns::Object>> members(records_.begin() + static_cast<std::ptrdiff_t>(start),
+                                                     records_.begin() + static_cast<std::ptrdiff_t>(end));
+            auto& values = level.finalTotals.emplace_back();
+            for (auto& total : totals)
+                values.push_back(total->totalOfRecords(members));
+        }
+        levels_.push_back(std::move(level));
+    }
+}
+
+void ZNRReportRun::rewind() {
+    rewound_ = true;
+    cursor_ = 0;
+    reportRunning_.clear();
+    for (auto& total : master_->totalItems().items())
+        reportRunning_.emplace_back(total.get());
+    levelRunning_.assign(levels_.size(), reportRunning_);
+}
+
+void ZNRReportRun::accumulate(std::size_t i) {
+    ns::Object* record = records_[i].get();
+    for (auto& running : reportRunning_)
+        running.add(record);
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+        bool starts = levels_[l].groups[levels_[l].groupOfRecord[i]].first == i;
+        for (auto& running : levelRunning_[l]) {
+            if (starts)
+                running.reset();
+            running.add(record);
+        }
+    }
+}
+
+ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t i) {
+    if (!master_ || i >= records_.size())
+        return nullptr;
+    // Page sets are asked for in order; asking again from earlier starts the totals over.
+    if (i < cursor_ || !rewound_)
+        rewind();
+    while (cursor_ <= i)
+        accumulate(cursor_++);
+
+    const std::string& name = master_->name();
+    auto& totals = master_->totalItems().items();
+    ns::Object* record = records_[i].get();
+    auto set = ZNRMergePageSet::pageSet(document(), i, record);
+    set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
+    set->setBoundValueForKey(ns::Number::withUnsigned(records_.size()).get(), State::numberOfRecordsKey(name));
+    // Running totals include the record itself, so the page of the record
+    // that closes a group shows the group's whole total.
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        auto& item = *totals[t];
+        set->setBoundValueForKey(reportRunning_[t].value().get(),
+                                 State::totalKey(name, item.operation(), item.keyPath(), false));
+        set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), true));
+    }
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+        auto& level = levels_[l];
+        std::size_t group = level.groupOfRecord[i];
+        auto [start, end] = level.groups[group];
+        auto& path = level.keyPath;
+        set->setBoundValueForKey(ZNRReportValueForKeyPath(record, path).get(), State::breakKey(name, path));
+        set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(),
+                                 State::breakStateKey(name, path, "recordNumber"));
+        set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(),
+                                 State::breakStateKey(name, path, "numberOfRecords"));
+        set->setBoundValueForKey(ns::Number::withBool(i == start).get(), State::breakStateKey(name, path, "isFirst"));
+        set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), State::breakStateKey(name, path, "isLast"));
+        for (std::size_t t = 0; t < totals.size(); ++t) {
+            auto& item = *totals[t];
+            set->setBoundValueForKey(levelRunning_[l][t].value().get(),
+                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), false));
+            set->setBoundValueForKey(level.finalTotals[group][t].get(),
+                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), true));
+        }
+    }
+    bindRelatedGroups(*set, record);
+    return set;
+}
+
+std::size_t ZNRReportRun::enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) {
+    std::size_t count = numberOfPageSets();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto set = pageSetAtIndex(i);
+        bool goOn = body(*set);
+        if (auto& progress = parameters_->progressHandler(); progress && !progress(i + 1, count))
+            goOn = false;
+        if (!goOn)
+            return i + 1;
+    }
+    return count;
+}
+
+void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) const {
+    for (auto& item : master_->groupItems().items()) {
+        for (auto& group : related_) {
+            if (group->name() != item->reportGroupName())
+                continue;
+            auto items = group->itemsForRecord(record);
+            auto array = ns::Array::with(items);
+            set.setBoundValueForKey(array.get(), group->name());
+            set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), group->name() + ".count");
+            for (auto& total : group->totalItems().items()) {
+                auto value = total->totalOfRecords(items);
+                set.setBoundValueForKey(value.get(), State::totalKey(group->name(), total->operation(), total->keyPath(), false));
+                set.setBoundValueForKey(value.get(), State::totalKey(group->name(), total->operation(), total->keyPath(), true));
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A print merge of a document over its master report group: one page set per
+// record, in report order, each with the record and the group's state bound
+// (record numbers, break values and positions, running and final totals, the
+// items and totals of related groups). Records are fetched once when the run
+// is made; page sets are made one at a time as they are printed.
+#include "QuiveraEngine/tokens/ZNRMergeRun.h"
+#include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
+#include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
+
+class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
+    NS_OBJECT(ZNRReportRun, ZNRMergeRun)
+    static void describeClass(ns::ClassBuilder<ZNRReportRun>& b);
+
+    // `related` are the groups the master's group items name (others are ignored).
+    static ns::Ref<ZNRReportRun> reportRun(ZNRDocument* document, ZNRBaseReportGroup* master,
+                                           std::vector<ns::Ref<ZNRBaseReportGroup>> related = {},
+                                           ZNRMergePrintParameters* parameters = nullptr);
+
+    ZNRBaseReportGroup* masterReportGroup() const { return master_.get(); }
+    const std::vector<ns::Ref<ns::Object>>& records() const { return records_; }
+    std::size_t numberOfPageSets() const override { return records_.size(); }
+    ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index) override;
+    std::size_t enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) override;
+
+protected:
+    ZNRReportRun() = default;
+
+private:
+    // One break level: the groups it cuts the records into, as [start, end).
+    struct Level {
+        std::string keyPath;
+        std::vector<std::size_t> groupOfRecord;
+        std::vector<std::pair<std::size_t, std::size_t>> groups;
+        std::vector<std::vector<ns::Ref<ns::Object>>> finalTotals; // [group][total item]
+    };
+    void prepare();
+    void rewind();
+    // Feeds record `index` to the running totals (resetting those of groups it starts).
+    void accumulate(std::size_t index);
+    void bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) const;
+
+    ns::Ref<ZNRBaseReportGroup> master_;
+    std::vector<ns::Ref<ZNRBaseReportGroup>> related_;
+    ns::Ref<ZNRMergePrintParameters> parameters_;
+    std::vector<ns::Ref<ns::Object>> records_;
+    std::vector<Level> levels_;
+    std::vector<ns::Ref<ns::Object>> reportTotals_;
+    bool rewound_ = false;
+    std::size_t cursor_ = 0;
+    std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning_;
+    std::vector<std::vector<ZNRReportGroupTotalItem::Accumulator>> levelRunning_;
+};

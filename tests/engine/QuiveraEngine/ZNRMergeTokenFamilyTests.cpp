@@ -1,0 +1,75 @@
+// Where each family of tokens finds its value in a page set.
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
+
+#include "foundation/files/UserDefaults.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ns::Ref<ns::MutableDictionary> dict(std::initializer_list<std::pair<const char*, ns::Ref<ns::Object>>> fields) {
+    auto d = ns::make<ns::MutableDictionary>();
+    for (auto& [key, value] : fields)
+        d->setObjectForKey(value.get(), key);
+    return d;
+}
+
+TEST(MergeTokenFamilies, EachFamilyReadsItsOwnSource) {
+    auto document = ns::make<ZNRDocument>();
+    document->newUserMergeItemForName("Signature", ns::String::with("The Board"));
+    document->newUserMergeItemForName("Greeting", ns::String::with("Hello"));
+    auto lines = ns::Array::with(std::vector<ns::Ref<ns::Object>>{dict({{"sku", ns::String::with("A1")}}),
+                                                                  dict({}), dict({{"sku", ns::String::with("C3")}})});
+    auto record = dict({{"name", ns::String::with("Ada")}, {"Greeting", ns::String::with("Dear Ada")}});
+    auto set = ZNRMergePageSet::pageSet(document.get(), 4, record.get());
+    set->setBoundValueForKey(lines.get(), "Lines");
+    set->setBoundValueForKey(ns::String::with("East"), ZNRReportGroupStateMergeToken::breakKey("Sales", "region"));
+
+    struct Case {
+        ns::Ref<ZNRMergeToken> token;
+        const char* expected;
+    } cases[] = {
+        {ZNRDatabaseMergeToken::databaseMergeToken("Customer", "name", ZNRValueClassNameString), "Ada"},
+        {ZNRReportGroupBreakItemMergeToken::breakItemMergeToken("Sales", "region"), "East"},
+        // A record's own value under the item's name wins over the default.
+        {ZNRUserMergeItemMergeToken::userMergeItemMergeToken("Greeting", ZNRValueClassNameString), "Dear Ada"},
+        {ZNRUserMergeItemMergeToken::userMergeItemMergeToken("Signature", ZNRValueClassNameString), "The Board"},
+        {ZNRUserMergeItemMergeToken::userMergeItemMergeToken("Unknown", ZNRValueClassNameString), ""},
+        {ZNRDocumentMergeToken::pageSetNumberMergeToken(), "5"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(set->stringForMergeToken(c.token.get()), c.expected) << c.token->description();
+
+    auto skus = ns::dynamicCast<ns::Array>(
+        set->valueForMergeToken(ZNRDatabaseGroupMergeToken::databaseGroupMergeToken("Lines", "sku", "NSString").get()));
+    ASSERT_TRUE(skus);
+    ASSERT_EQ(skus->count(), 3u);
+    EXPECT_EQ(skus->objectAtIndex(0)->description(), "A1");
+    EXPECT_EQ(skus->objectAtIndex(2)->description(), "C3");
+    EXPECT_EQ(set->valueForMergeToken(ZNRReportGroupMergeToken::reportGroupMergeToken("Lines").get()).get(), lines.get());
+    EXPECT_EQ(set->valueForMergeToken(ZNRReportGroupMergeToken::reportGroupMergeToken("Other").get()), nullptr);
+}
+
+TEST(MergeTokenFamilies, PrintTimesFollowTheirOwnPreferences) {
+    auto* defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(ns::String::with("%Y"), ZNRMergeTokenDateFormatString);
+    defaults->setObjectForKey(ns::String::with("T"), ZNRMergeTokenTimeFormatString);
+    defaults->setObjectForKey(ns::String::with("TD"), ZNRMergeTokenTimeDateFormatString);
+    auto set = ZNRMergePageSet::pageSet(nullptr, 0, nullptr);
+    EXPECT_EQ(set->stringForMergeToken(ZNRDocumentMergeToken::printTimeMergeToken().get()), "T");
+    EXPECT_EQ(set->stringForMergeToken(ZNRDocumentMergeToken::printTimeDateMergeToken().get()), "TD");
+    EXPECT_EQ(set->stringForMergeToken(ZNRDocumentMergeToken::printDateMergeToken().get()).size(), 4u);
+}
+
+} // namespace
