@@ -40,10 +40,32 @@ char32_t fold(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
     // Latin-1 letters, the bulk of non-ASCII names, without a call into ICU.
     if (c < 0x100) return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 0x20 : c == 0xB5 ? 0x3BC : c;
+    // A malformed four-byte lead can decode beyond Unicode: nothing to fold.
+    if (c > 0x10FFFF) return c;
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
 bool isSpace(char32_t c) { return u_isWhitespace(static_cast<UChar32>(c)) || c == 0xA0 || c == 0x2007 || c == 0x202F; }
+
+// Any value below 2^21, surrogates included: only the layout matters here.
+void appendCodePointBits(std::string& out, char32_t c) {
+    auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+}
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -186,4 +208,16 @@ void KLTRegisterStringAdditions() {
     ns::Category<ns::String>()
         .method("compareNumeric:", &compareNumericBySelector)
         .method("stringByResolvingFilePath", &resolvingBySelector);
+}
+
+void KLTAppendCaseFolded(std::string& folded, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            folded.push_back(static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + 32 : lead));
+            ++i;
+        } else {
+            appendCodePointBits(folded, fold(nextCodePoint(text, i)));
+        }
+    }
 }

@@ -44,6 +44,14 @@ private:
     bool ascii_ = true;
 };
 
+// Appends `text` folded as KLTCaseInsensitiveNeedle compares (each code
+// point, malformed bytes read as U+FFFD, by simple case folding), every folded
+// code point written with UTF-8's bit layout. That layout is one to one and
+// tells a code point's first byte from the others, so a folded word is found
+// in a folded text by a plain byte search exactly where the needle would
+// find it: texts searched often are folded once.
+NS_EXPORT void KLTAppendCaseFolded(std::string& folded, std::string_view text);
+
 // Whether `haystack` contains `needle`, compared by simple case folding.
 NS_EXPORT bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle);
 

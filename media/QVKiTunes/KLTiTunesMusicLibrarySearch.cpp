@@ -4,7 +4,6 @@
 #include "QVKFoundation/KLTStringAdditions.h"
 
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
-#include "QVKiTunes/KLTiTunesSearchFolding.h"
 
 #include "foundation/runtime/Boxing.h"
 
@@ -52,7 +51,7 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array
     ns::Ref<ns::Array> current = tracks;
     for (const std::string& word : words) {
         std::string folded;
-        KLTiTunesAppendFolded(folded, word);
+        KLTAppendCaseFolded(folded, word);
         ns::Array::Storage matching;
         const auto& items = current->items();
         for (std::size_t i = 0; i < items.size(); ++i) {

@@ -1,8 +1,9 @@
 #include "QVKiTunes/KLTiTunesTrack.h"
 
 #include "QVKiTunes/KLTiTunesArtist.h"
-#include "QVKiTunes/KLTiTunesSearchFolding.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
+
+#include "QVKFoundation/KLTStringAdditions.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
@@ -77,7 +78,7 @@ const std::string& KLTiTunesTrack::searchText() {
         searchText_.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
         for (const std::string* part : parts) {
             if (part != parts[0]) searchText_ += '\n';
-            KLTiTunesAppendFolded(searchText_, *part);
+            KLTAppendCaseFolded(searchText_, *part);
         }
     }
     return searchText_;

@@ -57,7 +57,7 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     const std::string& albumText() const { return text(album_); }
     const std::string& artistText() const { return text(artist_); }
     const std::string& genreText() const { return text(genre_); }
-    // Name, album, artist and genre folded for the search (KLTiTunesSearchFolding.h)
+    // Name, album, artist and genre folded for the search (KLTAppendCaseFolded)
     // in one text, a line each, made on first use: a search reads one text per
     // track instead of four scattered ones, and a search word holds no line
     // end, so it never matches across two.
