@@ -7,6 +7,7 @@
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVInspectorPanel.h"
 #include "QuiveraUI/inspection/QVMergeTokenManager.h"
+#include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 #include "QuiveraUI/styles/KLTApplication.h"
 #include "QuiveraUI/styles/QVAppearancePanel.h"
 
@@ -22,5 +23,6 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ns::registerClass<QVInspectorManager>();
     ns::registerClass<QVMergeTokenManager>();
     ns::registerClass<QVAppearancePanel>();
+    QVRegisterImageAlphaFraction();
     ns::registerClass<KLTApplication>();
 }
