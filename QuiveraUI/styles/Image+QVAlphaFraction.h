@@ -8,4 +8,4 @@
 NS_EXPORT ns::Ref<ns::Image> QVImageWithAlphaFraction(ns::Image* image, float fraction);
 
 // Enters `imageWithAlphaFraction:` on the image class.
-void QVRegisterImageAlphaFraction();
+NS_EXPORT void QVRegisterImageAlphaFraction();
