@@ -24,8 +24,7 @@ std::string text(Dictionary* list, std::string_view key) {
     return value ? value->string() : std::string();
 }
 
-template <class Each>
-void forEach(Dictionary* list, std::string_view key, Each each) {
+template <class Each> void forEach(Dictionary* list, std::string_view key, Each each) {
     if (auto* array = dynamicCast<Array>(list->objectForKey(key)))
         for (const auto& element : array->items())
             each(element.get());
@@ -34,11 +33,9 @@ void forEach(Dictionary* list, std::string_view key, Each each) {
 Ref<ZNRBaseReportGroup> groupOfClass(const std::string& className, Dictionary* list) {
     auto* cls = ns::Class::named(className);
     Ref<ns::Object> instance;
-    if (cls && cls->isSubclassOfClass(ZNRBaseReportGroup::classObject()))
-        instance = cls->createInstance();
+    if (cls && cls->isSubclassOfClass(ZNRBaseReportGroup::classObject())) instance = cls->createInstance();
     auto* group = dynamicCast<ZNRBaseReportGroup>(instance.get());
-    if (!group)
-        return ZNRBaseReportGroup::reportGroup({}, {});
+    if (!group) return ZNRBaseReportGroup::reportGroup({}, {});
     if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group)) {
         // Its source serves the records given after opening.
         inMemory->setEntityName(text(list, "entityName"));
@@ -86,8 +83,7 @@ Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
 
 Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList) {
     auto* list = dynamicCast<Dictionary>(propertyList);
-    if (!list || text(list, "name").empty())
-        return nullptr;
+    if (!list || text(list, "name").empty()) return nullptr;
     Ref<ZNRBaseReportGroup> group = groupOfClass(text(list, "class"), list);
     group->setName(text(list, "name"));
     group->setEntityName(text(list, "entityName"));
@@ -102,9 +98,9 @@ Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList)
         auto* entry = dynamicCast<Dictionary>(element);
         auto* ascending = entry ? dynamicCast<Number>(entry->objectForKey("ascending")) : nullptr;
         if (!text(entry, "keyPath").empty())
-            group->sortOrderings().add(
-                ZNRReportGroupSortOrdering::sortOrdering(text(entry, "keyPath"), !ascending || ascending->boolValue())
-                    .get());
+            group->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering(
+                                           text(entry, "keyPath"), !ascending || ascending->boolValue())
+                                           .get());
     });
     forEach(list, "breakItems", [&](ns::Object* element) {
         if (auto* keyPath = dynamicCast<String>(element))
@@ -119,7 +115,8 @@ Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList)
         const auto& operations = ZNRReportGroupTotalItem::operations();
         std::string operation = text(entry, "operation");
         if (std::find(operations.begin(), operations.end(), operation) != operations.end())
-            group->totalItems().add(ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath")).get());
+            group->totalItems().add(
+                ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath")).get());
     });
     group->undoManager()->enableUndoRegistration();
     return group;

@@ -7,6 +7,7 @@
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 
 #include "appkit/MutableAttributedString.h"
@@ -16,11 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <variant>
 
 namespace {
 
 std::string pageText(const std::string& pdf, int page) {
-    std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+    std::string command =
+        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -37,38 +40,78 @@ ns::Ref<ns::Object> customer(const char* name) {
     return record;
 }
 
-} // namespace
+// A text box on `page` of text pieces and tokens, not sized to its template
+// (the values would not fit).
+ZNRParagraphText* addText(ZNRPage* page,
+                          std::vector<std::variant<const char*, ns::Ref<ZNRMergeToken>>> pieces) {
+    auto text = ns::MutableAttributedString::with("");
+    for (auto& piece : pieces)
+        if (auto* literal = std::get_if<const char*>(&piece))
+            text->appendAttributedString(ns::AttributedString::with(*literal).get());
+        else
+            text->appendAttributedString(
+                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
+                    .get());
+    auto graphic = ns::make<ZNRParagraphText>();
+    graphic->setAttributedString(text.get());
+    graphic->setAutosizeToText(false);
+    graphic->setBounds({{72, 600}, {400, 40}});
+    page->addGraphic(graphic.get());
+    return graphic.get();
+}
 
-TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
-    TemporaryFolder folder;
+ns::Ref<ZNRDocument> customerDocument() {
     auto document = ns::make<ZNRDocument>();
     auto group = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
     group->setIsMaster(true);
     group->setObjectArray({customer("Annabel"), customer("Bartholomew")});
     ZNRDocumentAddReportGroup(document.get(), group.get());
+    return document;
+}
 
-    auto greeting = ns::MutableAttributedString::with("Dear ");
-    auto name = ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString);
-    greeting->appendAttributedString(ZNRMergeToken::attributedStringWithMergeToken(name.get()).get());
-    greeting->appendAttributedString(ns::AttributedString::with(", welcome").get());
-    auto text = ns::make<ZNRParagraphText>();
-    text->setAttributedString(greeting.get());
-    // Sized to its template, the box would be too narrow for the values.
-    text->setAutosizeToText(false);
-    text->setBounds({{72, 600}, {400, 40}});
-    document->selectedPage()->addGraphic(text.get());
-
-    auto run = ZNRDocumentMergeRunWithParameters(document.get(), nullptr);
+std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
+    auto run = ZNRDocumentMergeRunWithParameters(document, nullptr);
     ZNRMergeRunRecordSource source(run.get());
-    ZNRMergePrinter printer(document.get(), &source);
+    ZNRMergePrinter printer(document, &source);
     std::string pdf = folder / "merged.pdf";
-    ASSERT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    EXPECT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    return pdf;
+}
+
+} // namespace
+
+TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* graphic = addText(
+        document->selectedPage(),
+        {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString), ", welcome"});
+    std::string pdf = printMerged(document.get(), folder);
     auto first = pageText(pdf, 1);
     auto second = pageText(pdf, 2);
     EXPECT_NE(first.find("Dear Annabel, welcome"), std::string::npos) << first;
     EXPECT_EQ(first.find("Bartholomew"), std::string::npos) << first;
     EXPECT_NE(second.find("Dear Bartholomew, welcome"), std::string::npos) << second;
     EXPECT_EQ(second.find("Annabel"), std::string::npos) << second;
-    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr) << "the merge unbinds at its end";
-    EXPECT_EQ(text->attributedString()->string().find("Annabel"), std::string::npos) << "the document keeps its tokens";
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr)
+        << "the merge unbinds at its end";
+    EXPECT_EQ(graphic->attributedString()->string().find("Annabel"), std::string::npos)
+        << "the document keeps its tokens";
+}
+
+TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    document->addPage();
+    for (auto& page : document->pages())
+        addText(page.get(), {"Page ", ZNRDocumentMergeToken::pageNumberMergeToken(), " of ",
+                             ZNRDocumentMergeToken::numberOfPagesMergeToken(), ", copy ",
+                             ZNRDocumentMergeToken::pageSetNumberMergeToken()});
+    std::string pdf = printMerged(document.get(), folder);
+    const char* expected[] = {"Page 1 of 2, copy 1", "Page 2 of 2, copy 1", "Page 1 of 2, copy 2",
+                              "Page 2 of 2, copy 2"};
+    for (int page = 1; page <= 4; ++page) {
+        auto text = pageText(pdf, page);
+        EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
+    }
 }

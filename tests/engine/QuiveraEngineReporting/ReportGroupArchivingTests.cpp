@@ -99,12 +99,13 @@ TEST(ReportGroupArchiving, DamagedSavedGroupsReadAsWhatCanBeRead) {
         return ns::Ref<ns::Object>(list);
     };
     auto saved = ns::Array::with(std::vector<ns::Ref<ns::Object>>{
-        entry("A", true, "sum"), ns::String::with("junk"), entry("", false, "sum"), entry("A", false, "count"),
-        entry("B", true, "median")});
+        entry("A", true, "sum"), ns::String::with("junk"), entry("", false, "sum"),
+        entry("A", false, "count"), entry("B", true, "median")});
     auto document = ns::make<ZNRDocument>();
     document->setArchivedExtensionForKey(saved.get(), "ZNRReportGroups");
-    EXPECT_EQ(describeGroups(document.get()),
-              (std::vector<std::string>{
-                  "ZNRBaseReportGroup A entity= keyPath= master limit=0 sort: breaks: related: totals: sum(amount)",
-                  "ZNRBaseReportGroup B entity= keyPath= limit=0 sort: breaks: related: totals:"}));
+    EXPECT_EQ(
+        describeGroups(document.get()),
+        (std::vector<std::string>{
+            "ZNRBaseReportGroup A entity= keyPath= master limit=0 sort: breaks: related: totals: sum(amount)",
+            "ZNRBaseReportGroup B entity= keyPath= limit=0 sort: breaks: related: totals:"}));
 }
