@@ -1,9 +1,17 @@
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 
+#include "QuiveraEngineReporting/ZNRReportGroupPropertyList.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
+
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/values/Array.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -11,10 +19,53 @@ struct ReportGroups {
     std::vector<ns::Ref<ZNRBaseReportGroup>> groups;
 };
 ns::AssociationKey<ReportGroups> reportGroupsKey;
+constexpr std::string_view archiveKey = "ZNRReportGroups";
+
+void archiveGroups(ZNRDocument* document, ns::Notification* notification) {
+    auto* info = notification->userInfo();
+    auto* archiver = info ? ns::dynamicCast<ZNRDocumentArchiver>(info->objectForKey(ZNRDocumentNotificationArchiverKey))
+                          : nullptr;
+    auto* stored = document->findAssociated(reportGroupsKey);
+    if (!archiver || !stored)
+        return;
+    ns::Ref<ns::MutableArray> lists = ns::make<ns::MutableArray>();
+    for (const auto& group : stored->groups)
+        lists->addObject(ZNRReportGroupPropertyList(group.get()).get());
+    archiver->encodeObjectForKey(lists.get(), std::string(archiveKey));
+}
+
+// The document's groups, made on first use: from what the document was
+// opened with, if anything; from then on every save writes them.
+ReportGroups& storeOf(ZNRDocument* document) {
+    if (auto* stored = document->findAssociated(reportGroupsKey))
+        return *stored;
+    auto& stored = document->associated(reportGroupsKey);
+    if (auto* saved = ns::dynamicCast<ns::Array>(document->archivedExtensionForKey(archiveKey))) {
+        bool hasMaster = false;
+        for (const auto& element : saved->items()) {
+            auto group = ZNRReportGroupWithPropertyList(element.get());
+            if (!group || std::any_of(stored.groups.begin(), stored.groups.end(),
+                                      [&](auto& other) { return other->name() == group->name(); }))
+                continue;
+            if (group->isMaster() && std::exchange(hasMaster, true))
+                group->setIsMaster(false);
+            group->setDocument(document);
+            stored.groups.push_back(group);
+        }
+    }
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        document, ZNRDocumentWillEncodeWithArchiverNotification, document,
+        [document](ns::Notification* notification) { archiveGroups(document, notification); });
+    return stored;
+}
 
 std::vector<ns::Ref<ZNRBaseReportGroup>>* groupsOf(const ZNRDocument* document) {
-    auto* stored = document ? document->findAssociated(reportGroupsKey) : nullptr;
-    return stored ? &stored->groups : nullptr;
+    if (!document)
+        return nullptr;
+    if (!document->findAssociated(reportGroupsKey) && !document->archivedExtensionForKey(archiveKey))
+        return nullptr;
+    // Reading the saved groups in is no change to the document.
+    return &storeOf(const_cast<ZNRDocument*>(document)).groups;
 }
 
 void recordUndo(ZNRDocument* document, std::function<void()> undo) {
@@ -23,7 +74,7 @@ void recordUndo(ZNRDocument* document, std::function<void()> undo) {
 }
 
 void insertGroup(ZNRDocument* document, ZNRBaseReportGroup* group, std::size_t index) {
-    auto& groups = document->associated(reportGroupsKey).groups;
+    auto& groups = storeOf(document).groups;
     if (group->isMaster())
         for (auto& other : groups)
             other->setIsMaster(false);

@@ -163,6 +163,12 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     bool mainWindowTileVertically() const { return windowTileVertically_; }
     void setMainWindowTileVertically(bool flag) { windowTileVertically_ = flag; }
 
+    // What the layers above keep with the document (they give it through the
+    // archiver object at each save); read back as saved, and carried through
+    // a save untouched when no layer gives it anew.
+    ns::Object* archivedExtensionForKey(std::string_view key) const;
+    void setArchivedExtensionForKey(ns::Object* object, std::string_view key);
+
     // Actions filled in by the layers above (a category replaces them).
     virtual void printDocument(ns::Object* sender);
     virtual void printMergedDocument(ns::Object* sender);
@@ -235,6 +241,7 @@ private:
     std::map<std::string, ns::Ref<ZNRGraphic>, std::less<>> prototypes_;
     ns::Ref<ns::MutableDictionary> systemInfo_;
     ns::Ref<ns::MutableArray> userMergeItems_;
+    ns::Ref<ns::MutableDictionary> extensions_;
     std::vector<ns::Class*> resourceClasses_;
     std::map<std::string, std::map<std::string, ns::Ref<ZNRResource>>, std::less<>> resources_;
     int spellTag_ = 0;

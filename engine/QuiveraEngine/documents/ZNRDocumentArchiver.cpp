@@ -8,6 +8,7 @@ NS_DEFINE_CLASS(ZNRDocumentArchiver)
 
 void ZNRDocumentArchiver::describeClass(ns::ClassBuilder<ZNRDocumentArchiver>& b) {
     NS_METHODS(b, document, setMainWindowFrame, setMainWindowScroll, setMainWindowZoom, setMainWindowTileVertically);
+    b.method("encodeObject:forKey:", &ZNRDocumentArchiver::encodeObjectForKey);
 }
 
 ZNRDocumentArchiver::ZNRDocumentArchiver(ZNRDocument* document) : document_(document) {}
@@ -26,4 +27,8 @@ void ZNRDocumentArchiver::setMainWindowZoom(float zoom) {
 
 void ZNRDocumentArchiver::setMainWindowTileVertically(bool flag) {
     if (ZNRDocument* document = document_.get()) document->setMainWindowTileVertically(flag);
+}
+
+void ZNRDocumentArchiver::encodeObjectForKey(ns::Object* object, std::string key) {
+    if (ZNRDocument* document = document_.get()) document->setArchivedExtensionForKey(object, key);
 }

@@ -25,6 +25,8 @@ class NS_EXPORT ZNRDocumentArchiver : public ns::Object {
     void setMainWindowScroll(ns::Point point);
     void setMainWindowZoom(float zoom);
     void setMainWindowTileVertically(bool flag);
+    // Keeps an archivable object of a layer above with the document, under its key.
+    void encodeObjectForKey(ns::Object* object, std::string key);
 
 protected:
     explicit ZNRDocumentArchiver(ZNRDocument* document);

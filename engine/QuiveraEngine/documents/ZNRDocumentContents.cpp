@@ -63,7 +63,20 @@ Ref<Dictionary> ZNRDocument::contentsForArchiving() const {
     for (const auto& [type, named] : resources_)
         for (const auto& [name, resource] : named) resources->addObject(resource.get());
     contents->setObjectForKey(resources.get(), "resources");
+    if (extensions_) contents->setObjectForKey(extensions_.get(), "extensions");
     return contents;
+}
+
+Object* ZNRDocument::archivedExtensionForKey(std::string_view key) const {
+    return extensions_ ? extensions_->objectForKey(key) : nullptr;
+}
+
+void ZNRDocument::setArchivedExtensionForKey(Object* object, std::string_view key) {
+    if (!extensions_) extensions_ = make<MutableDictionary>();
+    if (object)
+        extensions_->setObjectForKey(object, key);
+    else
+        extensions_->removeObjectForKey(key);
 }
 
 void ZNRDocument::loadContents(Dictionary* contents) {
@@ -110,6 +123,9 @@ void ZNRDocument::loadContents(Dictionary* contents) {
         for (const auto& element : resources->items())
             if (auto* resource = dynamicCast<ZNRResource>(element.get())) storeResource(resource);
     }
+    extensions_ = nullptr;
+    if (auto* extensions = entry<Dictionary>(contents, "extensions"))
+        extensions_ = dynamicCast<MutableDictionary>(extensions->mutableCopy());
     if (auto* window = entry<Dictionary>(contents, "window")) {
         if (auto* frame = dynamicCast<String>(window->objectForKey("frame"))) windowFrame_ = frame->string();
         if (auto* zoom = dynamicCast<Number>(window->objectForKey("zoom"))) windowZoom_ = zoom->floatValue();

@@ -1,5 +1,8 @@
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
+
 #include "appkit/AttributeNames.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
@@ -191,11 +194,26 @@ std::string ZNRShape::summaryDescription() const {
     return text;
 }
 
+namespace {
+
+bool holdsMergeTokens(const ns::AttributedString* text) {
+    for (const auto& run : text->attributeRuns())
+        if (run.attributes && run.attributes->objectForKey(KLTMergeTokenAttributeName)) return true;
+    return false;
+}
+
+} // namespace
+
 void ZNRShape::drawContents() const {
     if (!text_ || editingText_) return;
+    // While a merge prints, the page set bound for this page gives each
+    // token's value; otherwise the tokens draw as they stand.
+    ns::Ref<ns::AttributedString> drawn = text_;
+    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
+        drawn = pageSet->attributedStringByBindingTokens(text_.get());
     // Text set at the top starts at the area's top edge whatever its height,
     // so drawing it needs no measuring (a second layout of the text).
-    text_->drawInRect(textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
+    drawn->drawInRect(textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
 }
 
 // ---- archives

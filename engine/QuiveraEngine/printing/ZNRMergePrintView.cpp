@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/PrintOperation.h"
@@ -70,5 +71,6 @@ void ZNRMergePrintView::endDocument() {
 void ZNRMergePrintView::drawRect(Rect rect) {
     // After a failed binding the rest of the job is dropped by the printer.
     if (!failure_.empty() || pageViews_.empty()) return;
+    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document_.get())) pageSet->setPageNumber(pageIndex_ + 1);
     pageViews_[pageIndex_]->drawPageInRect(rect, false);
 }

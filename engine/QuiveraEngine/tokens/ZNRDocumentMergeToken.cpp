@@ -14,7 +14,7 @@ NS_DEFINE_CLASS(ZNRDocumentMergeToken)
 
 void ZNRDocumentMergeToken::describeClass(ns::ClassBuilder<ZNRDocumentMergeToken>& b) {
     NS_METHODS(b, documentNameMergeToken, printDateMergeToken, printTimeMergeToken, printTimeDateMergeToken,
-               pageSetNumberMergeToken);
+               pageSetNumberMergeToken, pageNumberMergeToken, numberOfPagesMergeToken);
 }
 
 static ns::Ref<ZNRDocumentMergeToken> documentToken(const char* key, const char* valueClass, const char* name) {
@@ -42,9 +42,16 @@ ns::Ref<ZNRDocumentMergeToken> ZNRDocumentMergeToken::pageSetNumberMergeToken() 
     return documentToken("pageSetNumber", ZNRValueClassNameNumber, "Copy Number");
 }
 
+ns::Ref<ZNRDocumentMergeToken> ZNRDocumentMergeToken::pageNumberMergeToken() {
+    return documentToken("pageNumber", ZNRValueClassNameNumber, "Page Number");
+}
+ns::Ref<ZNRDocumentMergeToken> ZNRDocumentMergeToken::numberOfPagesMergeToken() {
+    return documentToken("numberOfPages", ZNRValueClassNameNumber, "Number of Pages");
+}
+
 std::vector<ns::Ref<ZNRDocumentMergeToken>> ZNRDocumentMergeToken::documentMergeTokens() {
     return {documentNameMergeToken(), printDateMergeToken(), printTimeMergeToken(), printTimeDateMergeToken(),
-            pageSetNumberMergeToken()};
+            pageSetNumberMergeToken(), pageNumberMergeToken(), numberOfPagesMergeToken()};
 }
 
 ns::Ref<ns::Object> ZNRDocumentMergeToken::valueInPageSet(const ZNRMergePageSet& pageSet) const {
@@ -53,6 +60,10 @@ ns::Ref<ns::Object> ZNRDocumentMergeToken::valueInPageSet(const ZNRMergePageSet&
         return pageSet.document() ? ns::String::with(pageSet.document()->displayName()) : nullptr;
     if (key == "pageSetNumber")
         return ns::Number::withUnsigned(pageSet.index() + 1);
+    if (key == "pageNumber")
+        return pageSet.pageNumber() ? ns::Number::withUnsigned(pageSet.pageNumber()) : nullptr;
+    if (key == "numberOfPages")
+        return pageSet.document() ? ns::Number::withUnsigned(pageSet.document()->numberOfPages()) : nullptr;
     if (key == "printDate" || key == "printTime" || key == "printTimeDate")
         return ns::CalendarDate::calendarDate();
     return nullptr;

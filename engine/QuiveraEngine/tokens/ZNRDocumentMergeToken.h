@@ -13,6 +13,9 @@ class NS_EXPORT ZNRDocumentMergeToken : public ZNRMergeToken {
     static ns::Ref<ZNRDocumentMergeToken> printTimeMergeToken();
     static ns::Ref<ZNRDocumentMergeToken> printTimeDateMergeToken();
     static ns::Ref<ZNRDocumentMergeToken> pageSetNumberMergeToken();
+    // The page printed within the document (from 1) and the document's number of pages.
+    static ns::Ref<ZNRDocumentMergeToken> pageNumberMergeToken();
+    static ns::Ref<ZNRDocumentMergeToken> numberOfPagesMergeToken();
     static std::vector<ns::Ref<ZNRDocumentMergeToken>> documentMergeTokens();
     ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const override;
     // Times and times with dates by their own preferences.

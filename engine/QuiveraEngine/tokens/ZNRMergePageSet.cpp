@@ -12,6 +12,7 @@ NS_DEFINE_CLASS(ZNRMergePageSet)
 void ZNRMergePageSet::describeClass(ns::ClassBuilder<ZNRMergePageSet>& b) {
     NS_METHODS(b, document, record, valueForMergeToken);
     b.property("index", &ZNRMergePageSet::index);
+    b.property("pageNumber", &ZNRMergePageSet::pageNumber, &ZNRMergePageSet::setPageNumber);
 }
 
 ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSet(ZNRDocument* document, std::size_t index, ns::Object* record) {

@@ -38,6 +38,10 @@ class NS_EXPORT ZNRMergePageSet : public ns::Object {
     std::size_t index() const { return index_; }
     // The master record shown; nil for a document printed once.
     ns::Object* record() const { return record_.get(); }
+    // The document's page being drawn, from 1 (0 before the first); the
+    // merge's print view tells it before drawing each page.
+    std::size_t pageNumber() const { return pageNumber_; }
+    void setPageNumber(std::size_t number) { pageNumber_ = number; }
 
     // Values bound by the run, by key ("<group>.<state>", see ZNRReportGroupStateMergeToken).
     ns::Object* boundValueForKey(std::string_view key) const;
@@ -58,6 +62,7 @@ protected:
 private:
     ns::Weak<ZNRDocument> document_;
     std::size_t index_ = 0;
+    std::size_t pageNumber_ = 0;
     ns::Ref<ns::Object> record_;
     std::map<std::string, ns::Ref<ns::Object>, std::less<>> bound_;
 };

@@ -1,0 +1,123 @@
+#include "QuiveraEngineReporting/ZNRReportGroupPropertyList.h"
+
+#include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+
+#include <algorithm>
+
+using ns::Array;
+using ns::Dictionary;
+using ns::dynamicCast;
+using ns::MutableArray;
+using ns::MutableDictionary;
+using ns::Number;
+using ns::Ref;
+using ns::String;
+
+namespace {
+
+std::string text(Dictionary* list, std::string_view key) {
+    auto* value = list ? dynamicCast<String>(list->objectForKey(key)) : nullptr;
+    return value ? value->string() : std::string();
+}
+
+template <class Each> void forEach(Dictionary* list, std::string_view key, Each each) {
+    if (auto* array = dynamicCast<Array>(list->objectForKey(key)))
+        for (const auto& element : array->items())
+            each(element.get());
+}
+
+Ref<ZNRBaseReportGroup> groupOfClass(const std::string& className, Dictionary* list) {
+    auto* cls = ns::Class::named(className);
+    Ref<ns::Object> instance;
+    if (cls && cls->isSubclassOfClass(ZNRBaseReportGroup::classObject())) instance = cls->createInstance();
+    auto* group = dynamicCast<ZNRBaseReportGroup>(instance.get());
+    if (!group) return ZNRBaseReportGroup::reportGroup({}, {});
+    if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group)) {
+        // Its source serves the records given after opening.
+        inMemory->setEntityName(text(list, "entityName"));
+        inMemory->setObjectArray({});
+    }
+    return Ref<ZNRBaseReportGroup>(group);
+}
+
+} // namespace
+
+Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
+    Ref<MutableDictionary> list = ns::make<MutableDictionary>();
+    list->setObjectForKey(String::with(group->isa()->name()).get(), "class");
+    list->setObjectForKey(String::with(group->name()).get(), "name");
+    list->setObjectForKey(String::with(group->entityName()).get(), "entityName");
+    list->setObjectForKey(String::with(group->keyPath()).get(), "keyPath");
+    list->setObjectForKey(Number::withBool(group->isMaster()).get(), "master");
+    list->setObjectForKey(Number::withUnsigned(group->fetchLimit()).get(), "fetchLimit");
+    Ref<MutableArray> sorts = ns::make<MutableArray>();
+    for (const auto& sort : group->sortOrderings().items()) {
+        Ref<MutableDictionary> entry = ns::make<MutableDictionary>();
+        entry->setObjectForKey(String::with(sort->keyPath()).get(), "keyPath");
+        entry->setObjectForKey(Number::withBool(sort->isAscending()).get(), "ascending");
+        sorts->addObject(entry.get());
+    }
+    list->setObjectForKey(sorts.get(), "sortOrderings");
+    Ref<MutableArray> breaks = ns::make<MutableArray>();
+    for (const auto& item : group->breakItems().items())
+        breaks->addObject(String::with(item->keyPath()).get());
+    list->setObjectForKey(breaks.get(), "breakItems");
+    Ref<MutableArray> related = ns::make<MutableArray>();
+    for (const auto& item : group->groupItems().items())
+        related->addObject(String::with(item->reportGroupName()).get());
+    list->setObjectForKey(related.get(), "groupItems");
+    Ref<MutableArray> totals = ns::make<MutableArray>();
+    for (const auto& item : group->totalItems().items()) {
+        Ref<MutableDictionary> entry = ns::make<MutableDictionary>();
+        entry->setObjectForKey(String::with(item->operation()).get(), "operation");
+        entry->setObjectForKey(String::with(item->keyPath()).get(), "keyPath");
+        totals->addObject(entry.get());
+    }
+    list->setObjectForKey(totals.get(), "totalItems");
+    return list;
+}
+
+Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList) {
+    auto* list = dynamicCast<Dictionary>(propertyList);
+    if (!list || text(list, "name").empty()) return nullptr;
+    Ref<ZNRBaseReportGroup> group = groupOfClass(text(list, "class"), list);
+    group->setName(text(list, "name"));
+    group->setEntityName(text(list, "entityName"));
+    group->setKeyPath(text(list, "keyPath"));
+    auto* master = dynamicCast<Number>(list->objectForKey("master"));
+    group->setIsMaster(master && master->boolValue());
+    if (auto* limit = dynamicCast<Number>(list->objectForKey("fetchLimit")))
+        group->setFetchLimit(limit->unsignedIntValue());
+    // Reading is no edit: the group's editor must not be able to undo it.
+    group->undoManager()->disableUndoRegistration();
+    forEach(list, "sortOrderings", [&](ns::Object* element) {
+        auto* entry = dynamicCast<Dictionary>(element);
+        auto* ascending = entry ? dynamicCast<Number>(entry->objectForKey("ascending")) : nullptr;
+        if (!text(entry, "keyPath").empty())
+            group->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering(
+                                           text(entry, "keyPath"), !ascending || ascending->boolValue())
+                                           .get());
+    });
+    forEach(list, "breakItems", [&](ns::Object* element) {
+        if (auto* keyPath = dynamicCast<String>(element))
+            group->breakItems().add(ZNRReportGroupBreakItem::breakItem(keyPath->string()).get());
+    });
+    forEach(list, "groupItems", [&](ns::Object* element) {
+        if (auto* name = dynamicCast<String>(element))
+            group->groupItems().add(ZNRReportGroupGroupItem::groupItem(name->string()).get());
+    });
+    forEach(list, "totalItems", [&](ns::Object* element) {
+        auto* entry = dynamicCast<Dictionary>(element);
+        const auto& operations = ZNRReportGroupTotalItem::operations();
+        std::string operation = text(entry, "operation");
+        if (std::find(operations.begin(), operations.end(), operation) != operations.end())
+            group->totalItems().add(
+                ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath")).get());
+    });
+    group->undoManager()->enableUndoRegistration();
+    return group;
+}

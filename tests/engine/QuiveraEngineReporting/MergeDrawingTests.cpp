@@ -1,0 +1,117 @@
+// Print merge of a report: each printed page shows the values of its own
+// record where the text holds tokens.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
+
+#include "appkit/MutableAttributedString.h"
+#include "foundation/text/String.h"
+#include "platform/metadata/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <variant>
+
+namespace {
+
+std::string pageText(const std::string& pdf, int page) {
+    std::string command =
+        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+ns::Ref<ns::Object> customer(const char* name) {
+    auto record = ns::make<ns::MutableDictionary>();
+    record->setObjectForKey(ns::String::with(name).get(), "name");
+    return record;
+}
+
+// A text box on `page` of text pieces and tokens, not sized to its template
+// (the values would not fit).
+ZNRParagraphText* addText(ZNRPage* page,
+                          std::vector<std::variant<const char*, ns::Ref<ZNRMergeToken>>> pieces) {
+    auto text = ns::MutableAttributedString::with("");
+    for (auto& piece : pieces)
+        if (auto* literal = std::get_if<const char*>(&piece))
+            text->appendAttributedString(ns::AttributedString::with(*literal).get());
+        else
+            text->appendAttributedString(
+                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
+                    .get());
+    auto graphic = ns::make<ZNRParagraphText>();
+    graphic->setAttributedString(text.get());
+    graphic->setAutosizeToText(false);
+    graphic->setBounds({{72, 600}, {400, 40}});
+    page->addGraphic(graphic.get());
+    return graphic.get();
+}
+
+ns::Ref<ZNRDocument> customerDocument() {
+    auto document = ns::make<ZNRDocument>();
+    auto group = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
+    group->setIsMaster(true);
+    group->setObjectArray({customer("Annabel"), customer("Bartholomew")});
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    return document;
+}
+
+std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
+    auto run = ZNRDocumentMergeRunWithParameters(document, nullptr);
+    ZNRMergeRunRecordSource source(run.get());
+    ZNRMergePrinter printer(document, &source);
+    std::string pdf = folder / "merged.pdf";
+    EXPECT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    return pdf;
+}
+
+} // namespace
+
+TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* graphic = addText(
+        document->selectedPage(),
+        {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString), ", welcome"});
+    std::string pdf = printMerged(document.get(), folder);
+    auto first = pageText(pdf, 1);
+    auto second = pageText(pdf, 2);
+    EXPECT_NE(first.find("Dear Annabel, welcome"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Bartholomew"), std::string::npos) << first;
+    EXPECT_NE(second.find("Dear Bartholomew, welcome"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Annabel"), std::string::npos) << second;
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr)
+        << "the merge unbinds at its end";
+    EXPECT_EQ(graphic->attributedString()->string().find("Annabel"), std::string::npos)
+        << "the document keeps its tokens";
+}
+
+TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    document->addPage();
+    for (auto& page : document->pages())
+        addText(page.get(), {"Page ", ZNRDocumentMergeToken::pageNumberMergeToken(), " of ",
+                             ZNRDocumentMergeToken::numberOfPagesMergeToken(), ", copy ",
+                             ZNRDocumentMergeToken::pageSetNumberMergeToken()});
+    std::string pdf = printMerged(document.get(), folder);
+    const char* expected[] = {"Page 1 of 2, copy 1", "Page 2 of 2, copy 1", "Page 1 of 2, copy 2",
+                              "Page 2 of 2, copy 2"};
+    for (int page = 1; page <= 4; ++page) {
+        auto text = pageText(pdf, page);
+        EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
+    }
+}
