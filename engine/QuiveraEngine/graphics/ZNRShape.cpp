@@ -195,7 +195,7 @@ void ZNRShape::drawContents() const {
     if (!text_ || editingText_) return;
     // Text set at the top starts at the area's top edge whatever its height,
     // so drawing it needs no measuring (a second layout of the text).
-    text_->drawInRect(textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
+    textLayout_.drawInRect(text_.get(), textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
 }
 
 // ---- archives
