@@ -6,6 +6,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Shadow.h"
 #include "appkit/TextLayout.h"
+#include "appkit/TextLayoutCache.h"
 
 #include <cairo.h>
 
@@ -65,14 +66,19 @@ void AttributedString::drawAtPoint(Point point) const {
     paintLayout(context, layout, topLeft, nullptr);
 }
 
-void AttributedString::drawInRect(Rect rect) const {
+void drawTextLayoutInRect(const AttributedString* text, const TextLayout& layout, Rect rect) {
     GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context || text_.empty() || rect.size.width <= 0 || rect.size.height <= 0) return;
-    if (context->logsOperations()) context->logOperation("drawString", {string(), StringFromRect(rect), fontText(this)});
-    TextLayout layout(this, rect.size.width, rect.size.height);
+    if (!context) return;
+    if (context->logsOperations())
+        context->logOperation("drawString", {text->string(), StringFromRect(rect), fontText(text)});
     bool up = TextLayout::userSpacePointsUp(context->graphicsPort());
     Point topLeft = up ? Point{rect.origin.x, MaxY(rect)} : rect.origin;
     paintLayout(context, layout, topLeft, &rect);
+}
+
+void AttributedString::drawInRect(Rect rect) const {
+    if (!GraphicsContext::currentContext() || text_.empty() || rect.size.width <= 0 || rect.size.height <= 0) return;
+    drawTextLayoutInRect(this, TextLayout(this, rect.size.width, rect.size.height), rect);
 }
 
 } // namespace ns

@@ -11,6 +11,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace ns {
 
@@ -120,7 +123,34 @@ cairo_surface_t* BitmapImageRep::newCairoSurface() const {
     return surface;
 }
 
+BitmapImageRep::~BitmapImageRep() { dropCairoSurface(); }
+
+void BitmapImageRep::dropCairoSurface() {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+}
+
+std::uint8_t* BitmapImageRep::bitmapData() {
+    dropCairoSurface();
+    return pixels_.data();
+}
+
+cairo_surface_t* BitmapImageRep::cairoSurface() const {
+    if (surface_) return surface_;
+    surface_ = newCairoSurface();
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return surface_;
+    // Cairo's PDF writer reuses an embedded picture for surfaces with the
+    // same id; the id lives as long as this surface, so it names these pixels.
+    static std::atomic<unsigned long long> lastID{0};
+    std::string id = "quivera-bitmap-" + std::to_string(++lastID);
+    auto* bytes = static_cast<unsigned char*>(std::malloc(id.size()));
+    std::memcpy(bytes, id.data(), id.size());
+    cairo_surface_set_mime_data(surface_, CAIRO_MIME_TYPE_UNIQUE_ID, bytes, id.size(), std::free, bytes);
+    return surface_;
+}
+
 void BitmapImageRep::copyFromCairoSurface(cairo_surface_t* surface) {
+    dropCairoSurface();
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);

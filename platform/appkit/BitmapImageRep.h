@@ -54,7 +54,10 @@ class NS_EXPORT BitmapImageRep : public Object {
     Size size() const { return size_; }
     void setSize(Size size) { size_ = size; }
 
-    std::uint8_t* bitmapData() { return pixels_.data(); }
+    // Asking for writable pixels drops the kept cairo surface, so the next
+    // drawing sees the writes made before it; a pointer kept across a drawing
+    // must be asked for again before writing.
+    std::uint8_t* bitmapData();
     const std::uint8_t* bitmapData() const { return pixels_.data(); }
     // The pixel's samples as red, green, blue, alpha (alpha 255 without one).
     void getRGBA(int x, int y, std::uint8_t rgba[4]) const;
@@ -63,6 +66,10 @@ class NS_EXPORT BitmapImageRep : public Object {
     // caller destroys, and the pixels of such a surface of the same size back.
     cairo_surface_t* newCairoSurface() const;
     void copyFromCairoSurface(cairo_surface_t* surface);
+    // The pixels as a surface kept with the bitmap until they change (not
+    // the caller's to destroy). It carries a unique id, so a PDF embeds the
+    // picture once however many pages draw it.
+    cairo_surface_t* cairoSurface() const;
 
     Ref<Object> copy() const override { return make<BitmapImageRep>(*this); }
 
@@ -71,6 +78,7 @@ class NS_EXPORT BitmapImageRep : public Object {
 
 protected:
     BitmapImageRep() = default;
+    ~BitmapImageRep() override;
     // A copy of another's pixels and layout.
     BitmapImageRep(const BitmapImageRep& other)
         : Object(), pixelsWide_(other.pixelsWide_), pixelsHigh_(other.pixelsHigh_),
@@ -92,6 +100,9 @@ private:
     std::string colorSpaceName_;
     Size size_{};
     std::vector<std::uint8_t> pixels_;
+    mutable cairo_surface_t* surface_ = nullptr;
+
+    void dropCairoSurface();
 };
 
 } // namespace ns

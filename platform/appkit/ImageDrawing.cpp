@@ -75,7 +75,7 @@ void Image::drawInRect(Rect rect, Rect fromRect, CompositingOperation operation,
                           (imageSize.height - fromRect.origin.y + rect.origin.y * sy) * toPixelsY -
                               (imageSize.height - drawn.height) * toPixelsY);
     }
-    cairo_surface_t* surface = rep->newCairoSurface();
+    cairo_surface_t* surface = rep->cairoSurface();
     int filter = context->cairoFilter();
     double alpha = std::clamp(static_cast<double>(fraction), 0.0, 1.0);
     context->paint(
@@ -92,7 +92,6 @@ void Image::drawInRect(Rect rect, Rect fromRect, CompositingOperation operation,
             cairo_paint_with_alpha(cr, alpha);
         },
         operation);
-    cairo_surface_destroy(surface);
 }
 
 void Image::drawAtPoint(Point point, Rect fromRect, CompositingOperation operation, float fraction) const {

@@ -213,7 +213,7 @@ void ZNRShape::drawContents() const {
         drawn = pageSet->attributedStringByBindingTokens(text_.get());
     // Text set at the top starts at the area's top edge whatever its height,
     // so drawing it needs no measuring (a second layout of the text).
-    drawn->drawInRect(textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
+    textLayout_.drawInRect(drawn.get(), textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
 }
 
 // ---- archives

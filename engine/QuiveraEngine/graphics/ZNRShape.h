@@ -7,6 +7,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 
 #include "appkit/AttributedString.h"
+#include "appkit/TextLayoutCache.h"
 
 namespace ns {
 class TextView;
@@ -84,4 +85,6 @@ private:
     bool shouldShapeText_ = false;
     bool editingText_ = false;
     ns::Weak<ns::TextView> fieldEditor_;
+    // The text laid out as last drawn: a merge redraws it page after page.
+    mutable ns::TextLayoutCache textLayout_;
 };

@@ -1,3 +1,4 @@
+#include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +92,52 @@ TEST(ImageDrawing, FromRectOperationFractionAndCopy) {
     copy->unlockFocus();
     image->bestRepresentation()->getRGBA(9, 0, reinterpret_cast<std::uint8_t*>(half.data()));
     EXPECT_EQ(half, clear);  // the original is untouched
+}
+
+// The drawing surface is kept with the bitmap: writes through lockFocus or
+// bitmapData must still show in the next drawing.
+TEST(ImageDrawing, ChangedPixelsShowInTheNextDrawing) {
+    auto outer = focusedImage(10, 10);
+    auto image = quarterImage(false);
+    image->drawAtPoint({0, 0}, ns::ZeroRect, ns::CompositeCopy, 1);
+    EXPECT_EQ(outer->pixelAt(2, 7), red);
+    image->lockFocus();
+    ns::Color::blueColor()->set();
+    ns::RectFill(ns::MakeRect(0, 0, 5, 5));
+    image->unlockFocus();
+    image->drawAtPoint({0, 0}, ns::ZeroRect, ns::CompositeCopy, 1);
+    EXPECT_EQ(outer->pixelAt(2, 7), (Pixel{0, 0, 255, 255}));
+
+    auto rep = ns::make<ns::BitmapImageRep>(2, 2, 8, 3, false, false, ns::NSCalibratedRGBColorSpace, 0, 0);
+    auto bitmap = ns::make<ns::Image>(ns::Size{2, 2});
+    bitmap->addRepresentation(rep.get());
+    bitmap->drawInRect(ns::MakeRect(0, 0, 10, 10), ns::ZeroRect, ns::CompositeCopy, 1);
+    EXPECT_EQ(outer->pixelAt(5, 5), (Pixel{0, 0, 0, 255}));
+    std::fill_n(rep->bitmapData(), 12, 255);
+    bitmap->drawInRect(ns::MakeRect(0, 0, 10, 10), ns::ZeroRect, ns::CompositeCopy, 1);
+    EXPECT_EQ(outer->pixelAt(5, 5), (Pixel{255, 255, 255, 255}));
+}
+
+// An image drawn on every page of a PDF is embedded once.
+TEST(ImageDrawing, PDFEmbedsARepeatedImageOnce) {
+    auto image = quarterImage(false);
+    auto imageObjects = [&](int pages) {
+        auto context = ns::GraphicsContext::contextForPDFData(ns::MakeSize(50, 50));
+        ns::GraphicsContext::setCurrentContext(context.get());
+        for (int page = 0; page < pages; ++page) {
+            image->drawAtPoint({page * 5.0f, 10}, ns::ZeroRect, ns::CompositeSourceOver, 1);
+            context->showPage();
+        }
+        auto pdf = context->pdfData();
+        std::string_view text(reinterpret_cast<const char*>(pdf->bytes()), pdf->length());
+        int count = 0;
+        for (std::size_t at = text.find("/Subtype /Image"); at != text.npos; at = text.find("/Subtype /Image", at + 1))
+            ++count;
+        return count;
+    };
+    int once = imageObjects(1);
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(imageObjects(3), once);
 }
 
 TEST(ImageDrawing, BitmapFromTheFocusedRect) {

@@ -5,6 +5,7 @@
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/StringDrawing.h"
+#include "appkit/TextLayoutCache.h"
 #include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,35 @@ TEST(TextDrawing, DrawInRectWrapsAndClipsToTheRectangle) {
     context->setLogsOperations(true);
     ns::Font::fontWithNameSize("Times-Bold", 9)->set();
     EXPECT_EQ(context->operationLog().back().text(), "setFont(Times-Bold 9 pt.)");
+}
+
+// A kept layout must follow the string and the rectangle's size: a new
+// string, an edited mutable one or a narrower box is laid out again.
+TEST(TextDrawing, TextLayoutCacheFollowsTheStringAndTheSize) {
+    auto context = focusedImage(200, 60, true);
+    context->setLogsOperations(true);
+    auto red = ns::Color::colorWithDeviceRed(1, 0, 0, 1);
+    ns::TextLayoutCache cache;
+    auto one = ns::AttributedString::with("one two", fontAttributes(12, red.get()).get());
+    auto other = ns::AttributedString::with("three", fontAttributes(12).get());
+    auto edited = ns::MutableAttributedString::with("four", fontAttributes(12).get());
+    cache.drawInRect(one.get(), ns::MakeRect(0, 0, 200, 40));
+    cache.drawInRect(one.get(), ns::MakeRect(0, 0, 200, 40));
+    cache.drawInRect(other.get(), ns::MakeRect(0, 0, 200, 40));
+    cache.drawInRect(edited.get(), ns::MakeRect(0, 0, 200, 40));
+    edited->replaceCharactersInRange({0, 4}, "five");
+    cache.drawInRect(edited.get(), ns::MakeRect(0, 0, 200, 40));
+    std::vector<std::string> drawn;
+    for (const auto& operation : context->operationLog())
+        if (operation.text().starts_with("drawString(")) drawn.push_back(operation.text().substr(11, 5));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"one t", "one t", "three", "four,", "five,"}));
+
+    // The red background shows where lines are: one line in the wide box,
+    // two once the box is too narrow for both words.
+    auto lines = focusedImage(200, 60, true);
+    int second = static_cast<int>(ns::Font::fontWithNameSize("DejaVu Sans", 12)->defaultLineHeightForFont()) + 3;
+    cache.drawInRect(one.get(), ns::MakeRect(0, 0, 200, 40));
+    EXPECT_EQ(lines->pixelAt(1, second), (Pixel{0, 0, 0, 0}));
+    cache.drawInRect(one.get(), ns::MakeRect(0, 0, 35, 40));
+    EXPECT_GT(lines->pixelAt(1, second)[3], 0);
 }
