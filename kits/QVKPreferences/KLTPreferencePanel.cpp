@@ -25,11 +25,19 @@ namespace {
 
 constexpr const char* panelNibName = "KLTPreferencePanel";
 
-// The panel as built in code: a tab view above a row of two buttons.
+// The panel as built in code, in a plain panel.
 void buildPanel(ns::NibBuilder& nib) {
+    KLTBuildPreferencePanelNib(nib, [](ns::Rect rect, unsigned style) -> ns::Ref<ns::Window> {
+        return ns::Panel::withContentRect(rect, style);
+    });
+}
+
+} // namespace
+
+void KLTBuildPreferencePanelNib(ns::NibBuilder& nib,
+                                const std::function<ns::Ref<ns::Window>(ns::Rect, unsigned)>& makeWindow) {
     constexpr float width = 480, height = 400, buttonWidth = 90, buttonHeight = 24, margin = 12;
-    auto* window = nib.add(ns::Panel::withContentRect(ns::MakeRect(200, 200, width, height),
-                                                      ns::TitledWindowMask | ns::ClosableWindowMask));
+    auto* window = nib.add(makeWindow(ns::MakeRect(200, 200, width, height), ns::TitledWindowMask | ns::ClosableWindowMask));
     window->setTitle("Preferences");
     auto* tabs = nib.add(ns::make<ns::TabView>(
         ns::MakeRect(margin, buttonHeight + 2 * margin, width - 2 * margin, height - buttonHeight - 3 * margin)));
@@ -49,8 +57,6 @@ void buildPanel(ns::NibBuilder& nib) {
     nib.connectAction(ok, nib.owner(), "ok:");
     nib.connectAction(revert, nib.owner(), "revert:");
 }
-
-} // namespace
 
 KLTPreferencePanel::KLTPreferencePanel(KLTPreferenceManager* manager) : manager_(manager) {}
 

@@ -7,8 +7,13 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Weak.h"
 
+#include "foundation/values/Geometry.h"
+
+#include <functional>
+
 namespace ns {
 class Button;
+class NibBuilder;
 class TabView;
 class TabViewItem;
 class Window;
@@ -53,3 +58,9 @@ private:
     ns::Ref<ns::Button> okButton_;
     ns::Ref<ns::Button> revertButton_;
 };
+
+// Builds the panel's nib: the window `makeWindow` makes from a content
+// rectangle and style (an application may use a panel class of its own),
+// holding a tab view above OK and Revert, connected to the nib's owner.
+NS_EXPORT void KLTBuildPreferencePanelNib(ns::NibBuilder& nib,
+                                          const std::function<ns::Ref<ns::Window>(ns::Rect, unsigned)>& makeWindow);
