@@ -3,34 +3,24 @@
 // cannot be left out.
 //
 //     plist_read FILE
-#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/plist/PropertyListFiles.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: plist_read FILE\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "plist_read: cannot open %s\n", argv[1]);
-        return 1;
-    }
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<std::size_t>(in.tellg());
-    in.seekg(0);
-    // Not value-initialised, as a program that reads a file to parse it would.
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
     try {
-        auto plist = ns::PropertyListSerialization::propertyListWithData({bytes.get(), size});
+        auto plist = ns::propertyListWithContentsOfFile(argv[1]);
+        if (!plist) {
+            std::fprintf(stderr, "plist_read: cannot read %s\n", argv[1]);
+            return 1;
+        }
         std::size_t count = 0;
         if (auto* dictionary = ns::dynamicCast<ns::Dictionary>(plist.get())) count = dictionary->count();
         else if (auto* array = ns::dynamicCast<ns::Array>(plist.get())) count = array->count();

@@ -1,7 +1,9 @@
 #include "foundation/plist/PropertyListFiles.h"
 
 #include "foundation/runtime/Exception.h"
+#include "foundation/files/FileBuffer.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/plist/PropertyListInternal.h"
 
 namespace ns {
 
@@ -12,10 +14,10 @@ bool writePropertyListToFile(Object* plist, std::string_view path, bool atomical
 }
 
 Ref<Object> propertyListWithContentsOfFile(std::string_view path) {
-    Ref<Data> bytes = FileManager::defaultManager()->contentsAtPath(path);
-    if (!bytes) return nullptr;
+    auto buffer = FileBuffer::read(path);
+    if (!buffer) return nullptr;
     try {
-        return PropertyListSerialization::propertyListWithData(bytes->span());
+        return plist::readAnyForm(buffer->bytes(), nullptr, &*buffer);
     } catch (const Exception& e) {
         raise(NSParseErrorException, "%@: %@", std::string(path), e.reason());
     }

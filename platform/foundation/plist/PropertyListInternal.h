@@ -4,6 +4,7 @@
 #include "foundation/values/Data.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/plist/PropertyListSerialization.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +13,22 @@
 #include <string_view>
 #include <vector>
 
+namespace ns {
+class FileBuffer;
+}
+
 namespace ns::plist {
 
 // Nesting deeper than this is refused rather than risking the stack.
 inline constexpr int maxDepth = 512;
 
-NS_EXPORT Ref<Object> readXML(std::string_view text);
+// `owner`, when given, holds `text` and may be given back behind the reader.
+NS_EXPORT Ref<Object> readXML(std::string_view text, FileBuffer* owner = nullptr);
 NS_EXPORT Ref<Object> readBinary(std::span<const std::uint8_t> bytes);
 NS_EXPORT Ref<Object> readOpenStep(std::string_view text);
 NS_EXPORT Ref<Object> readStringsTable(std::string_view text);
+// Any of the three forms, detected from the bytes, which `owner` may hold.
+NS_EXPORT Ref<Object> readAnyForm(std::span<const std::uint8_t> bytes, PropertyListFormat* format, FileBuffer* owner);
 
 NS_EXPORT void writeXML(const Object* plist, std::string& out);
 NS_EXPORT void writeBinary(const Object* plist, std::vector<std::uint8_t>& out);

@@ -118,21 +118,26 @@ bool looksLikeXML(std::string_view text) {
 
 } // namespace
 
+Ref<Object> readAnyForm(std::span<const std::uint8_t> bytes, PropertyListFormat* format, FileBuffer* owner) {
+    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) {
+        if (format) *format = PropertyListFormat::Binary;
+        return readBinary(bytes);
+    }
+    std::string storage;
+    std::string_view text = textAsUtf8(bytes, storage);
+    if (looksLikeXML(text)) {
+        if (format) *format = PropertyListFormat::XML;
+        // Text converted from UTF-16 is a copy the reader cannot give back.
+        return readXML(text, storage.empty() ? owner : nullptr);
+    }
+    if (format) *format = PropertyListFormat::OpenStep;
+    return readOpenStep(text);
+}
+
 } // namespace plist
 
 Ref<Object> PropertyListSerialization::propertyListWithData(std::span<const std::uint8_t> bytes, PropertyListFormat* format) {
-    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) {
-        if (format) *format = PropertyListFormat::Binary;
-        return plist::readBinary(bytes);
-    }
-    std::string storage;
-    std::string_view text = plist::textAsUtf8(bytes, storage);
-    if (plist::looksLikeXML(text)) {
-        if (format) *format = PropertyListFormat::XML;
-        return plist::readXML(text);
-    }
-    if (format) *format = PropertyListFormat::OpenStep;
-    return plist::readOpenStep(text);
+    return plist::readAnyForm(bytes, format, nullptr);
 }
 
 Ref<Data> PropertyListSerialization::dataWithPropertyList(Object* plist, PropertyListFormat format) {

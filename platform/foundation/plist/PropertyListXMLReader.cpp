@@ -13,7 +13,9 @@
 #include "foundation/plist/PropertyListUniquing.h"
 #include "foundation/text/String.h"
 #include "foundation/text/Unicode.h"
+#include "foundation/files/FileBuffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,10 +43,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::size_t maxSharedStringLength = 40;
+// How far the reader gets past the text it has given back before giving more.
+constexpr std::size_t releaseStep = std::size_t(4) << 20;
 
 class XMLReader {
 public:
-    explicit XMLReader(std::string_view text) : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+    XMLReader(std::string_view text, FileBuffer* owner)
+        : text_(text), p_(text.data()), end_(text.data() + text.size()), owner_(owner) {}
 
     Ref<Object> read() {
         skipMisc(true);
@@ -74,8 +79,20 @@ private:
     template <class... Args>
     [[noreturn]] void fail(std::string_view format, const Args&... args) {
         std::size_t offset = static_cast<std::size_t>(p_ - text_.data());
+        std::size_t line = releasedLines_ + lineOfOffset(text_.substr(released_), offset - released_);
         raiseParseError(ns::format("XML property list: %@ on line %llu", ns::format(format, args...),
-                                   static_cast<unsigned long long>(lineOfOffset(text_, offset))));
+                                   static_cast<unsigned long long>(line)));
+    }
+
+    // Between the entries of a container nothing before the reader is looked
+    // at again: errors name lines by the count kept of the text given back.
+    void releaseBehind() {
+        std::size_t offset = static_cast<std::size_t>(p_ - text_.data());
+        if (!owner_ || offset - released_ < releaseStep) return;
+        releasedLines_ += static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(released_),
+                                                              text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        released_ = offset;
+        owner_->releaseBefore(static_cast<std::size_t>(p_ - reinterpret_cast<const char*>(owner_->bytes().data())));
     }
 
     bool startsWith(std::string_view prefix) const {
@@ -272,6 +289,7 @@ private:
             if (startsWith("</")) fail("missing value for key \"%@\"", key->string());
             Ref<Object> item = value(openTag(), depth + 1);
             entryStack_.emplace_back(std::move(key), std::move(item));
+            releaseBehind();
         }
         closeTag("dict");
         auto first = entryStack_.begin() + static_cast<std::ptrdiff_t>(base);
@@ -296,6 +314,7 @@ private:
             skipMisc(false);
             if (startsWith("</")) break;
             itemStack_.push_back(value(openTag(), depth + 1));
+            releaseBehind();
         }
         closeTag("array");
         auto first = itemStack_.begin() + static_cast<std::ptrdiff_t>(base);
@@ -350,6 +369,9 @@ private:
     std::string_view text_;
     const char* p_;
     const char* end_;
+    FileBuffer* owner_;
+    std::size_t released_ = 0;
+    std::size_t releasedLines_ = 0;
     std::string scratch_;
     std::vector<Dictionary::Entry> entryStack_;
     Array::Storage itemStack_;
@@ -359,6 +381,6 @@ private:
 
 } // namespace
 
-Ref<Object> readXML(std::string_view text) { return XMLReader(text).read(); }
+Ref<Object> readXML(std::string_view text, FileBuffer* owner) { return XMLReader(text, owner).read(); }
 
 } // namespace ns::plist

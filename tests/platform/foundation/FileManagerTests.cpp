@@ -8,6 +8,7 @@
 
 #include "TestFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,37 @@ TEST(FileManager, PropertyListFilesRoundTripAndNameTheBadFile) {
     } catch (const ns::Exception& e) {
         EXPECT_EQ(e.name(), "NSParseErrorException");
         EXPECT_NE(e.reason().find("bad.plist"), std::string::npos);
+    }
+}
+
+// Reading a large file gives the text behind the reader back as it goes:
+// what is built and the line an error names must not notice.
+TEST(PropertyListFiles, LargeFileReadsWholeAndNamesLinesPastWhatWasGivenBack) {
+    TestFolder dir;
+    std::string text = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    int entries = 0;
+    while (text.size() < (std::size_t(9) << 20)) {
+        text += "<key>Track " + std::to_string(entries) + "</key>\n<dict>\n<key>Name</key><string>Song " +
+                std::to_string(entries) + "</string>\n<key>Play Count</key><integer>" + std::to_string(entries % 97) +
+                "</integer>\n</dict>\n";
+        ++entries;
+    }
+    std::string whole = text + "</dict>\n</plist>\n";
+    writeText(dir / "large.plist", whole);
+    auto fromFile = ns::propertyListWithContentsOfFile(dir / "large.plist");
+    auto fromBytes = ns::PropertyListSerialization::propertyListWithData(
+        {reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size()});
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(ns::dynamicCast<ns::Dictionary>(fromFile.get())->count(), static_cast<std::size_t>(entries));
+    EXPECT_TRUE(fromFile->isEqual(fromBytes));
+
+    auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    writeText(dir / "broken.plist", text + "<key>Last</key><integer>12x</integer>\n</dict></plist>\n");
+    try {
+        ns::propertyListWithContentsOfFile(dir / "broken.plist");
+        ADD_FAILURE() << "no exception";
+    } catch (const ns::Exception& e) {
+        EXPECT_NE(e.reason().find("on line " + std::to_string(lines + 1)), std::string::npos) << e.reason();
     }
 }
 

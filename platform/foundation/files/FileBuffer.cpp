@@ -1,0 +1,54 @@
+#include "foundation/files/FileBuffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace ns {
+
+std::optional<FileBuffer> FileBuffer::read(std::string_view path, const RegularFileOptions& options, std::string* error) {
+    auto file = RegularFile::open(path, options, error);
+    if (!file) return std::nullopt;
+    // The size is a hint. The buffer is not zeroed first, which would cost a
+    // pass over the whole file before reading it.
+    std::size_t capacity = static_cast<std::size_t>(file->size()) + 1;
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == capacity) {
+            if (capacity > options.maxSize) {
+                if (error) *error = "cannot read " + std::string(path) + ": the file is too large";
+                return std::nullopt;
+            }
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * 2);
+            std::memcpy(larger.get(), bytes.get(), size);
+            bytes = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t count = ::read(file->descriptor(), bytes.get() + size, capacity - size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            if (error) *error = "cannot read " + std::string(path) + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        size += static_cast<std::size_t>(count);
+    }
+    return FileBuffer(std::move(bytes), size);
+}
+
+void FileBuffer::releaseBefore(std::size_t offset) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    // Whole pages inside the buffer only: the allocator's own words lie around it.
+    const std::uintptr_t first = std::max((base + page - 1) / page * page, base + released_);
+    const std::uintptr_t end = (base + std::min(offset, size_)) / page * page;
+    if (!bytes_ || end <= first) return;
+    // The pages merely stay when the system declines.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    released_ = end - base;
+}
+
+} // namespace ns

@@ -1,0 +1,40 @@
+#pragma once
+// A regular file's whole contents in memory, for readers that pass through
+// them once from front to back: such a reader hands the pages behind it back
+// to the system as it goes, so a large file and what is built from it are
+// never held whole at the same time.
+#include "foundation/files/RegularFile.h"
+#include "foundation/runtime/Export.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ns {
+
+class NS_EXPORT FileBuffer {
+public:
+    // The file opened as RegularFile::open does, read whole; nothing, with the
+    // reason in `error`, when it cannot be. A file that changes size while it
+    // is read answers what it held.
+    static std::optional<FileBuffer> read(std::string_view path, const RegularFileOptions& options = {},
+                                          std::string* error = nullptr);
+
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
+    // Gives the whole pages before `offset` back to the system: they read as
+    // zeros afterwards, so the reader must be done with them. Best effort.
+    void releaseBefore(std::size_t offset);
+
+private:
+    FileBuffer(std::unique_ptr<std::uint8_t[]> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size) {}
+
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t released_ = 0;
+};
+
+} // namespace ns
