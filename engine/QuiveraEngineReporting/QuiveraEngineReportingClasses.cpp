@@ -1,5 +1,7 @@
 // Registers the reporting classes when the library loads, superclasses first.
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngineReporting/charts/ZNR2DGraph.h"
+#include "QuiveraEngineReporting/charts/ZNRPieChart.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
 #include "QuiveraEngineReporting/ZNRReportRun.h"
@@ -17,5 +19,10 @@ NS_REGISTER_CLASSES(QuiveraEngineReporting) {
     ns::registerClass<ZNRInMemoryReportGroup>();
     ns::registerClass<ZNRMergePrintParameters>();
     ns::registerClass<ZNRReportRun>();
+    ns::registerClass<ZNR2DChartDataSource>();
+    ns::registerClass<ZNRChartDataSources>();
+    ns::registerClass<ZNRChart>();
+    ns::registerClass<ZNR2DGraph>();
+    ns::registerClass<ZNRPieChart>();
     ZNRRegisterDocumentReportGroups();
 }

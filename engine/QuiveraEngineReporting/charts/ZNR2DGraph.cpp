@@ -1,0 +1,112 @@
+#include "QuiveraEngineReporting/charts/ZNR2DGraph.h"
+
+#include "appkit/BezierPath.h"
+#include "appkit/Color.h"
+#include "foundation/archives/Coder.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(ZNR2DGraph)
+
+void ZNR2DGraph::describeClass(ns::ClassBuilder<ZNR2DGraph>& b) { NS_METHODS(b, dataSources); }
+
+ZNR2DGraph::ZNR2DGraph() : sources_(ns::make<ZNRChartDataSources>()) { sources_->setChart(this); }
+
+ZNR2DGraph::ZNR2DGraph(const ZNR2DGraph& other)
+    : ZNRChart(other), sources_(ns::dynamicCast<ZNRChartDataSources>(other.sources_->copy())) {
+    sources_->setChart(this);
+}
+
+std::vector<ZNR2DChartDataSource*> ZNR2DGraph::plottedDataSources() const {
+    std::vector<ZNR2DChartDataSource*> plotted;
+    for (const auto& source : sources_->all()) plotted.push_back(source.get());
+    return plotted;
+}
+
+namespace {
+
+void drawBars(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series, double top,
+              ns::Ref<ns::Color> (*colour)(std::size_t)) {
+    std::size_t categories = 0;
+    for (const auto& points : series) categories = std::max(categories, points.size());
+    if (categories == 0) return;
+    // Each category gets a slot; its bars fill all but a bar's width of it.
+    const float slot = area.size.width / static_cast<float>(categories);
+    const float bar = slot / static_cast<float>(series.size() + 1);
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        colour(s)->setFill();
+        for (std::size_t c = 0; c < series[s].size(); ++c) {
+            double y = std::max(0.0, series[s][c].y);
+            float height = static_cast<float>(y / top) * area.size.height;
+            ns::BezierPath::fillRect({{area.origin.x + slot * static_cast<float>(c) + bar * (static_cast<float>(s) + 0.5f),
+                                       area.origin.y},
+                                      {bar, height}});
+        }
+    }
+}
+
+void drawLines(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series, double bottom, double top,
+               ns::Ref<ns::Color> (*colour)(std::size_t)) {
+    double left = 0, right = 0;
+    bool any = false;
+    for (const auto& points : series)
+        for (const auto& point : points) {
+            left = any ? std::min(left, point.x) : point.x;
+            right = any ? std::max(right, point.x) : point.x;
+            any = true;
+        }
+    if (!any) return;
+    const double width = right > left ? right - left : 1;
+    auto place = [&](const ZNRChartPoint& point) {
+        return ns::Point{area.origin.x + static_cast<float>((point.x - left) / width) * area.size.width,
+                         area.origin.y + static_cast<float>((point.y - bottom) / (top - bottom)) * area.size.height};
+    };
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        if (series[s].empty()) continue;
+        auto line = ns::BezierPath::bezierPath();
+        line->setLineWidth(1.5f);
+        line->moveToPoint(place(series[s].front()));
+        for (std::size_t i = 1; i < series[s].size(); ++i) line->lineToPoint(place(series[s][i]));
+        colour(s)->set();
+        line->stroke();
+        for (const auto& point : series[s]) {
+            ns::Point at = place(point);
+            ns::BezierPath::fillRect({{at.x - 2, at.y - 2}, {4, 4}});
+        }
+    }
+}
+
+} // namespace
+
+void ZNR2DGraph::drawPoints(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series) const {
+    double bottom = 0, top = 0;
+    for (const auto& points : series)
+        for (const auto& point : points) {
+            bottom = std::min(bottom, point.y);
+            top = std::max(top, point.y);
+        }
+    ns::Color::darkGrayColor()->setStroke();
+    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x, area.origin.y + area.size.height});
+    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x + area.size.width, area.origin.y});
+    if (top <= bottom) return;
+    bool xy = false;
+    for (const auto& source : sources_->all()) xy |= source->chartDataType() == ZNRChartDataTypeXY;
+    if (xy) drawLines(area, series, bottom, top, &ZNRChart::colourAtIndex);
+    else drawBars(area, series, top, &ZNRChart::colourAtIndex);
+}
+
+void ZNR2DGraph::encodeWithCoder(ns::Coder* coder) const {
+    ZNRChart::encodeWithCoder(coder);
+    coder->encodeObject(sources_.get(), "ZNRDataSources");
+}
+
+ns::Ref<ns::Object> ZNR2DGraph::initWithCoder(ns::Coder* coder) {
+    ZNRChart::initWithCoder(coder);
+    auto sources = ns::dynamicCast<ZNRChartDataSources>(coder->decodeObjectForKey("ZNRDataSources"));
+    if (!sources) ns::raise(ns::NSInvalidArgumentException, "%@: the archive holds no data sources", isa()->name());
+    sources_ = sources;
+    sources_->setChart(this);
+    return ns::Ref<ns::Object>(this);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A chart: a graphic that plots the records of a report group of its
+// document (its merge data source) through the tokens of its data sources.
+// On screen it plots all of a master group's records; while a merge prints,
+// a related group's items for the record being printed.
+#include "QuiveraEngineReporting/charts/ZNR2DChartDataSource.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+
+#include <string>
+#include <vector>
+
+class ZNRBaseReportGroup;
+
+class NS_EXPORT ZNRChart : public ZNRGraphic {
+    NS_OBJECT(ZNRChart, ZNRGraphic)
+public:
+    static void describeClass(ns::ClassBuilder<ZNRChart>& b);
+
+    // The report group plotted, found again by name in the document after the
+    // chart is read back; nil when the document has no group of that name.
+    ZNRBaseReportGroup* mergeDataSource() const;
+    void setMergeDataSource(ZNRBaseReportGroup* group);
+    const std::string& mergeDataSourceName() const { return groupName_; }
+
+    // The data sources plotted, in drawing order.
+    virtual std::vector<ZNR2DChartDataSource*> plottedDataSources() const = 0;
+    // The records plotted now (see above); none without a group.
+    std::vector<ns::Ref<ns::Object>> records() const;
+    // Told by a data source after its tokens or type changed.
+    void dataSourceDidChange();
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+protected:
+    ZNRChart() = default;
+    ZNRChart(const ZNRChart& other);
+
+    void drawContents() const override;
+    // Draws the points of each plotted data source inside `area` (own coordinates).
+    virtual void drawPoints(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series) const = 0;
+    // The colour of the n-th series or wedge.
+    static ns::Ref<ns::Color> colourAtIndex(std::size_t index);
+
+private:
+    mutable ns::Weak<ZNRBaseReportGroup> group_;
+    std::string groupName_;
+};
