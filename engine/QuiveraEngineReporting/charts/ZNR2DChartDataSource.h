@@ -29,7 +29,7 @@ enum ZNRChartDataType : int {
 };
 
 // One plotted point: a category's label and position, or a record's X, and its Y.
-struct ZNRChartPoint {
+struct NS_EXPORT ZNRChartPoint {
     std::string label;
     double x = 0;
     double y = 0;
