@@ -42,6 +42,8 @@
 #include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRAddressBookMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenLayoutManager.h"
 #include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
@@ -118,8 +120,10 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRReportGroupBreakItemMergeToken>();
     ns::registerClass<ZNRUserMergeItemMergeToken>();
     ns::registerClass<ZNRDocumentMergeToken>();
+    ns::registerClass<ZNRAddressBookMergeToken>();
     ns::registerClass<ZNRMergePageSet>();
     ns::registerClass<ZNRMergeRun>();
+    ns::registerClass<ZNRMergeTokenLayoutManager>();
     ns::registerClass<ZNRMergeTokenTextView>();
     ns::registerClass<ZNRMergeTokenTextEditView>();
     ZNRRegisterTextStorageMergeTokenAdditions();

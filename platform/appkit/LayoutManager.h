@@ -75,8 +75,9 @@ class NS_EXPORT LayoutManager : public Object {
 
     // Drawing on the current graphics context with the container's origin at
     // `origin`, in flipped coordinates. The background fills the runs that
-    // have a background colour; glyphs draw the text of the lines the range touches.
-    void drawBackgroundForGlyphRange(Range range, Point origin) const;
+    // have a background colour (subclasses draw more behind the glyphs);
+    // glyphs draw the text of the lines the range touches.
+    virtual void drawBackgroundForGlyphRange(Range range, Point origin) const;
     void drawGlyphsForGlyphRange(Range range, Point origin) const;
 
     // Attributes for display only (colours), kept beside the text: they move

@@ -756,6 +756,9 @@ void TextView::drawRect(Rect rect) {
     }
     LayoutManager* manager = layoutManager();
     Point origin = textContainerOrigin();
+    Range all{0, static_cast<unsigned>(storage_->length())};
+    manager->drawBackgroundForGlyphRange(all, origin);
+    // The selection over what the layout manager draws behind the text, so it shows on every run.
     if (selected_.length > 0) {
         Color::selectedTextBackgroundColor()->setFill();
         for (Range line : manager->lineGlyphRanges()) {
@@ -764,8 +767,6 @@ void TextView::drawRect(Rect rect) {
                 RectFill(OffsetRect(manager->boundingRectForGlyphRange(part, container_.get()), origin.x, origin.y));
         }
     }
-    Range all{0, static_cast<unsigned>(storage_->length())};
-    manager->drawBackgroundForGlyphRange(all, origin);
     manager->drawGlyphsForGlyphRange(all, origin);
     if (shouldDrawInsertionPoint()) drawInsertionPoint(insertionPointRect(), insertionPointColor(), true);
 }

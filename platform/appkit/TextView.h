@@ -130,13 +130,13 @@ class NS_EXPORT TextView : public Text {
     void changeFont(Object* sender);
     void changeColor(Object* sender);
 
-    // The pasteboard, by selector on `pasteboard`.
-    std::vector<std::string> readablePasteboardTypes() const;
-    std::vector<std::string> writablePasteboardTypes() const;
+    // The pasteboard, by selector on `pasteboard`; subclasses add their types.
+    virtual std::vector<std::string> readablePasteboardTypes() const;
+    virtual std::vector<std::string> writablePasteboardTypes() const;
     std::string preferredPasteboardTypeFromArray(const std::vector<std::string>& available,
                                                  const std::vector<std::string>& restrictedTo) const;
-    bool writeSelectionToPasteboard(Object* pasteboard, const std::vector<std::string>& types);
-    bool readSelectionFromPasteboard(Object* pasteboard, const std::string& type);
+    virtual bool writeSelectionToPasteboard(Object* pasteboard, const std::vector<std::string>& types);
+    virtual bool readSelectionFromPasteboard(Object* pasteboard, const std::string& type);
     bool readSelectionFromPasteboardOfAnyType(Object* pasteboard);
     std::vector<std::string> acceptableDragTypes() const { return readablePasteboardTypes(); }
     // Drag destination: an editable view takes what it can read, inserting it

@@ -1,7 +1,13 @@
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
 
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenLayoutManager.h"
+#include "QVKBasicApplication/AttributedString+KLTPasteboard.h"
+#include "QVKBasicApplication/KLTArchivedPasteboardObject.h"
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
 #include "appkit/TextStorage.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
@@ -29,6 +35,12 @@ ns::Ref<ZNRMergeTokenTextView> ZNRMergeTokenTextView::withFrame(ns::Rect frame) 
 }
 
 void ZNRMergeTokenTextView::standardConfiguration() {
+    if (!ns::isa<ZNRMergeTokenLayoutManager>(layoutManager())) {
+        auto manager = ns::make<ZNRMergeTokenLayoutManager>();
+        manager->setBackgroundLayoutEnabled(true);
+        manager->setUsesScreenFonts(false);
+        replaceLayoutManager(manager.get());
+    }
     setRichText(true);
     setEditable(true);
     setSelectable(true);
@@ -139,4 +151,97 @@ void ZNRMergeTokenTextView::doCommandBySelector(ns::SEL selector) {
         return;
     ns::TextView::setSelectedRange(range);
     ns::TextView::doCommandBySelector(selector);
+}
+
+std::vector<std::string> ZNRMergeTokenTextView::readablePasteboardTypes() const {
+    std::vector<std::string> types{KLTAttributedStringBinaryEncodingPasteboardType,
+                                   QuiveraEngineMergeTokenPasteboardType};
+    for (std::string& type : ns::TextView::readablePasteboardTypes()) types.push_back(std::move(type));
+    return types;
+}
+
+ZNRMergeToken* ZNRMergeTokenTextView::selectedToken() const {
+    ns::Range range = effectiveSelectedRange();
+    if (range.length == 0) return nullptr;
+    auto tokens = tokensInRange(range);
+    if (tokens.size() != 1) return nullptr;
+    // Alone: every character of the selection carries it.
+    for (std::size_t i = range.location; i < ns::MaxRange(range); ++i)
+        if (tokenAt(textStorage(), i) != tokens.front().get()) return nullptr;
+    return tokens.front().get();
+}
+
+std::vector<std::string> ZNRMergeTokenTextView::writablePasteboardTypes() const {
+    std::vector<std::string> inherited = ns::TextView::writablePasteboardTypes();
+    if (inherited.empty()) return inherited;
+    std::vector<std::string> types{KLTAttributedStringBinaryEncodingPasteboardType};
+    if (selectedToken()) types.emplace_back(QuiveraEngineMergeTokenPasteboardType);
+    for (std::string& type : inherited) types.push_back(std::move(type));
+    return types;
+}
+
+bool ZNRMergeTokenTextView::writeSelectionToPasteboard(ns::Object* object, const std::vector<std::string>& types) {
+    auto* pasteboard = ns::dynamicCast<ns::Pasteboard>(object);
+    if (!pasteboard) return ns::TextView::writeSelectionToPasteboard(object, types);
+    std::vector<std::string> writing;
+    for (const std::string& type : writablePasteboardTypes())
+        if (std::find(types.begin(), types.end(), type) != types.end()) writing.push_back(type);
+    if (writing.empty()) return false;
+    ns::Range range = effectiveSelectedRange();
+    auto selection = textStorage()->attributedSubstringFromRange(range);
+    pasteboard->declareTypes(writing, this);
+    bool wrote = true;
+    for (const std::string& type : writing) {
+        if (type == KLTAttributedStringBinaryEncodingPasteboardType)
+            wrote &= KLTAttributedStringWriteToPasteboard(selection.get(), pasteboard);
+        else if (type == QuiveraEngineMergeTokenPasteboardType)
+            wrote &= KLTWriteArchivedObjectToPasteboard(selectedToken(), pasteboard, type);
+        else if (type == ns::NSStringPboardType)
+            wrote &= pasteboard->setString(selection->string(), type);
+    }
+    return wrote;
+}
+
+bool ZNRMergeTokenTextView::insertPastedText(const ns::AttributedString* text) {
+    ns::Range range = effectiveSelectedRange();
+    if (!mayDelete(range)) return false;
+    auto plain = ns::String::with(text->string());
+    if (!shouldChangeTextInRange(range, plain.get())) return false;
+    ns::TextStorage* storage = textStorage();
+    storage->beginEditing();
+    if (isRichText())
+        storage->replaceCharactersInRangeWithAttributedString(range, text);
+    else
+        storage->replaceCharactersInRangeWithAttributedString(
+            range, ns::AttributedString::with(text->string(), typingAttributes()).get());
+    storage->endEditing();
+    didChangeText();
+    ns::TextView::setSelectedRange({static_cast<unsigned>(range.location + plain->length()), 0});
+    return true;
+}
+
+bool ZNRMergeTokenTextView::readSelectionFromPasteboard(ns::Object* object, const std::string& type) {
+    auto* pasteboard = ns::dynamicCast<ns::Pasteboard>(object);
+    if (!pasteboard) return ns::TextView::readSelectionFromPasteboard(object, type);
+    ns::Ref<ns::AttributedString> text;
+    if (type == KLTAttributedStringBinaryEncodingPasteboardType) {
+        text = KLTAttributedStringFromPasteboard(pasteboard);
+    } else if (type == QuiveraEngineMergeTokenPasteboardType) {
+        if (auto token = ZNRMergeToken::mergeTokenFromPasteboard(pasteboard)) {
+            auto attributes = typingAttributes() ? ns::dynamicCast<ns::MutableDictionary>(typingAttributes()->mutableCopy())
+                                                 : ns::make<ns::MutableDictionary>();
+            token->addAttributesForMergeToken(attributes.get());
+            text = ns::AttributedString::with(token->formattedTemplateString(), attributes.get());
+        }
+    } else {
+        return ns::TextView::readSelectionFromPasteboard(object, type);
+    }
+    if (text) return insertPastedText(text.get());
+    // Damaged or foreign bytes under this type: the next type the pasteboard
+    // holds (a copy from here always holds the plain text too) is read instead.
+    std::vector<std::string> readable = readablePasteboardTypes();
+    auto next = std::find(readable.begin(), readable.end(), type);
+    if (next == readable.end()) return false;
+    std::string other = pasteboard->availableTypeFromArray({next + 1, readable.end()});
+    return !other.empty() && readSelectionFromPasteboard(object, other);
 }

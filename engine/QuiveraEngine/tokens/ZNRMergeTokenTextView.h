@@ -5,6 +5,13 @@
 // removed the view asks `doDeletionWarningIfNecessaryForTokens`
 // ("_doDeletionWarningIfNecessaryForTokens:"), which a subclass overrides to
 // warn (answer false to keep them).
+//
+// Its text goes to and comes from the pasteboard as an attributed string
+// (KLTAttributedStringBinaryEncodingPasteboardType) with its tokens inside,
+// so copied tokens paste whole; a selection of one token also goes as that
+// token (QuiveraEngineMergeTokenPasteboardType), which pastes as its template
+// text carrying it; plain text comes last. What cannot be read under one type
+// is read under the next the pasteboard holds.
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/TextView.h"
@@ -18,7 +25,9 @@ class NS_EXPORT ZNRMergeTokenTextView : public ns::TextView {
 
     static ns::Ref<ZNRMergeTokenTextView> withFrame(ns::Rect frame);
 
-    // Rich, editable, selectable, undoable text that is no field editor.
+    // Rich, editable, selectable, undoable text that is no field editor,
+    // laid out by a ZNRMergeTokenLayoutManager (background layout on,
+    // screen fonts off) so tokens show as tokens.
     virtual void standardConfiguration();
 
     // The range grown to cover every token it touches.
@@ -37,6 +46,11 @@ class NS_EXPORT ZNRMergeTokenTextView : public ns::TextView {
     void doCommandBySelector(ns::SEL selector) override;
     void cut(ns::Object* sender);
 
+    std::vector<std::string> readablePasteboardTypes() const override;
+    std::vector<std::string> writablePasteboardTypes() const override;
+    bool writeSelectionToPasteboard(ns::Object* pasteboard, const std::vector<std::string>& types) override;
+    bool readSelectionFromPasteboard(ns::Object* pasteboard, const std::string& type) override;
+
 protected:
     ZNRMergeTokenTextView() = default;
     explicit ZNRMergeTokenTextView(ns::Rect frame) : ns::TextView(frame) {}
@@ -44,4 +58,8 @@ protected:
 private:
     // Whether deleting `range` may go ahead (asks the warning when it holds tokens).
     bool mayDelete(ns::Range range);
+    // The token the effective selection holds whole and alone, or nil.
+    ZNRMergeToken* selectedToken() const;
+    // Replaces the effective selection as a user's change; false when refused.
+    bool insertPastedText(const ns::AttributedString* text);
 };

@@ -1,0 +1,190 @@
+#include "QuiveraEngine/tokens/ZNRAddressBookMergeToken.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QVKAddressBook/Person+KLTAddressBookAdditions.h"
+
+#include "addressbook/AddressBook.h"
+#include "addressbook/AddressBookConstants.h"
+#include "appkit/Image.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
+#include "foundation/text/String.h"
+
+#include <functional>
+
+NS_DEFINE_CLASS(ZNRAddressBookMergeToken)
+
+namespace {
+
+using Reader = std::function<ns::Ref<ns::Object>(const ns::Person*)>;
+
+struct Field {
+    const char* keyPath;
+    const char* valueClassName;
+    const char* displayName;
+    unsigned defaultLength;
+    Reader read;
+};
+
+ns::Ref<ns::Object> boxed(std::optional<std::string> text) {
+    return text ? ns::Ref<ns::Object>(ns::String::with(*text)) : nullptr;
+}
+
+Reader text(std::optional<std::string> (*accessor)(const ns::Person*)) {
+    return [accessor](const ns::Person* person) { return boxed(accessor(person)); };
+}
+
+// Empty strings print as nothing, like a missing entry.
+ns::Ref<ns::Object> nonEmpty(ns::Ref<ns::Object> value) {
+    auto* string = ns::dynamicCast<ns::String>(value.get());
+    return string && string->string().empty() ? nullptr : value;
+}
+
+Reader addressPart(const char* key) {
+    return [key](const ns::Person* person) -> ns::Ref<ns::Object> {
+        auto* address = ns::dynamicCast<ns::Dictionary>(KLTPersonPrimaryAddress(person).get());
+        return address ? nonEmpty(ns::Ref<ns::Object>(address->objectForKey(key))) : nullptr;
+    };
+}
+
+Reader email(const char* label) {
+    return [label](const ns::Person* person) {
+        return nonEmpty(label ? KLTPersonEmailForLabel(person, label) : KLTPersonPrimaryEmail(person));
+    };
+}
+
+Reader phone(const char* label) {
+    return [label](const ns::Person* person) {
+        return nonEmpty(label ? KLTPersonPhoneForLabel(person, label) : KLTPersonPrimaryPhone(person));
+    };
+}
+
+ns::Ref<ns::Object> picture(const ns::Person* person) {
+    auto data = person->imageData();
+    return data ? ns::Ref<ns::Object>(ns::Image::initWithData(data.get())) : nullptr;
+}
+
+enum FieldIndex {
+    FirstName, LastName, Title, Suffix, JobTitle, CompanyName, HomePage, Picture,
+    Street, City, State, ZIP, Country,
+    Email, EmailHome, EmailWork,
+    PhoneNumber, PhoneMain, PhoneHome, PhoneWork, PhoneMobile, PhonePager, FaxHome, FaxWork,
+    FieldCount
+};
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> table = [] {
+        const char* text_ = ZNRValueClassNameString;
+        std::vector<Field> all = {
+            {"firstName", text_, "My First Name", 12, text(KLTPersonFirstName)},
+            {"lastName", text_, "My Last Name", 16, text(KLTPersonLastName)},
+            {"title", text_, "My Title", 6, text(KLTPersonTitle)},
+            {"suffix", text_, "My Suffix", 6, text(KLTPersonSuffix)},
+            {"jobTitle", text_, "My Job Title", 20, text(KLTPersonJobTitle)},
+            {"companyName", text_, "My Company", 24, text(KLTPersonCompanyName)},
+            {"homePage", text_, "My Home Page", 30, text(KLTPersonHomePage)},
+            {"picture", ZNRValueClassNameImage, "My Picture", 0, picture},
+            {"address.street", text_, "My Street", 30, addressPart(ns::ABAddressStreetKey)},
+            {"address.city", text_, "My City", 20, addressPart(ns::ABAddressCityKey)},
+            {"address.state", text_, "My State", 10, addressPart(ns::ABAddressStateKey)},
+            {"address.ZIP", text_, "My ZIP", 10, addressPart(ns::ABAddressZIPKey)},
+            {"address.country", text_, "My Country", 16, addressPart(ns::ABAddressCountryKey)},
+            {"email", text_, "My Email", 28, email(nullptr)},
+            {"email.home", text_, "My Home Email", 28, email(ns::ABHomeLabel)},
+            {"email.work", text_, "My Work Email", 28, email(ns::ABWorkLabel)},
+            {"phone", text_, "My Phone", 16, phone(nullptr)},
+            {"phone.main", text_, "My Main Phone", 16, phone(ns::ABPhoneMainLabel)},
+            {"phone.home", text_, "My Home Phone", 16, phone(ns::ABHomeLabel)},
+            {"phone.work", text_, "My Work Phone", 16, phone(ns::ABWorkLabel)},
+            {"phone.mobile", text_, "My Mobile Phone", 16, phone(ns::ABPhoneMobileLabel)},
+            {"phone.pager", text_, "My Pager", 16, phone(ns::ABPhonePagerLabel)},
+            {"fax.home", text_, "My Home Fax", 16, phone(ns::ABPhoneHomeFAXLabel)},
+            {"fax.work", text_, "My Work Fax", 16, phone(ns::ABPhoneWorkFAXLabel)},
+        };
+        return all;
+    }();
+    return table;
+}
+
+ns::Ref<ZNRAddressBookMergeToken> tokenFor(FieldIndex index) {
+    const Field& field = fields()[index];
+    auto token = ns::make<ZNRAddressBookMergeToken>();
+    token->setEntityName("Me");
+    token->setKeyPath(field.keyPath);
+    token->setValueClassName(field.valueClassName);
+    token->setDisplayName(field.displayName);
+    token->setDefaultLength(field.defaultLength);
+    return token;
+}
+
+ns::Ref<ns::AddressBook>& chosenBook() {
+    static ns::Ref<ns::AddressBook> book;
+    return book;
+}
+
+[[maybe_unused]] const bool resetRegistered = [] {
+    ns::addProcessReset([] { chosenBook() = nullptr; });
+    return true;
+}();
+
+} // namespace
+
+void ZNRAddressBookMergeToken::describeClass(ns::ClassBuilder<ZNRAddressBookMergeToken>& b) {
+    NS_METHODS(b, myFirstNameMergeToken, myLastNameMergeToken, myTitleMergeToken, mySuffixMergeToken,
+               myJobTitleMergeToken, myCompanyNameMergeToken, myHomePageMergeToken, myPictureMergeToken,
+               myAddressStreetMergeToken, myAddressCityMergeToken, myAddressStateMergeToken,
+               myAddressZIPMergeToken, myAddressCountryMergeToken, myEmailMergeToken, myEmailHomeMergeToken,
+               myEmailWorkMergeToken, myPhoneNumberMergeToken, myPhoneMainMergeToken, myPhoneHomeMergeToken,
+               myPhoneWorkMergeToken, myPhoneMobileMergeToken, myPhonePagerMergeToken, myFaxHomeMergeToken,
+               myFaxWorkMergeToken);
+}
+
+using Token = ns::Ref<ZNRAddressBookMergeToken>;
+Token ZNRAddressBookMergeToken::myFirstNameMergeToken() { return tokenFor(FirstName); }
+Token ZNRAddressBookMergeToken::myLastNameMergeToken() { return tokenFor(LastName); }
+Token ZNRAddressBookMergeToken::myTitleMergeToken() { return tokenFor(Title); }
+Token ZNRAddressBookMergeToken::mySuffixMergeToken() { return tokenFor(Suffix); }
+Token ZNRAddressBookMergeToken::myJobTitleMergeToken() { return tokenFor(JobTitle); }
+Token ZNRAddressBookMergeToken::myCompanyNameMergeToken() { return tokenFor(CompanyName); }
+Token ZNRAddressBookMergeToken::myHomePageMergeToken() { return tokenFor(HomePage); }
+Token ZNRAddressBookMergeToken::myPictureMergeToken() { return tokenFor(Picture); }
+Token ZNRAddressBookMergeToken::myAddressStreetMergeToken() { return tokenFor(Street); }
+Token ZNRAddressBookMergeToken::myAddressCityMergeToken() { return tokenFor(City); }
+Token ZNRAddressBookMergeToken::myAddressStateMergeToken() { return tokenFor(State); }
+Token ZNRAddressBookMergeToken::myAddressZIPMergeToken() { return tokenFor(ZIP); }
+Token ZNRAddressBookMergeToken::myAddressCountryMergeToken() { return tokenFor(Country); }
+Token ZNRAddressBookMergeToken::myEmailMergeToken() { return tokenFor(Email); }
+Token ZNRAddressBookMergeToken::myEmailHomeMergeToken() { return tokenFor(EmailHome); }
+Token ZNRAddressBookMergeToken::myEmailWorkMergeToken() { return tokenFor(EmailWork); }
+Token ZNRAddressBookMergeToken::myPhoneNumberMergeToken() { return tokenFor(PhoneNumber); }
+Token ZNRAddressBookMergeToken::myPhoneMainMergeToken() { return tokenFor(PhoneMain); }
+Token ZNRAddressBookMergeToken::myPhoneHomeMergeToken() { return tokenFor(PhoneHome); }
+Token ZNRAddressBookMergeToken::myPhoneWorkMergeToken() { return tokenFor(PhoneWork); }
+Token ZNRAddressBookMergeToken::myPhoneMobileMergeToken() { return tokenFor(PhoneMobile); }
+Token ZNRAddressBookMergeToken::myPhonePagerMergeToken() { return tokenFor(PhonePager); }
+Token ZNRAddressBookMergeToken::myFaxHomeMergeToken() { return tokenFor(FaxHome); }
+Token ZNRAddressBookMergeToken::myFaxWorkMergeToken() { return tokenFor(FaxWork); }
+
+std::vector<Token> ZNRAddressBookMergeToken::addressBookMergeTokens() {
+    std::vector<Token> tokens;
+    for (int i = 0; i < FieldCount; ++i) tokens.push_back(tokenFor(static_cast<FieldIndex>(i)));
+    return tokens;
+}
+
+ns::AddressBook* ZNRAddressBookMergeToken::addressBook() {
+    return chosenBook() ? chosenBook().get() : ns::AddressBook::sharedAddressBook();
+}
+
+void ZNRAddressBookMergeToken::setAddressBook(ns::AddressBook* book) { chosenBook() = book; }
+
+ns::Ref<ns::Object> ZNRAddressBookMergeToken::valueForPerson(const ns::Person* person) const {
+    if (!person) return nullptr;
+    for (const Field& field : fields())
+        if (keyPath() == field.keyPath) return field.read(person);
+    return nullptr;
+}
+
+ns::Ref<ns::Object> ZNRAddressBookMergeToken::valueInPageSet(const ZNRMergePageSet&) const {
+    ns::AddressBook* book = addressBook();
+    return book ? valueForPerson(book->me()) : nullptr;
+}

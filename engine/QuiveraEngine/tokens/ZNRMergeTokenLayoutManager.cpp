@@ -1,0 +1,99 @@
+#include "QuiveraEngine/tokens/ZNRMergeTokenLayoutManager.h"
+
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
+
+#include "appkit/BezierPath.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/TextStorage.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(ZNRMergeTokenLayoutManager)
+
+void ZNRMergeTokenLayoutManager::describeClass(ns::ClassBuilder<ZNRMergeTokenLayoutManager>& b) {
+    NS_METHODS(b, drawMergeTokenBackgroundInRect, drawMergeTokenAppearanceInRect, mergeTokenBackgroundColor,
+               mergeTokenOutlineColor)
+        .classMethod("drawMergeTokenOutlineInRect:width:", &ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect)
+        .property("backgroundLayoutEnabled", &ZNRMergeTokenLayoutManager::backgroundLayoutEnabled,
+                  &ZNRMergeTokenLayoutManager::setBackgroundLayoutEnabled)
+        .property("usesScreenFonts", &ZNRMergeTokenLayoutManager::usesScreenFonts,
+                  &ZNRMergeTokenLayoutManager::setUsesScreenFonts);
+}
+
+ns::Color* ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor() {
+    static ns::Ref<ns::Color> color = ns::Color::colorWithCalibratedRed(0.80, 0.87, 1.0, 1.0);
+    return color.get();
+}
+
+ns::Color* ZNRMergeTokenLayoutManager::mergeTokenOutlineColor() {
+    static ns::Ref<ns::Color> color = ns::Color::colorWithCalibratedRed(0.33, 0.47, 0.85, 1.0);
+    return color.get();
+}
+
+namespace {
+
+// Rounded like a lozenge, but never more than the box can take.
+float cornerRadius(ns::Rect rect) {
+    return std::max(0.0f, std::min({3.0f, rect.size.width / 2, rect.size.height / 2}));
+}
+
+} // namespace
+
+void ZNRMergeTokenLayoutManager::drawMergeTokenBackgroundInRect(ns::Rect rect) {
+    if (rect.size.width <= 0 || rect.size.height <= 0) return;
+    mergeTokenBackgroundColor()->setFill();
+    float radius = cornerRadius(rect);
+    ns::BezierPath::bezierPathWithRoundedRect(rect, radius, radius)->fill();
+}
+
+void ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect(ns::Rect rect, float width) {
+    if (width <= 0 || rect.size.width <= width || rect.size.height <= width) return;
+    // Inside the rectangle: a box drawn in an image's bounds keeps its whole outline.
+    ns::Rect inner = ns::InsetRect(rect, width / 2, width / 2);
+    mergeTokenOutlineColor()->setStroke();
+    float radius = cornerRadius(inner);
+    auto path = ns::BezierPath::bezierPathWithRoundedRect(inner, radius, radius);
+    path->setLineWidth(width);
+    path->stroke();
+}
+
+void ZNRMergeTokenLayoutManager::drawMergeTokenAppearanceInRect(ns::Rect rect) {
+    drawMergeTokenBackgroundInRect(rect);
+    drawMergeTokenOutlineInRect(rect, 1.0f);
+}
+
+void ZNRMergeTokenLayoutManager::drawBackgroundForGlyphRange(ns::Range range, ns::Point origin) const {
+    ns::LayoutManager::drawBackgroundForGlyphRange(range, origin);
+    ns::TextStorage* storage = textStorage();
+    if (!ns::GraphicsContext::currentContext() || !storage || textContainers().empty()) return;
+    range = glyphRangeForCharacterRange(range);
+    if (range.length == 0) return;
+    ns::TextContainer* container = textContainers().front().get();
+    std::vector<ns::Range> lines = lineGlyphRanges();
+    // A token's characters are the neighbours carrying the same token, whatever
+    // other attributes split them into runs.
+    std::size_t at = range.location, end = ns::MaxRange(range);
+    while (at < end) {
+        ns::Range effective{0, 0};
+        ns::Object* token = storage->attributeAtIndex(KLTMergeTokenAttributeName, at, &effective);
+        std::size_t tokenEnd = std::max<std::size_t>(ns::MaxRange(effective), at + 1);
+        if (!token) {
+            at = tokenEnd;
+            continue;
+        }
+        while (tokenEnd < storage->length() && storage->attributeAtIndex(KLTMergeTokenAttributeName, tokenEnd) == token)
+            ++tokenEnd;
+        std::size_t start = at;
+        while (start > 0 && storage->attributeAtIndex(KLTMergeTokenAttributeName, start - 1) == token) --start;
+        ns::Range whole{static_cast<unsigned>(start), static_cast<unsigned>(tokenEnd - start)};
+        for (ns::Range line : lines) {
+            ns::Range part = ns::IntersectionRange(whole, line);
+            if (part.length == 0) continue;
+            ns::Rect box = boundingRectForGlyphRange(part, container);
+            drawMergeTokenAppearanceInRect(ns::OffsetRect(box, origin.x, origin.y));
+        }
+        at = tokenEnd;
+    }
+}

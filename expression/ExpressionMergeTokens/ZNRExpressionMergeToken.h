@@ -1,0 +1,42 @@
+#pragma once
+// A merge token whose value is an expression evaluated over the record being
+// printed (decimal arithmetic under the expression's behaviour). The token
+// holds its own copy of the expression, so a builder that goes on editing the
+// tree it was made from leaves tokens already placed as they were. Merge-token
+// leaves inside the expression (ZNRMergeTokenExpression) take their values
+// from the same page set.
+#include "QVKExpression/KLTExpression.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
+// The key under which the evaluation context carries the page set being printed.
+extern NS_EXPORT const char* const ZNRExpressionContextMergePageSetKey;
+
+class NS_EXPORT ZNRExpressionMergeToken : public ZNRMergeToken {
+    NS_OBJECT(ZNRExpressionMergeToken, ZNRMergeToken)
+    static void describeClass(ns::ClassBuilder<ZNRExpressionMergeToken>& b);
+
+    // "expressionMergeTokenWithName:expression:defaultLength:formatter:";
+    // nil without an expression. The value class is the expression's.
+    static ns::Ref<ZNRExpressionMergeToken> expressionMergeToken(std::string name, KLTExpression* expression,
+                                                                 unsigned defaultLength, ns::Formatter* formatter);
+
+    KLTExpression* expression() const { return expression_.get(); }
+
+    // The expression's value with the page set's record as the evaluated
+    // object; nil when it cannot be worked out (a missing key, a division by
+    // zero), so one record's gap does not stop the merge.
+    ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const override;
+
+    // Equal tokens also have equal expressions (by their text).
+    bool isEqual(const ns::Object* other) const override;
+    ns::Ref<ns::Object> copy() const override;
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+protected:
+    ZNRExpressionMergeToken() = default;
+    ZNRExpressionMergeToken(const ZNRExpressionMergeToken& other);
+
+private:
+    ns::Ref<KLTExpression> expression_;
+};
