@@ -193,14 +193,17 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_EQ(resource->recordsForEntityName("Track").size(), 3u);
     EXPECT_EQ(kind_->defaultResourceDirectory(), homeDirectory() + "/Music/iTunes");
 
-    document_->undoManager()->beginUndoGrouping();
+    // The event that attached the library ends; following the current one is a step of its own.
+    UndoManager* undo = document_->undoManager();
+    while (undo->groupingLevel() > 0) undo->endUndoGrouping();
     resource->performSelector(SEL("setUseRecentLibraryPath"));
-    document_->undoManager()->endUndoGrouping();
     EXPECT_EQ(resource->performSelector(SEL("libraryPath"))->description(), current);
     EXPECT_EQ(resource->recordsForEntityName("Track").size(), 1u) << "read again from the current library";
-    document_->undoManager()->undo();
+    undo->undo();
     EXPECT_EQ(resource->recordsForEntityName("Track").size(), 3u);
-    document_->undoManager()->redo();
+    EXPECT_EQ(document_->iTunesLibraryResource(), resource) << "undoing the step leaves the library attached";
+
+    ASSERT_NE(addMasterGroup(document_, kind_, "Track", "name"), nullptr);
 
     std::string package = folder_ / "Music.qvdoc";
     std::string error;
@@ -211,6 +214,15 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->resourcePath(), ownPath);
     EXPECT_FALSE(kept->isLocal());
-    EXPECT_TRUE(fromObject<bool>(kept->performSelector(SEL("useRecentLibraryPath")).get()));
+    EXPECT_FALSE(fromObject<bool>(kept->performSelector(SEL("useRecentLibraryPath")).get()));
+    // The report group comes back by its class's name and reads the library again.
+    EXPECT_EQ(mergedText(reopened, "Track", {"name"}), "Alabama\nBlue Train\nSo What\n");
+    resource->performSelector(SEL("setUseRecentLibraryPath"));
+    ASSERT_TRUE(ZNRDocumentPackage::write(document_, package, &error)) << error;
+    ZNRDocument* following = newDocument();
+    ASSERT_TRUE(ZNRDocumentPackage::read(following, package, &error)) << error;
+    ASSERT_NE(following->iTunesLibraryResource(), nullptr);
+    EXPECT_TRUE(fromObject<bool>(following->iTunesLibraryResource()->performSelector(SEL("useRecentLibraryPath")).get()));
+    EXPECT_EQ(mergedText(following, "Track", {"name"}), "Naima\n");
     std::filesystem::remove_all(homeDirectory() + "/Music");
 }
