@@ -192,6 +192,9 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_NE(resource, nullptr);
     ASSERT_EQ(resource->recordsForEntityName("Track").size(), 3u);
     EXPECT_EQ(kind_->defaultResourceDirectory(), homeDirectory() + "/Music/iTunes");
+    auto possible = dynamicCast<Array>(Class::named(kindName)->performSelector(SEL("possibleResourceFilenames")));
+    ASSERT_NE(possible, nullptr);
+    EXPECT_EQ(stringsOf(possible.get()), std::vector<std::string>{current});
 
     // The event that attached the library ends; following the current one is a step of its own.
     UndoManager* undo = document_->undoManager();
