@@ -38,12 +38,11 @@ class NS_EXPORT ZNRDataResource : public ZNRResource {
     // Refused: the resource always reads the file it references.
     bool makeLocal(std::string* error = nullptr) override;
 
-    // A clear reason for a file that cannot be read as this kind; empty when
-    // the file is there. Used by the kinds' loading.
-    std::string missingFileReason(const std::string& path) const;
-
 protected:
     ZNRDataResource() = default;
+    // A clear reason, for the kinds' loading, why no file is there to read;
+    // empty when it is.
+    std::string missingFileReason(const std::string& path) const;
     // The loaded records of an entity (called only while loaded).
     virtual std::vector<ns::Ref<ns::Object>> loadedRecordsForEntityName(const std::string& entityName) = 0;
 };
