@@ -213,6 +213,14 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     std::string resourcePath() const;
     std::string pathForResource(ZNRResource* resource) const;
     ns::Ref<ns::Data> dataForResource(ZNRResource* resource) const;
+    // The data resources plug-ins bring, found by their classes' names and
+    // type keys: nil (NO) when the class is not loaded or the document holds none.
+    ZNRResource* iTunesLibraryResource() const;
+    bool hasITunesLibraryResource() const { return iTunesLibraryResource() != nullptr; }
+    ZNRResource* addressbookResource() const;
+    bool hasAddressbookResource() const { return addressbookResource() != nullptr; }
+    // The address book the resource read (loading it), or nil.
+    ns::Ref<ns::Object> addressbook() const;
 
 protected:
     ZNRDocument();

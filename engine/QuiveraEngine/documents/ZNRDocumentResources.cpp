@@ -23,6 +23,17 @@ std::string typeOf(const ZNRResource* resource) {
     return metaclassCast<ZNRResource>(resource->isa())->resourceTypeKey();
 }
 
+// A dropped or chosen file is named by its path.
+bool isFilePath(std::string_view name) { return name.starts_with('/') || name.starts_with("~/"); }
+
+// Plug-ins bring these kinds, so they are found by name, never linked.
+ZNRResource* firstResourceOfClassNamed(const ZNRDocument* document, std::string_view className) {
+    auto* kind = metaclassCast<ZNRResource>(Class::named(className));
+    if (!kind) return nullptr;
+    auto resources = document->resourcesOfType(kind->resourceTypeKey());
+    return resources.empty() ? nullptr : resources.front().get();
+}
+
 } // namespace
 
 void ZNRDocument::acceptResourcesOfClass(Class* cls) {
@@ -128,7 +139,13 @@ ZNRResource* ZNRDocument::resourceWithNameOfTypeCreate(std::string_view name, st
     if (!cls) return nullptr;
     auto resource = dynamicCast<ZNRResource>(cls->createInstance());
     if (!resource) return nullptr;
-    resource->initWithResourceNamePathIsLocal(std::string(name), "", !referenceOriginal);
+    // A resource named by a file's path references that file; unless asked to
+    // reference it, it then takes a copy when its kind can keep one (a kind
+    // that reads a large outside file, such as a music library, refuses and
+    // stays referenced).
+    std::string path = isFilePath(name) ? std::string(name) : std::string();
+    resource->initWithResourceNamePathIsLocal(std::string(name), path, path.empty() && !referenceOriginal);
+    if (!path.empty() && !referenceOriginal) resource->makeLocal();
     return addResource(resource.get()) ? resource.get() : nullptr;
 }
 
@@ -184,4 +201,18 @@ Ref<Data> ZNRDocument::dataForResource(ZNRResource* resource) const {
     if (path.empty()) return nullptr;
     auto bytes = readRegularFile(path);
     return bytes ? Data::with(*bytes) : nullptr;
+}
+
+ZNRResource* ZNRDocument::iTunesLibraryResource() const {
+    return firstResourceOfClassNamed(this, "ZNRiTunesLibraryResource");
+}
+
+ZNRResource* ZNRDocument::addressbookResource() const {
+    return firstResourceOfClassNamed(this, "ZNRAddressBookResource");
+}
+
+Ref<Object> ZNRDocument::addressbook() const {
+    ZNRResource* resource = addressbookResource();
+    if (!resource || !resource->respondsToSelector(SEL("addressbook"))) return nullptr;
+    return resource->performSelector(SEL("addressbook"));
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The principal class of the address book plug-in: it offers the address
+// book resource to every document.
+#include "QuiveraEngine/plugins/ZNRPlugin.h"
+
+class ZNRAddressBookPlugin : public ZNRPlugin {
+    NS_OBJECT(ZNRAddressBookPlugin, ZNRPlugin)
+    struct Meta : ZNRPlugin::Meta {
+        std::vector<ns::Class*> resourceClasses() const override;
+    };
+    static void describeClass(ns::ClassBuilder<ZNRAddressBookPlugin>& b);
+
+protected:
+    ZNRAddressBookPlugin() = default;
+};

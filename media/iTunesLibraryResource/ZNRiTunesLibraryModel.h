@@ -1,0 +1,6 @@
+#pragma once
+// The model of a music library's records, named "iTunes": tracks, playlists,
+// albums, artists and genres, with the keys their objects answer.
+class KLTModel;
+
+KLTModel* ZNRiTunesLibraryModel();

@@ -1,0 +1,44 @@
+// A resource asked for by a file's path (a dropped or chosen file) is made
+// of that file: referenced when asked, else a copy where the kind keeps one.
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
+
+#include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+
+#include "platform/foundation/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(ZNRDocumentResources, AResourceNamedByAFilesPathIsMadeOfThatFile) {
+    TestFolder folder;
+    const std::string picture = folder / "red.png";
+    auto context = ns::GraphicsContext::contextWithPixelSize(4, 3);
+    ns::GraphicsContext::setCurrentContext(context.get());
+    ns::Color::redColor()->setFill();
+    ns::RectFill(ns::MakeRect(0, 0, 4, 3));
+    std::ofstream(picture, std::ios::binary) << context->bitmapImageRep()->representationUsingType(ns::PNGFileType)->view();
+    const std::string images = ZNRImageResource::resourceTypeKeyName();
+
+    auto copying = ns::make<ZNRDocument>();
+    auto* copy = ns::dynamicCast<ZNRImageResource>(copying->resourceWithNameOfTypeCreate(picture, images, true));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isLocal());
+    EXPECT_NE(copy->localData(), nullptr) << "the copy holds the file's bytes";
+    EXPECT_EQ(copy->lastResourcePath(), picture);
+
+    auto referencing = ns::make<ZNRDocument>();
+    ZNRResource* reference = referencing->resourceWithNameOfTypeCreate(picture, images, true, true);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_FALSE(reference->isLocal());
+    EXPECT_EQ(reference->resourcePath(), picture);
+    EXPECT_TRUE(reference->load()) << reference->loadError();
+
+    // Any other name is only a name.
+    ZNRResource* named = referencing->resourceWithNameOfTypeCreate("Logo", images, true);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->resourcePath(), "");
+}
