@@ -37,8 +37,10 @@ ZNRGraphicList ZNRLayer::convertGraphicsToPDFClipArt(const ZNRGraphicList& graph
     // The graphics of this layer, back to front, so the picture stacks them as they were.
     ZNRGraphicList members;
     for (const auto& graphic : graphics_)
-        if (std::find(graphics.begin(), graphics.end(), graphic) != graphics.end()) members.push_back(graphic);
-    if (members.empty() || !acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(ZNRImageGraphic::classObject())->graphicType()))
+        if (std::find(graphics.begin(), graphics.end(), graphic) != graphics.end())
+            members.push_back(graphic);
+    if (members.empty() ||
+        !acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(ZNRImageGraphic::classObject())->graphicType()))
         return {};
 
     // The picture is drawn the way the page view draws the page.
@@ -51,8 +53,9 @@ ZNRGraphicList ZNRLayer::convertGraphicsToPDFClipArt(const ZNRGraphicList& graph
     Ref<ZNRImageResource> resource = ZNRImageResource::imageResourceWithData("Clip Art", pdf.get());
     if (!resource) return {};
 
-    bool selected = std::any_of(members.begin(), members.end(),
-                                [this](const auto& graphic) { return page()->isGraphicSelected(graphic.get()); });
+    bool selected = std::any_of(members.begin(), members.end(), [this](const auto& graphic) {
+        return page()->isGraphicSelected(graphic.get());
+    });
     auto clipArt = make<ZNRImageGraphic>();
     clipArt->setStyles({});
     clipArt->setShadow(nullptr);

@@ -192,7 +192,8 @@ Point ZNRPage::centerOfGraphicsCentersAboutRotatedAxis(const ZNRGraphicList& gra
     double low = HUGE_VAL, high = -HUGE_VAL, cx = 0, cy = 0;
     for (const auto& graphic : graphics) {
         Rect b = graphic->bounds();
-        for (Point corner : {Point{MinX(b), MinY(b)}, Point{MaxX(b), MinY(b)}, Point{MinX(b), MaxY(b)}, Point{MaxX(b), MaxY(b)}}) {
+        for (Point corner :
+             {Point{MinX(b), MinY(b)}, Point{MaxX(b), MinY(b)}, Point{MinX(b), MaxY(b)}, Point{MaxX(b), MaxY(b)}}) {
             Point p = graphic->convertPointToBase(corner);
             double across = p.x * nx + p.y * ny;
             low = std::min(low, across);
@@ -329,7 +330,8 @@ ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, cons
         if (foreign) {
             // Outside data has no place of its own on the page.
             Rect margins = marginRect();
-            for (const auto& graphic : graphics) graphic->moveBy({MinX(margins) - MinX(united), MaxY(margins) - MaxY(united)});
+            Point toMargins{MinX(margins) - MinX(united), MaxY(margins) - MaxY(united)};
+            for (const auto& graphic : graphics) graphic->moveBy(toMargins);
         }
         // Each paste of the same contents lands one increment further on.
         if (pasteboard->changeCount() != pasteChangeCount_) {

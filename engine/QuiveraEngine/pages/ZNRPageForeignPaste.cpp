@@ -28,7 +28,8 @@ constexpr float pictureSpacing = 10;
 
 bool isImageFileName(const std::string& path) {
     std::string extension = String::with(path::pathExtension(path))->lowercaseString();
-    std::vector<std::string> types = metaclassCast<ZNRResource>(ZNRImageResource::classObject())->resourceFileTypes();
+    std::vector<std::string> types =
+        metaclassCast<ZNRResource>(ZNRImageResource::classObject())->resourceFileTypes();
     return !extension.empty() && std::find(types.begin(), types.end(), extension) != types.end();
 }
 
@@ -44,7 +45,8 @@ ZNRGraphicList picturesOfFiles(Object* plist, std::string* error) {
         auto* name = dynamicCast<String>(item);
         if (!name || !isImageFileName(name->string())) continue;
         std::string reason;
-        Ref<ZNRImageResource> resource = ZNRImageResource::imageResourceWithFilename(name->string(), true, &reason);
+        Ref<ZNRImageResource> resource =
+            ZNRImageResource::imageResourceWithFilename(name->string(), true, &reason);
         if (!resource) {
             if (error) *error = reason;
             continue;
@@ -76,8 +78,8 @@ ZNRGraphicList paragraphOfText(AttributedString* text) {
 ZNRGraphicList ZNRPage::foreignGraphicsFromPasteboard(Pasteboard* pasteboard, std::string* error) {
     if (!pasteboard) return {};
     // The richest kind first: files, then pictures, then text.
-    const std::vector<std::string> types = {NSFilenamesPboardType, NSTIFFPboardType, NSPDFPboardType, NSRTFPboardType,
-                                            NSStringPboardType};
+    const std::vector<std::string> types = {NSFilenamesPboardType, NSTIFFPboardType, NSPDFPboardType,
+                                            NSRTFPboardType, NSStringPboardType};
     std::vector<std::string> offered = pasteboard->types();
     for (const std::string& type : types) {
         if (std::find(offered.begin(), offered.end(), type) == offered.end()) continue;
@@ -86,14 +88,16 @@ ZNRGraphicList ZNRPage::foreignGraphicsFromPasteboard(Pasteboard* pasteboard, st
             graphics = picturesOfFiles(pasteboard->propertyListForType(type).get(), error);
         } else if (type == NSTIFFPboardType || type == NSPDFPboardType) {
             if (Ref<Data> data = pasteboard->dataForType(type))
-                graphics = pictureOfData(data.get(), type == NSPDFPboardType ? "Pasted PDF" : "Pasted Image", error);
+                graphics =
+                    pictureOfData(data.get(), type == NSPDFPboardType ? "Pasted PDF" : "Pasted Image", error);
         } else if (type == NSRTFPboardType) {
             if (Ref<Data> data = pasteboard->dataForType(type)) {
                 std::string_view rtf(reinterpret_cast<const char*>(data->bytes()), data->length());
                 graphics = paragraphOfText(attributedStringFromRTF(rtf, nullptr, error).get());
             }
         } else if (Ref<String> text = pasteboard->stringForType(type)) {
-            Ref<Dictionary> attributes = metaclassCast<ZNRGraphic>(ZNRParagraphText::classObject())->defaultTextAttributes();
+            Ref<Dictionary> attributes =
+                metaclassCast<ZNRGraphic>(ZNRParagraphText::classObject())->defaultTextAttributes();
             graphics = paragraphOfText(AttributedString::with(text->string(), attributes.get()).get());
         }
         if (!graphics.empty()) {

@@ -46,7 +46,8 @@ ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std:
     picture->page_ = page;
     double width = 0, height = 0;
     poppler_page_get_size(page, &width, &height);
-    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height) && width < 1e6 && height < 1e6))
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height) && width < 1e6 &&
+          height < 1e6))
         return fail("The PDF document's page has no size.");
     picture->size_ = {static_cast<float>(width), static_cast<float>(height)};
     return picture;

@@ -29,8 +29,9 @@ constexpr int pageWidth = 200, pageHeight = 100;
 
 Ref<ZNRGraphic> styled(Ref<ZNRGraphic> graphic, Rect bounds, double r, double g, double b) {
     graphic->setBounds(bounds);
-    graphic->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedRed(r, g, b, 1).get()),
-                        ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::blackColor().get(), 3, nullptr)});
+    graphic->setStyles(
+        {ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedRed(r, g, b, 1).get()),
+         ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::blackColor().get(), 3, nullptr)});
     return graphic;
 }
 
@@ -45,7 +46,8 @@ Pixels drawn(ZNRPage* page) {
     GraphicsContext::restoreGraphicsState();
     Pixels pixels;
     for (int y = 0; y < pageHeight; ++y)
-        for (int x = 0; x < pageWidth; ++x) pixels.push_back(context->pixelAt(x, y));
+        for (int x = 0; x < pageWidth; ++x)
+            pixels.push_back(context->pixelAt(x, y));
     return pixels;
 }
 
@@ -73,10 +75,12 @@ struct ClipArtFixture : ::testing::Test {
         below = styled(make<ZNRRectangle>(), {{5, 5}, {30, 30}}, 0, 1, 0);
         box = styled(make<ZNRRectangle>(), {{40, 20}, {60, 40}}, 1, 0, 0);
         box->setRotation(20);
-        box->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({6, -6}, 2, Color::blackColor().get()).get());
+        box->setShadow(
+            ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({6, -6}, 2, Color::blackColor().get()).get());
         oval = styled(make<ZNROval>(), {{80, 30}, {50, 50}}, 0, 0, 1);
         above = styled(make<ZNRRectangle>(), {{150, 60}, {30, 30}}, 1, 1, 0);
-        for (const auto& graphic : {below, box, oval, above}) page->addGraphic(graphic.get());
+        for (const auto& graphic : {below, box, oval, above})
+            page->addGraphic(graphic.get());
         page->setSelectedGraphics({oval, box});
         undo->removeAllActions();
     }
@@ -94,7 +98,8 @@ TEST_F(ClipArtFixture, ThePictureDrawsThePageAsItWasInTheGraphicsPlaceAndUndoesB
     ASSERT_NE(clipArt, nullptr);
     ASSERT_NE(clipArt->imageResource(), nullptr);
     EXPECT_TRUE(clipArt->imageResource()->isPDF());
-    EXPECT_EQ(layer->graphics(), (ZNRGraphicList{below, made[0], above})) << "stacked where the originals were";
+    EXPECT_EQ(layer->graphics(), (ZNRGraphicList{below, made[0], above}))
+        << "stacked where the originals were";
     EXPECT_EQ(page->selectedGraphics(), made);
     EXPECT_EQ(document->imageResources().size(), 1u);
     // The shadow lies beyond the outline and still shows.

@@ -111,7 +111,8 @@ TEST_F(PasteFixture, RichTextKeepsItsWordsAndEachPictureTypeBecomesAnImageWithAN
         Ref<Data> data;
         Size size;
         bool pdf;
-    } rows[] = {{NSTIFFPboardType, tiffBytes(), {30, 20}, false}, {NSPDFPboardType, pdfBytes(), {40, 50}, true}};
+    } rows[] = {{NSTIFFPboardType, tiffBytes(), {30, 20}, false},
+                {NSPDFPboardType, pdfBytes(), {40, 50}, true}};
     for (const Row& row : rows) {
         offer(row.type, row.data);
         ZNRGraphicList pasted = page->pasteGraphicsFromPasteboard(pasteboard, nullptr);
@@ -120,7 +121,8 @@ TEST_F(PasteFixture, RichTextKeepsItsWordsAndEachPictureTypeBecomesAnImageWithAN
         ASSERT_NE(picture, nullptr) << row.type;
         EXPECT_EQ(picture->bounds().size, row.size) << row.type;
         EXPECT_EQ(picture->imageResource()->isPDF(), row.pdf) << row.type;
-        EXPECT_EQ(document->resourceWithNameOfType(picture->imageResource()->name(), ZNRImageResource::resourceTypeKeyName()),
+        EXPECT_EQ(document->resourceWithNameOfType(picture->imageResource()->name(),
+                                                   ZNRImageResource::resourceTypeKeyName()),
                   picture->imageResource())
             << row.type << ": the document keeps the new resource";
     }
@@ -131,7 +133,8 @@ TEST_F(PasteFixture, ImageFilesByNameBecomePicturesSideBySideAndOtherFilesAreLef
     TemporaryFolder folder;
     std::string picture = folder / "red.tiff", notes = folder / "notes.txt";
     Ref<Data> bytes = tiffBytes();
-    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bytes->bytes()), bytes->length());
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->bytes()), bytes->length());
     std::ofstream(notes) << "not a picture";
     pasteboard->declareTypes({NSFilenamesPboardType}, nullptr);
     pasteboard->setPropertyList(Array::withStrings({picture, notes, picture}).get(), NSFilenamesPboardType);

@@ -21,11 +21,13 @@ struct Extent {
 // The selection's corners measured across (normal) and along an axis at `degrees`.
 Extent extentOf(const ZNRGraphicList& graphics, float degrees, bool across) {
     double radians = degrees * std::numbers::pi / 180;
-    double ux = across ? -std::sin(radians) : std::cos(radians), uy = across ? std::cos(radians) : std::sin(radians);
+    double ux = across ? -std::sin(radians) : std::cos(radians),
+           uy = across ? std::cos(radians) : std::sin(radians);
     Extent extent{HUGE_VAL, -HUGE_VAL};
     for (const auto& graphic : graphics) {
         Rect b = graphic->bounds();
-        for (Point corner : {Point{MinX(b), MinY(b)}, Point{MaxX(b), MinY(b)}, Point{MinX(b), MaxY(b)}, Point{MaxX(b), MaxY(b)}}) {
+        for (Point corner : {Point{MinX(b), MinY(b)}, Point{MaxX(b), MinY(b)}, Point{MinX(b), MaxY(b)},
+                             Point{MaxX(b), MaxY(b)}}) {
             Point p = graphic->convertPointToBase(corner);
             extent.low = std::min(extent.low, p.x * ux + p.y * uy);
             extent.high = std::max(extent.high, p.x * ux + p.y * uy);
@@ -65,14 +67,16 @@ TEST_F(AxisFixture, TheAxisPointForAxisParallelAnglesIsTheMiddleAcrossAndTheMean
 }
 
 TEST_F(AxisFixture, ReflectingAboutTheDefaultAxisKeepsTheSelectionInPlaceAtEveryAngle) {
-    ZNRGraphicList graphics{add({{10, 20}, {40, 10}}, 30), add({{120, 60}, {20, 60}}), add({{70, 150}, {15, 15}}, 75)};
+    ZNRGraphicList graphics{add({{10, 20}, {40, 10}}, 30), add({{120, 60}, {20, 60}}),
+                            add({{70, 150}, {15, 15}}, 75)};
     page->setSelectedGraphics(graphics);
     for (float degrees : {0.0f, 15.0f, 45.0f, 90.0f, 120.0f, 200.0f, 315.0f}) {
         Point axis = page->centerOfGraphicsCentersAboutRotatedAxis(graphics, degrees);
         Point mean = page->centerOfGraphicsCenters(graphics);
         double radians = degrees * std::numbers::pi / 180;
         // Along the axis the point stays at the mean of the centres.
-        EXPECT_NEAR((axis.x - mean.x) * std::cos(radians) + (axis.y - mean.y) * std::sin(radians), 0, 1e-2) << degrees;
+        EXPECT_NEAR((axis.x - mean.x) * std::cos(radians) + (axis.y - mean.y) * std::sin(radians), 0, 1e-2)
+            << degrees;
         Extent before = extentOf(graphics, degrees, true);
         page->reflectSelectionAboutDegrees(degrees);
         Extent after = extentOf(graphics, degrees, true);
