@@ -365,8 +365,15 @@ void ZNRPage::pasteIntoSelection() {
         pasteToSelection();
         return;
     }
-    for (const auto& graphic : graphicsFromPasteboard(Pasteboard::generalPasteboard(), nullptr))
+    Pasteboard* pasteboard = Pasteboard::generalPasteboard();
+    ZNRGraphicList graphics = archivedGraphicsFromPasteboard(pasteboard);
+    const bool foreign = graphics.empty();
+    if (foreign) graphics = foreignGraphicsFromPasteboard(pasteboard);
+    for (const auto& graphic : graphics) {
+        if (auto* picture = dynamicCast<ZNRImageGraphic>(graphic.get()); picture && foreign && document())
+            document()->addResource(picture->imageResource());
         group->addGraphic(graphic.get());
+    }
 }
 
 // The pasted graphics take the styles of the graphic they replace.

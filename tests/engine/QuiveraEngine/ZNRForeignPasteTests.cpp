@@ -2,6 +2,7 @@
 // image files become graphics; damaged or unusable data pastes nothing.
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
@@ -170,4 +171,23 @@ TEST_F(PasteFixture, DamagedOrUnusableDataPastesNothingAndSaysWhy) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("picture.png"), std::string::npos) << messages[0];
     EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(PasteFixture, APicturePastedIntoAGroupJoinsTheGroupAndItsResourceTheDocument) {
+    Ref<ZNRGraphic> member = make<ZNRRectangle>();
+    member->setBounds({{0, 0}, {10, 10}});
+    page->addGraphic(member.get());
+    Ref<ZNRGraphic> group = page->groupGraphics({member});
+    ASSERT_TRUE(group);
+    Pasteboard* general = Pasteboard::generalPasteboard();
+    general->declareTypes({NSTIFFPboardType}, nullptr);
+    general->setData(tiffBytes().get(), NSTIFFPboardType);
+    page->pasteIntoSelection();
+    general->declareTypes({}, nullptr);
+    auto* container = dynamicCast<ZNRGraphicGroup>(group.get());
+    ASSERT_EQ(container->graphics().size(), 2u);
+    auto* picture = dynamicCast<ZNRImageGraphic>(container->graphics()[1].get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(document->imageResources().size(), 1u);
+    EXPECT_EQ(document->imageResources()[0].get(), picture->imageResource());
 }
