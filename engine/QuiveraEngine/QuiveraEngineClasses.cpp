@@ -8,6 +8,7 @@
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/resources/ZNRPDFPicture.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
@@ -111,6 +112,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterPageGridOperations();
     ns::registerClass<ZNRResource>();
     ns::registerClass<ZNRImageResource>();
+    ns::registerClass<ZNRPDFPicture>();
     // Merge tokens and merge runs.
     ns::registerClass<ZNRMergeToken>();
     ns::registerClass<ZNRReportGroupStateMergeToken>();

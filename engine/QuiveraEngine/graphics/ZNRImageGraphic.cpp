@@ -64,13 +64,12 @@ void ZNRImageGraphic::sizeToFit() {
 }
 
 void ZNRImageGraphic::drawContents() const {
-    if (resource_)
-        if (ns::Image* image = resource_->image()) {
-            ns::GraphicsContext::saveGraphicsState();
-            bezierPath()->addClip();
-            image->drawInRect(imageRect(), {}, ns::CompositeSourceOver, 1.0f);
-            ns::GraphicsContext::restoreGraphicsState();
-        }
+    if (resource_ && resource_->image()) {
+        ns::GraphicsContext::saveGraphicsState();
+        bezierPath()->addClip();
+        resource_->drawInRect(imageRect());
+        ns::GraphicsContext::restoreGraphicsState();
+    }
     ZNRRectangle::drawContents();
 }
 

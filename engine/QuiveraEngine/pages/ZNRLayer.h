@@ -106,6 +106,12 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     // looks the same, in its place; flattening also turns curves into lines.
     void convertGraphicsToPaths(const ZNRGraphicList& graphics);
     void flattenGraphicsPaths(const ZNRGraphicList& graphics);
+    // Replaces the graphics by one image graphic over their bounding box that
+    // shows their drawing, kept as a PDF image resource of the document; drawn
+    // as `pageView` (a ZNRPageView of this layer's page) draws them, or as a
+    // new view of the page would. Answers the new graphic; nothing for a
+    // locked layer or graphics not in it.
+    ZNRGraphicList convertGraphicsToPDFClipArt(const ZNRGraphicList& graphics, ns::Object* pageView);
 
     // Pasteboard: the layer with its graphics, as a keyed archive.
     static bool writeLayerToPasteboard(ZNRLayer* layer, ns::Pasteboard* pasteboard);

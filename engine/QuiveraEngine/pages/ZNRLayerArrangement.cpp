@@ -192,5 +192,8 @@ void ZNRLayer::registerArrangementMethods(ClassBuilder<ZNRLayer>& b) {
         ZNR_LAYER_OPERATION(sizeGraphicsToEqualSize) ZNR_LAYER_OPERATION(sizeToFitGraphics)
         ZNR_LAYER_OPERATION(sizeToGridGraphics) ZNR_LAYER_OPERATION(alignToGridGraphics)
         ZNR_LAYER_OPERATION(moveGraphicsToVisible) ZNR_LAYER_OPERATION(convertGraphicsToPaths)
-        ZNR_LAYER_OPERATION(flattenGraphicsPaths);
+        ZNR_LAYER_OPERATION(flattenGraphicsPaths)
+        .method("convertGraphicsToPDFClipArt:pageView:", +[](ZNRLayer* layer, Array* graphics, Object* pageView) {
+            return Array::with(layer->convertGraphicsToPDFClipArt(ZNRGraphicListFromArray(graphics), pageView));
+        });
 }

@@ -134,7 +134,7 @@ class NS_EXPORT ZNRPage : public ns::Object {
     // Sets each rotatable selected graphic's own rotation.
     void rotateSelectionToDegrees(float degrees);
     // Reflects the selection across the axis at `degrees` through `center`
-    // (the centre of the graphics' centres when not given): centres mirror
+    // (the default axis point for the angle when not given): centres mirror
     // across the axis and orientations turn to their reflection.
     void reflectSelectionAboutDegrees(float degrees);
     void reflectSelectionAboutDegrees(float degrees, ns::Point center);
@@ -142,6 +142,11 @@ class NS_EXPORT ZNRPage : public ns::Object {
     void mirrorSelectionAboutDegrees(float degrees);
     void mirrorSelectionAboutDegrees(float degrees, ns::Point center);
     ns::Point centerOfGraphicsCenters(const ZNRGraphicList& graphics) const;
+    // The default point of a reflection axis at `degrees` for `graphics`: the
+    // centre of their centres moved across the axis to the middle of their
+    // extent across it, so reflecting about the line through it keeps the
+    // selection where it was (page coordinates).
+    ns::Point centerOfGraphicsCentersAboutRotatedAxis(const ZNRGraphicList& graphics, float degrees) const;
 
     // Pasteboard.
     void copySelection();
@@ -149,10 +154,19 @@ class NS_EXPORT ZNRPage : public ns::Object {
     // Writes the graphics as a keyed archive; answers their united frame.
     ns::Rect copyGraphicsToPasteboard(const ZNRGraphicList& graphics, ns::Object* contextInfo,
                                       ns::Pasteboard* pasteboard);
+    // The engine's own graphics when the pasteboard holds them, else what
+    // `foreignGraphicsFromPasteboard` makes of other programs' data.
     static ZNRGraphicList graphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Object* contextInfo);
+    // Image files by name and image or PDF bytes become image graphics over
+    // new (unstored) image resources, rich or plain text a paragraph text.
+    // Nothing, with the reason in `error`, when no offered type gives any.
+    static ZNRGraphicList foreignGraphicsFromPasteboard(ns::Pasteboard* pasteboard, std::string* error = nullptr);
     bool canPasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Point location) const;
     // Adds copies of the pasteboard's graphics to the selected layer, offset
-    // by the paste increment (or placed at `location` when given), and selects them.
+    // by the paste increment (or placed at `location` when given), and selects
+    // them. Other programs' data comes in at the margins' top-left corner; its
+    // new image resources join the document, and data that gives nothing
+    // posts the reason as a document message.
     ZNRGraphicList pasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, const ns::Point* location);
     void pasteToSelection();
     void pasteIntoSelection();

@@ -7,6 +7,8 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
@@ -182,6 +184,31 @@ Point ZNRPage::centerOfGraphicsCenters(const ZNRGraphicList& graphics) const {
     return {static_cast<float>(x / n), static_cast<float>(y / n)};
 }
 
+Point ZNRPage::centerOfGraphicsCentersAboutRotatedAxis(const ZNRGraphicList& graphics, float degrees) const {
+    if (graphics.empty()) return {0, 0};
+    double radians = degrees * std::numbers::pi / 180;
+    // Distances across the axis are measured along its normal.
+    double nx = -std::sin(radians), ny = std::cos(radians);
+    double low = HUGE_VAL, high = -HUGE_VAL, cx = 0, cy = 0;
+    for (const auto& graphic : graphics) {
+        Rect b = graphic->bounds();
+        for (Point corner :
+             {Point{MinX(b), MinY(b)}, Point{MaxX(b), MinY(b)}, Point{MinX(b), MaxY(b)}, Point{MaxX(b), MaxY(b)}}) {
+            Point p = graphic->convertPointToBase(corner);
+            double across = p.x * nx + p.y * ny;
+            low = std::min(low, across);
+            high = std::max(high, across);
+        }
+        Point center = graphic->convertPointToBase(graphic->center());
+        cx += center.x;
+        cy += center.y;
+    }
+    cx /= static_cast<double>(graphics.size());
+    cy /= static_cast<double>(graphics.size());
+    double shift = (low + high) / 2 - (cx * nx + cy * ny);
+    return {static_cast<float>(cx + shift * nx), static_cast<float>(cy + shift * ny)};
+}
+
 void ZNRPage::rotateSelectionByDegrees(float degrees, Point center) {
     for (const auto& graphic : selection_) {
         if (!graphic->canBeRotated()) continue;
@@ -197,7 +224,7 @@ void ZNRPage::rotateSelectionToDegrees(float degrees) {
 }
 
 void ZNRPage::reflectSelectionAboutDegrees(float degrees) {
-    reflectSelectionAboutDegrees(degrees, centerOfGraphicsCenters(selection_));
+    reflectSelectionAboutDegrees(degrees, centerOfGraphicsCentersAboutRotatedAxis(selection_, degrees));
 }
 
 void ZNRPage::reflectSelectionAboutDegrees(float degrees, Point center) {
@@ -209,7 +236,7 @@ void ZNRPage::reflectSelectionAboutDegrees(float degrees, Point center) {
 }
 
 void ZNRPage::mirrorSelectionAboutDegrees(float degrees) {
-    mirrorSelectionAboutDegrees(degrees, centerOfGraphicsCenters(selection_));
+    mirrorSelectionAboutDegrees(degrees, centerOfGraphicsCentersAboutRotatedAxis(selection_, degrees));
 }
 
 void ZNRPage::mirrorSelectionAboutDegrees(float degrees, Point center) {
@@ -249,7 +276,9 @@ void ZNRPage::copySelection() {
     copySelectionToPasteboard(Pasteboard::generalPasteboard());
 }
 
-ZNRGraphicList ZNRPage::graphicsFromPasteboard(Pasteboard* pasteboard, Object*) {
+namespace {
+
+ZNRGraphicList archivedGraphicsFromPasteboard(Pasteboard* pasteboard) {
     if (!pasteboard) return {};
     Ref<Data> data = pasteboard->dataForType(QuiveraEngineGraphicsPasteboardType);
     if (!data) return {};
@@ -259,6 +288,13 @@ ZNRGraphicList ZNRPage::graphicsFromPasteboard(Pasteboard* pasteboard, Object*) 
         // Bytes another program put under our type: nothing to paste.
         return {};
     }
+}
+
+} // namespace
+
+ZNRGraphicList ZNRPage::graphicsFromPasteboard(Pasteboard* pasteboard, Object*) {
+    ZNRGraphicList graphics = archivedGraphicsFromPasteboard(pasteboard);
+    return graphics.empty() ? foreignGraphicsFromPasteboard(pasteboard) : graphics;
 }
 
 bool ZNRPage::canPasteGraphicsFromPasteboard(Pasteboard* pasteboard, Point) const {
@@ -275,14 +311,28 @@ void ZNRPage::initializeGraphicPasteIncrement() {
 ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, const Point* location) {
     ZNRLayer* layer = selectedLayer();
     if (!layer || layer->isLocked()) return {};
-    ZNRGraphicList graphics = graphicsFromPasteboard(pasteboard, nullptr);
-    if (graphics.empty()) return {};
+    ZNRGraphicList graphics = archivedGraphicsFromPasteboard(pasteboard);
+    const bool foreign = graphics.empty();
+    if (foreign) {
+        std::string reason;
+        graphics = foreignGraphicsFromPasteboard(pasteboard, &reason);
+        if (graphics.empty()) {
+            if (!reason.empty() && document()) document()->documentMessage(reason);
+            return {};
+        }
+    }
+    Rect united = graphics.front()->frame();
+    for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
     Point delta{0, 0};
     if (location) {
-        Rect united = graphics.front()->frame();
-        for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
         delta = {location->x - MinX(united), location->y - MinY(united)};
     } else {
+        if (foreign) {
+            // Outside data has no place of its own on the page.
+            Rect margins = marginRect();
+            Point toMargins{MinX(margins) - MinX(united), MaxY(margins) - MaxY(united)};
+            for (const auto& graphic : graphics) graphic->moveBy(toMargins);
+        }
         // Each paste of the same contents lands one increment further on.
         if (pasteboard->changeCount() != pasteChangeCount_) {
             pasteChangeCount_ = pasteboard->changeCount();
@@ -295,6 +345,8 @@ ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, cons
     for (const auto& graphic : graphics) {
         if (!layer->acceptsGraphicsOfType(metaclassCast<ZNRGraphic>(graphic->isa())->graphicType())) continue;
         if (delta.x != 0 || delta.y != 0) graphic->moveBy(delta);
+        if (auto* picture = dynamicCast<ZNRImageGraphic>(graphic.get()); picture && foreign && document())
+            document()->addResource(picture->imageResource());
         layer->addGraphic(graphic.get());
         pasted.push_back(graphic);
     }
@@ -313,8 +365,15 @@ void ZNRPage::pasteIntoSelection() {
         pasteToSelection();
         return;
     }
-    for (const auto& graphic : graphicsFromPasteboard(Pasteboard::generalPasteboard(), nullptr))
+    Pasteboard* pasteboard = Pasteboard::generalPasteboard();
+    ZNRGraphicList graphics = archivedGraphicsFromPasteboard(pasteboard);
+    const bool foreign = graphics.empty();
+    if (foreign) graphics = foreignGraphicsFromPasteboard(pasteboard);
+    for (const auto& graphic : graphics) {
+        if (auto* picture = dynamicCast<ZNRImageGraphic>(graphic.get()); picture && foreign && document())
+            document()->addResource(picture->imageResource());
         group->addGraphic(graphic.get());
+    }
 }
 
 // The pasted graphics take the styles of the graphic they replace.
@@ -441,6 +500,10 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
         .method("morphGraphic:intoClass:", &ZNRPage::morphGraphicIntoClass)
         .method("rotateSelectionByDegrees:aboutCenter:",
                 +[](ZNRPage* page, float degrees, Point center) { page->rotateSelectionByDegrees(degrees, center); })
+        .method("centerOfGraphicsCenters:aboutRotatedAxisOfRelection:",
+                +[](ZNRPage* page, Array* graphics, float degrees) {
+                    return page->centerOfGraphicsCentersAboutRotatedAxis(ZNRGraphicListFromArray(graphics), degrees);
+                })
         .method("reflectSelectionAboutDegrees:",
                 +[](ZNRPage* page, float degrees) { page->reflectSelectionAboutDegrees(degrees); })
         .method("reflectSelectionAboutDegrees:aboutCenter:",

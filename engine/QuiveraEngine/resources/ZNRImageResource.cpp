@@ -27,7 +27,7 @@ std::string ZNRImageResource::Meta::displayName() const { return QuiveraEngineLo
 std::string ZNRImageResource::Meta::resourceTypeKey() const { return resourceTypeKeyName(); }
 
 std::vector<std::string> ZNRImageResource::Meta::resourceFileTypes() const {
-    return {"png", "jpg", "jpeg", "tif", "tiff", "gif"};
+    return {"png", "jpg", "jpeg", "tif", "tiff", "gif", "pdf"};
 }
 
 std::string ZNRImageResource::resourceTypeKeyName() { return "ZNRImageResource"; }
@@ -52,11 +52,25 @@ ns::Ref<ns::Data> readImageFile(const std::string& path, std::string* error) {
     return ns::Data::with(std::span<const std::uint8_t>(*bytes));
 }
 
-ns::Ref<ns::Image> decodeImage(const ns::Data* data, const std::string& name, std::string* error) {
+// What an image resource shows: a bitmap, or a PDF document's first page.
+struct Decoded {
+    ns::Ref<ns::Image> image;
+    ns::Ref<ZNRPDFPicture> pdf;
+    explicit operator bool() const { return image != nullptr; }
+};
+
+Decoded decodeImage(const ns::Data* data, const std::string& name, std::string* error) {
+    if (ZNRPDFPicture::isPDFData(data)) {
+        std::string reason;
+        if (ns::Ref<ZNRPDFPicture> pdf = ZNRPDFPicture::pictureWithData(data, &reason))
+            if (ns::Ref<ns::Image> image = pdf->bitmapImage()) return {image, pdf};
+        if (error) *error = "The image " + quoted(name) + " cannot be read: " + reason;
+        return {};
+    }
     ns::Ref<ns::Image> image = data ? ns::Image::initWithData(data) : nullptr;
-    if (image && image->isValid()) return image;
+    if (image && image->isValid()) return {image, nullptr};
     if (error) *error = "The image " + quoted(name) + " is damaged or in a format that cannot be read.";
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -89,13 +103,22 @@ bool ZNRImageResource::loadContents(std::string* error) {
         data = readImageFile(resolvedResourcePath(), error);
         if (!data) return false;
     }
-    image_ = decodeImage(data.get(), name(), error);
+    Decoded decoded = decodeImage(data.get(), name(), error);
+    image_ = decoded.image;
+    pdf_ = decoded.pdf;
     return image_ != nullptr;
 }
 
 void ZNRImageResource::unloadContents() {
     image_ = nullptr;
+    pdf_ = nullptr;
     thumbnail_ = nullptr;
+}
+
+void ZNRImageResource::drawInRect(ns::Rect rect) {
+    if (!load()) return;
+    if (pdf_) pdf_->drawInRect(rect);
+    else if (image_) image_->drawInRect(rect, {}, ns::CompositeSourceOver, 1.0f);
 }
 
 ns::Image* ZNRImageResource::image() { return load() ? image_.get() : nullptr; }

@@ -3,7 +3,9 @@
 // its file when loaded; a local one keeps the file's bytes, which travel in
 // the document's archive, so the document opens with it wherever the
 // original went. Either way the file it came from is remembered
-// (`lastResourcePath`), so a local copy can be updated from it.
+// (`lastResourcePath`), so a local copy can be updated from it. A PDF
+// document (clip art) is an image too: its first page is drawn as vectors.
+#include "QuiveraEngine/resources/ZNRPDFPicture.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "appkit/Image.h"
 #include "foundation/values/Data.h"
@@ -37,8 +39,14 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     static ns::Ref<ZNRImageResource> imageResourceWithData(const std::string& name, const ns::Data* data,
                                                            std::string* error = nullptr);
 
-    // The image (loading it on demand); nil when it cannot be loaded.
+    // The image (loading it on demand); nil when it cannot be loaded. For a
+    // PDF document, its first page rendered at one pixel per point.
     ns::Image* image();
+    // Whether the picture is a PDF document (loading it on demand).
+    bool isPDF() { return load() && pdf_ != nullptr; }
+    // Draws the picture stretched into `rect` of the current context: a PDF
+    // page as vectors, a bitmap as pixels. Nothing when it cannot be loaded.
+    void drawInRect(ns::Rect rect);
     // The loaded image's size in points; zero while not loaded.
     ns::Size originalImageSize() const;
     // At most 64 points on its longer side; nil while not loaded.
@@ -67,6 +75,7 @@ private:
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Image> thumbnail_;
     ns::Ref<ns::Data> data_;
+    ns::Ref<ZNRPDFPicture> pdf_;
 };
 
 // Image resources on pasteboards (`+imageResourceFromPasteboard:zone:`,

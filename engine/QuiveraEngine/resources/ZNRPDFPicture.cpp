@@ -1,0 +1,90 @@
+#include "QuiveraEngine/resources/ZNRPDFPicture.h"
+
+#include "appkit/GraphicsContext.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cairo.h>
+#include <poppler.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+NS_DEFINE_CLASS(ZNRPDFPicture)
+
+ZNRPDFPicture::~ZNRPDFPicture() {
+    if (page_) g_object_unref(page_);
+    if (document_) g_object_unref(document_);
+}
+
+bool ZNRPDFPicture::isPDFData(const ns::Data* data) {
+    if (!data || data->length() < 5) return false;
+    return std::memcmp(data->span().data(), "%PDF-", 5) == 0;
+}
+
+ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std::string* error) {
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return ns::Ref<ZNRPDFPicture>();
+    };
+    if (!isPDFData(data)) return fail("The data is no PDF document.");
+    // Poppler may keep pointing into the bytes, so it gets its own copy.
+    GBytes* bytes = g_bytes_new(data->span().data(), data->length());
+    GError* gerror = nullptr;
+    PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
+    g_bytes_unref(bytes);
+    if (!document) {
+        std::string reason = gerror && gerror->message ? gerror->message : "unreadable";
+        if (gerror) g_error_free(gerror);
+        return fail("The PDF document is damaged: " + reason + ".");
+    }
+    auto picture = ns::make<ZNRPDFPicture>();
+    picture->document_ = document;
+    if (poppler_document_get_n_pages(document) < 1) return fail("The PDF document has no pages.");
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    if (!page) return fail("The PDF document's first page cannot be read.");
+    picture->page_ = page;
+    double width = 0, height = 0;
+    poppler_page_get_size(page, &width, &height);
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height) && width < 1e6 &&
+          height < 1e6))
+        return fail("The PDF document's page has no size.");
+    picture->size_ = {static_cast<float>(width), static_cast<float>(height)};
+    return picture;
+}
+
+void ZNRPDFPicture::drawInRect(ns::Rect rect) const {
+    ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
+    if (!context || rect.size.width <= 0 || rect.size.height <= 0) return;
+    if (context->logsOperations()) context->logOperation("drawPDF", {ns::StringFromRect(rect)});
+    auto* page = static_cast<PopplerPage*>(page_);
+    const ns::Size size = size_;
+    context->paint([&](cairo_t* cr) {
+        // The page's rows run down from its top; user space runs up.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(cr);
+        cairo_translate(cr, rect.origin.x, rect.origin.y + rect.size.height);
+        cairo_scale(cr, rect.size.width / size.width, -rect.size.height / size.height);
+        poppler_page_render(page, cr);
+        cairo_restore(cr);
+    });
+}
+
+ns::Ref<ns::Image> ZNRPDFPicture::bitmapImage() const {
+    // A page of any size costs at most a bounded bitmap.
+    constexpr float longestSide = 2048;
+    float scale = std::min(1.0f, longestSide / std::max(size_.width, size_.height));
+    int wide = std::max(1, static_cast<int>(std::ceil(size_.width * scale)));
+    int high = std::max(1, static_cast<int>(std::ceil(size_.height * scale)));
+    ns::Ref<ns::GraphicsContext> context = ns::GraphicsContext::contextWithPixelSize(wide, high);
+    if (!context) return nullptr;
+    ns::GraphicsContext::saveGraphicsState();
+    ns::GraphicsContext::setCurrentContext(context.get());
+    drawInRect({{0, 0}, {static_cast<float>(wide), static_cast<float>(high)}});
+    ns::GraphicsContext::restoreGraphicsState();
+    auto image = ns::make<ns::Image>(size_);
+    image->addRepresentation(context->bitmapImageRep().get());
+    return image;
+}
