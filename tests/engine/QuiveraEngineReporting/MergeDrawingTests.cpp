@@ -74,7 +74,7 @@ std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
     ZNRMergeRunRecordSource source(run.get());
     ZNRMergePrinter printer(document, &source);
     std::string pdf = folder / "merged.pdf";
-    EXPECT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    EXPECT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
     return pdf;
 }
 
