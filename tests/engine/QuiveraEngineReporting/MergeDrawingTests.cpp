@@ -1,5 +1,6 @@
 // Print merge of a report: each printed page shows the values of its own
 // record where the text holds tokens.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRPrintMerge.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <variant>
 
 namespace {
@@ -114,4 +116,35 @@ TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
         auto text = pageText(pdf, page);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
     }
+}
+
+TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCancelIt) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
+    master->setObjectArray({customer("Annabel"), customer("Bartholomew"), customer("Cecilia")});
+    addText(document->selectedPage(), {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    auto parameters = ZNRMergePrintParameters::parameters();
+    parameters->setFirstRecord(2);
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    parameters->setProgressHandler([&](std::size_t done, std::size_t total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
+    std::string pdf = folder / "range.pdf", error;
+    ASSERT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), parameters.get(), pdf, &error),
+              ZNRMergePrinter::Result::printed)
+        << error;
+    EXPECT_NE(pageText(pdf, 1).find("Dear Bartholomew"), std::string::npos);
+    EXPECT_NE(pageText(pdf, 2).find("Dear Cecilia"), std::string::npos);
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+
+    parameters->setFirstRecord(1);
+    parameters->setProgressHandler([](std::size_t done, std::size_t) { return done < 1; });
+    std::string cancelled = folder / "cancelled.pdf";
+    EXPECT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), parameters.get(), cancelled, &error),
+              ZNRMergePrinter::Result::cancelled);
+    EXPECT_TRUE(error.empty()) << "a cancel is no failure: " << error;
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr);
 }
