@@ -12,6 +12,7 @@
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 
 #include "appkit/MutableAttributedString.h"
+#include "appkit/ParagraphStyle.h"
 #include "foundation/text/String.h"
 #include "platform/metadata/TemporaryFolder.h"
 
@@ -147,4 +148,54 @@ TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCance
     EXPECT_TRUE(error.empty()) << "a cancel is no failure: " << error;
     EXPECT_FALSE(std::filesystem::exists(cancelled));
     EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr);
+}
+
+TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
+    master->setObjectArray({customer("Bartholomew Longfellow-Smithson")});
+    auto* graphic = addText(document->selectedPage(), {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    graphic->setAutosizeToText(true);
+    const ns::Rect placeholder = graphic->bounds();
+    std::string pdf = printMerged(document.get(), folder);
+    EXPECT_NE(pageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << pageText(pdf, 1);
+    EXPECT_EQ(graphic->bounds(), placeholder) << "the document keeps its box";
+}
+
+TEST(MergeDrawing, AGrowingBoxKeepsTheEdgesItsTextPositionAndAlignmentHold) {
+    using ns::TextAlignment;
+    struct Case {
+        int position;
+        TextAlignment alignment;
+        // Which edge stays: -1 low (left, bottom), 0 centre, 1 high (right, top).
+        int keptX, keptY;
+    };
+    const Case cases[] = {
+        {ZNRTextPositionTop, TextAlignment::Left, -1, 1},
+        {ZNRTextPositionBottom, TextAlignment::Right, 1, -1},
+        {ZNRTextPositionMiddle, TextAlignment::Center, 0, 0},
+    };
+    auto longer = ns::AttributedString::with("A value much longer than its placeholder\nover two lines");
+    for (const auto& c : cases) {
+        auto graphic = ns::make<ZNRParagraphText>();
+        graphic->setAttributedString(ns::AttributedString::with("Name").get());
+        graphic->setTextPosition(c.position);
+        graphic->setTextAlignment(static_cast<int>(c.alignment));
+        graphic->setBounds({{100, 500}, graphic->bounds().size});
+        const ns::Rect box = graphic->bounds();
+        const ns::Rect grown = graphic->boundsForText(longer.get());
+        EXPECT_GT(grown.size.width, box.size.width);
+        EXPECT_GT(grown.size.height, box.size.height);
+        auto edge = [](float low, float size, int kept) { return kept < 0 ? low : kept > 0 ? low + size : low + size / 2; };
+        EXPECT_FLOAT_EQ(edge(grown.origin.x, grown.size.width, c.keptX), edge(box.origin.x, box.size.width, c.keptX))
+            << "position " << c.position;
+        EXPECT_FLOAT_EQ(edge(grown.origin.y, grown.size.height, c.keptY), edge(box.origin.y, box.size.height, c.keptY))
+            << "position " << c.position;
+        EXPECT_EQ(graphic->boundsForText(ns::AttributedString::with("N").get()), box) << "a shorter value never shrinks it";
+    }
+    auto fixed = ns::make<ZNRParagraphText>();
+    fixed->setAutosizeToText(false);
+    fixed->setBounds({{0, 0}, {10, 10}});
+    EXPECT_EQ(fixed->boundsForText(longer.get()), fixed->bounds());
 }
