@@ -7,6 +7,7 @@
 #include "foundation/time/Date.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
@@ -34,11 +35,12 @@ template <class Each> void forEach(Dictionary* list, std::string_view key, Each 
 }
 
 // Values a document can keep: strings, numbers (decimal ones too), dates,
-// data, and arrays and dictionaries (with string keys) of them, nested no
-// deeper than a saved file may be.
+// data, null (a record's missing value), and arrays and dictionaries (with
+// string keys) of them, nested no deeper than a saved file may be.
 bool isRecordValue(ns::Object* value, int depth = 0) {
     if (!value || depth > 64) return false;
-    if (ns::isa<String>(value) || ns::isa<Number>(value) || ns::isa<ns::Date>(value) || ns::isa<ns::Data>(value))
+    if (ns::isa<String>(value) || ns::isa<Number>(value) || ns::isa<ns::Date>(value) || ns::isa<ns::Data>(value) ||
+        ns::isa<ns::Null>(value))
         return true;
     if (auto* array = dynamicCast<Array>(value))
         return std::all_of(array->items().begin(), array->items().end(),

@@ -11,6 +11,7 @@
 #include "foundation/time/Date.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 #include "platform/metadata/TemporaryFolder.h"
 
@@ -136,6 +137,7 @@ TEST(ReportGroupArchiving, AnInMemoryGroupsRecordsAreSavedWithItAndUnkeepableOne
                 {"amount", ns::DecimalNumber::decimalNumberWithString("19.99")},
                 {"rate", ns::Number::withDouble(0.25)},
                 {"paid", ns::Number::withBool(true)},
+                {"region", ns::Null::null()},
                 {"date", ns::Date::dateWithTimeIntervalSinceReferenceDate(700000000)},
                 {"lines", lines}}),
         ns::String::with("a record may be a plain value"),
