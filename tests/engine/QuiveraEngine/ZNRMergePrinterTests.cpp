@@ -125,6 +125,14 @@ TEST_F(MergeFixture, CancellingStopsAfterTheCurrentRecordAndLeavesNoFile) {
 TEST_F(MergeFixture, EveryMergedPageKeepsItsOwnPaperSize) {
     document->pageAtIndex(0)->setSize({612, 792});
     document->pageAtIndex(1)->setSize({420, 298});
+    auto low = make<ZNRParagraphText>();
+    low->setAttributedString(AttributedString::with("Low on the page").get());
+    low->setOrigin({72, 20});
+    document->pageAtIndex(0)->addGraphic(low.get());
+    auto small = make<ZNRParagraphText>();
+    small->setAttributedString(AttributedString::with("Small page").get());
+    small->setOrigin({20, 250});
+    document->pageAtIndex(1)->addGraphic(small.get());
     source.records = 2;
     ZNRMergePrinter printer(document.get(), &source);
     ASSERT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
@@ -140,4 +148,16 @@ TEST_F(MergeFixture, EveryMergedPageKeepsItsOwnPaperSize) {
     for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
         sizes.push_back((*it)[1]);
     EXPECT_EQ(sizes, (std::vector<std::string>{"612 x 792", "420 x 298", "612 x 792", "420 x 298"})) << info;
+    // Each page is drawn placed on its own paper.
+    auto pageText = [&](int page) {
+        std::string text, command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' -";
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
+    };
+    EXPECT_NE(pageText(3).find("Low on the page"), std::string::npos) << pageText(3);
+    EXPECT_NE(pageText(4).find("Small page"), std::string::npos) << pageText(4);
 }
