@@ -116,7 +116,7 @@ double engineRun(std::size_t records, const std::string& path) {
 
     ZNRMergePrinter printer(document.get(), &source);
     auto start = std::chrono::steady_clock::now();
-    if (!printer.printToPDFFile(path)) {
+    if (printer.printToPDFFile(path) != ZNRMergePrinter::Result::printed) {
         std::fprintf(stderr, "merge failed: %s\n", printer.lastError().c_str());
         std::exit(1);
     }

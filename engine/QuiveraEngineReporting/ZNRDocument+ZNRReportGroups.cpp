@@ -1,5 +1,6 @@
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 
+#include "QuiveraEngineReporting/ZNRDocument+ZNRPrintMerge.h"
 #include "QuiveraEngineReporting/ZNRReportGroupPropertyList.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -211,5 +212,10 @@ void ZNRRegisterDocumentReportGroups() {
         .method("removeReportGroupWithName:", &ZNRDocumentRemoveReportGroupWithName)
         .method("removeAllReportGroups", &ZNRDocumentRemoveAllReportGroups)
         .method("renameReportGroupWithName:toName:", &ZNRDocumentRenameReportGroupWithName)
-        .method("mergeRunWithParameters:", &ZNRDocumentMergeRunWithParameters);
+        .method("mergeRunWithParameters:", &ZNRDocumentMergeRunWithParameters)
+        // 0 printed, 1 cancelled, 2 failed.
+        .method("printMergedWithParameters:toPath:",
+                +[](ZNRDocument* document, ZNRMergePrintParameters* parameters, std::string path) {
+                    return static_cast<int>(ZNRDocumentPrintMergedWithParametersToPath(document, parameters, path));
+                });
 }

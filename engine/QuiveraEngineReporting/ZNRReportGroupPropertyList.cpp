@@ -2,8 +2,12 @@
 
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 
+#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
+#include "foundation/time/Date.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
@@ -28,6 +32,24 @@ template <class Each> void forEach(Dictionary* list, std::string_view key, Each 
     if (auto* array = dynamicCast<Array>(list->objectForKey(key)))
         for (const auto& element : array->items())
             each(element.get());
+}
+
+// Values a document can keep: strings, numbers (decimal ones too), dates,
+// data, null (a record's missing value), and arrays and dictionaries (with
+// string keys) of them, nested no deeper than a saved file may be.
+bool isRecordValue(ns::Object* value, int depth = 0) {
+    if (!value || depth > 64) return false;
+    if (ns::isa<String>(value) || ns::isa<Number>(value) || ns::isa<ns::Date>(value) || ns::isa<ns::Data>(value) ||
+        ns::isa<ns::Null>(value))
+        return true;
+    if (auto* array = dynamicCast<Array>(value))
+        return std::all_of(array->items().begin(), array->items().end(),
+                           [&](const Ref<ns::Object>& item) { return isRecordValue(item.get(), depth + 1); });
+    if (auto* dictionary = dynamicCast<Dictionary>(value))
+        return std::all_of(dictionary->begin(), dictionary->end(), [&](const Dictionary::Entry& entry) {
+            return ns::isa<String>(entry.first.get()) && isRecordValue(entry.second.get(), depth + 1);
+        });
+    return false;
 }
 
 Ref<ZNRBaseReportGroup> groupOfClass(const std::string& className, Dictionary* list) {
@@ -78,6 +100,19 @@ Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
         totals->addObject(entry.get());
     }
     list->setObjectForKey(totals.get(), "totalItems");
+    if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group)) {
+        Ref<MutableArray> records = ns::make<MutableArray>();
+        std::size_t number = 0;
+        for (const auto& record : inMemory->objectArray()) {
+            ++number;
+            if (isRecordValue(record.get()))
+                records->addObject(record.get());
+            else
+                ns::Log("Report group \"%@\": record %@ holds values a document cannot keep; it is not saved",
+                        group->name(), number);
+        }
+        list->setObjectForKey(records.get(), "records");
+    }
     return list;
 }
 
@@ -118,6 +153,22 @@ Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList)
             group->totalItems().add(
                 ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath")).get());
     });
+    if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group.get())) {
+        std::vector<Ref<ns::Object>> records;
+        ns::Object* saved = list->objectForKey("records");
+        if (saved && !ns::isa<Array>(saved))
+            ns::Log("Report group \"%@\": its saved records are damaged (a %@, not a list); it opens without records",
+                    group->name(), saved->isa()->name());
+        std::size_t number = 0;
+        forEach(list, "records", [&](ns::Object* record) {
+            ++number;
+            if (isRecordValue(record))
+                records.push_back(Ref<ns::Object>(record));
+            else
+                ns::Log("Report group \"%@\": saved record %@ is damaged and was left out", group->name(), number);
+        });
+        inMemory->setObjectArray(std::move(records));
+    }
     group->undoManager()->enableUndoRegistration();
     return group;
 }

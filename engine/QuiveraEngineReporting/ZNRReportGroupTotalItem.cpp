@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/decimal/DecimalNumber.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItem(std::string 
 }
 
 void ZNRReportGroupTotalItem::Accumulator::reset() {
-    sum_ = 0;
+    sum_ = ns::Decimal{};
     numbers_ = 0;
     count_ = 0;
     minimum_ = nullptr;
@@ -44,7 +45,9 @@ void ZNRReportGroupTotalItem::Accumulator::add(ns::Object* record) {
         return;
     ++count_;
     if (auto* number = ns::dynamicCast<ns::Number>(value.get())) {
-        sum_ += number->doubleValue();
+        // Decimal, so sums of money come out exact (ten times 0.1 is 1). An
+        // overflow leaves not-a-number, which later additions keep.
+        ns::DecimalAdd(sum_, sum_, ns::DecimalFromNumber(*number), ns::RoundPlain);
         ++numbers_;
     }
     if (!minimum_ || ZNRReportCompareValues(value.get(), minimum_.get()) < 0)
@@ -56,11 +59,16 @@ void ZNRReportGroupTotalItem::Accumulator::add(ns::Object* record) {
 ns::Ref<ns::Object> ZNRReportGroupTotalItem::Accumulator::value() const {
     const auto& op = item_->operation();
     if (op == "sum")
-        return ns::Number::withDouble(sum_);
+        return ns::DecimalNumber::decimalNumberWithDecimal(sum_);
     if (op == "count")
         return ns::Number::withUnsigned(count_);
-    if (op == "average")
-        return numbers_ ? ns::Number::withDouble(sum_ / static_cast<double>(numbers_)) : nullptr;
+    if (op == "average") {
+        if (!numbers_)
+            return nullptr;
+        ns::Decimal average;
+        ns::DecimalDivide(average, sum_, ns::DecimalFromUnsignedLongLong(numbers_), ns::RoundPlain);
+        return ns::DecimalNumber::decimalNumberWithDecimal(average);
+    }
     if (op == "minimum")
         return minimum_;
     return maximum_;

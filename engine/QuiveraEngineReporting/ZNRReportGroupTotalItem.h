@@ -2,7 +2,10 @@
 // A total of a report group: an operation ("sum", "count", "average",
 // "minimum", "maximum") over the values at a key path. Missing values take no
 // part (they are not counted and do not pull an average down); values that
-// are no numbers take part only in count, minimum and maximum.
+// are no numbers take part only in count, minimum and maximum. Sums and
+// averages are decimal numbers, worked out in decimal arithmetic: a float
+// value counts as its shortest text (0.1 as 0.1), so sums of money are exact.
+#include "foundation/decimal/Decimal.h"
 #include "foundation/runtime/Object.h"
 
 #include <string>
@@ -34,7 +37,7 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
 
     private:
         const ZNRReportGroupTotalItem* item_;
-        double sum_ = 0;
+        ns::Decimal sum_;
         std::size_t numbers_ = 0;
         std::size_t count_ = 0;
         ns::Ref<ns::Object> minimum_;

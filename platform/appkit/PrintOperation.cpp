@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace ns {
 
@@ -139,6 +140,7 @@ std::vector<PrintOperation::Page> PrintOperation::paginate(Rect area, double& sc
     // Rows run from the top of the view, whichever way its y axis points.
     bool flipped = view_->isFlipped();
     std::vector<Page> result;
+    Size paper = printInfo_->paperSize();
     int number = 1;
     for (int row = 0; row < rows; ++row) {
         double top = row * pageHeight;
@@ -147,8 +149,10 @@ std::vector<PrintOperation::Page> PrintOperation::paginate(Rect area, double& sc
         for (int column = 0; column < columns; ++column) {
             double x = MinX(area) + column * pageWidth;
             double width = std::min<double>(MaxX(area) - x, pageWidth);
-            result.push_back({number++, Rect{{static_cast<float>(x), static_cast<float>(y)},
-                                             {static_cast<float>(width), static_cast<float>(bottom - top)}}});
+            result.push_back({number++,
+                              Rect{{static_cast<float>(x), static_cast<float>(y)},
+                                   {static_cast<float>(width), static_cast<float>(bottom - top)}},
+                              paper});
         }
     }
     return result;
@@ -170,7 +174,8 @@ std::vector<PrintOperation::Page> PrintOperation::pages(double& scale) const {
             sendWithArguments(view_.get(), SEL("rectForPage:"), {number.get()}, &rect);
             auto* rectValue = dynamicCast<Value>(rect.get());
             if (!rectValue || !rectValue->holdsRect()) continue;
-            result.push_back({static_cast<int>(page), rectValue->rectValue()});
+            // A view may set the paper of each of its pages while it gives their rectangles.
+            result.push_back({static_cast<int>(page), rectValue->rectValue(), printInfo_->paperSize()});
         }
         return result;
     }
@@ -178,6 +183,7 @@ std::vector<PrintOperation::Page> PrintOperation::pages(double& scale) const {
 }
 
 void PrintOperation::drawPage(const Page& page, double scale) {
+    printInfo_->setPaperSize(page.paper);
     Rect imageable = printInfo_->imageablePageBounds();
     double width = page.rect.size.width * scale;
     double height = page.rect.size.height * scale;
@@ -212,6 +218,16 @@ bool PrintOperation::runOperation() {
     Ref<PrintOperation> keep(this);
     lastError_.clear();
     pagesPrinted_ = 0;
+    cancelled_ = false;
+    // Current while the view gives its pages too, so it can reach the print info.
+    runningOperation = this;
+    struct Finish {
+        PrintOperation* operation;
+        ~Finish() {
+            operation->currentPage_ = 0;
+            runningOperation = nullptr;
+        }
+    } finish{this};
     double scale = 1;
     std::vector<Page> all = pages(scale);
     Range wanted = pageRange();
@@ -230,23 +246,15 @@ bool PrintOperation::runOperation() {
         if (!text || text->empty()) return fail("a job saved to a file needs NSSavePath");
         savePath = *text;
     }
-    Size paper = printInfo_->paperSize();
+    Size paper = chosen.front().paper;
     std::string error;
     context_ = savePath.empty() ? GraphicsContext::contextForPDFData(paper)
                                 : GraphicsContext::contextForPDFFile(savePath, paper, &error);
     if (!context_) return fail(format("cannot write %@: %@", savePath, error));
 
-    runningOperation = this;
-    struct Finish {
-        PrintOperation* operation;
-        ~Finish() {
-            operation->currentPage_ = 0;
-            runningOperation = nullptr;
-        }
-    } finish{this};
     sendWithArguments(view_.get(), SEL("beginDocument"), {});
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0) context_->showPage();
+    for (std::size_t i = 0; i < chosen.size() && !cancelled_; ++i) {
+        if (i > 0) context_->showPage(chosen[i].paper);
         currentPage_ = chosen[i].number;
         drawPage(chosen[i], scale);
         ++pagesPrinted_;
@@ -254,6 +262,13 @@ bool PrintOperation::runOperation() {
     sendWithArguments(view_.get(), SEL("endDocument"), {});
 
     Ref<GraphicsContext> context = std::move(context_);
+    if (cancelled_) {
+        // A cancelled job leaves nothing behind: no half-written file, no job.
+        context->finish();
+        if (!savePath.empty()) std::remove(savePath.c_str());
+        lastError_ = "the print operation was cancelled";
+        return false;
+    }
     if (!savePath.empty()) {
         context->finish();
         return true;

@@ -57,6 +57,11 @@ class NS_EXPORT PrintOperation : public Object {
     int currentPage() const { return currentPage_; }
     // The context pages are drawn into, while running.
     GraphicsContext* context() const { return context_.get(); }
+    // Stops a running operation after the page being drawn: the view still
+    // gets endDocument, nothing is written or spooled, and runOperation
+    // answers false with isCancelled set.
+    void cancel() { cancelled_ = true; }
+    bool isCancelled() const { return cancelled_; }
     // After runOperation: pages written, and why it failed.
     int pagesPrinted() const { return pagesPrinted_; }
     const std::string& lastError() const { return lastError_; }
@@ -69,6 +74,7 @@ private:
     struct Page {
         int number;
         Rect rect;
+        Size paper;
     };
     std::vector<Page> pages(double& scale) const;
     std::vector<Page> paginate(Rect area, double& scale) const;
@@ -87,6 +93,7 @@ private:
     int currentPage_ = 0;
     Ref<GraphicsContext> context_;
     int pagesPrinted_ = 0;
+    bool cancelled_ = false;
     std::string lastError_;
 };
 

@@ -4,9 +4,11 @@
 
 #include "appkit/AttributedString.h"
 #include "appkit/MutableAttributedString.h"
+#include "appkit/ParagraphStyle.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 NS_DEFINE_CLASS(ZNRParagraphText)
@@ -44,6 +46,40 @@ void ZNRParagraphText::sizeToFit() {
 
 void ZNRParagraphText::textDidChange() {
     if (autosize_) sizeToFit();
+}
+
+ns::Rect ZNRParagraphText::boundsForText(const ns::AttributedString* text) const {
+    ns::Rect box = bounds();
+    if (!autosize_ || !text) return box;
+    const ns::Size size = text->size();
+    const float width = std::max(box.size.width, std::ceil(size.width));
+    const float height = std::max(box.size.height, std::ceil(size.height));
+    const float wider = width - box.size.width;
+    const float taller = height - box.size.height;
+    auto alignment = static_cast<ns::TextAlignment>(textAlignment());
+    if (alignment == ns::TextAlignment::Right) box.origin.x -= wider;
+    if (alignment == ns::TextAlignment::Center) box.origin.x -= wider / 2;
+    // The platform's y points up: text held at the top grows downward.
+    if (textPosition() == ZNRTextPositionTop) box.origin.y -= taller;
+    if (textPosition() == ZNRTextPositionMiddle) box.origin.y -= taller / 2;
+    box.size = {width, height};
+    return box;
+}
+
+ns::Rect ZNRParagraphText::rectForDrawnText(const ns::AttributedString* drawn) const {
+    // Sized to its text, the box was sized to the tokens' placeholders: a
+    // longer value gets the room it needs on this page only.
+    if (drawn == attributedString() || !autosize_) return ZNRShape::rectForDrawnText(drawn);
+    ns::Rect grown = boundsForText(drawn);
+    if (grown == bounds()) return ZNRShape::rectForDrawnText(drawn);
+    if (textPosition() != ZNRTextPositionTop) {
+        // Only wider: the text keeps its place in the box's height.
+        const float height = std::min(grown.size.height, std::ceil(drawn->size().height));
+        const float spare = grown.size.height - height;
+        if (textPosition() == ZNRTextPositionMiddle) grown.origin.y += spare / 2;
+        grown.size.height = height;
+    }
+    return grown;
 }
 
 void ZNRParagraphText::beginEditingTextAtLocation(ns::Point location) {

@@ -19,6 +19,12 @@ public:
     bool canSizeToFit() const override { return true; }
     // Sets the bounds to the text's size.
     void sizeToFit();
+    // The box `text` needs when it stands in for the box's own text (a
+    // merge's values): an autosizing box grows to fit it, away from the edge
+    // its text position and alignment hold (top: down, bottom: up, middle:
+    // both ways; left: to the right, right: to the left, centred: both
+    // ways); it never shrinks. A box that does not autosize keeps its bounds.
+    ns::Rect boundsForText(const ns::AttributedString* text) const;
     // Sets `attributes` over the whole text (kerning, ligatures and the like).
     void applyAttributedStringGlyphAttributes(ns::Dictionary* attributes);
     bool isValid() const override;
@@ -34,6 +40,7 @@ protected:
     ZNRParagraphText() = default;
     ZNRParagraphText(const ZNRParagraphText& other) = default;
     void textDidChange() override;
+    ns::Rect rectForDrawnText(const ns::AttributedString* drawn) const override;
 
 private:
     bool autosize_ = true;

@@ -82,10 +82,12 @@ ns::Rect ZNRShape::textArea() const {
     return box;
 }
 
-ns::Rect ZNRShape::textBounds() const {
+ns::Rect ZNRShape::textBounds() const { return textBoundsForText(text_.get()); }
+
+ns::Rect ZNRShape::textBoundsForText(const ns::AttributedString* text) const {
     ns::Rect box = textArea();
-    if (!text_) return box;
-    const float height = std::min(box.size.height, text_->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
+    if (!text) return box;
+    const float height = std::min(box.size.height, text->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
     const float spare = box.size.height - height;
     // The platform's y points up: the top is the far edge.
     if (textPosition_ == ZNRTextPositionTop) box.origin.y += spare;
@@ -211,9 +213,13 @@ void ZNRShape::drawContents() const {
     ns::Ref<ns::AttributedString> drawn = text_;
     if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
         drawn = pageSet->attributedStringByBindingTokens(text_.get());
+    textLayout_.drawInRect(drawn.get(), rectForDrawnText(drawn.get()));
+}
+
+ns::Rect ZNRShape::rectForDrawnText(const ns::AttributedString* drawn) const {
     // Text set at the top starts at the area's top edge whatever its height,
     // so drawing it needs no measuring (a second layout of the text).
-    textLayout_.drawInRect(drawn.get(), textPosition_ == ZNRTextPositionTop ? textArea() : textBounds());
+    return textPosition_ == ZNRTextPositionTop ? textArea() : textBoundsForText(drawn);
 }
 
 // ---- archives

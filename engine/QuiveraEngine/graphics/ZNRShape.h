@@ -43,6 +43,8 @@ public:
     void setTextAlignment(int alignment);
     // The rectangle of the own space the text is laid out in.
     virtual ns::Rect textBounds() const;
+    // The same for `text` in place of the shape's own (a merge's bound text).
+    ns::Rect textBoundsForText(const ns::AttributedString* text) const;
     // Where text may go: the bounds, or inside the outline when the text is shaped.
     ns::Rect textArea() const;
 
@@ -75,6 +77,8 @@ protected:
     void drawContents() const override;
     // Told after the text changed (a paragraph text follows it with its size).
     virtual void textDidChange() {}
+    // Where text is drawn: `drawn` is the shape's text, or a merge's values bound into it.
+    virtual ns::Rect rectForDrawnText(const ns::AttributedString* drawn) const;
     void gatherAttribute(const char* name, ns::MutableSet* set) const;
 
 private:

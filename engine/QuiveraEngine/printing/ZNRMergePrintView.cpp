@@ -35,13 +35,17 @@ std::optional<Range> ZNRMergePrintView::knowsPageRange() { return Range{1, numbe
 
 Rect ZNRMergePrintView::rectForPage(int page) {
     if (page < 1 || pageViews_.empty()) return {};
-    return pageViews_[static_cast<std::size_t>(page - 1) % pageViews_.size()]->page()->bounds();
+    Rect bounds = pageViews_[static_cast<std::size_t>(page - 1) % pageViews_.size()]->page()->bounds();
+    // Each page goes on paper of its own size, not the first page's.
+    if (PrintOperation* operation = PrintOperation::currentOperation()) operation->printInfo()->setPaperSize(bounds.size);
+    return bounds;
 }
 
 void ZNRMergePrintView::beginDocument() {
     boundRecord_ = SIZE_MAX;
     recordsDone_ = 0;
     failure_.clear();
+    wasCancelled_ = false;
 }
 
 void ZNRMergePrintView::beginPageInRect(Rect, Point) {
@@ -51,26 +55,30 @@ void ZNRMergePrintView::beginPageInRect(Rect, Point) {
     std::size_t record = number / pagesPerRecord();
     pageIndex_ = number % pagesPerRecord();
     if (record == boundRecord_) return;
-    if (boundRecord_ != SIZE_MAX) finishRecord();
     std::string reason;
-    if (!source_->bindRecord(record, document_.get(), reason))
+    if (!source_->bindRecord(record, document_.get(), reason)) {
         failure_ = reason.empty() ? format("record %@ could not be bound", record + 1) : reason;
+        operation->cancel();
+    }
     boundRecord_ = record;
 }
 
 void ZNRMergePrintView::finishRecord() {
     ++recordsDone_;
-    if (progress_) progress_(recordsDone_, numberOfRecords_);
+    if (progress_ && !progress_(recordsDone_, numberOfRecords_)) {
+        wasCancelled_ = true;
+        if (PrintOperation* operation = PrintOperation::currentOperation()) operation->cancel();
+    }
 }
 
-void ZNRMergePrintView::endDocument() {
-    if (boundRecord_ != SIZE_MAX && failure_.empty()) finishRecord();
-    source_->unbindRecords(document_.get());
-}
+void ZNRMergePrintView::endDocument() { source_->unbindRecords(document_.get()); }
 
 void ZNRMergePrintView::drawRect(Rect rect) {
-    // After a failed binding the rest of the job is dropped by the printer.
+    // A page begun after a failed binding is never shown: the operation stops.
     if (!failure_.empty() || pageViews_.empty()) return;
     if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document_.get())) pageSet->setPageNumber(pageIndex_ + 1);
     pageViews_[pageIndex_]->drawPageInRect(rect, false);
+    // Progress (and so cancelling) comes once a record's last page is drawn,
+    // so a cancelled merge stops between records.
+    if (pageIndex_ + 1 == pagesPerRecord()) finishRecord();
 }

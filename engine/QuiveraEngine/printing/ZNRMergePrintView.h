@@ -1,8 +1,9 @@
 #pragma once
 // The view a print merge hands the print operation: the document's pages
 // once per record, page after page. Before the first page of each record it
-// asks the record source to bind that record, and after each record it
-// reports progress; it keeps no drawing between pages.
+// asks the record source to bind that record, and after each record's last
+// page it reports progress, which may cancel; it keeps no drawing between
+// pages. Each page is printed on paper of its own size.
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
 
 #include "appkit/View.h"
@@ -26,6 +27,8 @@ class NS_EXPORT ZNRMergePrintView : public ns::View {
     // Why the source stopped the merge (empty while it has not).
     const std::string& failure() const { return failure_; }
     std::size_t recordsDone() const { return recordsDone_; }
+    // Whether progress answered to stop.
+    bool wasCancelled() const { return wasCancelled_; }
 
 protected:
     ZNRMergePrintView() = default;
@@ -43,4 +46,5 @@ private:
     std::size_t recordsDone_ = 0;
     std::size_t pageIndex_ = 0;
     std::string failure_;
+    bool wasCancelled_ = false;
 };

@@ -8,18 +8,21 @@
 #include "appkit/PrintOperation.h"
 #include "foundation/runloop/UndoManager.h"
 
-#include <cstdio>
-
 using namespace ns;
 
 ZNRMergePrinter::ZNRMergePrinter(ZNRDocument* document, ZNRMergeRecordSource* source)
     : document_(document), source_(source) {}
 
-bool ZNRMergePrinter::printToPDFFile(const std::string& path) {
+ZNRMergePrinter::Result ZNRMergePrinter::fail(std::string reason) {
+    lastError_ = std::move(reason);
+    return Result::failed;
+}
+
+ZNRMergePrinter::Result ZNRMergePrinter::printToPDFFile(const std::string& path) {
     lastError_.clear();
     pagesPrinted_ = 0;
-    if (!document_ || document_->numberOfPages() == 0) return lastError_ = "the document has no page to print", false;
-    if (!source_ || source_->numberOfRecords() == 0) return lastError_ = "there is no record to print", false;
+    if (!document_ || document_->numberOfPages() == 0) return fail("the document has no page to print");
+    if (!source_ || source_->numberOfRecords() == 0) return fail("there is no record to print");
 
     auto view = ZNRMergePrintView::viewWithDocument(document_, source_, progress_);
     auto info = dynamicCast<PrintInfo>(PrintInfo::sharedPrintInfo()->copy());
@@ -42,13 +45,13 @@ bool ZNRMergePrinter::printToPDFFile(const std::string& path) {
     bool ran = operation->runOperation();
     if (undo) undo->enableUndoRegistration();
 
-    if (!ran) return lastError_ = operation->lastError(), false;
-    if (!view->failure().empty()) {
-        // A half-merged file is no result: it goes.
-        std::remove(path.c_str());
-        lastError_ = view->failure();
-        return false;
+    // A stopped operation writes no file: a half-merged one is no result.
+    if (!view->failure().empty()) return fail(view->failure());
+    if (view->wasCancelled()) {
+        lastError_ = operation->lastError();
+        return Result::cancelled;
     }
+    if (!ran) return fail(operation->lastError());
     pagesPrinted_ = static_cast<std::size_t>(operation->pagesPrinted());
-    return true;
+    return Result::printed;
 }

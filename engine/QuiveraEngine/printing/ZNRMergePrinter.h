@@ -13,18 +13,24 @@ class ZNRDocument;
 class NS_EXPORT ZNRMergePrinter {
 public:
     // Told after each record's pages are drawn: records done and total.
-    using Progress = std::function<void(std::size_t recordsDone, std::size_t numberOfRecords)>;
+    // Answering false cancels the merge there.
+    using Progress = std::function<bool(std::size_t recordsDone, std::size_t numberOfRecords)>;
+
+    enum class Result { printed, cancelled, failed };
 
     ZNRMergePrinter(ZNRDocument* document, ZNRMergeRecordSource* source);
     void setProgress(Progress progress) { progress_ = std::move(progress); }
-    // Only the layers marked printable are drawn; the pages keep their sizes.
-    // False, with the reason in lastError, when there is nothing to print,
-    // the file cannot be written or the source stops.
-    bool printToPDFFile(const std::string& path);
+    // Only the layers marked printable are drawn; each page keeps its own
+    // size. Failed, with the reason in lastError, when there is nothing to
+    // print, the file cannot be written or the source stops; cancelled when
+    // progress said so. Neither leaves a file at `path`.
+    Result printToPDFFile(const std::string& path);
     const std::string& lastError() const { return lastError_; }
     std::size_t pagesPrinted() const { return pagesPrinted_; }
 
 private:
+    Result fail(std::string reason);
+
     ZNRDocument* document_;
     ZNRMergeRecordSource* source_;
     Progress progress_;

@@ -70,10 +70,11 @@ TEST_F(MergeFixture, EveryRecordPrintsEveryPageInOrderWithProgress) {
     printer.setProgress([&](std::size_t done, std::size_t total) {
         EXPECT_EQ(total, 3u);
         progress.push_back(done);
+        return true;
     });
     UndoManager* undo = document->undoManager();
     bool couldUndo = undo->canUndo();
-    ASSERT_TRUE(printer.printToPDFFile(path)) << printer.lastError();
+    ASSERT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
     EXPECT_EQ(printer.pagesPrinted(), 6u);
     EXPECT_EQ(pdfPageCount(path), 6);
     EXPECT_EQ(source.bound, (std::vector<std::size_t>{0, 1, 2}));
@@ -86,20 +87,77 @@ TEST_F(MergeFixture, ARefusedRecordFailsTheMergeAndLeavesNoFile) {
     source.records = 4;
     source.refuse = 2;
     ZNRMergePrinter printer(document.get(), &source);
-    EXPECT_FALSE(printer.printToPDFFile(path));
+    EXPECT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::failed);
     EXPECT_EQ(printer.lastError(), "the data source went away");
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(source.bound, (std::vector<std::size_t>{0, 1})) << "the merge stops at the refused record";
     EXPECT_TRUE(source.unbound);
 }
 
 TEST_F(MergeFixture, NothingToPrintOrNowhereToWriteIsAnError) {
     ZNRMergePrinter empty(document.get(), &source);
-    EXPECT_FALSE(empty.printToPDFFile(path));
+    EXPECT_EQ(empty.printToPDFFile(path), ZNRMergePrinter::Result::failed);
     EXPECT_FALSE(empty.lastError().empty());
 
     source.records = 1;
     ZNRMergePrinter unwritable(document.get(), &source);
-    EXPECT_FALSE(unwritable.printToPDFFile("/nonexistent-folder/merge.pdf"));
+    EXPECT_EQ(unwritable.printToPDFFile("/nonexistent-folder/merge.pdf"), ZNRMergePrinter::Result::failed);
     EXPECT_FALSE(unwritable.lastError().empty());
 }
 
+
+TEST_F(MergeFixture, CancellingStopsAfterTheCurrentRecordAndLeavesNoFile) {
+    source.records = 5;
+    std::filesystem::remove(path);
+    ZNRMergePrinter printer(document.get(), &source);
+    printer.setProgress([](std::size_t done, std::size_t) { return done < 2; });
+    EXPECT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::cancelled);
+    EXPECT_EQ(source.bound, (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(source.unbound);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The same printer prints whole once nobody cancels.
+    printer.setProgress({});
+    EXPECT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
+    EXPECT_EQ(pdfPageCount(path), 10);
+}
+
+TEST_F(MergeFixture, EveryMergedPageKeepsItsOwnPaperSize) {
+    document->pageAtIndex(0)->setSize({612, 792});
+    document->pageAtIndex(1)->setSize({420, 298});
+    auto low = make<ZNRParagraphText>();
+    low->setAttributedString(AttributedString::with("Low on the page").get());
+    low->setOrigin({72, 20});
+    document->pageAtIndex(0)->addGraphic(low.get());
+    auto small = make<ZNRParagraphText>();
+    small->setAttributedString(AttributedString::with("Small page").get());
+    small->setOrigin({20, 250});
+    document->pageAtIndex(1)->addGraphic(small.get());
+    source.records = 2;
+    ZNRMergePrinter printer(document.get(), &source);
+    ASSERT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
+    std::string command = "pdfinfo -f 1 -l 4 '" + path + "' 2>&1";
+    std::string info;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) info += buffer;
+        ::pclose(pipe);
+    }
+    std::vector<std::string> sizes;
+    std::regex size(R"(Page +\d+ size: +([\d.]+ x [\d.]+) pts)");
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1]);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"612 x 792", "420 x 298", "612 x 792", "420 x 298"})) << info;
+    // Each page is drawn placed on its own paper.
+    auto pageText = [&](int page) {
+        std::string text, command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' -";
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
+    };
+    EXPECT_NE(pageText(3).find("Low on the page"), std::string::npos) << pageText(3);
+    EXPECT_NE(pageText(4).find("Small page"), std::string::npos) << pageText(4);
+}

@@ -1,5 +1,6 @@
 // Print merge of a report: each printed page shows the values of its own
 // record where the text holds tokens.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRPrintMerge.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 
@@ -11,12 +12,14 @@
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 
 #include "appkit/MutableAttributedString.h"
+#include "appkit/ParagraphStyle.h"
 #include "foundation/text/String.h"
 #include "platform/metadata/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <variant>
 
 namespace {
@@ -74,7 +77,7 @@ std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
     ZNRMergeRunRecordSource source(run.get());
     ZNRMergePrinter printer(document, &source);
     std::string pdf = folder / "merged.pdf";
-    EXPECT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    EXPECT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
     return pdf;
 }
 
@@ -114,4 +117,85 @@ TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
         auto text = pageText(pdf, page);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
     }
+}
+
+TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCancelIt) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
+    master->setObjectArray({customer("Annabel"), customer("Bartholomew"), customer("Cecilia")});
+    addText(document->selectedPage(), {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    auto parameters = ZNRMergePrintParameters::parameters();
+    parameters->setFirstRecord(2);
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    parameters->setProgressHandler([&](std::size_t done, std::size_t total) {
+        progress.emplace_back(done, total);
+        return true;
+    });
+    std::string pdf = folder / "range.pdf", error;
+    ASSERT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), parameters.get(), pdf, &error),
+              ZNRMergePrinter::Result::printed)
+        << error;
+    EXPECT_NE(pageText(pdf, 1).find("Dear Bartholomew"), std::string::npos);
+    EXPECT_NE(pageText(pdf, 2).find("Dear Cecilia"), std::string::npos);
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+
+    parameters->setFirstRecord(1);
+    parameters->setProgressHandler([](std::size_t done, std::size_t) { return done < 1; });
+    std::string cancelled = folder / "cancelled.pdf";
+    EXPECT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), parameters.get(), cancelled, &error),
+              ZNRMergePrinter::Result::cancelled);
+    EXPECT_TRUE(error.empty()) << "a cancel is no failure: " << error;
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(document.get()), nullptr);
+}
+
+TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
+    master->setObjectArray({customer("Bartholomew Longfellow-Smithson")});
+    auto* graphic = addText(document->selectedPage(), {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    graphic->setAutosizeToText(true);
+    const ns::Rect placeholder = graphic->bounds();
+    std::string pdf = printMerged(document.get(), folder);
+    EXPECT_NE(pageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << pageText(pdf, 1);
+    EXPECT_EQ(graphic->bounds(), placeholder) << "the document keeps its box";
+}
+
+TEST(MergeDrawing, AGrowingBoxKeepsTheEdgesItsTextPositionAndAlignmentHold) {
+    using ns::TextAlignment;
+    struct Case {
+        int position;
+        TextAlignment alignment;
+        // Which edge stays: -1 low (left, bottom), 0 centre, 1 high (right, top).
+        int keptX, keptY;
+    };
+    const Case cases[] = {
+        {ZNRTextPositionTop, TextAlignment::Left, -1, 1},
+        {ZNRTextPositionBottom, TextAlignment::Right, 1, -1},
+        {ZNRTextPositionMiddle, TextAlignment::Center, 0, 0},
+    };
+    auto longer = ns::AttributedString::with("A value much longer than its placeholder\nover two lines");
+    for (const auto& c : cases) {
+        auto graphic = ns::make<ZNRParagraphText>();
+        graphic->setAttributedString(ns::AttributedString::with("Name").get());
+        graphic->setTextPosition(c.position);
+        graphic->setTextAlignment(static_cast<int>(c.alignment));
+        graphic->setBounds({{100, 500}, graphic->bounds().size});
+        const ns::Rect box = graphic->bounds();
+        const ns::Rect grown = graphic->boundsForText(longer.get());
+        EXPECT_GT(grown.size.width, box.size.width);
+        EXPECT_GT(grown.size.height, box.size.height);
+        auto edge = [](float low, float size, int kept) { return kept < 0 ? low : kept > 0 ? low + size : low + size / 2; };
+        EXPECT_FLOAT_EQ(edge(grown.origin.x, grown.size.width, c.keptX), edge(box.origin.x, box.size.width, c.keptX))
+            << "position " << c.position;
+        EXPECT_FLOAT_EQ(edge(grown.origin.y, grown.size.height, c.keptY), edge(box.origin.y, box.size.height, c.keptY))
+            << "position " << c.position;
+        EXPECT_EQ(graphic->boundsForText(ns::AttributedString::with("N").get()), box) << "a shorter value never shrinks it";
+    }
+    auto fixed = ns::make<ZNRParagraphText>();
+    fixed->setAutosizeToText(false);
+    fixed->setBounds({{0, 0}, {10, 10}});
+    EXPECT_EQ(fixed->boundsForText(longer.get()), fixed->bounds());
 }

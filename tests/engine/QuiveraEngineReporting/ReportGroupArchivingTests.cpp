@@ -5,9 +5,13 @@
 
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
+#include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/time/Date.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 #include "platform/metadata/TemporaryFolder.h"
 
@@ -108,4 +112,82 @@ TEST(ReportGroupArchiving, DamagedSavedGroupsReadAsWhatCanBeRead) {
         (std::vector<std::string>{
             "ZNRBaseReportGroup A entity= keyPath= master limit=0 sort: breaks: related: totals: sum(amount)",
             "ZNRBaseReportGroup B entity= keyPath= limit=0 sort: breaks: related: totals:"}));
+}
+
+namespace {
+
+ns::Ref<ns::Object> record(std::vector<std::pair<const char*, ns::Ref<ns::Object>>> fields) {
+    auto dictionary = ns::make<ns::MutableDictionary>();
+    for (auto& [key, value] : fields)
+        dictionary->setObjectForKey(value.get(), key);
+    return dictionary;
+}
+
+} // namespace
+
+TEST(ReportGroupArchiving, AnInMemoryGroupsRecordsAreSavedWithItAndUnkeepableOnesAreLeftOutAloud) {
+    TemporaryFolder folder;
+    auto document = ns::make<ZNRDocument>();
+    auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
+    group->setIsMaster(true);
+    auto lines = ns::Array::with(std::vector<ns::Ref<ns::Object>>{
+        record({{"sku", ns::String::with("A-1")}, {"quantity", ns::Number::withInt(3)}})});
+    std::vector<ns::Ref<ns::Object>> kept{
+        record({{"name", ns::String::with("Ann")},
+                {"amount", ns::DecimalNumber::decimalNumberWithString("19.99")},
+                {"rate", ns::Number::withDouble(0.25)},
+                {"paid", ns::Number::withBool(true)},
+                {"region", ns::Null::null()},
+                {"date", ns::Date::dateWithTimeIntervalSinceReferenceDate(700000000)},
+                {"lines", lines}}),
+        ns::String::with("a record may be a plain value"),
+    };
+    auto unkeepable = record({{"item", ZNRReportGroupBreakItem::breakItem("region")}});
+    group->setObjectArray({kept[0], unkeepable, kept[1]});
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+
+    std::string error;
+    ns::LogCapture log;
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), folder / "Sales.qvdoc", &error)) << error;
+    EXPECT_TRUE(log.contains("record 2")) << "the record that cannot be kept is named";
+    auto reopened = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), folder / "Sales.qvdoc", &error)) << error;
+    auto* master = ns::dynamicCast<ZNRInMemoryReportGroup>(ZNRDocumentMasterReportGroup(reopened.get()));
+    ASSERT_NE(master, nullptr);
+    auto records = master->objectArray();
+    ASSERT_EQ(records.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(records[i]->isEqual(kept[i].get())) << records[i]->description();
+    EXPECT_TRUE(ns::isa<ns::DecimalNumber>(records[0]->valueForKey("amount"))) << "decimals stay decimal";
+    EXPECT_FALSE(master->undoManager()->canUndo());
+}
+
+TEST(ReportGroupArchiving, DamagedSavedRecordsAreLeftOutWithAMessageAndTheRestIsKept) {
+    auto list = [](ns::Ref<ns::Object> records, const char* name) {
+        auto entry = ns::make<ns::MutableDictionary>();
+        entry->setObjectForKey(ns::String::with("ZNRInMemoryReportGroup").get(), "class");
+        entry->setObjectForKey(ns::String::with(name).get(), "name");
+        entry->setObjectForKey(ns::String::with("Sale").get(), "entityName");
+        entry->setObjectForKey(records.get(), "records");
+        return ns::Ref<ns::Object>(entry);
+    };
+    auto good = record({{"name", ns::String::with("Ann")}});
+    auto badKey = ns::make<ns::MutableDictionary>();
+    badKey->setObjectForKey(ns::String::with("x").get(), ns::Number::withInt(1).get());
+    auto saved = ns::Array::with(std::vector<ns::Ref<ns::Object>>{
+        list(ns::Array::with(std::vector<ns::Ref<ns::Object>>{good, ZNRReportGroupGroupItem::groupItem("X"), badKey,
+                                                              good}),
+             "Sales"),
+        list(ns::String::with("not a list"), "Other")});
+    auto document = ns::make<ZNRDocument>();
+    document->setArchivedExtensionForKey(saved.get(), "ZNRReportGroups");
+    ns::LogCapture log;
+    auto* sales = ns::dynamicCast<ZNRInMemoryReportGroup>(ZNRDocumentReportGroupWithName(document.get(), "Sales"));
+    auto* other = ns::dynamicCast<ZNRInMemoryReportGroup>(ZNRDocumentReportGroupWithName(document.get(), "Other"));
+    ASSERT_TRUE(sales && other);
+    EXPECT_EQ(sales->objectArray().size(), 2u);
+    EXPECT_TRUE(other->objectArray().empty());
+    EXPECT_TRUE(log.contains("\"Sales\": saved record 2 is damaged"));
+    EXPECT_TRUE(log.contains("\"Sales\": saved record 3 is damaged"));
+    EXPECT_TRUE(log.contains("\"Other\": its saved records are damaged"));
 }

@@ -6,6 +6,7 @@
 
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
+#include "foundation/decimal/DecimalNumber.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
@@ -96,7 +97,7 @@ TEST(ReportRun, MissingValuesTakeNoPartInAveragesAndCounts) {
               "1 Dee - 1/2 F. | -/5.4 | -/2\n"
               "2 Fay - 2/2 .L | 2/5.4 | 2/2\n"
               "3 Ann East 1/2 F. | 6/5.4 | 10/8.5\n"
-              "4 Cid East 2/2 .L | 6.333333333333333/5.4 | 8.5/8.5\n"
+              "4 Cid East 2/2 .L | 6.3333333333333333333333333333333333333/5.4 | 8.5/8.5\n"
               "5 Bob West 1/2 F. | 6/5.4 | 5/4\n"
               "6 Eve West 2/2 .L | 5.4/5.4 | 4/4\n");
     EXPECT_EQ(golden(run.get(), "region", "count"),
@@ -106,6 +107,39 @@ TEST(ReportRun, MissingValuesTakeNoPartInAveragesAndCounts) {
               "4 Cid East 2/2 .L | 3/5 | 2/2\n"
               "5 Bob West 1/2 F. | 4/5 | 1/2\n"
               "6 Eve West 2/2 .L | 5/5 | 2/2\n");
+}
+
+TEST(ReportRun, SumsAndAveragesAreDecimalSoMoneyAddsUpExactly) {
+    struct Case {
+        const char* op;
+        std::vector<ns::Ref<ns::Object>> amounts;
+        const char* total;
+    };
+    auto times = [](std::size_t count, double value) { return std::vector<ns::Ref<ns::Object>>(count, n(value)); };
+    auto mixed = std::vector<ns::Ref<ns::Object>>{n(0.1), ns::DecimalNumber::decimalNumberWithString("0.2"),
+                                                  ns::Number::withInt(3), s("n/a")};
+    const Case cases[] = {
+        {"sum", times(10, 0.1), "1"},
+        {"sum", times(1000, 19.99), "19990"},
+        {"average", times(3, 19.99), "19.99"},
+        {"sum", mixed, "3.3"},
+        {"average", mixed, "1.1"},
+        {"average", {n(1), n(2)}, "1.5"},
+    };
+    for (const auto& c : cases) {
+        auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
+        std::vector<ns::Ref<ns::Object>> records;
+        for (auto& amount : c.amounts)
+            records.push_back(rec({{"amount", amount}}));
+        group->setObjectArray(records);
+        group->totalItems().add(ZNRReportGroupTotalItem::totalItem(c.op, "amount").get());
+        auto run = ZNRReportRun::reportRun(nullptr, group.get());
+        auto last = run->pageSetAtIndex(records.size() - 1);
+        auto* total = last->boundValueForKey(State::totalKey("Sales", c.op, "amount", true));
+        ASSERT_TRUE(ns::isa<ns::DecimalNumber>(total)) << c.op << " " << c.total;
+        EXPECT_EQ(total->description(), c.total) << c.op;
+        EXPECT_EQ(text(*last, State::totalKey("Sales", c.op, "amount", false)), c.total) << "running " << c.op;
+    }
 }
 
 TEST(ReportRun, AnOuterBreakStartsANewInnerGroupEvenWhenTheInnerValueRepeats) {

@@ -109,6 +109,62 @@ TEST(PrintOperation, AViewsOwnPagesGoIntoAPDFFile) {
     std::filesystem::remove(path);
 }
 
+// Three pages on paper of their own widths, set as each page's rectangle is
+// given; drawing page `cancelAt` cancels the job.
+class OwnPaperView : public ns::View {
+    NS_OBJECT(OwnPaperView, ns::View)
+
+public:
+    std::optional<ns::Range> knowsPageRange() override { return ns::Range{1, 3}; }
+    ns::Rect rectForPage(int page) override {
+        ns::Size paper{100.0f * static_cast<float>(page), 200};
+        ns::PrintOperation::currentOperation()->printInfo()->setPaperSize(paper);
+        return ns::Rect{{0, 0}, paper};
+    }
+    void endDocument() override { ended = true; }
+    void drawRect(ns::Rect rect) override {
+        ns::Color::redColor()->set();
+        ns::RectFill(rect);
+        auto* operation = ns::PrintOperation::currentOperation();
+        if (operation->currentPage() == cancelAt) operation->cancel();
+    }
+    int cancelAt = 0;
+    bool ended = false;
+
+protected:
+    OwnPaperView() : ns::View(ns::Rect{{0, 0}, {300, 200}}) {}
+};
+NS_DEFINE_CLASS(OwnPaperView)
+
+TEST(PrintOperation, EachPageGetsThePaperSetForItAndACancelledJobWritesNothing) {
+    auto view = ns::make<OwnPaperView>();
+    auto info = ns::PrintInfo::withDefaults();
+    for (auto margin : {&ns::PrintInfo::setTopMargin, &ns::PrintInfo::setBottomMargin, &ns::PrintInfo::setLeftMargin,
+                        &ns::PrintInfo::setRightMargin})
+        (info.get()->*margin)(0);
+    std::string path = temporaryPath("own-paper.pdf");
+    auto operation = ns::PrintOperation::PDFOperationWithViewToPath(view.get(), view->bounds(), path, info.get());
+    ASSERT_TRUE(operation->runOperation()) << operation->lastError();
+    std::string sizes;
+    for (int page = 1; page <= 3; ++page) {
+        std::string command = "pdfinfo -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "'";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        char line[512];
+        while (pipe && fgets(line, sizeof line, pipe.get()))
+            if (std::string text = line; text.find(" size:") != std::string::npos && text.rfind("Page", 0) == 0)
+                sizes += text.substr(text.find_first_not_of(' ', text.find(':') + 1));
+    }
+    EXPECT_EQ(sizes, "100 x 200 pts\n200 x 200 pts\n300 x 200 pts\n");
+
+    view->cancelAt = 2;
+    EXPECT_FALSE(operation->runOperation());
+    EXPECT_TRUE(operation->isCancelled());
+    EXPECT_EQ(operation->pagesPrinted(), 2);
+    EXPECT_TRUE(view->ended) << "the view still ends its document";
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a cancelled job leaves no file";
+    EXPECT_EQ(ns::PrintOperation::currentOperation(), nullptr);
+}
+
 TEST(PrintOperation, ThePrintInfoCutsAPlainViewIntoPages) {
     struct Case {
         const char* name;
