@@ -3,7 +3,7 @@
 // book resource to every document.
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 
-class ZNRAddressBookPlugin : public ZNRPlugin {
+class NS_EXPORT ZNRAddressBookPlugin : public ZNRPlugin {
     NS_OBJECT(ZNRAddressBookPlugin, ZNRPlugin)
     struct Meta : ZNRPlugin::Meta {
         std::vector<ns::Class*> resourceClasses() const override;

@@ -2,7 +2,7 @@
 // The report group of a document's address book.
 #include "QuiveraEngineDataResources/ZNRDataResourceReportGroup.h"
 
-class ZNRAddressBookReportGroup : public ZNRDataResourceReportGroup {
+class NS_EXPORT ZNRAddressBookReportGroup : public ZNRDataResourceReportGroup {
     NS_OBJECT(ZNRAddressBookReportGroup, ZNRDataResourceReportGroup)
     struct Meta : ZNRDataResourceReportGroup::Meta {
         std::string resourceClassName() const override { return "ZNRAddressBookResource"; }

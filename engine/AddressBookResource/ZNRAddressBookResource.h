@@ -5,7 +5,7 @@
 
 #include "addressbook/AddressBook.h"
 
-class ZNRAddressBookResource : public ZNRDataResource {
+class NS_EXPORT ZNRAddressBookResource : public ZNRDataResource {
     NS_OBJECT(ZNRAddressBookResource, ZNRDataResource)
     struct Meta : ZNRDataResource::Meta {
         std::string displayName() const override;

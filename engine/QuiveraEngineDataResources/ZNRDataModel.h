@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ZNRDataModelProperty {
+struct NS_EXPORT ZNRDataModelProperty {
     std::string name;
     // For an attribute: its value class (ZNRValueClassName...). Empty for a relationship.
     std::string valueClassName;
@@ -16,7 +16,7 @@ struct ZNRDataModelProperty {
     bool toMany = false;
 };
 
-struct ZNRDataModelEntity {
+struct NS_EXPORT ZNRDataModelEntity {
     std::string name;
     std::string className;
     std::vector<ZNRDataModelProperty> properties;

@@ -3,7 +3,7 @@
 // resource to every document.
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 
-class ZNRiTunesLibraryPlugin : public ZNRPlugin {
+class NS_EXPORT ZNRiTunesLibraryPlugin : public ZNRPlugin {
     NS_OBJECT(ZNRiTunesLibraryPlugin, ZNRPlugin)
     struct Meta : ZNRPlugin::Meta {
         std::vector<ns::Class*> resourceClasses() const override;

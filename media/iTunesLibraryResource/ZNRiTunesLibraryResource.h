@@ -6,7 +6,7 @@
 
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-class ZNRiTunesLibraryResource : public ZNRDataResource {
+class NS_EXPORT ZNRiTunesLibraryResource : public ZNRDataResource {
     NS_OBJECT(ZNRiTunesLibraryResource, ZNRDataResource)
     struct Meta : ZNRDataResource::Meta {
         std::string displayName() const override;

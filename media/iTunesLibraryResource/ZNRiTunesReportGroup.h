@@ -2,7 +2,7 @@
 // The report group of a document's music library.
 #include "QuiveraEngineDataResources/ZNRDataResourceReportGroup.h"
 
-class ZNRiTunesReportGroup : public ZNRDataResourceReportGroup {
+class NS_EXPORT ZNRiTunesReportGroup : public ZNRDataResourceReportGroup {
     NS_OBJECT(ZNRiTunesReportGroup, ZNRDataResourceReportGroup)
     struct Meta : ZNRDataResourceReportGroup::Meta {
         std::string resourceClassName() const override { return "ZNRiTunesLibraryResource"; }
