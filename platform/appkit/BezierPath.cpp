@@ -2,6 +2,7 @@
 
 #include "appkit/AffineTransform.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/ShapePictureCache.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
@@ -518,6 +519,61 @@ void BezierPath::stroke() const {
     applyLineSettings(cr);
     context->strokeShape([this](cairo_t* c) { appendToCairo(c); });
     cairo_restore(cr);
+}
+
+std::string BezierPath::pictureKey(Point origin, bool strokes, const RGBA& fill, const RGBA& stroke) const {
+    std::string key;
+    auto add = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    for (const Element& e : elements_) {
+        add(e.type);
+        int points = e.type == CurveToBezierPathElement ? 3 : e.type == ClosePathBezierPathElement ? 0 : 1;
+        for (int i = 0; i < points; ++i) {
+            add(e.points[i].x - origin.x);
+            add(e.points[i].y - origin.y);
+        }
+    }
+    add(windingRule_);
+    add(fill);
+    add(strokes);
+    if (strokes) {
+        add(stroke);
+        add(lineWidth_);
+        add(lineCap_);
+        add(lineJoin_);
+        add(miterLimit_);
+        add(flatness_);
+        add(dashPhase_);
+        for (float d : dash_) add(d);
+    }
+    return key;
+}
+
+void BezierPath::fillAndStroke(bool strokes) const {
+    GraphicsContext* context = requireContext("fill");
+    if (!elements_.empty() && context->drawsPlainShapes()) {
+        Rect box = controlPointBounds();
+        float margin = strokes ? lineWidth_ * std::max(1.0f, miterLimit_) : 0;
+        Size extent{box.size.width + 2 * margin, box.size.height + 2 * margin};
+        std::string key = pictureKey(box.origin, strokes, context->fillColor(), context->strokeColor());
+        bool winding = windingRule_ == EvenOddWindingRule;
+        bool painted = ShapePictureCache::shared().paint(context, box.origin, key, extent, [&](cairo_t* cr) {
+            cairo_new_path(cr);
+            appendToCairo(cr);
+            cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            RGBA f = context->fillColor();
+            cairo_set_source_rgba(cr, f.red, f.green, f.blue, f.alpha);
+            cairo_fill(cr);
+            if (!strokes) return;
+            applyLineSettings(cr);
+            appendToCairo(cr);
+            RGBA s = context->strokeColor();
+            cairo_set_source_rgba(cr, s.red, s.green, s.blue, s.alpha);
+            cairo_stroke(cr);
+        });
+        if (painted) return;
+    }
+    fill();
+    if (strokes) stroke();
 }
 
 void BezierPath::addClip() const {

@@ -5,6 +5,7 @@
 #include "foundation/runtime/Object.h"
 #include "foundation/values/Geometry.h"
 
+#include <string>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -14,6 +15,7 @@ namespace ns {
 template <class T>
 class ClassBuilder;
 class AffineTransform;
+struct RGBA;
 
 enum LineCapStyle : int { ButtLineCapStyle = 0, RoundLineCapStyle = 1, SquareLineCapStyle = 2 };
 enum LineJoinStyle : int { MiterLineJoinStyle = 0, RoundLineJoinStyle = 1, BevelLineJoinStyle = 2 };
@@ -118,6 +120,10 @@ class NS_EXPORT BezierPath : public Object {
     // Drawing through the current context (raises NSInternalInconsistencyException without one).
     void fill() const;
     void stroke() const;
+    // Fills, then strokes when `strokes`, as fill() and stroke() do; on pixels
+    // in plain colours without a log, through a picture kept for the shape
+    // (ShapePictureCache), so a control's bezel redrawn unchanged is a copy.
+    void fillAndStroke(bool strokes = true) const;
     // Intersects the context's clip with the path / replaces the clip by it.
     void addClip() const;
     void setClip() const;
@@ -138,6 +144,8 @@ private:
     BezierPath(const BezierPath& other);
     void requireCurrentPoint(const char* operation) const;
     void append(BezierPathElement type, Point a, Point b = {}, Point c = {});
+    // What the shape looks like filled (and stroked) in these colours, wherever it lies: the key of its picture.
+    std::string pictureKey(Point origin, bool strokes, const RGBA& fill, const RGBA& stroke) const;
 
     std::vector<Element> elements_;
     Point current_;

@@ -210,15 +210,11 @@ void ButtonCell::drawWithFrame(Rect frame, View* view) {
         case TexturedRoundedBezelStyle: {
             Rect outline = InsetRect(frame, 0.5f, 0.5f);
             float radius = std::min(outline.size.height / 2, 6.0f);
-            auto path = BezierPath::bezierPathWithRoundedRect(outline, radius, radius);
-            path->fill();
-            path->stroke();
+            BezierPath::bezierPathWithRoundedRect(outline, radius, radius)->fillAndStroke();
             break;
         }
         case CircularBezelStyle: {
-            auto path = BezierPath::bezierPathWithOvalInRect(InsetRect(frame, 0.5f, 0.5f));
-            path->fill();
-            path->stroke();
+            BezierPath::bezierPathWithOvalInRect(InsetRect(frame, 0.5f, 0.5f))->fillAndStroke();
             break;
         }
         case ShadowlessSquareBezelStyle:
@@ -256,11 +252,12 @@ void ButtonCell::drawInteriorWithFrame(Rect frame, View* view) {
     if (imagePosition() != ImageOnly) {
         std::string text = showsAlternate() && !alternateTitle_.empty() ? alternateTitle_ : title_;
         if (!text.empty()) {
-            Size size = sizeWithAttributes(text, titleAttributes().get());
+            Ref<Dictionary> attributes = titleAttributes();
+            Size size = titleDrawing().sizeWithAttributes(text, attributes.get());
             Rect line = titleRect;
             line.origin.y += std::max(0.0f, (titleRect.size.height - size.height) / 2);
             line.size.height = std::min(titleRect.size.height, size.height);
-            drawInRectWithAttributes(text, line, titleAttributes().get());
+            titleDrawing().drawInRectWithAttributes(text, line, attributes.get());
         }
     }
 }
@@ -269,9 +266,8 @@ void ButtonCell::drawSwitchMark(Rect rect) const {
     auto box = buttonType_ == RadioButton ? BezierPath::bezierPathWithOvalInRect(InsetRect(rect, 0.5f, 0.5f))
                                           : BezierPath::bezierPathWithRect(InsetRect(rect, 0.5f, 0.5f));
     Color::controlBackgroundColor()->setFill();
-    box->fill();
     Color::controlShadowColor()->setStroke();
-    box->stroke();
+    box->fillAndStroke();
     if (state() == OffState) return;
     textColorForDrawing()->set();
     if (state() == MixedState)

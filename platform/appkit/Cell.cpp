@@ -345,7 +345,7 @@ void Cell::drawInteriorWithFrame(Rect frame, View* view) {
 
 void Cell::drawTitle(Rect rect) const {
     std::string text = stringValue();
-    if (!text.empty()) drawInRectWithAttributes(text, rect, titleAttributes().get());
+    if (!text.empty()) titleDrawing_.drawInRectWithAttributes(text, rect, titleAttributes().get());
 }
 
 void Cell::drawImage(Rect rect) const {

@@ -10,6 +10,7 @@
 #include "appkit/Image.h"
 #include "appkit/MenuItem.h"
 #include "appkit/ParagraphStyle.h"
+#include "appkit/StringDrawingCache.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/values/Formatter.h"
 
@@ -203,6 +204,8 @@ protected:
     virtual Size borderSize() const;
     void drawTitle(Rect rect) const;
     void drawImage(Rect rect) const;
+    // Measures and draws the text the cell shows, keeping its layout between draws.
+    StringDrawingCache& titleDrawing() const { return titleDrawing_; }
 
 private:
     CellType type_ = NullCellType;
@@ -231,6 +234,7 @@ private:
     Ref<Object> representedObject_;
     Weak<Object> controlView_;
     unsigned actionMask_ = LeftMouseUpMask;
+    mutable StringDrawingCache titleDrawing_;
 };
 
 } // namespace ns

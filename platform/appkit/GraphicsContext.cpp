@@ -496,6 +496,13 @@ void GraphicsContext::paint(const Painter& painter, std::optional<CompositingOpe
     cairo_restore(cr_);
 }
 
+bool GraphicsContext::drawsPlainShapes() const {
+    const State& s = state();
+    bool pixels = kind_ != Kind::PDFFile && kind_ != Kind::PDFData;
+    return pixels && !finished_ && !logging_ && !s.shadow && !s.focusRing && !s.fillPattern && !s.strokePattern &&
+           s.operation == CompositeSourceOver && s.antialias;
+}
+
 void GraphicsContext::clipToShape(const PathBuilder& shape, bool evenOdd) {
     cairo_new_path(cr_);
     shape(cr_);

@@ -184,6 +184,11 @@ class NS_EXPORT GraphicsContext : public Object {
     void strokeShape(const PathBuilder& shape);
     void paint(const Painter& painter, std::optional<CompositingOperation> operation = {});
     void clipToShape(const PathBuilder& shape, bool evenOdd);
+    // Whether a fill or stroke here is plain pixels in plain colours: an image
+    // or screen without a log, shadow, focus ring or pattern, compositing
+    // source-over with antialiasing. Only then may a kept picture of a shape
+    // stand in for drawing it.
+    bool drawsPlainShapes() const;
 
     // Ends the current PDF page; later drawing goes on a new one (of `nextPageSize`
     // when given). Does nothing for image contexts.

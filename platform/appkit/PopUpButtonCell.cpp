@@ -245,7 +245,7 @@ void PopUpButtonCell::drawInteriorWithFrame(Rect frame, View*) {
     if (!GraphicsContext::currentContext()) return;
     Rect inside = titleRectForBounds(frame);
     std::string text = usesItemFromMenu_ ? title() : ButtonCell::title();
-    if (!text.empty()) drawInRectWithAttributes(text, inside, titleAttributes().get());
+    if (!text.empty()) titleDrawing().drawInRectWithAttributes(text, inside, titleAttributes().get());
     if (arrowPosition_ == PopUpNoArrow) return;
     textColorForDrawing()->setFill();
     RectFill({{MaxX(inside) - 10, MidY(inside) - 1}, {6, 2}});

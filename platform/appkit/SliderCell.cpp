@@ -169,15 +169,13 @@ void SliderCell::drawBarInside(Rect rect, bool) const {
     bool vertical = rect.size.height > rect.size.width;
     Rect bar = vertical ? Rect{{MidX(rect) - 2, rect.origin.y}, {4, rect.size.height}}
                         : Rect{{rect.origin.x, MidY(rect) - 2}, {rect.size.width, 4}};
-    BezierPath::bezierPathWithRoundedRect(bar, 2, 2)->fill();
+    BezierPath::bezierPathWithRoundedRect(bar, 2, 2)->fillAndStroke(false);
 }
 
 void SliderCell::drawKnob(Rect knobRect) const {
     (isEnabled() ? Color::controlColor() : Color::controlBackgroundColor())->setFill();
     Color::controlShadowColor()->setStroke();
-    auto knob = BezierPath::bezierPathWithOvalInRect(InsetRect(knobRect, 1.5f, 1.5f));
-    knob->fill();
-    knob->stroke();
+    BezierPath::bezierPathWithOvalInRect(InsetRect(knobRect, 1.5f, 1.5f))->fillAndStroke();
 }
 
 void SliderCell::drawWithFrame(Rect frame, View* view) {
@@ -191,10 +189,8 @@ void SliderCell::drawInteriorWithFrame(Rect frame, View*) {
     if (!context) return;
     if (sliderType_ == CircularSlider) {
         Color::controlColor()->setFill();
-        auto dial = BezierPath::bezierPathWithOvalInRect(InsetRect(frame, 1, 1));
-        dial->fill();
         Color::controlShadowColor()->setStroke();
-        dial->stroke();
+        BezierPath::bezierPathWithOvalInRect(InsetRect(frame, 1, 1))->fillAndStroke();
         return;
     }
     drawBarInside(frame, context->isFlipped());

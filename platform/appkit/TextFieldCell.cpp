@@ -41,8 +41,7 @@ void TextFieldCell::drawWithFrame(Rect frame, View* view) {
         auto path = bezelStyle_ == TextFieldRoundedBezel
                         ? BezierPath::bezierPathWithRoundedRect(outline, outline.size.height / 2, outline.size.height / 2)
                         : BezierPath::bezierPathWithRect(outline);
-        path->fill();
-        path->stroke();
+        path->fillAndStroke();
     } else if (isBordered()) {
         if (drawsBackground_) {
             backgroundColor()->setFill();
@@ -68,7 +67,7 @@ void TextFieldCell::drawInteriorWithFrame(Rect frame, View* view) {
     Ref<Dictionary> attributes = titleAttributes();
     for (const auto& [key, value] : *attributes) placeholderAttributes->setObjectForKey(value.get(), key.get());
     placeholderAttributes->setObjectForKey(Color::disabledControlTextColor().get(), NSForegroundColorAttributeName);
-    drawInRectWithAttributes(placeholder_, titleRectForBounds(frame), placeholderAttributes.get());
+    titleDrawing().drawInRectWithAttributes(placeholder_, titleRectForBounds(frame), placeholderAttributes.get());
 }
 
 } // namespace ns
