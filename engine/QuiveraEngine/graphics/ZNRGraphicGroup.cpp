@@ -21,7 +21,7 @@ void ZNRGraphicGroup::describeClass(ns::ClassBuilder<ZNRGraphicGroup>& b) {
 
 std::string ZNRGraphicGroup::Meta::graphicName() const { return QuiveraEngineLocalizedString("Group", "Group"); }
 
-ZNRGraphicGroup::ZNRGraphicGroup(const ZNRGraphicGroup& other) : ZNRGraphic(other) {
+ZNRGraphicGroup::ZNRGraphicGroup(const ZNRGraphicGroup& other) : ZNRContainer(other) {
     for (const auto& graphic : other.graphics_) {
         auto child = ns::dynamicCast<ZNRGraphic>(graphic->copy());
         child->setContainingGraphic(this);
@@ -240,12 +240,12 @@ std::string ZNRGraphicGroup::summaryDescription() const {
 // ---- archives
 
 void ZNRGraphicGroup::encodeWithCoder(ns::Coder* coder) const {
-    ZNRGraphic::encodeWithCoder(coder);
+    ZNRContainer::encodeWithCoder(coder);
     coder->encodeObject(graphicsArray().get(), "ZNRGraphics");
 }
 
 ns::Ref<ns::Object> ZNRGraphicGroup::initWithCoder(ns::Coder* coder) {
-    ZNRGraphic::initWithCoder(coder);
+    ZNRContainer::initWithCoder(coder);
     auto list = ns::dynamicCast<ns::Array>(coder->decodeObjectForKey("ZNRGraphics"));
     if (!list) ns::raise(ns::NSInvalidArgumentException, "%@: the archived graphics are not a list", isa()->name());
     for (const auto& item : *list) {

@@ -7,6 +7,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
@@ -89,13 +90,13 @@ Ref<ZNRGraphic> ZNRPage::makeMatrixOfGraphic(ZNRGraphic* graphic) {
     Class* matrixClass = Class::named("ZNRMatrix");
     ZNRLayer* layer = layerOfGraphic(graphic);
     if (!matrixClass || !layer) return nullptr;
-    auto matrix = dynamicCast<ZNRGraphicGroup>(matrixClass->createInstance());
+    auto matrix = dynamicCast<ZNRMatrix>(matrixClass->createInstance());
     if (!matrix) return nullptr;
     unsigned index = layer->indexOfGraphic(graphic);
     Ref<ZNRGraphic> keep(graphic);
     layer->insertGraphic(matrix.get(), index + 1);
     layer->removeGraphic(graphic);
-    matrix->addGraphic(graphic);
+    matrix->setPrototype(graphic);
     setSelectedGraphic(matrix.get());
     return matrix;
 }
