@@ -61,11 +61,11 @@ void ZNRMatrix::setPrototype(ZNRGraphic* graphic) {
         else if (ZNRLayer* layer = graphic->layer())
             layer->removeGraphic(graphic);
     }
-    registerUndo([this, old = prototype_] { storePrototype(old); });
-    storePrototype(keep);
+    replacePrototype(keep);
 }
 
-void ZNRMatrix::storePrototype(ns::Ref<ZNRGraphic> graphic) {
+void ZNRMatrix::replacePrototype(ns::Ref<ZNRGraphic> graphic) {
+    registerUndo([this, old = prototype_] { replacePrototype(old); });
     if (prototype_) prototype_->setContainingGraphic(nullptr);
     prototype_ = std::move(graphic);
     selected_ = nullptr;

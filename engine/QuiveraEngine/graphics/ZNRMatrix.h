@@ -75,7 +75,7 @@ protected:
 private:
     // Sets the bounds around the cells.
     void fitToGraphics();
-    void storePrototype(ns::Ref<ZNRGraphic> graphic);
+    void replacePrototype(ns::Ref<ZNRGraphic> graphic);
 
     ns::Ref<ZNRGraphic> prototype_;
     ns::Weak<ZNRGraphic> selected_;
