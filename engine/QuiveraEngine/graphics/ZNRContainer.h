@@ -13,6 +13,9 @@ public:
     // The graphics it is made of, back to front.
     virtual std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const = 0;
     ns::Ref<ns::Array> containedGraphicsArray() const;
+    // Lets a part go so that another container can take it in (one undo
+    // step); false when parts cannot leave this kind (a table's columns).
+    virtual bool releaseGraphic(ZNRGraphic*) { return false; }
     // Its own box with its parts' boxes.
     ns::Rect framingBox() const override;
 

@@ -30,6 +30,7 @@ public:
     // for the group itself, a graphic that contains the group, or one already in it.
     virtual void insertGraphic(ZNRGraphic* graphic, std::size_t index);
     void removeGraphic(ZNRGraphic* graphic);
+    bool releaseGraphic(ZNRGraphic* graphic) override;
     virtual void removeGraphicAtIndex(std::size_t index);
     void moveGraphicAtIndex(std::size_t from, std::size_t to);
     // The topmost graphic whose outline a point of the own space hits.

@@ -2,7 +2,6 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
-#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "appkit/AffineTransform.h"
@@ -50,18 +49,21 @@ void ZNRMatrix::setPrototype(ZNRGraphic* graphic) {
         ns::raise(ns::NSInvalidArgumentException, "setPrototype: %@ contains the matrix", graphic->summaryDescription());
     ns::Ref<ZNRGraphic> keep(graphic);
     // The graphic leaves where it was, each move its own step within this one.
-    if (graphic) {
-        if (auto* group = ns::dynamicCast<ZNRGraphicGroup>(graphic->containingGraphic()))
-            group->removeGraphic(graphic);
-        else if (auto* matrix = ns::dynamicCast<ZNRMatrix>(graphic->containingGraphic()))
-            matrix->setPrototype(nullptr);
-        else if (graphic->containingGraphic())
+    if (ZNRGraphic* holder = graphic ? graphic->containingGraphic() : nullptr) {
+        auto* container = ns::dynamicCast<ZNRContainer>(holder);
+        if (!container || !container->releaseGraphic(graphic))
             ns::raise(ns::NSInvalidArgumentException, "setPrototype: %@ is a part of %@", graphic->summaryDescription(),
-                      graphic->containingGraphic()->summaryDescription());
-        else if (ZNRLayer* layer = graphic->layer())
-            layer->removeGraphic(graphic);
+                      holder->summaryDescription());
+    } else if (ZNRLayer* layer = graphic ? graphic->layer() : nullptr) {
+        layer->removeGraphic(graphic);
     }
     replacePrototype(keep);
+}
+
+bool ZNRMatrix::releaseGraphic(ZNRGraphic* graphic) {
+    if (!graphic || graphic != prototype_.get()) return false;
+    setPrototype(nullptr);
+    return true;
 }
 
 void ZNRMatrix::replacePrototype(ns::Ref<ZNRGraphic> graphic) {

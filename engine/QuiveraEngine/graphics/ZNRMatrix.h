@@ -24,6 +24,7 @@ public:
     // that contains it; nil empties the matrix.
     void setPrototype(ZNRGraphic* graphic);
     std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const override;
+    bool releaseGraphic(ZNRGraphic* graphic) override;
     unsigned numberOfRows() const { return rows_; }
     unsigned numberOfColumns() const { return columns_; }
     // Counts are taken into [1, maxCount], spacings into [0, maxSpacing].

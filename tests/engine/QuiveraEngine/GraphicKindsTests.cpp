@@ -99,6 +99,17 @@ TEST(ZNRContainer, AMatrixHoldsOnePrototypeThatLeavesWhereItWas) {
     auto outer = ZNRGraphicGroup::groupWithGraphics({loose});
     EXPECT_THROW(loose->setPrototype(outer.get()), ns::Exception) << "a group that holds the matrix";
 
+    // Parts move between containers that let them go; a table keeps its columns.
+    auto group = ZNRGraphicGroup::groupWithGraphics({box({{0, 0}, {1, 1}})});
+    root->step([&] { group->addGraphic(first.get()); });
+    EXPECT_EQ(matrix->prototype(), nullptr);
+    EXPECT_EQ(first->containingGraphic(), group.get());
+    root->step([&] { matrix->setPrototype(first.get()); });
+    EXPECT_EQ(group->indexOfGraphic(first.get()), ns::NotFound);
+    auto table = ZNRTable::tableWithColumns(1);
+    EXPECT_THROW(group->addGraphic(table->columnAtIndex(0)), ns::Exception);
+    EXPECT_THROW(matrix->setPrototype(table->columnAtIndex(0)), ns::Exception);
+
     auto copy = ns::dynamicCast<ZNRMatrix>(matrix->copy());
     EXPECT_NE(copy->prototype(), first.get());
     EXPECT_EQ(copy->prototype()->containingGraphic(), copy.get());
