@@ -61,20 +61,22 @@ void ZNRPage::ungroupSelection() {
     ZNRGraphicList released;
     ZNRGraphicList selection = selection_;
     for (const auto& graphic : selection) {
-        auto* group = dynamicCast<ZNRGraphicGroup>(graphic.get());
+        // Groups give up their members, a matrix its prototype.
+        ZNRContainer* group = dynamicCast<ZNRGraphicGroup>(graphic.get());
+        if (!group) group = dynamicCast<ZNRMatrix>(graphic.get());
         ZNRLayer* layer = layerOfGraphic(graphic.get());
         if (!group || !layer) {
             released.push_back(graphic);
             continue;
         }
         unsigned index = layer->indexOfGraphic(group);
-        ZNRGraphicList members = group->graphics();
+        ZNRGraphicList members = group->containedGraphics();
         // Each member keeps where it shows on the page. It joins the layer
         // before it moves, so every change is recorded while it belongs to the document.
         for (std::size_t i = 0; i < members.size(); ++i) {
             Rect shown = group->convertRectToContainingGraphic(members[i]->frame());
             float rotation = members[i]->rotation() + group->rotation();
-            group->removeGraphic(members[i].get());
+            group->releaseGraphic(members[i].get());
             layer->insertGraphic(members[i].get(), index + i);
             Rect frame = members[i]->frame();
             members[i]->moveBy({MidX(shown) - MidX(frame), MidY(shown) - MidY(frame)});
