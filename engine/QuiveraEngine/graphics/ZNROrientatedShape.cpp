@@ -1,5 +1,7 @@
 #include "QuiveraEngine/graphics/ZNROrientatedShape.h"
 
+#include "QuiveraEngine/QuiveraEngineFramework.h"
+
 #include "appkit/AffineTransform.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -17,6 +19,10 @@ void ZNROrientatedShape::describeClass(ns::ClassBuilder<ZNROrientatedShape>& b) 
         .property("orientation", &ZNROrientatedShape::orientation, &ZNROrientatedShape::setOrientation)
         .property("allowedOrientations", &ZNROrientatedShape::allowedOrientations,
                   &ZNROrientatedShape::setAllowedOrientations);
+}
+
+std::string ZNROrientatedShape::Meta::graphicName() const {
+    return QuiveraEngineLocalizedString("Orientated Shape", "Orientated Shape");
 }
 
 unsigned ZNROrientatedShape::allowedOrientations() const {

@@ -27,6 +27,7 @@ public:
     struct NS_EXPORT Meta : ZNRShape::Meta {
         // What a new shape of the class allows.
         virtual unsigned defaultAllowedOrientations() const { return ZNRShapeOrientationAllMask; }
+        std::string graphicName() const override;
     };
     static void describeClass(ns::ClassBuilder<ZNROrientatedShape>& b);
 
