@@ -23,10 +23,14 @@
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 #include "QuiveraEngine/graphics/ZNRBoundsControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
+#include "QuiveraEngine/graphics/ZNRContainer.h"
+#include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRKnobbie.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNROrientatedShape.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRNodeControlPoint.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
@@ -88,6 +92,7 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRImageGraphic>();
     ns::registerClass<ZNRPlainRectangle>();
     ns::registerClass<ZNROval>();
+    ns::registerClass<ZNROrientatedShape>();
     ns::registerClass<ZNRParagraphText>();
     ns::registerClass<ZNRPolyCurveLabel>();
     ns::registerClass<ZNRPath>();
@@ -95,12 +100,15 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<ZNRPolyCurve>();
     ns::registerClass<ZNRLineNode>();
     ns::registerClass<ZNRPolyCurveNode>();
+    ns::registerClass<ZNRContainer>();
+    ns::registerClass<ZNRIteratingContainer>();
     ns::registerClass<ZNRGraphicGroup>();
     ns::registerClass<ZNRConditionalGroup>();
     ns::registerClass<ZNRMatrix>();
     ns::registerClass<ZNRTableCell>();
     ns::registerClass<ZNRTable>();
     ns::registerClass<ZNRTableColumn>();
+    ns::registerClass<ZNRPrintingCondition>();
     ns::registerClass<ZNRGridRegion>();
     ns::registerClass<ZNRGridRegionGraphic>();
     ns::registerClass<ZNRGridManager>();

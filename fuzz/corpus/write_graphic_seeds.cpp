@@ -5,18 +5,22 @@
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNROrientatedShape.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "foundation/archives/KeyedArchiver.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Data.h"
 
 #include <filesystem>
@@ -61,7 +65,15 @@ int main() {
     auto group = ns::make<ZNRConditionalGroup>();
     group->addGraphic(rectangle(0).get());
     group->addGraphic(ZNRGraphicGroup::groupWithGraphics({rectangle(20), rectangle(40)}).get());
+    group->graphicAtIndex(0)->setPrintingCondition(ZNRPrintingCondition::printingConditionWithLeftTokenConstant(
+        ZNRMergeToken::mergeToken("Customer", "country", "NSString").get(), ns::String::with("NZ").get(), "isEqualTo:")
+        .get());
     write("conditional-group", group.get());
+    auto arrow = ns::make<ZNROrientatedShape>();
+    arrow->setBounds({{0, 0}, {30, 20}});
+    arrow->setAllowedOrientations(ZNRShapeOrientationSidesMask);
+    arrow->setOrientation(ZNRShapeOrientationTop);
+    write("orientated-shape", arrow.get());
     auto matrix = ZNRMatrix::matrixWithGraphic(rectangle(0).get());
     matrix->setNumberOfRows(2);
     matrix->setNumberOfColumns(3);

@@ -2,6 +2,8 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include "appkit/AffineTransform.h"
 #include "foundation/archives/Coder.h"
@@ -12,7 +14,7 @@
 NS_DEFINE_CLASS(ZNRConditionalGroup)
 
 void ZNRConditionalGroup::describeClass(ns::ClassBuilder<ZNRConditionalGroup>& b) {
-    NS_METHODS(b, displayedGraphic)
+    NS_METHODS(b, displayedGraphic, graphicToPrintInPageSet)
         .property("displayedGraphicIndex", &ZNRConditionalGroup::displayedGraphicIndex,
                   &ZNRConditionalGroup::setDisplayedGraphicIndex);
 }
@@ -82,8 +84,19 @@ ns::Ref<ns::BezierPath> ZNRConditionalGroup::constructPath() const {
     return path;
 }
 
+ZNRGraphic* ZNRConditionalGroup::graphicToPrintInPageSet(const ZNRMergePageSet* pageSet) const {
+    if (!pageSet) return displayedGraphic();
+    for (const auto& graphic : graphics()) {
+        ZNRPrintingCondition* condition = graphic->printingCondition();
+        if (!condition || condition->isSatisfiedInPageSet(*pageSet)) return graphic.get();
+    }
+    return nullptr;
+}
+
 void ZNRConditionalGroup::drawContents() const {
-    if (ZNRGraphic* graphic = displayedGraphic()) graphic->draw();
+    // While a merge prints, the page set bound for this page picks the member.
+    if (ZNRGraphic* graphic = graphicToPrintInPageSet(ZNRMergePageSet::currentPageSetForDocument(document())))
+        graphic->draw();
 }
 
 void ZNRConditionalGroup::encodeWithCoder(ns::Coder* coder) const {

@@ -1,7 +1,12 @@
 #pragma once
-// A group that shows one of its graphics at a time (the displayed index);
-// the others wait their turn, for instance for a printing condition.
+// A group that shows one of its graphics at a time. On screen that is the
+// displayed member (`displayedGraphicIndex`); while a merge prints a record
+// it is the first member, front to back in member order, whose printing
+// condition holds for the record (a member without one always does), and
+// nothing when none does. Printing leaves the displayed index alone.
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+
+class ZNRMergePageSet;
 
 class NS_EXPORT ZNRConditionalGroup : public ZNRGraphicGroup {
     NS_OBJECT(ZNRConditionalGroup, ZNRGraphicGroup)
@@ -16,6 +21,9 @@ public:
     // Raises NSRangeException beyond the graphics.
     void setDisplayedGraphicIndex(std::size_t index);
     ZNRGraphic* displayedGraphic() const;
+    // The member printed for the page set's record (nil: none); without a
+    // page set, the displayed one.
+    ZNRGraphic* graphicToPrintInPageSet(const ZNRMergePageSet* pageSet) const;
 
     void insertGraphic(ZNRGraphic* graphic, std::size_t index) override;
     void removeGraphicAtIndex(std::size_t index) override;

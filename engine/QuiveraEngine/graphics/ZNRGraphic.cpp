@@ -5,6 +5,7 @@
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -68,7 +69,10 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
         .method("setPathIsInvalid:", &ZNRGraphic::setPathIsInvalid)
         .method("pathIsHitByPoint:viewScale:", &ZNRGraphic::pathIsHitByPoint)
         .method("strokePathIsHitByPoint:viewScale:", &ZNRGraphic::strokePathIsHitByPoint)
-        .method("draw", &ZNRGraphic::draw);
+        .method("draw", &ZNRGraphic::draw)
+        .method("framingBox", &ZNRGraphic::framingBox)
+        .method("effectiveMergeDataSource", &ZNRGraphic::effectiveMergeDataSource)
+        .property("printingCondition", &ZNRGraphic::printingCondition, &ZNRGraphic::setPrintingCondition);
 }
 
 // ---- class side
@@ -149,7 +153,8 @@ ZNRGraphic::ZNRGraphic(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles, ZNRS
 
 ZNRGraphic::ZNRGraphic(const ZNRGraphic& other)
     // Styles and shadows never change once made, so copies share them.
-    : ns::Object(), bounds_(other.bounds_), rotation_(other.rotation_), styles_(other.styles_), shadow_(other.shadow_) {}
+    : ns::Object(), bounds_(other.bounds_), rotation_(other.rotation_), styles_(other.styles_), shadow_(other.shadow_),
+      printingCondition_(other.printingCondition_) {}
 
 ZNRGraphic::~ZNRGraphic() = default;
 
@@ -252,6 +257,16 @@ ns::Rect ZNRGraphic::convertRectToBase(ns::Rect r) const {
     return znrBoundingRect(corners);
 }
 
+ns::Rect ZNRGraphic::framingBox() const {
+    const float stroke = maxStrokeWidth() / 2;
+    const ns::Rect box = convertRectToBase(ns::InsetRect(bounds_, -stroke, -stroke));
+    if (!shadow_) return box;
+    // Shadows fall in the page's coordinates whatever the graphic's turn.
+    const float blur = shadow_->shadowBlurRadius();
+    const ns::Size offset = shadow_->shadowOffset();
+    return ns::UnionRect(box, ns::InsetRect(ns::OffsetRect(box, offset.width, offset.height), -blur, -blur));
+}
+
 void ZNRGraphic::convertPoints(std::vector<ns::Point>& points, const ZNRGraphic* graphic) const {
     for (auto& p : points) {
         p = convertPointToBase(p);
@@ -271,6 +286,17 @@ void ZNRGraphic::setLayer(ZNRLayer* layer) { layer_ = layer; }
 ZNRDocument* ZNRGraphic::document() const {
     ZNRLayer* owner = layer();
     return owner ? owner->document() : nullptr;
+}
+
+ns::Object* ZNRGraphic::effectiveMergeDataSource() const {
+    ZNRGraphic* container = containingGraphic();
+    return container ? container->effectiveMergeDataSource() : nullptr;
+}
+
+void ZNRGraphic::setPrintingCondition(ZNRPrintingCondition* condition) {
+    if (condition == printingCondition_.get()) return;
+    registerUndo([this, old = printingCondition_] { setPrintingCondition(old.get()); });
+    printingCondition_ = condition;
 }
 
 ns::UndoManager* ZNRGraphic::undoManager() const {
@@ -529,6 +555,7 @@ void ZNRGraphic::encodeWithCoder(ns::Coder* coder) const {
     if (rotation_ != 0) coder->encodeFloat(rotation_, "ZNRRotation");
     if (!styles_.empty()) coder->encodeObject(stylesArray().get(), "ZNRStyles");
     if (shadow_) coder->encodeObject(shadow_.get(), "ZNRShadow");
+    if (printingCondition_) coder->encodeObject(printingCondition_.get(), "ZNRPrintingCondition");
 }
 
 ns::Ref<ns::Object> ZNRGraphic::initWithCoder(ns::Coder* coder) {
@@ -553,6 +580,11 @@ ns::Ref<ns::Object> ZNRGraphic::initWithCoder(ns::Coder* coder) {
     if (coder->containsValueForKey("ZNRShadow")) {
         shadow_ = ns::dynamicCast<ZNRSimpleShadow>(coder->decodeObjectForKey("ZNRShadow"));
         if (!shadow_) ns::raise(ns::NSInvalidArgumentException, "%@: the archived shadow is not a shadow", isa()->name());
+    }
+    if (coder->containsValueForKey("ZNRPrintingCondition")) {
+        printingCondition_ = ns::dynamicCast<ZNRPrintingCondition>(coder->decodeObjectForKey("ZNRPrintingCondition"));
+        if (!printingCondition_)
+            ns::raise(ns::NSInvalidArgumentException, "%@: the archived printing condition is not one", isa()->name());
     }
     pathIsInvalid_ = true;
     return ns::Ref<ns::Object>(this);

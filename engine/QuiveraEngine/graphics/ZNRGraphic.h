@@ -38,6 +38,7 @@ class ZNRGraphicStyle;
 class ZNRGridManager;
 class ZNRGridRegion;
 class ZNRLayer;
+class ZNRPrintingCondition;
 class ZNRSimpleShadow;
 
 // Graphic types: a layer accepts graphics by the type of their class.
@@ -116,6 +117,9 @@ public:
     ns::Rect convertRectToBase(ns::Rect r) const;
     // Points in this graphic's space into `graphic`'s (the page's when nil).
     void convertPoints(std::vector<ns::Point>& points, const ZNRGraphic* graphic) const;
+    // The upright box of the page that the graphic's marks can reach: its
+    // bounds grown by half its widest stroke, and what its shadow covers.
+    virtual ns::Rect framingBox() const;
 
     // Containment. The containing graphic and the layer are back links; a
     // container sets them on the graphics it adopts.
@@ -129,6 +133,14 @@ public:
     bool isContainedIn(const ZNRGraphic* graphic) const;
     virtual bool isContainer() const { return false; }
     virtual bool canAddGraphics() const { return false; }
+    // The report group the graphic merges from: the nearest container's that
+    // is bound to one (nil: the document's master group applies).
+    virtual ns::Object* effectiveMergeDataSource() const;
+    // Whether the graphic prints for a record when it is a member of a
+    // conditional group (elsewhere it is kept and has no effect). Setting it
+    // is one undo step; nil removes it.
+    ZNRPrintingCondition* printingCondition() const { return printingCondition_.get(); }
+    void setPrintingCondition(ZNRPrintingCondition* condition);
     virtual bool canBecomeKeyGraphic() const { return false; }
     virtual bool isSelectable() const { return true; }
     virtual bool canSelectComponents() const { return false; }
@@ -262,6 +274,7 @@ private:
     ns::Weak<ZNRLayer> layer_;
     std::vector<ns::Ref<ZNRGraphicStyle>> styles_;
     ns::Ref<ZNRSimpleShadow> shadow_;
+    ns::Ref<ZNRPrintingCondition> printingCondition_;
     mutable ns::Ref<ns::BezierPath> path_;
     mutable bool pathIsInvalid_ = true;
     int editingDepth_ = 0;

@@ -21,7 +21,7 @@ void ZNRGraphicGroup::describeClass(ns::ClassBuilder<ZNRGraphicGroup>& b) {
 
 std::string ZNRGraphicGroup::Meta::graphicName() const { return QuiveraEngineLocalizedString("Group", "Group"); }
 
-ZNRGraphicGroup::ZNRGraphicGroup(const ZNRGraphicGroup& other) : ZNRGraphic(other) {
+ZNRGraphicGroup::ZNRGraphicGroup(const ZNRGraphicGroup& other) : ZNRContainer(other) {
     for (const auto& graphic : other.graphics_) {
         auto child = ns::dynamicCast<ZNRGraphic>(graphic->copy());
         child->setContainingGraphic(this);
@@ -57,15 +57,16 @@ void ZNRGraphicGroup::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
                   graphic ? graphic->summaryDescription() : std::string("nil"), summaryDescription());
     if (index > graphics_.size())
         ns::raise(ns::NSRangeException, "insertGraphic:atIndex: %@ beyond %@", index, graphics_.size());
-    if (graphic->containingGraphic() && !ns::isa<ZNRGraphicGroup>(graphic->containingGraphic()))
-        ns::raise(ns::NSInvalidArgumentException, "insertGraphic:atIndex: %@ is a part of %@", graphic->summaryDescription(),
-                  graphic->containingGraphic()->summaryDescription());
     ns::Ref<ZNRGraphic> keep(graphic);
-    // A graphic leaves the group or layer it was in.
-    if (auto* old = ns::dynamicCast<ZNRGraphicGroup>(graphic->containingGraphic()))
-        old->removeGraphic(graphic);
-    else if (ZNRLayer* layer = graphic->layer())
+    // A graphic leaves the container or layer it was in.
+    if (ZNRGraphic* holder = graphic->containingGraphic()) {
+        auto* container = ns::dynamicCast<ZNRContainer>(holder);
+        if (!container || !container->releaseGraphic(graphic))
+            ns::raise(ns::NSInvalidArgumentException, "insertGraphic:atIndex: %@ is a part of %@",
+                      graphic->summaryDescription(), holder->summaryDescription());
+    } else if (ZNRLayer* layer = graphic->layer()) {
         layer->removeGraphic(graphic);
+    }
     registerUndo([this, keep] { removeGraphic(keep.get()); });
     graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     adopt(graphic);
@@ -81,6 +82,13 @@ void ZNRGraphicGroup::adopt(ZNRGraphic* graphic) {
 void ZNRGraphicGroup::removeGraphic(ZNRGraphic* graphic) {
     std::size_t index = indexOfGraphic(graphic);
     if (index != ns::NotFound) removeGraphicAtIndex(index);
+}
+
+bool ZNRGraphicGroup::releaseGraphic(ZNRGraphic* graphic) {
+    const std::size_t index = indexOfGraphic(graphic);
+    if (index == ns::NotFound) return false;
+    removeGraphicAtIndex(index);
+    return true;
 }
 
 void ZNRGraphicGroup::removeGraphicAtIndex(std::size_t index) {
@@ -240,12 +248,12 @@ std::string ZNRGraphicGroup::summaryDescription() const {
 // ---- archives
 
 void ZNRGraphicGroup::encodeWithCoder(ns::Coder* coder) const {
-    ZNRGraphic::encodeWithCoder(coder);
+    ZNRContainer::encodeWithCoder(coder);
     coder->encodeObject(graphicsArray().get(), "ZNRGraphics");
 }
 
 ns::Ref<ns::Object> ZNRGraphicGroup::initWithCoder(ns::Coder* coder) {
-    ZNRGraphic::initWithCoder(coder);
+    ZNRContainer::initWithCoder(coder);
     auto list = ns::dynamicCast<ns::Array>(coder->decodeObjectForKey("ZNRGraphics"));
     if (!list) ns::raise(ns::NSInvalidArgumentException, "%@: the archived graphics are not a list", isa()->name());
     for (const auto& item : *list) {

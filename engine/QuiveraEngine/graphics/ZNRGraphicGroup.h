@@ -4,12 +4,12 @@
 // last on top). An unrotated group's bounds follow its graphics; a rotated
 // one keeps its bounds, so its centre of rotation stays where it is while
 // its graphics are edited.
-#include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/graphics/ZNRContainer.h"
 
-class NS_EXPORT ZNRGraphicGroup : public ZNRGraphic {
-    NS_OBJECT(ZNRGraphicGroup, ZNRGraphic)
+class NS_EXPORT ZNRGraphicGroup : public ZNRContainer {
+    NS_OBJECT(ZNRGraphicGroup, ZNRContainer)
 public:
-    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+    struct NS_EXPORT Meta : ZNRContainer::Meta {
         ns::Class* toolBoxClass() const override { return nullptr; }
         std::string graphicName() const override;
     };
@@ -30,6 +30,7 @@ public:
     // for the group itself, a graphic that contains the group, or one already in it.
     virtual void insertGraphic(ZNRGraphic* graphic, std::size_t index);
     void removeGraphic(ZNRGraphic* graphic);
+    bool releaseGraphic(ZNRGraphic* graphic) override;
     virtual void removeGraphicAtIndex(std::size_t index);
     void moveGraphicAtIndex(std::size_t from, std::size_t to);
     // The topmost graphic whose outline a point of the own space hits.
@@ -37,7 +38,7 @@ public:
 
     void setBounds(ns::Rect bounds) override;
     void moveBy(ns::Point delta) override;
-    bool isContainer() const override { return true; }
+    std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const override { return graphics_; }
     bool canAddGraphics() const override { return true; }
     bool canBecomeKeyGraphic() const override { return true; }
     bool canSelectComponents() const override { return true; }

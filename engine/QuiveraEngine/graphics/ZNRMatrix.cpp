@@ -2,7 +2,7 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
-#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "appkit/AffineTransform.h"
 #include "appkit/GraphicsContext.h"
@@ -10,13 +10,15 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Set.h"
 
 #include <cmath>
 
 NS_DEFINE_CLASS(ZNRMatrix)
 
 void ZNRMatrix::describeClass(ns::ClassBuilder<ZNRMatrix>& b) {
-    NS_METHODS(b, prototype, matrixWithGraphic, Meta::maxCount, Meta::maxSpacing)
+    NS_METHODS(b, matrixWithGraphic, Meta::maxCount, Meta::maxSpacing)
+        .property("prototype", &ZNRMatrix::prototype, &ZNRMatrix::setPrototype)
         .property("numberOfRows", &ZNRMatrix::numberOfRows, &ZNRMatrix::setNumberOfRows)
         .property("numberOfColumns", &ZNRMatrix::numberOfColumns, &ZNRMatrix::setNumberOfColumns)
         .property("spacing", &ZNRMatrix::spacing, &ZNRMatrix::setSpacing)
@@ -27,26 +29,114 @@ void ZNRMatrix::describeClass(ns::ClassBuilder<ZNRMatrix>& b) {
 }
 
 ZNRMatrix::ZNRMatrix(const ZNRMatrix& other)
-    : ZNRGraphicGroup(other), rows_(other.rows_), columns_(other.columns_), spacing_(other.spacing_),
-      winding_(other.winding_), drawsPreview_(other.drawsPreview_) {}
+    : ZNRIteratingContainer(other), rows_(other.rows_), columns_(other.columns_), spacing_(other.spacing_),
+      winding_(other.winding_), drawsPreview_(other.drawsPreview_) {
+    if (other.prototype_) {
+        prototype_ = ns::dynamicCast<ZNRGraphic>(other.prototype_->copy());
+        prototype_->setContainingGraphic(this);
+    }
+}
 
 std::string ZNRMatrix::Meta::graphicName() const { return QuiveraEngineLocalizedString("Matrix", "Matrix"); }
 
-void ZNRMatrix::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
-    if (prototype()) ns::raise(ns::NSInvalidArgumentException, "insertGraphic:atIndex: a matrix repeats one graphic");
-    ZNRGraphicGroup::insertGraphic(graphic, index);
+std::vector<ns::Ref<ZNRGraphic>> ZNRMatrix::containedGraphics() const {
+    return prototype_ ? std::vector<ns::Ref<ZNRGraphic>>{prototype_} : std::vector<ns::Ref<ZNRGraphic>>{};
+}
+
+void ZNRMatrix::setPrototype(ZNRGraphic* graphic) {
+    if (graphic == prototype_.get()) return;
+    if (graphic && (graphic == this || isContainedIn(graphic)))
+        ns::raise(ns::NSInvalidArgumentException, "setPrototype: %@ contains the matrix", graphic->summaryDescription());
+    ns::Ref<ZNRGraphic> keep(graphic);
+    // The graphic leaves where it was, each move its own step within this one.
+    if (ZNRGraphic* holder = graphic ? graphic->containingGraphic() : nullptr) {
+        auto* container = ns::dynamicCast<ZNRContainer>(holder);
+        if (!container || !container->releaseGraphic(graphic))
+            ns::raise(ns::NSInvalidArgumentException, "setPrototype: %@ is a part of %@", graphic->summaryDescription(),
+                      holder->summaryDescription());
+    } else if (ZNRLayer* layer = graphic ? graphic->layer() : nullptr) {
+        layer->removeGraphic(graphic);
+    }
+    replacePrototype(keep);
+}
+
+bool ZNRMatrix::releaseGraphic(ZNRGraphic* graphic) {
+    if (!graphic || graphic != prototype_.get()) return false;
+    setPrototype(nullptr);
+    return true;
+}
+
+void ZNRMatrix::replacePrototype(ns::Ref<ZNRGraphic> graphic) {
+    registerUndo([this, old = prototype_] { replacePrototype(old); });
+    if (prototype_) prototype_->setContainingGraphic(nullptr);
+    prototype_ = std::move(graphic);
+    selected_ = nullptr;
+    if (prototype_) {
+        prototype_->setContainingGraphic(this);
+        prototype_->setLayer(nullptr);
+    }
+    fitToGraphics();
+    setPathIsInvalid(true);
 }
 
 ns::Ref<ZNRMatrix> ZNRMatrix::matrixWithGraphic(ZNRGraphic* graphic) {
     if (!graphic) ns::raise(ns::NSInvalidArgumentException, "matrixWithGraphic: needs a graphic");
     auto matrix = ns::make<ZNRMatrix>();
-    matrix->addGraphic(graphic);
+    matrix->setPrototype(graphic);
     return matrix;
+}
+
+void ZNRMatrix::containedGraphicDidChange(ZNRGraphic* graphic) {
+    fitToGraphics();
+    ZNRIteratingContainer::containedGraphicDidChange(graphic);
+}
+
+void ZNRMatrix::setSelectedComponent(ZNRGraphic* component) {
+    if (component && component != prototype_.get()) return;
+    selected_ = component;
+}
+
+bool ZNRMatrix::selectNextComponent() {
+    if (!prototype_) return false;
+    selected_ = prototype_.get();
+    return true;
+}
+
+ZNRGraphic* ZNRMatrix::componentAtLocation(ns::Point location) const {
+    ZNRGraphic* model = prototype();
+    return model && model->pathIsHitByPoint(model->convertPointFromContainingGraphic(location), 1) ? model : nullptr;
+}
+
+ns::Ref<ns::Array> ZNRMatrix::graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const {
+    std::vector<ns::Ref<ZNRGraphic>> hit;
+    if (prototype_) {
+        std::vector<ns::Point> outline = znrRectCorners(prototype_->bounds());
+        for (auto& p : outline) p = prototype_->convertPointToContainingGraphic(p);
+        if (znrPolygonsIntersect(polygon, outline)) hit.push_back(prototype_);
+    }
+    return ns::Array::with(hit);
+}
+
+void ZNRMatrix::gatherColorsInto(ns::MutableSet* set) const {
+    ZNRIteratingContainer::gatherColorsInto(set);
+    if (prototype_) prototype_->gatherColorsInto(set);
+}
+
+void ZNRMatrix::gatherFontsInto(ns::MutableSet* set) const {
+    if (prototype_) prototype_->gatherFontsInto(set);
+}
+
+void ZNRMatrix::gatherTextAttributesInto(ns::MutableSet* set) const {
+    if (prototype_) prototype_->gatherTextAttributesInto(set);
+}
+
+void ZNRMatrix::gatherParagraphStylesInto(ns::MutableSet* set) const {
+    if (prototype_) prototype_->gatherParagraphStylesInto(set);
 }
 
 void ZNRMatrix::fitToGraphics() {
     ZNRGraphic* model = prototype();
-    if (!model || isArranging()) return;
+    if (!model) return;
     const ns::Rect cell = model->frame();
     storeBounds({cell.origin, {cell.size.width * columns_ + spacing_.width * (columns_ - 1),
                                cell.size.height * rows_ + spacing_.height * (rows_ - 1)}});
@@ -189,7 +279,9 @@ std::string ZNRMatrix::summaryDescription() const {
 }
 
 void ZNRMatrix::encodeWithCoder(ns::Coder* coder) const {
-    ZNRGraphicGroup::encodeWithCoder(coder);
+    ZNRIteratingContainer::encodeWithCoder(coder);
+    // A list of one, as the matrix's archives have always held it.
+    coder->encodeObject(containedGraphicsArray().get(), "ZNRGraphics");
     coder->encodeInt64(rows_, "ZNRRows");
     coder->encodeInt64(columns_, "ZNRColumns");
     coder->encodeFloat(spacing_.width, "ZNRSpacingWidth");
@@ -199,8 +291,19 @@ void ZNRMatrix::encodeWithCoder(ns::Coder* coder) const {
 }
 
 ns::Ref<ns::Object> ZNRMatrix::initWithCoder(ns::Coder* coder) {
-    ZNRGraphicGroup::initWithCoder(coder);
-    if (numberOfGraphics() > 1) ns::raise(ns::NSInvalidArgumentException, "%@: a matrix repeats one graphic", isa()->name());
+    ZNRIteratingContainer::initWithCoder(coder);
+    auto list = ns::dynamicCast<ns::Array>(coder->decodeObjectForKey("ZNRGraphics"));
+    if (!list || list->count() > 1)
+        ns::raise(ns::NSInvalidArgumentException, "%@: a matrix repeats one graphic", isa()->name());
+    if (list->count() == 1) {
+        ns::Ref<ZNRGraphic> graphic(ns::dynamicCast<ZNRGraphic>(list->objectAtIndex(0)));
+        // A matrix inside its own prototype would never be freed and never finish drawing.
+        if (!graphic || graphic.get() == this || graphic->containingGraphic() || isContainedIn(graphic.get()))
+            ns::raise(ns::NSInvalidArgumentException, "%@: the archived prototype is not a graphic of its own",
+                      isa()->name());
+        prototype_ = graphic;
+        prototype_->setContainingGraphic(this);
+    }
     auto* meta = ns::metaclassCast<ZNRMatrix>(isa());
     const std::int64_t rows = coder->decodeInt64ForKey("ZNRRows"), columns = coder->decodeInt64ForKey("ZNRColumns");
     if (rows < 1 || columns < 1 || rows > meta->maxCount() || columns > meta->maxCount())

@@ -1,14 +1,15 @@
 #pragma once
 // One prototype graphic repeated in rows and columns with a spacing between
 // cells. The prototype sits in the first cell (bottom left); editing it
-// changes every cell. Unmaking the matrix gives a copy of it per cell. The
-// prototype is the matrix's one member, so pages treat a matrix as a group.
-#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+// changes every cell. Unmaking the matrix gives a copy of it per cell. In a
+// merge the cells are the records of its merge data source.
+#include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 
-class NS_EXPORT ZNRMatrix : public ZNRGraphicGroup {
-    NS_OBJECT(ZNRMatrix, ZNRGraphicGroup)
+class NS_EXPORT ZNRMatrix : public ZNRIteratingContainer {
+    NS_OBJECT(ZNRMatrix, ZNRIteratingContainer)
 public:
-    struct NS_EXPORT Meta : ZNRGraphicGroup::Meta {
+    struct NS_EXPORT Meta : ZNRIteratingContainer::Meta {
+        ns::Class* toolBoxClass() const override { return nullptr; }
         virtual unsigned maxCount() const { return 100; }
         virtual float maxSpacing() const { return 1000; }
         std::string graphicName() const override;
@@ -17,10 +18,13 @@ public:
     // A one-cell matrix of `graphic`, which leaves its container.
     static ns::Ref<ZNRMatrix> matrixWithGraphic(ZNRGraphic* graphic);
 
-    ZNRGraphic* prototype() const { return numberOfGraphics() ? graphicAtIndex(0) : nullptr; }
-    // The first graphic put in becomes the prototype; a second raises
-    // NSInvalidArgumentException.
-    void insertGraphic(ZNRGraphic* graphic, std::size_t index) override;
+    ZNRGraphic* prototype() const { return prototype_.get(); }
+    // The graphic leaves its group or layer (one undo step with the change).
+    // Raises NSInvalidArgumentException for the matrix itself or a graphic
+    // that contains it; nil empties the matrix.
+    void setPrototype(ZNRGraphic* graphic);
+    std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const override;
+    bool releaseGraphic(ZNRGraphic* graphic) override;
     unsigned numberOfRows() const { return rows_; }
     unsigned numberOfColumns() const { return columns_; }
     // Counts are taken into [1, maxCount], spacings into [0, maxSpacing].
@@ -41,6 +45,21 @@ public:
     void setBounds(ns::Rect bounds) override;
     void moveBy(ns::Point delta) override;
     bool pathIsHitByPoint(ns::Point p, float viewScale) const override;
+    bool canBecomeKeyGraphic() const override { return true; }
+    bool canSelectComponents() const override { return true; }
+    ZNRGraphic* selectedComponent() const override { return selected_.get(); }
+    void setSelectedComponent(ZNRGraphic* component) override;
+    bool selectNextComponent() override;
+    bool selectPreviousComponent() override { return selectNextComponent(); }
+    ZNRGraphic* componentAtLocation(ns::Point location) const override;
+    ns::Ref<ns::Array> graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const override;
+    bool canBeFlattenedToPath() const override { return true; }
+    bool isValid() const override { return prototype_; }
+
+    void gatherColorsInto(ns::MutableSet* set) const override;
+    void gatherFontsInto(ns::MutableSet* set) const override;
+    void gatherTextAttributesInto(ns::MutableSet* set) const override;
+    void gatherParagraphStylesInto(ns::MutableSet* set) const override;
     std::string summaryDescription() const override;
 
     void encodeWithCoder(ns::Coder* coder) const override;
@@ -52,9 +71,15 @@ protected:
     ZNRMatrix(const ZNRMatrix& other);
     ns::Ref<ns::BezierPath> constructPath() const override;
     void drawContents() const override;
-    void fitToGraphics() override;
+    void containedGraphicDidChange(ZNRGraphic* graphic) override;
 
 private:
+    // Sets the bounds around the cells.
+    void fitToGraphics();
+    void replacePrototype(ns::Ref<ZNRGraphic> graphic);
+
+    ns::Ref<ZNRGraphic> prototype_;
+    ns::Weak<ZNRGraphic> selected_;
     unsigned rows_ = 1, columns_ = 1;
     ns::Size spacing_{};
     int winding_ = 0;

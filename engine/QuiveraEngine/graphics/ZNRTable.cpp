@@ -54,7 +54,7 @@ ns::Ref<ZNRGraphicStyle> ZNRTable::Meta::defaultAlternativeRowStyle() const {
 ZNRTable::ZNRTable() { storeBounds({{0, 0}, {0, headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_}}); }
 
 ZNRTable::ZNRTable(const ZNRTable& other)
-    : ZNRGraphic(other), headerHeight_(other.headerHeight_), rowHeight_(other.rowHeight_),
+    : ZNRIteratingContainer(other), headerHeight_(other.headerHeight_), rowHeight_(other.rowHeight_),
       rowSpacing_(other.rowSpacing_), alternativeRowSpacing_(other.alternativeRowSpacing_),
       columnSpacing_(other.columnSpacing_), roundedRowFills_(other.roundedRowFills_),
       breakActions_(other.breakActions_), endOfDataActions_(other.endOfDataActions_),
@@ -329,7 +329,7 @@ std::string ZNRTable::summaryDescription() const {
 // ---- archives
 
 void ZNRTable::encodeWithCoder(ns::Coder* coder) const {
-    ZNRGraphic::encodeWithCoder(coder);
+    ZNRIteratingContainer::encodeWithCoder(coder);
     coder->encodeObject(columnsArray().get(), "ZNRColumns");
     coder->encodeFloat(headerHeight_, "ZNRHeaderHeight");
     coder->encodeFloat(rowHeight_, "ZNRRowHeight");
@@ -345,7 +345,7 @@ void ZNRTable::encodeWithCoder(ns::Coder* coder) const {
 }
 
 ns::Ref<ns::Object> ZNRTable::initWithCoder(ns::Coder* coder) {
-    ZNRGraphic::initWithCoder(coder);
+    ZNRIteratingContainer::initWithCoder(coder);
     auto list = ns::dynamicCast<ns::Array>(coder->decodeObjectForKey("ZNRColumns"));
     if (!list) ns::raise(ns::NSInvalidArgumentException, "%@: the archived columns are not a list", isa()->name());
     for (const auto& item : *list) {

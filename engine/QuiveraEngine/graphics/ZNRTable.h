@@ -3,6 +3,7 @@
 // row and column measures and the named background styles a report prints
 // it with. One column may be selected; columns move, come and go through
 // the table, each change one undo step.
+#include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
 
 // Bits of the actions at a report group's break and at the end of the data.
@@ -12,10 +13,10 @@ enum : int {
     ZNRTableMoveToBottomOnEndOfData = 2,
 };
 
-class NS_EXPORT ZNRTable : public ZNRGraphic {
-    NS_OBJECT(ZNRTable, ZNRGraphic)
+class NS_EXPORT ZNRTable : public ZNRIteratingContainer {
+    NS_OBJECT(ZNRTable, ZNRIteratingContainer)
 public:
-    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+    struct NS_EXPORT Meta : ZNRIteratingContainer::Meta {
         ns::Class* toolBoxClass() const override { return self(); }
         std::string toolName() const override { return "Table"; }
         float displayOrder() const override { return 6.0f; }
@@ -102,7 +103,7 @@ public:
 
     void setBounds(ns::Rect bounds) override;
     void moveBy(ns::Point delta) override;
-    bool isContainer() const override { return true; }
+    std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const override { return {columns_.begin(), columns_.end()}; }
     bool canBeRotated() const override { return false; }
     bool isValid() const override { return !columns_.empty(); }
     void gatherFontsInto(ns::MutableSet* set) const override;

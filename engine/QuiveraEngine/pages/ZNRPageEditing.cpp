@@ -9,6 +9,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
@@ -62,20 +63,22 @@ void ZNRPage::ungroupSelection() {
     ZNRGraphicList released;
     ZNRGraphicList selection = selection_;
     for (const auto& graphic : selection) {
-        auto* group = dynamicCast<ZNRGraphicGroup>(graphic.get());
+        // Groups give up their members, a matrix its prototype.
+        ZNRContainer* group = dynamicCast<ZNRGraphicGroup>(graphic.get());
+        if (!group) group = dynamicCast<ZNRMatrix>(graphic.get());
         ZNRLayer* layer = layerOfGraphic(graphic.get());
         if (!group || !layer) {
             released.push_back(graphic);
             continue;
         }
         unsigned index = layer->indexOfGraphic(group);
-        ZNRGraphicList members = group->graphics();
+        ZNRGraphicList members = group->containedGraphics();
         // Each member keeps where it shows on the page. It joins the layer
         // before it moves, so every change is recorded while it belongs to the document.
         for (std::size_t i = 0; i < members.size(); ++i) {
             Rect shown = group->convertRectToContainingGraphic(members[i]->frame());
             float rotation = members[i]->rotation() + group->rotation();
-            group->removeGraphic(members[i].get());
+            group->releaseGraphic(members[i].get());
             layer->insertGraphic(members[i].get(), index + i);
             Rect frame = members[i]->frame();
             members[i]->moveBy({MidX(shown) - MidX(frame), MidY(shown) - MidY(frame)});
@@ -91,13 +94,13 @@ Ref<ZNRGraphic> ZNRPage::makeMatrixOfGraphic(ZNRGraphic* graphic) {
     Class* matrixClass = Class::named("ZNRMatrix");
     ZNRLayer* layer = layerOfGraphic(graphic);
     if (!matrixClass || !layer) return nullptr;
-    auto matrix = dynamicCast<ZNRGraphicGroup>(matrixClass->createInstance());
+    auto matrix = dynamicCast<ZNRMatrix>(matrixClass->createInstance());
     if (!matrix) return nullptr;
     unsigned index = layer->indexOfGraphic(graphic);
     Ref<ZNRGraphic> keep(graphic);
     layer->insertGraphic(matrix.get(), index + 1);
     layer->removeGraphic(graphic);
-    matrix->addGraphic(graphic);
+    matrix->setPrototype(graphic);
     setSelectedGraphic(matrix.get());
     return matrix;
 }

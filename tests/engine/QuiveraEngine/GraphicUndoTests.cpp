@@ -2,6 +2,9 @@
 
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNROrientatedShape.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
@@ -9,9 +12,11 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
+#include "foundation/text/String.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -85,6 +90,22 @@ TEST(ZNRGraphicUndo, EveryChangeUndoesAndRedoesExactly) {
          [](ZNRGraphic* g) {
              static_cast<ZNRMatrix*>(g)->setNumberOfColumns(4);
              static_cast<ZNRMatrix*>(g)->setSpacing({5, 5});
+         }},
+        {"matrix prototype", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(rectangle().get())); },
+         [](ZNRGraphic* g) { static_cast<ZNRMatrix*>(g)->setPrototype(ns::make<ZNROval>().get()); }},
+        {"iterate by group", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(rectangle().get())); },
+         [](ZNRGraphic* g) { static_cast<ZNRMatrix*>(g)->setIterateByGroup(true); }},
+        {"orientation", [] { return ns::Ref<ZNRGraphic>(ns::make<ZNROrientatedShape>()); },
+         [](ZNRGraphic* g) { static_cast<ZNROrientatedShape*>(g)->setOrientation(ZNRShapeOrientationTopLeft); }},
+        {"allowed orientations", [] { return ns::Ref<ZNRGraphic>(ns::make<ZNROrientatedShape>()); },
+         [](ZNRGraphic* g) { static_cast<ZNROrientatedShape*>(g)->setAllowedOrientations(0x0C); }},
+        {"printing condition", pair,
+         [](ZNRGraphic* g) {
+             static_cast<ZNRGraphicGroup*>(g)->graphicAtIndex(1)->setPrintingCondition(
+                 ZNRPrintingCondition::printingConditionWithLeftTokenConstant(
+                     ZNRMergeToken::mergeToken("Customer", "country", "NSString").get(), ns::String::with("NZ").get(),
+                     "isEqualTo:")
+                     .get());
          }},
         {"path stretch", [] {
              auto path = ns::BezierPath::bezierPathWithOvalInRect({{0, 0}, {10, 20}});

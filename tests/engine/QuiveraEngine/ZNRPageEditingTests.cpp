@@ -3,6 +3,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -81,6 +82,20 @@ TEST_F(PageFixture, GroupingKeepsThePlaceAndUngroupingKeepsWhereGraphicsShow) {
     EXPECT_EQ(layer->numberOfGraphics(), 4u);
     EXPECT_EQ(layer->graphicAtIndex(1), a.get());
     EXPECT_EQ(a->frame(), (Rect{{20, 0}, {10, 10}}));
+}
+
+TEST_F(PageFixture, AMatrixIsMadeOfAGraphicAndUngroupedBackToIt) {
+    Ref<ZNRGraphic> cell = add({{20, 0}, {10, 10}});
+    undo->removeAllActions();
+    Ref<ZNRGraphic> matrix = page->makeMatrixOfGraphic(cell.get());
+    ASSERT_TRUE(isa<ZNRMatrix>(matrix.get()));
+    EXPECT_EQ(cell->containingGraphic(), matrix.get());
+    EXPECT_EQ(layer->numberOfGraphics(), 1u);
+    page->ungroupSelection();
+    EXPECT_EQ(layer->graphicAtIndex(0), cell.get());
+    EXPECT_EQ(layer->numberOfGraphics(), 1u);
+    EXPECT_EQ(cell->frame(), (Rect{{20, 0}, {10, 10}}));
+    EXPECT_EQ(page->selectedGraphic(), cell.get());
 }
 
 TEST_F(PageFixture, ConvertingToPathsReplacesGraphicsInPlaceAndUndoesBack) {
