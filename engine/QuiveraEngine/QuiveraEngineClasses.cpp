@@ -1,5 +1,6 @@
 // Registers the document engine's classes when the library loads, in a fixed order.
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/documents/ZNRAttributedStringDrawingContext.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
@@ -64,6 +65,7 @@
 NS_REGISTER_CLASSES(QuiveraEngine) {
     ns::registerClass<QuiveraEngineFramework>();
     // Documents, pages and layers.
+    ns::registerClass<ZNRAttributedStringDrawingContext>();
     ns::registerClass<ZNRDocument>();
     ns::registerClass<ZNRPage>();
     ns::registerClass<ZNRLayer>();

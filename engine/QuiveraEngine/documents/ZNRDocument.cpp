@@ -17,11 +17,14 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 NS_DEFINE_CLASS(ZNRDocument)
 
@@ -320,6 +323,22 @@ void ZNRDocument::postDidChangeSelectionNotificationWithUserInfo(Dictionary* use
         info->setObjectForKey(selectedPage(), ZNRDocumentSelectedPageKey);
     NotificationCenter::defaultCenter()->postNotificationName(ZNRDocumentDidChangeSelectionNotification, this,
                                                               info.get());
+}
+
+namespace {
+constexpr const char* printingOffsetKey = "QVKPrintingOffset";
+}
+
+Point ZNRDocument::printingOffsetDefault() {
+    std::optional<std::string> text = UserDefaults::standardUserDefaults()->stringForKey(printingOffsetKey);
+    if (!text) return {};
+    Point offset = PointFromString(*text);
+    // A damaged default moves nothing.
+    return std::isfinite(offset.x) && std::isfinite(offset.y) ? offset : Point{};
+}
+
+void ZNRDocument::setPrintingOffsetDefault(Point offset) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(StringFromPoint(offset)).get(), printingOffsetKey);
 }
 
 void ZNRDocument::documentMessage(std::string_view message) {

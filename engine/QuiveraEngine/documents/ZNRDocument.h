@@ -18,6 +18,7 @@
 
 class ZNRDocumentArchiver;
 class ZNRImageResource;
+class ZNRMergeToken;
 class ZNRResource;
 
 class NS_EXPORT ZNRDocument : public ns::Document {
@@ -130,6 +131,11 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     ns::Ref<ns::Dictionary> structuredDescription() const;
     // Posts ZNRDocumentMessageNotification with the text under ZNRDocumentMessageKey.
     void documentMessage(std::string_view message);
+    // The offset (points, x right, y up) every printed page is moved by, for
+    // printers that do not place the page where they should; kept for the
+    // user under "QVKPrintingOffset", not per document.
+    static ns::Point printingOffsetDefault();
+    static void setPrintingOffsetDefault(ns::Point offset);
 
     // Descriptive metadata written to the package's Info.plist.
     const std::string& documentDescription() const { return description_; }
@@ -151,6 +157,8 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     bool setUserMergeItemValueClassName(std::string_view name, std::string_view valueClassName);
     bool setUserMergeItemDefaultValue(std::string_view name, ns::Object* value);
     static std::vector<std::string> userMergeItemClassNames();
+    // The token standing for the item, named like it; nil without such an item.
+    ns::Ref<ZNRMergeToken> mergeTokenForUserMergeItemWithName(std::string_view name) const;
 
     // Saved window state, written back by the UI layer through the archiver
     // object of ZNRDocumentWillEncodeWithArchiverNotification.

@@ -8,6 +8,7 @@
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 
 #include "foundation/runtime/Exception.h"
@@ -150,6 +151,14 @@ std::string itemName(Object* item) {
 std::vector<std::string> ZNRDocument::userMergeItemClassNames() {
     return {ZNRValueClassNameString, ZNRValueClassNameNumber, ZNRValueClassNameDecimalNumber, ZNRValueClassNameDate,
             ZNRValueClassNameBoolean};
+}
+
+Ref<ZNRMergeToken> ZNRDocument::mergeTokenForUserMergeItemWithName(std::string_view name) const {
+    MutableDictionary* item = userMergeItemWithName(name);
+    if (!item) return nullptr;
+    auto* valueClass = dynamicCast<String>(item->objectForKey("valueClassName"));
+    return ZNRUserMergeItemMergeToken::userMergeItemMergeToken(std::string(name),
+                                                               valueClass ? valueClass->string() : ZNRValueClassNameString);
 }
 
 MutableDictionary* ZNRDocument::userMergeItemWithName(std::string_view name) const {

@@ -1,9 +1,11 @@
 // The document's method table: what the layers above reach by selector.
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRAttributedStringDrawingContext.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
@@ -59,6 +61,14 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("removeSystemInfoObjectForKey:",
                 +[](ZNRDocument* d, std::string key) { d->removeSystemInfoObjectForKey(key); })
         .method("documentMessage:", +[](ZNRDocument* d, std::string text) { d->documentMessage(text); })
+        // Callers format the message themselves: a format taken from outside
+        // text must never reach a formatter.
+        .method("documentMessageWithFormat:", +[](ZNRDocument* d, std::string text) { d->documentMessage(text); })
+        .method("mergeTokenForUserMergeItemWithName:",
+                +[](ZNRDocument* d, std::string name) { return d->mergeTokenForUserMergeItemWithName(name); })
+        .classMethod("printingOffsetDefault", &ZNRDocument::printingOffsetDefault)
+        .classMethod("setPrintingOffsetDefault:", &ZNRDocument::setPrintingOffsetDefault)
+        .classMethod("sharedAttributedStringDrawingContext", &ZNRAttributedStringDrawingContext::sharedContext)
         .method("userMergeItemWithName:", +[](ZNRDocument* d, std::string name) { return d->userMergeItemWithName(name); })
         .method("newUserMergeItemForName:defaultValue:",
                 +[](ZNRDocument* d, std::string name, Object* value) { return d->newUserMergeItemForName(name, value); })

@@ -14,6 +14,8 @@
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/AffineTransform.h"
 #include "appkit/AttributeNames.h"
@@ -57,7 +59,10 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                Meta::displayOrder, Meta::defaultFont, Meta::defaultTextAttributes, Meta::abstractGraphicSuperclass,
                Meta::defaultFontForegroundColour, Meta::defaultFillStyle, Meta::defaultStrokeStyle, Meta::defaultShadow,
                Meta::defaultStyles, Meta::highlightStrokeStyle, Meta::compareName, prefersFillStyles,
-               setFillStyleColour, setStrokeStyleColour, gridRegion, gridManager)
+               setFillStyleColour, setStrokeStyleColour, gridRegion, gridManager, growToGrid, isHighlighted,
+               setHighlighted, setUnhighlighted, highlightsInterior, setHighlightInterior, setNeedsDisplay, mergeTokens)
+        .method("setOriginAtLocation:inPageView:", &ZNRGraphic::setOriginAtLocation)
+        .method("replaceMergeToken:withMergeToken:", &ZNRGraphic::replaceMergeToken)
         .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
         .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
         .property("rotation", &ZNRGraphic::rotation, &ZNRGraphic::setRotation)
@@ -472,6 +477,48 @@ ns::Point ZNRGraphic::gridPoint(ns::Point p) const {
 }
 
 void ZNRGraphic::setOriginOnGrid(ns::Point origin) { setOrigin(gridPoint(origin)); }
+
+void ZNRGraphic::setOriginAtLocation(ns::Point location, ZNRPageView*) {
+    // Page views show their page in page coordinates, the base of every graphic.
+    ZNRGraphic* container = containingGraphic();
+    setOriginOnGrid(container ? container->convertPointFromBase(location) : location);
+}
+
+void ZNRGraphic::growToGrid() {
+    ZNRGridManager* manager = gridManager();
+    if (!manager || !manager->isEnabled()) return;
+    const ns::Rect box = bounds();
+    const ns::Point far = convertPointToBase({box.origin.x + box.size.width, box.origin.y + box.size.height});
+    const ns::Size cell = manager->cellSizeAtPoint(far);
+    ns::Point snapped = manager->gridPoint(far);
+    // Rounding may land short of the edge: growing goes on to the next line.
+    if (snapped.x < far.x - 1e-3f) snapped.x += cell.width;
+    if (snapped.y < far.y - 1e-3f) snapped.y += cell.height;
+    const ns::Point corner = convertPointFromBase(snapped);
+    setBounds({box.origin, {std::max(corner.x - box.origin.x, box.size.width), std::max(corner.y - box.origin.y, box.size.height)}});
+}
+
+void ZNRGraphic::setHighlight(bool highlighted, bool interior) {
+    if (highlighted == highlighted_ && interior == highlightInterior_) return;
+    highlighted_ = highlighted;
+    highlightInterior_ = interior;
+    setNeedsDisplay();
+}
+
+void ZNRGraphic::setNeedsDisplay() const {
+    ZNRLayer* owner = layer();
+    ZNRPage* page = owner ? owner->page() : nullptr;
+    if (!page) return;
+    // Outlines and highlights reach a little past the frame.
+    ns::Rect frame = convertRectToBase(bounds());
+    ns::Ref<ns::Object> rect = ns::toObject(ns::InsetRect(frame, -8, -8));
+    for (ns::Object* view : page->pageViews())
+        if (view->respondsToSelector("pageDidUpdateRect:")) view->performSelector("pageDidUpdateRect:", rect.get());
+}
+
+ns::Ref<ns::Array> ZNRGraphic::mergeTokens() const { return ns::make<ns::MutableArray>(); }
+
+bool ZNRGraphic::replaceMergeToken(ZNRMergeToken*, ZNRMergeToken*) { return false; }
 
 void ZNRGraphic::endEditing() {
     if (editingDepth_ > 0) --editingDepth_;

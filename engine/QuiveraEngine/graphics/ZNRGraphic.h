@@ -38,6 +38,8 @@ class ZNRGraphicStyle;
 class ZNRGridManager;
 class ZNRGridRegion;
 class ZNRLayer;
+class ZNRMergeToken;
+class ZNRPageView;
 class ZNRPrintingCondition;
 class ZNRSimpleShadow;
 
@@ -209,6 +211,27 @@ public:
     // Grid snapping through the page's grid manager, when the document's grid is on.
     virtual ns::Point gridPoint(ns::Point p) const;
     void setOriginOnGrid(ns::Point origin);
+    // The origin at a location of the page view (page coordinates), on the grid.
+    void setOriginAtLocation(ns::Point location, ZNRPageView* pageView);
+    // Widens and heightens the bounds, keeping the origin, until the far
+    // corner lies on grid lines (nothing while the grid is off).
+    void growToGrid();
+
+    // Highlights show where a drag would drop: page views draw them on screen
+    // over the graphic. They are not saved, copied or undone.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted() { setHighlight(true, highlightInterior_); }
+    void setUnhighlighted() { setHighlight(false, highlightInterior_); }
+    bool highlightsInterior() const { return highlightInterior_; }
+    void setHighlightInterior(bool flag) { setHighlight(highlighted_, flag); }
+    // Asks the page views showing the graphic's page to draw it again.
+    void setNeedsDisplay() const;
+
+    // The merge tokens the graphic shows, each once, in the order they appear.
+    virtual ns::Ref<ns::Array> mergeTokens() const;
+    // Puts `replacement` where the graphic shows `token` (that very token,
+    // else tokens equal to it), as one undo step; false when it shows none.
+    virtual bool replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement);
     // The grid region a grid graphic stands for (nil for every other graphic).
     virtual ZNRGridRegion* gridRegion() const { return nullptr; }
     // The grid manager this graphic's placement answers to (nil: none).
@@ -278,4 +301,8 @@ private:
     mutable ns::Ref<ns::BezierPath> path_;
     mutable bool pathIsInvalid_ = true;
     int editingDepth_ = 0;
+    bool highlighted_ = false;
+    bool highlightInterior_ = false;
+
+    void setHighlight(bool highlighted, bool interior);
 };

@@ -2,18 +2,24 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
 
 NS_DEFINE_CLASS(ZNRImageGraphic)
 
 void ZNRImageGraphic::describeClass(ns::ClassBuilder<ZNRImageGraphic>& b) {
     NS_METHODS(b, imageRect, sizeToFit, graphicWithImageResource)
         .property("imageResource", &ZNRImageGraphic::imageResource, &ZNRImageGraphic::setImageResource)
+        .property("imageToken", &ZNRImageGraphic::imageToken, &ZNRImageGraphic::setImageToken)
         .property("imageScaling", &ZNRImageGraphic::imageScaling, &ZNRImageGraphic::setImageScaling);
 }
 
@@ -34,7 +40,7 @@ void ZNRImageGraphic::setImageResource(ZNRImageResource* resource) {
 }
 
 void ZNRImageGraphic::setImageScaling(int scaling) {
-    if (scaling < ZNRImageScaleProportionally || scaling > ZNRImageScaleNone)
+    if (scaling < ZNRImageScaleProportionally || scaling > ZNRImageScaleProportionallyUpOrDown)
         ns::raise(ns::NSInvalidArgumentException, "setImageScaling: %@ is no scaling", scaling);
     if (scaling == scaling_) return;
     const int old = scaling_;
@@ -43,16 +49,54 @@ void ZNRImageGraphic::setImageScaling(int scaling) {
 }
 
 ns::Rect ZNRImageGraphic::imageRect() const {
+    return imageRectForSize(resource_ ? resource_->originalImageSize() : ns::Size{});
+}
+
+ns::Rect ZNRImageGraphic::imageRectForSize(ns::Size size) const {
     const ns::Rect box = bounds();
-    const ns::Size size = resource_ ? resource_->originalImageSize() : ns::Size{};
     if (scaling_ == ZNRImageScaleToFit || size.width <= 0 || size.height <= 0) return box;
     ns::Size shown = size;
-    if (scaling_ == ZNRImageScaleProportionally) {
-        const float scale = std::min(box.size.width / size.width, box.size.height / size.height);
+    if (scaling_ == ZNRImageScaleProportionally || scaling_ == ZNRImageScaleProportionallyUpOrDown) {
+        float scale = std::min(box.size.width / size.width, box.size.height / size.height);
+        if (scaling_ == ZNRImageScaleProportionally) scale = std::min(scale, 1.0f);
         shown = {size.width * scale, size.height * scale};
     }
     // Centred in the bounds.
     return {{box.origin.x + (box.size.width - shown.width) / 2, box.origin.y + (box.size.height - shown.height) / 2}, shown};
+}
+
+void ZNRImageGraphic::setImageToken(ZNRMergeToken* token) {
+    if (token == imageToken_.get()) return;
+    ns::Ref<ZNRMergeToken> old = imageToken_;
+    registerUndo([this, old] { setImageToken(old.get()); });
+    imageToken_ = token;
+}
+
+ns::Ref<ns::Array> ZNRImageGraphic::mergeTokens() const {
+    ns::Ref<ns::Array> tokens = ZNRRectangle::mergeTokens();
+    if (!imageToken_ || tokens->indexOfObjectIdenticalTo(imageToken_.get()) != ns::NotFound) return tokens;
+    auto all = ns::dynamicCast<ns::MutableArray>(tokens->mutableCopy());
+    all->insertObject(imageToken_.get(), 0);
+    return all;
+}
+
+bool ZNRImageGraphic::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) {
+    bool replaced = ZNRRectangle::replaceMergeToken(token, replacement);
+    if (imageToken_ && token && replacement && (imageToken_.get() == token || imageToken_->isEqual(token))) {
+        setImageToken(replacement);
+        replaced = true;
+    }
+    return replaced;
+}
+
+ns::Ref<ns::Image> ZNRImageGraphic::imageForRecord() const {
+    ZNRMergePageSet* pageSet = imageToken_ ? ZNRMergePageSet::currentPageSetForDocument(document()) : nullptr;
+    if (!pageSet) return nullptr;
+    ns::Ref<ns::Object> value = pageSet->valueForMergeToken(imageToken_.get());
+    if (auto* image = ns::dynamicCast<ns::Image>(value.get())) return ns::Ref<ns::Image>(image);
+    if (auto* data = ns::dynamicCast<ns::Data>(value.get())) return ns::Image::initWithData(data);
+    if (auto* path = ns::dynamicCast<ns::String>(value.get())) return ns::Image::initWithContentsOfFile(path->string());
+    return nullptr;
 }
 
 void ZNRImageGraphic::sizeToFit() {
@@ -64,7 +108,13 @@ void ZNRImageGraphic::sizeToFit() {
 }
 
 void ZNRImageGraphic::drawContents() const {
-    if (resource_ && resource_->image()) {
+    // A record's own picture, else the resource (drawn as vectors when it is a PDF).
+    if (ns::Ref<ns::Image> merged = imageForRecord()) {
+        ns::GraphicsContext::saveGraphicsState();
+        bezierPath()->addClip();
+        merged->drawInRect(imageRectForSize(merged->size()), {}, ns::CompositeSourceOver, 1.0f);
+        ns::GraphicsContext::restoreGraphicsState();
+    } else if (resource_ && resource_->image()) {
         ns::GraphicsContext::saveGraphicsState();
         bezierPath()->addClip();
         resource_->drawInRect(imageRect());
@@ -81,6 +131,7 @@ void ZNRImageGraphic::encodeWithCoder(ns::Coder* coder) const {
     ZNRRectangle::encodeWithCoder(coder);
     if (resource_) coder->encodeObject(resource_.get(), "ZNRImageResource");
     coder->encodeInt(scaling_, "ZNRImageScaling");
+    if (imageToken_) coder->encodeObject(imageToken_.get(), "ZNRImageToken");
 }
 
 ns::Ref<ns::Object> ZNRImageGraphic::initWithCoder(ns::Coder* coder) {
@@ -90,7 +141,11 @@ ns::Ref<ns::Object> ZNRImageGraphic::initWithCoder(ns::Coder* coder) {
         if (!resource_) ns::raise(ns::NSInvalidArgumentException, "%@: the archived resource is not an image resource", isa()->name());
     }
     scaling_ = coder->decodeIntForKey("ZNRImageScaling");
-    if (scaling_ < ZNRImageScaleProportionally || scaling_ > ZNRImageScaleNone)
+    if (scaling_ < ZNRImageScaleProportionally || scaling_ > ZNRImageScaleProportionallyUpOrDown)
         ns::raise(ns::NSInvalidArgumentException, "%@: %@ is no scaling", isa()->name(), scaling_);
+    if (coder->containsValueForKey("ZNRImageToken")) {
+        imageToken_ = ns::dynamicCast<ZNRMergeToken>(coder->decodeObjectForKey("ZNRImageToken"));
+        if (!imageToken_) ns::raise(ns::NSInvalidArgumentException, "%@: the archived image token is not a merge token", isa()->name());
+    }
     return ns::Ref<ns::Object>(this);
 }

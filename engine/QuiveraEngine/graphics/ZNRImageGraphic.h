@@ -1,14 +1,19 @@
 #pragma once
 // A picture from one of the document's image resources, drawn in the
-// rectangle's bounds (scaled to fit it, in proportion, or at its own size).
+// rectangle's bounds (scaled to fit it, in proportion, or at its own size);
+// or, while a merge prints, the picture its image token gives each record.
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 class ZNRImageResource;
 
 enum ZNRImageScaling : int {
+    // In proportion, made smaller to fit but never larger than its own size.
     ZNRImageScaleProportionally = 0,
     ZNRImageScaleToFit = 1,
     ZNRImageScaleNone = 2,
+    // In proportion, as large as fits.
+    ZNRImageScaleProportionallyUpOrDown = 3,
 };
 
 class NS_EXPORT ZNRImageGraphic : public ZNRRectangle {
@@ -32,6 +37,12 @@ public:
     void setImageScaling(int scaling);
     // Where the picture lands within the bounds.
     ns::Rect imageRect() const;
+    // The token whose value (an image, image data or an image file's path)
+    // is drawn in place of the resource when a merge prints.
+    ZNRMergeToken* imageToken() const { return imageToken_.get(); }
+    void setImageToken(ZNRMergeToken* token);
+    ns::Ref<ns::Array> mergeTokens() const override;
+    bool replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) override;
 
     bool canSizeToFit() const override { return true; }
     // The bounds take the picture's own size (keeping their top-left corner).
@@ -49,6 +60,10 @@ protected:
     void drawContents() const override;
 
 private:
+    ns::Ref<ns::Image> imageForRecord() const;
+    ns::Rect imageRectForSize(ns::Size size) const;
+
     ns::Ref<ZNRImageResource> resource_;
-    int scaling_ = ZNRImageScaleProportionally;
+    ns::Ref<ZNRMergeToken> imageToken_;
+    int scaling_ = ZNRImageScaleProportionallyUpOrDown;
 };

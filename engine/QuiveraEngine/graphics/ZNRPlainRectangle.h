@@ -10,6 +10,10 @@ public:
     static void describeClass(ns::ClassBuilder<ZNRPlainRectangle>& b);
     static ns::Ref<ZNRPlainRectangle> rectangleWithStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles,
                                                           ZNRSimpleShadow* shadow);
+    // A box holding the token as text, as wide as a value of the token takes
+    // (its default length, else its value class's usual length), held to
+    // `maxWidth` when that is positive; its origin at (0, 0).
+    static ns::Ref<ZNRPlainRectangle> shapeWithMergeToken(ZNRMergeToken* token, float maxWidth);
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPlainRectangle>(*this); }
 
 protected:

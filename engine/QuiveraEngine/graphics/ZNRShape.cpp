@@ -1,6 +1,7 @@
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 
 #include "appkit/AttributeNames.h"
@@ -15,6 +16,7 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Set.h"
 
 NS_DEFINE_CLASS(ZNRShape)
@@ -45,6 +47,42 @@ void ZNRShape::setAttributedString(ns::AttributedString* text) {
     text_ = copy;
     textDidChange();
     setPathIsInvalid(true);
+}
+
+void ZNRShape::replaceText(ns::Ref<ns::AttributedString> text) {
+    ns::Ref<ns::AttributedString> old = text_;
+    registerUndo([this, old] { replaceText(old); });
+    text_ = std::move(text);
+    textDidChange();
+    setPathIsInvalid(true);
+}
+
+ns::Ref<ns::Array> ZNRShape::mergeTokens() const {
+    auto tokens = ns::make<ns::MutableArray>();
+    if (!text_) return tokens;
+    for (const auto& run : text_->attributeRuns()) {
+        ns::Object* token = run.attributes ? run.attributes->objectForKey(KLTMergeTokenAttributeName) : nullptr;
+        if (token && tokens->indexOfObjectIdenticalTo(token) == ns::NotFound) tokens->addObject(token);
+    }
+    return tokens;
+}
+
+bool ZNRShape::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) {
+    if (!text_ || !token || !replacement) return false;
+    const auto runs = text_->attributeRuns();
+    std::vector<ns::Range> found;
+    for (bool identical : {true, false}) {
+        for (const auto& run : runs) {
+            ns::Object* shown = run.attributes ? run.attributes->objectForKey(KLTMergeTokenAttributeName) : nullptr;
+            if (shown && (identical ? shown == token : shown->isEqual(token))) found.push_back(run.range);
+        }
+        if (!found.empty()) break;
+    }
+    if (found.empty()) return false;
+    auto edited = ns::dynamicCast<ns::MutableAttributedString>(text_->mutableCopy());
+    for (ns::Range range : found) edited->addAttribute(KLTMergeTokenAttributeName, replacement, range);
+    replaceText(edited);
+    return true;
 }
 
 void ZNRShape::setEditedAttributedString(ns::AttributedString* text) {

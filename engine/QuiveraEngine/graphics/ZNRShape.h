@@ -28,6 +28,8 @@ public:
     // The field editor's text while editing: kept without ending the edit.
     void setEditedAttributedString(ns::AttributedString* text);
     bool canSetAttributedString() const override { return true; }
+    ns::Ref<ns::Array> mergeTokens() const override;
+    bool replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) override;
     ZNRTextPosition textPosition() const { return textPosition_; }
     void setTextPosition(int position);
     bool canShapeText() const override { return true; }
@@ -82,6 +84,10 @@ protected:
     void gatherAttribute(const char* name, ns::MutableSet* set) const;
 
 private:
+    // The text exactly as given, as one undo step: tokens that differ only in
+    // their formatters count as equal text, which setAttributedString passes over.
+    void replaceText(ns::Ref<ns::AttributedString> text);
+
     ns::Ref<ns::AttributedString> text_;
     // The text as it was when editing began: what undoing the edit gives back.
     ns::Ref<ns::AttributedString> textBeforeEditing_;

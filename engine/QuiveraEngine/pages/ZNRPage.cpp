@@ -31,7 +31,8 @@ ZNRPage::ZNRPage(Size size) : size_(size) {
 }
 
 ZNRPage::ZNRPage(const ZNRPage& other)
-    : Object(), size_(other.size_), orientation_(other.orientation_), pasteIncrement_(other.pasteIncrement_) {
+    : Object(), size_(other.size_), orientation_(other.orientation_), forceType_(other.forceType_),
+      pasteIncrement_(other.pasteIncrement_) {
     std::copy(std::begin(other.margins_), std::end(other.margins_), margins_);
     for (const auto& layer : other.layers_) {
         auto copy = dynamicCast<ZNRLayer>(layer->copy());
@@ -102,6 +103,13 @@ void ZNRPage::setOrientation(ZNRPageOrientation orientation) {
     for (Object* view : pageViews()) {
         if (view->respondsToSelector("pageDidChangeOrientation")) view->performSelector("pageDidChangeOrientation");
     }
+}
+
+void ZNRPage::setPageForceType(int type) {
+    if (type < ZNRPageForceAny || type > ZNRPageForceEven) raise(NSInvalidArgumentException, "setPageForceType: %@ is no force type", type);
+    if (type == forceType_) return;
+    recordUndo([this, old = forceType_] { setPageForceType(old); });
+    forceType_ = type;
 }
 
 std::string ZNRPage::orientationDescription(ZNRPageOrientation orientation) {
@@ -448,6 +456,7 @@ Ref<Object> ZNRPage::copy() const {
 void ZNRPage::encodeWithCoder(Coder* coder) const {
     coder->encodeObject(Value::with(size_).get(), "ZNRPageSize");
     coder->encodeInt(static_cast<int>(orientation_), "ZNRPageOrientation");
+    if (forceType_ != ZNRPageForceAny) coder->encodeInt(forceType_, "ZNRPageForceType");
     coder->encodeFloat(margins_[0], "ZNRPageTopMargin");
     coder->encodeFloat(margins_[1], "ZNRPageLeftMargin");
     coder->encodeFloat(margins_[2], "ZNRPageBottomMargin");
@@ -463,6 +472,9 @@ Ref<Object> ZNRPage::initWithCoder(Coder* coder) {
     size_ = size->sizeValue();
     orientation_ = coder->decodeIntForKey("ZNRPageOrientation") == 1 ? ZNRPageOrientation::Landscape
                                                                       : ZNRPageOrientation::Portrait;
+    forceType_ = coder->decodeIntForKey("ZNRPageForceType");
+    if (forceType_ < ZNRPageForceAny || forceType_ > ZNRPageForceEven)
+        raise("NSInvalidUnarchiveOperationException", "a page forced to page numbers of kind %@", forceType_);
     margins_[0] = coder->decodeFloatForKey("ZNRPageTopMargin");
     margins_[1] = coder->decodeFloatForKey("ZNRPageLeftMargin");
     margins_[2] = coder->decodeFloatForKey("ZNRPageBottomMargin");

@@ -20,6 +20,10 @@ class ZNRMarginLayer;
 
 enum class ZNRPageOrientation : int { Portrait = 0, Landscape = 1 };
 
+// Which page numbers a page may print on: a page that must fall on an odd
+// (right-hand) or even page is printed after a blank page when it would not.
+enum ZNRPageForceType : int { ZNRPageForceAny = 0, ZNRPageForceOdd = 1, ZNRPageForceEven = 2 };
+
 class NS_EXPORT ZNRPage : public ns::Object {
     NS_OBJECT(ZNRPage, ns::Object)
     static void describeClass(ns::ClassBuilder<ZNRPage>& b);
@@ -46,6 +50,9 @@ class NS_EXPORT ZNRPage : public ns::Object {
     // Turning the page swaps its width and height.
     void setOrientation(ZNRPageOrientation orientation);
     static std::string orientationDescription(ZNRPageOrientation orientation);
+    int pageForceType() const { return forceType_; }
+    // Raises NSInvalidArgumentException for an unknown type.
+    void setPageForceType(int type);
     float topMargin() const { return margins_[0]; }
     float leftMargin() const { return margins_[1]; }
     float bottomMargin() const { return margins_[2]; }
@@ -205,6 +212,7 @@ private:
     ns::Weak<ZNRDocument> document_;
     ns::Size size_{612, 792};
     ZNRPageOrientation orientation_ = ZNRPageOrientation::Portrait;
+    int forceType_ = ZNRPageForceAny;
     float margins_[4] = {36, 36, 36, 36};
     std::vector<ns::Ref<ZNRLayer>> layers_;
     ns::Weak<ZNRLayer> selectedLayer_;

@@ -467,6 +467,7 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
                copyFont, pasteFont, copyRuler, pasteRuler)
         .property("size", &ZNRPage::size, &ZNRPage::setSize)
         .property("orientation", &ZNRPage::orientation, &ZNRPage::setOrientation)
+        .property("pageForceType", &ZNRPage::pageForceType, &ZNRPage::setPageForceType)
         .property("topMargin", &ZNRPage::topMargin, &ZNRPage::setTopMargin)
         .property("leftMargin", &ZNRPage::leftMargin, &ZNRPage::setLeftMargin)
         .property("bottomMargin", &ZNRPage::bottomMargin, &ZNRPage::setBottomMargin)

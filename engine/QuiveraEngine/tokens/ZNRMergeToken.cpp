@@ -27,6 +27,19 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
     b.version(1);
     NS_METHODS(b, longDisplayName, valueClassDisplayName, hasImageValueClass, formattedTemplateString,
                formatterDisplayName, addAttributesForMergeToken, writeToPasteboard, mergeTokenFromPasteboard)
+        .classMethod("attributedStringWithMergeToken:inZone:inset:",
+                     +[](ZNRMergeToken* token, ns::Object*, bool inset) {
+                         return attributedStringWithMergeTokenInset(token, inset);
+                     })
+        .classMethod("widthForWidth:valueClassName:", &ZNRMergeToken::widthForWidth)
+        .classMethod("sizeForAttributedString:maxCharacters:widthScaling:",
+                     +[](ns::AttributedString* text, unsigned count, float scaling) {
+                         return sizeForAttributedString(text, count, scaling);
+                     })
+        .classMethod("sizeForAttributedString:maxCharacters:maxWidth:",
+                     +[](ns::AttributedString* text, unsigned count, float maxWidth) {
+                         return sizeForAttributedStringMaxWidth(text, count, maxWidth);
+                     })
         .property("displayName", &ZNRMergeToken::displayName, &ZNRMergeToken::setDisplayName)
         .property("entityName", &ZNRMergeToken::entityName, &ZNRMergeToken::setEntityName)
         .property("keyPath", &ZNRMergeToken::keyPath, &ZNRMergeToken::setKeyPath)

@@ -9,6 +9,7 @@
 #include "foundation/runtime/Object.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Formatter.h"
+#include "foundation/values/Geometry.h"
 
 #include <string>
 
@@ -41,6 +42,17 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     // One character of text carrying the token (plus `attributes`).
     static ns::Ref<ns::AttributedString> attributedStringWithMergeToken(ZNRMergeToken* token,
                                                                           const ns::Dictionary* attributes = nullptr);
+    // The token as text to place in a cell or box: with `inset`, in the
+    // engine's default text attributes, so that it measures as it will draw.
+    static ns::Ref<ns::AttributedString> attributedStringWithMergeTokenInset(ZNRMergeToken* token, bool inset);
+    // Sizing text that stands for a value: the characters a value takes (the
+    // default length when set, else a typical length for the value class),
+    // and the size of `text` when it holds that many characters of its font,
+    // widened by `widthScaling` or held to `maxWidth` (0: no limit).
+    static unsigned widthForWidth(unsigned defaultLength, const std::string& valueClassName);
+    static ns::Size sizeForAttributedString(const ns::AttributedString* text, unsigned maxCharacters, float widthScaling);
+    static ns::Size sizeForAttributedStringMaxWidth(const ns::AttributedString* text, unsigned maxCharacters,
+                                                    float maxWidth);
 
     const std::string& entityName() const { return entityName_; }
     void setEntityName(std::string name) { entityName_ = std::move(name); }

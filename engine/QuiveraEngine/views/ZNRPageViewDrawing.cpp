@@ -140,6 +140,20 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
     if (temporaryGraphic_) drawGraphicInPlace(temporaryGraphic_.get());
 
     if (onScreen) {
+        // Drag highlights: the outline, and a tint over the graphic when its
+        // inside is what would receive the drop.
+        for (const auto& graphic : page_->allGraphics()) {
+            if (!graphic->isHighlighted() && !graphic->highlightsInterior()) continue;
+            auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
+            if (graphic->highlightsInterior()) {
+                GraphicsContext::saveGraphicsState();
+                Color::colorWithCalibratedRed(0.2, 0.4, 1.0, 0.25)->setFill();
+                BezierPath::fillRect(baseBoundingBoxForGraphic(graphic.get()));
+                GraphicsContext::restoreGraphicsState();
+            }
+            if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
+                strokeGraphicOutline(graphic.get(), highlight.get());
+        }
         for (const auto& graphic : page_->selectedGraphics()) {
             auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())

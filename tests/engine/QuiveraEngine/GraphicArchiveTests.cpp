@@ -164,9 +164,14 @@ TEST(ZNRImageGraphic, TakesThePicturesSizeAndPlacesItByItsScaling) {
     EXPECT_EQ(image->imageRect(), (ns::Rect{{0, 10}, {40, 20}}));
     image->setImageScaling(ZNRImageScaleNone);
     EXPECT_EQ(image->imageRect(), (ns::Rect{{18, 19}, {4, 2}}));
+    // Proportional scaling alone shrinks a picture to fit but never enlarges it.
+    image->setImageScaling(ZNRImageScaleProportionally);
+    EXPECT_EQ(image->imageRect(), (ns::Rect{{18, 19}, {4, 2}}));
+    image->setBounds({{0, 0}, {2, 2}});
+    EXPECT_EQ(image->imageRect(), (ns::Rect{{0, 0.5f}, {2, 1}}));
     image->setImageScaling(ZNRImageScaleToFit);
     EXPECT_EQ(image->imageRect(), image->bounds());
-    EXPECT_THROW(image->setImageScaling(3), ns::Exception);
+    EXPECT_THROW(image->setImageScaling(4), ns::Exception);
     EXPECT_FALSE(ns::make<ZNRImageGraphic>()->isValid());
 }
 
