@@ -83,7 +83,7 @@ TEST(ContainerMerge, EachRecordPrintsTheMemberWhoseConditionHoldsAndTheScreenKee
     ZNRMergeRunRecordSource source(run.get());
     ZNRMergePrinter printer(document.get(), &source);
     const std::string pdf = folder / "merged.pdf";
-    ASSERT_TRUE(printer.printToPDFFile(pdf)) << printer.lastError();
+    ASSERT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
     for (int page = 1; page <= 3; ++page) {
         const std::string text = pdfPageText(pdf, page);
         for (int member = 0; member < 3; ++member)
