@@ -62,13 +62,30 @@ Object* KLTKeyPathValueExpression::dictionaryValue(const Dictionary* dictionary)
     return value;
 }
 
+const Dictionary* KLTKeyPathValueExpression::directDictionary(Object* object) const {
+    if (!isSingleKey_) return nullptr;
+    // Only the dictionary classes themselves: a subclass may answer keys its own way.
+    static Class* const dictionaryClass = Dictionary::classObject();
+    static Class* const mutableDictionaryClass = MutableDictionary::classObject();
+    Class* cls = object->isa();
+    return cls == dictionaryClass || cls == mutableDictionaryClass ? static_cast<const Dictionary*>(object) : nullptr;
+}
+
 Ref<Object> KLTKeyPathValueExpression::expressionValueWithObject(Object* object, const Dictionary*) const {
     if (!object) return nullptr;
-    // Only the dictionary classes themselves: a subclass may answer keys its own way.
-    Class* cls = object->isa();
-    if (isSingleKey_ && (cls == Dictionary::classObject() || cls == MutableDictionary::classObject()))
-        return dictionaryValue(static_cast<const Dictionary*>(object));
+    if (const Dictionary* dictionary = directDictionary(object)) return dictionaryValue(dictionary);
     return object->valueForKeyPath(keyPath_);
+}
+
+KLTExpressionOperand KLTKeyPathValueExpression::operandWithObject(Object* object, const Dictionary*) const {
+    if (!object) return {};
+    const Dictionary* dictionary = directDictionary(object);
+    if (!dictionary) return KLTExpressionOperand(object->valueForKeyPath(keyPath_));
+    Object* value = dictionaryValue(dictionary);
+    static Class* const decimalClass = DecimalNumber::classObject();
+    if (value && value->isa() == decimalClass)
+        return KLTExpressionOperand::withDecimal(static_cast<const DecimalNumber*>(value)->decimalValue());
+    return KLTExpressionOperand(Ref<Object>(value));
 }
 
 void KLTKeyPathValueExpression::describeWithDictionary(MutableDictionary* dictionary) const {

@@ -92,6 +92,21 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
     return true;
 }
 
+// storeExact for a mantissa that fits in 64 bits, where dropping a zero is a multiplication.
+bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative, int scale) {
+    if (mantissa == 0) {
+        result = Decimal{};
+        return true;
+    }
+    if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
+    while (exponent < DecimalMaxExponent && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    result = Decimal{mantissa, exponent, isNegative, false};
+    return true;
+}
+
 bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int scale) {
     if (!isShortOperand(left) || !isShortOperand(right)) return false;
     const bool leftIsCoarser = left.exponent >= right.exponent;
@@ -99,8 +114,23 @@ bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int sc
     const Decimal& b = leftIsCoarser ? right : left;
     const int difference = a.exponent - b.exponent;
     if (difference > 19 && a.mantissa != 0) return false;
+    // Most sums of everyday values stay within 64 bits.
+    std::uint64_t aligned = 0;
+    if (difference <= 19 &&
+        !__builtin_mul_overflow(static_cast<std::uint64_t>(a.mantissa), powerOfTen(difference).limb[0], &aligned)) {
+        const auto small = static_cast<std::uint64_t>(b.mantissa);
+        std::uint64_t sum = 0;
+        if (a.isNegative != b.isNegative) {
+            if (aligned >= small) return storeExact64(result, aligned - small, b.exponent, a.isNegative, scale);
+            return storeExact64(result, small - aligned, b.exponent, b.isNegative, scale);
+        }
+        if (!__builtin_add_overflow(aligned, small, &sum))
+            return storeExact64(result, sum, b.exponent, a.isNegative, scale);
+    }
     // Below 2^64 x 10^19 < 2^128, and the sum of two such values stays below 2^129 / 2: no overflow.
-    const UInt128 larger = difference > 19 ? 0 : a.mantissa * powerOfTen(difference).low128();
+    // One 64 x 64-bit multiplication: both factors fit in 64 bits.
+    const UInt128 larger =
+        difference > 19 ? 0 : UInt128(static_cast<std::uint64_t>(a.mantissa)) * powerOfTen(difference).limb[0];
     const UInt128 smaller = b.mantissa;
     if (a.isNegative == b.isNegative) {
         const UInt128 sum = larger + smaller;
@@ -113,7 +143,13 @@ bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int sc
 
 bool shortProduct(Decimal& result, const Decimal& a, const Decimal& b, int scale) {
     if (!isShortOperand(a) || !isShortOperand(b)) return false;
-    const UInt128 product = a.mantissa * b.mantissa;
+    std::uint64_t small = 0;
+    if (!__builtin_mul_overflow(static_cast<std::uint64_t>(a.mantissa), static_cast<std::uint64_t>(b.mantissa), &small)) {
+        const int exponent = a.exponent + b.exponent;
+        if (small != 0 && (exponent < DecimalMinExponent || exponent > DecimalMaxExponent)) return false;
+        return storeExact64(result, small, exponent, a.isNegative != b.isNegative, scale);
+    }
+    const UInt128 product = UInt128(static_cast<std::uint64_t>(a.mantissa)) * static_cast<std::uint64_t>(b.mantissa);
     const int exponent = a.exponent + b.exponent;
     if (product != 0 && (product >= tenToThe38 || exponent < DecimalMinExponent || exponent > DecimalMaxExponent))
         return false;
@@ -126,10 +162,12 @@ bool shortQuotient(Decimal& result, const Decimal& a, const Decimal& b, int scal
     if (!isShortOperand(a) || !isShortOperand(b) || b.mantissa == 0) return false;
     const std::uint64_t dividend = static_cast<std::uint64_t>(a.mantissa);
     const std::uint64_t divisor = static_cast<std::uint64_t>(b.mantissa);
-    if (dividend % divisor != 0) return false;
+    // A divisor of 1 x 10^k needs no division instruction at all.
+    if (divisor != 1 && dividend % divisor != 0) return false;
     const int exponent = a.exponent - b.exponent;
     if (dividend != 0 && (exponent < DecimalMinExponent || exponent > DecimalMaxExponent)) return false;
-    return storeExact(result, dividend / divisor, exponent, a.isNegative != b.isNegative, scale);
+    return storeExact64(result, divisor == 1 ? dividend : dividend / divisor, exponent, a.isNegative != b.isNegative,
+                        scale);
 }
 
 // A not-a-number operand makes the result not a number, without an error.
@@ -139,25 +177,17 @@ bool eitherIsNotANumber(Decimal& result, const Decimal& a, const Decimal& b) {
     return true;
 }
 
-}  // namespace
-
-CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                            int scale) {
-    if (shortSum(result, left, right, scale)) return CalculationError::NoError;
+// The general paths, kept out of line so that the short ones above need no large stack frame.
+[[gnu::noinline]] CalculationError generalSum(Decimal& result, const Decimal& left, const Decimal& right,
+                                              RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
     return roundExact(result, exactSum(a, b), mode, scale);
 }
 
-CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                                 int scale) {
-    return DecimalAdd(result, left, negated(right), mode, scale);
-}
-
-CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                                 int scale) {
-    if (shortProduct(result, left, right, scale)) return CalculationError::NoError;
+[[gnu::noinline]] CalculationError generalProduct(Decimal& result, const Decimal& left, const Decimal& right,
+                                                  RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -166,9 +196,8 @@ CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Dec
     return roundExact(result, product, mode, scale);
 }
 
-CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                               int scale) {
-    if (shortQuotient(result, left, right, scale)) return CalculationError::NoError;
+[[gnu::noinline]] CalculationError generalQuotient(Decimal& result, const Decimal& left, const Decimal& right,
+                                                   RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -184,6 +213,31 @@ CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decim
     const ExactDecimal exact{quotient, a.exponent - b.exponent - shift, a.isNegative != b.isNegative,
                              remainder != 0};
     return roundExact(result, exact, mode, scale);
+}
+
+}  // namespace
+
+CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                            int scale) {
+    if (shortSum(result, left, right, scale)) return CalculationError::NoError;
+    return generalSum(result, left, right, mode, scale);
+}
+
+CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                                 int scale) {
+    return DecimalAdd(result, left, negated(right), mode, scale);
+}
+
+CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                                 int scale) {
+    if (shortProduct(result, left, right, scale)) return CalculationError::NoError;
+    return generalProduct(result, left, right, mode, scale);
+}
+
+CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                               int scale) {
+    if (shortQuotient(result, left, right, scale)) return CalculationError::NoError;
+    return generalQuotient(result, left, right, mode, scale);
 }
 
 CalculationError DecimalPower(Decimal& result, const Decimal& number, std::uint64_t power, RoundingMode mode,

@@ -220,6 +220,20 @@ TEST(DecimalValue, MadeFromParts) {
     EXPECT_EQ(DecimalString(DecimalWithMantissa(1, -129, false)), "0");
     EXPECT_EQ(DecimalString(DecimalFromLongLong(LLONG_MIN)), "-9223372036854775808");
     EXPECT_EQ(DecimalString(DecimalFromUnsignedLongLong(ULLONG_MAX)), "18446744073709551615");
+    // Whole numbers arrive compact: trailing zeros move into the exponent, zero is positive.
+    struct Whole {
+        Decimal value;
+        DecimalMantissa mantissa;
+        int exponent;
+        bool isNegative;
+    };
+    for (const Whole& w : {Whole{DecimalFromLongLong(-1200), 12, 2, true}, Whole{DecimalFromLongLong(0), 0, 0, false},
+                           Whole{DecimalFromLongLong(7), 7, 0, false},
+                           Whole{DecimalFromUnsignedLongLong(10'000'000'000'000'000'000ull), 1, 19, false}}) {
+        EXPECT_EQ(w.value.mantissa, w.mantissa);
+        EXPECT_EQ(w.value.exponent, w.exponent);
+        EXPECT_EQ(w.value.isNegative, w.isNegative);
+    }
     EXPECT_EQ(DecimalString(DecimalMaximum()), std::string(38, '9') + std::string(127, '0'));
     EXPECT_EQ(DecimalString(DecimalMinimum()), "-" + std::string(38, '9') + std::string(127, '0'));
 }
