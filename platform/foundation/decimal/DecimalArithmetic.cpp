@@ -93,7 +93,8 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
 }
 
 // storeExact for a mantissa that fits in 64 bits, where dropping a zero is a multiplication.
-bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative, int scale) {
+[[gnu::always_inline]] inline bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative,
+                                                int scale) {
     if (mantissa == 0) {
         result = Decimal{};
         return true;
@@ -105,6 +106,23 @@ bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool is
     }
     result = Decimal{mantissa, exponent, isNegative, false};
     return true;
+}
+
+// The short sum in 128 bits, for operands whose aligned sum leaves 64 bits; out
+// of line, so that the 64-bit case needs no large stack frame.
+[[gnu::noinline]] bool wideShortSum(Decimal& result, const Decimal& a, const Decimal& b, int difference, int scale) {
+    // Below 2^64 x 10^19 < 2^128, and the sum of two such values stays below 2^129 / 2: no overflow.
+    // One 64 x 64-bit multiplication: both factors fit in 64 bits.
+    const UInt128 larger =
+        difference > 19 ? 0 : UInt128(static_cast<std::uint64_t>(a.mantissa)) * powerOfTen(difference).limb[0];
+    const UInt128 smaller = b.mantissa;
+    if (a.isNegative == b.isNegative) {
+        const UInt128 sum = larger + smaller;
+        if (sum >= tenToThe38) return false;
+        return storeExact(result, sum, b.exponent, a.isNegative, scale);
+    }
+    if (larger >= smaller) return storeExact(result, larger - smaller, b.exponent, a.isNegative, scale);
+    return storeExact(result, smaller - larger, b.exponent, b.isNegative, scale);
 }
 
 bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int scale) {
@@ -127,18 +145,7 @@ bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int sc
         if (!__builtin_add_overflow(aligned, small, &sum))
             return storeExact64(result, sum, b.exponent, a.isNegative, scale);
     }
-    // Below 2^64 x 10^19 < 2^128, and the sum of two such values stays below 2^129 / 2: no overflow.
-    // One 64 x 64-bit multiplication: both factors fit in 64 bits.
-    const UInt128 larger =
-        difference > 19 ? 0 : UInt128(static_cast<std::uint64_t>(a.mantissa)) * powerOfTen(difference).limb[0];
-    const UInt128 smaller = b.mantissa;
-    if (a.isNegative == b.isNegative) {
-        const UInt128 sum = larger + smaller;
-        if (sum >= tenToThe38) return false;
-        return storeExact(result, sum, b.exponent, a.isNegative, scale);
-    }
-    if (larger >= smaller) return storeExact(result, larger - smaller, b.exponent, a.isNegative, scale);
-    return storeExact(result, smaller - larger, b.exponent, b.isNegative, scale);
+    return wideShortSum(result, a, b, difference, scale);
 }
 
 bool shortProduct(Decimal& result, const Decimal& a, const Decimal& b, int scale) {
