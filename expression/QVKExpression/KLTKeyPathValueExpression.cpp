@@ -44,44 +44,49 @@ Ref<Object> KLTKeyPathValueExpression::initWithCoder(Coder* coder) {
     return this;
 }
 
-Object* KLTKeyPathValueExpression::dictionaryValue(const Dictionary* dictionary) const {
-    const auto& entries = dictionary->entries();
-    if (lastEntry_ < entries.size()) {
-        const auto& [key, value] = entries[lastEntry_];
-        const std::string* text = key->textIfString();
-        if (text && *text == keyPath_) return value.get();
-    }
-    Object* value = dictionary->objectForKey(std::string_view(keyPath_));
-    if (!value) return nullptr;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].second.get() == value && ObjectKeyEqual{}(entries[i].first.get(), keyPath_)) {
-            lastEntry_ = i;
-            break;
-        }
-    }
-    return value;
-}
+namespace {
 
-const Dictionary* KLTKeyPathValueExpression::directDictionary(Object* object) const {
-    if (!isSingleKey_) return nullptr;
-    // Only the dictionary classes themselves: a subclass may answer keys its own way.
+// The dictionary when `object` is one whose entries a leaf reads directly:
+// only the dictionary classes themselves, since a subclass may answer keys its own way.
+const Dictionary* directDictionary(Object* object) {
     static Class* const dictionaryClass = Dictionary::classObject();
     static Class* const mutableDictionaryClass = MutableDictionary::classObject();
     Class* cls = object->isa();
     return cls == dictionaryClass || cls == mutableDictionaryClass ? static_cast<const Dictionary*>(object) : nullptr;
 }
 
+Object* entryValue(const Dictionary* dictionary, const std::string& key, std::size_t& lastEntry) {
+    const auto& entries = dictionary->entries();
+    if (lastEntry < entries.size()) {
+        const auto& [entryKey, value] = entries[lastEntry];
+        const std::string* text = entryKey->textIfString();
+        if (text && *text == key) return value.get();
+    }
+    Object* value = dictionary->objectForKey(std::string_view(key));
+    if (!value) return nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].second.get() == value && ObjectKeyEqual{}(entries[i].first.get(), key)) {
+            lastEntry = i;
+            break;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
 Ref<Object> KLTKeyPathValueExpression::expressionValueWithObject(Object* object, const Dictionary*) const {
     if (!object) return nullptr;
-    if (const Dictionary* dictionary = directDictionary(object)) return dictionaryValue(dictionary);
+    if (const Dictionary* dictionary = isSingleKey_ ? directDictionary(object) : nullptr)
+        return entryValue(dictionary, keyPath_, lastEntry_);
     return object->valueForKeyPath(keyPath_);
 }
 
 KLTExpressionOperand KLTKeyPathValueExpression::operandWithObject(Object* object, const Dictionary*) const {
     if (!object) return {};
-    const Dictionary* dictionary = directDictionary(object);
+    const Dictionary* dictionary = isSingleKey_ ? directDictionary(object) : nullptr;
     if (!dictionary) return KLTExpressionOperand(object->valueForKeyPath(keyPath_));
-    Object* value = dictionaryValue(dictionary);
+    Object* value = entryValue(dictionary, keyPath_, lastEntry_);
     static Class* const decimalClass = DecimalNumber::classObject();
     if (value && value->isa() == decimalClass)
         return KLTExpressionOperand::withDecimal(static_cast<const DecimalNumber*>(value)->decimalValue());

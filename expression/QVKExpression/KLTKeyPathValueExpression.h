@@ -36,10 +36,6 @@ private:
     // A key path of one plain key read from a dictionary, as most are: the
     // entry where the key was found last time is tried first, since the
     // records a tree is evaluated over usually share one shape.
-    ns::Object* dictionaryValue(const ns::Dictionary* dictionary) const;
-    // The dictionary when `object` is one whose entries this leaf reads directly.
-    const ns::Dictionary* directDictionary(ns::Object* object) const;
-
     std::string keyPath_;
     bool isSingleKey_ = false;
     mutable std::size_t lastEntry_ = 0;
