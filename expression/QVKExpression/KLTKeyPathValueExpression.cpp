@@ -3,6 +3,10 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 NS_DEFINE_CLASS(KLTKeyPathValueExpression)
 
 void KLTKeyPathValueExpression::describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b) {
@@ -49,10 +53,27 @@ namespace {
 // The dictionary when `object` is one whose entries a leaf reads directly:
 // only the dictionary classes themselves, since a subclass may answer keys its own way.
 const Dictionary* directDictionary(Object* object) {
-    static Class* const dictionaryClass = Dictionary::classObject();
-    static Class* const mutableDictionaryClass = MutableDictionary::classObject();
+    static const std::pair<Class*, Class*> dictionaryClasses{Dictionary::classObject(),
+                                                             MutableDictionary::classObject()};
     Class* cls = object->isa();
-    return cls == dictionaryClass || cls == mutableDictionaryClass ? static_cast<const Dictionary*>(object) : nullptr;
+    return cls == dictionaryClasses.first || cls == dictionaryClasses.second ? static_cast<const Dictionary*>(object)
+                                                                             : nullptr;
+}
+
+// Whether two texts of `size` bytes are equal: keys are short, and comparing
+// the first and the last eight (or four) bytes, overlapping, is cheaper than a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    const auto load = [](const char* p, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    };
+    if (size >= 8 && size <= 16)
+        return load(a, std::uint64_t{}) == load(b, std::uint64_t{}) &&
+               load(a + size - 8, std::uint64_t{}) == load(b + size - 8, std::uint64_t{});
+    if (size >= 4 && size < 8)
+        return load(a, std::uint32_t{}) == load(b, std::uint32_t{}) &&
+               load(a + size - 4, std::uint32_t{}) == load(b + size - 4, std::uint32_t{});
+    return std::memcmp(a, b, size) == 0;
 }
 
 Object* entryValue(const Dictionary* dictionary, const std::string& key, std::size_t& lastEntry) {
@@ -60,7 +81,7 @@ Object* entryValue(const Dictionary* dictionary, const std::string& key, std::si
     if (lastEntry < entries.size()) {
         const auto& [entryKey, value] = entries[lastEntry];
         const std::string* text = entryKey->textIfString();
-        if (text && *text == key) return value.get();
+        if (text && text->size() == key.size() && sameBytes(text->data(), key.data(), key.size())) return value.get();
     }
     Object* value = dictionary->objectForKey(std::string_view(key));
     if (!value) return nullptr;
