@@ -212,6 +212,27 @@ TEST(KLTKeyPathValueExpression, ResolvesOnTheObjectAndGivesNilWithout) {
     EXPECT_EQ(copy->keyPath(), "item");
 }
 
+// A leaf tries first the entry where it found its key in the last record: in
+// the next record that entry may hold a key that differs in one byte only.
+TEST(KLTKeyPathValueExpression, RecordsOfAnotherShapeGiveTheirOwnEntry) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string key(length, 'k');
+        Ref<KLTExpression> leaf = keyPath(key.c_str());
+        for (std::size_t position = 0; position < length; ++position) {
+            std::string neighbour = key;
+            neighbour[position] = 'n';
+            auto first = ns::make<ns::MutableDictionary>();
+            first->setObjectForKey(decimal("1").get(), key);
+            auto second = ns::make<ns::MutableDictionary>();
+            second->setObjectForKey(decimal("2").get(), neighbour);
+            second->setObjectForKey(decimal("3").get(), key);
+            EXPECT_EQ(valueText(evaluate(leaf, first.get())), "1");
+            EXPECT_EQ(valueText(evaluate(leaf, second.get())), "3") << key << " against " << neighbour;
+            EXPECT_EQ(valueText(evaluate(binary<KLTBinaryAddOperation>(leaf, constant("1")), second.get())), "4");
+        }
+    }
+}
+
 // Arithmetic takes a record's values as the decimal conversion takes them,
 // whether the record is a plain dictionary or something else with keys.
 TEST(KLTKeyPathValueExpression, ArithmeticConvertsEachKindOfValue) {
