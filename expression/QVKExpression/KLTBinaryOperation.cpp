@@ -44,7 +44,7 @@ Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Objec
                                                 const Dictionary* context) const {
     auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) raiseForeignNode(node);
-    if (decimalFunction()) return operand(binary, object, context).boxed();
+    if (arithmetic()) return operand(binary, object, context).boxed();
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
         return child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     };
@@ -57,7 +57,7 @@ Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Objec
 
 KLTExpressionOperand KLTBinaryOperation::operand(const KLTBinaryOperationExpression* binary, Object* object,
                                                 const Dictionary* context) const {
-    DecimalFunction function = decimalFunction();
+    DecimalFunction function = arithmetic();
     if (!function) return KLTExpressionOperand(expressionValue(binary, object, context));
     // In the order and with the conversions of expressionValue's general path.
     auto valueOf = [&](KLTExpression* child) {

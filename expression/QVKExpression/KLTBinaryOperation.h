@@ -41,6 +41,18 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double left, double right,
                                                      const ns::DecimalNumberBehaviors* behavior,
                                                      const ns::Dictionary* context) const;
+
+private:
+    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
+    DecimalFunction arithmetic() const {
+        if (!arithmeticKnown_) {
+            arithmetic_ = decimalFunction();
+            arithmeticKnown_ = true;
+        }
+        return arithmetic_;
+    }
+    mutable DecimalFunction arithmetic_ = nullptr;
+    mutable bool arithmeticKnown_ = false;
 };
 
 class NS_EXPORT KLTBinaryAddOperation : public KLTBinaryOperation {

@@ -52,7 +52,7 @@ Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object
                                                const Dictionary* context) const {
     const KLTUnaryOperationExpression* unary = unaryNode(node);
     if (!unary) raiseForeignNode(node);
-    if (decimalFunction()) return operand(unary, object, context).boxed();
+    if (arithmetic()) return operand(unary, object, context).boxed();
     KLTExpression* child = unary->subexpression();
     Ref<DecimalNumber> value = child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
@@ -62,7 +62,7 @@ Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object
 
 KLTExpressionOperand KLTUnaryOperation::operand(const KLTUnaryOperationExpression* unary, Object* object,
                                                const Dictionary* context) const {
-    DecimalFunction function = decimalFunction();
+    DecimalFunction function = arithmetic();
     if (!function) return KLTExpressionOperand(expressionValue(unary, object, context));
     KLTExpression* child = unary->subexpression();
     KLTExpressionOperand value = child ? child->operandWithObject(object, context) : KLTExpressionOperand();

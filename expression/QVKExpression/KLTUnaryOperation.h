@@ -41,6 +41,18 @@ protected:
     // The child's text in a form: "%@%@", "%@ %@", "%@(%@)" with the operator
     // first, or the operand first when `operandFirst`; "n" without a unary node.
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
+
+private:
+    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
+    DecimalFunction arithmetic() const {
+        if (!arithmeticKnown_) {
+            arithmetic_ = decimalFunction();
+            arithmeticKnown_ = true;
+        }
+        return arithmetic_;
+    }
+    mutable DecimalFunction arithmetic_ = nullptr;
+    mutable bool arithmeticKnown_ = false;
 };
 
 class NS_EXPORT KLTUnaryNegateOperation : public KLTUnaryOperation {
