@@ -1,6 +1,8 @@
 #include "foundation/decimal/Decimal.h"
 #include "foundation/decimal/DecimalExact.h"
 
+#include <bit>
+
 namespace ns {
 
 using namespace decimal_detail;
@@ -92,6 +94,17 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
     return true;
 }
 
+// x / 10 when x is a multiple of 10, else a value above (2^64 - 1) / 10: x times
+// the inverse of 5 (modulo 2^64) is 2 (x / 10) exactly for multiples of 10, and
+// rotating it right by one bit gives the quotient, or for any other x a value
+// out of that range. One multiplication, where the compiler would otherwise use
+// a division instruction, which costs ten times as much.
+constexpr std::uint64_t tenthIfWhole(std::uint64_t x) { return std::rotr(x * 0xCCCC'CCCC'CCCC'CCCDull, 1); }
+constexpr std::uint64_t largestTenth = 0x1999'9999'9999'9999ull;  // (2^64 - 1) / 10
+static_assert(tenthIfWhole(0) == 0 && tenthIfWhole(10) == 1 && tenthIfWhole(18'446'744'073'709'551'610ull) == largestTenth &&
+              tenthIfWhole(5) > largestTenth && tenthIfWhole(15) > largestTenth &&
+              tenthIfWhole(18'446'744'073'709'551'615ull) > largestTenth);
+
 // storeExact for a mantissa that fits in 64 bits, where dropping a zero is a multiplication.
 [[gnu::always_inline]] inline bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative,
                                                 int scale) {
@@ -100,8 +113,9 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
         return true;
     }
     if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
-    while (exponent < DecimalMaxExponent && mantissa % 10 == 0) {
-        mantissa /= 10;
+    for (std::uint64_t tenth = tenthIfWhole(mantissa); exponent < DecimalMaxExponent && tenth <= largestTenth;
+         tenth = tenthIfWhole(mantissa)) {
+        mantissa = tenth;
         ++exponent;
     }
     result = Decimal{mantissa, exponent, isNegative, false};
