@@ -56,6 +56,13 @@ TEST(DecimalArithmetic, ShortOperandsAtTheEdgesOfExactness) {
         {"1e20", '+', "1", DecimalNoScale, "100000000000000000001", CalculationError::NoError},
         {"1e40", '+', "1", DecimalNoScale, "1e40", CalculationError::LossOfPrecision},
         {"-2.5", '+', "2.5", DecimalNoScale, "0", CalculationError::NoError},
+        // Sums that leave 64 bits, once added or once aligned, and sums that end in zeros.
+        {"18446744073709551615", '+', "1", DecimalNoScale, "18446744073709551616", CalculationError::NoError},
+        {"9999999999999999999e1", '+', "1", DecimalNoScale, "99999999999999999991", CalculationError::NoError},
+        {"-18446744073709551615", '-', "1", DecimalNoScale, "-18446744073709551616", CalculationError::NoError},
+        {"0.25", '+', "0.75", DecimalNoScale, "1", CalculationError::NoError},
+        {"-0.25", '+', "0.75", DecimalNoScale, "0.5", CalculationError::NoError},
+        {"0.75", '-', "1.25", DecimalNoScale, "-0.5", CalculationError::NoError},
         {"1.5", '-', "2.25", DecimalNoScale, "-0.75", CalculationError::NoError},
         // A scale that the exact result already meets, and one that rounds it.
         {"1.25", '+', "1", 2, "2.25", CalculationError::NoError},
@@ -69,9 +76,13 @@ TEST(DecimalArithmetic, ShortOperandsAtTheEdgesOfExactness) {
         {"1e100", '*', "1e28", DecimalNoScale, "1e128", CalculationError::NoError},
         {"1e-100", '*', "1e-29", DecimalNoScale, "0", CalculationError::Underflow},
         {"-0.5", '*', "0", DecimalNoScale, "0", CalculationError::NoError},
+        {"4294967296", '*', "4294967296", DecimalNoScale, "18446744073709551616", CalculationError::NoError},
+        {"2.5", '*', "-4", DecimalNoScale, "-10", CalculationError::NoError},
         // Quotients: exact ones, by powers of ten, and ones that need rounding.
         {"12.5", '/', "100", DecimalNoScale, "0.125", CalculationError::NoError},
         {"-84", '/', "4", DecimalNoScale, "-21", CalculationError::NoError},
+        {"-350", '/', "1000", DecimalNoScale, "-0.35", CalculationError::NoError},
+        {"7", '/', "1e2", 1, "0.1", CalculationError::NoError},
         {"1", '/', "4", 1, "0.3", CalculationError::NoError},
         {"1", '/', "3", DecimalNoScale, "0.33333333333333333333333333333333333333", CalculationError::LossOfPrecision},
         {"1e-120", '/', "1e10", DecimalNoScale, "0", CalculationError::Underflow},
