@@ -63,8 +63,8 @@ ExactDecimal exactSum(const Decimal& left, const Decimal& right) {
 
 // Everyday values have mantissas of at most 19 digits. When both operands
 // have such mantissas and the exact result needs neither rounding to 38
-// digits nor to the scale, it is computed here in 128 bits and only its
-// trailing zeros are dropped, which is what the general path would give after
+// digits nor to the scale, it is computed here in 64 bits where it fits,
+// else in 128, and only its trailing zeros are dropped, which is what the general path would give after
 // all its 256-bit work. Each answers false when the general path must decide.
 constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
 constexpr UInt128 tenToThe38 = UInt128(tenToThe19) * tenToThe19;
@@ -72,26 +72,6 @@ constexpr UInt128 tenToThe38 = UInt128(tenToThe19) * tenToThe19;
 bool isShortOperand(const Decimal& number) {
     return !number.isNaN && (number.mantissa >> 64) == 0 && number.exponent >= DecimalMinExponent &&
            number.exponent <= DecimalMaxExponent;
-}
-
-// The exact result mantissa x 10^exponent (exponent within the range, the
-// mantissa below 10^38), compacted into `result` when the scale keeps it whole.
-bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative, int scale) {
-    if (mantissa == 0) {
-        result = Decimal{};
-        return true;
-    }
-    if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
-    while (exponent < DecimalMaxExponent && (mantissa >> 64) == 0 && static_cast<std::uint64_t>(mantissa) % 10 == 0) {
-        mantissa = static_cast<std::uint64_t>(mantissa) / 10;
-        ++exponent;
-    }
-    while (exponent < DecimalMaxExponent && (mantissa >> 64) != 0 && mantissa % 10 == 0) {
-        mantissa /= 10;
-        ++exponent;
-    }
-    result = Decimal{mantissa, exponent, isNegative, false};
-    return true;
 }
 
 // x / 10 when x is a multiple of 10, else a value above (2^64 - 1) / 10: x times
@@ -104,6 +84,27 @@ constexpr std::uint64_t largestTenth = 0x1999'9999'9999'9999ull;  // (2^64 - 1) 
 static_assert(tenthIfWhole(0) == 0 && tenthIfWhole(10) == 1 && tenthIfWhole(18'446'744'073'709'551'610ull) == largestTenth &&
               tenthIfWhole(5) > largestTenth && tenthIfWhole(15) > largestTenth &&
               tenthIfWhole(18'446'744'073'709'551'615ull) > largestTenth);
+
+// The exact result mantissa x 10^exponent (exponent within the range, the
+// mantissa below 10^38), compacted into `result` when the scale keeps it whole.
+bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative, int scale) {
+    if (mantissa == 0) {
+        result = Decimal{};
+        return true;
+    }
+    if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
+    while (exponent < DecimalMaxExponent && (mantissa >> 64) == 0 &&
+           tenthIfWhole(static_cast<std::uint64_t>(mantissa)) <= largestTenth) {
+        mantissa = tenthIfWhole(static_cast<std::uint64_t>(mantissa));
+        ++exponent;
+    }
+    while (exponent < DecimalMaxExponent && (mantissa >> 64) != 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    result = Decimal{mantissa, exponent, isNegative, false};
+    return true;
+}
 
 // storeExact for a mantissa that fits in 64 bits, where dropping a zero is a multiplication.
 [[gnu::always_inline]] inline bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative,
