@@ -2,8 +2,8 @@
 // over key paths) against dictionaries, and the same tree computed with
 // Python's decimal module at 38 digits (expression_bench.py) in the same run.
 // After the benchmarks, main evaluates 1,000,000 times over 10,000 distinct
-// records on each side and prints both rates, their ratio and whether the
-// sums of all values agree.
+// records on each side and prints both rates, their ratio (of wall time and
+// of processor time) and whether the sums of all values agree.
 #include "QVKExpression/KLTArrayOperationExpression.h"
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 #include "QVKExpression/KLTConstantValueExpression.h"
@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -112,34 +113,46 @@ void keyPathLeaf(benchmark::State& state) {
 }
 BENCHMARK(keyPathLeaf);
 
-// One million evaluations; answers the rate and the sum of all values (summed
-// outside the timing: Python's timing includes its sum, which only favours Python).
-std::pair<double, Ref<ns::DecimalNumber>> timedRun() {
+struct Run {
+    double rate;     // evaluations per second of wall time
+    double cpuRate;  // evaluations per second of this thread's processor time
+    Ref<ns::DecimalNumber> total;
+};
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One million evaluations, each value added to a running total as Python's
+// loop adds it (38 digits, halves away from zero) and then let go. Processor
+// time beside wall time: on a shared machine it leaves out the time spent waiting for a core.
+Run timedRun() {
     const Ref<KLTExpression> tree = benchmarkTree();
     const auto& all = records();
-    std::vector<Ref<ns::Object>> values(distinctRecords);
+    ns::Decimal total;
+    const double beginCpu = threadSeconds();
     const auto begin = std::chrono::steady_clock::now();
     for (int n = 0; n < evaluations; ++n) {
-        const auto index = static_cast<std::size_t>(n % distinctRecords);
-        values[index] = tree->expressionValueWithObject(all[index].get(), nullptr);
+        const Ref<ns::Object> value = tree->expressionValueWithObject(all[static_cast<std::size_t>(n % distinctRecords)].get(), nullptr);
+        ns::DecimalAdd(total, total, static_cast<ns::DecimalNumber*>(value.get())->decimalValue(), ns::RoundPlain);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - begin;
-    Ref<ns::DecimalNumber> total = ns::DecimalNumber::zero();
-    for (const auto& value : values)
-        total = total->decimalNumberByAdding(static_cast<ns::DecimalNumber*>(value.get()));
-    const auto passes = ns::DecimalNumber::withInt(evaluations / distinctRecords);
-    return {evaluations / seconds.count(), total->decimalNumberByMultiplyingBy(passes.get())};
+    const double cpuSeconds = threadSeconds() - beginCpu;
+    return {evaluations / seconds.count(), evaluations / cpuSeconds, ns::DecimalNumber::decimalNumberWithDecimal(total)};
 }
 
 void compareWithPython() {
-    const auto [rate, total] = timedRun();
+    const auto [rate, cpuRate, total] = timedRun();
     const auto script = std::filesystem::path(QUIVERA_SOURCE_DIR) / "bench/expression_bench.py";
     const std::string command = std::string(QUIVERA_PYTHON) + " '" + script.string() + "' " + std::to_string(evaluations) + " " +
                                 std::to_string(distinctRecords);
     double pythonRate = 0;
+    double pythonCpuRate = 0;
     char pythonTotal[128] = {};
     if (FILE* pipe = popen(command.c_str(), "r")) {
-        if (std::fscanf(pipe, "%lf %127s", &pythonRate, pythonTotal) != 2) pythonRate = 0;
+        if (std::fscanf(pipe, "%lf %127s %lf", &pythonRate, pythonTotal, &pythonCpuRate) != 3) pythonRate = 0;
         pclose(pipe);
     }
     std::cout << "\n1,000,000 evaluations of the 15-node tree over " << distinctRecords << " records\n"
@@ -152,6 +165,8 @@ void compareWithPython() {
     const bool agree = expected && total->compare(expected.get()) == ns::ComparisonResult::Same;
     std::cout << "  Python decimal (38):   " << static_cast<long long>(pythonRate) << " evaluations/s\n"
               << "  ratio:                 " << rate / pythonRate << "x\n"
+              << "  ratio of CPU time:     " << cpuRate / pythonCpuRate << "x (" << static_cast<long long>(cpuRate)
+              << " and " << static_cast<long long>(pythonCpuRate) << " evaluations per CPU second)\n"
               << "  sums agree:            " << (agree ? "yes" : "NO") << " (" << total->stringValue()
               << ")\n";
 }

@@ -6,7 +6,7 @@ compares the rates; it can also be run alone:
 
     python3 bench/expression_bench.py [evaluations] [distinct records]
 
-Prints "<evaluations per second> <sum of all values>".
+Prints "<evaluations per second> <sum of all values> <evaluations per CPU second>".
 """
 import math
 import sys
@@ -98,11 +98,11 @@ def main():
     distinct = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     records = [record(i) for i in range(distinct)]
     total = Decimal(0)
-    begin = time.perf_counter()
+    begin, begin_cpu = time.perf_counter(), time.process_time()
     for n in range(evaluations):
         total += TREE.value(records[n % distinct])
-    seconds = time.perf_counter() - begin
-    print(f"{evaluations / seconds:.0f} {total}")
+    seconds, cpu = time.perf_counter() - begin, time.process_time() - begin_cpu
+    print(f"{evaluations / seconds:.0f} {total} {evaluations / cpu:.0f}")
 
 
 if __name__ == "__main__":

@@ -96,20 +96,22 @@ def main():
                  f"{statistics.median(groupings):.1f} ms / {statistics.median(search):.2f} ms", "-",
                  "<= 50 ms / <= 10 ms", "-"))
 
-    ratios, rates = [], []
+    ratios, cpu_ratios, rates = [], [], []
     for _ in range(args.rounds):
         out = run([str(bench / "expression_bench"), "--benchmark_filter=^$"])[2]
         fields = dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
         if "NO" in fields.get("  sums agree", "NO"):
             sys.exit("expression sums disagree with Python's decimal")
         ratios.append(float(fields["  ratio"].strip().rstrip("x")))
+        cpu_ratios.append(float(fields["  ratio of CPU time"].split("x")[0]))
         rates.append((int(fields["  QVKExpression"].split()[0]), int(fields["  Python decimal (38)"].split()[0])))
     ours_rate = statistics.median(r[0] for r in rates)
     py_rate = statistics.median(r[1] for r in rates)
     rows.append(("expression evaluation, 15-node tree, 1M evaluations",
                  f"{1e9 / ours_rate:.0f} ns/evaluation", f"Python decimal {1e9 / py_rate:.0f} ns/evaluation",
                  ">= 10x (stretch 20x)",
-                 f"{statistics.median(ratios):.1f}x (range {min(ratios):.1f}-{max(ratios):.1f}x)"))
+                 f"{statistics.median(ratios):.1f}x (range {min(ratios):.1f}-{max(ratios):.1f}x); "
+                 f"CPU time {statistics.median(cpu_ratios):.1f}x"))
 
     per_object = {}
     for _ in range(args.rounds):

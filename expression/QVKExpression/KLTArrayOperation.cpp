@@ -29,6 +29,15 @@ std::string named(const char* key, const char* english) {
     return KLTExpressionLocalizedString(key, english, "OperationDescriptions");
 }
 
+// ns::dynamicCast<KLTExpression>, with the walk up the class chain inline:
+// a sum tests every child on every evaluation.
+KLTExpression* expressionOrNil(Object* child) {
+    static Class* const expressionClass = KLTExpression::classObject();
+    for (Class* cls = child ? child->isa() : nullptr; cls; cls = cls->superclass())
+        if (cls == expressionClass) return static_cast<KLTExpression*>(child);
+    return nullptr;
+}
+
 } // namespace
 
 std::string KLTArrayOperation::descriptionWithExpression(const KLTExpression* node) const {
@@ -59,6 +68,11 @@ Ref<Object> KLTArrayOperation::expressionValue(const KLTExpression* node, Object
     }
     auto array = make<MutableArray>(std::move(values));
     return evaluate(array.get(), behavior, context);
+}
+
+KLTExpressionOperand KLTArrayOperation::operand(const KLTArrayOperationExpression* node, Object* object,
+                                              const Dictionary* context) const {
+    return KLTExpressionOperand(expressionValue(node, object, context));
 }
 
 Ref<Object> KLTArrayOperation::evaluate(Array*, const DecimalNumberBehaviors*, const Dictionary*) const {
@@ -134,22 +148,30 @@ std::optional<std::string> KLTArraySumOperation::toolTip() const {
 Ref<Object> KLTArraySumOperation::expressionValue(const KLTExpression* node, Object* object,
                                                   const Dictionary* context) const {
     if (isa() != classObject()) return KLTArrayOperation::expressionValue(node, object, context);
-    return operand(node, object, context).boxed();
-}
-
-KLTExpressionOperand KLTArraySumOperation::operand(const KLTExpression* node, Object* object,
-                                                  const Dictionary* context) const {
-    // A subclass may evaluate otherwise.
-    if (isa() != classObject()) return KLTArrayOperation::operand(node, object, context);
     auto* arrayNode = ns::dynamicCast<const KLTArrayOperationExpression>(node);
     if (!arrayNode) raiseForeignNode(node);
+    return operand(arrayNode, object, context).boxed();
+}
+
+KLTExpressionOperand KLTArraySumOperation::operand(const KLTArrayOperationExpression* arrayNode, Object* object,
+                                                  const Dictionary* context) const {
+    // A subclass may evaluate otherwise.
+    if (isa() != classObject()) return KLTArrayOperation::operand(arrayNode, object, context);
     // Nil values are left out and other values taken as "@sum.self" takes them.
     Decimal sum;
+    bool sumIsZero = true;
     for (const auto& child : *arrayNode->subexpressions()) {
-        auto* term = ns::dynamicCast<KLTExpression>(child.get());
+        KLTExpression* term = expressionOrNil(child.get());
         if (!term) raise(NSInvalidArgumentException, "%@ is not an expression", child.get());
         KLTExpressionOperand value = term->operandWithObject(object, context);
         if (value.isNil()) continue;
+        // Zero plus a compact number is that number.
+        if (sumIsZero && value.isDecimal() && !value.decimal().isNaN) {
+            sum = value.decimal();
+            sumIsZero = false;
+            continue;
+        }
+        sumIsZero = false;
         if (DecimalAdd(sum, sum, value.isDecimal() ? value.decimal() : KLTSumOperand(value.object()), RoundPlain) ==
             CalculationError::Overflow)
             raise(NSDecimalNumberOverflowException, "NSDecimalNumber overflow");

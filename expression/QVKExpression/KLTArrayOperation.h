@@ -4,6 +4,8 @@
 #include "QVKExpression/KLTExpressionOperand.h"
 #include "QVKExpression/KLTExpressionOperation.h"
 
+class KLTArrayOperationExpression;
+
 class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTArrayOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
@@ -19,10 +21,8 @@ class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
     // The value as an operand; the sum answers a plain decimal.
-    virtual KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object,
-                                         const ns::Dictionary* context) const {
-        return KLTExpressionOperand(expressionValue(node, object, context));
-    }
+    virtual KLTExpressionOperand operand(const KLTArrayOperationExpression* node, ns::Object* object,
+                                         const ns::Dictionary* context) const;
     virtual ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
 
@@ -66,7 +66,7 @@ class NS_EXPORT KLTArraySumOperation : public KLTArrayOperation {
     // Summed as the children's values come, without an array of them.
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
-    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object,
+    KLTExpressionOperand operand(const KLTArrayOperationExpression* node, ns::Object* object,
                                  const ns::Dictionary* context) const override;
 };
 

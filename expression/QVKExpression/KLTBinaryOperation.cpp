@@ -42,9 +42,9 @@ std::string KLTBinaryOperation::descriptionWithExpression(const KLTExpression* n
 
 Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                 const Dictionary* context) const {
-    if (decimalFunction()) return operand(node, object, context).boxed();
     auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
     if (!binary) raiseForeignNode(node);
+    if (arithmetic()) return operand(binary, object, context).boxed();
     auto valueOf = [&](KLTExpression* child) -> Ref<DecimalNumber> {
         return child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     };
@@ -55,12 +55,10 @@ Ref<Object> KLTBinaryOperation::expressionValue(const KLTExpression* node, Objec
     return evaluate(left.get(), right.get(), behavior, context);
 }
 
-KLTExpressionOperand KLTBinaryOperation::operand(const KLTExpression* node, Object* object,
+KLTExpressionOperand KLTBinaryOperation::operand(const KLTBinaryOperationExpression* binary, Object* object,
                                                 const Dictionary* context) const {
-    DecimalFunction function = decimalFunction();
-    if (!function) return KLTExpressionOperand(expressionValue(node, object, context));
-    auto* binary = ns::dynamicCast<const KLTBinaryOperationExpression>(node);
-    if (!binary) raiseForeignNode(node);
+    DecimalFunction function = arithmetic();
+    if (!function) return KLTExpressionOperand(expressionValue(binary, object, context));
     // In the order and with the conversions of expressionValue's general path.
     auto valueOf = [&](KLTExpression* child) {
         KLTExpressionOperand value = child ? child->operandWithObject(object, context) : KLTExpressionOperand();

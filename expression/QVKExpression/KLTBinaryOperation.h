@@ -4,6 +4,8 @@
 #include "QVKExpression/KLTExpressionOperand.h"
 #include "foundation/decimal/DecimalNumber.h"
 
+class KLTBinaryOperationExpression;
+
 class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
@@ -25,7 +27,8 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
                                                 const ns::Dictionary* context) const;
     // The value as an operand: a plain decimal where the operation has a
     // decimal function and it succeeds; otherwise as expressionValue answers.
-    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object, const ns::Dictionary* context) const;
+    KLTExpressionOperand operand(const KLTBinaryOperationExpression* node, ns::Object* object,
+                                 const ns::Dictionary* context) const;
     using DecimalFunction = ns::CalculationError (*)(ns::Decimal&, const ns::Decimal&, const ns::Decimal&,
                                                      ns::RoundingMode, int);
     // The decimal arithmetic that evaluate does, for the four operations
@@ -38,6 +41,18 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     ns::Ref<ns::DecimalNumber> evaluateThroughDouble(double left, double right,
                                                      const ns::DecimalNumberBehaviors* behavior,
                                                      const ns::Dictionary* context) const;
+
+private:
+    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
+    DecimalFunction arithmetic() const {
+        if (!arithmeticKnown_) {
+            arithmetic_ = decimalFunction();
+            arithmeticKnown_ = true;
+        }
+        return arithmetic_;
+    }
+    mutable DecimalFunction arithmetic_ = nullptr;
+    mutable bool arithmeticKnown_ = false;
 };
 
 class NS_EXPORT KLTBinaryAddOperation : public KLTBinaryOperation {

@@ -30,11 +30,24 @@ std::string operandText(const KLTExpression* operand) {
 }
 
 Date* requireDate(Object* value, const char* selector) {
-    auto* date = ns::dynamicCast<Date>(value);
+    // Most dates are of the class itself, which needs no walk up the class chain.
+    static Class* const dateClass = Date::classObject();
+    auto* date = value->isa() == dateClass ? static_cast<Date*>(value) : ns::dynamicCast<Date>(value);
     if (!date)
         raise(NSInvalidArgumentException, "-[%@ %@]: unrecognized selector", value->className(), selector);
     return date;
 }
+
+// Any part of a day before the left date counts as a whole day.
+double wholeDaysBetween(Object* left, Object* right) {
+    Date* from = requireDate(left, "timeIntervalSinceDate:");
+    Date* to = requireDate(right, "timeIntervalSinceDate:");
+    return std::floor(to->timeIntervalSinceDate(from) / 86400.0);
+}
+
+// A whole count within a double's exact integers is that integer; only
+// beyond them does the conversion through the double's text matter.
+constexpr double exactIntegerLimit = 9007199254740992.0;
 
 } // namespace
 
@@ -59,6 +72,11 @@ Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object*
     return evaluate(left.get(), right.get(), behavior, context);
 }
 
+KLTExpressionOperand KLTDateOperation::operand(const KLTDateOperationExpression* node, Object* object,
+                                             const Dictionary* context) const {
+    return KLTExpressionOperand(expressionValue(node, object, context));
+}
+
 Ref<Object> KLTDateOperation::evaluate(Object*, Object*, const DecimalNumberBehaviors*,
                                        const Dictionary*) const {
     raiseNotImplementedForSelector("evaluateUsingLeftValue:rightValue:withBehavior:context:");
@@ -81,14 +99,26 @@ Class* KLTDateDaysBetweenOperation::expressionValueClass() const {
     return DecimalNumber::classObject();
 }
 
+KLTExpressionOperand KLTDateDaysBetweenOperation::operand(const KLTDateOperationExpression* node, Object* object,
+                                                        const Dictionary* context) const {
+    // A subclass may evaluate otherwise.
+    if (isa() != classObject()) return KLTDateOperation::operand(node, object, context);
+    auto valueOf = [&](KLTExpression* child) {
+        return child ? child->expressionValueWithObject(object, context) : nullptr;
+    };
+    Ref<Object> left = valueOf(node->leftExpression());
+    Ref<Object> right = valueOf(node->rightExpression());
+    if (!left || !right) return {};
+    const double days = wholeDaysBetween(left.get(), right.get());
+    if (std::fabs(days) < exactIntegerLimit)
+        return KLTExpressionOperand::withDecimal(DecimalFromLongLong(static_cast<long long>(days)));
+    return KLTExpressionOperand(DecimalNumber::withDouble(days));
+}
+
 Ref<Object> KLTDateDaysBetweenOperation::evaluate(Object* left, Object* right, const DecimalNumberBehaviors*,
                                                   const Dictionary*) const {
-    Date* from = requireDate(left, "timeIntervalSinceDate:");
-    Date* to = requireDate(right, "timeIntervalSinceDate:");
-    const double days = std::floor(to->timeIntervalSinceDate(from) / 86400.0);
-    // A whole count within a double's exact integers is that integer; only
-    // beyond them does the conversion through the double's text matter.
-    if (std::fabs(days) < 9007199254740992.0) return DecimalNumber::withInt(static_cast<long long>(days));
+    const double days = wholeDaysBetween(left, right);
+    if (std::fabs(days) < exactIntegerLimit) return DecimalNumber::withInt(static_cast<long long>(days));
     return DecimalNumber::withDouble(days);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The date family: days between two dates, and a date a number of days on.
 // The values are taken as they come; the behaviour is not used.
+#include "QVKExpression/KLTExpressionOperand.h"
 #include "QVKExpression/KLTExpressionOperation.h"
+
+class KLTDateOperationExpression;
 
 class NS_EXPORT KLTDateOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTDateOperation, KLTExpressionOperation)
@@ -17,6 +20,9 @@ class NS_EXPORT KLTDateOperation : public KLTExpressionOperation {
     std::string descriptionWithExpression(const KLTExpression* node) const override;
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
+    // The value as an operand; days between answers a plain decimal.
+    virtual KLTExpressionOperand operand(const KLTDateOperationExpression* node, ns::Object* object,
+                                         const ns::Dictionary* context) const;
     virtual ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right,
                                          const ns::DecimalNumberBehaviors* behavior,
                                          const ns::Dictionary* context) const;
@@ -31,6 +37,8 @@ class NS_EXPORT KLTDateDaysBetweenOperation : public KLTDateOperation {
     std::string operatorDescription() const override;
     std::optional<std::string> toolTip() const override;
     ns::Class* expressionValueClass() const override;
+    KLTExpressionOperand operand(const KLTDateOperationExpression* node, ns::Object* object,
+                                 const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> evaluate(ns::Object* left, ns::Object* right,
                                  const ns::DecimalNumberBehaviors* behavior,
                                  const ns::Dictionary* context) const override;

@@ -111,6 +111,14 @@ Ref<Object> KLTDateOperationExpression::expressionValueWithObject(Object* object
     }
 }
 
+KLTExpressionOperand KLTDateOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
+    try {
+        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 unsigned KLTDateOperationExpression::numberOfSupportedOperations() const {
     return static_cast<unsigned>(supportedOperations()->count());
 }

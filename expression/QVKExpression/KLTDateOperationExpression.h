@@ -44,6 +44,7 @@ class NS_EXPORT KLTDateOperationExpression : public KLTExpression {
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
+    KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
 
     unsigned numberOfSupportedOperations() const override;
     ns::Ref<ns::Array> supportedOperations() const override;

@@ -12,11 +12,11 @@ class NS_EXPORT KLTExpressionOperand {
 public:
     KLTExpressionOperand() = default;
     explicit KLTExpressionOperand(ns::Ref<ns::Object> object) : object_(std::move(object)) {}
-    // Compacted as a decimal number would hold it, so a result is the same either way.
+    // A compact value, as the decimal arithmetic answers and a decimal number
+    // holds it, so a result is the same whether it passes boxed or plain.
     static KLTExpressionOperand withDecimal(const ns::Decimal& value) {
         KLTExpressionOperand operand;
         operand.value_ = value;
-        ns::DecimalCompact(operand.value_);
         operand.isDecimal_ = true;
         return operand;
     }
@@ -42,7 +42,8 @@ public:
     bool resolveDecimal() {
         if (isDecimal_) return true;
         if (!object_) return false;
-        if (object_->isa() == ns::DecimalNumber::classObject()) {
+        static ns::Class* const decimalClass = ns::DecimalNumber::classObject();
+        if (object_->isa() == decimalClass) {
             value_ = static_cast<ns::DecimalNumber*>(object_.get())->decimalValue();
         } else {
             ns::Ref<ns::DecimalNumber> converted = KLTDecimalNumber(object_.get());

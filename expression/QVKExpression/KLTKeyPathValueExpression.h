@@ -19,6 +19,8 @@ class NS_EXPORT KLTKeyPathValueExpression : public KLTExpression {
     // The object's value for the key path; nil for a nil object.
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
+    // The same value; a decimal number read from a dictionary passes as its plain decimal.
+    KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     std::string expressionDescription() const override { return keyPath_; }
     std::string expressionDefinition() const override { return keyPath_; }
@@ -34,8 +36,6 @@ private:
     // A key path of one plain key read from a dictionary, as most are: the
     // entry where the key was found last time is tried first, since the
     // records a tree is evaluated over usually share one shape.
-    ns::Object* dictionaryValue(const ns::Dictionary* dictionary) const;
-
     std::string keyPath_;
     bool isSingleKey_ = false;
     mutable std::size_t lastEntry_ = 0;

@@ -50,9 +50,9 @@ const KLTUnaryOperationExpression* unaryNode(const KLTExpression* node) {
 
 Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object* object,
                                                const Dictionary* context) const {
-    if (decimalFunction()) return operand(node, object, context).boxed();
     const KLTUnaryOperationExpression* unary = unaryNode(node);
     if (!unary) raiseForeignNode(node);
+    if (arithmetic()) return operand(unary, object, context).boxed();
     KLTExpression* child = unary->subexpression();
     Ref<DecimalNumber> value = child ? child->operandWithObject(object, context).decimalNumber() : nullptr;
     const DecimalNumberBehaviors* behavior = KLTExpressionDecimalBehavior(context);
@@ -60,12 +60,10 @@ Ref<Object> KLTUnaryOperation::expressionValue(const KLTExpression* node, Object
     return evaluate(value.get(), behavior, context);
 }
 
-KLTExpressionOperand KLTUnaryOperation::operand(const KLTExpression* node, Object* object,
+KLTExpressionOperand KLTUnaryOperation::operand(const KLTUnaryOperationExpression* unary, Object* object,
                                                const Dictionary* context) const {
-    DecimalFunction function = decimalFunction();
-    if (!function) return KLTExpressionOperand(expressionValue(node, object, context));
-    const KLTUnaryOperationExpression* unary = unaryNode(node);
-    if (!unary) raiseForeignNode(node);
+    DecimalFunction function = arithmetic();
+    if (!function) return KLTExpressionOperand(expressionValue(unary, object, context));
     KLTExpression* child = unary->subexpression();
     KLTExpressionOperand value = child ? child->operandWithObject(object, context) : KLTExpressionOperand();
     value.resolveDecimal();
@@ -123,9 +121,16 @@ std::string KLTUnaryNegateOperation::descriptionWithExpression(const KLTExpressi
 }
 KLTUnaryOperation::DecimalFunction KLTUnaryNegateOperation::decimalFunction() const {
     if (isa() != classObject()) return nullptr;
-    // As evaluate computes it: zero minus the value.
+    // As evaluate computes it, zero minus the value: for the compact values
+    // operands hold, that is the value with its sign turned, rounded to the scale.
     return [](Decimal& result, const Decimal& value, RoundingMode mode, int scale) {
-        return DecimalSubtract(result, DecimalNumber::zero()->decimalValue(), value, mode, scale);
+        if (value.isNaN) {
+            result = DecimalNotANumber();
+            return CalculationError::NoError;
+        }
+        Decimal negative = value;
+        if (negative.mantissa != 0) negative.isNegative = !negative.isNegative;
+        return DecimalRound(result, negative, scale, mode);
     };
 }
 

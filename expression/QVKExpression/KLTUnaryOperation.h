@@ -4,6 +4,8 @@
 #include "QVKExpression/KLTExpressionOperation.h"
 #include "foundation/decimal/DecimalNumber.h"
 
+class KLTUnaryOperationExpression;
+
 class NS_EXPORT KLTUnaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)
     struct Meta : KLTExpressionOperation::Meta {
@@ -20,7 +22,8 @@ class NS_EXPORT KLTUnaryOperation : public KLTExpressionOperation {
                                         const ns::Dictionary* context) const override;
     // The value as an operand: a plain decimal where the operation has a
     // decimal function and it succeeds; otherwise as expressionValue answers.
-    KLTExpressionOperand operand(const KLTExpression* node, ns::Object* object, const ns::Dictionary* context) const;
+    KLTExpressionOperand operand(const KLTUnaryOperationExpression* node, ns::Object* object,
+                                 const ns::Dictionary* context) const;
     using DecimalFunction = ns::CalculationError (*)(ns::Decimal&, const ns::Decimal&, ns::RoundingMode, int);
     // The decimal arithmetic that evaluate does, for the operations that have
     // one (nil for subclasses); a calculation error still goes through evaluate.
@@ -38,6 +41,18 @@ protected:
     // The child's text in a form: "%@%@", "%@ %@", "%@(%@)" with the operator
     // first, or the operand first when `operandFirst`; "n" without a unary node.
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
+
+private:
+    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
+    DecimalFunction arithmetic() const {
+        if (!arithmeticKnown_) {
+            arithmetic_ = decimalFunction();
+            arithmeticKnown_ = true;
+        }
+        return arithmetic_;
+    }
+    mutable DecimalFunction arithmetic_ = nullptr;
+    mutable bool arithmeticKnown_ = false;
 };
 
 class NS_EXPORT KLTUnaryNegateOperation : public KLTUnaryOperation {

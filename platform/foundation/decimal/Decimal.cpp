@@ -16,14 +16,29 @@ Decimal DecimalWithMantissa(DecimalMantissa mantissa, int exponent, bool isNegat
     return result;
 }
 
+namespace {
+
+// A 64-bit integer always fits in 38 digits: compacting only drops its trailing zeros.
+Decimal fromMagnitude(unsigned long long magnitude, bool isNegative) {
+    if (magnitude == 0) return Decimal{};
+    int exponent = 0;
+    while (magnitude % 10 == 0) {
+        magnitude /= 10;
+        ++exponent;
+    }
+    return Decimal{magnitude, exponent, isNegative, false};
+}
+
+}  // namespace
+
 Decimal DecimalFromLongLong(long long value) {
     // The magnitude through unsigned arithmetic, so the most negative value has one too.
     const unsigned long long magnitude =
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    return DecimalWithMantissa(magnitude, 0, value < 0);
+    return fromMagnitude(magnitude, value < 0);
 }
 
-Decimal DecimalFromUnsignedLongLong(unsigned long long value) { return DecimalWithMantissa(value, 0, false); }
+Decimal DecimalFromUnsignedLongLong(unsigned long long value) { return fromMagnitude(value, false); }
 
 Decimal DecimalNotANumber() {
     Decimal nan;

@@ -1,6 +1,8 @@
 #include "foundation/decimal/Decimal.h"
 #include "foundation/decimal/DecimalExact.h"
 
+#include <bit>
+
 namespace ns {
 
 using namespace decimal_detail;
@@ -61,8 +63,8 @@ ExactDecimal exactSum(const Decimal& left, const Decimal& right) {
 
 // Everyday values have mantissas of at most 19 digits. When both operands
 // have such mantissas and the exact result needs neither rounding to 38
-// digits nor to the scale, it is computed here in 128 bits and only its
-// trailing zeros are dropped, which is what the general path would give after
+// digits nor to the scale, it is computed here in 64 bits where it fits,
+// else in 128, and only its trailing zeros are dropped, which is what the general path would give after
 // all its 256-bit work. Each answers false when the general path must decide.
 constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
 constexpr UInt128 tenToThe38 = UInt128(tenToThe19) * tenToThe19;
@@ -72,6 +74,17 @@ bool isShortOperand(const Decimal& number) {
            number.exponent <= DecimalMaxExponent;
 }
 
+// x / 10 when x is a multiple of 10, else a value above (2^64 - 1) / 10: x times
+// the inverse of 5 (modulo 2^64) is 2 (x / 10) exactly for multiples of 10, and
+// rotating it right by one bit gives the quotient, or for any other x a value
+// out of that range. One multiplication, where the compiler would otherwise use
+// a division instruction, which costs ten times as much.
+constexpr std::uint64_t tenthIfWhole(std::uint64_t x) { return std::rotr(x * 0xCCCC'CCCC'CCCC'CCCDull, 1); }
+constexpr std::uint64_t largestTenth = 0x1999'9999'9999'9999ull;  // (2^64 - 1) / 10
+static_assert(tenthIfWhole(0) == 0 && tenthIfWhole(10) == 1 && tenthIfWhole(18'446'744'073'709'551'610ull) == largestTenth &&
+              tenthIfWhole(5) > largestTenth && tenthIfWhole(15) > largestTenth &&
+              tenthIfWhole(18'446'744'073'709'551'615ull) > largestTenth);
+
 // The exact result mantissa x 10^exponent (exponent within the range, the
 // mantissa below 10^38), compacted into `result` when the scale keeps it whole.
 bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative, int scale) {
@@ -80,8 +93,9 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
         return true;
     }
     if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
-    while (exponent < DecimalMaxExponent && (mantissa >> 64) == 0 && static_cast<std::uint64_t>(mantissa) % 10 == 0) {
-        mantissa = static_cast<std::uint64_t>(mantissa) / 10;
+    while (exponent < DecimalMaxExponent && (mantissa >> 64) == 0 &&
+           tenthIfWhole(static_cast<std::uint64_t>(mantissa)) <= largestTenth) {
+        mantissa = tenthIfWhole(static_cast<std::uint64_t>(mantissa));
         ++exponent;
     }
     while (exponent < DecimalMaxExponent && (mantissa >> 64) != 0 && mantissa % 10 == 0) {
@@ -92,15 +106,30 @@ bool storeExact(Decimal& result, UInt128 mantissa, int exponent, bool isNegative
     return true;
 }
 
-bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int scale) {
-    if (!isShortOperand(left) || !isShortOperand(right)) return false;
-    const bool leftIsCoarser = left.exponent >= right.exponent;
-    const Decimal& a = leftIsCoarser ? left : right;
-    const Decimal& b = leftIsCoarser ? right : left;
-    const int difference = a.exponent - b.exponent;
-    if (difference > 19 && a.mantissa != 0) return false;
+// storeExact for a mantissa that fits in 64 bits, where dropping a zero is a multiplication.
+[[gnu::always_inline]] inline bool storeExact64(Decimal& result, std::uint64_t mantissa, int exponent, bool isNegative,
+                                                int scale) {
+    if (mantissa == 0) {
+        result = Decimal{};
+        return true;
+    }
+    if (scale != DecimalNoScale && exponent < -clampExponent(scale)) return false;
+    for (std::uint64_t tenth = tenthIfWhole(mantissa); exponent < DecimalMaxExponent && tenth <= largestTenth;
+         tenth = tenthIfWhole(mantissa)) {
+        mantissa = tenth;
+        ++exponent;
+    }
+    result = Decimal{mantissa, exponent, isNegative, false};
+    return true;
+}
+
+// The short sum in 128 bits, for operands whose aligned sum leaves 64 bits; out
+// of line, so that the 64-bit case needs no large stack frame.
+[[gnu::noinline]] bool wideShortSum(Decimal& result, const Decimal& a, const Decimal& b, int difference, int scale) {
     // Below 2^64 x 10^19 < 2^128, and the sum of two such values stays below 2^129 / 2: no overflow.
-    const UInt128 larger = difference > 19 ? 0 : a.mantissa * powerOfTen(difference).low128();
+    // One 64 x 64-bit multiplication: both factors fit in 64 bits.
+    const UInt128 larger =
+        difference > 19 ? 0 : UInt128(static_cast<std::uint64_t>(a.mantissa)) * powerOfTen(difference).limb[0];
     const UInt128 smaller = b.mantissa;
     if (a.isNegative == b.isNegative) {
         const UInt128 sum = larger + smaller;
@@ -111,9 +140,38 @@ bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int sc
     return storeExact(result, smaller - larger, b.exponent, b.isNegative, scale);
 }
 
+bool shortSum(Decimal& result, const Decimal& left, const Decimal& right, int scale) {
+    if (!isShortOperand(left) || !isShortOperand(right)) return false;
+    const bool leftIsCoarser = left.exponent >= right.exponent;
+    const Decimal& a = leftIsCoarser ? left : right;
+    const Decimal& b = leftIsCoarser ? right : left;
+    const int difference = a.exponent - b.exponent;
+    if (difference > 19 && a.mantissa != 0) return false;
+    // Most sums of everyday values stay within 64 bits.
+    std::uint64_t aligned = 0;
+    if (difference <= 19 &&
+        !__builtin_mul_overflow(static_cast<std::uint64_t>(a.mantissa), powerOfTen(difference).limb[0], &aligned)) {
+        const auto small = static_cast<std::uint64_t>(b.mantissa);
+        std::uint64_t sum = 0;
+        if (a.isNegative != b.isNegative) {
+            if (aligned >= small) return storeExact64(result, aligned - small, b.exponent, a.isNegative, scale);
+            return storeExact64(result, small - aligned, b.exponent, b.isNegative, scale);
+        }
+        if (!__builtin_add_overflow(aligned, small, &sum))
+            return storeExact64(result, sum, b.exponent, a.isNegative, scale);
+    }
+    return wideShortSum(result, a, b, difference, scale);
+}
+
 bool shortProduct(Decimal& result, const Decimal& a, const Decimal& b, int scale) {
     if (!isShortOperand(a) || !isShortOperand(b)) return false;
-    const UInt128 product = a.mantissa * b.mantissa;
+    std::uint64_t small = 0;
+    if (!__builtin_mul_overflow(static_cast<std::uint64_t>(a.mantissa), static_cast<std::uint64_t>(b.mantissa), &small)) {
+        const int exponent = a.exponent + b.exponent;
+        if (small != 0 && (exponent < DecimalMinExponent || exponent > DecimalMaxExponent)) return false;
+        return storeExact64(result, small, exponent, a.isNegative != b.isNegative, scale);
+    }
+    const UInt128 product = UInt128(static_cast<std::uint64_t>(a.mantissa)) * static_cast<std::uint64_t>(b.mantissa);
     const int exponent = a.exponent + b.exponent;
     if (product != 0 && (product >= tenToThe38 || exponent < DecimalMinExponent || exponent > DecimalMaxExponent))
         return false;
@@ -126,10 +184,12 @@ bool shortQuotient(Decimal& result, const Decimal& a, const Decimal& b, int scal
     if (!isShortOperand(a) || !isShortOperand(b) || b.mantissa == 0) return false;
     const std::uint64_t dividend = static_cast<std::uint64_t>(a.mantissa);
     const std::uint64_t divisor = static_cast<std::uint64_t>(b.mantissa);
-    if (dividend % divisor != 0) return false;
+    // A divisor of 1 x 10^k needs no division instruction at all.
+    if (divisor != 1 && dividend % divisor != 0) return false;
     const int exponent = a.exponent - b.exponent;
     if (dividend != 0 && (exponent < DecimalMinExponent || exponent > DecimalMaxExponent)) return false;
-    return storeExact(result, dividend / divisor, exponent, a.isNegative != b.isNegative, scale);
+    return storeExact64(result, divisor == 1 ? dividend : dividend / divisor, exponent, a.isNegative != b.isNegative,
+                        scale);
 }
 
 // A not-a-number operand makes the result not a number, without an error.
@@ -139,25 +199,17 @@ bool eitherIsNotANumber(Decimal& result, const Decimal& a, const Decimal& b) {
     return true;
 }
 
-}  // namespace
-
-CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                            int scale) {
-    if (shortSum(result, left, right, scale)) return CalculationError::NoError;
+// The general paths, kept out of line so that the short ones above need no large stack frame.
+[[gnu::noinline]] CalculationError generalSum(Decimal& result, const Decimal& left, const Decimal& right,
+                                              RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
     return roundExact(result, exactSum(a, b), mode, scale);
 }
 
-CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                                 int scale) {
-    return DecimalAdd(result, left, negated(right), mode, scale);
-}
-
-CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                                 int scale) {
-    if (shortProduct(result, left, right, scale)) return CalculationError::NoError;
+[[gnu::noinline]] CalculationError generalProduct(Decimal& result, const Decimal& left, const Decimal& right,
+                                                  RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -166,9 +218,8 @@ CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Dec
     return roundExact(result, product, mode, scale);
 }
 
-CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
-                               int scale) {
-    if (shortQuotient(result, left, right, scale)) return CalculationError::NoError;
+[[gnu::noinline]] CalculationError generalQuotient(Decimal& result, const Decimal& left, const Decimal& right,
+                                                   RoundingMode mode, int scale) {
     const Decimal a = validOperand(left);
     const Decimal b = validOperand(right);
     if (eitherIsNotANumber(result, a, b)) return CalculationError::NoError;
@@ -184,6 +235,31 @@ CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decim
     const ExactDecimal exact{quotient, a.exponent - b.exponent - shift, a.isNegative != b.isNegative,
                              remainder != 0};
     return roundExact(result, exact, mode, scale);
+}
+
+}  // namespace
+
+CalculationError DecimalAdd(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                            int scale) {
+    if (shortSum(result, left, right, scale)) return CalculationError::NoError;
+    return generalSum(result, left, right, mode, scale);
+}
+
+CalculationError DecimalSubtract(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                                 int scale) {
+    return DecimalAdd(result, left, negated(right), mode, scale);
+}
+
+CalculationError DecimalMultiply(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                                 int scale) {
+    if (shortProduct(result, left, right, scale)) return CalculationError::NoError;
+    return generalProduct(result, left, right, mode, scale);
+}
+
+CalculationError DecimalDivide(Decimal& result, const Decimal& left, const Decimal& right, RoundingMode mode,
+                               int scale) {
+    if (shortQuotient(result, left, right, scale)) return CalculationError::NoError;
+    return generalQuotient(result, left, right, mode, scale);
 }
 
 CalculationError DecimalPower(Decimal& result, const Decimal& number, std::uint64_t power, RoundingMode mode,

@@ -114,6 +114,9 @@ TEST(KLTBinaryOperationExpression, NilOperandGivesNilAfterBothChildrenAreEvaluat
 TEST(KLTBinaryOperationExpression, NestedArithmeticRoundsAndFailsAtEachNode) {
     auto lenient = ns::make<ns::DecimalNumberHandler>(ns::RoundBankers, 2, false, false, false, false);
     Ref<ns::Dictionary> twoPlaces = contextWith(lenient.get());
+    auto towardNegative = ns::make<ns::DecimalNumberHandler>(ns::RoundDown, 2, false, false, false, false);
+    Ref<ns::Dictionary> twoPlacesDown = contextWith(towardNegative.get());
+    Ref<ns::Dictionary> prices = record({{"price", "0.125"}, {"count", "3"}});
     struct Case {
         Ref<KLTExpression> tree;
         const ns::Dictionary* context;
@@ -138,6 +141,15 @@ TEST(KLTBinaryOperationExpression, NestedArithmeticRoundsAndFailsAtEachNode) {
          nullptr, "1"},
         {unary<KLTUnaryNegateOperation>(binary<KLTBinaryDivideOperation>(constant("7"), constant("0"))), nullptr,
          "nil"},
+        // Negation is zero minus the value, rounded by the sign of the result.
+        {unary<KLTUnaryNegateOperation>(constant("0.125")), twoPlacesDown.get(), "-0.13"},
+        {unary<KLTUnaryNegateOperation>(constant("-0.125")), twoPlacesDown.get(), "0.12"},
+        {unary<KLTUnaryNegateOperation>(binary<KLTBinaryDivideOperation>(constant("7"), constant("0"))),
+         twoPlaces.get(), "NaN"},
+        // Values read from a record round as constants do.
+        {binary<KLTBinaryMultiplyOperation>(keyPath("price"), keyPath("count")), twoPlacesDown.get(), "0.37"},
+        {arrayOf<KLTArraySumOperation>({unary<KLTUnaryNegateOperation>(keyPath("price")), keyPath("missing")}),
+         twoPlacesDown.get(), "-0.13"},
         {arrayOf<KLTArraySumOperation>({binary<KLTBinaryMultiplyOperation>(constant("1e100"), constant("1e100")),
                                          constant("2")}),
          nullptr, "2"},
@@ -150,7 +162,7 @@ TEST(KLTBinaryOperationExpression, NestedArithmeticRoundsAndFailsAtEachNode) {
         {binary<KLTBinaryAddOperation>(arrayOf<KLTArraySumOperation>({text("abc")}), constant("1")), nullptr, "1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(valueText(evaluate(c.tree, nullptr, c.context)), c.expected) << c.tree->description();
+        EXPECT_EQ(valueText(evaluate(c.tree, prices.get(), c.context)), c.expected) << c.tree->description();
 }
 
 TEST(KLTBinaryOperationExpression, TermInterfaceAndItsErrors) {

@@ -49,6 +49,29 @@ TEST(KLTDateOperationExpression, DaysBetweenRoundsDown) {
                   c.days);
 }
 
+// Above it, a day count is a whole decimal like any other; a count that fails is nil.
+TEST(KLTDateOperationExpression, DaysBetweenInArithmetic) {
+    const Ref<KLTExpression> tenDays = dateNode<KLTDateDaysBetweenOperation>(constant(at(10, 12).get()),
+                                                                             constant(at(20, 12, 1).get()));
+    const Ref<KLTExpression> noDate = dateNode<KLTDateDaysBetweenOperation>(text("x"), constant(at(20, 12).get()));
+    struct Case {
+        Ref<KLTExpression> tree;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{binary<KLTBinaryMultiplyOperation>(tenDays, constant("0.1")), "1"},
+             Case{arrayOf<KLTArraySumOperation>({tenDays, constant("-0.5"), tenDays}), "19.5"},
+             Case{unary<KLTUnaryNegateOperation>(tenDays), "-10"},
+             Case{arrayOf<KLTArraySumOperation>({noDate, constant("2")}), "2"},
+             Case{binary<KLTBinaryAddOperation>(noDate, constant("2")), "nil"},
+         })
+        EXPECT_EQ(valueText(evaluate(c.tree)), c.expected) << c.tree->description();
+    auto total = ns::dynamicCast<ns::DecimalNumber>(evaluate(arrayOf<KLTArraySumOperation>({tenDays, tenDays})));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->decimalValue().mantissa, 2u); // 20, compact
+    EXPECT_EQ(total->decimalValue().exponent, 1);
+}
+
 TEST(KLTDateOperationExpression, AddingDaysTakesTheWholeNumber) {
     auto addDays = [](const char* days) {
         return evaluate(dateNode<KLTDateByAddingDaysOperation>(constant(at(10, 12).get()), constant(days)));

@@ -212,6 +212,57 @@ TEST(KLTKeyPathValueExpression, ResolvesOnTheObjectAndGivesNilWithout) {
     EXPECT_EQ(copy->keyPath(), "item");
 }
 
+// A leaf tries first the entry where it found its key in the last record: in
+// the next record that entry may hold a key that differs in one byte only.
+TEST(KLTKeyPathValueExpression, RecordsOfAnotherShapeGiveTheirOwnEntry) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string key(length, 'k');
+        Ref<KLTExpression> leaf = keyPath(key.c_str());
+        for (std::size_t position = 0; position < length; ++position) {
+            std::string neighbour = key;
+            neighbour[position] = 'n';
+            auto first = ns::make<ns::MutableDictionary>();
+            first->setObjectForKey(decimal("1").get(), key);
+            auto second = ns::make<ns::MutableDictionary>();
+            second->setObjectForKey(decimal("2").get(), neighbour);
+            second->setObjectForKey(decimal("3").get(), key);
+            EXPECT_EQ(valueText(evaluate(leaf, first.get())), "1");
+            EXPECT_EQ(valueText(evaluate(leaf, second.get())), "3") << key << " against " << neighbour;
+            EXPECT_EQ(valueText(evaluate(binary<KLTBinaryAddOperation>(leaf, constant("1")), second.get())), "4");
+        }
+    }
+}
+
+// Arithmetic takes a record's values as the decimal conversion takes them,
+// whether the record is a plain dictionary or something else with keys.
+TEST(KLTKeyPathValueExpression, ArithmeticConvertsEachKindOfValue) {
+    auto values = ns::make<ns::MutableDictionary>();
+    values->setObjectForKey(decimal("1.5").get(), "decimal");
+    values->setObjectForKey(ns::Number::withInt(3).get(), "integer");
+    values->setObjectForKey(ns::String::with("4.25").get(), "text");
+    values->setObjectForKey(ns::String::with("abc").get(), "letters");
+    auto nested = ns::make<ns::MutableDictionary>();
+    nested->setObjectForKey(values.get(), "item");
+    struct Case {
+        const char* path;
+        const char* plusOne;
+    };
+    for (const Case& c : {Case{"decimal", "2.5"}, Case{"integer", "4"}, Case{"text", "5.25"}, Case{"letters", "nil"},
+                          Case{"missing", "nil"}, Case{"item.decimal", "nil"}}) {
+        EXPECT_EQ(valueText(evaluate(binary<KLTBinaryAddOperation>(keyPath(c.path), constant("1")), values.get())),
+                  c.plusOne)
+            << c.path;
+    }
+    EXPECT_EQ(valueText(evaluate(binary<KLTBinaryAddOperation>(keyPath("item.integer"), constant("1")), nested.get())),
+              "4");
+    // An array answers a key with the values of its elements; @sum adds them.
+    auto list = ns::make<ns::MutableArray>();
+    list->addObject(values.get());
+    list->addObject(values.get());
+    EXPECT_EQ(valueText(evaluate(binary<KLTBinaryAddOperation>(keyPath("@sum.decimal"), constant("1")), list.get())),
+              "4");
+}
+
 TEST(KLTExpression, DescriptionsParenthesiseOperandsByTheirKind) {
     Ref<KLTExpression> a = keyPath("a"), b = keyPath("b"), c = keyPath("c");
     Ref<KLTExpression> product = binary<KLTBinaryMultiplyOperation>(a, b);

@@ -56,6 +56,13 @@ TEST(DecimalArithmetic, ShortOperandsAtTheEdgesOfExactness) {
         {"1e20", '+', "1", DecimalNoScale, "100000000000000000001", CalculationError::NoError},
         {"1e40", '+', "1", DecimalNoScale, "1e40", CalculationError::LossOfPrecision},
         {"-2.5", '+', "2.5", DecimalNoScale, "0", CalculationError::NoError},
+        // Sums that leave 64 bits, once added or once aligned, and sums that end in zeros.
+        {"18446744073709551615", '+', "1", DecimalNoScale, "18446744073709551616", CalculationError::NoError},
+        {"9999999999999999999e1", '+', "1", DecimalNoScale, "99999999999999999991", CalculationError::NoError},
+        {"-18446744073709551615", '-', "1", DecimalNoScale, "-18446744073709551616", CalculationError::NoError},
+        {"0.25", '+', "0.75", DecimalNoScale, "1", CalculationError::NoError},
+        {"-0.25", '+', "0.75", DecimalNoScale, "0.5", CalculationError::NoError},
+        {"0.75", '-', "1.25", DecimalNoScale, "-0.5", CalculationError::NoError},
         {"1.5", '-', "2.25", DecimalNoScale, "-0.75", CalculationError::NoError},
         // A scale that the exact result already meets, and one that rounds it.
         {"1.25", '+', "1", 2, "2.25", CalculationError::NoError},
@@ -69,9 +76,13 @@ TEST(DecimalArithmetic, ShortOperandsAtTheEdgesOfExactness) {
         {"1e100", '*', "1e28", DecimalNoScale, "1e128", CalculationError::NoError},
         {"1e-100", '*', "1e-29", DecimalNoScale, "0", CalculationError::Underflow},
         {"-0.5", '*', "0", DecimalNoScale, "0", CalculationError::NoError},
+        {"4294967296", '*', "4294967296", DecimalNoScale, "18446744073709551616", CalculationError::NoError},
+        {"2.5", '*', "-4", DecimalNoScale, "-10", CalculationError::NoError},
         // Quotients: exact ones, by powers of ten, and ones that need rounding.
         {"12.5", '/', "100", DecimalNoScale, "0.125", CalculationError::NoError},
         {"-84", '/', "4", DecimalNoScale, "-21", CalculationError::NoError},
+        {"-350", '/', "1000", DecimalNoScale, "-0.35", CalculationError::NoError},
+        {"7", '/', "1e2", 1, "0.1", CalculationError::NoError},
         {"1", '/', "4", 1, "0.3", CalculationError::NoError},
         {"1", '/', "3", DecimalNoScale, "0.33333333333333333333333333333333333333", CalculationError::LossOfPrecision},
         {"1e-120", '/', "1e10", DecimalNoScale, "0", CalculationError::Underflow},
@@ -220,6 +231,20 @@ TEST(DecimalValue, MadeFromParts) {
     EXPECT_EQ(DecimalString(DecimalWithMantissa(1, -129, false)), "0");
     EXPECT_EQ(DecimalString(DecimalFromLongLong(LLONG_MIN)), "-9223372036854775808");
     EXPECT_EQ(DecimalString(DecimalFromUnsignedLongLong(ULLONG_MAX)), "18446744073709551615");
+    // Whole numbers arrive compact: trailing zeros move into the exponent, zero is positive.
+    struct Whole {
+        Decimal value;
+        DecimalMantissa mantissa;
+        int exponent;
+        bool isNegative;
+    };
+    for (const Whole& w : {Whole{DecimalFromLongLong(-1200), 12, 2, true}, Whole{DecimalFromLongLong(0), 0, 0, false},
+                           Whole{DecimalFromLongLong(7), 7, 0, false},
+                           Whole{DecimalFromUnsignedLongLong(10'000'000'000'000'000'000ull), 1, 19, false}}) {
+        EXPECT_EQ(w.value.mantissa, w.mantissa);
+        EXPECT_EQ(w.value.exponent, w.exponent);
+        EXPECT_EQ(w.value.isNegative, w.isNegative);
+    }
     EXPECT_EQ(DecimalString(DecimalMaximum()), std::string(38, '9') + std::string(127, '0'));
     EXPECT_EQ(DecimalString(DecimalMinimum()), "-" + std::string(38, '9') + std::string(127, '0'));
 }
