@@ -39,8 +39,9 @@ ns::Ref<ns::Object> text(std::string value) {
 // The owner's passwd entry, read once per value: login name or full name
 // (the first field of the comment), nothing for a file never saved.
 ns::Ref<ns::Object> owner(ZNRDocument* document, bool fullName) {
-    struct stat info{};
-    if (!document || document->fileName().empty() || ::stat(document->fileName().c_str(), &info) != 0) return nullptr;
+    struct stat info {};
+    if (!document || document->fileName().empty() || ::stat(document->fileName().c_str(), &info) != 0)
+        return nullptr;
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
@@ -61,25 +62,49 @@ ns::Ref<ns::Object> fileName(ZNRDocument* document, std::string (*part)(std::str
 }
 
 enum FieldIndex {
-    DocumentName, PrintDate, PrintTime, PrintTimeDate, PageSetNumber, PageNumber, NumberOfPages,
-    FullPath, Directory, FileName, Icon, DisplayName, ModificationDate, ModificationTime,
-    OwnerName, OwnerFullName, Description, PageCount, Scale
+    DocumentName,
+    PrintDate,
+    PrintTime,
+    PrintTimeDate,
+    PageSetNumber,
+    PageNumber,
+    NumberOfPages,
+    FullPath,
+    Directory,
+    FileName,
+    Icon,
+    DisplayName,
+    ModificationDate,
+    ModificationTime,
+    OwnerName,
+    OwnerFullName,
+    Description,
+    PageCount,
+    Scale
 };
 
 const std::vector<Field>& fields() {
-    using ns::Ref;
     using ns::Object;
+    using ns::Ref;
     static const std::vector<Field> table = {
         {"documentName", ZNRValueClassNameString, "Document Name", 20,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->displayName()) : nullptr; }},
         {"printDate", ZNRValueClassNameDate, "Date", 18,
-         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> { return ns::CalendarDate::calendarDate(); }},
+         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> {
+             return ns::CalendarDate::calendarDate();
+         }},
         {"printTime", ZNRValueClassNameDate, "Time", 5,
-         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> { return ns::CalendarDate::calendarDate(); }},
+         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> {
+             return ns::CalendarDate::calendarDate();
+         }},
         {"printTimeDate", ZNRValueClassNameDate, "Time and Date", 24,
-         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> { return ns::CalendarDate::calendarDate(); }},
+         [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> {
+             return ns::CalendarDate::calendarDate();
+         }},
         {"pageSetNumber", ZNRValueClassNameNumber, "Copy Number", 4,
-         [](const ZNRMergePageSet& set, ZNRDocument*) -> Ref<Object> { return ns::Number::withUnsigned(set.index() + 1); }},
+         [](const ZNRMergePageSet& set, ZNRDocument*) -> Ref<Object> {
+             return ns::Number::withUnsigned(set.index() + 1);
+         }},
         {"pageNumber", ZNRValueClassNameNumber, "Page Number", 3,
          [](const ZNRMergePageSet& set, ZNRDocument*) -> Ref<Object> {
              return set.pageNumber() ? ns::Number::withUnsigned(set.pageNumber()) : nullptr;
@@ -96,7 +121,9 @@ const std::vector<Field>& fields() {
         {"documentFileName", ZNRValueClassNameString, "Document File Name", 20,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return fileName(d, ns::path::lastPathComponent); }},
         {"documentIcon", ZNRValueClassNameImage, "Document Icon", 0,
-         [](const ZNRMergePageSet&, ZNRDocument*) { return Ref<Object>(ns::Image::imageNamed(ZNRDocumentIconName)); }},
+         [](const ZNRMergePageSet&, ZNRDocument*) {
+             return Ref<Object>(ns::Image::imageNamed(ZNRDocumentIconName));
+         }},
         {"documentDisplayName", ZNRValueClassNameString, "Document Display Name", 20,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->displayName()) : nullptr; }},
         {"documentModificationDate", ZNRValueClassNameDate, "Modification Date", 18,
@@ -136,36 +163,76 @@ Token tokenFor(FieldIndex index) {
 
 void ZNRDocumentMergeToken::describeClass(ns::ClassBuilder<ZNRDocumentMergeToken>& b) {
     NS_METHODS(b, documentNameMergeToken, printDateMergeToken, printTimeMergeToken, printTimeDateMergeToken,
-               pageSetNumberMergeToken, pageNumberMergeToken, numberOfPagesMergeToken, documentFullPathMergeToken,
-               documentDirectoryMergeToken, documentFileNameMergeToken, documentIconMergeToken,
-               documentDisplayNameMergeToken, documentMofificationDateMergeToken, documentModificationTimeMergeToken,
-               documentOwnerNameMergeToken, documentOwnerFullNameMergeToken, documentDescriptionMergeToken,
-               documentPageCountMergeToken, documentScaleMergeToken);
+               pageSetNumberMergeToken, pageNumberMergeToken, numberOfPagesMergeToken,
+               documentFullPathMergeToken, documentDirectoryMergeToken, documentFileNameMergeToken,
+               documentIconMergeToken, documentDisplayNameMergeToken, documentMofificationDateMergeToken,
+               documentModificationTimeMergeToken, documentOwnerNameMergeToken,
+               documentOwnerFullNameMergeToken, documentDescriptionMergeToken, documentPageCountMergeToken,
+               documentScaleMergeToken);
 }
 
-Token ZNRDocumentMergeToken::documentNameMergeToken() { return tokenFor(DocumentName); }
-Token ZNRDocumentMergeToken::printDateMergeToken() { return tokenFor(PrintDate); }
-Token ZNRDocumentMergeToken::printTimeMergeToken() { return tokenFor(PrintTime); }
-Token ZNRDocumentMergeToken::printTimeDateMergeToken() { return tokenFor(PrintTimeDate); }
-Token ZNRDocumentMergeToken::pageSetNumberMergeToken() { return tokenFor(PageSetNumber); }
-Token ZNRDocumentMergeToken::pageNumberMergeToken() { return tokenFor(PageNumber); }
-Token ZNRDocumentMergeToken::numberOfPagesMergeToken() { return tokenFor(NumberOfPages); }
-Token ZNRDocumentMergeToken::documentFullPathMergeToken() { return tokenFor(FullPath); }
-Token ZNRDocumentMergeToken::documentDirectoryMergeToken() { return tokenFor(Directory); }
-Token ZNRDocumentMergeToken::documentFileNameMergeToken() { return tokenFor(FileName); }
-Token ZNRDocumentMergeToken::documentIconMergeToken() { return tokenFor(Icon); }
-Token ZNRDocumentMergeToken::documentDisplayNameMergeToken() { return tokenFor(DisplayName); }
-Token ZNRDocumentMergeToken::documentMofificationDateMergeToken() { return tokenFor(ModificationDate); }
-Token ZNRDocumentMergeToken::documentModificationTimeMergeToken() { return tokenFor(ModificationTime); }
-Token ZNRDocumentMergeToken::documentOwnerNameMergeToken() { return tokenFor(OwnerName); }
-Token ZNRDocumentMergeToken::documentOwnerFullNameMergeToken() { return tokenFor(OwnerFullName); }
-Token ZNRDocumentMergeToken::documentDescriptionMergeToken() { return tokenFor(Description); }
-Token ZNRDocumentMergeToken::documentPageCountMergeToken() { return tokenFor(PageCount); }
-Token ZNRDocumentMergeToken::documentScaleMergeToken() { return tokenFor(Scale); }
+Token ZNRDocumentMergeToken::documentNameMergeToken() {
+    return tokenFor(DocumentName);
+}
+Token ZNRDocumentMergeToken::printDateMergeToken() {
+    return tokenFor(PrintDate);
+}
+Token ZNRDocumentMergeToken::printTimeMergeToken() {
+    return tokenFor(PrintTime);
+}
+Token ZNRDocumentMergeToken::printTimeDateMergeToken() {
+    return tokenFor(PrintTimeDate);
+}
+Token ZNRDocumentMergeToken::pageSetNumberMergeToken() {
+    return tokenFor(PageSetNumber);
+}
+Token ZNRDocumentMergeToken::pageNumberMergeToken() {
+    return tokenFor(PageNumber);
+}
+Token ZNRDocumentMergeToken::numberOfPagesMergeToken() {
+    return tokenFor(NumberOfPages);
+}
+Token ZNRDocumentMergeToken::documentFullPathMergeToken() {
+    return tokenFor(FullPath);
+}
+Token ZNRDocumentMergeToken::documentDirectoryMergeToken() {
+    return tokenFor(Directory);
+}
+Token ZNRDocumentMergeToken::documentFileNameMergeToken() {
+    return tokenFor(FileName);
+}
+Token ZNRDocumentMergeToken::documentIconMergeToken() {
+    return tokenFor(Icon);
+}
+Token ZNRDocumentMergeToken::documentDisplayNameMergeToken() {
+    return tokenFor(DisplayName);
+}
+Token ZNRDocumentMergeToken::documentMofificationDateMergeToken() {
+    return tokenFor(ModificationDate);
+}
+Token ZNRDocumentMergeToken::documentModificationTimeMergeToken() {
+    return tokenFor(ModificationTime);
+}
+Token ZNRDocumentMergeToken::documentOwnerNameMergeToken() {
+    return tokenFor(OwnerName);
+}
+Token ZNRDocumentMergeToken::documentOwnerFullNameMergeToken() {
+    return tokenFor(OwnerFullName);
+}
+Token ZNRDocumentMergeToken::documentDescriptionMergeToken() {
+    return tokenFor(Description);
+}
+Token ZNRDocumentMergeToken::documentPageCountMergeToken() {
+    return tokenFor(PageCount);
+}
+Token ZNRDocumentMergeToken::documentScaleMergeToken() {
+    return tokenFor(Scale);
+}
 
 std::vector<Token> ZNRDocumentMergeToken::documentMergeTokens() {
     std::vector<Token> all;
-    for (std::size_t index = 0; index < fields().size(); ++index) all.push_back(tokenFor(static_cast<FieldIndex>(index)));
+    for (std::size_t index = 0; index < fields().size(); ++index)
+        all.push_back(tokenFor(static_cast<FieldIndex>(index)));
     return all;
 }
 
@@ -179,9 +246,11 @@ std::string ZNRDocumentMergeToken::stringForValue(ns::Object* value) const {
     auto* date = ns::dynamicCast<ns::Date>(value);
     const auto& key = keyPath();
     bool timeOnly = key == "printTime" || key == "documentModificationTime";
-    if (formatter() || !date || (!timeOnly && key != "printTimeDate")) return ZNRMergeToken::stringForValue(value);
+    if (formatter() || !date || (!timeOnly && key != "printTimeDate"))
+        return ZNRMergeToken::stringForValue(value);
     auto format = ns::UserDefaults::standardUserDefaults()->stringForKey(
         timeOnly ? ZNRMergeTokenTimeFormatString : ZNRMergeTokenTimeDateFormatString);
     std::string fallback = timeOnly ? "%H:%M" : "%B %e, %Y %H:%M";
-    return date->descriptionWithCalendarFormat(format && !format->empty() ? *format : fallback, nullptr, nullptr);
+    return date->descriptionWithCalendarFormat(format && !format->empty() ? *format : fallback, nullptr,
+                                               nullptr);
 }

@@ -26,14 +26,16 @@ std::string output(const std::string& command) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
         ::pclose(pipe);
     }
     return text;
 }
 
 std::string pageText(const std::string& pdf, int page) {
-    return output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+    return output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                  pdf + "' -");
 }
 
 // "w x h" of every page.
@@ -68,7 +70,8 @@ void addText(ZNRPage* page, std::vector<Piece> pieces, Point origin = {40, 100})
             text->appendAttributedString(AttributedString::with(*literal).get());
         else
             text->appendAttributedString(
-                ZNRMergeToken::attributedStringWithMergeToken(std::get<Ref<ZNRMergeToken>>(piece).get()).get());
+                ZNRMergeToken::attributedStringWithMergeToken(std::get<Ref<ZNRMergeToken>>(piece).get())
+                    .get());
     auto graphic = make<ZNRParagraphText>();
     graphic->setAttributedString(text.get());
     graphic->setAutosizeToText(false);
@@ -79,7 +82,8 @@ void addText(ZNRPage* page, std::vector<Piece> pieces, Point origin = {40, 100})
 // A document of pages forced as given ('a'ny, 'o'dd, 'e'ven).
 Ref<ZNRDocument> forcedDocument(std::string_view forces) {
     auto document = make<ZNRDocument>();
-    for (std::size_t i = 1; i < forces.size(); ++i) document->addPage();
+    for (std::size_t i = 1; i < forces.size(); ++i)
+        document->addPage();
     for (std::size_t i = 0; i < forces.size(); ++i)
         document->pageAtIndex(i)->setPageForceType(forces[i] == 'o'   ? ZNRPageForceOdd
                                                    : forces[i] == 'e' ? ZNRPageForceEven
@@ -95,15 +99,15 @@ TEST(PrintedPages, ABlankPageKeepsEachForcedPageOnItsSide) {
         const char* forces;
         const char* printed;
     } cases[] = {
-        {"aaa", "1 2 3"},   {"o", "1"},         {"e", "- 1"},           {"aoa", "1 - 2 3"},
-        {"ae", "1 2"},      {"oo", "1 - 2"},    {"ee", "- 1 - 2"},      {"aeo", "1 2 3"},
-        {"eao", "- 1 2 - 3"},
+        {"aaa", "1 2 3"}, {"o", "1"},        {"e", "- 1"},     {"aoa", "1 - 2 3"},   {"ae", "1 2"},
+        {"oo", "1 - 2"},  {"ee", "- 1 - 2"}, {"aeo", "1 2 3"}, {"eao", "- 1 2 - 3"},
     };
     for (const Case& c : cases) {
         auto document = forcedDocument(c.forces);
         std::string printed;
         for (const ZNRPrintedPage& page : ZNRPrintedPagesOfDocument(document.get()))
-            printed += (printed.empty() ? "" : " ") + (page.blank ? std::string("-") : std::to_string(page.pageIndex + 1));
+            printed += (printed.empty() ? "" : " ") +
+                       (page.blank ? std::string("-") : std::to_string(page.pageIndex + 1));
         EXPECT_EQ(printed, c.printed) << c.forces;
     }
 }
@@ -113,15 +117,20 @@ TEST(DocumentPrinting, AForcedPageIsPrintedBehindABlankPageOfItsPaperAndPageToke
     auto document = forcedDocument("aoa");
     document->pageAtIndex(1)->setSize({420, 298});
     for (std::size_t i = 0; i < 3; ++i)
-        addText(document->pageAtIndex(i),
-                {i == 0 ? "First" : i == 1 ? "Second" : "Third", " page ",
-                 ZNRDocumentMergeToken::pageNumberMergeToken(), " of ", ZNRDocumentMergeToken::numberOfPagesMergeToken()});
+        addText(document->pageAtIndex(i), {i == 0   ? "First"
+                                           : i == 1 ? "Second"
+                                                    : "Third",
+                                           " page ", ZNRDocumentMergeToken::pageNumberMergeToken(), " of ",
+                                           ZNRDocumentMergeToken::numberOfPagesMergeToken()});
     std::string pdf = folder / "printed.pdf", error;
-    ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed) << error;
+    ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
+        << error;
 
-    EXPECT_EQ(paperSizes(pdf), (std::vector<std::string>{"612 x 792", "420 x 298", "420 x 298", "612 x 792"}));
+    EXPECT_EQ(paperSizes(pdf),
+              (std::vector<std::string>{"612 x 792", "420 x 298", "420 x 298", "612 x 792"}));
     EXPECT_NE(pageText(pdf, 1).find("First page 1 of 4"), std::string::npos) << pageText(pdf, 1);
-    EXPECT_EQ(pageText(pdf, 2).find_first_not_of("\n\f "), std::string::npos) << "blank: " << pageText(pdf, 2);
+    EXPECT_EQ(pageText(pdf, 2).find_first_not_of("\n\f "), std::string::npos)
+        << "blank: " << pageText(pdf, 2);
     EXPECT_NE(pageText(pdf, 3).find("Second page 3 of 4"), std::string::npos) << pageText(pdf, 3);
     EXPECT_NE(pageText(pdf, 4).find("Third page 4 of 4"), std::string::npos) << pageText(pdf, 4);
     // The document itself is not changed by printing.
@@ -148,7 +157,8 @@ TEST(DocumentPrinting, EveryPageIsMovedByThePrintingOffsetRightAndUp) {
 TEST(DocumentPrinting, ADocumentWithoutPagesOrAPathThatCannotBeWrittenFailsWithoutAFile) {
     TestFolder folder;
     std::string error;
-    EXPECT_EQ(ZNRPrintDocumentToPDFFile(nullptr, folder / "none.pdf", &error), ZNRMergePrinter::Result::failed);
+    EXPECT_EQ(ZNRPrintDocumentToPDFFile(nullptr, folder / "none.pdf", &error),
+              ZNRMergePrinter::Result::failed);
     EXPECT_FALSE(error.empty());
     auto document = make<ZNRDocument>();
     EXPECT_EQ(ZNRPrintDocumentToPDFFile(document.get(), folder / "missing/folder/out.pdf", &error),

@@ -35,7 +35,8 @@ std::string firstPageText(const std::string& pdf) {
     std::string text;
     if (FILE* pipe = ::popen(("pdftotext -layout -f 1 -l 1 '" + pdf + "' -").c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
         ::pclose(pipe);
     }
     return text;
@@ -49,8 +50,8 @@ std::string localTime(std::time_t when, const char* format) {
     return text;
 }
 
-const char* const fileTokens[] = {"documentFullPathMergeToken", "documentDirectoryMergeToken",
-                                  "documentFileNameMergeToken", "documentMofificationDateMergeToken",
+const char* const fileTokens[] = {"documentFullPathMergeToken",         "documentDirectoryMergeToken",
+                                  "documentFileNameMergeToken",         "documentMofificationDateMergeToken",
                                   "documentModificationTimeMergeToken", "documentOwnerNameMergeToken",
                                   "documentOwnerFullNameMergeToken"};
 
@@ -60,8 +61,10 @@ TEST(DocumentMergeTokens, EachPrintsItsFactOfTheDocumentAndItsFile) {
     TestFolder folder;
     // The date and time formats are user defaults, kept in this test's home.
     setenv("QUIVERA_HOME", folder.path().c_str(), 1);
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("%Y-%m-%d").get(), ZNRMergeTokenDateFormatString);
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("%H.%M").get(), ZNRMergeTokenTimeFormatString);
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("%Y-%m-%d").get(),
+                                                          ZNRMergeTokenDateFormatString);
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("%H.%M").get(),
+                                                          ZNRMergeTokenTimeFormatString);
 
     std::string package = folder / "SpringLetter.qvdoc";
     std::filesystem::create_directories(package);
@@ -109,11 +112,13 @@ TEST(DocumentMergeTokens, EachPrintsItsFactOfTheDocumentAndItsFile) {
         document->pageAtIndex(0)->addGraphic(graphic.get());
     }
     std::string pdf = folder / "facts.pdf", error;
-    ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed) << error;
+    ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
+        << error;
     std::string printed = firstPageText(pdf);
     for (const Case& c : cases)
         EXPECT_NE(printed.find(std::string(c.selector) + "=" + c.printed + "|"), std::string::npos)
-            << c.selector << " should print \"" << c.printed << "\" in\n" << printed;
+            << c.selector << " should print \"" << c.printed << "\" in\n"
+            << printed;
 
     // Never saved: no file, so nothing to print rather than a made-up value.
     auto unsaved = make<ZNRDocument>();
