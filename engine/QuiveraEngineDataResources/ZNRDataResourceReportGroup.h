@@ -21,12 +21,12 @@ class NS_EXPORT ZNRDataResourceReportGroup : public ZNRInMemoryReportGroup {
     // The document's resource of the group's kind, or nil.
     ZNRDataResource* resource() const;
     // The model the group may be bound to: its resource's, else the kind's.
-    KLTModel* model() const;
+    KLTModel* model() const override;
     // A new data source of the group's entity over the resource (nil
     // without one), for the caller's current use only.
-    ns::Ref<ZNRReportGroupDataSource> masterDataSource() const;
+    ns::Ref<ZNRReportGroupDataSource> masterDataSource() const override;
     // Every array of records may become the group's rows.
-    bool areValidObjects(const ns::Array* objects, std::string* reason = nullptr) const;
+    bool areValidObjects(const ns::Array* objects, std::string* reason = nullptr) const override;
 
     // Reads the resource's records now; when the resource cannot be read, the
     // document is told why and the report has no records.

@@ -4,6 +4,8 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
+#include "QVKDataModeling/KLTClassDescription.h"
+
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Set.h"
@@ -15,7 +17,11 @@ NS_DEFINE_CLASS(ZNRBaseReportGroup)
 
 void ZNRBaseReportGroup::describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b) {
     NS_METHODS(b, numberOfSortOrderings, numberOfBreakItems, numberOfGroupItems, numberOfTotalItems, document,
-               undoManager, Meta::localizedNameForUndo)
+               undoManager, Meta::localizedNameForUndo, classDescriptionClass, model, masterDataSource)
+        .method("areValidObjects:reason:",
+                +[](const ZNRBaseReportGroup* self, ns::Array* objects, ns::Object*) {
+                    return self->areValidObjects(objects);
+                })
         .property("name", &ZNRBaseReportGroup::name, &ZNRBaseReportGroup::setName)
         .property("entityName", &ZNRBaseReportGroup::entityName, &ZNRBaseReportGroup::setEntityName)
         .property("keyPath", &ZNRBaseReportGroup::keyPath, &ZNRBaseReportGroup::setKeyPath)
@@ -39,6 +45,12 @@ ns::Ref<ZNRBaseReportGroup> ZNRBaseReportGroup::reportGroup(std::string name, st
     group->keyPath_ = std::move(keyPath);
     return group;
 }
+
+ns::Class* ZNRBaseReportGroup::classDescriptionClass() { return KLTClassDescription::classObject(); }
+
+void ZNRBaseReportGroup::setModel(KLTModel* model) { model_ = model; }
+
+bool ZNRBaseReportGroup::areValidObjects(const ns::Array*, std::string*) const { return true; }
 
 int ZNRBaseReportGroup::compareLogically(std::string_view a, std::string_view b) {
     auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };

@@ -12,6 +12,7 @@
 #include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
 
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QVKDataModeling/KLTModel.h"
 
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Weak.h"
@@ -66,6 +67,19 @@ class NS_EXPORT ZNRBaseReportGroup : public ns::Object {
     std::size_t numberOfTotalItems() const { return totalItems_.count(); }
     ZNRReportGroupTotalItem* totalItemForKeyPath(std::string_view keyPath) const;
 
+    // The class that describes the group's records to the data-modeling kit
+    // (KLTClassDescription).
+    static ns::Class* classDescriptionClass();
+    // The data model the group is bound to: nil for a group over records in
+    // memory unless one was set.
+    virtual KLTModel* model() const { return model_.get(); }
+    void setModel(KLTModel* model);
+    // Where the group's records come from: its data source.
+    virtual ns::Ref<ZNRReportGroupDataSource> masterDataSource() const { return dataSource_; }
+    // Whether the objects may become the group's records (any may; groups
+    // bound to a model may refuse, saying why in `reason`).
+    virtual bool areValidObjects(const ns::Array* objects, std::string* reason = nullptr) const;
+
     // The records of the data source in report order, cut at the fetch limit.
     virtual std::vector<ns::Ref<ns::Object>> fetchRecords();
     // A related group's items for one master record, in the same order and limit.
@@ -93,6 +107,7 @@ private:
     bool fetchLimitReached_ = false;
     ns::Weak<ZNRDocument> document_;
     ns::Ref<ZNRReportGroupDataSource> dataSource_;
+    ns::Ref<KLTModel> model_;
     ns::Ref<ns::UndoManager> undoManager_;
     ZNRReportGroupList<ZNRReportGroupSortOrdering> sortOrderings_;
     ZNRReportGroupList<ZNRReportGroupBreakItem> breakItems_;

@@ -5,6 +5,8 @@
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/AffineTransform.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/PrintOperation.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -21,6 +23,7 @@ Ref<ZNRMergePrintView> ZNRMergePrintView::viewWithDocument(ZNRDocument* document
     view->source_ = source;
     view->progress_ = std::move(progress);
     view->numberOfRecords_ = source->numberOfRecords();
+    view->printedPages_ = ZNRPrintedPagesOfDocument(document);
     Size extent{};
     for (const auto& page : document->pages()) {
         view->pageViews_.push_back(ZNRPageView::pageViewWithPage(page.get()));
@@ -34,8 +37,9 @@ Ref<ZNRMergePrintView> ZNRMergePrintView::viewWithDocument(ZNRDocument* document
 std::optional<Range> ZNRMergePrintView::knowsPageRange() { return Range{1, numberOfRecords_ * pagesPerRecord()}; }
 
 Rect ZNRMergePrintView::rectForPage(int page) {
-    if (page < 1 || pageViews_.empty()) return {};
-    Rect bounds = pageViews_[static_cast<std::size_t>(page - 1) % pageViews_.size()]->page()->bounds();
+    if (page < 1 || printedPages_.empty()) return {};
+    const ZNRPrintedPage& printed = printedPages_[static_cast<std::size_t>(page - 1) % printedPages_.size()];
+    Rect bounds = pageViews_[printed.pageIndex]->page()->bounds();
     // Each page goes on paper of its own size, not the first page's.
     if (PrintOperation* operation = PrintOperation::currentOperation()) operation->printInfo()->setPaperSize(bounds.size);
     return bounds;
@@ -46,11 +50,12 @@ void ZNRMergePrintView::beginDocument() {
     recordsDone_ = 0;
     failure_.clear();
     wasCancelled_ = false;
+    offset_ = ZNRDocument::printingOffsetDefault();
 }
 
 void ZNRMergePrintView::beginPageInRect(Rect, Point) {
     PrintOperation* operation = PrintOperation::currentOperation();
-    if (!operation || pageViews_.empty() || !failure_.empty()) return;
+    if (!operation || printedPages_.empty() || !failure_.empty()) return;
     std::size_t number = static_cast<std::size_t>(operation->currentPage() - 1);
     std::size_t record = number / pagesPerRecord();
     pageIndex_ = number % pagesPerRecord();
@@ -75,9 +80,22 @@ void ZNRMergePrintView::endDocument() { source_->unbindRecords(document_.get());
 
 void ZNRMergePrintView::drawRect(Rect rect) {
     // A page begun after a failed binding is never shown: the operation stops.
-    if (!failure_.empty() || pageViews_.empty()) return;
-    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document_.get())) pageSet->setPageNumber(pageIndex_ + 1);
-    pageViews_[pageIndex_]->drawPageInRect(rect, false);
+    if (!failure_.empty() || printedPages_.empty()) return;
+    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document_.get())) {
+        pageSet->setPageNumber(pageIndex_ + 1);
+        pageSet->setNumberOfPages(pagesPerRecord());
+    }
+    const ZNRPrintedPage& printed = printedPages_[pageIndex_];
+    if (!printed.blank) {
+        // The offset makes up for a printer that puts the page off true;
+        // what it pushes off the paper is cut at the paper's edge.
+        GraphicsContext::saveGraphicsState();
+        auto shift = make<AffineTransform>();
+        shift->translateXBy(offset_.x, offset_.y);
+        shift->concat();
+        pageViews_[printed.pageIndex]->drawPageInRect(OffsetRect(rect, -offset_.x, -offset_.y), false);
+        GraphicsContext::restoreGraphicsState();
+    }
     // Progress (and so cancelling) comes once a record's last page is drawn,
     // so a cancelled merge stops between records.
     if (pageIndex_ + 1 == pagesPerRecord()) finishRecord();

@@ -1,10 +1,13 @@
 #pragma once
-// The view a print merge hands the print operation: the document's pages
+// The view a print merge hands the print operation: the document's printed
+// pages (its pages and the blank pages that keep forced pages on their side)
 // once per record, page after page. Before the first page of each record it
 // asks the record source to bind that record, and after each record's last
 // page it reports progress, which may cancel; it keeps no drawing between
-// pages. Each page is printed on paper of its own size.
+// pages. Each page is printed on paper of its own size, its drawing moved by
+// the printing offset of the user's defaults.
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/printing/ZNRPrintedPages.h"
 
 #include "appkit/View.h"
 
@@ -34,13 +37,16 @@ protected:
     ZNRMergePrintView() = default;
 
 private:
-    std::size_t pagesPerRecord() const { return pageViews_.size(); }
+    std::size_t pagesPerRecord() const { return printedPages_.size(); }
     void finishRecord();
 
     ns::Ref<ZNRDocument> document_;
     ZNRMergeRecordSource* source_ = nullptr;
     ZNRMergePrinter::Progress progress_;
+    // One per document page; the printed pages name them by index.
     std::vector<ns::Ref<ZNRPageView>> pageViews_;
+    std::vector<ZNRPrintedPage> printedPages_;
+    ns::Point offset_{};
     std::size_t numberOfRecords_ = 0;
     std::size_t boundRecord_ = SIZE_MAX;
     std::size_t recordsDone_ = 0;

@@ -13,6 +13,7 @@ void ZNRMergePageSet::describeClass(ns::ClassBuilder<ZNRMergePageSet>& b) {
     NS_METHODS(b, document, record, valueForMergeToken);
     b.property("index", &ZNRMergePageSet::index);
     b.property("pageNumber", &ZNRMergePageSet::pageNumber, &ZNRMergePageSet::setPageNumber);
+    b.property("numberOfPages", &ZNRMergePageSet::numberOfPages, &ZNRMergePageSet::setNumberOfPages);
 }
 
 ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSet(ZNRDocument* document, std::size_t index, ns::Object* record) {

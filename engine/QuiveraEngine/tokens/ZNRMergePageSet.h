@@ -42,6 +42,10 @@ class NS_EXPORT ZNRMergePageSet : public ns::Object {
     // merge's print view tells it before drawing each page.
     std::size_t pageNumber() const { return pageNumber_; }
     void setPageNumber(std::size_t number) { pageNumber_ = number; }
+    // How many pages are printed for the set, blank ones included (0 when
+    // not printing).
+    std::size_t numberOfPages() const { return numberOfPages_; }
+    void setNumberOfPages(std::size_t count) { numberOfPages_ = count; }
 
     // Values bound by the run, by key ("<group>.<state>", see ZNRReportGroupStateMergeToken).
     ns::Object* boundValueForKey(std::string_view key) const;
@@ -63,6 +67,7 @@ private:
     ns::Weak<ZNRDocument> document_;
     std::size_t index_ = 0;
     std::size_t pageNumber_ = 0;
+    std::size_t numberOfPages_ = 0;
     ns::Ref<ns::Object> record_;
     std::map<std::string, ns::Ref<ns::Object>, std::less<>> bound_;
 };

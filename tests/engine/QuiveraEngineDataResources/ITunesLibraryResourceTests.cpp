@@ -126,6 +126,9 @@ TEST_F(ITunesLibraryResourceTest, AMergeOverTheLibraryPrintsItsTracksInReportOrd
     ZNRBaseReportGroup* group = addMasterGroup(document_, kind_, "Track", "name");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(dynamicCast<KLTModel>(group->performSelector(SEL("model"))).get(), resource->model());
+    // The group's own answers stand in for any report group's.
+    EXPECT_EQ(group->model(), resource->model());
+    EXPECT_NE(group->masterDataSource(), nullptr);
     EXPECT_EQ(mergedText(document_, "Track", {"name", "artist", "album"}),
               "Alabama | John Coltrane | Live at Birdland\n"
               "Blue Train | John Coltrane | Blue Train\n"

@@ -119,6 +119,35 @@ TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
     }
 }
 
+TEST(MergeDrawing, EachCopyKeepsItsForcedPageOnItsSideAndCountsTheBlankPage) {
+    // Every copy starts on a front side: page numbers and sides count within
+    // the copy, so the second copy's page 2 is forced behind a blank too.
+    TemporaryFolder folder;
+    auto document = customerDocument();
+    document->addPage()->setPageForceType(ZNRPageForceOdd);
+    for (auto& page : document->pages())
+        addText(page.get(), {"Page ", ZNRDocumentMergeToken::pageNumberMergeToken(), " of ",
+                             ZNRDocumentMergeToken::numberOfPagesMergeToken(), ", copy ",
+                             ZNRDocumentMergeToken::pageSetNumberMergeToken()});
+    std::string pdf = printMerged(document.get(), folder);
+    const char* expected[] = {"Page 1 of 3, copy 1", nullptr, "Page 3 of 3, copy 1",
+                              "Page 1 of 3, copy 2", nullptr, "Page 3 of 3, copy 2"};
+    for (int page = 1; page <= 6; ++page) {
+        auto text = pageText(pdf, page);
+        if (expected[page - 1])
+            EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
+        else
+            EXPECT_EQ(text.find("Page"), std::string::npos) << "page " << page << " is blank: " << text;
+    }
+    std::string pages;
+    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "' | grep '^Pages:'").c_str(), "r")) {
+        char buffer[128];
+        while (std::fgets(buffer, sizeof buffer, pipe)) pages += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_EQ(pages, "Pages:           6\n");
+}
+
 TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCancelIt) {
     TemporaryFolder folder;
     auto document = customerDocument();

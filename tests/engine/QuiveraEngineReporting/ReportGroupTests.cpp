@@ -2,6 +2,10 @@
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 
+#include "QVKDataModeling/KLTClassDescription.h"
+#include "QVKDataModeling/KLTModel.h"
+
+#include "foundation/runtime/Boxing.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,23 @@ TEST(ReportGroup, TextComparesLogically) {
                  {"x007", "x7", 0},         {"abc", "ab", 1},          {"10", "9a", 1}};
     for (auto& c : cases)
         EXPECT_EQ(ZNRBaseReportGroup::compareLogically(c.a, c.b), c.order) << c.a << " vs " << c.b;
+}
+
+TEST(ReportGroup, AnyGroupAnswersItsModelSourceValidityAndClassDescriptionClassBySelector) {
+    auto group = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
+    EXPECT_EQ(group->performSelector(ns::SEL("model")), nullptr) << "records in memory have no model";
+    auto model = ns::make<KLTModel>();
+    model->setName("Shop");
+    group->setModel(model.get());
+    EXPECT_EQ(group->performSelector(ns::SEL("model")).get(), model.get());
+
+    ASSERT_NE(group->dataSource(), nullptr);
+    EXPECT_EQ(group->performSelector(ns::SEL("masterDataSource")).get(), group->dataSource());
+    auto objects = ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::String::with("anything")});
+    EXPECT_TRUE(ns::fromObject<bool>(group->performSelector(ns::SEL("areValidObjects:reason:"), objects.get(), nullptr).get()));
+
+    ns::Ref<ns::Object> described = ZNRInMemoryReportGroup::classObject()->performSelector(ns::SEL("classDescriptionClass"));
+    EXPECT_EQ(described.get(), KLTClassDescription::classObject());
 }
 
 TEST(ReportGroup, EachListChangeIsOneStepOnTheGroupsOwnUndoManager) {

@@ -9,8 +9,11 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Number.h"
 
+#include "platform/foundation/TestFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -165,17 +168,21 @@ TEST(AddressBook, DamagedCardsAreReportedAndTheRestRead) {
         EXPECT_NE(all.find(fragment), std::string::npos) << fragment << "\n" << all;
 }
 
+// The shared book lives under the tests' home, which CTest gives every test
+// process alike; so that tests running side by side do not empty or fill each
+// other's book, each test makes its own home below it (the test main puts
+// the environment back afterwards).
 class AddressBookFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("QUIVERA_HOME", home.path().c_str(), 1);
         folder = ns::AddressBook::addressBookDirectory();
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void copy(const char* fixture, const char* name) {
         std::filesystem::copy_file(std::string("fixtures/vcard/") + fixture, folder + "/" + name);
     }
+    TestFolder home;
     std::string folder;
 };
 
