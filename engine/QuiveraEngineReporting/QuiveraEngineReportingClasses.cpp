@@ -3,6 +3,7 @@
 #include "QuiveraEngineReporting/charts/ZNR2DGraph.h"
 #include "QuiveraEngineReporting/charts/ZNRPieChart.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
@@ -17,6 +18,7 @@ NS_REGISTER_CLASSES(QuiveraEngineReporting) {
     ns::registerClass<ZNRReportGroupTotalItem>();
     ns::registerClass<ZNRBaseReportGroup>();
     ns::registerClass<ZNRInMemoryReportGroup>();
+    ns::registerClass<ZNRReportGroup>();
     ns::registerClass<ZNRMergePrintParameters>();
     ns::registerClass<ZNRReportRun>();
     ns::registerClass<ZNR2DChartDataSource>();

@@ -62,6 +62,7 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                setFillStyleColour, setStrokeStyleColour, gridRegion, gridManager, growToGrid, isHighlighted,
                setHighlighted, setUnhighlighted, highlightsInterior, setHighlightInterior, setNeedsDisplay, mergeTokens)
         .method("setOriginAtLocation:inPageView:", &ZNRGraphic::setOriginAtLocation)
+        .method("initWithStyles:shadow:", &ZNRGraphic::initWithStylesShadow)
         .method("replaceMergeToken:withMergeToken:", &ZNRGraphic::replaceMergeToken)
         .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
         .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
@@ -155,6 +156,13 @@ ZNRGraphic::ZNRGraphic() = default;
 
 ZNRGraphic::ZNRGraphic(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles, ZNRSimpleShadow* shadow)
     : styles_(styles), shadow_(shadow) {}
+
+ZNRGraphic* ZNRGraphic::initWithStylesShadow(ns::Array* styles, ZNRSimpleShadow* shadow) {
+    if (styles) setStylesArray(styles);
+    else setStyles({});
+    setShadow(shadow);
+    return this;
+}
 
 ZNRGraphic::ZNRGraphic(const ZNRGraphic& other)
     // Styles and shadows never change once made, so copies share them.

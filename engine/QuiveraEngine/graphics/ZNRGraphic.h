@@ -156,6 +156,10 @@ public:
     // The component under a point of the own space (nil: none).
     virtual ZNRGraphic* componentAtLocation(ns::Point location) const;
 
+    // Gives a graphic just made its styles and shadow (no undo step: nothing
+    // was shown yet); answers the graphic, as an initialiser reached by name does.
+    ZNRGraphic* initWithStylesShadow(ns::Array* styles, ZNRSimpleShadow* shadow);
+
     // Styles: drawn in order, fills first by convention.
     const std::vector<ns::Ref<ZNRGraphicStyle>>& styles() const { return styles_; }
     ns::Ref<ns::Array> stylesArray() const;

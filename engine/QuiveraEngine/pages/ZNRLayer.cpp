@@ -38,6 +38,7 @@ void ZNRLayer::describeClass(ClassBuilder<ZNRLayer>& b) {
             return layer->acceptsGraphicsOfType(type);
         })
         .method("graphicAtIndex:", &ZNRLayer::graphicAtIndex)
+        .classMethod("writeLayer:toPasteboard:", &ZNRLayer::writeLayerToPasteboard)
         .method("insertGraphic:atIndex:", &ZNRLayer::insertGraphic);
     registerArrangementMethods(b);
 }

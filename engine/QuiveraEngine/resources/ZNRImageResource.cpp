@@ -3,6 +3,7 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QVKBasicApplication/KLTArchivedPasteboardObject.h"
 #include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -19,7 +20,8 @@ void ZNRImageResource::describeClass(ns::ClassBuilder<ZNRImageResource>& b) {
     NS_METHODS(b, image, originalImageSize, imageThumbnail)
         .classMethod("imageResourceFromPasteboard:zone:",
                      +[](ns::Pasteboard* pasteboard, ns::Object*) { return ZNRImageResourceFromPasteboard(pasteboard); })
-        .classMethod("writeImageResource:toPasteboard:", &ZNRWriteImageResourceToPasteboard);
+        .classMethod("writeImageResource:toPasteboard:", &ZNRWriteImageResourceToPasteboard)
+        .classMethod("fileTypeForImagePasteboardType:", &ZNRImageResource::fileTypeForImagePasteboardType);
 }
 
 std::string ZNRImageResource::Meta::displayName() const { return QuiveraEngineLocalizedString("Image", "Image"); }
@@ -31,6 +33,12 @@ std::vector<std::string> ZNRImageResource::Meta::resourceFileTypes() const {
 }
 
 std::string ZNRImageResource::resourceTypeKeyName() { return "ZNRImageResource"; }
+
+std::string ZNRImageResource::fileTypeForImagePasteboardType(const std::string& type) {
+    if (type == ns::NSTIFFPboardType) return "tiff";
+    if (type == ns::NSPDFPboardType) return "pdf";
+    return {};
+}
 
 namespace {
 

@@ -28,6 +28,9 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
 
     // "ZNRImageResource", the key of image resources in a document's table.
     static std::string resourceTypeKeyName();
+    // The file extension for image data of a pasteboard type ("tiff", "pdf"),
+    // empty for a type that holds no image.
+    static std::string fileTypeForImagePasteboardType(const std::string& type);
     // A resource named after the file (its last path component). A local one
     // reads the bytes now; nil, with the reason in `error`, when the file
     // cannot be read or is no image we can decode. A referenced one only

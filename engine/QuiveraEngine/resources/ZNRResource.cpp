@@ -33,6 +33,9 @@ void ZNRResource::describeClass(ns::ClassBuilder<ZNRResource>& b) {
         .method("makeReferenced", +[](ZNRResource* self) { return self->makeReferenced(); })
         .method("forgetOriginalPath", &ZNRResource::forgetOriginalPath)
         .method("resolvedResourcePath", &ZNRResource::resolvedResourcePath)
+        // The resolved path is worked out on every call, from the stored path
+        // and the document's folder: there is nothing kept to forget.
+        .method("discardResolvedResourcePath", +[](ZNRResource*) {})
         .method("resourceDocumentPath", &ZNRResource::resourceDocumentPath)
         .method("lastResourcePath", &ZNRResource::lastResourcePath)
         .method("resourcePathIsAbsolute", &ZNRResource::resourcePathIsAbsolute)

@@ -8,6 +8,7 @@
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
@@ -20,12 +21,15 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "appkit/MutableAttributedString.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +251,26 @@ TEST(DocumentServices, UserItemTokensAndThePrintingOffset) {
     ns::Ref<ns::Object> byName = ZNRDocument::classObject()->performSelector("printingOffsetDefault");
     EXPECT_EQ(ns::dynamicCast<ns::Value>(byName.get())->pointValue(), (ns::Point{3, -2}));
     ZNRDocument::setPrintingOffsetDefault({});
+}
+
+TEST(EngineSelectors, WhatCallersReachByName) {
+    // A graphic made by name takes its styles and shadow from its initialiser.
+    ns::Ref<ns::Object> made = ZNRRectangle::classObject()->createInstance();
+    auto styles = ns::make<ns::MutableArray>();
+    ns::Ref<ns::Object> same = made->performSelector("initWithStyles:shadow:", styles.get(), nullptr);
+    EXPECT_EQ(same.get(), made.get());
+    EXPECT_EQ(ns::dynamicCast<ZNRRectangle>(made.get())->numberOfStyles(), 0u);
+
+    for (auto [type, extension] : {std::pair{ns::NSTIFFPboardType, "tiff"}, std::pair{ns::NSPDFPboardType, "pdf"},
+                                   std::pair{ns::NSStringPboardType, ""}})
+        EXPECT_EQ(ZNRImageResource::fileTypeForImagePasteboardType(type), extension) << type;
+
+    Sheet sheet;
+    ns::Pasteboard* pasteboard = ns::Pasteboard::pasteboardWithUniqueName();
+    ns::Ref<ns::Object> wrote = ZNRLayer::classObject()->performSelector(
+        "writeLayer:toPasteboard:", sheet.page->selectedLayer(), pasteboard);
+    EXPECT_TRUE(ns::dynamicCast<ns::Number>(wrote.get())->boolValue());
+    EXPECT_TRUE(ns::make<ZNRImageResource>()->respondsToSelector("discardResolvedResourcePath"));
 }
 
 } // namespace

@@ -110,4 +110,14 @@ TEST(ReportGroup, ADocumentKeepsUniquelyNamedGroupsAndOneMaster) {
     EXPECT_EQ(ZNRDocumentNumberOfReportGroups(document.get()), 0u);
 }
 
+TEST(ReportGroupClasses, TheEnginesPlainReportGroupIsFoundByName) {
+    ns::Class* named = ns::Class::named("ZNRReportGroup");
+    ASSERT_NE(named, nullptr);
+    EXPECT_TRUE(named->isSubclassOfClass(ZNRInMemoryReportGroup::classObject()));
+    auto group = ns::dynamicCast<ZNRInMemoryReportGroup>(named->createInstance());
+    ASSERT_TRUE(group);
+    group->setObjectArray({ns::make<ns::MutableDictionary>()});
+    EXPECT_EQ(group->fetchRecords().size(), 1u);
+}
+
 } // namespace
