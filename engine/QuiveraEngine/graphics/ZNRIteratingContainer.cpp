@@ -63,6 +63,16 @@ ns::Object* ZNRIteratingContainer::effectiveMergeDataSource() const {
     return ZNRContainer::effectiveMergeDataSource();
 }
 
+const ZNRMergePageSet::Items* ZNRIteratingContainer::iteratedItems() const {
+    ZNRMergePageSet* pageSet = ZNRMergePageSet::currentPageSetForDocument(document());
+    return pageSet ? itemsInPageSet(*pageSet) : nullptr;
+}
+
+const ZNRMergePageSet::Items* ZNRIteratingContainer::itemsInPageSet(const ZNRMergePageSet& pageSet) const {
+    ns::Object* source = mergeDataSource();
+    return source ? pageSet.itemsForGroup(nameOfReportGroup(source), iterateByGroup_) : nullptr;
+}
+
 void ZNRIteratingContainer::setIterateByGroup(bool flag) {
     if (flag == iterateByGroup_) return;
     registerUndo([this, flag] { setIterateByGroup(!flag); });
