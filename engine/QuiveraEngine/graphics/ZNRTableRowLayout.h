@@ -15,7 +15,7 @@
 
 class ZNRTable;
 
-struct ZNRTableRow {
+struct NS_EXPORT ZNRTableRow {
     // The item whose page set binds the row (the item count for an end row
     // of no items: the table's own page set binds it).
     std::size_t item = 0;
