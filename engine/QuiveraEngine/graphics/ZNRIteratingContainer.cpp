@@ -70,7 +70,11 @@ const ZNRMergePageSet::Items* ZNRIteratingContainer::iteratedItems() const {
 
 const ZNRMergePageSet::Items* ZNRIteratingContainer::itemsInPageSet(const ZNRMergePageSet& pageSet) const {
     ns::Object* source = mergeDataSource();
-    return source ? pageSet.itemsForGroup(nameOfReportGroup(source), iterateByGroup_) : nullptr;
+    if (!source) return nullptr;
+    // A bound container shows only its group's items: none where the run has none.
+    static const ZNRMergePageSet::Items none;
+    const ZNRMergePageSet::Items* items = pageSet.itemsForGroup(nameOfReportGroup(source), iterateByGroup_);
+    return items ? items : &none;
 }
 
 void ZNRIteratingContainer::setIterateByGroup(bool flag) {

@@ -25,11 +25,11 @@ public:
     void setIterateByGroup(bool flag);
     virtual bool canIterateReportGroup() const { return true; }
     // While a merge prints: the items of the group bound to this container
-    // itself on the page set being drawn (nil on screen, when unbound, or
-    // when the run gives none). A container bound through its container
+    // itself on the page set being drawn (none when the run gives none; nil
+    // on screen or when unbound). A container bound through its container
     // only does not repeat.
     const ZNRMergePageSet::Items* iteratedItems() const;
-    // The items it repeats over in `pageSet` (nil: none).
+    // The items it repeats over in `pageSet` (nil: unbound).
     const ZNRMergePageSet::Items* itemsInPageSet(const ZNRMergePageSet& pageSet) const;
     // How many prints of its page the container needs to show all `items`.
     virtual std::size_t numberOfCopiesForItems(const ZNRMergePageSet::Items&) const { return 1; }
