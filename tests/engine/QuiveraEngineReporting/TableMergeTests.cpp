@@ -15,6 +15,11 @@
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/Array.h"
@@ -221,6 +226,28 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
                                        "No. Item Amount Running", "Total"}));
 }
 
+TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
+    TemporaryFolder folder;
+    Orders sales({line("DE", 10), line("NZ", 5), line("DE", 20), line("NZ", 7), line("DE", 1)});
+    sales.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("item").get());
+    sales.customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+    auto breakState = [](std::string key, const char* name) {
+        return ns::Ref<ZNRMergeToken>(State::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
+    };
+    auto summary = table({{"Country", field("Line", "item"), {"Total"}},
+                          {"Records", breakState(State::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
+                          {"Sum", breakState(State::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
+                           {State::totalToken("Customers", "sum", "amount", true)}}},
+                         200);
+    summary->setIterateByGroup(true);
+    summary->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    summary->setMergeDataSource(sales.customers.get());
+    sales.page()->addGraphic(summary.get());
+
+    const std::string pdf = print(sales.document.get(), folder);
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Country Records Sum", "DE 3 31", "NZ 2 12", "Total 43"}));
+}
+
 TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     TemporaryFolder folder;
     Orders orders({customer("Ana", "PT"), customer("Ben", "GB"), customer("Cai", "CN"), customer("Dov", "IL"),
@@ -318,4 +345,58 @@ TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
         }
         EXPECT_EQ(out, c.expected) << c.name;
     }
+}
+
+TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({200, 100});
+    auto group = ZNRInMemoryReportGroup::reportGroup("Things", "Thing");
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    auto fill = [](double r, double g, double b) {
+        return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(r, g, b, 1).get());
+    };
+    auto made = ZNRTable::tableWithColumns(1);
+    ZNRTableColumn* column = made->columnAtIndex(0);
+    for (ZNRTableCell* cell : {column->header(), column->dataCell(), column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)})
+        cell->setAttributedString(ns::AttributedString::with("").get());
+    column->setStyles({fill(0, 1, 0), fill(0, 0, 1)});
+    made->setHeaderStyle(fill(1, 0, 0).get());
+    made->setAlternativeRowStyle(fill(1, 1, 0).get());
+    made->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    // Header 95 to 77, rows 77-61 and 59-43, the end row 41-25.
+    made->setBounds({{10, 5}, {80, 90}});
+    made->setMergeDataSource(group.get());
+    page->addGraphic(made.get());
+
+    auto set = ZNRMergePageSet::pageSet(document.get(), 0, nullptr);
+    ZNRMergePageSet::Items items;
+    items.count = 2;
+    items.pageSetForItem = [](const ZNRMergePageSet& parent, std::size_t) { return parent.pageSetWithRecord(nullptr); };
+    set->setItemsForGroup("Things", items);
+    ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());
+    auto view = ZNRPageView::pageViewWithPage(page);
+    auto draw = [&] {
+        auto context = ns::GraphicsContext::contextWithPixelSize(200, 100);
+        context->setDrawingToScreen(false);
+        ns::GraphicsContext::saveGraphicsState();
+        ns::GraphicsContext::setCurrentContext(context.get());
+        view->drawRect(view->bounds());
+        ns::GraphicsContext::restoreGraphicsState();
+        return context;
+    };
+    using Pixel = std::array<std::uint8_t, 4>;
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255},
+        white{255, 255, 255, 255};
+    struct Probe {
+        int y;
+        Pixel want;
+    };
+    auto square = draw();
+    for (auto [y, want] : {Probe{86, red}, Probe{69, green}, Probe{51, blue}, Probe{33, yellow}, Probe{15, white}})
+        EXPECT_EQ(square->pixelAt(50, 99 - y), want) << "y " << y;
+    EXPECT_EQ(square->pixelAt(10, 99 - 25), yellow) << "a square corner is filled";
+    made->setRoundedRowFills(true);
+    EXPECT_EQ(draw()->pixelAt(10, 99 - 25), white) << "a rounded corner is not";
+    ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
 }
