@@ -20,7 +20,8 @@ void gather(ZNRGraphic* graphic, std::vector<ns::Ref<ZNRIteratingContainer>>& fo
         return;
     }
     if (auto* container = ns::dynamicCast<ZNRContainer>(graphic))
-        for (const auto& part : container->containedGraphics()) gather(part.get(), found);
+        for (const auto& part : container->containedGraphics())
+            gather(part.get(), found);
 }
 } // namespace
 
@@ -29,6 +30,7 @@ std::vector<ns::Ref<ZNRIteratingContainer>> ZNROutermostIteratingContainers(cons
     if (!document) return found;
     for (const auto& page : document->pages())
         for (const auto& layer : page->layers())
-            for (const auto& graphic : layer->graphics()) gather(graphic.get(), found);
+            for (const auto& graphic : layer->graphics())
+                gather(graphic.get(), found);
     return found;
 }

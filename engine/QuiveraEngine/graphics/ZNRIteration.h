@@ -24,4 +24,5 @@ private:
 
 // The iterating containers on the document's pages that no other iterating
 // container holds, page by page, layer by layer, back to front.
-NS_EXPORT std::vector<ns::Ref<ZNRIteratingContainer>> ZNROutermostIteratingContainers(const ZNRDocument* document);
+NS_EXPORT std::vector<ns::Ref<ZNRIteratingContainer>>
+ZNROutermostIteratingContainers(const ZNRDocument* document);

@@ -7,7 +7,8 @@ namespace {
 constexpr float tolerance = 0.01f;
 } // namespace
 
-std::vector<std::vector<ZNRTableRow>> ZNRTableLayOutRows(const ZNRTable& table, const ZNRMergePageSet::Items& items) {
+std::vector<std::vector<ZNRTableRow>> ZNRTableLayOutRows(const ZNRTable& table,
+                                                         const ZNRMergePageSet::Items& items) {
     const ns::Rect box = table.bounds();
     const float bodyTop = ns::MaxY(box) - table.headerHeight();
     const float bottom = ns::MinY(box);
@@ -16,13 +17,14 @@ std::vector<std::vector<ZNRTableRow>> ZNRTableLayOutRows(const ZNRTable& table, 
     float cursor = bodyTop;
 
     auto place = [&](std::size_t item, int type, bool atBottom) {
-        const float gap = type == ZNRTableColumnDataCellTypePrimary ? table.rowSpacing() : table.alternativeRowSpacing();
+        const float gap =
+            type == ZNRTableColumnDataCellTypePrimary ? table.rowSpacing() : table.alternativeRowSpacing();
         auto topOnThisPrint = [&] {
             if (atBottom) return bottom + height;
             return pages.back().empty() ? cursor : cursor - gap;
         };
-        const bool fits = pages.back().empty() ||
-                          (topOnThisPrint() - height >= bottom - tolerance && topOnThisPrint() <= cursor - gap + tolerance);
+        const bool fits = pages.back().empty() || (topOnThisPrint() - height >= bottom - tolerance &&
+                                                   topOnThisPrint() <= cursor - gap + tolerance);
         if (!fits) {
             pages.emplace_back();
             cursor = bodyTop;
@@ -35,7 +37,8 @@ std::vector<std::vector<ZNRTableRow>> ZNRTableLayOutRows(const ZNRTable& table, 
     const bool breakRows = table.breakActions() & ZNRTableDrawAlternativeOnBreak;
     for (std::size_t i = 0; i < items.count; ++i) {
         place(i, ZNRTableColumnDataCellTypePrimary, false);
-        if (breakRows && items.closesBreak && items.closesBreak(i)) place(i, ZNRTableColumnDataCellTypeBreak, false);
+        if (breakRows && items.closesBreak && items.closesBreak(i))
+            place(i, ZNRTableColumnDataCellTypeBreak, false);
     }
     if (table.endOfDataActions() & ZNRTableDrawAlternativeOnEndOfData) {
         const bool atBottom = table.endOfDataActions() & ZNRTableMoveToBottomOnEndOfData;

@@ -27,4 +27,4 @@ struct NS_EXPORT ZNRTableRow {
 
 // One list of rows per print of the page; at least one list.
 NS_EXPORT std::vector<std::vector<ZNRTableRow>> ZNRTableLayOutRows(const ZNRTable& table,
-                                                                 const ZNRMergePageSet::Items& items);
+                                                                   const ZNRMergePageSet::Items& items);

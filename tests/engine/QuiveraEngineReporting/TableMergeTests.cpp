@@ -12,19 +12,19 @@
 #include "QuiveraEngine/graphics/ZNRTableRowLayout.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
-#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 
 #include "appkit/MutableAttributedString.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
-#include "foundation/text/String.h"
 #include "platform/metadata/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ std::vector<std::string> pageLines(const std::string& pdf, int page) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
         ::pclose(pipe);
     }
     std::vector<std::string> lines;
@@ -53,7 +54,8 @@ std::vector<std::string> pageLines(const std::string& pdf, int page) {
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string joined;
-        for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+        for (std::string word; words >> word;)
+            joined += (joined.empty() ? "" : " ") + word;
         if (!joined.empty()) lines.push_back(joined);
     }
     return lines;
@@ -63,7 +65,8 @@ int numberOfPages(const std::string& pdf) {
     std::string out;
     if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "'").c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
         ::pclose(pipe);
     }
     auto at = out.find("Pages:");
@@ -77,7 +80,8 @@ ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
             text->appendAttributedString(ns::AttributedString::with(*literal).get());
         else
             text->appendAttributedString(
-                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get()).get());
+                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
+                    .get());
     return text;
 }
 
@@ -89,7 +93,8 @@ ns::Ref<ZNRParagraphText> box(std::vector<Piece> pieces, ns::Rect bounds) {
     return graphic;
 }
 
-ns::Ref<ZNRMergeToken> field(const char* entity, const char* key, const char* valueClass = ZNRValueClassNameString) {
+ns::Ref<ZNRMergeToken> field(const char* entity, const char* key,
+                             const char* valueClass = ZNRValueClassNameString) {
     return ZNRMergeToken::mergeToken(entity, key, valueClass);
 }
 
@@ -100,7 +105,8 @@ ns::Ref<ns::Object> line(const char* item, double amount) {
     return record;
 }
 
-ns::Ref<ns::Object> customer(const char* name, const char* country, std::vector<ns::Ref<ns::Object>> lines = {}) {
+ns::Ref<ns::Object> customer(const char* name, const char* country,
+                             std::vector<ns::Ref<ns::Object>> lines = {}) {
     auto record = ns::make<ns::MutableDictionary>();
     record->setObjectForKey(ns::String::with(name).get(), "name");
     record->setObjectForKey(ns::String::with(country).get(), "country");
@@ -121,9 +127,11 @@ ns::Ref<ZNRTable> table(const std::vector<Column>& columns, float height) {
     for (const auto& c : columns) {
         auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(c.primary.get(), 90);
         column->header()->setAttributedString(ns::AttributedString::with(c.header).get());
-        if (!c.end.empty()) column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->setAttributedString(textOf(c.end).get());
+        if (!c.end.empty())
+            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->setAttributedString(textOf(c.end).get());
         if (!c.breakRow.empty())
-            column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)->setAttributedString(textOf(c.breakRow).get());
+            column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)
+                ->setAttributedString(textOf(c.breakRow).get());
         made->addColumn(column.get());
     }
     made->setBounds({{72, 700 - height}, {made->bounds().size.width, height}});
@@ -161,7 +169,8 @@ struct Orders {
     ns::Ref<ZNRTable> linesTable(float height) {
         auto made = table({{"No.", State::recordNumberToken("Lines")},
                            {"Item", field("Line", "item"), {"Total"}},
-                           {"Amount", field("Line", "amount", ZNRValueClassNameNumber),
+                           {"Amount",
+                            field("Line", "amount", ZNRValueClassNameNumber),
                             {State::totalToken("Lines", "sum", "amount", true)}},
                            {"Running", State::totalToken("Lines", "sum", "amount", false)}},
                           height);
@@ -175,32 +184,36 @@ struct Orders {
 
 TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
     TemporaryFolder folder;
-    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}), customer("Benoit", "FR", {line("pad", 4)}),
-                   customer("Chen", "CN")});
+    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customer("Benoit", "FR", {line("pad", 4)}), customer("Chen", "CN")});
     orders.page()->addGraphic(box({"Customer: ", field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
     auto lines = orders.linesTable(200);
     orders.page()->addGraphic(lines.get());
 
     const std::string pdf = print(orders.document.get(), folder);
-    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Customer: Aroha", "No. Item Amount Running", "1 pen 3 3", "2 ink 9 12",
-                                       "Total 12"}));
-    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Customer: Benoit", "No. Item Amount Running", "1 pad 4 4", "Total 4"}));
+    EXPECT_EQ(pageLines(pdf, 1),
+              (Lines{"Customer: Aroha", "No. Item Amount Running", "1 pen 3 3", "2 ink 9 12", "Total 12"}));
+    EXPECT_EQ(pageLines(pdf, 2),
+              (Lines{"Customer: Benoit", "No. Item Amount Running", "1 pad 4 4", "Total 4"}));
     // A customer without lines gets the header and a total of nothing.
     EXPECT_EQ(pageLines(pdf, 3), (Lines{"Customer: Chen", "No. Item Amount Running", "Total 0"}));
-    EXPECT_EQ(lines->columnAtIndex(1)->dataCell()->attributedString()->length(), 1u) << "the table keeps its token";
+    EXPECT_EQ(lines->columnAtIndex(1)->dataCell()->attributedString()->length(), 1u)
+        << "the table keeps its token";
     EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(orders.document.get()), nullptr);
 }
 
 TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) {
     TemporaryFolder folder;
-    Orders orders({customer("Dieter", "DE"), customer("Aroha", "NZ"), customer("Anna", "DE"), customer("Tane", "NZ"),
-                   customer("Emma", "DE")});
+    Orders orders({customer("Dieter", "DE"), customer("Aroha", "NZ"), customer("Anna", "DE"),
+                   customer("Tane", "NZ"), customer("Emma", "DE")});
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
     orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
     orders.page()->addGraphic(
         box({"Customers: ", State::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
     auto list = table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
-                       {"No.", State::recordNumberToken("Customers"), {},
+                       {"No.",
+                        State::recordNumberToken("Customers"),
+                        {},
                         {ZNRReportGroupStateMergeToken::stateToken(
                             "Customers", State::breakStateKey("Customers", "country", "numberOfRecords"),
                             ZNRValueClassNameNumber, "In country")}},
@@ -222,8 +235,8 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
     EXPECT_EQ(numberOfPages(pdf), 1);
     // Sorted by the break first, then by name; the country shows once per group.
     EXPECT_EQ(pageLines(pdf, 1), (Lines{"Customers: 5", "Country No. Name", "DE 1 Anna", "2 Dieter", "3 Emma",
-                                       "Customers in 3", "NZ 4 Aroha", "5 Tane", "Customers in 2", "End of list",
-                                       "No. Item Amount Running", "Total"}));
+                                        "Customers in 3", "NZ 4 Aroha", "5 Tane", "Customers in 2",
+                                        "End of list", "No. Item Amount Running", "Total"}));
 }
 
 TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
@@ -232,13 +245,16 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     sales.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("item").get());
     sales.customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
     auto breakState = [](std::string key, const char* name) {
-        return ns::Ref<ZNRMergeToken>(State::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
+        return ns::Ref<ZNRMergeToken>(
+            State::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
     };
-    auto summary = table({{"Country", field("Line", "item"), {"Total"}},
-                          {"Records", breakState(State::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
-                          {"Sum", breakState(State::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
-                           {State::totalToken("Customers", "sum", "amount", true)}}},
-                         200);
+    auto summary =
+        table({{"Country", field("Line", "item"), {"Total"}},
+               {"Records", breakState(State::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
+               {"Sum",
+                breakState(State::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
+                {State::totalToken("Customers", "sum", "amount", true)}}},
+              200);
     summary->setIterateByGroup(true);
     summary->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
     summary->setMergeDataSource(sales.customers.get());
@@ -272,12 +288,13 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
 TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet) {
     TemporaryFolder folder;
     std::vector<ns::Ref<ns::Object>> many;
-    for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"}) many.push_back(line(item, 1));
+    for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
+        many.push_back(line(item, 1));
     Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
-    orders.page()->addGraphic(box({"Customer ", ZNRDocumentMergeToken::pageSetNumberMergeToken(), ": ",
-                                   field("Customer", "name")},
-                                  {{72, 720}, {300, 30}})
-                                  .get());
+    orders.page()->addGraphic(
+        box({"Customer ", ZNRDocumentMergeToken::pageSetNumberMergeToken(), ": ", field("Customer", "name")},
+            {{72, 720}, {300, 30}})
+            .get());
     // Room for the header and three rows: 18 + 3 x 16 + 2 x 2.
     auto lines = orders.linesTable(70);
     lines->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData);
@@ -289,12 +306,15 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
     // Seven rows and the end row: three prints for the first customer, one for the second.
     EXPECT_EQ(pageSets, 4u);
     const Lines expected[] = {
-        {"Customer 1: Aroha", "No. Item Amount Running", "1 a1 1 1", "2 a2 1 2", "3 a3 1 3", "Below the table"},
-        {"Customer 1: Aroha", "No. Item Amount Running", "4 a4 1 4", "5 a5 1 5", "6 a6 1 6", "Below the table"},
+        {"Customer 1: Aroha", "No. Item Amount Running", "1 a1 1 1", "2 a2 1 2", "3 a3 1 3",
+         "Below the table"},
+        {"Customer 1: Aroha", "No. Item Amount Running", "4 a4 1 4", "5 a5 1 5", "6 a6 1 6",
+         "Below the table"},
         {"Customer 1: Aroha", "No. Item Amount Running", "7 a7 1 7", "Total 7", "Below the table"},
         {"Customer 2: Benoit", "No. Item Amount Running", "1 b1 2 2", "Total 2", "Below the table"},
     };
-    for (int page = 1; page <= 4; ++page) EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
 }
 
 TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
@@ -309,13 +329,14 @@ TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
     // Header 18, rows 16, spacing 2, alternative spacing 6: a body of 70 - 18 = 52 holds three rows.
     const Case cases[] = {
         {"plain rows", 4, 0, 0, 70, "P0 P1 P2@ | P3"},
-        {"break rows after every second item", 4, ZNRTableDrawAlternativeOnBreak, 0, 76, "P0 P1 B1 | P2 P3 B3"},
+        {"break rows after every second item", 4, ZNRTableDrawAlternativeOnBreak, 0, 76,
+         "P0 P1 B1 | P2 P3 B3"},
         {"a break row that does not fit opens the next print", 4, ZNRTableDrawAlternativeOnBreak, 0, 70,
          "P0 P1 | B1 P2 P3@ | B3"},
         {"break rows need the flag", 4, 0, 0, 200, "P0 P1 P2 P3"},
         {"end row follows the last", 2, 0, ZNRTableDrawAlternativeOnEndOfData, 200, "P0 P1 E1"},
-        {"end row at the bottom", 2, 0, ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData, 200,
-         "P0 P1 E1@"},
+        {"end row at the bottom", 2, 0, ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData,
+         200, "P0 P1 E1@"},
         {"end row at the bottom of a new print", 3, 0,
          ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData, 70, "P0 P1 P2@ | E2@"},
         {"no items, an end row", 0, 0, ZNRTableDrawAlternativeOnEndOfData, 70, "E0"},
@@ -358,7 +379,8 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
     };
     auto made = ZNRTable::tableWithColumns(1);
     ZNRTableColumn* column = made->columnAtIndex(0);
-    for (ZNRTableCell* cell : {column->header(), column->dataCell(), column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)})
+    for (ZNRTableCell* cell :
+         {column->header(), column->dataCell(), column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)})
         cell->setAttributedString(ns::AttributedString::with("").get());
     column->setStyles({fill(0, 1, 0), fill(0, 0, 1)});
     made->setHeaderStyle(fill(1, 0, 0).get());
@@ -372,7 +394,9 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
     auto set = ZNRMergePageSet::pageSet(document.get(), 0, nullptr);
     ZNRMergePageSet::Items items;
     items.count = 2;
-    items.pageSetForItem = [](const ZNRMergePageSet& parent, std::size_t) { return parent.pageSetWithRecord(nullptr); };
+    items.pageSetForItem = [](const ZNRMergePageSet& parent, std::size_t) {
+        return parent.pageSetWithRecord(nullptr);
+    };
     set->setItemsForGroup("Things", items);
     ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());
     auto view = ZNRPageView::pageViewWithPage(page);
@@ -393,7 +417,8 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
         Pixel want;
     };
     auto square = draw();
-    for (auto [y, want] : {Probe{86, red}, Probe{69, green}, Probe{51, blue}, Probe{33, yellow}, Probe{15, white}})
+    for (auto [y, want] :
+         {Probe{86, red}, Probe{69, green}, Probe{51, blue}, Probe{33, yellow}, Probe{15, white}})
         EXPECT_EQ(square->pixelAt(50, 99 - y), want) << "y " << y;
     EXPECT_EQ(square->pixelAt(10, 99 - 25), yellow) << "a square corner is filled";
     made->setRoundedRowFills(true);
