@@ -6,6 +6,7 @@
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
@@ -283,6 +284,25 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     EXPECT_EQ(pageSets, 2u);
     EXPECT_EQ(pageLines(pdf, 1), (Lines{"Card 1 Ana Card 2 Ben", "Card 3 Cai Card 4 Dov"}));
     EXPECT_EQ(pageLines(pdf, 2), (Lines{"Card 5 Eli"})) << "cells past the last item stay empty";
+}
+
+TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
+    TemporaryFolder folder;
+    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customer("Benoit", "FR", {line("pad", 4)})});
+    auto name = box({field("Customer", "name")}, {{72, 705}, {180, 20}});
+    auto lines = table(
+        {{"Item", field("Line", "item")}, {"Amount", field("Line", "amount", ZNRValueClassNameNumber)}}, 70);
+    lines->setMergeDataSource(orders.lines.get());
+    auto card = ZNRGraphicGroup::groupWithGraphics({name, lines});
+    auto matrix = ZNRMatrix::matrixWithGraphic(card.get());
+    matrix->setNumberOfColumns(2);
+    matrix->setSpacing({40, 0});
+    matrix->setMergeDataSource(orders.customers.get());
+    orders.page()->addGraphic(matrix.get());
+
+    const std::string pdf = print(orders.document.get(), folder);
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Aroha Benoit", "Item Amount Item Amount", "pen 3 pad 4", "ink 9"}));
 }
 
 TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet) {
