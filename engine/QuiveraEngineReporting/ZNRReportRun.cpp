@@ -1,11 +1,15 @@
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRIteration.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
+
+#include <algorithm>
+#include <memory>
 
 NS_DEFINE_CLASS(ZNRReportRun)
 
@@ -24,6 +28,7 @@ ns::Ref<ZNRReportRun> ZNRReportRun::reportRun(ZNRDocument* document, ZNRBaseRepo
     run->related_ = std::move(related);
     run->parameters_ = parameters ? ns::Ref<ZNRMergePrintParameters>(parameters) : ZNRMergePrintParameters::parameters();
     run->prepare();
+    run->planOutputs();
     return run;
 }
 
@@ -94,11 +99,99 @@ void ZNRReportRun::accumulate(std::size_t i) {
     }
 }
 
-ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t i) {
+void ZNRReportRun::planOutputs() {
+    outputs_.clear();
+    if (!master_)
+        return;
+    auto containers = ZNROutermostIteratingContainers(document());
+    for (auto& container : containers)
+        if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
+            list_ = list_ || group == master_.get();
+    auto copiesOf = [&](const ZNRMergePageSet& set) {
+        std::size_t copies = 1;
+        for (auto& container : containers)
+            if (auto* items = container->itemsInPageSet(set))
+                copies = std::max(copies, container->numberOfCopiesForItems(*items));
+        return copies;
+    };
+    if (list_) {
+        for (std::size_t copy = 0, copies = copiesOf(*listPageSet()); copy < copies; ++copy)
+            outputs_.emplace_back(0, copy);
+        return;
+    }
+    // Only containers bound to a related group can need more than one print.
+    bool anyRelated = false;
+    for (auto& container : containers)
+        if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
+            anyRelated = anyRelated || std::find(related_.begin(), related_.end(), group) != related_.end();
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        for (std::size_t copy = 0, copies = anyRelated ? copiesOf(*recordPageSet(i)) : 1; copy < copies; ++copy)
+            outputs_.emplace_back(i, copy);
+    rewound_ = false;
+}
+
+ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t k) {
+    if (k >= outputs_.size())
+        return nullptr;
+    auto [unit, copy] = outputs_[k];
+    auto set = list_ ? listPageSet() : recordPageSet(unit);
+    set->setContinuation(copy);
+    return set;
+}
+
+ns::Ref<ZNRMergePageSet> ZNRReportRun::listPageSet() {
+    const std::string& name = master_->name();
+    auto& totals = master_->totalItems().items();
+    auto set = ZNRMergePageSet::pageSet(document(), 0, nullptr);
+    set->setBoundValueForKey(ns::Number::withUnsigned(records_.size()).get(), State::numberOfRecordsKey(name));
+    // The list's page has seen every record: its running totals are the final ones.
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        auto& item = *totals[t];
+        for (bool final : {false, true})
+            set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), final));
+    }
+    set->setItemsForGroup(name, masterItems(false));
+    if (!levels_.empty())
+        set->setItemsForGroup(name, masterItems(true), true);
+    return set;
+}
+
+ZNRMergePageSet::Items ZNRReportRun::masterItems(bool byBreakGroup) {
+    ns::Ref<ZNRReportRun> self(this);
+    ZNRMergePageSet::Items items;
+    if (!byBreakGroup) {
+        items.count = records_.size();
+        items.closesBreak = [self](std::size_t i) {
+            if (self->levels_.empty())
+                return false;
+            auto& level = self->levels_.back();
+            return level.groups[level.groupOfRecord[i]].second == i + 1;
+        };
+        items.pageSetForItem = [self](const ZNRMergePageSet&, std::size_t i) { return self->recordPageSet(i); };
+        return items;
+    }
+    // One item per group of the innermost break, bound as its last record
+    // (which sees the group's whole totals); it closes a break of the level above.
+    items.count = levels_.back().groups.size();
+    items.closesBreak = [self](std::size_t g) {
+        if (self->levels_.size() < 2)
+            return false;
+        std::size_t last = self->levels_.back().groups[g].second - 1;
+        auto& outer = self->levels_[self->levels_.size() - 2];
+        return outer.groups[outer.groupOfRecord[last]].second == last + 1;
+    };
+    items.pageSetForItem = [self](const ZNRMergePageSet&, std::size_t g) {
+        return self->recordPageSet(self->levels_.back().groups[g].second - 1);
+    };
+    return items;
+}
+
+ns::Ref<ZNRMergePageSet> ZNRReportRun::recordPageSet(std::size_t i) {
     if (!master_ || i >= records_.size())
         return nullptr;
-    // Page sets are asked for in order; asking again from earlier starts the totals over.
-    if (i < cursor_ || !rewound_)
+    // Record sets are asked for in order (a record's further prints ask for
+    // it again); asking from earlier starts the totals over.
+    if (!rewound_ || i + 1 < cursor_)
         rewind();
     while (cursor_ <= i)
         accumulate(cursor_++);
@@ -161,13 +254,33 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                 continue;
             auto items = group->itemsForRecord(record);
             auto array = ns::Array::with(items);
-            set.setBoundValueForKey(array.get(), group->name());
-            set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), group->name() + ".count");
+            const std::string& name = group->name();
+            set.setBoundValueForKey(array.get(), name);
+            set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), name + ".count");
+            set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), State::numberOfRecordsKey(name));
+            // Each item's running totals, worked out once for the rows that show them.
+            auto running = std::make_shared<std::vector<std::vector<std::pair<std::string, ns::Ref<ns::Object>>>>>(items.size());
             for (auto& total : group->totalItems().items()) {
                 auto value = total->totalOfRecords(items);
-                set.setBoundValueForKey(value.get(), State::totalKey(group->name(), total->operation(), total->keyPath(), false));
-                set.setBoundValueForKey(value.get(), State::totalKey(group->name(), total->operation(), total->keyPath(), true));
+                std::string key = State::totalKey(name, total->operation(), total->keyPath(), false);
+                set.setBoundValueForKey(value.get(), key);
+                set.setBoundValueForKey(value.get(), State::totalKey(name, total->operation(), total->keyPath(), true));
+                ZNRReportGroupTotalItem::Accumulator accumulator(total.get());
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    accumulator.add(items[i].get());
+                    (*running)[i].emplace_back(key, accumulator.value());
+                }
             }
+            ZNRMergePageSet::Items rows;
+            rows.count = items.size();
+            rows.pageSetForItem = [array, running, name](const ZNRMergePageSet& parent, std::size_t i) {
+                auto row = parent.pageSetWithRecord(array->objectAtIndex(i));
+                row->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
+                for (auto& [key, value] : (*running)[i])
+                    row->setBoundValueForKey(value.get(), key);
+                return row;
+            };
+            set.setItemsForGroup(name, std::move(rows));
         }
     }
 }

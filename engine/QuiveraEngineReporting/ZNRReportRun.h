@@ -4,6 +4,14 @@
 // (record numbers, break values and positions, running and final totals, the
 // items and totals of related groups). Records are fetched once when the run
 // is made; page sets are made one at a time as they are printed.
+//
+// Tables and matrices repeat per item: a container bound to a related group
+// shows the record's items, each item bound with the group's record number
+// and running totals; a container bound to the master group makes the
+// document a list, printed once (no record) with every record as an item,
+// each bound as its own page set would be. A page whose items do not fit its
+// containers is printed again for the same page set (continuation 1, 2, ...)
+// until every item has been shown.
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
@@ -19,7 +27,9 @@ class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
 
     ZNRBaseReportGroup* masterReportGroup() const { return master_.get(); }
     const std::vector<ns::Ref<ns::Object>>& records() const { return records_; }
-    std::size_t numberOfPageSets() const override { return records_.size(); }
+    std::size_t numberOfPageSets() const override { return outputs_.size(); }
+    // Whether the document prints once with the records as items.
+    bool isList() const { return list_; }
     ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index) override;
     std::size_t enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) override;
 
@@ -39,6 +49,12 @@ private:
     // Feeds record `index` to the running totals (resetting those of groups it starts).
     void accumulate(std::size_t index);
     void bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) const;
+    // The page set of record `index`, with the master group's state.
+    ns::Ref<ZNRMergePageSet> recordPageSet(std::size_t index);
+    ns::Ref<ZNRMergePageSet> listPageSet();
+    ZNRMergePageSet::Items masterItems(bool byBreakGroup);
+    // Which page sets (and prints of each) the run hands out.
+    void planOutputs();
 
     ns::Ref<ZNRBaseReportGroup> master_;
     std::vector<ns::Ref<ZNRBaseReportGroup>> related_;
@@ -46,6 +62,9 @@ private:
     std::vector<ns::Ref<ns::Object>> records_;
     std::vector<Level> levels_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
+    bool list_ = false;
+    // (record, or 0 for a list; continuation) per page set handed out.
+    std::vector<std::pair<std::size_t, std::size_t>> outputs_;
     bool rewound_ = false;
     std::size_t cursor_ = 0;
     std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning_;

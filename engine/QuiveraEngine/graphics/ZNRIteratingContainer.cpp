@@ -63,6 +63,20 @@ ns::Object* ZNRIteratingContainer::effectiveMergeDataSource() const {
     return ZNRContainer::effectiveMergeDataSource();
 }
 
+const ZNRMergePageSet::Items* ZNRIteratingContainer::iteratedItems() const {
+    ZNRMergePageSet* pageSet = ZNRMergePageSet::currentPageSetForDocument(document());
+    return pageSet ? itemsInPageSet(*pageSet) : nullptr;
+}
+
+const ZNRMergePageSet::Items* ZNRIteratingContainer::itemsInPageSet(const ZNRMergePageSet& pageSet) const {
+    ns::Object* source = mergeDataSource();
+    if (!source) return nullptr;
+    // A bound container shows only its group's items: none where the run has none.
+    static const ZNRMergePageSet::Items none;
+    const ZNRMergePageSet::Items* items = pageSet.itemsForGroup(nameOfReportGroup(source), iterateByGroup_);
+    return items ? items : &none;
+}
+
 void ZNRIteratingContainer::setIterateByGroup(bool flag) {
     if (flag == iterateByGroup_) return;
     registerUndo([this, flag] { setIterateByGroup(!flag); });

@@ -5,6 +5,7 @@
 // container links to it weakly and archives its name, by which it finds the
 // group again in the document it is opened with.
 #include "QuiveraEngine/graphics/ZNRContainer.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include <string>
 
@@ -23,6 +24,15 @@ public:
     bool iterateByGroup() const { return iterateByGroup_; }
     void setIterateByGroup(bool flag);
     virtual bool canIterateReportGroup() const { return true; }
+    // While a merge prints: the items of the group bound to this container
+    // itself on the page set being drawn (none when the run gives none; nil
+    // on screen or when unbound). A container bound through its container
+    // only does not repeat.
+    const ZNRMergePageSet::Items* iteratedItems() const;
+    // The items it repeats over in `pageSet` (nil: unbound).
+    const ZNRMergePageSet::Items* itemsInPageSet(const ZNRMergePageSet& pageSet) const;
+    // How many prints of its page the container needs to show all `items`.
+    virtual std::size_t numberOfCopiesForItems(const ZNRMergePageSet::Items&) const { return 1; }
 
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;

@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
+#include "QuiveraEngine/graphics/ZNRIteration.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include "appkit/AffineTransform.h"
@@ -257,21 +258,42 @@ ns::Ref<ns::BezierPath> ZNRMatrix::constructPath() const {
     return path;
 }
 
+void ZNRMatrix::drawPrototypeInCell(unsigned row, unsigned column) const {
+    ns::GraphicsContext::saveGraphicsState();
+    auto shift = ns::AffineTransform::transform();
+    const ns::Point offset = offsetOfCell(row, column);
+    shift->translateXBy(offset.x, offset.y);
+    shift->concat();
+    prototype_->draw();
+    ns::GraphicsContext::restoreGraphicsState();
+}
+
 void ZNRMatrix::drawContents() const {
-    ZNRGraphic* model = prototype();
-    if (!model) return;
+    if (!prototype_) return;
+    if (const ZNRMergePageSet::Items* items = iteratedItems()) return drawItems(*items);
     for (unsigned row = 0; row < rows_; ++row)
         for (unsigned column = 0; column < columns_; ++column) {
             // Without previews only the prototype's cell is drawn in full.
             if (!drawsPreview_ && (row || column)) continue;
-            ns::GraphicsContext::saveGraphicsState();
-            auto shift = ns::AffineTransform::transform();
-            const ns::Point offset = offsetOfCell(row, column);
-            shift->translateXBy(offset.x, offset.y);
-            shift->concat();
-            model->draw();
-            ns::GraphicsContext::restoreGraphicsState();
+            drawPrototypeInCell(row, column);
         }
+}
+
+std::size_t ZNRMatrix::numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const {
+    const std::size_t cells = std::size_t(rows_) * columns_;
+    return std::max<std::size_t>((items.count + cells - 1) / cells, 1);
+}
+
+void ZNRMatrix::drawItems(const ZNRMergePageSet::Items& items) const {
+    ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());
+    const std::size_t cells = std::size_t(rows_) * columns_;
+    const std::size_t first = own->continuation() * cells;
+    for (std::size_t cell = 0; cell < cells && first + cell < items.count; ++cell) {
+        auto itemSet = items.pageSetForItem(*own, first + cell);
+        ZNRCurrentPageSetScope scope(document(), itemSet.get());
+        // Row 0 is the bottom one: items start at the top left.
+        drawPrototypeInCell(rows_ - 1 - unsigned(cell / columns_), unsigned(cell % columns_));
+    }
 }
 
 std::string ZNRMatrix::summaryDescription() const {

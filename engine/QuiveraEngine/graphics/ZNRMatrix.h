@@ -2,7 +2,9 @@
 // One prototype graphic repeated in rows and columns with a spacing between
 // cells. The prototype sits in the first cell (bottom left); editing it
 // changes every cell. Unmaking the matrix gives a copy of it per cell. In a
-// merge the cells are the records of its merge data source.
+// merge the cells are the items of its merge data source, filled across the
+// top row and then down; items beyond the last cell go on to further prints
+// of the page, and cells beyond the last item stay empty.
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 
 class NS_EXPORT ZNRMatrix : public ZNRIteratingContainer {
@@ -55,6 +57,7 @@ public:
     ns::Ref<ns::Array> graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const override;
     bool canBeFlattenedToPath() const override { return true; }
     bool isValid() const override { return prototype_; }
+    std::size_t numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const override;
 
     void gatherColorsInto(ns::MutableSet* set) const override;
     void gatherFontsInto(ns::MutableSet* set) const override;
@@ -77,6 +80,8 @@ private:
     // Sets the bounds around the cells.
     void fitToGraphics();
     void replacePrototype(ns::Ref<ZNRGraphic> graphic);
+    void drawPrototypeInCell(unsigned row, unsigned column) const;
+    void drawItems(const ZNRMergePageSet::Items& items) const;
 
     ns::Ref<ZNRGraphic> prototype_;
     ns::Weak<ZNRGraphic> selected_;

@@ -1,6 +1,12 @@
 #include "QuiveraEngine/graphics/ZNRTable.h"
 
+#include "QuiveraEngine/graphics/ZNRIteration.h"
+#include "QuiveraEngine/graphics/ZNRTableRowLayout.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+
+#include "appkit/AffineTransform.h"
+#include "appkit/BezierPath.h"
+#include "appkit/GraphicsContext.h"
 
 #include "appkit/Color.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
@@ -16,6 +22,7 @@ NS_DEFINE_CLASS(ZNRTable)
 
 void ZNRTable::describeClass(ns::ClassBuilder<ZNRTable>& b) {
     NS_METHODS(b, numberOfColumns, columnAtIndex, indexOfColumn, addColumn, removeColumn, removeSelectedColumn,
+               removeAllColumns, sizeToGrid, templateHeight,
                indexOfSelectedColumn, setSelectedColumnWidth, tableColumnAtLocation, selectTableColumnAtLocation,
                interiorBounds, tileColumns, changeHeaderFont, Meta::defaultHeaderStyle, Meta::defaultRowStyle,
                Meta::defaultAlternativeRowStyle)
@@ -51,14 +58,15 @@ ns::Ref<ZNRGraphicStyle> ZNRTable::Meta::defaultAlternativeRowStyle() const {
     return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.93, 1).get());
 }
 
-ZNRTable::ZNRTable() { storeBounds({{0, 0}, {0, headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_}}); }
+ZNRTable::ZNRTable() { storeBounds({{0, 0}, {0, templateHeight()}}); }
 
 ZNRTable::ZNRTable(const ZNRTable& other)
     : ZNRIteratingContainer(other), headerHeight_(other.headerHeight_), rowHeight_(other.rowHeight_),
       rowSpacing_(other.rowSpacing_), alternativeRowSpacing_(other.alternativeRowSpacing_),
       columnSpacing_(other.columnSpacing_), roundedRowFills_(other.roundedRowFills_),
       breakActions_(other.breakActions_), endOfDataActions_(other.endOfDataActions_),
-      headerStyle_(other.headerStyle_), rowStyle_(other.rowStyle_), alternativeRowStyle_(other.alternativeRowStyle_) {
+      headerStyle_(other.headerStyle_), rowStyle_(other.rowStyle_), alternativeRowStyle_(other.alternativeRowStyle_),
+      extraHeight_(other.extraHeight_) {
     for (const auto& column : other.columns_) {
         auto copy = ns::dynamicCast<ZNRTableColumn>(column->copy());
         copy->setContainingGraphic(this);
@@ -113,6 +121,10 @@ void ZNRTable::removeColumn(ZNRTableColumn* column) {
     columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(index));
     column->setContainingGraphic(nullptr);
     tileColumns();
+}
+
+void ZNRTable::removeAllColumns() {
+    while (!columns_.empty()) removeColumn(columns_.back().get());
 }
 
 void ZNRTable::removeSelectedColumn() {
@@ -207,7 +219,7 @@ void ZNRTable::tileColumns() {
     if (tiling_) return;
     tiling_ = true;
     const ns::Rect box = bounds();
-    const float height = headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_;
+    const float height = templateHeight() + extraHeight_;
     float x = box.origin.x;
     for (const auto& column : columns_) {
         column->setBounds({{x, box.origin.y + box.size.height - height}, {column->width(), height}});
@@ -240,6 +252,33 @@ void ZNRTable::setBounds(ns::Rect bounds) {
         tiling_ = false;
         tileColumns();
     }
+    if (bounds.size.height != this->bounds().size.height && std::isfinite(bounds.size.height)) {
+        // The top edge follows the bounds asked for; the template rows are the least height.
+        setExtraHeight(std::max(bounds.size.height - templateHeight(), 0.0f));
+        const ns::Rect now = this->bounds();
+        const float top = bounds.origin.y + std::max(bounds.size.height, templateHeight());
+        storeBounds({{now.origin.x, top - now.size.height}, now.size});
+        tileColumns();
+    }
+}
+
+void ZNRTable::setExtraHeight(float height) {
+    if (height == extraHeight_) return;
+    const float old = extraHeight_;
+    const ns::Rect box = bounds();
+    registerUndo([this, old, box] {
+        setExtraHeight(old);
+        storeBounds({box.origin, {bounds().size.width, box.size.height}});
+        tileColumns();
+    });
+    extraHeight_ = height;
+}
+
+void ZNRTable::sizeToGrid() {
+    const ns::Rect box = bounds();
+    const ns::Point corner = gridPoint({ns::MaxX(box), ns::MaxY(box)});
+    const ns::Size size{std::max(corner.x - box.origin.x, 1.0f), std::max(corner.y - box.origin.y, 1.0f)};
+    if (size != box.size) setBounds({box.origin, limitedSizeWithSize(size)});
 }
 
 void ZNRTable::moveBy(ns::Point delta) {
@@ -311,7 +350,76 @@ void ZNRTable::changeDataCellOfTypeFont(int type, ns::Object* sender) {
 // ---- drawing, gatherers, names
 
 void ZNRTable::drawContents() const {
-    for (const auto& column : columns_) column->draw();
+    if (const ZNRMergePageSet::Items* items = iteratedItems())
+        drawRows(*items);
+    else
+        for (const auto& column : columns_) column->draw();
+}
+
+std::size_t ZNRTable::numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const {
+    return ZNRTableLayOutRows(*this, items).size();
+}
+
+void ZNRTable::fillRow(ZNRGraphicStyle* style, ns::Rect row) const {
+    if (!style) return;
+    const float radius = roundedRowFills_ ? std::min(4.0f, row.size.height / 2) : 0;
+    style->drawPath(ns::BezierPath::bezierPathWithRoundedRect(row, radius, radius).get(), const_cast<ZNRTable*>(this));
+}
+
+namespace {
+void drawShifted(const ZNRGraphic* graphic, float dy) {
+    ns::GraphicsContext::saveGraphicsState();
+    auto shift = ns::AffineTransform::transform();
+    shift->translateXBy(0, dy);
+    shift->concat();
+    graphic->draw();
+    ns::GraphicsContext::restoreGraphicsState();
+}
+
+std::string shownText(const ZNRMergePageSet& pageSet, const ZNRTableCell* cell) {
+    auto text = pageSet.attributedStringByBindingTokens(cell->attributedString());
+    return text ? text->string() : std::string();
+}
+} // namespace
+
+void ZNRTable::drawRows(const ZNRMergePageSet::Items& items) const {
+    ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());
+    const auto prints = ZNRTableLayOutRows(*this, items);
+    const ns::Rect box = bounds();
+    fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight_}, {box.size.width, headerHeight_}});
+    for (const auto& column : columns_) column->header()->draw();
+    // Prints beyond those the rows need show the header alone.
+    if (own->continuation() >= prints.size()) return;
+
+    // Hidden repeats compare with the row above on this print, within a break group.
+    std::vector<std::string> above(columns_.size());
+    std::vector<bool> haveAbove(columns_.size(), false);
+    for (const ZNRTableRow& row : prints[own->continuation()]) {
+        const bool primary = row.cellType == ZNRTableColumnDataCellTypePrimary;
+        const ns::Rect band{{box.origin.x, row.top - rowHeight_}, {box.size.width, rowHeight_}};
+        fillRow(primary ? rowStyle_.get() : alternativeRowStyle_.get(), band);
+        ns::Ref<ZNRMergePageSet> rowSet = row.item < items.count ? items.pageSetForItem(*own, row.item) : ns::Ref<ZNRMergePageSet>(own);
+        ZNRCurrentPageSetScope scope(document(), rowSet.get());
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const ZNRTableColumn& column = *columns_[c];
+            ZNRTableCell* cell = column.dataCellOfType(row.cellType);
+            if (primary && !column.repeatSameValue()) {
+                std::string text = shownText(*rowSet, cell);
+                const bool repeated = haveAbove[c] && text == above[c];
+                above[c] = std::move(text), haveAbove[c] = true;
+                if (repeated) continue;
+            }
+            // A column's background styles take turns down the rows.
+            if (primary && column.numberOfStyles() > 0) {
+                const ns::Rect cellBand{{column.bounds().origin.x, band.origin.y}, {column.width(), rowHeight_}};
+                column.styles()[row.item % column.numberOfStyles()]->drawPath(
+                    ns::BezierPath::bezierPathWithRect(cellBand).get(), const_cast<ZNRTableColumn*>(&column));
+            }
+            drawShifted(cell, row.top - ns::MaxY(cell->bounds()));
+        }
+        if (!primary || (items.closesBreak && row.item < items.count && items.closesBreak(row.item)))
+            haveAbove.assign(columns_.size(), false);
+    }
 }
 
 void ZNRTable::gatherFontsInto(ns::MutableSet* set) const {
@@ -362,6 +470,8 @@ ns::Ref<ns::Object> ZNRTable::initWithCoder(ns::Coder* coder) {
         if (!std::isfinite(*measures[i]) || *measures[i] < 0)
             ns::raise(ns::NSInvalidArgumentException, "%@: the archived %@ is not a length", isa()->name(), keys[i]);
     }
+    // The room below the template rows is what the archived bounds hold beyond them.
+    extraHeight_ = std::max(bounds().size.height - templateHeight(), 0.0f);
     roundedRowFills_ = coder->decodeBoolForKey("ZNRRoundedRowFills");
     breakActions_ = coder->decodeIntForKey("ZNRBreakActions");
     endOfDataActions_ = coder->decodeIntForKey("ZNREndOfDataActions");

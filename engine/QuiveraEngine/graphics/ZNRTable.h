@@ -2,7 +2,9 @@
 // A table of columns side by side, each a header over data cells, with the
 // row and column measures and the named background styles a report prints
 // it with. One column may be selected; columns move, come and go through
-// the table, each change one undo step.
+// the table, each change one undo step. The table is at least as tall as its
+// header and its three kinds of row; the room it is given below them is
+// where a merge prints its rows, one per item of its report group.
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
 
@@ -41,6 +43,7 @@ public:
     // for a column of another table (or already here).
     void insertColumn(ZNRTableColumn* column, std::size_t index);
     void addColumn(ZNRTableColumn* column) { insertColumn(column, columns_.size()); }
+    void removeAllColumns();
     // Adds a new column at the end and answers it.
     ZNRTableColumn* addNewColumn();
     void removeColumn(ZNRTableColumn* column);
@@ -70,6 +73,11 @@ public:
     // their middles lie (tileColumns puts them back in line).
     void setTableColumnFrameOrigin(ZNRTableColumn* column, ns::Point origin);
     void tileColumns();
+    // The far corner goes to the nearest grid point (widths shared out among
+    // the columns, the height kept at least the header and three rows).
+    void sizeToGrid();
+    // The header and the three kinds of row, as the table shows them.
+    float templateHeight() const { return headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_; }
 
     // Measures (negative values are taken as 0).
     float headerHeight() const { return headerHeight_; }
@@ -106,6 +114,7 @@ public:
     std::vector<ns::Ref<ZNRGraphic>> containedGraphics() const override { return {columns_.begin(), columns_.end()}; }
     bool canBeRotated() const override { return false; }
     bool isValid() const override { return !columns_.empty(); }
+    std::size_t numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const override;
     void gatherFontsInto(ns::MutableSet* set) const override;
     void gatherTextColorsInto(ns::MutableSet* set) const override;
     std::string summaryDescription() const override;
@@ -124,6 +133,9 @@ private:
     void setMeasure(float ZNRTable::*field, float value);
     void setNamedStyle(ns::Ref<ZNRGraphicStyle> ZNRTable::*field, ZNRGraphicStyle* style);
     void setSelection(ZNRTableColumn* column);
+    void setExtraHeight(float height);
+    void drawRows(const ZNRMergePageSet::Items& items) const;
+    void fillRow(ZNRGraphicStyle* style, ns::Rect row) const;
 
     std::vector<ns::Ref<ZNRTableColumn>> columns_;
     ns::Weak<ZNRTableColumn> selected_;
@@ -131,5 +143,7 @@ private:
     bool roundedRowFills_ = false;
     int breakActions_ = 0, endOfDataActions_ = 0;
     ns::Ref<ZNRGraphicStyle> headerStyle_, rowStyle_, alternativeRowStyle_;
+    // Room below the template rows.
+    float extraHeight_ = 0;
     bool tiling_ = false;
 };

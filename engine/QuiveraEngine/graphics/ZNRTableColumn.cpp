@@ -1,10 +1,13 @@
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/AttributeNames.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
+#include "appkit/ParagraphStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include "foundation/archives/Coder.h"
@@ -13,6 +16,8 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Set.h"
+
+#include <cmath>
 
 NS_DEFINE_CLASS(ZNRTableCell)
 NS_DEFINE_CLASS(ZNRTableColumn)
@@ -44,13 +49,24 @@ ns::Ref<ns::Object> ZNRTableCell::initWithCoder(ns::Coder* coder) {
 
 // ---- column
 
+namespace {
+ns::Font* firstFontOf(const ZNRTableCell* cell) {
+    ns::AttributedString* text = cell->attributedString();
+    if (!text || text->length() == 0) return nullptr;
+    return ns::dynamicCast<ns::Font>(text->attributeAtIndex(ns::NSFontAttributeName, 0));
+}
+} // namespace
+
 void ZNRTableColumn::describeClass(ns::ClassBuilder<ZNRTableColumn>& b) {
-    NS_METHODS(b, width, origin, autoSize, setAutoSizeEnabled, setStyle, removeAllStyles, header,
+    NS_METHODS(b, tableColumnWithMergeToken, updateWithMergeToken, setWidth, setAutoSizeForValueClassName,
+               setComponentFontsFromColumn, dataCell, width, origin, autoSize, setAutoSizeEnabled, setStyle,
+               removeAllStyles, header,
                headerTextAlignment, changeHeaderAlignment, headerTextPosition, setHeaderTextPosition, headerTextColors,
                setHeaderTextColor, setHeaderFont, changeHeaderFont, gatherHeaderFontsInto, dataCellTypes,
                dataCellOfType, dataCellIsEditingText, dataCellEditingText, dataCellTextAlignmentOfType,
                dataCellTextPositionOfType, dataCellTextColorsOfType)
         .property("repeatSameValue", &ZNRTableColumn::repeatSameValue, &ZNRTableColumn::setRepeatSameValue)
+        .classMethod("tableColumnWithMergeToken:width:", &ZNRTableColumn::tableColumnWithMergeTokenWidth)
         .method("replaceStyleAtIndex:withStyle:", &ZNRTableColumn::replaceStyleAtIndex)
         .method("changeDataCellOfType:textAlignment:", &ZNRTableColumn::changeDataCellOfTypeTextAlignment)
         .method("setDataCellOfType:textPosition:", &ZNRTableColumn::setDataCellOfTypeTextPosition)
@@ -75,6 +91,59 @@ ZNRTableColumn::ZNRTableColumn(const ZNRTableColumn& other)
       rowHeight_(other.rowHeight_), rowSpacing_(other.rowSpacing_) {
     for (const auto& cell : other.dataCells_) dataCells_.push_back(ns::dynamicCast<ZNRTableCell>(cell->copy()));
     adoptCells();
+}
+
+ns::Ref<ZNRTableColumn> ZNRTableColumn::tableColumnWithMergeToken(ZNRMergeToken* token) {
+    if (!token) ns::raise(ns::NSInvalidArgumentException, "tableColumnWithMergeToken: needs a token");
+    auto text = ZNRMergeToken::attributedStringWithMergeTokenInset(token, true);
+    const unsigned characters = ZNRMergeToken::widthForWidth(token->defaultLength(), token->valueClassName());
+    return tableColumnWithMergeTokenWidth(token, ZNRMergeToken::sizeForAttributedString(text.get(), characters, 1).width);
+}
+
+ns::Ref<ZNRTableColumn> ZNRTableColumn::tableColumnWithMergeTokenWidth(ZNRMergeToken* token, float width) {
+    if (!token) ns::raise(ns::NSInvalidArgumentException, "tableColumnWithMergeToken:width: needs a token");
+    auto column = ns::make<ZNRTableColumn>();
+    column->updateWithMergeToken(token);
+    for (int type : {ZNRTableColumnDataCellTypeBreak, ZNRTableColumnDataCellTypeEnd})
+        column->dataCellOfType(type)->setAttributedString(ns::AttributedString::with(
+            "", ns::metaclassCast<ZNRGraphic>(column->header()->isa())->defaultTextAttributes().get()).get());
+    column->setWidth(width);
+    return column;
+}
+
+void ZNRTableColumn::updateWithMergeToken(ZNRMergeToken* token) {
+    if (!token) ns::raise(ns::NSInvalidArgumentException, "updateWithMergeToken: needs a token");
+    const auto attributes = ns::metaclassCast<ZNRGraphic>(header_->isa())->defaultTextAttributes();
+    header_->setAttributedString(ns::AttributedString::with(token->displayName(), attributes.get()).get());
+    dataCell()->setAttributedString(ZNRMergeToken::attributedStringWithMergeTokenInset(token, true).get());
+}
+
+void ZNRTableColumn::setWidth(float width) {
+    if (!std::isfinite(width)) return;
+    const ns::Rect box = bounds();
+    setBounds({box.origin, {std::max(width, 1.0f), box.size.height}});
+}
+
+void ZNRTableColumn::setAutoSizeForValueClassName(const std::string& valueClassName) {
+    int alignment = static_cast<int>(ns::TextAlignment::Left);
+    for (const char* name : {ZNRValueClassNameNumber, ZNRValueClassNameDecimalNumber, ZNRValueClassNameDate})
+        if (valueClassName == name) alignment = static_cast<int>(ns::TextAlignment::Right);
+    for (const char* name : {ZNRValueClassNameBoolean, ZNRValueClassNameImage})
+        if (valueClassName == name) alignment = static_cast<int>(ns::TextAlignment::Center);
+    header_->setTextAlignment(alignment);
+    for (const auto& cell : dataCells_) cell->setTextAlignment(alignment);
+    setAutoSizeEnabled(valueClassName == ZNRValueClassNameString);
+}
+
+void ZNRTableColumn::setComponentFontsFromColumn(const ZNRTableColumn* column) {
+    if (!column || column == this) return;
+    if (ns::Font* font = firstFontOf(column->header_.get())) setHeaderFont(font);
+    for (const auto& cell : dataCells_) {
+        const int type = cell->dataCellType();
+        for (const auto& other : column->dataCells_)
+            if (other->dataCellType() == type)
+                if (ns::Font* font = firstFontOf(other.get())) setDataCellOfTypeFont(type, font);
+    }
 }
 
 std::vector<ns::Ref<ZNRTableCell>> ZNRTableColumn::cells() const {
@@ -139,11 +208,6 @@ ns::Ref<ns::Array> coloursOf(const ZNRTableCell* cell) {
     return set->allObjects();
 }
 
-ns::Font* firstFont(const ZNRTableCell* cell) {
-    ns::AttributedString* text = cell->attributedString();
-    if (!text || text->length() == 0) return nullptr;
-    return ns::dynamicCast<ns::Font>(text->attributeAtIndex(ns::NSFontAttributeName, 0));
-}
 } // namespace
 
 void ZNRTableColumn::changeHeaderAlignment(ns::Number* alignment) { header_->setTextAlignment(alignmentOf(alignment)); }
@@ -157,7 +221,7 @@ void ZNRTableColumn::setHeaderTextColor(ns::Color* colour) {
 void ZNRTableColumn::setHeaderFont(ns::Font* font) { header_->setTextAttribute(ns::NSFontAttributeName, font); }
 
 void ZNRTableColumn::changeHeaderFont(ns::Object* sender) {
-    ns::Font* font = firstFont(header_.get());
+    ns::Font* font = firstFontOf(header_.get());
     if (!font) return;
     setHeaderFont(convertedFont(sender, font).get());
 }
@@ -195,7 +259,7 @@ void ZNRTableColumn::setDataCellOfTypeFont(int type, ns::Font* font) {
 }
 
 void ZNRTableColumn::changeDataCellOfTypeFont(int type, ns::Object* sender) {
-    ns::Font* font = firstFont(dataCellOfType(type));
+    ns::Font* font = firstFontOf(dataCellOfType(type));
     if (font) setDataCellOfTypeFont(type, convertedFont(sender, font).get());
 }
 

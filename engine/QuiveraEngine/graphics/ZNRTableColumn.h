@@ -8,6 +8,7 @@
 namespace ns {
 class Number;
 }
+class ZNRMergeToken;
 
 enum ZNRTableColumnDataCellType : int {
     ZNRTableColumnDataCellTypePrimary = 1,
@@ -47,13 +48,28 @@ public:
         std::string graphicName() const override;
     };
     static void describeClass(ns::ClassBuilder<ZNRTableColumn>& b);
+    // A column showing `token`: its display name in the header, the token
+    // in the primary data cell, empty break and end cells. Without a width
+    // the column is as wide as the token's value usually is.
+    static ns::Ref<ZNRTableColumn> tableColumnWithMergeToken(ZNRMergeToken* token);
+    static ns::Ref<ZNRTableColumn> tableColumnWithMergeTokenWidth(ZNRMergeToken* token, float width);
+    // The header shows the token's name and the primary data cell the token.
+    void updateWithMergeToken(ZNRMergeToken* token);
 
     float width() const { return bounds().size.width; }
+    // At least 1 point.
+    void setWidth(float width);
     ns::Point origin() const { return bounds().origin; }
     bool autoSize() const { return autoSize_; }
     void setAutoSizeEnabled(bool flag);
     bool repeatSameValue() const { return repeatSameValue_; }
     void setRepeatSameValue(bool flag);
+    // Lines the cells up for values of the class: numbers, decimals and
+    // dates to the right, booleans and images centred, anything else to the
+    // left; text, whose length varies, sizes automatically.
+    void setAutoSizeForValueClassName(const std::string& valueClassName);
+    // The header and each data cell take the fonts of `column`'s.
+    void setComponentFontsFromColumn(const ZNRTableColumn* column);
 
     // Styles of the column's background: one at a time.
     void setStyle(ZNRGraphicStyle* style);
@@ -77,6 +93,8 @@ public:
     // kind the column has not.
     ns::Ref<ns::Array> dataCellTypes() const;
     ZNRTableCell* dataCellOfType(int type) const;
+    // The primary data cell.
+    ZNRTableCell* dataCell() const { return dataCellOfType(ZNRTableColumnDataCellTypePrimary); }
     bool dataCellIsEditingText() const { return dataCellEditingText() != nullptr; }
     ZNRTableCell* dataCellEditingText() const;
     int dataCellTextAlignmentOfType(int type) const { return dataCellOfType(type)->textAlignment(); }

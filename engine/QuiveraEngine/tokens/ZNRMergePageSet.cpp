@@ -14,6 +14,7 @@ void ZNRMergePageSet::describeClass(ns::ClassBuilder<ZNRMergePageSet>& b) {
     b.property("index", &ZNRMergePageSet::index);
     b.property("pageNumber", &ZNRMergePageSet::pageNumber, &ZNRMergePageSet::setPageNumber);
     b.property("numberOfPages", &ZNRMergePageSet::numberOfPages, &ZNRMergePageSet::setNumberOfPages);
+    b.property("continuation", &ZNRMergePageSet::continuation, &ZNRMergePageSet::setContinuation);
 }
 
 ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSet(ZNRDocument* document, std::size_t index, ns::Object* record) {
@@ -39,6 +40,24 @@ ZNRMergePageSet* ZNRMergePageSet::currentPageSetForDocument(const ZNRDocument* d
 void ZNRMergePageSet::setCurrentPageSetForDocument(ZNRDocument* document, ZNRMergePageSet* pageSet) {
     if (document)
         document->associated(currentPageSetKey).pageSet = pageSet;
+}
+
+void ZNRMergePageSet::setItemsForGroup(std::string group, Items items, bool byBreakGroup) {
+    items_[{std::move(group), byBreakGroup}] = std::move(items);
+}
+
+const ZNRMergePageSet::Items* ZNRMergePageSet::itemsForGroup(std::string_view group, bool byBreakGroup) const {
+    auto it = items_.find(std::pair<std::string, bool>{group, byBreakGroup});
+    if (it == items_.end() && byBreakGroup) it = items_.find(std::pair<std::string, bool>{group, false});
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSetWithRecord(ns::Object* record) const {
+    auto set = pageSet(document(), index_, record);
+    set->pageNumber_ = pageNumber_;
+    set->bound_ = bound_;
+    set->items_ = items_;
+    return set;
 }
 
 ns::Object* ZNRMergePageSet::boundValueForKey(std::string_view key) const {

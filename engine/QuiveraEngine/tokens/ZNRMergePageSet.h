@@ -11,6 +11,7 @@
 #include "foundation/runtime/Weak.h"
 #include "foundation/values/Dictionary.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -47,6 +48,31 @@ class NS_EXPORT ZNRMergePageSet : public ns::Object {
     std::size_t numberOfPages() const { return numberOfPages_; }
     void setNumberOfPages(std::size_t count) { numberOfPages_ = count; }
 
+    // A page that shows more items than fit (a long table) is printed again
+    // for the same page set; the copy number counts those prints from 0.
+    std::size_t continuation() const { return continuation_; }
+    void setContinuation(std::size_t number) { continuation_ = number; }
+
+    // The items a table or matrix bound to report group `group` repeats over
+    // on this page set (the related items of the record, or every record of
+    // a list; by break group: one item per group of the innermost break),
+    // each with a page set of its own that binds the item's tokens, made
+    // from this one (`parent`).
+    struct Items {
+        std::size_t count = 0;
+        // Whether item i is the last of its break group (its group's footer).
+        std::function<bool(std::size_t)> closesBreak;
+        std::function<ns::Ref<ZNRMergePageSet>(const ZNRMergePageSet& parent, std::size_t)> pageSetForItem;
+    };
+    void setItemsForGroup(std::string group, Items items, bool byBreakGroup = false);
+    // Nil when the run iterates nothing for `group` here; by break group
+    // falls back to the items one by one where the run has no groups.
+    const Items* itemsForGroup(std::string_view group, bool byBreakGroup = false) const;
+    // A page set like this one for another record (bound values and items
+    // kept), as an item's page set starts out. It is a first print: a table
+    // inside a repeated item shows only the rows that fit.
+    ns::Ref<ZNRMergePageSet> pageSetWithRecord(ns::Object* record) const;
+
     // Values bound by the run, by key ("<group>.<state>", see ZNRReportGroupStateMergeToken).
     ns::Object* boundValueForKey(std::string_view key) const;
     void setBoundValueForKey(ns::Object* value, std::string key);
@@ -68,6 +94,8 @@ private:
     std::size_t index_ = 0;
     std::size_t pageNumber_ = 0;
     std::size_t numberOfPages_ = 0;
+    std::size_t continuation_ = 0;
+    std::map<std::pair<std::string, bool>, Items, std::less<>> items_;
     ns::Ref<ns::Object> record_;
     std::map<std::string, ns::Ref<ns::Object>, std::less<>> bound_;
 };

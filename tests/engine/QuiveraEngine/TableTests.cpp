@@ -1,9 +1,14 @@
 #include "GraphicTestSupport.h"
 
+#include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/Color.h"
 #include "appkit/Font.h"
+#include "appkit/ParagraphStyle.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
@@ -152,4 +157,98 @@ TEST_F(TableFixture, MeasuresAreUndoneAndNeverNegative) {
     EXPECT_EQ(table->headerHeight(), 18);
     table->setHeaderStyle(ns::metaclassCast<ZNRTable>(ZNRTable::classObject())->defaultHeaderStyle().get());
     EXPECT_TRUE(table->headerStyle());
+}
+
+// ---- making tables from tokens
+
+TEST_F(TableFixture, ColumnsMadeFromTokensLineUpByValueClassAndTakeFonts) {
+    struct Case {
+        const char* valueClass;
+        ns::TextAlignment alignment;
+        bool autoSize;
+    };
+    const Case cases[] = {
+        {ZNRValueClassNameString, ns::TextAlignment::Left, true},
+        {ZNRValueClassNameNumber, ns::TextAlignment::Right, false},
+        {ZNRValueClassNameDecimalNumber, ns::TextAlignment::Right, false},
+        {ZNRValueClassNameDate, ns::TextAlignment::Right, false},
+        {ZNRValueClassNameBoolean, ns::TextAlignment::Center, false},
+        {ZNRValueClassNameImage, ns::TextAlignment::Center, false},
+        {ZNRValueClassNameData, ns::TextAlignment::Left, false},
+    };
+    for (const auto& c : cases) {
+        auto token = ZNRMergeToken::mergeToken("Order", "unitPrice", c.valueClass);
+        auto made = ZNRTableColumn::classObject()->performSelector(ns::SEL("tableColumnWithMergeToken:width:"),
+                                                                    token.get(), ns::Number::withFloat(120).get());
+        auto column = ns::dynamicCast<ZNRTableColumn>(made);
+        ASSERT_TRUE(column) << c.valueClass;
+        EXPECT_FLOAT_EQ(column->width(), 120);
+        EXPECT_EQ(column->header()->attributedString()->string(), "Unit Price");
+        ASSERT_EQ(column->dataCell()->mergeTokens()->count(), 1u) << "the primary cell holds the token";
+        EXPECT_TRUE(column->dataCell()->mergeTokens()->objectAtIndex(0)->isEqual(token.get()));
+        EXPECT_EQ(column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->attributedString()->string(), "");
+        column->setAutoSizeForValueClassName(c.valueClass);
+        EXPECT_EQ(column->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary), static_cast<int>(c.alignment))
+            << c.valueClass;
+        EXPECT_EQ(column->headerTextAlignment(), static_cast<int>(c.alignment)) << c.valueClass;
+        EXPECT_EQ(column->autoSize(), c.autoSize) << c.valueClass;
+    }
+    // Without a width the column is as wide as a value of the class usually is.
+    auto narrow = ZNRTableColumn::tableColumnWithMergeToken(ZNRMergeToken::mergeToken("Order", "paid", ZNRValueClassNameBoolean).get());
+    auto wide = ZNRTableColumn::tableColumnWithMergeToken(ZNRMergeToken::mergeToken("Order", "note", ZNRValueClassNameString).get());
+    EXPECT_LT(narrow->width(), wide->width());
+    EXPECT_THROW(ZNRTableColumn::tableColumnWithMergeToken(nullptr), ns::Exception);
+
+    auto font = ns::Font::fontWithNameSize("Helvetica", 21);
+    table->columnAtIndex(0)->setHeaderFont(font.get());
+    table->columnAtIndex(0)->setDataCellOfTypeFont(ZNRTableColumnDataCellTypeEnd, font.get());
+    wide->setComponentFontsFromColumn(table->columnAtIndex(0));
+    auto fonts = ns::make<ns::MutableSet>();
+    wide->gatherHeaderFontsInto(fonts.get());
+    wide->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypeEnd, fonts.get());
+    EXPECT_EQ(fonts->count(), 1u);
+    EXPECT_TRUE(fonts->containsObject(font.get()));
+}
+
+TEST_F(TableFixture, TheDropCodesTableOperationsAreReachableByName) {
+    for (const char* selector : {"removeAllColumns", "addColumn:", "insertColumn:atIndex:", "setSelectedColumn:",
+                                 "setHeaderHeight:", "setRowHeight:", "setRowSpacing:", "sizeToGrid",
+                                 "setMergeDataSource:", "setBoundsSize:", "setOriginOnGrid:"})
+        EXPECT_TRUE(ZNRTable::classObject()->instancesRespondToSelector(ns::SEL(selector))) << selector;
+    for (const char* selector : {"setAutoSizeForValueClassName:", "setComponentFontsFromColumn:", "setWidth:",
+                                 "updateWithMergeToken:", "header", "dataCell"})
+        EXPECT_TRUE(ZNRTableColumn::classObject()->instancesRespondToSelector(ns::SEL(selector))) << selector;
+
+    table->removeAllColumns();
+    endTurn();
+    EXPECT_EQ(table->numberOfColumns(), 0u);
+    undo()->undo();
+    EXPECT_EQ(order(table.get()), original) << "one step puts every column back in its place";
+}
+
+TEST_F(TableFixture, ATallerTableKeepsItsRoomThroughMeasuresUndoAndArchives) {
+    const float least = table->templateHeight();
+    const ns::Rect before = table->bounds();
+    table->setBoundsSize({before.size.width, least + 200});
+    endTurn();
+    EXPECT_FLOAT_EQ(table->bounds().size.height, least + 200);
+    EXPECT_FLOAT_EQ(table->bounds().origin.y, before.origin.y) << "the origin asked for stays";
+    EXPECT_FLOAT_EQ(table->columnAtIndex(2)->bounds().size.height, least + 200) << "columns reach the bottom";
+    table->setRowHeight(30);
+    EXPECT_FLOAT_EQ(table->bounds().size.height, table->templateHeight() + 200) << "the room below the rows is kept";
+    table->setBoundsSize({table->bounds().size.width, 5});
+    EXPECT_FLOAT_EQ(table->bounds().size.height, table->templateHeight()) << "never less than the template rows";
+    table->setBoundsSize({table->bounds().size.width, table->templateHeight() + 120});
+    endTurn();
+
+    auto data = ns::KeyedArchiver::archivedDataWithRootObject(table.get());
+    auto reopened = ns::dynamicCast<ZNRTable>(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()));
+    ASSERT_TRUE(reopened);
+    reopened->setRowHeight(10);
+    EXPECT_FLOAT_EQ(reopened->bounds().size.height, reopened->templateHeight() + 120);
+
+    undo()->undo();
+    undo()->undo();
+    undo()->undo();
+    EXPECT_EQ(table->bounds(), before);
 }

@@ -1,0 +1,447 @@
+// Tables and matrices in a print merge, against the printed text: one row
+// per related item on each record's page, every record in a list, cards in
+// a matrix, and the further prints of a page whose items do not fit.
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRReportRun.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableRowLayout.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+
+#include "appkit/MutableAttributedString.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
+#include "platform/metadata/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <variant>
+
+namespace {
+
+using State = ZNRReportGroupStateMergeToken;
+using Piece = std::variant<const char*, ns::Ref<ZNRMergeToken>>;
+
+// The page's text line by line, top to bottom, with runs of blanks made one.
+std::vector<std::string> pageLines(const std::string& pdf, int page) {
+    std::string command =
+        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) lines.push_back(joined);
+    }
+    return lines;
+}
+
+int numberOfPages(const std::string& pdf) {
+    std::string out;
+    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "'").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    auto at = out.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 6));
+}
+
+ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
+    auto text = ns::MutableAttributedString::with("");
+    for (auto& piece : pieces)
+        if (auto* literal = std::get_if<const char*>(&piece))
+            text->appendAttributedString(ns::AttributedString::with(*literal).get());
+        else
+            text->appendAttributedString(
+                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
+                    .get());
+    return text;
+}
+
+ns::Ref<ZNRParagraphText> box(std::vector<Piece> pieces, ns::Rect bounds) {
+    auto graphic = ns::make<ZNRParagraphText>();
+    graphic->setAttributedString(textOf(std::move(pieces)).get());
+    graphic->setAutosizeToText(false);
+    graphic->setBounds(bounds);
+    return graphic;
+}
+
+ns::Ref<ZNRMergeToken> field(const char* entity, const char* key,
+                             const char* valueClass = ZNRValueClassNameString) {
+    return ZNRMergeToken::mergeToken(entity, key, valueClass);
+}
+
+ns::Ref<ns::Object> line(const char* item, double amount) {
+    auto record = ns::make<ns::MutableDictionary>();
+    record->setObjectForKey(ns::String::with(item).get(), "item");
+    record->setObjectForKey(ns::Number::withDouble(amount).get(), "amount");
+    return record;
+}
+
+ns::Ref<ns::Object> customer(const char* name, const char* country,
+                             std::vector<ns::Ref<ns::Object>> lines = {}) {
+    auto record = ns::make<ns::MutableDictionary>();
+    record->setObjectForKey(ns::String::with(name).get(), "name");
+    record->setObjectForKey(ns::String::with(country).get(), "country");
+    record->setObjectForKey(ns::Array::with(lines).get(), "lines");
+    return record;
+}
+
+struct Column {
+    const char* header;
+    ns::Ref<ZNRMergeToken> primary;
+    std::vector<Piece> end = {};
+    std::vector<Piece> breakRow = {};
+};
+
+// A table of `columns` 90 points wide each, its top at y 700 and `height` tall.
+ns::Ref<ZNRTable> table(const std::vector<Column>& columns, float height) {
+    auto made = ns::make<ZNRTable>();
+    for (const auto& c : columns) {
+        auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(c.primary.get(), 90);
+        column->header()->setAttributedString(ns::AttributedString::with(c.header).get());
+        if (!c.end.empty())
+            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->setAttributedString(textOf(c.end).get());
+        if (!c.breakRow.empty())
+            column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)
+                ->setAttributedString(textOf(c.breakRow).get());
+        made->addColumn(column.get());
+    }
+    made->setBounds({{72, 700 - height}, {made->bounds().size.width, height}});
+    return made;
+}
+
+std::string print(ZNRDocument* document, const TemporaryFolder& folder, std::size_t* pageSets = nullptr) {
+    auto run = ZNRDocumentMergeRunWithParameters(document, nullptr);
+    if (pageSets) *pageSets = run->numberOfPageSets();
+    ZNRMergeRunRecordSource source(run.get());
+    ZNRMergePrinter printer(document, &source);
+    std::string pdf = folder / "merged.pdf";
+    EXPECT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
+    return pdf;
+}
+
+using Lines = std::vector<std::string>;
+
+// Customers with their order lines, a related group over them totalled by amount.
+struct Orders {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRInMemoryReportGroup> customers = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
+    ns::Ref<ZNRBaseReportGroup> lines = ZNRBaseReportGroup::reportGroup("Lines", "Line", "lines");
+
+    explicit Orders(std::vector<ns::Ref<ns::Object>> records) {
+        customers->setIsMaster(true);
+        customers->setObjectArray(std::move(records));
+        customers->groupItems().add(ZNRReportGroupGroupItem::groupItem("Lines").get());
+        lines->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+        ZNRDocumentAddReportGroup(document.get(), customers.get());
+        ZNRDocumentAddReportGroup(document.get(), lines.get());
+    }
+    ZNRPage* page() { return document->selectedPage(); }
+    // Number, item, amount and the running sum; the end row shows the total.
+    ns::Ref<ZNRTable> linesTable(float height) {
+        auto made = table({{"No.", State::recordNumberToken("Lines")},
+                           {"Item", field("Line", "item"), {"Total"}},
+                           {"Amount",
+                            field("Line", "amount", ZNRValueClassNameNumber),
+                            {State::totalToken("Lines", "sum", "amount", true)}},
+                           {"Running", State::totalToken("Lines", "sum", "amount", false)}},
+                          height);
+        made->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+        made->setMergeDataSource(lines.get());
+        return made;
+    }
+};
+
+} // namespace
+
+TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
+    TemporaryFolder folder;
+    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customer("Benoit", "FR", {line("pad", 4)}), customer("Chen", "CN")});
+    orders.page()->addGraphic(box({"Customer: ", field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
+    auto lines = orders.linesTable(200);
+    orders.page()->addGraphic(lines.get());
+
+    const std::string pdf = print(orders.document.get(), folder);
+    EXPECT_EQ(pageLines(pdf, 1),
+              (Lines{"Customer: Aroha", "No. Item Amount Running", "1 pen 3 3", "2 ink 9 12", "Total 12"}));
+    EXPECT_EQ(pageLines(pdf, 2),
+              (Lines{"Customer: Benoit", "No. Item Amount Running", "1 pad 4 4", "Total 4"}));
+    // A customer without lines gets the header and a total of nothing.
+    EXPECT_EQ(pageLines(pdf, 3), (Lines{"Customer: Chen", "No. Item Amount Running", "Total 0"}));
+    EXPECT_EQ(lines->columnAtIndex(1)->dataCell()->attributedString()->length(), 1u)
+        << "the table keeps its token";
+    EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(orders.document.get()), nullptr);
+}
+
+TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) {
+    TemporaryFolder folder;
+    Orders orders({customer("Dieter", "DE"), customer("Aroha", "NZ"), customer("Anna", "DE"),
+                   customer("Tane", "NZ"), customer("Emma", "DE")});
+    orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
+    orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
+    orders.page()->addGraphic(
+        box({"Customers: ", State::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
+    auto list = table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
+                       {"No.",
+                        State::recordNumberToken("Customers"),
+                        {},
+                        {ZNRReportGroupStateMergeToken::stateToken(
+                            "Customers", State::breakStateKey("Customers", "country", "numberOfRecords"),
+                            ZNRValueClassNameNumber, "In country")}},
+                       {"Name", field("Customer", "name"), {"End of list"}}},
+                      300);
+    list->columnAtIndex(0)->setRepeatSameValue(false);
+    list->setBreakActions(ZNRTableDrawAlternativeOnBreak);
+    list->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    list->setMergeDataSource(orders.customers.get());
+    orders.page()->addGraphic(list.get());
+    // A table of a related group has no items on a list: its header and end row alone.
+    auto related = orders.linesTable(70);
+    related->moveBy({0, -500});
+    orders.page()->addGraphic(related.get());
+
+    std::size_t pageSets = 0;
+    const std::string pdf = print(orders.document.get(), folder, &pageSets);
+    EXPECT_EQ(pageSets, 1u) << "a list prints once";
+    EXPECT_EQ(numberOfPages(pdf), 1);
+    // Sorted by the break first, then by name; the country shows once per group.
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Customers: 5", "Country No. Name", "DE 1 Anna", "2 Dieter", "3 Emma",
+                                        "Customers in 3", "NZ 4 Aroha", "5 Tane", "Customers in 2",
+                                        "End of list", "No. Item Amount Running", "Total"}));
+}
+
+TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
+    TemporaryFolder folder;
+    Orders sales({line("DE", 10), line("NZ", 5), line("DE", 20), line("NZ", 7), line("DE", 1)});
+    sales.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("item").get());
+    sales.customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+    auto breakState = [](std::string key, const char* name) {
+        return ns::Ref<ZNRMergeToken>(
+            State::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
+    };
+    auto summary =
+        table({{"Country", field("Line", "item"), {"Total"}},
+               {"Records", breakState(State::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
+               {"Sum",
+                breakState(State::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
+                {State::totalToken("Customers", "sum", "amount", true)}}},
+              200);
+    summary->setIterateByGroup(true);
+    summary->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    summary->setMergeDataSource(sales.customers.get());
+    sales.page()->addGraphic(summary.get());
+
+    const std::string pdf = print(sales.document.get(), folder);
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Country Records Sum", "DE 3 31", "NZ 2 12", "Total 43"}));
+}
+
+TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
+    TemporaryFolder folder;
+    Orders orders({customer("Ana", "PT"), customer("Ben", "GB"), customer("Cai", "CN"), customer("Dov", "IL"),
+                   customer("Eli", "US")});
+    orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
+    auto card = box({"Card ", State::recordNumberToken("Customers"), " ", field("Customer", "name")},
+                    {{72, 500}, {150, 30}});
+    auto matrix = ZNRMatrix::matrixWithGraphic(card.get());
+    matrix->setNumberOfRows(2);
+    matrix->setNumberOfColumns(2);
+    matrix->setSpacing({50, 40});
+    matrix->setMergeDataSource(orders.customers.get());
+    orders.page()->addGraphic(matrix.get());
+
+    std::size_t pageSets = 0;
+    const std::string pdf = print(orders.document.get(), folder, &pageSets);
+    EXPECT_EQ(pageSets, 2u);
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Card 1 Ana Card 2 Ben", "Card 3 Cai Card 4 Dov"}));
+    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Card 5 Eli"})) << "cells past the last item stay empty";
+}
+
+TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
+    TemporaryFolder folder;
+    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customer("Benoit", "FR", {line("pad", 4)})});
+    auto name = box({field("Customer", "name")}, {{72, 705}, {180, 20}});
+    auto lines = table(
+        {{"Item", field("Line", "item")}, {"Amount", field("Line", "amount", ZNRValueClassNameNumber)}}, 70);
+    lines->setMergeDataSource(orders.lines.get());
+    auto card = ZNRGraphicGroup::groupWithGraphics({name, lines});
+    auto matrix = ZNRMatrix::matrixWithGraphic(card.get());
+    matrix->setNumberOfColumns(2);
+    matrix->setSpacing({40, 0});
+    matrix->setMergeDataSource(orders.customers.get());
+    orders.page()->addGraphic(matrix.get());
+
+    const std::string pdf = print(orders.document.get(), folder);
+    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Aroha Benoit", "Item Amount Item Amount", "pen 3 pad 4", "ink 9"}));
+}
+
+TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet) {
+    TemporaryFolder folder;
+    std::vector<ns::Ref<ns::Object>> many;
+    for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
+        many.push_back(line(item, 1));
+    Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
+    orders.page()->addGraphic(
+        box({"Customer ", ZNRDocumentMergeToken::pageSetNumberMergeToken(), ": ", field("Customer", "name")},
+            {{72, 720}, {300, 30}})
+            .get());
+    // Room for the header and three rows: 18 + 3 x 16 + 2 x 2.
+    auto lines = orders.linesTable(70);
+    lines->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData);
+    orders.page()->addGraphic(lines.get());
+    orders.page()->addGraphic(box({"Below the table"}, {{72, 560}, {300, 30}}).get());
+
+    std::size_t pageSets = 0;
+    const std::string pdf = print(orders.document.get(), folder, &pageSets);
+    // Seven rows and the end row: three prints for the first customer, one for the second.
+    EXPECT_EQ(pageSets, 4u);
+    const Lines expected[] = {
+        {"Customer 1: Aroha", "No. Item Amount Running", "1 a1 1 1", "2 a2 1 2", "3 a3 1 3",
+         "Below the table"},
+        {"Customer 1: Aroha", "No. Item Amount Running", "4 a4 1 4", "5 a5 1 5", "6 a6 1 6",
+         "Below the table"},
+        {"Customer 1: Aroha", "No. Item Amount Running", "7 a7 1 7", "Total 7", "Below the table"},
+        {"Customer 2: Benoit", "No. Item Amount Running", "1 b1 2 2", "Total 2", "Below the table"},
+    };
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
+}
+
+TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
+    struct Case {
+        const char* name;
+        std::size_t items;
+        int breakActions, endActions;
+        float height;
+        // Per print: P primary, B break, E end, with the item and "@" for a row at the bottom edge.
+        const char* expected;
+    };
+    // Header 18, rows 16, spacing 2, alternative spacing 6: a body of 70 - 18 = 52 holds three rows.
+    const Case cases[] = {
+        {"plain rows", 4, 0, 0, 70, "P0 P1 P2@ | P3"},
+        {"break rows after every second item", 4, ZNRTableDrawAlternativeOnBreak, 0, 76,
+         "P0 P1 B1 | P2 P3 B3"},
+        {"a break row that does not fit opens the next print", 4, ZNRTableDrawAlternativeOnBreak, 0, 70,
+         "P0 P1 | B1 P2 P3@ | B3"},
+        {"break rows need the flag", 4, 0, 0, 200, "P0 P1 P2 P3"},
+        {"end row follows the last", 2, 0, ZNRTableDrawAlternativeOnEndOfData, 200, "P0 P1 E1"},
+        {"end row at the bottom", 2, 0, ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData,
+         200, "P0 P1 E1@"},
+        {"end row at the bottom of a new print", 3, 0,
+         ZNRTableDrawAlternativeOnEndOfData | ZNRTableMoveToBottomOnEndOfData, 70, "P0 P1 P2@ | E2@"},
+        {"no items, an end row", 0, 0, ZNRTableDrawAlternativeOnEndOfData, 70, "E0"},
+        {"no items, no rows", 0, 0, 0, 70, ""},
+    };
+    for (const auto& c : cases) {
+        auto made = ZNRTable::tableWithColumns(1);
+        made->setAlternativeRowSpacing(6);
+        made->setBounds({{0, 100}, {80, c.height}});
+        made->setBreakActions(c.breakActions);
+        made->setEndOfDataActions(c.endActions);
+        ZNRMergePageSet::Items items;
+        items.count = c.items;
+        items.closesBreak = [](std::size_t i) { return i % 2 == 1; };
+        std::string out;
+        const auto prints = ZNRTableLayOutRows(*made, items);
+        for (std::size_t p = 0; p < prints.size(); ++p) {
+            out += p ? " |" : "";
+            for (const auto& r : prints[p]) {
+                out += out.empty() ? "" : " ";
+                out += r.cellType == ZNRTableColumnDataCellTypePrimary ? "P"
+                       : r.cellType == ZNRTableColumnDataCellTypeBreak ? "B"
+                                                                       : "E";
+                out += std::to_string(r.item);
+                if (r.top - made->rowHeight() == made->bounds().origin.y) out += "@";
+            }
+        }
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({200, 100});
+    auto group = ZNRInMemoryReportGroup::reportGroup("Things", "Thing");
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    auto fill = [](double r, double g, double b) {
+        return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(r, g, b, 1).get());
+    };
+    auto made = ZNRTable::tableWithColumns(1);
+    ZNRTableColumn* column = made->columnAtIndex(0);
+    for (ZNRTableCell* cell :
+         {column->header(), column->dataCell(), column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)})
+        cell->setAttributedString(ns::AttributedString::with("").get());
+    column->setStyles({fill(0, 1, 0), fill(0, 0, 1)});
+    made->setHeaderStyle(fill(1, 0, 0).get());
+    made->setAlternativeRowStyle(fill(1, 1, 0).get());
+    made->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    // Header 95 to 77, rows 77-61 and 59-43, the end row 41-25.
+    made->setBounds({{10, 5}, {80, 90}});
+    made->setMergeDataSource(group.get());
+    page->addGraphic(made.get());
+
+    auto set = ZNRMergePageSet::pageSet(document.get(), 0, nullptr);
+    ZNRMergePageSet::Items items;
+    items.count = 2;
+    items.pageSetForItem = [](const ZNRMergePageSet& parent, std::size_t) {
+        return parent.pageSetWithRecord(nullptr);
+    };
+    set->setItemsForGroup("Things", items);
+    ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());
+    auto view = ZNRPageView::pageViewWithPage(page);
+    auto draw = [&] {
+        auto context = ns::GraphicsContext::contextWithPixelSize(200, 100);
+        context->setDrawingToScreen(false);
+        ns::GraphicsContext::saveGraphicsState();
+        ns::GraphicsContext::setCurrentContext(context.get());
+        view->drawRect(view->bounds());
+        ns::GraphicsContext::restoreGraphicsState();
+        return context;
+    };
+    using Pixel = std::array<std::uint8_t, 4>;
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255},
+        white{255, 255, 255, 255};
+    struct Probe {
+        int y;
+        Pixel want;
+    };
+    auto square = draw();
+    for (auto [y, want] :
+         {Probe{86, red}, Probe{69, green}, Probe{51, blue}, Probe{33, yellow}, Probe{15, white}})
+        EXPECT_EQ(square->pixelAt(50, 99 - y), want) << "y " << y;
+    EXPECT_EQ(square->pixelAt(10, 99 - 25), yellow) << "a square corner is filled";
+    made->setRoundedRowFills(true);
+    EXPECT_EQ(draw()->pixelAt(10, 99 - 25), white) << "a rounded corner is not";
+    ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+}
