@@ -44,8 +44,10 @@ endfunction()
 function(quivera_tests name folder)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
-    add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+                                          ${CMAKE_SOURCE_DIR}/tests/support/ArchiveForgery.cpp)
     target_link_libraries(quivera_test_main PUBLIC nsfoundation GTest::gtest GTest::gmock)
+    target_include_directories(quivera_test_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(quivera_test_main PRIVATE QUIVERA_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}"
                                                          QUIVERA_BINARY_DIR_DEFAULT="${CMAKE_BINARY_DIR}")
   endif()

@@ -11,6 +11,8 @@
 #include "appkit/MutableAttributedString.h"
 #include "platform/foundation/TestFolder.h"
 
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,36 +24,14 @@ using namespace ns;
 
 namespace {
 
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
-
-std::string pageText(const std::string& pdf, int page) {
-    return output("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                  pdf + "' -");
-}
-
-// "w x h" of every page.
-std::vector<std::string> paperSizes(const std::string& pdf) {
-    std::string info = output("pdfinfo -f 1 -l 99 '" + pdf + "' 2>&1");
-    std::vector<std::string> sizes;
-    std::regex size(R"(Page +\d+ size: +([\d.]+ x [\d.]+) pts)");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
-        sizes.push_back((*it)[1]);
-    return sizes;
-}
+using testsupport::commandOutput;
+using testsupport::pdfPageText;
+using testsupport::pdfPaperSizes;
 
 // The top left corner of a word on the first page, in points from the
 // paper's top left (pdftotext's bounding boxes).
 Point wordCorner(const std::string& pdf, const std::string& word) {
-    std::string boxes = output("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    std::string boxes = commandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
     std::smatch match;
     std::regex box("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>" + word + "</word>");
     if (!std::regex_search(boxes, match, box)) {
@@ -126,13 +106,13 @@ TEST(DocumentPrinting, AForcedPageIsPrintedBehindABlankPageOfItsPaperAndPageToke
     ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
         << error;
 
-    EXPECT_EQ(paperSizes(pdf),
+    EXPECT_EQ(pdfPaperSizes(pdf),
               (std::vector<std::string>{"612 x 792", "420 x 298", "420 x 298", "612 x 792"}));
-    EXPECT_NE(pageText(pdf, 1).find("First page 1 of 4"), std::string::npos) << pageText(pdf, 1);
-    EXPECT_EQ(pageText(pdf, 2).find_first_not_of("\n\f "), std::string::npos)
-        << "blank: " << pageText(pdf, 2);
-    EXPECT_NE(pageText(pdf, 3).find("Second page 3 of 4"), std::string::npos) << pageText(pdf, 3);
-    EXPECT_NE(pageText(pdf, 4).find("Third page 4 of 4"), std::string::npos) << pageText(pdf, 4);
+    EXPECT_NE(pdfPageText(pdf, 1).find("First page 1 of 4"), std::string::npos) << pdfPageText(pdf, 1);
+    EXPECT_EQ(pdfPageText(pdf, 2).find_first_not_of("\n\f "), std::string::npos)
+        << "blank: " << pdfPageText(pdf, 2);
+    EXPECT_NE(pdfPageText(pdf, 3).find("Second page 3 of 4"), std::string::npos) << pdfPageText(pdf, 3);
+    EXPECT_NE(pdfPageText(pdf, 4).find("Third page 4 of 4"), std::string::npos) << pdfPageText(pdf, 4);
     // The document itself is not changed by printing.
     EXPECT_EQ(document->numberOfPages(), 3u);
 }

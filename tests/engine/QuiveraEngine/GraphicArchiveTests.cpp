@@ -27,6 +27,8 @@
 
 #include <functional>
 #include <map>
+#include "support/ArchiveForgery.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,17 +187,6 @@ TEST(ZNRGraphicArchive, CopiesOwnTheirParts) {
 }
 
 namespace {
-// Writes what a test gives it under another class's name, to forge archives.
-class Forgery : public ns::Object {
-    NS_OBJECT(Forgery, ns::Object)
-public:
-    std::function<void(ns::Coder*)> write;
-    ns::Class* as = nullptr;
-    bool supportsCoding() const override { return true; }
-    ns::Class* classForCoder() const override { return as; }
-    void encodeWithCoder(ns::Coder* coder) const override { write(coder); }
-};
-NS_DEFINE_CLASS(Forgery)
 
 void writeBounds(ns::Coder* coder, float width = 10) {
     coder->encodeFloat(0, "ZNRBoundsX");
@@ -235,7 +226,7 @@ TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
     };
     for (std::size_t i = 0; i < forgeries.size(); ++i) {
         SCOPED_TRACE(i);
-        auto forgery = ns::make<Forgery>();
+        auto forgery = ns::make<ArchiveForgery>();
         forgery->as = forgeries[i].first;
         forgery->write = forgeries[i].second;
         auto data = ns::KeyedArchiver::archivedDataWithRootObject(forgery.get());
@@ -244,8 +235,8 @@ TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
 }
 
 TEST(ZNRGraphicArchive, GroupsThatContainEachOtherAreRefused) {
-    auto outer = ns::make<Forgery>();
-    auto inner = ns::make<Forgery>();
+    auto outer = ns::make<ArchiveForgery>();
+    auto inner = ns::make<ArchiveForgery>();
     for (auto [self, other] : {std::pair{outer.get(), inner.get()}, std::pair{inner.get(), outer.get()}}) {
         self->as = ZNRGraphicGroup::classObject();
         self->write = [other](ns::Coder* c) {

@@ -16,6 +16,8 @@
 #include "foundation/values/Array.h"
 
 #include <functional>
+#include "support/ArchiveForgery.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,21 +27,9 @@ ns::Ref<ZNRRectangle> box(ns::Rect bounds) {
     return r;
 }
 
-// Writes the keys a test gives it under another class's name: archives as
-// earlier versions of the engine wrote them.
-class EarlierArchive : public ns::Object {
-    NS_OBJECT(EarlierArchive, ns::Object)
-public:
-    std::function<void(ns::Coder*)> write;
-    ns::Class* as = nullptr;
-    bool supportsCoding() const override { return true; }
-    ns::Class* classForCoder() const override { return as; }
-    void encodeWithCoder(ns::Coder* coder) const override { write(coder); }
-};
-NS_DEFINE_CLASS(EarlierArchive)
 
 ns::Ref<ns::Object> readEarlier(ns::Class* as, std::function<void(ns::Coder*)> write) {
-    auto earlier = ns::make<EarlierArchive>();
+    auto earlier = ns::make<ArchiveForgery>();
     earlier->as = as;
     earlier->write = [write](ns::Coder* c) {
         c->encodeFloat(0, "ZNRBoundsX"), c->encodeFloat(0, "ZNRBoundsY");

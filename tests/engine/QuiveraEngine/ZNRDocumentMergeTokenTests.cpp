@@ -14,6 +14,8 @@
 #include "foundation/text/String.h"
 #include "platform/foundation/TestFolder.h"
 
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,16 +33,6 @@ Ref<ZNRMergeToken> tokenNamed(const char* selector) {
     return dynamicCast<ZNRMergeToken>(ZNRDocumentMergeToken::classObject()->performSelector(SEL(selector)));
 }
 
-std::string firstPageText(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = ::popen(("pdftotext -layout -f 1 -l 1 '" + pdf + "' -").c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
 
 std::string localTime(std::time_t when, const char* format) {
     std::tm parts{};
@@ -114,7 +106,7 @@ TEST(DocumentMergeTokens, EachPrintsItsFactOfTheDocumentAndItsFile) {
     std::string pdf = folder / "facts.pdf", error;
     ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
         << error;
-    std::string printed = firstPageText(pdf);
+    std::string printed = testsupport::pdfPageText(pdf, 1);
     for (const Case& c : cases)
         EXPECT_NE(printed.find(std::string(c.selector) + "=" + c.printed + "|"), std::string::npos)
             << c.selector << " should print \"" << c.printed << "\" in\n"

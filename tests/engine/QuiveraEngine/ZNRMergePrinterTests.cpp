@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -136,28 +138,9 @@ TEST_F(MergeFixture, EveryMergedPageKeepsItsOwnPaperSize) {
     source.records = 2;
     ZNRMergePrinter printer(document.get(), &source);
     ASSERT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
-    std::string command = "pdfinfo -f 1 -l 4 '" + path + "' 2>&1";
-    std::string info;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) info += buffer;
-        ::pclose(pipe);
-    }
-    std::vector<std::string> sizes;
-    std::regex size(R"(Page +\d+ size: +([\d.]+ x [\d.]+) pts)");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
-        sizes.push_back((*it)[1]);
-    EXPECT_EQ(sizes, (std::vector<std::string>{"612 x 792", "420 x 298", "612 x 792", "420 x 298"})) << info;
+    EXPECT_EQ(testsupport::pdfPaperSizes(path), (std::vector<std::string>{"612 x 792", "420 x 298", "612 x 792", "420 x 298"}));
     // Each page is drawn placed on its own paper.
-    auto pageText = [&](int page) {
-        std::string text, command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path + "' -";
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-            ::pclose(pipe);
-        }
-        return text;
-    };
+    auto pageText = [&](int page) { return testsupport::pdfPageText(path, page, false); };
     EXPECT_NE(pageText(3).find("Low on the page"), std::string::npos) << pageText(3);
     EXPECT_NE(pageText(4).find("Small page"), std::string::npos) << pageText(4);
 }

@@ -21,6 +21,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 
+#include "support/ArchiveForgery.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -241,17 +243,6 @@ TEST(Charts, RelatedGroupsPlotTheItemsOfTheRecordBeingMerged) {
     ZNRMergePageSet::setCurrentPageSetForDocument(sales.document.get(), nullptr);
 }
 
-// Writes what a test gives it under a chart class's name, to forge archives.
-class ChartForgery : public ns::Object {
-    NS_OBJECT(ChartForgery, ns::Object)
-public:
-    std::function<void(ns::Coder*)> write;
-    ns::Class* as = nullptr;
-    bool supportsCoding() const override { return true; }
-    ns::Class* classForCoder() const override { return as; }
-    void encodeWithCoder(ns::Coder* coder) const override { write(coder); }
-};
-NS_DEFINE_CLASS(ChartForgery)
 
 TEST(Charts, DamagedArchivesAreRefused) {
     auto text = ns::String::with("North");
@@ -264,7 +255,7 @@ TEST(Charts, DamagedArchivesAreRefused) {
     };
     for (std::size_t i = 0; i < forgeries.size(); ++i) {
         SCOPED_TRACE(i);
-        auto forgery = ns::make<ChartForgery>();
+        auto forgery = ns::make<ArchiveForgery>();
         forgery->as = forgeries[i].first;
         forgery->write = forgeries[i].second;
         auto data = ns::KeyedArchiver::archivedDataWithRootObject(forgery.get());

@@ -21,21 +21,13 @@
 #include "foundation/text/String.h"
 #include "platform/metadata/TemporaryFolder.h"
 
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace {
-std::string pdfPageText(const std::string& pdf, int page) {
-    std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
+using testsupport::pdfPageText;
 
 ns::Ref<ns::Object> customer(const char* name, const char* country) {
     auto record = ns::make<ns::MutableDictionary>();
@@ -85,7 +77,7 @@ TEST(ContainerMerge, EachRecordPrintsTheMemberWhoseConditionHoldsAndTheScreenKee
     const std::string pdf = folder / "merged.pdf";
     ASSERT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
     for (int page = 1; page <= 3; ++page) {
-        const std::string text = pdfPageText(pdf, page);
+        const std::string text = pdfPageText(pdf, page, false);
         for (int member = 0; member < 3; ++member)
             EXPECT_EQ(text.find(words[member]) != std::string::npos, member == page - 1)
                 << "page " << page << " member " << member << ": " << text;

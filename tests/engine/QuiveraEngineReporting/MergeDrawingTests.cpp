@@ -16,6 +16,8 @@
 #include "foundation/text/String.h"
 #include "platform/metadata/TemporaryFolder.h"
 
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,18 +26,6 @@
 
 namespace {
 
-std::string pageText(const std::string& pdf, int page) {
-    std::string command =
-        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
 
 ns::Ref<ns::Object> customer(const char* name) {
     auto record = ns::make<ns::MutableDictionary>();
@@ -90,8 +80,8 @@ TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
         document->selectedPage(),
         {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString), ", welcome"});
     std::string pdf = printMerged(document.get(), folder);
-    auto first = pageText(pdf, 1);
-    auto second = pageText(pdf, 2);
+    auto first = testsupport::pdfPageText(pdf, 1);
+    auto second = testsupport::pdfPageText(pdf, 2);
     EXPECT_NE(first.find("Dear Annabel, welcome"), std::string::npos) << first;
     EXPECT_EQ(first.find("Bartholomew"), std::string::npos) << first;
     EXPECT_NE(second.find("Dear Bartholomew, welcome"), std::string::npos) << second;
@@ -114,7 +104,7 @@ TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
     const char* expected[] = {"Page 1 of 2, copy 1", "Page 2 of 2, copy 1", "Page 1 of 2, copy 2",
                               "Page 2 of 2, copy 2"};
     for (int page = 1; page <= 4; ++page) {
-        auto text = pageText(pdf, page);
+        auto text = testsupport::pdfPageText(pdf, page);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
     }
 }
@@ -133,19 +123,13 @@ TEST(MergeDrawing, EachCopyKeepsItsForcedPageOnItsSideAndCountsTheBlankPage) {
     const char* expected[] = {"Page 1 of 3, copy 1", nullptr, "Page 3 of 3, copy 1",
                               "Page 1 of 3, copy 2", nullptr, "Page 3 of 3, copy 2"};
     for (int page = 1; page <= 6; ++page) {
-        auto text = pageText(pdf, page);
+        auto text = testsupport::pdfPageText(pdf, page);
         if (expected[page - 1])
             EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
         else
             EXPECT_EQ(text.find("Page"), std::string::npos) << "page " << page << " is blank: " << text;
     }
-    std::string pages;
-    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "' | grep '^Pages:'").c_str(), "r")) {
-        char buffer[128];
-        while (std::fgets(buffer, sizeof buffer, pipe)) pages += buffer;
-        ::pclose(pipe);
-    }
-    EXPECT_EQ(pages, "Pages:           6\n");
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 6);
 }
 
 TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCancelIt) {
@@ -165,8 +149,8 @@ TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCance
     ASSERT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), parameters.get(), pdf, &error),
               ZNRMergePrinter::Result::printed)
         << error;
-    EXPECT_NE(pageText(pdf, 1).find("Dear Bartholomew"), std::string::npos);
-    EXPECT_NE(pageText(pdf, 2).find("Dear Cecilia"), std::string::npos);
+    EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Dear Bartholomew"), std::string::npos);
+    EXPECT_NE(testsupport::pdfPageText(pdf, 2).find("Dear Cecilia"), std::string::npos);
     EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
 
     parameters->setFirstRecord(1);
@@ -188,7 +172,7 @@ TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
     graphic->setAutosizeToText(true);
     const ns::Rect placeholder = graphic->bounds();
     std::string pdf = printMerged(document.get(), folder);
-    EXPECT_NE(pageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << pageText(pdf, 1);
+    EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << testsupport::pdfPageText(pdf, 1);
     EXPECT_EQ(graphic->bounds(), placeholder) << "the document keeps its box";
 }
 

@@ -28,9 +28,10 @@
 #include "foundation/values/Number.h"
 #include "platform/metadata/TemporaryFolder.h"
 
+#include "support/PdfTools.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <variant>
 
@@ -41,15 +42,7 @@ using Piece = std::variant<const char*, ns::Ref<ZNRMergeToken>>;
 
 // The page's text line by line, top to bottom, with runs of blanks made one.
 std::vector<std::string> pageLines(const std::string& pdf, int page) {
-    std::string command =
-        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
+    std::string text = testsupport::pdfPageText(pdf, page);
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -62,17 +55,6 @@ std::vector<std::string> pageLines(const std::string& pdf, int page) {
     return lines;
 }
 
-int numberOfPages(const std::string& pdf) {
-    std::string out;
-    if (FILE* pipe = ::popen(("pdfinfo '" + pdf + "'").c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    auto at = out.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 6));
-}
 
 ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
     auto text = ns::MutableAttributedString::with("");
@@ -233,7 +215,7 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
     std::size_t pageSets = 0;
     const std::string pdf = print(orders.document.get(), folder, &pageSets);
     EXPECT_EQ(pageSets, 1u) << "a list prints once";
-    EXPECT_EQ(numberOfPages(pdf), 1);
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
     // Sorted by the break first, then by name; the country shows once per group.
     EXPECT_EQ(pageLines(pdf, 1), (Lines{"Customers: 5", "Country No. Name", "DE 1 Anna", "2 Dieter", "3 Emma",
                                         "Customers in 3", "NZ 4 Aroha", "5 Tane", "Customers in 2",

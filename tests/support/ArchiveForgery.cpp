@@ -1,0 +1,5 @@
+#include "support/ArchiveForgery.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(ArchiveForgery)
