@@ -30,6 +30,17 @@ class NS_EXPORT KLTiTunesAlbum : public ns::Object {
     ns::Ref<ns::Dictionary> distinctArtistsDictionary() const;
 
     void addTrack(ns::Object* track) { tracks_->addObject(track); }
+    // Loops over thousands of albums scattered in memory ask early for what
+    // the album artist reads, a step of the chain at a time, each step only
+    // what an earlier one brought in: 3 the album's track array, 2 its
+    // items, 1 the first tracks, 0 the name.
+    void prefetchStep(int step) const {
+        if (step == 3) return __builtin_prefetch(tracks_.get());
+        if (step == 0) return __builtin_prefetch(albumName_.get());
+        const auto& items = tracks_->items();
+        if (step == 2 && !items.empty()) return __builtin_prefetch(items.data());
+        for (std::size_t i = 0; i < items.size() && i < 2; ++i) __builtin_prefetch(items[i].get());
+    }
     ns::Ref<ns::Array> tracks() const { return tracks_; }
     std::size_t numberOfTracks() const { return tracks_->count(); }
     void sortTracksUsingSortOrderings(ns::Array* orderings);
@@ -39,8 +50,13 @@ class NS_EXPORT KLTiTunesAlbum : public ns::Object {
 protected:
     KLTiTunesAlbum() = default;
     explicit KLTiTunesAlbum(ns::Ref<ns::String> albumName);
+    KLTiTunesAlbum(ns::Ref<ns::String> albumName, ns::Array::Storage tracks);
 
 private:
+    // The artist string every track holds when all hold the same object (the
+    // reader shares names, and most albums are by one artist): no counting.
+    ns::String* sharedArtist() const;
+
     ns::Ref<ns::String> albumName_;
     ns::Ref<ns::String> artistName_;
     ns::Ref<ns::MutableArray> tracks_ = ns::make<ns::MutableArray>();

@@ -76,6 +76,8 @@ class NS_EXPORT KLTiTunesMusicLibrary : public ns::Object {
     ns::Ref<ns::Array> playlistEntries() const { return playlistEntries_; }
     ns::Ref<ns::Array> playlists() const { return playlists_; }
     KLTiTunesTrack* trackWithId(std::uint32_t trackId);
+    // Asks early for where trackWithId will look, for loops over thousands of IDs.
+    void prefetchTrackWithId(std::uint32_t trackId);
     KLTiTunesPlaylist* libraryPlaylist() const;
     std::string libraryName() const;
     KLTiTunesPlaylist* playlistWithName(std::string name) const;
@@ -128,6 +130,8 @@ private:
     ns::Ref<ns::MutableArray> tracks_ = ns::make<ns::MutableArray>();
     ns::Ref<ns::MutableArray> playlistEntries_ = ns::make<ns::MutableArray>();
     ns::Ref<ns::MutableArray> playlists_ = ns::make<ns::MutableArray>();
+    void indexTracksById();
+
     ns::Ref<ns::MutableDictionary> artists_, genres_, albums_, trackArtists_;
     // Built on first use; of equal IDs the track earliest in tracks_ wins.
     // Open addressing (a null track marks an empty slot): every playlist

@@ -51,6 +51,10 @@ void KLTiTunesXMLScanner::forgetBefore(std::size_t offset) {
 void KLTiTunesXMLScanner::skipMisc() {
     for (;;) {
         while (position_ < bytes_.size() && isSpace(bytes_[position_])) ++position_;
+        // Nearly always a plain tag.
+        if (position_ + 1 < bytes_.size() && bytes_[position_] == '<' && bytes_[position_ + 1] != '!' &&
+            bytes_[position_ + 1] != '?')
+            return;
         std::string_view rest = bytes_.substr(position_);
         std::string_view close;
         if (rest.starts_with("<!--"))
@@ -121,6 +125,12 @@ KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::nextValue() { return valueFromTa
 
 std::optional<std::string_view> KLTiTunesXMLScanner::nextKey(const Value& dictionary) {
     if (dictionary.empty) return std::nullopt;
+    skipMisc();
+    if (bytes_.substr(position_).starts_with("<key>")) {
+        std::size_t start = position_;
+        position_ += 5;
+        return textClosedBy(Value{Kind::String, false, start}, "key");
+    }
     Tag tag = nextTag();
     if (tag.closing && tag.name == "dict") return std::nullopt;
     if (tag.closing || tag.empty || tag.name != "key") fail("<" + std::string(tag.name) + "> where a key belongs");
@@ -141,6 +151,13 @@ std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::stri
     std::size_t end = bytes_.find('<', position_);
     if (end == std::string_view::npos) fail("unterminated text");
     std::string_view raw = bytes_.substr(position_, end - position_);
+    // Nearly always plain text closed right after: one pass, no tag parsing.
+    std::string_view after = bytes_.substr(end);
+    if (after.size() > name.size() + 2 && after[1] == '/' && after.substr(2, name.size()) == name &&
+        after[name.size() + 2] == '>' && raw.find('&') == std::string_view::npos) {
+        position_ = end + 3 + name.size();
+        return raw;
+    }
     std::string_view result = raw;
     bool plain = raw.find('&') == std::string_view::npos && !bytes_.substr(end).starts_with("<![CDATA[");
     if (!plain) {
@@ -190,6 +207,35 @@ std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::stri
     if (!closing.closing) fail("<" + std::string(closing.name) + "> inside text");
     if (closing.name != name) fail("</" + std::string(closing.name) + "> where </" + std::string(name) + "> belongs");
     return result;
+}
+
+std::optional<std::uint32_t> KLTiTunesXMLScanner::nextTrackIdItem(const Value& array) {
+    if (array.empty) return std::nullopt;
+    std::size_t at = position_;
+    auto skipSpace = [&] {
+        while (at < bytes_.size() && isSpace(bytes_[at])) ++at;
+    };
+    auto literal = [&](std::string_view text) {
+        if (!bytes_.substr(at).starts_with(text)) return false;
+        at += text.size();
+        return true;
+    };
+    skipSpace();
+    if (!literal("<dict>")) return std::nullopt;
+    skipSpace();
+    if (!literal("<key>Track ID</key>")) return std::nullopt;
+    skipSpace();
+    if (!literal("<integer>")) return std::nullopt;
+    // Up to nine digits always fit; anything longer or signed goes the general way.
+    std::uint32_t trackId = 0;
+    std::size_t digits = 0;
+    for (; at < bytes_.size() && bytes_[at] >= '0' && bytes_[at] <= '9' && digits < 10; ++at, ++digits)
+        trackId = trackId * 10 + static_cast<std::uint32_t>(bytes_[at] - '0');
+    if (digits == 0 || digits > 9 || !literal("</integer>")) return std::nullopt;
+    skipSpace();
+    if (!literal("</dict>")) return std::nullopt;
+    position_ = at;
+    return trackId;
 }
 
 long long KLTiTunesXMLScanner::integer(const Value& value) {
