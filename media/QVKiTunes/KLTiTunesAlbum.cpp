@@ -50,10 +50,13 @@ ns::Ref<ns::MutableDictionary> albumsForItems(const ns::Array::Storage& items) {
     return albums;
 }
 
-// Where each track's key leads, as album numbers in the order first met, in
-// one flat open-addressing table: nearly every second track starts an album,
-// and a dictionary insert per album (with its growth) cost more than the
-// albums themselves.
+// Where each track's key leads, as album numbers in the order first met:
+// nearly every second track starts an album, and a dictionary insert per
+// album (with its growth) cost more than the albums themselves. Keys are
+// compared by text in one flat table; in front of it a second one knows the
+// album of each album string object and track count met, so that most
+// tracks (whose album names the reader shares) neither compose nor compare
+// a key.
 class AlbumKeyTable {
 public:
     struct Album {
@@ -61,45 +64,91 @@ public:
         // The album of the first track met, which names the album.
         ns::Ref<ns::String> name;
         std::size_t hash;
-        std::uint32_t count;
     };
 
-    explicit AlbumKeyTable(std::size_t tracks) : slots_(std::bit_ceil(std::max<std::size_t>(16, tracks * 2)), 0) {}
+    explicit AlbumKeyTable(std::size_t tracks)
+        : byText_(std::bit_ceil(std::max<std::size_t>(16, tracks)), 0),
+          byObject_(std::bit_ceil(std::max<std::size_t>(16, tracks * 2))) {
+        counts_.reserve(tracks / 2);
+    }
 
-    // The album of `track`, a new one when its key is new. The track's key
-    // is kept in the track as albumKey does, but shared by every track of
-    // the album instead of made for each.
     std::uint32_t albumOf(KLTiTunesTrack* track) {
-        std::string_view key = track->albumKeyText(scratch_);
-        // Tracks of one album mostly follow each other.
-        if (last_ < albums_.size() && albums_[last_].key->string() == key) {
-            track->shareAlbumKey(albums_[last_].key.get());
-            ++albums_[last_].count;
-            return last_;
-        }
-        std::size_t hash = std::hash<std::string_view>{}(key);
-        std::size_t mask = slots_.size() - 1;
-        std::size_t at = hash & mask;
-        for (; slots_[at]; at = (at + 1) & mask) {
-            Album& album = albums_[slots_[at] - 1];
-            if (album.hash == hash && album.key->string() == key) {
-                track->shareAlbumKey(album.key.get());
-                ++album.count;
-                return last_ = slots_[at] - 1;
-            }
-        }
-        albums_.push_back({track->albumKey(), track->album(), hash, 1});
-        slots_[at] = static_cast<std::uint32_t>(albums_.size());
-        return last_ = slots_[at] - 1;
+        // A key made already may be older than the album and count.
+        if (track->hasAlbumKey()) return count(byText(track));
+        const ns::String* album = track->storedAlbum();
+        std::uint32_t of = track->of();
+        std::size_t mask = byObject_.size() - 1;
+        std::size_t at = objectSlot(album, of);
+        for (; byObject_[at].album; at = (at + 1) & mask)
+            if (byObject_[at].name == album && byObject_[at].of == of) return count(byObject_[at].album - 1);
+        std::uint32_t found = byText(track);
+        byObject_[at] = {album, of, found + 1};
+        return count(found);
+    }
+
+    // Asks early for where albumOf will look first.
+    void prefetch(const KLTiTunesTrack* track) const {
+        __builtin_prefetch(&byObject_[objectSlot(track->storedAlbum(), track->of())]);
     }
 
     const std::vector<Album>& albums() const { return albums_; }
+    const std::vector<std::uint32_t>& counts() const { return counts_; }
 
 private:
-    std::vector<std::uint32_t> slots_;
+    std::size_t objectSlot(const ns::String* album, std::uint32_t of) const {
+        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(album)) ^ (std::uint64_t(of) << 48);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (byObject_.size() - 1);
+    }
+
+    struct ObjectSlot {
+        const ns::String* name = nullptr;
+        std::uint32_t of = 0;
+        // The album's number plus one; 0 for an empty slot.
+        std::uint32_t album = 0;
+    };
+
+    std::uint32_t count(std::uint32_t album) {
+        ++counts_[album];
+        return album;
+    }
+
+    // The album whose key has the track's key text, a new one (with the key
+    // made and kept by the track) when there is none.
+    std::uint32_t byText(KLTiTunesTrack* track) {
+        std::string_view key = track->albumKeyText(scratch_);
+        std::size_t hash = std::hash<std::string_view>{}(key);
+        std::size_t mask = byText_.size() - 1;
+        std::size_t at = hash & mask;
+        for (; byText_[at]; at = (at + 1) & mask) {
+            const Album& album = albums_[byText_[at] - 1];
+            if (album.hash == hash && album.key->string() == key) return byText_[at] - 1;
+        }
+        if (2 * (albums_.size() + 1) > byText_.size()) {
+            growByText();
+            for (at = hash & (byText_.size() - 1); byText_[at];) at = (at + 1) & (byText_.size() - 1);
+        }
+        albums_.push_back({track->albumKey(), track->album(), hash});
+        counts_.push_back(0);
+        byText_[at] = static_cast<std::uint32_t>(albums_.size());
+        return byText_[at] - 1;
+    }
+
+    void growByText() {
+        std::vector<std::uint32_t> slots(byText_.size() * 2, 0);
+        std::size_t mask = slots.size() - 1;
+        for (std::uint32_t album = 1; album <= albums_.size(); ++album) {
+            std::size_t at = albums_[album - 1].hash & mask;
+            while (slots[at]) at = (at + 1) & mask;
+            slots[at] = album;
+        }
+        byText_ = std::move(slots);
+    }
+
+    std::vector<std::uint32_t> byText_;
+    std::vector<ObjectSlot> byObject_;
     std::vector<Album> albums_;
+    std::vector<std::uint32_t> counts_;
     std::string scratch_;
-    std::uint32_t last_ = 0;
 };
 
 } // namespace
@@ -108,35 +157,46 @@ ns::Ref<ns::MutableDictionary> KLTiTunesAlbum::albumsForTracks(ns::Ref<ns::Array
     if (!tracks) return ns::make<ns::MutableDictionary>();
     const auto& items = tracks->items();
     std::vector<KLTiTunesTrack*> trackOf(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        KLTiTunesPrefetchAhead(items, i, false);
-        if (!(trackOf[i] = KLTiTunesTrackOf(items[i].get()))) return albumsForItems(items);
-    }
     // Counted first, so that each album is made once at its final size,
-    // from its items gathered in order (a counting sort by album).
+    // from its items gathered in order (a counting sort by album). Each item
+    // is touched in the order of the array only: thousands of tracks
+    // scattered in memory cost a wait each when visited album by album.
     AlbumKeyTable table(items.size());
     std::vector<std::uint32_t> albumOf(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + 24 < items.size()) __builtin_prefetch(trackOf[i + 24]);
-        if (i + 8 < items.size()) trackOf[i + 8]->prefetchGroupingNames();
-        albumOf[i] = table.albumOf(trackOf[i]);
+        KLTiTunesPrefetchAhead(items, i, false);
+        if (!(trackOf[i] = KLTiTunesTrackOf(items[i].get()))) return albumsForItems(items);
+        if (i >= 4) table.prefetch(trackOf[i - 2]);
+        if (i >= 6) albumOf[i - 6] = table.albumOf(trackOf[i - 6]);
     }
+    for (std::size_t i = items.size() >= 6 ? items.size() - 6 : 0; i < items.size(); ++i)
+        albumOf[i] = table.albumOf(trackOf[i]);
     const auto& albums = table.albums();
+    // Every item is retained for its album here, and every track keeps its
+    // key as albumKey would have made it, shared by the album's tracks.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + 12 < items.size()) {
+            __builtin_prefetch(items[i + 12].get());
+            __builtin_prefetch(trackOf[i + 12]);
+        }
+        items[i]->retain();
+        trackOf[i]->shareAlbumKey(albums[albumOf[i]].key.get());
+    }
+    const auto& counts = table.counts();
     std::vector<std::uint32_t> next(albums.size() + 1, 0);
-    for (std::size_t a = 0; a < albums.size(); ++a) next[a + 1] = next[a] + albums[a].count;
+    for (std::size_t a = 0; a < albums.size(); ++a) next[a + 1] = next[a] + counts[a];
     std::vector<std::uint32_t> byAlbum(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) byAlbum[next[albumOf[i]]++] = static_cast<std::uint32_t>(i);
     std::vector<ns::Dictionary::Entry> entries;
     entries.reserve(albums.size());
     std::size_t at = 0;
-    for (const auto& album : albums) {
+    for (std::size_t a = 0; a < albums.size(); ++a) {
+        if (a + 8 < albums.size()) __builtin_prefetch(albums[a + 8].name.get());
         ns::Array::Storage storage;
-        storage.reserve(album.count);
-        for (std::size_t end = at + album.count; at < end; ++at) {
-            if (at + 8 < byAlbum.size()) __builtin_prefetch(items[byAlbum[at + 8]].get());
-            storage.push_back(items[byAlbum[at]]);
-        }
-        entries.emplace_back(album.key, ns::make<KLTiTunesAlbum>(album.name, std::move(storage)));
+        storage.reserve(counts[a]);
+        for (std::size_t end = at + counts[a]; at < end; ++at)
+            storage.push_back(ns::Ref<ns::Object>::adopt(items[byAlbum[at]].get()));
+        entries.emplace_back(albums[a].key, ns::make<KLTiTunesAlbum>(albums[a].name, std::move(storage)));
     }
     return ns::make<ns::MutableDictionary>(std::move(entries));
 }
@@ -227,6 +287,39 @@ ns::Ref<ns::String> KLTiTunesAlbum::artistName() {
     }
     artistName_ = ns::String::with(name);
     return artistName_;
+}
+
+std::vector<ns::Ref<ns::String>> KLTiTunesAlbum::artistNames(const std::vector<KLTiTunesAlbum*>& albums) {
+    // Each track of an album not named yet, with the album's number, by address.
+    std::vector<std::pair<ns::Object*, std::uint32_t>> members;
+    for (std::uint32_t a = 0; a < albums.size(); ++a)
+        if (!albums[a]->artistName_)
+            for (const auto& item : albums[a]->tracks_->items()) members.emplace_back(item.get(), a);
+    std::sort(members.begin(), members.end());
+    // Whether all of an album's items are tracks holding one artist object, as sharedArtist asks.
+    enum class Shared : std::uint8_t { Unknown, One, No };
+    std::vector<Shared> state(albums.size(), Shared::Unknown);
+    std::vector<ns::String*> shared(albums.size(), nullptr);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 8 < members.size()) __builtin_prefetch(members[i + 8].first);
+        auto [item, a] = members[i];
+        if (state[a] == Shared::No) continue;
+        KLTiTunesTrack* track = KLTiTunesTrackOf(item);
+        ns::String* artist = track ? track->artist().get() : nullptr;
+        if (!track || (state[a] == Shared::One && shared[a] != artist)) {
+            state[a] = Shared::No;
+        } else {
+            state[a] = Shared::One;
+            shared[a] = artist;
+        }
+    }
+    std::vector<ns::Ref<ns::String>> names;
+    names.reserve(albums.size());
+    for (std::size_t a = 0; a < albums.size(); ++a) {
+        if (!albums[a]->artistName_ && state[a] == Shared::One) albums[a]->artistName_ = shared[a];
+        names.push_back(albums[a]->artistName());
+    }
+    return names;
 }
 
 void KLTiTunesAlbum::sortTracksUsingSortOrderings(ns::Array* orderings) {

@@ -24,23 +24,18 @@ class NS_EXPORT KLTiTunesAlbum : public ns::Object {
     ns::Ref<ns::String> albumName() const { return albumName_; }
     // The album artist: one artist, a pair, one artist "and Others" or "Various".
     ns::Ref<ns::String> artistName();
+    // The artistName of each album, the tracks of all read in the order they
+    // lie in memory: visited album by album, each of thousands of scattered
+    // tracks costs a wait.
+    static std::vector<ns::Ref<ns::String>> artistNames(const std::vector<KLTiTunesAlbum*>& albums);
     // Each distinct artist of the tracks with its number of tracks, in the
     // order first met; the null object stands for a nil artist.
     std::vector<std::pair<ns::Ref<ns::Object>, std::size_t>> distinctArtists() const;
     ns::Ref<ns::Dictionary> distinctArtistsDictionary() const;
 
     void addTrack(ns::Object* track) { tracks_->addObject(track); }
-    // Loops over thousands of albums scattered in memory ask early for what
-    // the album artist reads, a step of the chain at a time, each step only
-    // what an earlier one brought in: 3 the album's track array, 2 its
-    // items, 1 the first tracks, 0 the name.
-    void prefetchStep(int step) const {
-        if (step == 3) return __builtin_prefetch(tracks_.get());
-        if (step == 0) return __builtin_prefetch(albumName_.get());
-        const auto& items = tracks_->items();
-        if (step == 2 && !items.empty()) return __builtin_prefetch(items.data());
-        for (std::size_t i = 0; i < items.size() && i < 2; ++i) __builtin_prefetch(items[i].get());
-    }
+    // Asks early for the album's name, for loops over thousands of albums.
+    void prefetchName() const { __builtin_prefetch(albumName_.get()); }
     ns::Ref<ns::Array> tracks() const { return tracks_; }
     std::size_t numberOfTracks() const { return tracks_->count(); }
     void sortTracksUsingSortOrderings(ns::Array* orderings);

@@ -233,14 +233,11 @@ ns::Ref<ns::MutableDictionary> artistsOfAlbums(const ns::Dictionary& albums) {
     artistOf.reserve(albums.count());
     std::unordered_map<KLTiTunesArtist*, std::size_t> albumCounts;
     const auto& entries = albums.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto ahead = [&](std::size_t distance) { return static_cast<KLTiTunesAlbum*>(entries[i + distance].second.get()); };
-        if (i + 32 < entries.size()) __builtin_prefetch(ahead(32));
-        if (i + 24 < entries.size()) ahead(24)->prefetchStep(3);
-        if (i + 16 < entries.size()) ahead(16)->prefetchStep(2);
-        if (i + 8 < entries.size()) ahead(8)->prefetchStep(1);
-        auto* album = static_cast<KLTiTunesAlbum*>(entries[i].second.get());
-        ns::Ref<ns::String> name = album->artistName();
+    std::vector<KLTiTunesAlbum*> albumList;
+    albumList.reserve(entries.size());
+    for (const auto& entry : entries) albumList.push_back(static_cast<KLTiTunesAlbum*>(entry.second.get()));
+    auto names = KLTiTunesAlbum::artistNames(albumList);
+    for (const auto& name : names) {
         auto* artist = static_cast<KLTiTunesArtist*>(index.find(name.get()));
         if (!artist) {
             auto made = ns::make<KLTiTunesArtist>(name);
@@ -251,9 +248,9 @@ ns::Ref<ns::MutableDictionary> artistsOfAlbums(const ns::Dictionary& albums) {
         ++albumCounts[artist];
     }
     for (const auto& [artist, count] : albumCounts) artist->reserveAlbums(count);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + 8 < entries.size()) static_cast<KLTiTunesAlbum*>(entries[i + 8].second.get())->prefetchStep(0);
-        artistOf[i]->addAlbumIfNewName(static_cast<KLTiTunesAlbum*>(entries[i].second.get()));
+    for (std::size_t i = 0; i < albumList.size(); ++i) {
+        if (i + 8 < albumList.size()) albumList[i + 8]->prefetchName();
+        artistOf[i]->addAlbumIfNewName(albumList[i]);
     }
     return artists;
 }

@@ -66,11 +66,7 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     void prefetchSearchText() const {
         if (!searchText_.empty()) __builtin_prefetch(searchText_.data());
     }
-    // The same for the album's and the artist's string objects, a step ahead of the groupings.
-    void prefetchGroupingNames() const {
-        if (album_) __builtin_prefetch(album_.get());
-        if (artist_) __builtin_prefetch(artist_.get());
-    }
+
     // The stored genre, nil when unset (groupings keep a nil genre apart from "").
     ns::String* storedGenre() const { return genre_.get(); }
 
@@ -182,6 +178,9 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     // `scratch` when not made yet), and a made key of the same text to keep
     // as this track's, so an album's tracks share one.
     std::string_view albumKeyText(std::string& scratch) const;
+    bool hasAlbumKey() const { return albumKey_ != nullptr; }
+    // The stored album, nil when unset.
+    const ns::String* storedAlbum() const { return album_.get(); }
     void shareAlbumKey(ns::String* key) {
         if (!albumKey_) albumKey_ = key;
     }
