@@ -147,23 +147,29 @@ std::size_t trackIdSlot(std::uint32_t trackId, std::size_t mask) {
 void KLTiTunesMusicLibrary::indexTracksById() {
     std::size_t size = 16;
     while (size < tracks_->count() * 2) size *= 2;
-    tracksById_.assign(size, {0, nullptr});
-    for (const auto& item : *tracks_) {
-        auto* track = static_cast<KLTiTunesTrack*>(item.get());
-        std::size_t i = trackIdSlot(track->trackId(), size - 1);
-        while (tracksById_[i].second && tracksById_[i].first != track->trackId()) i = (i + 1) & (size - 1);
-        if (!tracksById_[i].second) tracksById_[i] = {track->trackId(), track};
+    tracksById_.assign(size, {});
+    const auto& tracks = tracks_->items();
+    for (std::size_t position = 0; position < tracks.size(); ++position) {
+        std::uint32_t trackId = static_cast<KLTiTunesTrack*>(tracks[position].get())->trackId();
+        std::size_t i = trackIdSlot(trackId, size - 1);
+        while (tracksById_[i].position && tracksById_[i].trackId != trackId) i = (i + 1) & (size - 1);
+        if (!tracksById_[i].position) tracksById_[i] = {trackId, static_cast<std::uint32_t>(position + 1)};
     }
     tracksByIdBuilt_ = true;
 }
 
-KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
+std::size_t KLTiTunesMusicLibrary::indexOfTrackWithId(std::uint32_t trackId) {
     if (!tracksByIdBuilt_) indexTracksById();
     std::size_t mask = tracksById_.size() - 1;
     for (std::size_t i = trackIdSlot(trackId, mask);; i = (i + 1) & mask) {
-        if (!tracksById_[i].second) return nullptr;
-        if (tracksById_[i].first == trackId) return tracksById_[i].second;
+        if (!tracksById_[i].position) return ns::NotFound;
+        if (tracksById_[i].trackId == trackId) return tracksById_[i].position - 1;
     }
+}
+
+KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
+    std::size_t position = indexOfTrackWithId(trackId);
+    return position == ns::NotFound ? nullptr : static_cast<KLTiTunesTrack*>(tracks_->items()[position].get());
 }
 
 void KLTiTunesMusicLibrary::prefetchTrackWithId(std::uint32_t trackId) {

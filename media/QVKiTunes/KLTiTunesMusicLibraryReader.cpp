@@ -390,20 +390,36 @@ void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, con
     playlist->setPlaylistType(isSmart ? KLTiTunesPlaylist::smartPlaylistType : KLTiTunesPlaylist::ordinaryPlaylistType);
     bool logHere = logMissing && playlist->playlistName() != "Podcasts";
     // The tracks of a large playlist lie scattered in memory: each is looked
-    // up and then asked for a while before it is used.
-    std::vector<KLTiTunesTrack*> tracks(items.size());
+    // up a while after it was asked for, and an entry retains its track, so
+    // a large playlist retains its tracks in the library's order (that in
+    // which they were made, near enough that of memory), as many times as
+    // it holds each, and each entry takes over one of those retains.
+    const auto& all = library->allTracks()->items();
+    std::vector<std::size_t> positions(items.size(), ns::NotFound);
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (index + 16 < items.size() && items[index + 16]) library->prefetchTrackWithId(*items[index + 16]);
-        if (items[index]) tracks[index] = library->trackWithId(*items[index]);
+        if (items[index]) positions[index] = library->indexOfTrackWithId(*items[index]);
+    }
+    bool retainedAhead = items.size() * 8 >= all.size();
+    if (retainedAhead) {
+        std::vector<std::uint32_t> uses(all.size(), 0);
+        for (std::size_t position : positions)
+            if (position != ns::NotFound) ++uses[position];
+        for (std::size_t position = 0; position < all.size(); ++position) {
+            if (position + 8 < all.size() && uses[position + 8]) __builtin_prefetch(all[position + 8].get());
+            for (std::uint32_t count = uses[position]; count; --count) all[position]->retain();
+        }
     }
     playlist->reserveEntries(items.size());
     for (std::uint32_t index = 0; index < items.size(); ++index) {
-        if (index + 8 < items.size() && tracks[index + 8]) __builtin_prefetch(tracks[index + 8]);
         if (!items[index]) continue;
-        if (KLTiTunesTrack* track = tracks[index])
-            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, track).get());
-        else if (logHere)
+        if (positions[index] != ns::NotFound) {
+            auto* track = static_cast<KLTiTunesTrack*>(all[positions[index]].get());
+            auto held = retainedAhead ? ns::Ref<KLTiTunesTrack>::adopt(track) : ns::Ref<KLTiTunesTrack>(track);
+            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, std::move(held)).get());
+        } else if (logHere) {
             ns::Log("No track for item %d: %u", index, *items[index]);
+        }
     }
     if (name) library->addPlaylistWithName(playlist.get(), name);
 }

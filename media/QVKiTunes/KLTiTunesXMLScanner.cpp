@@ -11,6 +11,15 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether `text` starts with `prefix`, a tag name of a few bytes: compared in
+// place, as a call to the library's comparison costs more than the bytes.
+bool startsWithShort(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (text[i] != prefix[i]) return false;
+    return true;
+}
+
 // Line ends in `bytes`, a pass over the whole file in the end: 32 byte-wide
 // counters the compiler keeps in one vector register, summed before any can
 // overflow, run some five times faster than std::count.
@@ -143,7 +152,7 @@ KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::nextValue() { return valueFromTa
 std::optional<std::string_view> KLTiTunesXMLScanner::nextKey(const Value& dictionary) {
     if (dictionary.empty) return std::nullopt;
     skipMisc();
-    if (bytes_.substr(position_).starts_with("<key>")) {
+    if (startsWithShort(bytes_.substr(position_), "<key>")) {
         std::size_t start = position_;
         position_ += 5;
         return textClosedBy(Value{Kind::String, false, start}, "key");
@@ -170,7 +179,7 @@ std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::stri
     std::string_view raw = bytes_.substr(position_, end - position_);
     // Nearly always plain text closed right after: one pass, no tag parsing.
     std::string_view after = bytes_.substr(end);
-    if (after.size() > name.size() + 2 && after[1] == '/' && after.substr(2, name.size()) == name &&
+    if (after.size() > name.size() + 2 && after[1] == '/' && startsWithShort(after.substr(2), name) &&
         after[name.size() + 2] == '>' && raw.find('&') == std::string_view::npos) {
         position_ = end + 3 + name.size();
         return raw;

@@ -9,6 +9,7 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/runtime/Weak.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,6 +199,43 @@ TEST_F(Reader, PlaylistItemsWrittenEveryWay) {
                              "</dict><key>Playlists</key><array><dict><key>Playlist ID</key><integer>10</integer>"
                              "<key>Playlist Items</key><array><dict><key>Track ID</key><integer>1</integer>"
                              "</array></dict></array>"));
+}
+
+// Entries of small and of large playlists, a track held several times
+// among them: each entry holds its track, and once the library goes every
+// track goes with it.
+TEST_F(Reader, PlaylistEntriesHoldTheirTracksExactly) {
+    std::string tracks, large = "<key>Playlist Items</key><array>";
+    for (int id = 1; id <= 40; ++id) {
+        tracks += trackXML(id);
+        large += "<dict><key>Track ID</key><integer>" + std::to_string(id % 7 + 1) + "</integer></dict>";
+    }
+    large += "</array>";
+    auto library = openLibrary("<key>Tracks</key><dict>" + tracks + "</dict><key>Playlists</key><array>"
+                               "<dict><key>Name</key><string>Small</string><key>Playlist ID</key><integer>1</integer>" +
+                               itemsXML({3, 99, 3}) +
+                               "</dict><dict><key>Name</key><string>Large</string><key>Playlist ID</key><integer>2</integer>" +
+                               large + "</dict></array>");
+    ASSERT_TRUE(library);
+    KLTiTunesPlaylist* small = library->playlistWithName("Small");
+    ASSERT_EQ(small->numberOfEntries(), 2u);
+    EXPECT_EQ(small->entryAtIndex(1)->entryId(), 2u);
+    EXPECT_EQ(small->entryAtIndex(1)->track(), library->trackWithId(3));
+    KLTiTunesPlaylist* bigger = library->playlistWithName("Large");
+    ASSERT_EQ(bigger->numberOfEntries(), 40u);
+    EXPECT_EQ(bigger->entryAtIndex(5)->track(), library->trackWithId(7));
+    EXPECT_EQ(bigger->entryAtIndex(6)->track(), library->trackWithId(1));
+    EXPECT_EQ(library->indexOfTrackWithId(7), 6u);
+    EXPECT_EQ(library->indexOfTrackWithId(99), ns::NotFound);
+    ns::Weak<KLTiTunesTrack> one(library->trackWithId(1)), three(library->trackWithId(3)), last(library->trackWithId(40));
+    ns::Ref<KLTiTunesPlaylistEntry> kept = small->entryAtIndex(0);
+    library = nullptr;
+    EXPECT_FALSE(one.get());
+    EXPECT_FALSE(last.get());
+    ASSERT_TRUE(three.get());
+    EXPECT_EQ(kept->track(), three.get());
+    kept = nullptr;
+    EXPECT_FALSE(three.get());
 }
 
 // Track keys are told apart by their whole text, case included.
