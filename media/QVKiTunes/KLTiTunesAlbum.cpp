@@ -59,10 +59,13 @@ ns::Ref<ns::MutableDictionary> albumsForItems(const ns::Array::Storage& items) {
 // a key.
 class AlbumKeyTable {
 public:
+    // Held by the tracks (the key by the first track as its albumKey)
+    // while the table is in use, and not retained again: releasing some
+    // thousands of scattered strings at the end would cost a wait each.
     struct Album {
-        ns::Ref<ns::String> key;
+        ns::String* key;
         // The album of the first track met, which names the album.
-        ns::Ref<ns::String> name;
+        ns::String* name;
         std::size_t hash;
     };
 
@@ -127,7 +130,7 @@ private:
             growByText();
             for (at = hash & (byText_.size() - 1); byText_[at];) at = (at + 1) & (byText_.size() - 1);
         }
-        albums_.push_back({track->albumKey(), track->album(), hash});
+        albums_.push_back({track->albumKey().get(), track->album().get(), hash});
         counts_.push_back(0);
         byText_[at] = static_cast<std::uint32_t>(albums_.size());
         return byText_[at] - 1;
@@ -180,25 +183,25 @@ ns::Ref<ns::MutableDictionary> KLTiTunesAlbum::albumsForTracks(ns::Ref<ns::Array
             __builtin_prefetch(trackOf[i + 12]);
         }
         items[i]->retain();
-        trackOf[i]->shareAlbumKey(albums[albumOf[i]].key.get());
+        trackOf[i]->shareAlbumKey(albums[albumOf[i]].key);
     }
     const auto& counts = table.counts();
     std::vector<std::uint32_t> next(albums.size() + 1, 0);
     for (std::size_t a = 0; a < albums.size(); ++a) next[a + 1] = next[a] + counts[a];
     std::vector<std::uint32_t> byAlbum(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) byAlbum[next[albumOf[i]]++] = static_cast<std::uint32_t>(i);
-    std::vector<ns::Dictionary::Entry> entries;
-    entries.reserve(albums.size());
+    auto grouped = ns::make<ns::MutableDictionary>();
+    grouped->reserve(albums.size());
     std::size_t at = 0;
     for (std::size_t a = 0; a < albums.size(); ++a) {
-        if (a + 8 < albums.size()) __builtin_prefetch(albums[a + 8].name.get());
+        if (a + 8 < albums.size()) __builtin_prefetch(albums[a + 8].name);
         ns::Array::Storage storage;
         storage.reserve(counts[a]);
         for (std::size_t end = at + counts[a]; at < end; ++at)
             storage.push_back(ns::Ref<ns::Object>::adopt(items[byAlbum[at]].get()));
-        entries.emplace_back(albums[a].key, ns::make<KLTiTunesAlbum>(albums[a].name, std::move(storage)));
+        grouped->setObjectForKey(ns::make<KLTiTunesAlbum>(albums[a].name, std::move(storage)).get(), albums[a].key);
     }
-    return ns::make<ns::MutableDictionary>(std::move(entries));
+    return grouped;
 }
 
 std::vector<std::pair<ns::Ref<ns::Object>, std::size_t>> KLTiTunesAlbum::distinctArtists() const {
@@ -301,7 +304,7 @@ std::vector<ns::Ref<ns::String>> KLTiTunesAlbum::artistNames(const std::vector<K
     std::vector<Shared> state(albums.size(), Shared::Unknown);
     std::vector<ns::String*> shared(albums.size(), nullptr);
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i + 8 < members.size()) __builtin_prefetch(members[i + 8].first);
+        if (i + 24 < members.size()) __builtin_prefetch(members[i + 24].first);
         auto [item, a] = members[i];
         if (state[a] == Shared::No) continue;
         KLTiTunesTrack* track = KLTiTunesTrackOf(item);

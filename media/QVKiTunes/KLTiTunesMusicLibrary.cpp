@@ -255,7 +255,7 @@ ns::Ref<ns::MutableDictionary> artistsOfAlbums(const ns::Dictionary& albums) {
     }
     for (const auto& [artist, count] : albumCounts) artist->reserveAlbums(count);
     for (std::size_t i = 0; i < albumList.size(); ++i) {
-        if (i + 8 < albumList.size()) albumList[i + 8]->prefetchName();
+        if (i + 16 < albumList.size()) albumList[i + 16]->prefetchName();
         artistOf[i]->addAlbumIfNewName(albumList[i]);
     }
     return artists;
