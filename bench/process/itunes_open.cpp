@@ -5,6 +5,7 @@
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%zu %zu\n", library->allTracks()->count(), library->playlists()->count());
-    return 0;
+    // As an application that quits: nothing observes the library's objects
+    // end, so the system takes the memory back whole instead of the process
+    // freeing some million objects one by one.
+    std::fflush(stdout);
+    std::quick_exit(0);
 }

@@ -42,6 +42,17 @@ void KLTiTunesArtist::addAlbum(KLTiTunesAlbum* album) {
     if (album->albumName()) albumsByName_[album->albumName()->string()] = album;
 }
 
+void KLTiTunesArtist::addAlbumIfNewName(KLTiTunesAlbum* album) {
+    ns::String* name = album->albumName().get();
+    if (name && !albumsByName_.try_emplace(name->string(), album).second) return;
+    albums_->addObject(album);
+}
+
+void KLTiTunesArtist::reserveAlbums(std::size_t count) {
+    albums_->storage().reserve(count);
+    albumsByName_.reserve(count);
+}
+
 std::string KLTiTunesArtist::description() const {
     return ns::format("%@ %@", super::description(), artistName_ ? artistName_->string() : std::string("(null)"));
 }

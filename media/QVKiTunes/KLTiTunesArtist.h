@@ -28,6 +28,10 @@ class NS_EXPORT KLTiTunesArtist : public ns::Object {
     // The album of that name, the latest added first; nil for nil or none.
     KLTiTunesAlbum* albumNamed(ns::Ref<ns::String> name) const;
     void addAlbum(KLTiTunesAlbum* album);
+    // Adds the album unless one of its name is here already (one lookup).
+    void addAlbumIfNewName(KLTiTunesAlbum* album);
+    // Room for `count` albums, when the count is known before they are added.
+    void reserveAlbums(std::size_t count);
     ns::Ref<ns::Array> albums() const { return albums_; }
 
     std::string description() const override;

@@ -3,6 +3,7 @@
 #include "QVKiTunes/KLTiTunesAlbum.h"
 #include "QVKiTunes/KLTiTunesArtist.h"
 #include "QVKiTunes/KLTiTunesGenre.h"
+#include "QVKiTunes/KLTiTunesGroupingIndex.h"
 #include "QVKiTunes/KLTiTunesLibraryFile.h"
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/KLTiTunesTrackArtist.h"
@@ -11,6 +12,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Log.h"
+
+#include <unordered_map>
 
 NS_DEFINE_CLASS(KLTiTunesMusicLibrary)
 
@@ -141,24 +144,37 @@ std::size_t trackIdSlot(std::uint32_t trackId, std::size_t mask) {
 }
 } // namespace
 
-KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
-    if (!tracksByIdBuilt_) {
-        std::size_t size = 16;
-        while (size < tracks_->count() * 2) size *= 2;
-        tracksById_.assign(size, {0, nullptr});
-        for (const auto& item : *tracks_) {
-            auto* track = static_cast<KLTiTunesTrack*>(item.get());
-            std::size_t i = trackIdSlot(track->trackId(), size - 1);
-            while (tracksById_[i].second && tracksById_[i].first != track->trackId()) i = (i + 1) & (size - 1);
-            if (!tracksById_[i].second) tracksById_[i] = {track->trackId(), track};
-        }
-        tracksByIdBuilt_ = true;
+void KLTiTunesMusicLibrary::indexTracksById() {
+    std::size_t size = 16;
+    while (size < tracks_->count() * 2) size *= 2;
+    tracksById_.assign(size, {});
+    const auto& tracks = tracks_->items();
+    for (std::size_t position = 0; position < tracks.size(); ++position) {
+        std::uint32_t trackId = static_cast<KLTiTunesTrack*>(tracks[position].get())->trackId();
+        std::size_t i = trackIdSlot(trackId, size - 1);
+        while (tracksById_[i].position && tracksById_[i].trackId != trackId) i = (i + 1) & (size - 1);
+        if (!tracksById_[i].position) tracksById_[i] = {trackId, static_cast<std::uint32_t>(position + 1)};
     }
+    tracksByIdBuilt_ = true;
+}
+
+std::size_t KLTiTunesMusicLibrary::indexOfTrackWithId(std::uint32_t trackId) {
+    if (!tracksByIdBuilt_) indexTracksById();
     std::size_t mask = tracksById_.size() - 1;
     for (std::size_t i = trackIdSlot(trackId, mask);; i = (i + 1) & mask) {
-        if (!tracksById_[i].second) return nullptr;
-        if (tracksById_[i].first == trackId) return tracksById_[i].second;
+        if (!tracksById_[i].position) return ns::NotFound;
+        if (tracksById_[i].trackId == trackId) return tracksById_[i].position - 1;
     }
+}
+
+KLTiTunesTrack* KLTiTunesMusicLibrary::trackWithId(std::uint32_t trackId) {
+    std::size_t position = indexOfTrackWithId(trackId);
+    return position == ns::NotFound ? nullptr : static_cast<KLTiTunesTrack*>(tracks_->items()[position].get());
+}
+
+void KLTiTunesMusicLibrary::prefetchTrackWithId(std::uint32_t trackId) {
+    if (!tracksByIdBuilt_) indexTracksById();
+    __builtin_prefetch(&tracksById_[trackIdSlot(trackId, tracksById_.size() - 1)]);
 }
 
 KLTiTunesPlaylist* KLTiTunesMusicLibrary::libraryPlaylist() const {
@@ -211,22 +227,44 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::trackArtists() {
     return trackArtists_->allValues();
 }
 
-ns::Ref<ns::Array> KLTiTunesMusicLibrary::artists() {
-    if (!artists_) {
-        auto albums = this->albums();
-        artists_ = ns::make<ns::MutableDictionary>();
-        for (const auto& item : *albums) {
-            auto* album = static_cast<KLTiTunesAlbum*>(item.get());
-            ns::Ref<ns::String> name = album->artistName();
-            auto* artist = static_cast<KLTiTunesArtist*>(artists_->objectForKey(name.get()));
-            if (!artist) {
-                auto made = ns::make<KLTiTunesArtist>(name);
-                artists_->setObjectForKey(made.get(), name.get());
-                artist = made.get();
-            }
-            if (!artist->albumNamed(album->albumName())) artist->addAlbum(album);
+namespace {
+
+// The album artists of the albums, each with its albums (one of each name).
+// Every album's artist is found first, so each artist is made with room for
+// all its albums.
+ns::Ref<ns::MutableDictionary> artistsOfAlbums(const ns::Dictionary& albums) {
+    auto artists = ns::make<ns::MutableDictionary>();
+    KLTiTunesGroupingIndex index(artists.get(), albums.count() / 16);
+    std::vector<KLTiTunesArtist*> artistOf;
+    artistOf.reserve(albums.count());
+    std::unordered_map<KLTiTunesArtist*, std::size_t> albumCounts;
+    const auto& entries = albums.entries();
+    std::vector<KLTiTunesAlbum*> albumList;
+    albumList.reserve(entries.size());
+    for (const auto& entry : entries) albumList.push_back(static_cast<KLTiTunesAlbum*>(entry.second.get()));
+    auto names = KLTiTunesAlbum::artistNames(albumList);
+    for (const auto& name : names) {
+        auto* artist = static_cast<KLTiTunesArtist*>(index.find(name.get()));
+        if (!artist) {
+            auto made = ns::make<KLTiTunesArtist>(name);
+            index.add(name.get(), made.get());
+            artist = made.get();
         }
+        artistOf.push_back(artist);
+        ++albumCounts[artist];
     }
+    for (const auto& [artist, count] : albumCounts) artist->reserveAlbums(count);
+    for (std::size_t i = 0; i < albumList.size(); ++i) {
+        if (i + 16 < albumList.size()) albumList[i + 16]->prefetchName();
+        artistOf[i]->addAlbumIfNewName(albumList[i]);
+    }
+    return artists;
+}
+
+} // namespace
+
+ns::Ref<ns::Array> KLTiTunesMusicLibrary::artists() {
+    if (!artists_) artists_ = artistsOfAlbums(*albumDictionary());
     return artists_->allValues();
 }
 

@@ -76,6 +76,10 @@ class NS_EXPORT KLTiTunesMusicLibrary : public ns::Object {
     ns::Ref<ns::Array> playlistEntries() const { return playlistEntries_; }
     ns::Ref<ns::Array> playlists() const { return playlists_; }
     KLTiTunesTrack* trackWithId(std::uint32_t trackId);
+    // Its place in allTracks, or ns::NotFound.
+    std::size_t indexOfTrackWithId(std::uint32_t trackId);
+    // Asks early for where trackWithId will look, for loops over thousands of IDs.
+    void prefetchTrackWithId(std::uint32_t trackId);
     KLTiTunesPlaylist* libraryPlaylist() const;
     std::string libraryName() const;
     KLTiTunesPlaylist* playlistWithName(std::string name) const;
@@ -128,11 +132,18 @@ private:
     ns::Ref<ns::MutableArray> tracks_ = ns::make<ns::MutableArray>();
     ns::Ref<ns::MutableArray> playlistEntries_ = ns::make<ns::MutableArray>();
     ns::Ref<ns::MutableArray> playlists_ = ns::make<ns::MutableArray>();
+    void indexTracksById();
+
     ns::Ref<ns::MutableDictionary> artists_, genres_, albums_, trackArtists_;
     // Built on first use; of equal IDs the track earliest in tracks_ wins.
     // Open addressing (a null track marks an empty slot): every playlist
     // entry looks its track up, and one probe into a flat table beats
     // following a node per lookup.
-    std::vector<std::pair<std::uint32_t, KLTiTunesTrack*>> tracksById_;
+    struct TrackIdSlot {
+        std::uint32_t trackId = 0;
+        // The track's place in tracks_ plus one; 0 for an empty slot.
+        std::uint32_t position = 0;
+    };
+    std::vector<TrackIdSlot> tracksById_;
     bool tracksByIdBuilt_ = false;
 };

@@ -11,11 +11,11 @@
 #include "foundation/values/URL.h"
 #include "foundation/files/UserDefaults.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 NS_DEFINE_CLASS(KLTiTunesMusicLibraryReader)
@@ -32,22 +32,48 @@ enum class Field {
     Disabled
 };
 
-const std::unordered_map<std::string_view, Field>& fieldsByKey() {
-    static const std::unordered_map<std::string_view, Field> fields = {
-        {"Track ID", Field::TrackID}, {"Location", Field::Location}, {"Name", Field::Name},
-        {"Album", Field::Album}, {"Artist", Field::Artist}, {"Album Artist", Field::AlbumArtist},
-        {"Genre", Field::Genre}, {"Kind", Field::Kind}, {"Equalizer", Field::Equalizer},
-        {"Comments", Field::Comments}, {"Composer", Field::Composer}, {"Total Time", Field::TotalTime},
-        {"Bit Rate", Field::BitRate}, {"Sample Rate", Field::SampleRate}, {"Track Number", Field::TrackNumber},
-        {"Track Count", Field::TrackCount}, {"Size", Field::Size}, {"Start Time", Field::StartTime},
-        {"Stop Time", Field::StopTime}, {"Play Count", Field::PlayCount},
-        {"Volume Adjustment", Field::VolumeAdjustment}, {"Date Modified", Field::DateModified},
-        {"Date Added", Field::DateAdded}, {"Year", Field::Year}, {"Play Date UTC", Field::PlayDateUTC},
-        {"Rating", Field::Rating}, {"Disc Number", Field::DiscNumber}, {"Disc Count", Field::DiscCount},
-        {"Compilation", Field::Compilation}, {"Artwork Count", Field::ArtworkCount}, {"BPM", Field::BPM},
-        {"Disabled", Field::Disabled},
-    };
-    return fields;
+struct FieldKey {
+    std::string_view key;
+    Field field;
+};
+
+constexpr FieldKey fieldKeys[] = {
+    {"Track ID", Field::TrackID}, {"Location", Field::Location}, {"Name", Field::Name},
+    {"Album", Field::Album}, {"Artist", Field::Artist}, {"Album Artist", Field::AlbumArtist},
+    {"Genre", Field::Genre}, {"Kind", Field::Kind}, {"Equalizer", Field::Equalizer},
+    {"Comments", Field::Comments}, {"Composer", Field::Composer}, {"Total Time", Field::TotalTime},
+    {"Bit Rate", Field::BitRate}, {"Sample Rate", Field::SampleRate}, {"Track Number", Field::TrackNumber},
+    {"Track Count", Field::TrackCount}, {"Size", Field::Size}, {"Start Time", Field::StartTime},
+    {"Stop Time", Field::StopTime}, {"Play Count", Field::PlayCount},
+    {"Volume Adjustment", Field::VolumeAdjustment}, {"Date Modified", Field::DateModified},
+    {"Date Added", Field::DateAdded}, {"Year", Field::Year}, {"Play Date UTC", Field::PlayDateUTC},
+    {"Rating", Field::Rating}, {"Disc Number", Field::DiscNumber}, {"Disc Count", Field::DiscCount},
+    {"Compilation", Field::Compilation}, {"Artwork Count", Field::ArtworkCount}, {"BPM", Field::BPM},
+    {"Disabled", Field::Disabled},
+};
+
+// Every track has some twenty keys: a key costs one probe and one comparison
+// in a table whose slots the keys above fill without collisions (checked
+// when compiling).
+constexpr std::size_t fieldSlot(std::string_view key) {
+    auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return (key.size() + at(0) + at(key.size() / 2) * 9 + at(key.size() - 1) * 5) & 127;
+}
+
+constexpr auto fieldSlots = [] {
+    std::array<std::int8_t, 128> slots{};
+    slots.fill(-1);
+    for (std::size_t i = 0; i < std::size(fieldKeys); ++i) {
+        if (slots[fieldSlot(fieldKeys[i].key)] != -1) throw "two track keys share a slot";
+        slots[fieldSlot(fieldKeys[i].key)] = static_cast<std::int8_t>(i);
+    }
+    return slots;
+}();
+
+const FieldKey* fieldOf(std::string_view key) {
+    if (key.empty()) return nullptr;
+    std::int8_t slot = fieldSlots[fieldSlot(key)];
+    return slot >= 0 && fieldKeys[slot].key == key ? &fieldKeys[slot] : nullptr;
 }
 
 using Kind = KLTiTunesXMLScanner::Kind;
@@ -223,12 +249,11 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
     auto track = ns::make<KLTiTunesTrack>(0);
     bool hasId = false, disabled = false;
     std::string where = "a track";
-    const auto& fields = fieldsByKey();
     while (auto key = scanner.nextKey(info)) {
-        auto field = fields.find(*key);
-        std::string_view name = field == fields.end() ? std::string_view() : field->first;
+        const FieldKey* field = fieldOf(*key);
+        std::string_view name = field ? field->key : std::string_view();
         auto value = scanner.nextValue();
-        if (field == fields.end()) {
+        if (!field) {
             scanner.skip(value);
             continue;
         }
@@ -249,18 +274,13 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
             expectBoolean(value, name, where);
             return scanner.boolean(value);
         };
-        switch (field->second) {
+        switch (field->field) {
         case Field::TrackID:
             track->setTrackId(number());
             hasId = true;
             where = "track " + std::to_string(track->trackId());
             break;
-        case Field::Location: {
-            auto location = ownString();
-            if (auto url = ns::URL::URLWithString(location->string())) track->setFileName(ns::String::with(url->path()));
-            track->setUrlString(location);
-            break;
-        }
+        case Field::Location: track->setLocation(ownString()); break;
         case Field::Name: track->setName(ownString()); break;
         case Field::Album: track->setAlbum(string(&KLTiTunesMusicLibraryReader::uniqueAlbum)); break;
         case Field::Artist: track->setArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
@@ -337,7 +357,13 @@ void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, con
             scanner.skip(value);
         } else if (*key == "Playlist Items") {
             expect(value, Kind::Array, "Playlist Items", name ? name->string() : std::string("a playlist"));
-            while (auto item = scanner.nextElement(value)) {
+            for (;;) {
+                if (auto trackId = scanner.nextTrackIdItem(value)) {
+                    items.push_back(trackId);
+                    continue;
+                }
+                auto item = scanner.nextElement(value);
+                if (!item) break;
                 std::optional<std::uint32_t> trackId;
                 if (item->kind == Kind::Dict) {
                     while (auto itemKey = scanner.nextKey(*item)) {
@@ -363,12 +389,37 @@ void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, con
     if (isLibrary) playlist->setLibraryFlag(KLTiTunesPlaylist::libraryPlaylistFlag);
     playlist->setPlaylistType(isSmart ? KLTiTunesPlaylist::smartPlaylistType : KLTiTunesPlaylist::ordinaryPlaylistType);
     bool logHere = logMissing && playlist->playlistName() != "Podcasts";
+    // The tracks of a large playlist lie scattered in memory: each is looked
+    // up a while after it was asked for, and an entry retains its track, so
+    // a large playlist retains its tracks in the library's order (that in
+    // which they were made, near enough that of memory), as many times as
+    // it holds each, and each entry takes over one of those retains.
+    const auto& all = library->allTracks()->items();
+    std::vector<std::size_t> positions(items.size(), ns::NotFound);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (index + 16 < items.size() && items[index + 16]) library->prefetchTrackWithId(*items[index + 16]);
+        if (items[index]) positions[index] = library->indexOfTrackWithId(*items[index]);
+    }
+    bool retainedAhead = items.size() * 8 >= all.size();
+    if (retainedAhead) {
+        std::vector<std::uint32_t> uses(all.size(), 0);
+        for (std::size_t position : positions)
+            if (position != ns::NotFound) ++uses[position];
+        for (std::size_t position = 0; position < all.size(); ++position) {
+            if (position + 8 < all.size() && uses[position + 8]) __builtin_prefetch(all[position + 8].get());
+            for (std::uint32_t count = uses[position]; count; --count) all[position]->retain();
+        }
+    }
+    playlist->reserveEntries(items.size());
     for (std::uint32_t index = 0; index < items.size(); ++index) {
         if (!items[index]) continue;
-        if (KLTiTunesTrack* track = library->trackWithId(*items[index]))
-            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, track).get());
-        else if (logHere)
+        if (positions[index] != ns::NotFound) {
+            auto* track = static_cast<KLTiTunesTrack*>(all[positions[index]].get());
+            auto held = retainedAhead ? ns::Ref<KLTiTunesTrack>::adopt(track) : ns::Ref<KLTiTunesTrack>(track);
+            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, std::move(held)).get());
+        } else if (logHere) {
             ns::Log("No track for item %d: %u", index, *items[index]);
+        }
     }
     if (name) library->addPlaylistWithName(playlist.get(), name);
 }

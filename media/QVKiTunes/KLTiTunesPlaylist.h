@@ -43,6 +43,8 @@ class NS_EXPORT KLTiTunesPlaylist : public ns::Object {
     KLTiTunesPlaylistEntry* entryAtIndex(std::size_t index) const;
     KLTiTunesTrack* trackAtIndex(std::size_t index) const;
     void addEntry(KLTiTunesPlaylistEntry* entry);
+    // Room for `count` entries, when the reader knows how many will follow.
+    void reserveEntries(std::size_t count) { entries_->storage().reserve(count); }
     // The entries' tracks in entry order, kept until the entries change.
     ns::Ref<ns::Array> tracks();
     void sortTracksUsingSortOrderings(ns::Array* orderings);

@@ -8,6 +8,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 
+#include <charconv>
+
 NS_DEFINE_CLASS(KLTiTunesTrack)
 
 void KLTiTunesTrack::describeClass(ns::ClassBuilder<KLTiTunesTrack>& b) {
@@ -84,6 +86,12 @@ const std::string& KLTiTunesTrack::searchText() {
     return searchText_;
 }
 
+void KLTiTunesTrack::resolveFileName() const {
+    fileNameFromLocation_ = false;
+    if (!urlString_) return;
+    if (auto url = ns::URL::URLWithString(urlString_->string())) fileName_ = ns::String::with(url->path());
+}
+
 ns::Ref<ns::String> KLTiTunesTrack::filePath() {
     if (!filePath_ && hfsFilePath_) {
         // "Volume:folder:file" names the file below the volume's mount point;
@@ -137,8 +145,21 @@ ns::Ref<ns::Number> KLTiTunesTrack::myRating() const {
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::albumKey() {
-    if (!albumKey_) albumKey_ = ns::String::with(albumText() + "/" + std::to_string(of_));
+    if (!albumKey_) {
+        std::string text;
+        albumKey_ = ns::String::with(albumKeyText(text));
+    }
     return albumKey_;
+}
+
+std::string_view KLTiTunesTrack::albumKeyText(std::string& scratch) const {
+    if (albumKey_) return albumKey_->string();
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, of_).ptr;
+    scratch.assign(albumText());
+    scratch += '/';
+    scratch.append(digits, end);
+    return scratch;
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::artistNameForSort() {

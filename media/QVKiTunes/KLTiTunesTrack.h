@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ns {
 template <class T>
@@ -65,24 +66,42 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     void prefetchSearchText() const {
         if (!searchText_.empty()) __builtin_prefetch(searchText_.data());
     }
+
     // The stored genre, nil when unset (groupings keep a nil genre apart from "").
     ns::String* storedGenre() const { return genre_.get(); }
 
     // Texts that answer nil when unset.
     ns::Ref<ns::String> kind() const { return kind_; }
     ns::Ref<ns::String> fileVolumeName() const { return fileVolumeName_; }
-    ns::Ref<ns::String> fileName() const { return fileName_; }
+    ns::Ref<ns::String> fileName() const {
+        if (fileNameFromLocation_) resolveFileName();
+        return fileName_;
+    }
     ns::Ref<ns::String> hfsFilePath() const { return hfsFilePath_; }
     void setKind(ns::Ref<ns::String> v) { kind_ = owned(std::move(v)); }
     void setFileVolumeName(ns::Ref<ns::String> v) { fileVolumeName_ = owned(std::move(v)); }
-    void setFileName(ns::Ref<ns::String> v) { fileName_ = owned(std::move(v)); }
+    void setFileName(ns::Ref<ns::String> v) {
+        fileNameFromLocation_ = false;
+        fileName_ = owned(std::move(v));
+    }
     void setHfsFilePath(ns::Ref<ns::String> v) { hfsFilePath_ = owned(std::move(v)); }
     ns::Ref<ns::String> volumeName() const { return fileVolumeName_; }
     ns::Ref<ns::String> filePath();
     void setFilePath(ns::Ref<ns::String> v) { filePath_ = owned(std::move(v)); }
     ns::Ref<ns::String> path() { return filePath(); }
     ns::Ref<ns::String> urlString();
-    void setUrlString(ns::Ref<ns::String> v) { urlString_ = owned(std::move(v)); }
+    void setUrlString(ns::Ref<ns::String> v) {
+        if (fileNameFromLocation_) resolveFileName();
+        urlString_ = owned(std::move(v));
+    }
+    // For the reader: the location URL read from the file, which also names
+    // the file (its path, when it is a URL; else the name stays as it was).
+    // Most tracks are never asked for their file name, so the URL is parsed
+    // on the first question.
+    void setLocation(ns::Ref<ns::String> location) {
+        setUrlString(std::move(location));
+        fileNameFromLocation_ = true;
+    }
     ns::Ref<ns::URL> url();
 
     std::uint32_t trackTime() const { return time_; }
@@ -155,6 +174,16 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
 
     // "album/track count", made once: albums are told apart by both.
     ns::Ref<ns::String> albumKey();
+    // For groupings: the album key's text without making it (written into
+    // `scratch` when not made yet), and a made key of the same text to keep
+    // as this track's, so an album's tracks share one.
+    std::string_view albumKeyText(std::string& scratch) const;
+    bool hasAlbumKey() const { return albumKey_ != nullptr; }
+    // The stored album, nil when unset.
+    const ns::String* storedAlbum() const { return album_.get(); }
+    void shareAlbumKey(ns::String* key) {
+        if (!albumKey_) albumKey_ = key;
+    }
     ns::Ref<ns::String> artistNameForSort();
 
     std::string description() const override;
@@ -168,16 +197,21 @@ private:
     static ns::Ref<ns::String> owned(ns::Ref<ns::String> text);
     static ns::Ref<ns::String> orEmpty(const ns::Ref<ns::String>& text);
     static const std::string& text(const ns::Ref<ns::String>& text);
+    void resolveFileName() const;
 
-    std::uint32_t trackId_ = 0;
+    // What the groupings read of each of thousands of tracks comes first,
+    // close together, so that a track costs them one or two cache lines.
+    std::uint32_t trackId_ = 0, of_ = 0;
+    ns::Ref<ns::String> album_, albumKey_, artist_, genre_, name_;
     ns::Ref<ns::Date> dateModified_, dateAdded_;
-    std::uint32_t fileSize_ = 0, time_ = 0, no_ = 0, of_ = 0, year_ = 0, bitRate_ = 0;
+    std::uint32_t fileSize_ = 0, time_ = 0, no_ = 0, year_ = 0, bitRate_ = 0;
     bool isCompressed_ = false, isVBR_ = false, isCompilation_ = false, hasArtwork_ = false;
     std::uint32_t sampleRate_ = 0;
     std::int32_t volume_ = 0;
     std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0;
-    ns::Ref<ns::String> name_, artist_, albumArtist_, artistNameForSort_, album_, albumKey_, genre_, kind_, comment_,
-        fileVolumeName_, fileName_, urlString_;
+    ns::Ref<ns::String> albumArtist_, artistNameForSort_, kind_, comment_, fileVolumeName_, urlString_;
+    mutable ns::Ref<ns::String> fileName_;
+    mutable bool fileNameFromLocation_ = false;
     ns::Ref<ns::URL> URL_;
     ns::Ref<ns::String> hfsFilePath_, filePath_, equalizer_, composer_;
     ns::Ref<ns::Date> lastPlayedDate_;

@@ -31,18 +31,25 @@ ns::Ref<ns::MutableDictionary> KLTiTunesTrackArtist::trackArtistsForTracks(ns::R
     if (!tracks) return artists;
     KLTiTunesGroupingIndex index(artists.get(), tracks->count() / 20);
     const auto& items = tracks->items();
+    KLTiTunesTrackArtist* last = nullptr;
+    // Held, so that no other key can take its address.
+    ns::Ref<ns::Object> lastKey;
     for (std::size_t i = 0; i < items.size(); ++i) {
         KLTiTunesPrefetchAhead(items, i, false);
-        const auto& item = items[i];
-        ns::Ref<ns::Object> artist = KLTiTunesValueOf(item.get(), &KLTiTunesTrack::artist, "artist");
+        ns::Object* item = items[i].get();
+        ns::Ref<ns::Object> artist = KLTiTunesValueOf(item, &KLTiTunesTrack::artist, "artist");
         ns::Object* key = artist ? artist.get() : ns::Null::null();
-        auto* grouping = static_cast<KLTiTunesTrackArtist*>(index.find(key));
-        if (!grouping) {
-            auto made = ns::make<KLTiTunesTrackArtist>(ns::dynamicCast<ns::String>(artist));
-            index.add(key, made.get());
-            grouping = made.get();
+        // Neighbouring tracks are mostly by one artist.
+        if (!last || key != lastKey.get()) {
+            last = static_cast<KLTiTunesTrackArtist*>(index.find(key));
+            if (!last) {
+                auto made = ns::make<KLTiTunesTrackArtist>(ns::dynamicCast<ns::String>(artist));
+                index.add(key, made.get());
+                last = made.get();
+            }
+            lastKey = key;
         }
-        if (!grouping->hasTrack(item.get())) grouping->addTrack(item.get());
+        if (!last->hasTrack(item)) last->addTrack(item);
     }
     return artists;
 }

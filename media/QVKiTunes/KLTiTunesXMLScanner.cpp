@@ -11,6 +11,33 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether `text` starts with `prefix`, a tag name of a few bytes: compared in
+// place, as a call to the library's comparison costs more than the bytes.
+bool startsWithShort(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (text[i] != prefix[i]) return false;
+    return true;
+}
+
+// Line ends in `bytes`, a pass over the whole file in the end: 32 byte-wide
+// counters the compiler keeps in one vector register, summed before any can
+// overflow, run some five times faster than std::count.
+std::size_t countLineEnds(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size(), total = 0;
+    while (n >= 32) {
+        std::size_t blocks = std::min<std::size_t>(n / 32, 255);
+        std::uint8_t counters[32] = {};
+        for (std::size_t b = 0; b < blocks; ++b, p += 32)
+            for (int j = 0; j < 32; ++j) counters[j] += p[j] == '\n';
+        for (std::uint8_t counter : counters) total += counter;
+        n -= blocks * 32;
+    }
+    for (; n; --n, ++p) total += *p == '\n';
+    return total;
+}
+
 } // namespace
 
 const char* KLTiTunesXMLScanner::nameOf(Kind kind) {
@@ -41,8 +68,7 @@ void KLTiTunesXMLScanner::forgetBefore(std::size_t offset) {
     constexpr std::size_t step = std::size_t(4) << 20;
     offset = std::min({offset, kept_, position_});
     if (!release_ || offset < forgotten_ + step) return;
-    forgottenLines_ += static_cast<std::size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(forgotten_),
-                                                           bytes_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    forgottenLines_ += countLineEnds(bytes_.substr(forgotten_, offset - forgotten_));
     forgotten_ = offset;
     release_(offset);
 }
@@ -51,6 +77,10 @@ void KLTiTunesXMLScanner::forgetBefore(std::size_t offset) {
 void KLTiTunesXMLScanner::skipMisc() {
     for (;;) {
         while (position_ < bytes_.size() && isSpace(bytes_[position_])) ++position_;
+        // Nearly always a plain tag.
+        if (position_ + 1 < bytes_.size() && bytes_[position_] == '<' && bytes_[position_ + 1] != '!' &&
+            bytes_[position_ + 1] != '?')
+            return;
         std::string_view rest = bytes_.substr(position_);
         std::string_view close;
         if (rest.starts_with("<!--"))
@@ -121,6 +151,12 @@ KLTiTunesXMLScanner::Value KLTiTunesXMLScanner::nextValue() { return valueFromTa
 
 std::optional<std::string_view> KLTiTunesXMLScanner::nextKey(const Value& dictionary) {
     if (dictionary.empty) return std::nullopt;
+    skipMisc();
+    if (startsWithShort(bytes_.substr(position_), "<key>")) {
+        std::size_t start = position_;
+        position_ += 5;
+        return textClosedBy(Value{Kind::String, false, start}, "key");
+    }
     Tag tag = nextTag();
     if (tag.closing && tag.name == "dict") return std::nullopt;
     if (tag.closing || tag.empty || tag.name != "key") fail("<" + std::string(tag.name) + "> where a key belongs");
@@ -141,6 +177,13 @@ std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::stri
     std::size_t end = bytes_.find('<', position_);
     if (end == std::string_view::npos) fail("unterminated text");
     std::string_view raw = bytes_.substr(position_, end - position_);
+    // Nearly always plain text closed right after: one pass, no tag parsing.
+    std::string_view after = bytes_.substr(end);
+    if (after.size() > name.size() + 2 && after[1] == '/' && startsWithShort(after.substr(2), name) &&
+        after[name.size() + 2] == '>' && raw.find('&') == std::string_view::npos) {
+        position_ = end + 3 + name.size();
+        return raw;
+    }
     std::string_view result = raw;
     bool plain = raw.find('&') == std::string_view::npos && !bytes_.substr(end).starts_with("<![CDATA[");
     if (!plain) {
@@ -190,6 +233,35 @@ std::string_view KLTiTunesXMLScanner::textClosedBy(const Value& value, std::stri
     if (!closing.closing) fail("<" + std::string(closing.name) + "> inside text");
     if (closing.name != name) fail("</" + std::string(closing.name) + "> where </" + std::string(name) + "> belongs");
     return result;
+}
+
+std::optional<std::uint32_t> KLTiTunesXMLScanner::nextTrackIdItem(const Value& array) {
+    if (array.empty) return std::nullopt;
+    std::size_t at = position_;
+    auto skipSpace = [&] {
+        while (at < bytes_.size() && isSpace(bytes_[at])) ++at;
+    };
+    auto literal = [&](std::string_view text) {
+        if (!bytes_.substr(at).starts_with(text)) return false;
+        at += text.size();
+        return true;
+    };
+    skipSpace();
+    if (!literal("<dict>")) return std::nullopt;
+    skipSpace();
+    if (!literal("<key>Track ID</key>")) return std::nullopt;
+    skipSpace();
+    if (!literal("<integer>")) return std::nullopt;
+    // Up to nine digits always fit; anything longer or signed goes the general way.
+    std::uint32_t trackId = 0;
+    std::size_t digits = 0;
+    for (; at < bytes_.size() && bytes_[at] >= '0' && bytes_[at] <= '9' && digits < 10; ++at, ++digits)
+        trackId = trackId * 10 + static_cast<std::uint32_t>(bytes_[at] - '0');
+    if (digits == 0 || digits > 9 || !literal("</integer>")) return std::nullopt;
+    skipSpace();
+    if (!literal("</dict>")) return std::nullopt;
+    position_ = at;
+    return trackId;
 }
 
 long long KLTiTunesXMLScanner::integer(const Value& value) {

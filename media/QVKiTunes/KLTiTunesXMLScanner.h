@@ -35,6 +35,11 @@ public:
     // The value after a key, or the next element of an array (nothing at its end).
     Value nextValue();
     std::optional<Value> nextElement(const Value& array);
+    // In an array: the next element when it is a playlist item written the
+    // usual way, <dict><key>Track ID</key><integer>N</integer></dict> with
+    // white space between tags, read in one step: its track ID. Anything
+    // else answers nothing and leaves the position where it was.
+    std::optional<std::uint32_t> nextTrackIdItem(const Value& array);
     // The text of a scalar value, entities resolved, with its closing tag read.
     std::string_view text(const Value& value);
     long long integer(const Value& value);

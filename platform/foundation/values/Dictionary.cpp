@@ -202,6 +202,14 @@ void Dictionary::erase(const Object* key) {
     reindex();
 }
 
+void Dictionary::reserveCapacity(std::size_t count) {
+    entries_.reserve(count);
+    std::size_t bytes = SlotTable::bytesFor(SlotTable::slotsFor(count));
+    if (count <= linearLimit || slots_.size() >= bytes) return;
+    slots_.assign(bytes, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) indexEntry(i, entries_[i].first->hash());
+}
+
 void Dictionary::clear() {
     entries_.clear();
     slots_.clear();

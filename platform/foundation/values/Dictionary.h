@@ -60,6 +60,7 @@ protected:
     void put(Object* value, Object* key);
     void erase(const Object* key);
     void clear();
+    void reserveCapacity(std::size_t count);
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -87,6 +88,8 @@ class NS_EXPORT MutableDictionary : public Dictionary {
     void removeObjectForKey(const Object* key) { erase(key); }
     void removeObjectForKey(std::string_view key);
     void removeAllObjects() { clear(); }
+    // Room for `count` entries in all, so that adding up to that many grows nothing.
+    void reserve(std::size_t count) { reserveCapacity(count); }
     void addEntriesFromDictionary(const Dictionary* other);
     Ref<Object> copy() const override;
 

@@ -58,6 +58,40 @@ TEST(Album, KeyedByNameAndTrackCount) {
     EXPECT_TRUE(albums->objectForKey("Kind of Blue/12"));
 }
 
+// Albums come in the order first met, each with its tracks in order; tracks
+// and entries mix; a track keeps the key it had when it was grouped.
+TEST(Album, OrderTracksAndKeptKeys) {
+    auto blue = song("Kind of Blue", 5, "Miles Davis");
+    auto renamed = song("Giant Steps", 7, "John Coltrane");
+    EXPECT_EQ(renamed->albumKey()->string(), "Giant Steps/7");
+    renamed->setAlbum(ns::String::with("Ballads"));
+    auto steps = song("Giant Steps", 7, "John Coltrane");
+    auto tracks = ns::make<ns::Array>(ns::Array::Storage{blue, steps, ns::make<KLTiTunesPlaylistEntry>(0, blue),
+                                                         renamed, song("Kind of Blue", 5, "Miles Davis"),
+                                                         song("Ballads", 7, "John Coltrane")});
+    auto albums = KLTiTunesAlbum::albumsForTracks(tracks);
+    std::vector<std::string> keys;
+    for (const auto& [key, album] : *albums) keys.push_back(key->description());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Kind of Blue/5", "Giant Steps/7", "Ballads/7"}));
+    auto* kindOfBlue = static_cast<KLTiTunesAlbum*>(albums->objectForKey("Kind of Blue/5"));
+    ASSERT_EQ(kindOfBlue->numberOfTracks(), 3u);
+    EXPECT_EQ(kindOfBlue->tracks()->objectAtIndex(0), blue.get());
+    EXPECT_TRUE(ns::dynamicCast<KLTiTunesPlaylistEntry>(kindOfBlue->tracks()->objectAtIndex(1)));
+    auto* giantSteps = static_cast<KLTiTunesAlbum*>(albums->objectForKey("Giant Steps/7"));
+    ASSERT_EQ(giantSteps->numberOfTracks(), 2u);
+    EXPECT_EQ(giantSteps->tracks()->objectAtIndex(1), renamed.get());
+    EXPECT_EQ(giantSteps->albumName()->string(), "Giant Steps");
+    // Every track grouped keeps its key, so a later rename leaves it findable.
+    steps->setAlbum(ns::String::with("Other"));
+    EXPECT_EQ(steps->albumKey()->string(), "Giant Steps/7");
+    // Objects other than tracks are grouped by their keys too.
+    auto other = ns::make<ns::MutableDictionary>();
+    other->setObjectForKey(ns::String::with("Kind of Blue/5"), "albumKey");
+    auto mixed = KLTiTunesAlbum::albumsForTracks(ns::make<ns::Array>(ns::Array::Storage{blue, other}));
+    ASSERT_EQ(mixed->count(), 1u);
+    EXPECT_EQ(static_cast<KLTiTunesAlbum*>(mixed->objectForKey("Kind of Blue/5"))->numberOfTracks(), 2u);
+}
+
 TEST(Artist, SortNames) {
     struct Case {
         const char* name;
@@ -158,6 +192,21 @@ TEST_F(LibraryGroupings, BuiltOnceFromTheLibrary) {
             EXPECT_EQ(grouping->artistNameForSort()->string(), "Simon & Garfunkel");
         }
     }
+}
+
+// The album artist is worked out when first asked for, from the tracks as they are then.
+TEST_F(LibraryGroupings, AlbumArtistFollowsTracksChangedAfterGrouping) {
+    std::string tracks;
+    for (int i = 0; i < 3; ++i)
+        tracks += trackXML(i + 1, "<key>Artist</key><string>Chet Baker</string><key>Album</key><string>Playboys</string>"
+                                  "<key>Track Count</key><integer>3</integer>");
+    auto library = openLibrary("<key>Tracks</key><dict>" + tracks + "</dict>");
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->albums()->count(), 1u);
+    library->trackWithId(2)->setArtist(ns::String::with("Art Pepper"));
+    auto artists = library->artists();
+    ASSERT_EQ(artists->count(), 1u);
+    EXPECT_EQ(static_cast<KLTiTunesArtist*>(artists->firstObject())->artistName()->string(), "Chet Baker and Art Pepper");
 }
 
 TEST_F(LibraryGroupings, PairOfArtistsFilesTheAlbumUnderThePairName) {

@@ -9,6 +9,7 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/runtime/Weak.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,6 +149,136 @@ TEST_F(Reader, PlaylistsByTheirKeys) {
     ASSERT_EQ(untitled->numberOfEntries(), 1u);
     EXPECT_EQ(untitled->entryAtIndex(0)->entryId(), 1u);
     EXPECT_EQ(untitled->entryAtIndex(0)->playlistName(), "Untitled");
+}
+
+// Items are read in one step when written the usual way; every other way
+// still gives what the general reading gives.
+TEST_F(Reader, PlaylistItemsWrittenEveryWay) {
+    struct Case {
+        const char* item;
+        std::optional<std::uint32_t> trackId;
+    } cases[] = {
+        {"<dict><key>Track ID</key><integer>2</integer></dict>", 2},
+        {"\n\t<dict>\n\t\t<key>Track ID</key><integer>2</integer>\n\t</dict>", 2},
+        {"<dict><key>Track ID</key><integer>+2</integer></dict>", 2},
+        {"<dict><key>Track ID</key><integer> 2 </integer></dict>", 2},
+        {"<dict><key>Track ID</key><integer>0000000002</integer></dict>", 2},
+        {"<dict><key>Track ID</key><integer>4294967298</integer></dict>", 2}, // the low 32 bits
+        {"<dict><key>Track ID</key><integer>4294967297</integer></dict>", 1},
+        {"<dict><!-- a note --><key>Track ID</key><integer>2</integer></dict>", 2},
+        {"<dict><key>Track ID</key><integer>2</integer><key>Extra</key><string>x</string></dict>", 2},
+        {"<dict ><key>Track ID</key><integer>2</integer></dict >", 2},
+        {"<dict><key>Track IDs</key><integer>2</integer></dict>", std::nullopt},
+        {"<dict><key>Track ID</key><integer>7</integer></dict>", std::nullopt}, // no such track
+        {"<dict/>", std::nullopt},
+        {"<string>2</string>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto library = openLibrary("<key>Tracks</key><dict>" + trackXML(1) + trackXML(2) +
+                                   "</dict><key>Playlists</key><array><dict><key>Name</key><string>P</string>"
+                                   "<key>Playlist ID</key><integer>10</integer><key>Playlist Items</key><array>" +
+                                   c.item + "<dict><key>Track ID</key><integer>1</integer></dict></array></dict></array>");
+        ASSERT_TRUE(library) << c.item;
+        KLTiTunesPlaylist* playlist = library->playlistWithName("P");
+        ASSERT_TRUE(playlist) << c.item;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+        for (std::size_t i = 0; i < playlist->numberOfEntries(); ++i)
+            entries.emplace_back(playlist->entryAtIndex(i)->entryId(), playlist->entryAtIndex(i)->track()->trackId());
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> expected;
+        if (c.trackId) expected.emplace_back(0, *c.trackId);
+        expected.emplace_back(1, 1);
+        EXPECT_EQ(entries, expected) << c.item;
+    }
+    // Damage inside an item is still reported as before.
+    EXPECT_THROW(openLibrary("<key>Tracks</key><dict>" + trackXML(1) +
+                             "</dict><key>Playlists</key><array><dict><key>Playlist ID</key><integer>10</integer>"
+                             "<key>Playlist Items</key><array><dict><key>Track ID</key><string>1</string></dict>"
+                             "</array></dict></array>"),
+                 ns::Exception);
+    EXPECT_FALSE(openLibrary("<key>Tracks</key><dict>" + trackXML(1) +
+                             "</dict><key>Playlists</key><array><dict><key>Playlist ID</key><integer>10</integer>"
+                             "<key>Playlist Items</key><array><dict><key>Track ID</key><integer>1</integer>"
+                             "</array></dict></array>"));
+}
+
+// Entries of small and of large playlists, a track held several times
+// among them: each entry holds its track, and once the library goes every
+// track goes with it.
+TEST_F(Reader, PlaylistEntriesHoldTheirTracksExactly) {
+    std::string tracks, large = "<key>Playlist Items</key><array>";
+    for (int id = 1; id <= 40; ++id) {
+        tracks += trackXML(id);
+        large += "<dict><key>Track ID</key><integer>" + std::to_string(id % 7 + 1) + "</integer></dict>";
+    }
+    large += "</array>";
+    auto library = openLibrary("<key>Tracks</key><dict>" + tracks + "</dict><key>Playlists</key><array>"
+                               "<dict><key>Name</key><string>Small</string><key>Playlist ID</key><integer>1</integer>" +
+                               itemsXML({3, 99, 3}) +
+                               "</dict><dict><key>Name</key><string>Large</string><key>Playlist ID</key><integer>2</integer>" +
+                               large + "</dict></array>");
+    ASSERT_TRUE(library);
+    KLTiTunesPlaylist* small = library->playlistWithName("Small");
+    ASSERT_EQ(small->numberOfEntries(), 2u);
+    EXPECT_EQ(small->entryAtIndex(1)->entryId(), 2u);
+    EXPECT_EQ(small->entryAtIndex(1)->track(), library->trackWithId(3));
+    KLTiTunesPlaylist* bigger = library->playlistWithName("Large");
+    ASSERT_EQ(bigger->numberOfEntries(), 40u);
+    EXPECT_EQ(bigger->entryAtIndex(5)->track(), library->trackWithId(7));
+    EXPECT_EQ(bigger->entryAtIndex(6)->track(), library->trackWithId(1));
+    EXPECT_EQ(library->indexOfTrackWithId(7), 6u);
+    EXPECT_EQ(library->indexOfTrackWithId(99), ns::NotFound);
+    ns::Weak<KLTiTunesTrack> one(library->trackWithId(1)), three(library->trackWithId(3)), last(library->trackWithId(40));
+    ns::Ref<KLTiTunesPlaylistEntry> kept = small->entryAtIndex(0);
+    library = nullptr;
+    EXPECT_FALSE(one.get());
+    EXPECT_FALSE(last.get());
+    ASSERT_TRUE(three.get());
+    EXPECT_EQ(kept->track(), three.get());
+    kept = nullptr;
+    EXPECT_FALSE(three.get());
+}
+
+// Track keys are told apart by their whole text, case included.
+TEST_F(Reader, OnlyExactTrackKeysAreRead) {
+    auto library = openLibrary("<key>Tracks</key><dict>" +
+                               trackXML(1, "<key>name</key><string>lower</string><key>Name</key><string>Song</string>"
+                                           "<key>Genres</key><string>Jazz</string><key>Album </key><string>x</string>"
+                                           "<key>Track Number</key><integer>3</integer><key>Track Numbers</key><integer>4</integer>"
+                                           "<key></key><string>empty key</string>") +
+                               "</dict>");
+    ASSERT_TRUE(library);
+    KLTiTunesTrack* track = library->trackWithId(1);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->nameText(), "Song");
+    EXPECT_FALSE(track->storedGenre());
+    EXPECT_EQ(track->albumText(), "");
+    EXPECT_EQ(track->no(), 3u);
+}
+
+// The file name comes from the location read, as it was when read, however
+// late it is first asked for.
+TEST_F(Reader, FileNameFromTheLocationRead) {
+    auto library = openLibrary(
+        "<key>Tracks</key><dict>" +
+        trackXML(1, "<key>Location</key><string>file://localhost/Music/A%20B.mp3</string>") +
+        trackXML(2, "<key>Location</key><string>file://localhost/first.mp3</string>"
+                    "<key>Location</key><string>file://localhost/second.mp3</string>") +
+        trackXML(3, "<key>Location</key><string>file://localhost/kept.mp3</string>"
+                    "<key>Location</key><string>not a URL</string>") +
+        trackXML(4, "<key>Location</key><string>not a URL</string>") + trackXML(5, "<key>Location</key><string>file://localhost/late.mp3</string>") +
+        "</dict>");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->trackWithId(1)->fileName()->string(), "/Music/A B.mp3");
+    EXPECT_EQ(library->trackWithId(1)->valueForKey("fileName")->description(), "/Music/A B.mp3");
+    EXPECT_EQ(library->trackWithId(2)->fileName()->string(), "/second.mp3");
+    EXPECT_EQ(library->trackWithId(3)->fileName()->string(), "/kept.mp3");
+    EXPECT_EQ(library->trackWithId(4)->fileName(), nullptr);
+    // A location set afterwards changes the URL, not the name read.
+    KLTiTunesTrack* late = library->trackWithId(5);
+    late->setUrlString(ns::String::with("file://localhost/other.mp3"));
+    EXPECT_EQ(late->fileName()->string(), "/late.mp3");
+    late->setFileName(ns::String::with("/named.mp3"));
+    EXPECT_EQ(late->fileName()->string(), "/named.mp3");
 }
 
 TEST_F(Reader, VersionNumbersAndMissingVersion) {

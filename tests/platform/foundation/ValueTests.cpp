@@ -190,9 +190,12 @@ TEST(Values, DictionariesUseValueEqualityAndKeepInsertionOrder) {
 // Small dictionaries are searched entry by entry and larger ones through an
 // index whose slots widen as it grows; every size must answer alike.
 TEST(Values, DictionariesAnswerEveryKeyAtEverySize) {
-    for (int size : {3, 9, 13, 200, 1000}) {
-        SCOPED_TRACE(size);
+    for (auto [size, reserved] : std::initializer_list<std::pair<int, int>>{{3, 0}, {9, 0}, {13, 0}, {200, 0}, {1000, 0},
+                                                                           {3, 8}, {13, 20}, {200, 100}, {1000, 2000}}) {
+        SCOPED_TRACE(testing::Message() << size << " reserving " << reserved);
         auto d = ns::make<ns::MutableDictionary>();
+        // Room made ahead, for fewer entries than come, as many, or more.
+        if (reserved) d->reserve(static_cast<std::size_t>(reserved));
         for (int i = 0; i < size; ++i) d->setObjectForKey(ns::Number::withInt(i), ns::String::with("key" + std::to_string(i)));
         d->setObjectForKey(ns::Number::withInt(-1), ns::Number::withInt(size)); // a number key among strings
         ASSERT_EQ(d->count(), static_cast<std::size_t>(size + 1));
