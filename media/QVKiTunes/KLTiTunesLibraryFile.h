@@ -2,9 +2,10 @@
 // The library file's bytes, read whole into memory. The file is read rather
 // than mapped: another program rewriting the library while we read it must
 // not be able to take the process down (a mapped file that shrinks faults).
+#include "foundation/files/FileBuffer.h"
 #include "foundation/runtime/Export.h"
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,8 @@ public:
     // Reads `path`; a file that cannot be opened or read, or is no regular file, is not open.
     explicit KLTiTunesLibraryFile(const std::string& path);
 
-    bool isOpen() const { return open_; }
-    std::string_view bytes() const { return {bytes_.get(), size_}; }
+    bool isOpen() const { return buffer_.has_value(); }
+    std::string_view bytes() const;
     // Gives the memory of the whole pages before byte `before` back to the
     // system once the reader has passed them for good, so that the file and
     // the library made from it need not be held at once. Those bytes read as
@@ -25,10 +26,5 @@ public:
     void release(std::size_t before);
 
 private:
-    // Not value-initialised: zeroing a buffer the read then overwrites costs a
-    // pass over the whole file.
-    std::unique_ptr<char[]> bytes_;
-    std::size_t size_ = 0;
-    std::size_t released_ = 0;
-    bool open_ = false;
+    std::optional<ns::FileBuffer> buffer_;
 };
