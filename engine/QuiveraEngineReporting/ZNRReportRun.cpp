@@ -107,16 +107,32 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             list_ = list_ || group == master_.get();
-    auto copiesOf = [&](const ZNRMergePageSet& set) {
-        std::size_t copies = 1;
-        for (auto& container : containers)
-            if (auto* items = container->itemsInPageSet(set))
-                copies = std::max(copies, container->numberOfCopiesForItems(*items));
-        return copies;
+    std::vector<std::vector<ns::Ref<ZNRIteratingContainer>>> containersOnPage;
+    if (document())
+        for (const auto& page : document()->pages())
+            containersOnPage.push_back(ZNROutermostIteratingContainersOnPage(page.get()));
+    // A page set prints its pages once; a page whose containers have more
+    // items than fit is printed again on its own until they are all shown.
+    auto plan = [&](std::size_t unit, const ZNRMergePageSet& set) {
+        std::vector<std::size_t> printsOfPage;
+        for (auto& onPage : containersOnPage) {
+            std::size_t prints = 1;
+            for (auto& container : onPage)
+                if (auto* items = container->itemsInPageSet(set))
+                    prints = std::max(prints, container->numberOfCopiesForItems(*items));
+            printsOfPage.push_back(prints);
+        }
+        outputs_.push_back({unit, 0, {}});
+        for (std::size_t continuation = 1;; ++continuation) {
+            std::vector<std::size_t> pages;
+            for (std::size_t p = 0; p < printsOfPage.size(); ++p)
+                if (printsOfPage[p] > continuation) pages.push_back(p);
+            if (pages.empty()) break;
+            outputs_.push_back({unit, continuation, std::move(pages)});
+        }
     };
     if (list_) {
-        for (std::size_t copy = 0, copies = copiesOf(*listPageSet()); copy < copies; ++copy)
-            outputs_.emplace_back(0, copy);
+        plan(0, *listPageSet());
         return;
     }
     // Only containers bound to a related group can need more than one print.
@@ -124,19 +140,30 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             anyRelated = anyRelated || std::find(related_.begin(), related_.end(), group) != related_.end();
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        for (std::size_t copy = 0, copies = anyRelated ? copiesOf(*recordPageSet(i)) : 1; copy < copies; ++copy)
-            outputs_.emplace_back(i, copy);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (anyRelated)
+            plan(i, *recordPageSet(i));
+        else
+            outputs_.push_back({i, 0, {}});
+    }
     rewound_ = false;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t k) {
     if (k >= outputs_.size())
         return nullptr;
-    auto [unit, copy] = outputs_[k];
-    auto set = list_ ? listPageSet() : recordPageSet(unit);
-    set->setContinuation(copy);
+    const Output& output = outputs_[k];
+    auto set = list_ ? listPageSet() : recordPageSet(output.unit);
+    set->setContinuation(output.continuation);
     return set;
+}
+
+std::vector<std::size_t> ZNRReportRun::pageIndexesOfPageSet(std::size_t k) const {
+    return k < outputs_.size() ? outputs_[k].pages : std::vector<std::size_t>{};
+}
+
+bool ZNRReportRun::pageSetContinuesPrevious(std::size_t k) const {
+    return k < outputs_.size() && outputs_[k].continuation > 0;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::listPageSet() {

@@ -55,7 +55,6 @@ std::vector<std::string> pageLines(const std::string& pdf, int page) {
     return lines;
 }
 
-
 ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
     auto text = ns::MutableAttributedString::with("");
     for (auto& piece : pieces)
@@ -317,6 +316,69 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
     };
     for (int page = 1; page <= 4; ++page)
         EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
+}
+
+// Two pages, the long table on the second: only the second page is printed
+// again, its prints numbered and sided as pages of the record's copy.
+TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
+    struct Case {
+        int forceOfSecondPage;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {ZNRPageForceAny,
+         {"Cover 1/4 Aroha", "Table 2/4 Item a1 a2 a3", "Table 3/4 Item a4 a5 a6", "Table 4/4 Item a7 Total",
+          "Cover 1/2 Benoit", "Table 2/2 Item b1 Total"}},
+        // Every print of a page forced odd goes on the front of a sheet.
+        {ZNRPageForceOdd,
+         {"Cover 1/7 Aroha", "", "Table 3/7 Item a1 a2 a3", "", "Table 5/7 Item a4 a5 a6", "",
+          "Table 7/7 Item a7 Total", "Cover 1/3 Benoit", "", "Table 3/3 Item b1 Total"}},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::vector<ns::Ref<ns::Object>> many;
+        for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
+            many.push_back(line(item, 1));
+        Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
+        auto numbers = [](const char* title) -> std::vector<Piece> {
+            return {title, ZNRDocumentMergeToken::pageNumberMergeToken(), "/",
+                    ZNRDocumentMergeToken::numberOfPagesMergeToken()};
+        };
+        auto cover = numbers("Cover ");
+        cover.insert(cover.end(), {" ", field("Customer", "name")});
+        orders.page()->addGraphic(box(cover, {{72, 720}, {300, 30}}).get());
+        orders.document->addPage();
+        ZNRPage* second = orders.document->pageAtIndex(1);
+        second->setPageForceType(c.forceOfSecondPage);
+        second->addGraphic(box(numbers("Table "), {{72, 720}, {300, 30}}).get());
+        // Room for the header and three rows.
+        auto table = ::table({{"Item", field("Line", "item"), {"Total"}}}, 70);
+        table->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+        table->setMergeDataSource(orders.lines.get());
+        second->addGraphic(table.get());
+
+        auto run = ZNRDocumentMergeRunWithParameters(orders.document.get(), nullptr);
+        ZNRMergeRunRecordSource source(run.get());
+        ZNRMergePrinter printer(orders.document.get(), &source);
+        std::vector<std::pair<std::size_t, std::size_t>> progress;
+        printer.setProgress([&](std::size_t done, std::size_t total) {
+            progress.emplace_back(done, total);
+            return true;
+        });
+        const std::string pdf = folder / "merged.pdf";
+        ASSERT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
+
+        ASSERT_EQ(testsupport::pdfPageCount(pdf), static_cast<int>(c.expected.size()));
+        for (std::size_t page = 0; page < c.expected.size(); ++page) {
+            std::string joined;
+            for (const auto& text : pageLines(pdf, static_cast<int>(page + 1)))
+                joined += (joined.empty() ? "" : " ") + text;
+            EXPECT_EQ(joined, c.expected[page]) << "force " << c.forceOfSecondPage << ", page " << page + 1;
+        }
+        // Progress counts every print, known before the first.
+        EXPECT_EQ(progress,
+                  (std::vector<std::pair<std::size_t, std::size_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
 }
 
 TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
