@@ -244,14 +244,22 @@ bool holdsMergeTokens(const ns::AttributedString* text) {
 
 } // namespace
 
-void ZNRShape::drawContents() const {
-    if (!text_ || editingText_) return;
+ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
+    if (!text_ || editingText_) return nullptr;
     // While a merge prints, the page set bound for this page gives each
     // token's value; otherwise the tokens draw as they stand.
-    ns::Ref<ns::AttributedString> drawn = text_;
     if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
-        drawn = pageSet->attributedStringByBindingTokens(text_.get());
-    textLayout_.drawInRect(drawn.get(), rectForDrawnText(drawn.get()));
+        return pageSet->attributedStringByBindingTokens(text_.get());
+    return text_;
+}
+
+void ZNRShape::drawText(const ns::AttributedString* drawn) const {
+    if (drawn) textLayout_.drawInRect(drawn, rectForDrawnText(drawn));
+}
+
+void ZNRShape::drawContents() const {
+    auto drawn = textForDrawing();
+    drawText(drawn.get());
 }
 
 ns::Rect ZNRShape::rectForDrawnText(const ns::AttributedString* drawn) const {

@@ -77,6 +77,10 @@ protected:
     using ZNRGraphic::ZNRGraphic;
     ZNRShape(const ZNRShape& other);
     void drawContents() const override;
+    // The text as this draw shows it: with its tokens' values while a merge
+    // prints, the text itself otherwise; nil while editing or without text.
+    ns::Ref<ns::AttributedString> textForDrawing() const;
+    void drawText(const ns::AttributedString* drawn) const;
     // Told after the text changed (a paragraph text follows it with its size).
     virtual void textDidChange() {}
     // Where text is drawn: `drawn` is the shape's text, or a merge's values bound into it.
