@@ -109,7 +109,10 @@ void ZNRShape::setShouldShapeText(bool flag) {
 }
 
 ns::Rect ZNRShape::textArea() const {
-    ns::Rect box = bounds();
+    return textAreaOfBox(bounds());
+}
+
+ns::Rect ZNRShape::textAreaOfBox(ns::Rect box) const {
     if (shouldShapeText_) {
         // Inside the outline: the largest upright rectangle an oval holds is
         // its bounds shrunk by 1/sqrt(2); any outline holds at least that.
@@ -123,7 +126,11 @@ ns::Rect ZNRShape::textArea() const {
 ns::Rect ZNRShape::textBounds() const { return textBoundsForText(text_.get()); }
 
 ns::Rect ZNRShape::textBoundsForText(const ns::AttributedString* text) const {
-    ns::Rect box = textArea();
+    return textBoundsForTextInBox(text, bounds());
+}
+
+ns::Rect ZNRShape::textBoundsForTextInBox(const ns::AttributedString* text, ns::Rect outer) const {
+    ns::Rect box = textAreaOfBox(outer);
     if (!text) return box;
     const float height = std::min(box.size.height, text->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
     const float spare = box.size.height - height;
@@ -255,6 +262,12 @@ ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
 
 void ZNRShape::drawText(const ns::AttributedString* drawn) const {
     if (drawn) textLayout_.drawInRect(drawn, rectForDrawnText(drawn));
+}
+
+void ZNRShape::drawTextInBox(const ns::AttributedString* drawn, ns::Rect box) const {
+    if (!drawn) return;
+    textLayout_.drawInRect(drawn, textPosition_ == ZNRTextPositionTop ? textAreaOfBox(box)
+                                                                      : textBoundsForTextInBox(drawn, box));
 }
 
 void ZNRShape::drawContents() const {

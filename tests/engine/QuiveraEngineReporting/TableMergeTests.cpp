@@ -489,3 +489,69 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
     EXPECT_EQ(draw()->pixelAt(10, 99 - 25), white) << "a rounded corner is not";
     ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
 }
+
+// A column that sizes itself widens to the widest value printed with it;
+// the columns to its right move over, and the table is cut at the page's
+// right margin.
+TEST(TableMerge, AnAutoSizingColumnWidensToItsWidestValueOnThePrint) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({300, 100});
+    page->setRightMargin(140); // the margin at x 160
+    auto group = ZNRInMemoryReportGroup::reportGroup("Things", "Thing");
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    auto fill = [](double r, double g, double b) {
+        return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(r, g, b, 1).get());
+    };
+    auto made = ns::make<ZNRTable>();
+    for (auto colour : {fill(0, 0, 1), fill(0, 1, 0)}) {
+        auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(field("Thing", "name").get(), 40);
+        column->setStyles({colour});
+        made->addColumn(column.get());
+    }
+    made->columnAtIndex(0)->setAutoSizeForValueClassName(ZNRValueClassNameString);
+    ASSERT_TRUE(made->columnAtIndex(0)->autoSize());
+    // Columns 10-50 and 54-94; header 95 to 77, rows 77-61 and 59-43.
+    made->setBounds({{10, 5}, {84, 90}});
+    made->setMergeDataSource(group.get());
+    page->addGraphic(made.get());
+    const ns::Rect template_ = made->bounds();
+
+    auto draw = [&](std::vector<const char*> names) {
+        auto set = ZNRMergePageSet::pageSet(document.get(), 0, nullptr);
+        ZNRMergePageSet::Items items;
+        items.count = names.size();
+        items.pageSetForItem = [names](const ZNRMergePageSet& parent, std::size_t i) {
+            return parent.pageSetWithRecord(customer(names[i], "").get());
+        };
+        set->setItemsForGroup("Things", items);
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());
+        auto context = ns::GraphicsContext::contextWithPixelSize(300, 100);
+        context->setDrawingToScreen(false);
+        ns::GraphicsContext::saveGraphicsState();
+        ns::GraphicsContext::setCurrentContext(context.get());
+        ZNRPageView::pageViewWithPage(page)->drawRect({{0, 0}, {300, 100}});
+        ns::GraphicsContext::restoreGraphicsState();
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+        return context;
+    };
+    using Pixel = std::array<std::uint8_t, 4>;
+    const Pixel blue{0, 0, 255, 255}, green{0, 255, 0, 255}, paper{255, 255, 255, 255};
+    struct Probe {
+        int x, y;
+        Pixel want;
+    };
+    // Probes one point above each row's bottom, below the capitals' baseline.
+    auto check = [](ns::GraphicsContext* drawn, std::initializer_list<Probe> probes, const char* what) {
+        for (auto [x, y, want] : probes)
+            EXPECT_EQ(drawn->pixelAt(x, 99 - y), want) << what << ": x " << x << ", y " << y;
+    };
+    // The widest value (the second row's, 125 points) widens the first row's
+    // cell too: the columns take 10-135 and 139-179, cut at 160.
+    auto wide = draw({"AB", "MMMMMMMMMMMM"});
+    check(wide.get(), {{30, 62, blue}, {70, 62, blue}, {70, 44, blue}, {150, 44, green}, {165, 44, paper}},
+          "widened, cut at the margin");
+    check(draw({"AB", "CD"}).get(), {{30, 62, blue}, {70, 62, green}, {150, 62, paper}},
+          "short values keep the width");
+    EXPECT_EQ(made->bounds(), template_) << "the document keeps its table";
+}
