@@ -47,6 +47,10 @@ private:
         std::vector<std::pair<std::size_t, std::size_t>> groups;
         std::vector<std::vector<ns::Ref<ns::Object>>> finalTotals; // [group][total item]
     };
+    // The break levels of `group`'s break items over `records` (in the
+    // group's order), outermost first.
+    static std::vector<Level> breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
+                                          const ZNRBaseReportGroup& group);
     void prepare();
     void rewind();
     // Feeds record `index` to the running totals (resetting those of groups it starts).

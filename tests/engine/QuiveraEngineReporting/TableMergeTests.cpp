@@ -221,6 +221,52 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
                                         "End of list", "No. Item Amount Running", "Total"}));
 }
 
+// A related group's own breaks cut each record's items as the master's cut
+// the records: break rows, break totals, hidden repeats and, iterating by
+// group, one row per break group; every record starts over.
+TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
+    TemporaryFolder folder;
+    auto kinded = [](const char* item, double amount, const char* kind) {
+        auto record = line(item, amount);
+        static_cast<ns::MutableDictionary*>(record.get())
+            ->setObjectForKey(ns::String::with(kind).get(), "kind");
+        return record;
+    };
+    Orders orders(
+        {customer("Aroha", "NZ",
+                  {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
+         customer("Benoit", "FR", {kinded("b1", 2, "food")})});
+    orders.lines->breakItems().add(ZNRReportGroupBreakItem::breakItem("kind").get());
+    auto kindTotal = State::stateToken("Lines", State::breakTotalKey("Lines", "kind", "sum", "amount", true),
+                                       ZNRValueClassNameNumber, "Kind total");
+    orders.page()->addGraphic(box({field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
+    auto lines = table({{"Kind", field("Line", "kind"), {"Total"}, {"Subtotal"}},
+                        {"Item", field("Line", "item")},
+                        {"Amount",
+                         field("Line", "amount", ZNRValueClassNameNumber),
+                         {State::totalToken("Lines", "sum", "amount", true)},
+                         {kindTotal}}},
+                       200);
+    lines->columnAtIndex(0)->setRepeatSameValue(false);
+    lines->setBreakActions(ZNRTableDrawAlternativeOnBreak);
+    lines->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    lines->setMergeDataSource(orders.lines.get());
+    orders.page()->addGraphic(lines.get());
+    auto kinds = table({{"By kind", field("Line", "kind")}, {"Sum", kindTotal}}, 100);
+    kinds->moveBy({0, -300});
+    kinds->setMergeDataSource(orders.lines.get());
+    kinds->setIterateByGroup(true);
+    orders.page()->addGraphic(kinds.get());
+
+    const std::string pdf = print(orders.document.get(), folder);
+    ASSERT_EQ(testsupport::pdfPageCount(pdf), 2);
+    EXPECT_EQ(pageLines(pdf, 1),
+              (Lines{"Aroha", "Kind Item Amount", "food tea 4", "Subtotal 4", "office pen 3", "ink 9",
+                     "Subtotal 12", "Total 16", "By kind Sum", "food 4", "office 12"}));
+    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Benoit", "Kind Item Amount", "food b1 2", "Subtotal 2", "Total 2",
+                                        "By kind Sum", "food 2"}));
+}
+
 TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     TemporaryFolder folder;
     Orders sales({line("DE", 10), line("NZ", 5), line("DE", 20), line("NZ", 7), line("DE", 1)});
