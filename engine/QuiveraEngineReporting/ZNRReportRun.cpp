@@ -48,32 +48,38 @@ void ZNRReportRun::prepare() {
     for (auto& total : totals)
         reportTotals_.push_back(total->totalOfRecords(records_));
 
+    levels_ = breakLevels(records_, *master_);
+}
+
+std::vector<ZNRReportRun::Level> ZNRReportRun::breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
+                                                           const ZNRBaseReportGroup& group) {
+    std::vector<Level> levels;
+    auto& totals = group.totalItems().items();
     // A break at one level is a break at every level inside it: a new
     // region starts a new city even when the city's name repeats.
-    auto& breaks = master_->breakItems().items();
-    std::vector<bool> breaksHere(records_.size(), false);
-    for (auto& item : breaks) {
+    std::vector<bool> breaksHere(records.size(), false);
+    for (auto& item : group.breakItems().items()) {
         Level level;
         level.keyPath = item->keyPath();
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            if (i == 0 || item->breaksBetween(records_[i - 1].get(), records_[i].get()))
-                breaksHere[i] = true;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i == 0 || item->breaksBetween(records[i - 1].get(), records[i].get())) breaksHere[i] = true;
             if (breaksHere[i]) {
                 if (!level.groups.empty())
                     level.groups.back().second = i;
-                level.groups.emplace_back(i, records_.size());
+                level.groups.emplace_back(i, records.size());
             }
             level.groupOfRecord.push_back(level.groups.size() - 1);
         }
         for (auto& [start, end] : level.groups) {
-            std::vector<ns::Ref<ns::Object>> members(records_.begin() + static_cast<std::ptrdiff_t>(start),
-                                                     records_.begin() + static_cast<std::ptrdiff_t>(end));
+            std::vector<ns::Ref<ns::Object>> members(records.begin() + static_cast<std::ptrdiff_t>(start),
+                                                     records.begin() + static_cast<std::ptrdiff_t>(end));
             auto& values = level.finalTotals.emplace_back();
             for (auto& total : totals)
                 values.push_back(total->totalOfRecords(members));
         }
-        levels_.push_back(std::move(level));
+        levels.push_back(std::move(level));
     }
+    return levels;
 }
 
 void ZNRReportRun::rewind() {
@@ -107,16 +113,32 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             list_ = list_ || group == master_.get();
-    auto copiesOf = [&](const ZNRMergePageSet& set) {
-        std::size_t copies = 1;
-        for (auto& container : containers)
-            if (auto* items = container->itemsInPageSet(set))
-                copies = std::max(copies, container->numberOfCopiesForItems(*items));
-        return copies;
+    std::vector<std::vector<ns::Ref<ZNRIteratingContainer>>> containersOnPage;
+    if (document())
+        for (const auto& page : document()->pages())
+            containersOnPage.push_back(ZNROutermostIteratingContainersOnPage(page.get()));
+    // A page set prints its pages once; a page whose containers have more
+    // items than fit is printed again on its own until they are all shown.
+    auto plan = [&](std::size_t unit, const ZNRMergePageSet& set) {
+        std::vector<std::size_t> printsOfPage;
+        for (auto& onPage : containersOnPage) {
+            std::size_t prints = 1;
+            for (auto& container : onPage)
+                if (auto* items = container->itemsInPageSet(set))
+                    prints = std::max(prints, container->numberOfCopiesForItems(*items));
+            printsOfPage.push_back(prints);
+        }
+        outputs_.push_back({unit, 0, {}});
+        for (std::size_t continuation = 1;; ++continuation) {
+            std::vector<std::size_t> pages;
+            for (std::size_t p = 0; p < printsOfPage.size(); ++p)
+                if (printsOfPage[p] > continuation) pages.push_back(p);
+            if (pages.empty()) break;
+            outputs_.push_back({unit, continuation, std::move(pages)});
+        }
     };
     if (list_) {
-        for (std::size_t copy = 0, copies = copiesOf(*listPageSet()); copy < copies; ++copy)
-            outputs_.emplace_back(0, copy);
+        plan(0, *listPageSet());
         return;
     }
     // Only containers bound to a related group can need more than one print.
@@ -124,19 +146,30 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             anyRelated = anyRelated || std::find(related_.begin(), related_.end(), group) != related_.end();
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        for (std::size_t copy = 0, copies = anyRelated ? copiesOf(*recordPageSet(i)) : 1; copy < copies; ++copy)
-            outputs_.emplace_back(i, copy);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (anyRelated)
+            plan(i, *recordPageSet(i));
+        else
+            outputs_.push_back({i, 0, {}});
+    }
     rewound_ = false;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t k) {
     if (k >= outputs_.size())
         return nullptr;
-    auto [unit, copy] = outputs_[k];
-    auto set = list_ ? listPageSet() : recordPageSet(unit);
-    set->setContinuation(copy);
+    const Output& output = outputs_[k];
+    auto set = list_ ? listPageSet() : recordPageSet(output.unit);
+    set->setContinuation(output.continuation);
     return set;
+}
+
+std::vector<std::size_t> ZNRReportRun::pageIndexesOfPageSet(std::size_t k) const {
+    return k < outputs_.size() ? outputs_[k].pages : std::vector<std::size_t>{};
+}
+
+bool ZNRReportRun::pageSetContinuesPrevious(std::size_t k) const {
+    return k < outputs_.size() && outputs_[k].continuation > 0;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::listPageSet() {
@@ -271,8 +304,48 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                     (*running)[i].emplace_back(key, accumulator.value());
                 }
             }
+            // Each item's break state, as the master's page sets bind theirs.
+            auto levels = std::make_shared<std::vector<Level>>(breakLevels(items, *group));
+            for (auto& level : *levels) {
+                auto& path = level.keyPath;
+                std::vector<ZNRReportGroupTotalItem::Accumulator> sums;
+                for (auto& total : group->totalItems().items())
+                    sums.emplace_back(total.get());
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    std::size_t g = level.groupOfRecord[i];
+                    auto [start, end] = level.groups[g];
+                    auto& bound = (*running)[i];
+                    bound.emplace_back(State::breakKey(name, path),
+                                       ZNRReportValueForKeyPath(items[i].get(), path));
+                    bound.emplace_back(State::breakStateKey(name, path, "recordNumber"),
+                                       ns::Number::withUnsigned(i - start + 1));
+                    bound.emplace_back(State::breakStateKey(name, path, "numberOfRecords"),
+                                       ns::Number::withUnsigned(end - start));
+                    bound.emplace_back(State::breakStateKey(name, path, "isFirst"),
+                                       ns::Number::withBool(i == start));
+                    bound.emplace_back(State::breakStateKey(name, path, "isLast"),
+                                       ns::Number::withBool(i + 1 == end));
+                    auto& totals = group->totalItems().items();
+                    for (std::size_t t = 0; t < totals.size(); ++t) {
+                        if (i == start) sums[t].reset();
+                        sums[t].add(items[i].get());
+                        auto& total = *totals[t];
+                        bound.emplace_back(
+                            State::breakTotalKey(name, path, total.operation(), total.keyPath(), false),
+                            sums[t].value());
+                        bound.emplace_back(
+                            State::breakTotalKey(name, path, total.operation(), total.keyPath(), true),
+                            level.finalTotals[g][t]);
+                    }
+                }
+            }
             ZNRMergePageSet::Items rows;
             rows.count = items.size();
+            if (!levels->empty())
+                rows.closesBreak = [levels](std::size_t i) {
+                    auto& inner = levels->back();
+                    return inner.groups[inner.groupOfRecord[i]].second == i + 1;
+                };
             rows.pageSetForItem = [array, running, name](const ZNRMergePageSet& parent, std::size_t i) {
                 auto row = parent.pageSetWithRecord(array->objectAtIndex(i));
                 row->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
@@ -280,6 +353,23 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                     row->setBoundValueForKey(value.get(), key);
                 return row;
             };
+            if (!levels->empty()) {
+                // By break group: one item per group of the innermost break,
+                // bound as its last item, closing a break of the level above.
+                ZNRMergePageSet::Items byGroup;
+                byGroup.count = levels->back().groups.size();
+                byGroup.closesBreak = [levels](std::size_t g) {
+                    if (levels->size() < 2) return false;
+                    std::size_t last = levels->back().groups[g].second - 1;
+                    auto& outer = (*levels)[levels->size() - 2];
+                    return outer.groups[outer.groupOfRecord[last]].second == last + 1;
+                };
+                byGroup.pageSetForItem = [levels, each = rows.pageSetForItem](const ZNRMergePageSet& parent,
+                                                                              std::size_t g) {
+                    return each(parent, levels->back().groups[g].second - 1);
+                };
+                set.setItemsForGroup(name, std::move(byGroup), true);
+            }
             set.setItemsForGroup(name, std::move(rows));
         }
     }

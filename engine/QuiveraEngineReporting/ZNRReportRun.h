@@ -11,7 +11,8 @@
 // document a list, printed once (no record) with every record as an item,
 // each bound as its own page set would be. A page whose items do not fit its
 // containers is printed again for the same page set (continuation 1, 2, ...)
-// until every item has been shown.
+// until every item has been shown; a further print holds only the pages
+// whose containers still have items to show.
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
@@ -31,6 +32,8 @@ class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
     // Whether the document prints once with the records as items.
     bool isList() const { return list_; }
     ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index) override;
+    std::vector<std::size_t> pageIndexesOfPageSet(std::size_t index) const override;
+    bool pageSetContinuesPrevious(std::size_t index) const override;
     std::size_t enumeratePageSets(const std::function<bool(const ZNRMergePageSet&)>& body) override;
 
 protected:
@@ -44,6 +47,10 @@ private:
         std::vector<std::pair<std::size_t, std::size_t>> groups;
         std::vector<std::vector<ns::Ref<ns::Object>>> finalTotals; // [group][total item]
     };
+    // The break levels of `group`'s break items over `records` (in the
+    // group's order), outermost first.
+    static std::vector<Level> breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
+                                          const ZNRBaseReportGroup& group);
     void prepare();
     void rewind();
     // Feeds record `index` to the running totals (resetting those of groups it starts).
@@ -63,8 +70,14 @@ private:
     std::vector<Level> levels_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
     bool list_ = false;
-    // (record, or 0 for a list; continuation) per page set handed out.
-    std::vector<std::pair<std::size_t, std::size_t>> outputs_;
+    // One per page set handed out: its record (0 for a list), which print of
+    // it, and for a further print the pages whose items ran over.
+    struct Output {
+        std::size_t unit = 0;
+        std::size_t continuation = 0;
+        std::vector<std::size_t> pages;
+    };
+    std::vector<Output> outputs_;
     bool rewound_ = false;
     std::size_t cursor_ = 0;
     std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning_;

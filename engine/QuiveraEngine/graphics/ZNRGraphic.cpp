@@ -548,9 +548,17 @@ void ZNRGraphic::draw() const {
     ns::GraphicsContext::saveGraphicsState();
     if (rotation_ != 0) ns::make<ns::AffineTransform>(znrRotationAbout(center(), rotation_))->concat();
     if (shadow_) shadow_->set();
-    for (const auto& style : styles_) style->drawPath(bezierPath(), const_cast<ZNRGraphic*>(this));
-    drawContents();
+    drawStylesAndContents();
     ns::GraphicsContext::restoreGraphicsState();
+}
+
+void ZNRGraphic::drawStylesAndContents() const {
+    drawStyles(bezierPath());
+    drawContents();
+}
+
+void ZNRGraphic::drawStyles(const ns::BezierPath* outline) const {
+    for (const auto& style : styles_) style->drawPath(outline, const_cast<ZNRGraphic*>(this));
 }
 
 // ---- gatherers

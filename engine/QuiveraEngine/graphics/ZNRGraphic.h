@@ -282,6 +282,12 @@ protected:
     virtual ns::Ref<ns::BezierPath> constructPath() const;
     // Draws what lies over the styles (text, images, children).
     virtual void drawContents() const;
+    // The styles, then the contents. A graphic that takes more room for one
+    // draw (a merge's longer value) draws its styles over that room instead.
+    virtual void drawStylesAndContents() const;
+    // Draws the styles over `outline`: the graphic's own, or one made for a
+    // single draw.
+    void drawStyles(const ns::BezierPath* outline) const;
     // Told after the geometry changed, so caches and containers follow.
     virtual void geometryDidChange();
     // Told by a contained graphic after its geometry changed.

@@ -29,8 +29,16 @@ std::vector<ns::Ref<ZNRIteratingContainer>> ZNROutermostIteratingContainers(cons
     std::vector<ns::Ref<ZNRIteratingContainer>> found;
     if (!document) return found;
     for (const auto& page : document->pages())
-        for (const auto& layer : page->layers())
-            for (const auto& graphic : layer->graphics())
-                gather(graphic.get(), found);
+        for (auto& container : ZNROutermostIteratingContainersOnPage(page.get()))
+            found.push_back(std::move(container));
+    return found;
+}
+
+std::vector<ns::Ref<ZNRIteratingContainer>> ZNROutermostIteratingContainersOnPage(const ZNRPage* page) {
+    std::vector<ns::Ref<ZNRIteratingContainer>> found;
+    if (!page) return found;
+    for (const auto& layer : page->layers())
+        for (const auto& graphic : layer->graphics())
+            gather(graphic.get(), found);
     return found;
 }

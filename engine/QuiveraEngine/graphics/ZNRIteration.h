@@ -7,6 +7,7 @@
 #include <vector>
 
 class ZNRDocument;
+class ZNRPage;
 
 // Makes `pageSet` the document's current page set until the scope ends,
 // then puts back the one that was current.
@@ -26,3 +27,7 @@ private:
 // container holds, page by page, layer by layer, back to front.
 NS_EXPORT std::vector<ns::Ref<ZNRIteratingContainer>>
 ZNROutermostIteratingContainers(const ZNRDocument* document);
+// The same for one page: the containers that decide whether the page is
+// printed again for its page set.
+NS_EXPORT std::vector<ns::Ref<ZNRIteratingContainer>>
+ZNROutermostIteratingContainersOnPage(const ZNRPage* page);

@@ -3,6 +3,7 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 
 #include "appkit/AttributedString.h"
+#include "appkit/BezierPath.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/ParagraphStyle.h"
 #include "foundation/archives/Coder.h"
@@ -80,6 +81,20 @@ ns::Rect ZNRParagraphText::rectForDrawnText(const ns::AttributedString* drawn) c
         grown.size.height = height;
     }
     return grown;
+}
+
+void ZNRParagraphText::drawStylesAndContents() const {
+    if (!autosize_) return ZNRShape::drawStylesAndContents();
+    auto drawn = textForDrawing();
+    if (!drawn || drawn.get() == attributedString()) return ZNRShape::drawStylesAndContents();
+    // The fill and stroke grow with the text, for this draw only: the box
+    // keeps its bounds in the document.
+    const ns::Rect room = boundsForText(drawn.get());
+    if (room == bounds())
+        drawStyles(bezierPath());
+    else
+        drawStyles(ns::BezierPath::bezierPathWithRect(room).get());
+    drawText(drawn.get());
 }
 
 void ZNRParagraphText::beginEditingTextAtLocation(ns::Point location) {

@@ -41,6 +41,7 @@ protected:
     ZNRParagraphText(const ZNRParagraphText& other) = default;
     void textDidChange() override;
     ns::Rect rectForDrawnText(const ns::AttributedString* drawn) const override;
+    void drawStylesAndContents() const override;
 
 private:
     bool autosize_ = true;

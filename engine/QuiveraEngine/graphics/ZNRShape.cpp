@@ -109,7 +109,10 @@ void ZNRShape::setShouldShapeText(bool flag) {
 }
 
 ns::Rect ZNRShape::textArea() const {
-    ns::Rect box = bounds();
+    return textAreaOfBox(bounds());
+}
+
+ns::Rect ZNRShape::textAreaOfBox(ns::Rect box) const {
     if (shouldShapeText_) {
         // Inside the outline: the largest upright rectangle an oval holds is
         // its bounds shrunk by 1/sqrt(2); any outline holds at least that.
@@ -123,7 +126,11 @@ ns::Rect ZNRShape::textArea() const {
 ns::Rect ZNRShape::textBounds() const { return textBoundsForText(text_.get()); }
 
 ns::Rect ZNRShape::textBoundsForText(const ns::AttributedString* text) const {
-    ns::Rect box = textArea();
+    return textBoundsForTextInBox(text, bounds());
+}
+
+ns::Rect ZNRShape::textBoundsForTextInBox(const ns::AttributedString* text, ns::Rect outer) const {
+    ns::Rect box = textAreaOfBox(outer);
     if (!text) return box;
     const float height = std::min(box.size.height, text->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
     const float spare = box.size.height - height;
@@ -244,14 +251,28 @@ bool holdsMergeTokens(const ns::AttributedString* text) {
 
 } // namespace
 
-void ZNRShape::drawContents() const {
-    if (!text_ || editingText_) return;
+ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
+    if (!text_ || editingText_) return nullptr;
     // While a merge prints, the page set bound for this page gives each
     // token's value; otherwise the tokens draw as they stand.
-    ns::Ref<ns::AttributedString> drawn = text_;
     if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
-        drawn = pageSet->attributedStringByBindingTokens(text_.get());
-    textLayout_.drawInRect(drawn.get(), rectForDrawnText(drawn.get()));
+        return pageSet->attributedStringByBindingTokens(text_.get());
+    return text_;
+}
+
+void ZNRShape::drawText(const ns::AttributedString* drawn) const {
+    if (drawn) textLayout_.drawInRect(drawn, rectForDrawnText(drawn));
+}
+
+void ZNRShape::drawTextInBox(const ns::AttributedString* drawn, ns::Rect box) const {
+    if (!drawn) return;
+    textLayout_.drawInRect(drawn, textPosition_ == ZNRTextPositionTop ? textAreaOfBox(box)
+                                                                      : textBoundsForTextInBox(drawn, box));
+}
+
+void ZNRShape::drawContents() const {
+    auto drawn = textForDrawing();
+    drawText(drawn.get());
 }
 
 ns::Rect ZNRShape::rectForDrawnText(const ns::AttributedString* drawn) const {

@@ -49,6 +49,9 @@ public:
     ns::Rect textBoundsForText(const ns::AttributedString* text) const;
     // Where text may go: the bounds, or inside the outline when the text is shaped.
     ns::Rect textArea() const;
+    // The same were the shape's bounds `box`.
+    ns::Rect textAreaOfBox(ns::Rect box) const;
+    ns::Rect textBoundsForTextInBox(const ns::AttributedString* text, ns::Rect box) const;
 
     // In-place editing. The field editor shows the text over the shape, in
     // the page's coordinates; ending takes its text back.
@@ -77,6 +80,13 @@ protected:
     using ZNRGraphic::ZNRGraphic;
     ZNRShape(const ZNRShape& other);
     void drawContents() const override;
+    // The text as this draw shows it: with its tokens' values while a merge
+    // prints, the text itself otherwise; nil while editing or without text.
+    ns::Ref<ns::AttributedString> textForDrawing() const;
+    void drawText(const ns::AttributedString* drawn) const;
+    // Draws `drawn` where it would go were the shape's bounds `box` (a box
+    // widened for one draw).
+    void drawTextInBox(const ns::AttributedString* drawn, ns::Rect box) const;
     // Told after the text changed (a paragraph text follows it with its size).
     virtual void textDidChange() {}
     // Where text is drawn: `drawn` is the shape's text, or a merge's values bound into it.

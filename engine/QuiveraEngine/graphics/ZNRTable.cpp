@@ -2,6 +2,8 @@
 
 #include "QuiveraEngine/graphics/ZNRIteration.h"
 #include "QuiveraEngine/graphics/ZNRTableRowLayout.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 
 #include "appkit/AffineTransform.h"
@@ -350,10 +352,8 @@ void ZNRTable::changeDataCellOfTypeFont(int type, ns::Object* sender) {
 // ---- drawing, gatherers, names
 
 void ZNRTable::drawContents() const {
-    if (const ZNRMergePageSet::Items* items = iteratedItems())
-        drawRows(*items);
-    else
-        for (const auto& column : columns_) column->draw();
+    for (const auto& column : columns_)
+        column->draw();
 }
 
 std::size_t ZNRTable::numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const {
@@ -366,13 +366,72 @@ void ZNRTable::fillRow(ZNRGraphicStyle* style, ns::Rect row) const {
     style->drawPath(ns::BezierPath::bezierPathWithRoundedRect(row, radius, radius).get(), const_cast<ZNRTable*>(this));
 }
 
+std::vector<float> ZNRTable::columnWidthsForRows(const std::vector<ZNRTableRow>& rows,
+                                                 const ZNRMergePageSet::Items& items,
+                                                 const ZNRMergePageSet& own) const {
+    std::vector<float> widths;
+    bool anyAutoSize = false;
+    for (const auto& column : columns_) {
+        widths.push_back(column->width());
+        anyAutoSize = anyAutoSize || column->autoSize();
+    }
+    if (!anyAutoSize) return widths;
+    for (const ZNRTableRow& row : rows) {
+        ns::Ref<ZNRMergePageSet> rowSet = row.item < items.count
+                                              ? items.pageSetForItem(own, row.item)
+                                              : ns::Ref<ZNRMergePageSet>(const_cast<ZNRMergePageSet*>(&own));
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c]->autoSize())
+                widths[c] = std::max(
+                    widths[c], columns_[c]->dataCellOfType(row.cellType)->widthForValuesInPageSet(*rowSet));
+    }
+    return widths;
+}
+
+float ZNRTable::rightmostEdgeForGrowing() const {
+    const ZNRGraphic* outermost = this;
+    while (outermost->containingGraphic())
+        outermost = outermost->containingGraphic();
+    ZNRLayer* layer = outermost->layer();
+    ZNRPage* page = layer ? layer->page() : nullptr;
+    const float edge = ns::MaxX(bounds());
+    return page ? std::max(edge, page->size().width - page->rightMargin()) : edge;
+}
+
+void ZNRTable::drawStylesAndContents() const {
+    const ZNRMergePageSet::Items* items = iteratedItems();
+    ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());
+    if (!items || !own) return ZNRIteratingContainer::drawStylesAndContents();
+    const auto prints = ZNRTableLayOutRows(*this, *items);
+    // Prints beyond those the rows need show the header alone.
+    const std::vector<ZNRTableRow> none;
+    const auto& rows = own->continuation() < prints.size() ? prints[own->continuation()] : none;
+    const std::vector<float> widths = columnWidthsForRows(rows, *items, *own);
+    ns::Rect box = bounds();
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        box.size.width += widths[c] - columns_[c]->width();
+
+    ns::GraphicsContext::saveGraphicsState();
+    if (box.size.width > bounds().size.width) {
+        // The table grows for this print only, up to its page's right margin.
+        const float edge = rightmostEdgeForGrowing();
+        if (ns::MaxX(box) > edge)
+            ns::RectClip({{edge - 1e6f, box.origin.y - 1e6f}, {1e6f, box.size.height + 2e6f}});
+        drawStyles(ns::BezierPath::bezierPathWithRect(box).get());
+    } else {
+        drawStyles(bezierPath());
+    }
+    drawRows(*items, rows, widths);
+    ns::GraphicsContext::restoreGraphicsState();
+}
+
 namespace {
-void drawShifted(const ZNRGraphic* graphic, float dy) {
+void drawShifted(const ZNRTableCell* cell, float width, float dx, float dy) {
     ns::GraphicsContext::saveGraphicsState();
     auto shift = ns::AffineTransform::transform();
-    shift->translateXBy(0, dy);
+    shift->translateXBy(dx, dy);
     shift->concat();
-    graphic->draw();
+    cell->drawWithWidth(width);
     ns::GraphicsContext::restoreGraphicsState();
 }
 
@@ -382,19 +441,27 @@ std::string shownText(const ZNRMergePageSet& pageSet, const ZNRTableCell* cell) 
 }
 } // namespace
 
-void ZNRTable::drawRows(const ZNRMergePageSet::Items& items) const {
+void ZNRTable::drawRows(const ZNRMergePageSet::Items& items, const std::vector<ZNRTableRow>& rows,
+                        const std::vector<float>& widths) const {
     ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());
-    const auto prints = ZNRTableLayOutRows(*this, items);
-    const ns::Rect box = bounds();
+    // Columns right of a widened one move over by what it grew.
+    std::vector<float> shifts(columns_.size(), 0);
+    float width = bounds().size.width;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const float grown = widths[c] - columns_[c]->width();
+        for (std::size_t k = c + 1; k < columns_.size(); ++k)
+            shifts[k] += grown;
+        width += grown;
+    }
+    const ns::Rect box{bounds().origin, {width, bounds().size.height}};
     fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight_}, {box.size.width, headerHeight_}});
-    for (const auto& column : columns_) column->header()->draw();
-    // Prints beyond those the rows need show the header alone.
-    if (own->continuation() >= prints.size()) return;
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        drawShifted(columns_[c]->header(), widths[c], shifts[c], 0);
 
     // Hidden repeats compare with the row above on this print, within a break group.
     std::vector<std::string> above(columns_.size());
     std::vector<bool> haveAbove(columns_.size(), false);
-    for (const ZNRTableRow& row : prints[own->continuation()]) {
+    for (const ZNRTableRow& row : rows) {
         const bool primary = row.cellType == ZNRTableColumnDataCellTypePrimary;
         const ns::Rect band{{box.origin.x, row.top - rowHeight_}, {box.size.width, rowHeight_}};
         fillRow(primary ? rowStyle_.get() : alternativeRowStyle_.get(), band);
@@ -411,11 +478,12 @@ void ZNRTable::drawRows(const ZNRMergePageSet::Items& items) const {
             }
             // A column's background styles take turns down the rows.
             if (primary && column.numberOfStyles() > 0) {
-                const ns::Rect cellBand{{column.bounds().origin.x, band.origin.y}, {column.width(), rowHeight_}};
+                const ns::Rect cellBand{{column.bounds().origin.x + shifts[c], band.origin.y},
+                                        {widths[c], rowHeight_}};
                 column.styles()[row.item % column.numberOfStyles()]->drawPath(
                     ns::BezierPath::bezierPathWithRect(cellBand).get(), const_cast<ZNRTableColumn*>(&column));
             }
-            drawShifted(cell, row.top - ns::MaxY(cell->bounds()));
+            drawShifted(cell, widths[c], shifts[c], row.top - ns::MaxY(cell->bounds()));
         }
         if (!primary || (items.closesBreak && row.item < items.count && items.closesBreak(row.item)))
             haveAbove.assign(columns_.size(), false);

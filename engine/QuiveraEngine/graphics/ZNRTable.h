@@ -7,6 +7,7 @@
 // where a merge prints its rows, one per item of its report group.
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
+#include "QuiveraEngine/graphics/ZNRTableRowLayout.h"
 
 // Bits of the actions at a report group's break and at the end of the data.
 enum : int {
@@ -127,6 +128,9 @@ protected:
     ZNRTable();
     ZNRTable(const ZNRTable& other);
     void drawContents() const override;
+    // While a merge prints, the rows of this print over the table's styles,
+    // both as wide as the print's columns.
+    void drawStylesAndContents() const override;
     void containedGraphicDidChange(ZNRGraphic* graphic) override;
 
 private:
@@ -134,7 +138,16 @@ private:
     void setNamedStyle(ns::Ref<ZNRGraphicStyle> ZNRTable::*field, ZNRGraphicStyle* style);
     void setSelection(ZNRTableColumn* column);
     void setExtraHeight(float height);
-    void drawRows(const ZNRMergePageSet::Items& items) const;
+    // The columns' widths on a print of `rows`: a column that sizes itself
+    // takes its widest value there, never less than its width.
+    std::vector<float> columnWidthsForRows(const std::vector<ZNRTableRow>& rows,
+                                           const ZNRMergePageSet::Items& items,
+                                           const ZNRMergePageSet& own) const;
+    // Where a table grown for a print is cut: the right margin of its page
+    // (or its own right edge, when that is further).
+    float rightmostEdgeForGrowing() const;
+    void drawRows(const ZNRMergePageSet::Items& items, const std::vector<ZNRTableRow>& rows,
+                  const std::vector<float>& widths) const;
     void fillRow(ZNRGraphicStyle* style, ns::Rect row) const;
 
     std::vector<ns::Ref<ZNRTableColumn>> columns_;

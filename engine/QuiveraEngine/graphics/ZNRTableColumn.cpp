@@ -2,13 +2,17 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "appkit/AttributeNames.h"
+#include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/ParagraphStyle.h"
-#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -31,6 +35,23 @@ ZNRTableCell::ZNRTableCell(int type) : type_(type) {
     const char* placeholder = type == 0 ? "Header" : "Data";
     setAttributedString(ns::AttributedString::with(
         placeholder, ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get()).get());
+}
+
+float ZNRTableCell::widthForValuesInPageSet(const ZNRMergePageSet& pageSet) const {
+    auto shown = pageSet.attributedStringByBindingTokens(attributedString());
+    return shown ? std::ceil(shown->size().width) : 0;
+}
+
+void ZNRTableCell::drawWithWidth(float width) const {
+    ns::Rect box = bounds();
+    if (width <= box.size.width) return draw();
+    box.size.width = width;
+    ns::GraphicsContext::saveGraphicsState();
+    if (shadow()) shadow()->set();
+    drawStyles(ns::BezierPath::bezierPathWithRect(box).get());
+    auto drawn = textForDrawing();
+    drawTextInBox(drawn.get(), box);
+    ns::GraphicsContext::restoreGraphicsState();
 }
 
 void ZNRTableCell::encodeWithCoder(ns::Coder* coder) const {

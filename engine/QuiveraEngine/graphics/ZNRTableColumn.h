@@ -5,6 +5,8 @@
 // the columns out side by side. One cell may be selected for editing.
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 
+class ZNRMergePageSet;
+
 namespace ns {
 class Number;
 }
@@ -25,6 +27,11 @@ public:
     // 0 for a header.
     int dataCellType() const { return type_; }
     bool isSelectable() const override { return false; }
+    // The width its text takes with the values `pageSet` binds.
+    float widthForValuesInPageSet(const ZNRMergePageSet& pageSet) const;
+    // Draws it as if it were `width` wide, its left edge kept (its column
+    // widened for one print); never narrower than it is.
+    void drawWithWidth(float width) const;
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableCell>(*this); }

@@ -7,6 +7,8 @@
 #include "foundation/runtime/Object.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 class ZNRDocument;
 
@@ -17,6 +19,12 @@ public:
     // Binds record `index` (from 0) into `document`; false stops the merge
     // with `reason` as its error.
     virtual bool bindRecord(std::size_t index, ZNRDocument* document, std::string& reason) = 0;
+    // The document's pages record `index` prints, by index in print order;
+    // empty: every page.
+    virtual std::vector<std::size_t> pageIndexesOfRecord(std::size_t) const { return {}; }
+    // Whether record `index` is a further print of the record before it (its
+    // items ran over): one copy with it for page numbers and forced sides.
+    virtual bool recordContinuesPrevious(std::size_t) const { return false; }
     // Called once after the last record (or a stop) so the document shows
     // its tokens again.
     virtual void unbindRecords(ZNRDocument*) {}

@@ -18,4 +18,9 @@ struct NS_EXPORT ZNRPrintedPage {
     bool blank = false;
 };
 
-NS_EXPORT std::vector<ZNRPrintedPage> ZNRPrintedPagesOfDocument(const ZNRDocument* document);
+// `pageIndexes` picks the pages printed, in order (empty: all of them);
+// `pagesBefore` are the pages the copy has printed already, which decide the
+// side the first of them lands on.
+NS_EXPORT std::vector<ZNRPrintedPage>
+ZNRPrintedPagesOfDocument(const ZNRDocument* document, const std::vector<std::size_t>& pageIndexes = {},
+                          std::size_t pagesBefore = 0);

@@ -8,6 +8,7 @@
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include <functional>
+#include <vector>
 
 class NS_EXPORT ZNRMergeRun : public ns::Object {
     NS_OBJECT(ZNRMergeRun, ns::Object)
@@ -23,6 +24,13 @@ class NS_EXPORT ZNRMergeRun : public ns::Object {
     // The page set at `index` (from 0), nil past the end. Asking in order is
     // cheap; asking for an earlier one again works the run out from the start.
     virtual ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index);
+    // The document's pages page set `index` prints, by index in print order;
+    // empty: every page. A further print of a page set (its continuation)
+    // prints only the pages whose items ran over.
+    virtual std::vector<std::size_t> pageIndexesOfPageSet(std::size_t) const { return {}; }
+    // Whether page set `index` is a further print of the one before it: its
+    // pages carry on that copy's page numbers and sides.
+    virtual bool pageSetContinuesPrevious(std::size_t) const { return false; }
     // Calls `body` with each page set in output order; `body` answers false
     // to stop (a cancelled print). A page set is only valid during its call:
     // keep what you need, not the set, so long merges stay in flat memory.

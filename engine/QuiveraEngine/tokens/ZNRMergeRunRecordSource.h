@@ -10,6 +10,12 @@ public:
     explicit ZNRMergeRunRecordSource(ZNRMergeRun* run) : run_(run) {}
     std::size_t numberOfRecords() const override { return run_ ? run_->numberOfPageSets() : 0; }
     bool bindRecord(std::size_t index, ZNRDocument* document, std::string& reason) override;
+    std::vector<std::size_t> pageIndexesOfRecord(std::size_t index) const override {
+        return run_ ? run_->pageIndexesOfPageSet(index) : std::vector<std::size_t>{};
+    }
+    bool recordContinuesPrevious(std::size_t index) const override {
+        return run_ && run_->pageSetContinuesPrevious(index);
+    }
     void unbindRecords(ZNRDocument* document) override;
 
 private:

@@ -8,9 +8,13 @@
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/ParagraphStyle.h"
 #include "foundation/text/String.h"
@@ -174,6 +178,47 @@ TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
     std::string pdf = printMerged(document.get(), folder);
     EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << testsupport::pdfPageText(pdf, 1);
     EXPECT_EQ(graphic->bounds(), placeholder) << "the document keeps its box";
+}
+
+TEST(MergeDrawing, AGrowingBoxFillsTheRoomItGrewToOnItsPageOnly) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({400, 100});
+    auto* graphic = addText(page, {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    graphic->setAutosizeToText(true);
+    graphic->setBounds({{10, 40}, graphic->bounds().size});
+    auto blue = ns::Color::colorWithCalibratedRed(0, 0, 1, 1);
+    graphic->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(blue.get())});
+    const ns::Rect placeholder = graphic->bounds();
+
+    // Capitals only: the line's descent below them stays clear of glyphs.
+    auto set =
+        ZNRMergePageSet::pageSet(document.get(), 0, customer("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM").get());
+    const ns::Rect grown =
+        graphic->boundsForText(set->attributedStringByBindingTokens(graphic->attributedString()).get());
+    ASSERT_GT(grown.size.width, placeholder.size.width + 20);
+    ASSERT_LT(ns::MaxX(grown), 400.0f);
+
+    auto view = ZNRPageView::pageViewWithPage(page);
+    auto draw = [&](ZNRMergePageSet* bound) {
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), bound);
+        auto context = ns::GraphicsContext::contextWithPixelSize(400, 100);
+        context->setDrawingToScreen(false);
+        ns::GraphicsContext::saveGraphicsState();
+        ns::GraphicsContext::setCurrentContext(context.get());
+        view->drawRect(view->bounds());
+        ns::GraphicsContext::restoreGraphicsState();
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+        return context;
+    };
+    using Pixel = std::array<std::uint8_t, 4>;
+    const Pixel filled{0, 0, 255, 255}, paper{255, 255, 255, 255};
+    // Past the placeholder's right edge, one point above the box's bottom.
+    const int x = static_cast<int>((ns::MaxX(placeholder) + ns::MaxX(grown)) / 2);
+    const int row = 99 - static_cast<int>(grown.origin.y + 1);
+    EXPECT_EQ(draw(set.get())->pixelAt(x, row), filled) << "the fill grows with the value";
+    EXPECT_EQ(draw(nullptr)->pixelAt(x, row), paper) << "on screen the box keeps its size";
+    EXPECT_EQ(graphic->bounds(), placeholder);
 }
 
 TEST(MergeDrawing, AGrowingBoxKeepsTheEdgesItsTextPositionAndAlignmentHold) {

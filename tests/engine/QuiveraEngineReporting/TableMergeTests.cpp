@@ -55,7 +55,6 @@ std::vector<std::string> pageLines(const std::string& pdf, int page) {
     return lines;
 }
 
-
 ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
     auto text = ns::MutableAttributedString::with("");
     for (auto& piece : pieces)
@@ -222,6 +221,52 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
                                         "End of list", "No. Item Amount Running", "Total"}));
 }
 
+// A related group's own breaks cut each record's items as the master's cut
+// the records: break rows, break totals, hidden repeats and, iterating by
+// group, one row per break group; every record starts over.
+TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
+    TemporaryFolder folder;
+    auto kinded = [](const char* item, double amount, const char* kind) {
+        auto record = line(item, amount);
+        static_cast<ns::MutableDictionary*>(record.get())
+            ->setObjectForKey(ns::String::with(kind).get(), "kind");
+        return record;
+    };
+    Orders orders(
+        {customer("Aroha", "NZ",
+                  {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
+         customer("Benoit", "FR", {kinded("b1", 2, "food")})});
+    orders.lines->breakItems().add(ZNRReportGroupBreakItem::breakItem("kind").get());
+    auto kindTotal = State::stateToken("Lines", State::breakTotalKey("Lines", "kind", "sum", "amount", true),
+                                       ZNRValueClassNameNumber, "Kind total");
+    orders.page()->addGraphic(box({field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
+    auto lines = table({{"Kind", field("Line", "kind"), {"Total"}, {"Subtotal"}},
+                        {"Item", field("Line", "item")},
+                        {"Amount",
+                         field("Line", "amount", ZNRValueClassNameNumber),
+                         {State::totalToken("Lines", "sum", "amount", true)},
+                         {kindTotal}}},
+                       200);
+    lines->columnAtIndex(0)->setRepeatSameValue(false);
+    lines->setBreakActions(ZNRTableDrawAlternativeOnBreak);
+    lines->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+    lines->setMergeDataSource(orders.lines.get());
+    orders.page()->addGraphic(lines.get());
+    auto kinds = table({{"By kind", field("Line", "kind")}, {"Sum", kindTotal}}, 100);
+    kinds->moveBy({0, -300});
+    kinds->setMergeDataSource(orders.lines.get());
+    kinds->setIterateByGroup(true);
+    orders.page()->addGraphic(kinds.get());
+
+    const std::string pdf = print(orders.document.get(), folder);
+    ASSERT_EQ(testsupport::pdfPageCount(pdf), 2);
+    EXPECT_EQ(pageLines(pdf, 1),
+              (Lines{"Aroha", "Kind Item Amount", "food tea 4", "Subtotal 4", "office pen 3", "ink 9",
+                     "Subtotal 12", "Total 16", "By kind Sum", "food 4", "office 12"}));
+    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Benoit", "Kind Item Amount", "food b1 2", "Subtotal 2", "Total 2",
+                                        "By kind Sum", "food 2"}));
+}
+
 TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     TemporaryFolder folder;
     Orders sales({line("DE", 10), line("NZ", 5), line("DE", 20), line("NZ", 7), line("DE", 1)});
@@ -317,6 +362,69 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
     };
     for (int page = 1; page <= 4; ++page)
         EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
+}
+
+// Two pages, the long table on the second: only the second page is printed
+// again, its prints numbered and sided as pages of the record's copy.
+TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
+    struct Case {
+        int forceOfSecondPage;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {ZNRPageForceAny,
+         {"Cover 1/4 Aroha", "Table 2/4 Item a1 a2 a3", "Table 3/4 Item a4 a5 a6", "Table 4/4 Item a7 Total",
+          "Cover 1/2 Benoit", "Table 2/2 Item b1 Total"}},
+        // Every print of a page forced odd goes on the front of a sheet.
+        {ZNRPageForceOdd,
+         {"Cover 1/7 Aroha", "", "Table 3/7 Item a1 a2 a3", "", "Table 5/7 Item a4 a5 a6", "",
+          "Table 7/7 Item a7 Total", "Cover 1/3 Benoit", "", "Table 3/3 Item b1 Total"}},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::vector<ns::Ref<ns::Object>> many;
+        for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
+            many.push_back(line(item, 1));
+        Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
+        auto numbers = [](const char* title) -> std::vector<Piece> {
+            return {title, ZNRDocumentMergeToken::pageNumberMergeToken(), "/",
+                    ZNRDocumentMergeToken::numberOfPagesMergeToken()};
+        };
+        auto cover = numbers("Cover ");
+        cover.insert(cover.end(), {" ", field("Customer", "name")});
+        orders.page()->addGraphic(box(cover, {{72, 720}, {300, 30}}).get());
+        orders.document->addPage();
+        ZNRPage* second = orders.document->pageAtIndex(1);
+        second->setPageForceType(c.forceOfSecondPage);
+        second->addGraphic(box(numbers("Table "), {{72, 720}, {300, 30}}).get());
+        // Room for the header and three rows.
+        auto table = ::table({{"Item", field("Line", "item"), {"Total"}}}, 70);
+        table->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
+        table->setMergeDataSource(orders.lines.get());
+        second->addGraphic(table.get());
+
+        auto run = ZNRDocumentMergeRunWithParameters(orders.document.get(), nullptr);
+        ZNRMergeRunRecordSource source(run.get());
+        ZNRMergePrinter printer(orders.document.get(), &source);
+        std::vector<std::pair<std::size_t, std::size_t>> progress;
+        printer.setProgress([&](std::size_t done, std::size_t total) {
+            progress.emplace_back(done, total);
+            return true;
+        });
+        const std::string pdf = folder / "merged.pdf";
+        ASSERT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
+
+        ASSERT_EQ(testsupport::pdfPageCount(pdf), static_cast<int>(c.expected.size()));
+        for (std::size_t page = 0; page < c.expected.size(); ++page) {
+            std::string joined;
+            for (const auto& text : pageLines(pdf, static_cast<int>(page + 1)))
+                joined += (joined.empty() ? "" : " ") + text;
+            EXPECT_EQ(joined, c.expected[page]) << "force " << c.forceOfSecondPage << ", page " << page + 1;
+        }
+        // Progress counts every print, known before the first.
+        EXPECT_EQ(progress,
+                  (std::vector<std::pair<std::size_t, std::size_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
 }
 
 TEST(TableMerge, RowLayoutPlacesBreakAndEndRowsAndStartsPrintsWhereRowsRunOut) {
@@ -426,4 +534,70 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
     made->setRoundedRowFills(true);
     EXPECT_EQ(draw()->pixelAt(10, 99 - 25), white) << "a rounded corner is not";
     ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+}
+
+// A column that sizes itself widens to the widest value printed with it;
+// the columns to its right move over, and the table is cut at the page's
+// right margin.
+TEST(TableMerge, AnAutoSizingColumnWidensToItsWidestValueOnThePrint) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({300, 100});
+    page->setRightMargin(140); // the margin at x 160
+    auto group = ZNRInMemoryReportGroup::reportGroup("Things", "Thing");
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    auto fill = [](double r, double g, double b) {
+        return ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(r, g, b, 1).get());
+    };
+    auto made = ns::make<ZNRTable>();
+    for (auto colour : {fill(0, 0, 1), fill(0, 1, 0)}) {
+        auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(field("Thing", "name").get(), 40);
+        column->setStyles({colour});
+        made->addColumn(column.get());
+    }
+    made->columnAtIndex(0)->setAutoSizeForValueClassName(ZNRValueClassNameString);
+    ASSERT_TRUE(made->columnAtIndex(0)->autoSize());
+    // Columns 10-50 and 54-94; header 95 to 77, rows 77-61 and 59-43.
+    made->setBounds({{10, 5}, {84, 90}});
+    made->setMergeDataSource(group.get());
+    page->addGraphic(made.get());
+    const ns::Rect template_ = made->bounds();
+
+    auto draw = [&](std::vector<const char*> names) {
+        auto set = ZNRMergePageSet::pageSet(document.get(), 0, nullptr);
+        ZNRMergePageSet::Items items;
+        items.count = names.size();
+        items.pageSetForItem = [names](const ZNRMergePageSet& parent, std::size_t i) {
+            return parent.pageSetWithRecord(customer(names[i], "").get());
+        };
+        set->setItemsForGroup("Things", items);
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());
+        auto context = ns::GraphicsContext::contextWithPixelSize(300, 100);
+        context->setDrawingToScreen(false);
+        ns::GraphicsContext::saveGraphicsState();
+        ns::GraphicsContext::setCurrentContext(context.get());
+        ZNRPageView::pageViewWithPage(page)->drawRect({{0, 0}, {300, 100}});
+        ns::GraphicsContext::restoreGraphicsState();
+        ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+        return context;
+    };
+    using Pixel = std::array<std::uint8_t, 4>;
+    const Pixel blue{0, 0, 255, 255}, green{0, 255, 0, 255}, paper{255, 255, 255, 255};
+    struct Probe {
+        int x, y;
+        Pixel want;
+    };
+    // Probes one point above each row's bottom, below the capitals' baseline.
+    auto check = [](ns::GraphicsContext* drawn, std::initializer_list<Probe> probes, const char* what) {
+        for (auto [x, y, want] : probes)
+            EXPECT_EQ(drawn->pixelAt(x, 99 - y), want) << what << ": x " << x << ", y " << y;
+    };
+    // The widest value (the second row's, 125 points) widens the first row's
+    // cell too: the columns take 10-135 and 139-179, cut at 160.
+    auto wide = draw({"AB", "MMMMMMMMMMMM"});
+    check(wide.get(), {{30, 62, blue}, {70, 62, blue}, {70, 44, blue}, {150, 44, green}, {165, 44, paper}},
+          "widened, cut at the margin");
+    check(draw({"AB", "CD"}).get(), {{30, 62, blue}, {70, 62, green}, {150, 62, paper}},
+          "short values keep the width");
+    EXPECT_EQ(made->bounds(), template_) << "the document keeps its table";
 }
