@@ -132,8 +132,11 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     // shows the inspector panel; both are drawn in the window colour.
     constexpr std::uint32_t windowColour = 0xE8E8E8;
     std::optional<Frame> panel;
+    // Found afresh at each look: a window shown only while launching (the
+    // splash panel) may be the topmost large one at first and then go away.
     auto shown = [&] {
         bool strip = false;
+        panel.reset();
         for (const Frame& f : viewableWindows(client.display())) {
             if (f.x == 0 && f.y == 0 && f.width == screenWidth && f.height == 22) strip = true;
             else if (f.width > 100 && f.height > 100) panel = f;
@@ -143,9 +146,10 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     ASSERT_TRUE(waitFor(shown, 60)) << "no menu bar strip and panel appeared";
     EXPECT_TRUE(waitFor([&] { return near(client.pixel(screenWidth - 10, 8), windowColour); }, 10))
         << "the menu bar strip: " << std::hex << client.pixel(screenWidth - 10, 8);
-    int panelX = panel->x + 4, panelY = panel->y + panel->height - 4;
-    EXPECT_TRUE(waitFor([&] { return near(client.pixel(panelX, panelY), windowColour); }, 10))
-        << "the panel: " << std::hex << client.pixel(panelX, panelY);
+    auto panelCorner = [&] { return client.pixel(panel->x + 4, panel->y + panel->height - 4); };
+    EXPECT_TRUE(waitFor([&] { return shown() && near(panelCorner(), windowColour); }, 10))
+        << "the panel: " << std::hex << (shown() ? panelCorner() : 0u);
+    ASSERT_TRUE(shown());
     ASSERT_FALSE(program.waitForExit(0)) << "the program ended instead of running its event loop";
 
     // Control is the shortcut key: Control-Q is Quit, typed over the panel.
