@@ -10,6 +10,10 @@ function(quivera_library name folder)
   quivera_include_root(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   quivera_hide_symbols(${name})
+  # A library's calls to its own exported functions (every class's
+  # classObject and isa among them) bind within it instead of going through
+  # the procedure linkage table: nothing replaces a library's functions.
+  target_link_options(${name} PRIVATE "LINKER:-Bsymbolic-functions")
 endfunction()
 
 # Each library gets an include folder of its own in the build tree, holding only
