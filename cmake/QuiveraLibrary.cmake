@@ -39,14 +39,20 @@ function(quivera_hide_symbols name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# quivera_tests(NAME FOLDER [LABEL label] DEPS ...)
+# quivera_tests(NAME FOLDER [LABEL label] [SHARDS n] DEPS ...)
 # One test program made of every .cpp file in FOLDER, with the shared test main
 # of tests/support, which puts the process-wide state back after each test.
-# Each test runs in its own process under CTest, and the whole program runs
-# once more as one process (NAME.AllInOneProcess), with its own home folder so
-# that it does not race the single tests, to keep that reset honest.
+# CTest runs the program whole, as one process, or as SHARDS processes that
+# each take every n-th test (GoogleTest's sharding): starting a process under
+# the sanitizers costs about as much as a hundred small tests, so a process per
+# test spent most of CI's time in the loader. Each process keeps its files in a
+# home folder of its own, so shards running side by side do not race.
+# Configured with QUIVERA_TESTS_PER_PROCESS=ON, every test runs in a process of
+# its own instead (with the shared home), to tell a test that relies on what an
+# earlier one left behind.
+option(QUIVERA_TESTS_PER_PROCESS "Run each test in a process of its own" OFF)
 function(quivera_tests name folder)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
     add_library(quivera_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
                                           ${CMAKE_SOURCE_DIR}/tests/support/ArchiveForgery.cpp)
@@ -60,16 +66,31 @@ function(quivera_tests name folder)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests
-    # One variable per property: test discovery splits a list value into
-    # separate arguments, which would drop every variable after the first.
-    PROPERTIES ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
-               ENVIRONMENT_MODIFICATION "QUIVERA_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
-               LABELS "${ARG_LABEL}"
-    DISCOVERY_TIMEOUT 60)
-  add_test(NAME ${name}.AllInOneProcess COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(${name}.AllInOneProcess PROPERTIES
-    ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${name}-whole;QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    LABELS "${ARG_LABEL}")
+  if(QUIVERA_TESTS_PER_PROCESS)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests
+      # One variable per property: test discovery splits a list value into
+      # separate arguments, which would drop every variable after the first.
+      PROPERTIES ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home"
+                 ENVIRONMENT_MODIFICATION "QUIVERA_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
+                 LABELS "${ARG_LABEL}"
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(test ${name})
+    else()
+      math(EXPR number "${shard} + 1")
+      set(test ${name}.${number}-of-${ARG_SHARDS})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${test};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      LABELS "${ARG_LABEL}")
+  endforeach()
 endfunction()
