@@ -288,7 +288,8 @@ RegistrationFailureCollector::~RegistrationFailureCollector() { activeCollector(
 // and fails that load; a module loaded otherwise goes without the classes
 // that did not register, and the log says why.
 struct RegistrationScope {
-    template <class Body> static void run(const void* address, Body&& body) {
+    template <class Body>
+    static void run(const void* address, Body&& body) {
         auto& r = registry();
         std::string previous = r.currentImage;
         const void* previousBase = r.currentImageBase;
@@ -305,10 +306,8 @@ struct RegistrationScope {
             failure = currentExceptionDescription();
         }
         if (failure) {
-            if (activeCollector())
-                activeCollector()->failures_.push_back(*failure);
-            else
-                Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
+            if (activeCollector()) activeCollector()->failures_.push_back(*failure);
+            else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
         }
         r.currentImage = previous;
         r.currentImageBase = previousBase;
@@ -336,8 +335,7 @@ std::vector<detail::ClassDefinition*> takeDefinitions(const void* module) {
 
 std::size_t depthOf(const Class* cls) {
     std::size_t depth = 0;
-    for (const Class* c = cls->superclass(); c; c = c->superclass())
-        ++depth;
+    for (const Class* c = cls->superclass(); c; c = c->superclass()) ++depth;
     return depth;
 }
 
@@ -386,8 +384,7 @@ ClassDefinition::ClassDefinition(const void* module, Class* (*classObject)())
 
 void registerModuleClasses(const void* module) {
     bool pending = false;
-    for (ClassDefinition* d = pendingDefinitions; d && !pending; d = d->next)
-        pending = d->module == module;
+    for (ClassDefinition* d = pendingDefinitions; d && !pending; d = d->next) pending = d->module == module;
     if (pending) RegistrationScope::run(module, [module] { registerDefinitions(module); });
 }
 

@@ -14,7 +14,8 @@
 
 namespace ns {
 
-template <class T> class SharedInstance {
+template <class T>
+class SharedInstance {
 public:
     SharedInstance() {
         addProcessReset([this] { set(nullptr); });
@@ -29,7 +30,8 @@ public:
     }
     // The instance, made on first use by `made` (answering a Ref<T>), for one
     // that needs more than its constructor.
-    template <class Make> T* get(Make&& made) {
+    template <class Make>
+    T* get(Make&& made) {
         if (!instance_) set(std::forward<Make>(made)());
         return instance_;
     }
