@@ -29,7 +29,6 @@ class SubTrack : public Track {
 
 NS_DEFINE_CLASS(Track)
 NS_DEFINE_CLASS(SubTrack)
-NS_REGISTER_CLASSES(runtime_bench) { ns::registerClass<SubTrack>(); }
 
 void DispatchBySelector(benchmark::State& state) {
     auto track = ns::make<SubTrack>();

@@ -5,22 +5,11 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 NS_DEFINE_CLASS(QVInspectorManager)
 
 using namespace ns;
-
-namespace {
-Ref<QVInspectorManager>& shared() {
-    static Ref<QVInspectorManager> manager;
-    return manager;
-}
-[[maybe_unused]] const bool resetRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
-} // namespace
 
 void QVInspectorManager::describeClass(ClassBuilder<QVInspectorManager>& b) {
     NS_METHODS(b, sharedInspectorManager, inspectorPanel, showInspectorPanel, inspectorWasUsed);
@@ -28,8 +17,8 @@ void QVInspectorManager::describeClass(ClassBuilder<QVInspectorManager>& b) {
 }
 
 QVInspectorManager* QVInspectorManager::sharedInspectorManager() {
-    if (!shared()) shared() = make<QVInspectorManager>();
-    return shared().get();
+    static SharedInstance<QVInspectorManager> shared;
+    return shared.get();
 }
 
 QVInspectorPanel* QVInspectorManager::inspectorPanel() {

@@ -4,30 +4,19 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Panel.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 NS_DEFINE_CLASS(QVMergeTokenManager)
 
 using namespace ns;
-
-namespace {
-Ref<QVMergeTokenManager>& shared() {
-    static Ref<QVMergeTokenManager> manager;
-    return manager;
-}
-[[maybe_unused]] const bool resetRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
-} // namespace
 
 void QVMergeTokenManager::describeClass(ClassBuilder<QVMergeTokenManager>& b) {
     NS_METHODS(b, sharedMergeTokenManager, mergeTokenPanel, showMergeTokenPanel);
 }
 
 QVMergeTokenManager* QVMergeTokenManager::sharedMergeTokenManager() {
-    if (!shared()) shared() = make<QVMergeTokenManager>();
-    return shared().get();
+    static SharedInstance<QVMergeTokenManager> shared;
+    return shared.get();
 }
 
 Panel* QVMergeTokenManager::mergeTokenPanel() {

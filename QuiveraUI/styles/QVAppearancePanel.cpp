@@ -1,21 +1,17 @@
 #include "QuiveraUI/styles/QVAppearancePanel.h"
 
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 NS_DEFINE_CLASS(QVAppearancePanel)
 
 using namespace ns;
 
 namespace {
-Ref<QVAppearancePanel>& shared() {
-    static Ref<QVAppearancePanel> panel;
-    return panel;
+SharedInstance<QVAppearancePanel>& shared() {
+    static SharedInstance<QVAppearancePanel> instance;
+    return instance;
 }
-[[maybe_unused]] const bool resetRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
 } // namespace
 
 void QVAppearancePanel::describeClass(ClassBuilder<QVAppearancePanel>& b) {
@@ -31,13 +27,13 @@ QVAppearancePanel::QVAppearancePanel()
 }
 
 QVAppearancePanel* QVAppearancePanel::appearancePanel() {
-    if (!shared()) {
-        shared() = make<QVAppearancePanel>();
-        shared()->setFrameAutosaveName("Appearance Panel");
-    }
-    return shared().get();
+    return shared().get([] {
+        Ref<QVAppearancePanel> panel = make<QVAppearancePanel>();
+        panel->setFrameAutosaveName("Appearance Panel");
+        return panel;
+    });
 }
 
 bool QVAppearancePanel::appearancePanelExists() {
-    return static_cast<bool>(shared());
+    return shared().existing() != nullptr;
 }

@@ -76,12 +76,8 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel, showToolBox,
                showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
                openSampleDocumentAction, openAllSampleDocumentsAction);
-    b.method("application:openFile:", +[](Controller* self, Application* app, String* path) {
-        return self->applicationOpenFile(app, path ? path->string() : std::string());
-    });
-    b.method("setInfoMessage:", +[](Controller* self, String* text) { self->setInfoMessage(text ? text->string() : ""); });
-    b.method("postStartupMessage:",
-             +[](Controller* self, String* text) { self->postStartupMessage(text ? text->string() : ""); });
+    b.method("application:openFile:", &Controller::applicationOpenFile);
+    NS_METHODS(b, setInfoMessage, postStartupMessage);
     b.method("openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
         return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
     });

@@ -3,29 +3,16 @@
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "appkit/TextField.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(QuiveraInfoPanel)
 
 using namespace ns;
 
-namespace {
-Ref<QuiveraInfoPanel>& shared() {
-    static Ref<QuiveraInfoPanel> panel;
-    return panel;
-}
-[[maybe_unused]] const bool resetRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
-} // namespace
-
 void QuiveraInfoPanel::describeClass(ClassBuilder<QuiveraInfoPanel>& b) {
-    NS_METHODS(b, sharedInfoPanel, messageField, versionField, isSplashPanel);
+    NS_METHODS(b, sharedInfoPanel, messageField, versionField, isSplashPanel, setInfoMessage);
     b.method("setIsSplashPanel:", &QuiveraInfoPanel::setIsSplashPanel);
-    b.method("setInfoMessage:",
-             +[](QuiveraInfoPanel* self, String* text) { self->setInfoMessage(text ? text->string() : ""); });
 }
 
 QuiveraInfoPanel::QuiveraInfoPanel()
@@ -42,8 +29,8 @@ QuiveraInfoPanel::QuiveraInfoPanel()
 }
 
 QuiveraInfoPanel* QuiveraInfoPanel::sharedInfoPanel() {
-    if (!shared()) shared() = make<QuiveraInfoPanel>();
-    return shared().get();
+    static SharedInstance<QuiveraInfoPanel> shared;
+    return shared.get();
 }
 
 void QuiveraInfoPanel::setInfoMessage(const std::string& message) {

@@ -10,8 +10,7 @@ NS_DEFINE_CLASS(ZNRAddressBookResource)
 
 void ZNRAddressBookResource::describeClass(ns::ClassBuilder<ZNRAddressBookResource>& b) {
     b.version(1);
-    NS_METHODS(b, addressbook)
-        .method("problems", +[](const ZNRAddressBookResource* self) { return ns::Array::withStrings(self->problems()); });
+    NS_METHODS(b, addressbook).method("problems", &ZNRAddressBookResource::problems);
 }
 
 std::string ZNRAddressBookResource::Meta::displayName() const {

@@ -15,9 +15,7 @@ void ZNRDataResource::describeClass(ns::ClassBuilder<ZNRDataResource>& b) {
         .classMethod("defaultResourceFilenames", &Meta::defaultResourceFilenamesArray)
         .classMethod("possibleResourceFilenames", &Meta::possibleResourceFilenamesArray)
         .method("model", &ZNRDataResource::model)
-        .method("recordsForEntityName:", +[](ZNRDataResource* self, std::string entity) {
-            return ns::Array::with(self->recordsForEntityName(entity));
-        });
+        .method("recordsForEntityName:", &ZNRDataResource::recordsForEntityName);
 }
 
 bool ZNRDataResource::Meta::allowsMultiple() const { return false; }

@@ -11,9 +11,3 @@ class ZNRExpressionMergeTokensPlugin : public ZNRPlugin {
     NS_OBJECT(ZNRExpressionMergeTokensPlugin, ZNRPlugin)
 };
 NS_DEFINE_CLASS(ZNRExpressionMergeTokensPlugin)
-
-NS_REGISTER_CLASSES(ExpressionMergeTokens) {
-    ns::registerClass<ZNRExpressionMergeTokensPlugin>();
-    ns::registerClass<ZNRExpressionMergeToken>();
-    ns::registerClass<ZNRMergeTokenExpression>();
-}

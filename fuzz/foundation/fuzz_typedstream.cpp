@@ -47,8 +47,6 @@ NS_DEFINE_CLASS(FuzzRecord)
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static const bool registered = (ns::registerClass<FuzzRecord>(), true);
-    (void)registered;
     auto data = ns::make<ns::Data>(std::vector<std::uint8_t>(bytes, bytes + size));
     // Objects until the end, and as the library readers do: a version number first.
     for (bool versionFirst : {false, true}) {

@@ -3,4 +3,6 @@
 
 #include "foundation/runtime/ClassBuilder.h"
 
-NS_REGISTER_CLASSES(QVKAddressBook) { KLTRegisterPersonAdditions(); }
+NS_REGISTER_CLASSES(QVKAddressBook) {
+    KLTRegisterPersonAdditions();
+}

@@ -5,7 +5,7 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 #include <algorithm>
 
@@ -21,20 +21,8 @@ void KLTPreferenceManager::describeClass(ns::ClassBuilder<KLTPreferenceManager>&
 KLTPreferenceManager::KLTPreferenceManager() = default;
 KLTPreferenceManager::~KLTPreferenceManager() = default;
 
-namespace {
-ns::Ref<KLTPreferenceManager>& sharedSlot() {
-    static ns::Ref<KLTPreferenceManager>* slot = [] {
-        auto* fresh = new ns::Ref<KLTPreferenceManager>();
-        ns::addProcessReset([fresh] { *fresh = nullptr; });
-        return fresh;
-    }();
-    return *slot;
-}
-} // namespace
-
 KLTPreferenceManager* KLTPreferenceManager::sharedPreferenceManager() {
-    ns::Ref<KLTPreferenceManager>& shared = sharedSlot();
-    if (!shared) shared = ns::make<KLTPreferenceManager>();
+    static ns::SharedInstance<KLTPreferenceManager> shared;
     return shared.get();
 }
 

@@ -1,16 +1,8 @@
-// Registers the preference classes when the library loads, in a fixed order.
-#include "QVKPreferences/KLTBOOLPreference.h"
-#include "QVKPreferences/KLTIntSliderPreference.h"
+// Adds the preference operations to the application class when the library
+// loads (the preference classes register themselves).
 #include "QVKPreferences/KLTPreferenceManager.h"
-#include "QVKPreferences/KLTPreferencePanel.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QVKPreferences) {
-    ns::registerClass<KLTPreference>();
-    ns::registerClass<KLTBOOLPreference>();
-    ns::registerClass<KLTIntSliderPreference>();
-    ns::registerClass<KLTPreferenceGroup>();
-    ns::registerClass<KLTPreferenceManager>();
-    ns::registerClass<KLTPreferencePanel>();
     KLTRegisterApplicationPreferencePanel();
 }

@@ -19,14 +19,15 @@ NS_DEFINE_CLASS_NAMED(Alert, "NSAlert")
 void Alert::describeClass(ClassBuilder<Alert>& b) {
     NS_METHODS(b, messageText, setMessageText, informativeText, setInformativeText, icon, setIcon,
                addButtonWithTitle, window, runModal, buttonPressed)
-        .method("alertStyle", +[](Alert* alert) { return static_cast<int>(alert->alertStyle()); })
-        .method("setAlertStyle:", +[](Alert* alert, int style) {
-            alert->setAlertStyle(static_cast<AlertStyle>(std::clamp(style, 0, 2)));
-        })
+        .method(
+            "alertStyle", +[](Alert* alert) { return static_cast<int>(alert->alertStyle()); })
+        .method(
+            "setAlertStyle:",
+            +[](Alert* alert, int style) {
+                alert->setAlertStyle(static_cast<AlertStyle>(std::clamp(style, 0, 2)));
+            })
         .method("beginSheetModalForWindow:modalDelegate:didEndSelector:contextInfo:",
-                +[](Alert* alert, Window* window, Object* delegate, SEL selector, Object* context) {
-                    alert->beginSheetModalForWindow(window, delegate, selector, context);
-                })
+                &Alert::beginSheetModalForWindow)
         .method("sheetDidEnd:returnCode:contextInfo:", &Alert::sheetDidEnd);
 }
 

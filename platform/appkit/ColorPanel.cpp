@@ -10,7 +10,7 @@
 #include "appkit/PasteboardTypes.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 namespace ns {
 
@@ -32,13 +32,9 @@ void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
 namespace {
 constexpr float swatchSize = 12;
 
-Ref<ColorPanel>& sharedPanel() {
-    static Ref<ColorPanel>* panel = [] {
-        auto* made = new Ref<ColorPanel>();
-        addProcessReset([made] { *made = nullptr; });
-        return made;
-    }();
-    return *panel;
+SharedInstance<ColorPanel>& sharedPanel() {
+    static SharedInstance<ColorPanel> panel;
+    return panel;
 }
 } // namespace
 
@@ -52,9 +48,7 @@ ColorPanel::ColorPanel()
 }
 
 ColorPanel* ColorPanel::sharedColorPanel() {
-    Ref<ColorPanel>& panel = sharedPanel();
-    if (!panel) {
-        panel = make<ColorPanel>();
+    return sharedPanel().get([] {
         // An activated well shows its colour here without recolouring the
         // selection: the user has picked nothing yet.
         ColorWell::setColorPanelHook([](ColorWell* well) {
@@ -63,11 +57,13 @@ ColorPanel* ColorPanel::sharedColorPanel() {
             shared->show(well->color());
             shared->orderFront(nullptr);
         });
-    }
-    return panel.get();
+        return make<ColorPanel>();
+    });
 }
 
-bool ColorPanel::sharedColorPanelExists() { return sharedPanel() != nullptr; }
+bool ColorPanel::sharedColorPanelExists() {
+    return sharedPanel().existing() != nullptr;
+}
 
 Ref<Color> ColorPanel::withAlphaPolicy(Color* color) const {
     if (showsAlpha_ || color->alphaComponent() >= 1.0) return Ref<Color>(color);

@@ -2,7 +2,7 @@
 
 #include "appkit/Application.h"
 #include "foundation/runtime/Class.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 
 #include <algorithm>
 
@@ -12,15 +12,10 @@ NS_DEFINE_CLASS_NAMED(DocumentController, "NSDocumentController")
 
 namespace {
 
-Ref<DocumentController>& sharedController() {
-    static Ref<DocumentController> controller;
+SharedInstance<DocumentController>& sharedController() {
+    static SharedInstance<DocumentController> controller;
     return controller;
 }
-
-[[maybe_unused]] const bool resetsRegistered = [] {
-    addProcessReset([] { sharedController() = nullptr; });
-    return true;
-}();
 
 } // namespace
 
@@ -41,18 +36,20 @@ DocumentController* DocumentController::sharedDocumentController() {
 }
 
 DocumentController* DocumentController::sharedDocumentControllerOfClass(Class* cls) {
-    if (!sharedController()) {
+    return sharedController().get([cls] {
         Ref<DocumentController> controller;
         if (cls && cls->isSubclassOfClass(classObject()))
             controller = dynamicCast<DocumentController>(cls->createInstance());
-        if (!controller) raise(NSInvalidArgumentException, "DocumentController: %@ cannot make the document controller",
-                               cls ? cls->name() : "nil");
-        sharedController() = controller;
-    }
-    return sharedController().get();
+        if (!controller)
+            raise(NSInvalidArgumentException, "DocumentController: %@ cannot make the document controller",
+                  cls ? cls->name() : "nil");
+        return controller;
+    });
 }
 
-DocumentController* DocumentController::existing() { return sharedController().get(); }
+DocumentController* DocumentController::existing() {
+    return sharedController().existing();
+}
 
 Document* DocumentController::documentForWindow(Window* window) const {
     if (!window) return nullptr;

@@ -245,16 +245,8 @@ void Window::dragImage(Image* image, Point at, Size offset, Event* event, Pasteb
 }
 
 void RegisterDraggingAdditions() {
-    Category<View>().method(
-        "dragImage:at:offset:event:pasteboard:source:slideBack:",
-        +[](View* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
-            Object* source,
-            bool slideBack) { self->dragImage(image, at, offset, event, pasteboard, source, slideBack); });
-    Category<Window>().method(
-        "dragImage:at:offset:event:pasteboard:source:slideBack:",
-        +[](Window* self, Image* image, Point at, Size offset, Event* event, Pasteboard* pasteboard,
-            Object* source,
-            bool slideBack) { self->dragImage(image, at, offset, event, pasteboard, source, slideBack); });
+    Category<View>().method("dragImage:at:offset:event:pasteboard:source:slideBack:", &View::dragImage);
+    Category<Window>().method("dragImage:at:offset:event:pasteboard:source:slideBack:", &Window::dragImage);
 }
 
 } // namespace ns

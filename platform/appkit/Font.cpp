@@ -31,7 +31,7 @@ void Font::describeClass(ClassBuilder<Font>& b) {
         .classMethod("smallSystemFontSize", &Font::smallSystemFontSize)
         .classMethod("labelFontSize", &Font::labelFontSize)
         .classMethod("systemFontSizeForControlSize:", &Font::systemFontSizeForControlSize)
-        .classMethod("fontWithName:size:", +[](const std::string& name, float size) { return fontWithNameSize(name, size); })
+        .classMethod("fontWithName:size:", &Font::fontWithNameSize)
         .property("fontName", &Font::fontName)
         .property("familyName", &Font::familyName)
         .property("displayName", &Font::displayName)

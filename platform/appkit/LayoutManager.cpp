@@ -21,7 +21,8 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(LayoutManager, "NSLayoutManager")
 
 void LayoutManager::describeClass(ClassBuilder<LayoutManager>& b) {
-    NS_METHODS(b, addTextContainer, textContainerChangedGeometry, invalidateLayout, numberOfGlyphs, replaceTextStorage)
+    NS_METHODS(b, addTextContainer, textContainerChangedGeometry, invalidateLayout, numberOfGlyphs,
+               replaceTextStorage)
         .property("textStorage", &LayoutManager::textStorage, &LayoutManager::setTextStorage)
         .property("showsInvisibleCharacters", &LayoutManager::showsInvisibleCharacters,
                   &LayoutManager::setShowsInvisibleCharacters)
@@ -35,21 +36,28 @@ void LayoutManager::describeClass(ClassBuilder<LayoutManager>& b) {
         .method("drawGlyphsForGlyphRange:atPoint:", &LayoutManager::drawGlyphsForGlyphRange)
         .method("setTemporaryAttributes:forCharacterRange:", &LayoutManager::setTemporaryAttributes)
         .method("addTemporaryAttributes:forCharacterRange:", &LayoutManager::addTemporaryAttributes)
-        .method("addTemporaryAttribute:value:forCharacterRange:",
-                +[](LayoutManager* self, std::string name, Object* value, Range range) {
-                    self->addTemporaryAttribute(name, value, range);
-                })
-        .method("removeTemporaryAttribute:forCharacterRange:",
-                +[](LayoutManager* self, std::string name, Range range) { self->removeTemporaryAttribute(name, range); })
-        .method("glyphRangeForCharacterRange:actualCharacterRange:",
-                +[](LayoutManager* self, Range range, Object*) { return self->glyphRangeForCharacterRange(range); })
-        .method("characterRangeForGlyphRange:actualGlyphRange:",
-                +[](LayoutManager* self, Range range, Object*) { return self->characterRangeForGlyphRange(range); })
-        .method("lineFragmentRectForGlyphAtIndex:effectiveRange:",
-                +[](LayoutManager* self, unsigned index, Object*) { return self->lineFragmentRectForGlyphAtIndex(index); })
-        .method("lineFragmentUsedRectForGlyphAtIndex:effectiveRange:", +[](LayoutManager* self, unsigned index, Object*) {
-            return self->lineFragmentUsedRectForGlyphAtIndex(index);
-        });
+        .method("addTemporaryAttribute:value:forCharacterRange:", &LayoutManager::addTemporaryAttribute)
+        .method("removeTemporaryAttribute:forCharacterRange:", &LayoutManager::removeTemporaryAttribute)
+        .method(
+            "glyphRangeForCharacterRange:actualCharacterRange:",
+            +[](LayoutManager* self, Range range, Object*) {
+                return self->glyphRangeForCharacterRange(range);
+            })
+        .method(
+            "characterRangeForGlyphRange:actualGlyphRange:",
+            +[](LayoutManager* self, Range range, Object*) {
+                return self->characterRangeForGlyphRange(range);
+            })
+        .method(
+            "lineFragmentRectForGlyphAtIndex:effectiveRange:",
+            +[](LayoutManager* self, unsigned index, Object*) {
+                return self->lineFragmentRectForGlyphAtIndex(index);
+            })
+        .method(
+            "lineFragmentUsedRectForGlyphAtIndex:effectiveRange:",
+            +[](LayoutManager* self, unsigned index, Object*) {
+                return self->lineFragmentUsedRectForGlyphAtIndex(index);
+            });
 }
 
 LayoutManager::LayoutManager() : temporary_(make<MutableAttributedString>()) {}

@@ -14,16 +14,10 @@ NS_DEFINE_CLASS_NAMED(OpenPanel, "NSOpenPanel")
 void OpenPanel::describeClass(ClassBuilder<OpenPanel>& b) {
     NS_METHODS(b, openPanel, allowsMultipleSelection, setAllowsMultipleSelection, canChooseFiles,
                setCanChooseFiles, canChooseDirectories, setCanChooseDirectories, validateVisibleColumns)
-        .method("filenames", +[](OpenPanel* panel) { return Array::withStrings(panel->filenames()); })
-        .method("runModalForDirectory:file:types:",
-                +[](OpenPanel* panel, std::string path, std::string name, Array* types) {
-                    return panel->runModalForDirectory(path, name, stringsOf(types));
-                })
+        .method("filenames", &OpenPanel::filenames)
+        .method("runModalForDirectory:file:types:", &OpenPanel::runModalForDirectory)
         .method("beginSheetForDirectory:file:types:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
-                +[](OpenPanel* panel, std::string path, std::string name, Array* types,
-                    Window* window, Object* delegate, SEL selector, Object* context) {
-                    panel->beginSheetForDirectory(path, name, stringsOf(types), window, delegate, selector, context);
-                });
+                &OpenPanel::beginSheetForDirectory);
 }
 
 OpenPanel::OpenPanel() {

@@ -13,8 +13,7 @@ NS_DEFINE_CLASS_NAMED(PageLayout, "NSPageLayout")
 void PageLayout::describeClass(ClassBuilder<PageLayout>& b) {
     NS_METHODS(b, pageLayout, runModalWithPrintInfo, runModal, printInfo, panel, ok, cancel)
         .method("beginSheetWithPrintInfo:modalForWindow:delegate:didEndSelector:contextInfo:",
-                +[](PageLayout* layout, PrintInfo* info, Window* window, Object* delegate, SEL selector,
-                    Object* context) { layout->beginSheetWithPrintInfo(info, window, delegate, selector, context); })
+                &PageLayout::beginSheetWithPrintInfo)
         .method("sheetDidEnd:returnCode:contextInfo:", &PageLayout::sheetDidEnd);
 }
 

@@ -37,26 +37,18 @@ void Pasteboard::describeClass(ClassBuilder<Pasteboard>& b) {
     b.classMethod("generalPasteboard", &Pasteboard::generalPasteboard)
         .classMethod("pasteboardWithName:", &Pasteboard::pasteboardWithName)
         .classMethod("pasteboardWithUniqueName", &Pasteboard::pasteboardWithUniqueName)
-        .method(
-            "name", +[](Pasteboard* self) { return self->name(); })
+        .method("name", &Pasteboard::name)
         .method("changeCount", &Pasteboard::changeCount)
-        .method(
-            "types", +[](Pasteboard* self) { return Array::withStrings(self->types()); })
-        .method(
-            "declareTypes:owner:", +[](Pasteboard* self, Array* types,
-                                       Object* owner) { return self->declareTypes(stringsOf(types), owner); })
-        .method(
-            "addTypes:owner:", +[](Pasteboard* self, Array* types,
-                                   Object* owner) { return self->addTypes(stringsOf(types), owner); })
+        .method("types", &Pasteboard::types)
+        .method("declareTypes:owner:", &Pasteboard::declareTypes)
+        .method("addTypes:owner:", &Pasteboard::addTypes)
         .method(
             "availableTypeFromArray:",
             +[](Pasteboard* self, Array* types) -> Ref<Object> {
                 std::string type = self->availableTypeFromArray(stringsOf(types));
                 return type.empty() ? nullptr : Ref<Object>(String::with(type));
             })
-        .method(
-            "setData:forType:",
-            +[](Pasteboard* self, Data* data, std::string type) { return self->setData(data, type); })
+        .method("setData:forType:", &Pasteboard::setData)
         .method("dataForType:", &Pasteboard::dataForType)
         .method(
             "setString:forType:",

@@ -19,16 +19,13 @@ NS_DEFINE_CLASS_NAMED(SavePanel, "NSSavePanel")
 
 void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
     NS_METHODS(b, savePanel, prompt, setPrompt, requiredFileType, setRequiredFileType, allowsOtherFileTypes,
-               setAllowsOtherFileTypes, canCreateDirectories, setCanCreateDirectories, directory, setDirectory,
-               nameFieldStringValue, setNameFieldStringValue, filename, runModal, ok, cancel)
-        .method("allowedFileTypes", +[](SavePanel* panel) { return Array::withStrings(panel->allowedFileTypes()); })
-        .method("setAllowedFileTypes:", +[](SavePanel* panel, Array* types) { panel->setAllowedFileTypes(stringsOf(types)); })
+               setAllowsOtherFileTypes, canCreateDirectories, setCanCreateDirectories, directory,
+               setDirectory, nameFieldStringValue, setNameFieldStringValue, filename, runModal, ok, cancel)
+        .method("allowedFileTypes", &SavePanel::allowedFileTypes)
+        .method("setAllowedFileTypes:", &SavePanel::setAllowedFileTypes)
         .method("runModalForDirectory:file:", &SavePanel::runModalForDirectory)
         .method("beginSheetForDirectory:file:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
-                +[](SavePanel* panel, std::string path, std::string name, Window* window, Object* delegate,
-                    SEL selector, Object* context) {
-                    panel->beginSheetForDirectory(path, name, window, delegate, selector, context);
-                })
+                &SavePanel::beginSheetForDirectory)
         .method("sheetDidEnd:returnCode:contextInfo:", &SavePanel::sheetDidEnd);
 }
 

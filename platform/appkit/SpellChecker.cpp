@@ -2,7 +2,7 @@
 
 #include "appkit/Panel.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/Unicode.h"
 
 #include <algorithm>
@@ -16,15 +16,10 @@ NS_DEFINE_CLASS_NAMED(SpellChecker, "NSSpellChecker")
 
 namespace {
 
-Ref<SpellChecker>& shared() {
-    static Ref<SpellChecker> checker;
+SharedInstance<SpellChecker>& shared() {
+    static SharedInstance<SpellChecker> checker;
     return checker;
 }
-
-[[maybe_unused]] const bool resetsRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
 
 // Letters of the alphabetic scripts of the basic plane: Latin, Greek,
 // Cyrillic and the others up to U+1FFF, kana, CJK and Hangul. Punctuation,
@@ -74,36 +69,38 @@ std::vector<Ref<Object>> strings(const std::vector<std::string>& texts) {
 } // namespace
 
 void SpellChecker::describeClass(ClassBuilder<SpellChecker>& b) {
-    NS_METHODS(b, sharedSpellChecker, sharedSpellCheckerExists, uniqueSpellDocumentTag, closeSpellDocumentWithTag,
-               learnWord, unlearnWord, hasLearnedWord, spellingPanel,
+    NS_METHODS(b, sharedSpellChecker, sharedSpellCheckerExists, uniqueSpellDocumentTag,
+               closeSpellDocumentWithTag, learnWord, unlearnWord, hasLearnedWord, spellingPanel,
                updateSpellingPanelWithMisspelledWord)
         .method("checkSpellingOfString:startingAt:",
                 static_cast<Range (SpellChecker::*)(const std::string&, std::size_t)>(
                     &SpellChecker::checkSpellingOfString))
-        .method("checkSpellingOfString:startingAt:language:wrap:inSpellDocumentWithTag:wordCount:",
-                +[](SpellChecker* checker, std::string text, std::size_t start, std::string language, bool wrap,
-                    int tag, Object*) { return checker->checkSpellingOfString(text, start, language, wrap, tag, nullptr); })
+        .method(
+            "checkSpellingOfString:startingAt:language:wrap:inSpellDocumentWithTag:wordCount:",
+            +[](SpellChecker* checker, std::string text, std::size_t start, std::string language, bool wrap,
+                int tag, Object*) {
+                return checker->checkSpellingOfString(text, start, language, wrap, tag, nullptr);
+            })
         .method("ignoreWord:inSpellDocumentWithTag:", &SpellChecker::ignoreWord)
-        .method("ignoredWordsInSpellDocumentWithTag:",
-                +[](SpellChecker* checker, int tag) { return strings(checker->ignoredWordsInSpellDocumentWithTag(tag)); })
-        .method("guessesForWord:", +[](SpellChecker* checker, std::string word) {
-            return strings(checker->guessesForWord(word));
-        })
+        .method("ignoredWordsInSpellDocumentWithTag:", &SpellChecker::ignoredWordsInSpellDocumentWithTag)
+        .method("guessesForWord:", &SpellChecker::guessesForWord)
         .property("language", &SpellChecker::language, &SpellChecker::setLanguage);
 }
 
 SpellChecker::~SpellChecker() = default;
 
 SpellChecker* SpellChecker::sharedSpellChecker() {
-    if (!shared()) {
-        shared() = make<SpellChecker>();
+    return shared().get([] {
+        Ref<SpellChecker> checker = make<SpellChecker>();
         // Without a system list no word can be judged, so none is reported.
-        shared()->loadWordListFromFile(defaultWordListPath());
-    }
-    return shared().get();
+        checker->loadWordListFromFile(defaultWordListPath());
+        return checker;
+    });
 }
 
-bool SpellChecker::sharedSpellCheckerExists() { return shared() != nullptr; }
+bool SpellChecker::sharedSpellCheckerExists() {
+    return shared().existing() != nullptr;
+}
 
 int SpellChecker::uniqueSpellDocumentTag() {
     static int lastTag = 0;

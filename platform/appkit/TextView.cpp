@@ -74,53 +74,55 @@ struct TextView::TypingRecord {
 NS_DEFINE_CLASS_NAMED(TextView, "NSTextView")
 
 void TextView::describeClass(ClassBuilder<TextView>& b) {
-    NS_METHODS(b, textStorage, layoutManager, textContainer, replaceLayoutManager, didChangeText, insertNewline,
-               insertNewlineIgnoringFieldEditor, insertTab, insertTabIgnoringFieldEditor, insertBacktab, deleteBackward,
-               deleteForward, moveLeft, moveRight, moveUp, moveDown, moveLeftAndModifySelection,
-               moveRightAndModifySelection, moveUpAndModifySelection, moveDownAndModifySelection,
-               moveToBeginningOfDocument, moveToEndOfDocument, selectAll, cancelOperation, copy, cut, paste,
-               changeFont, changeColor, updateDragTypeRegistration, scrollRangeToVisible, sizeToFit, checkSpelling,
-               spellCheckerDocumentTag, hasMarkedText, markedRange, unmarkText, conversationIdentifier,
-               attributedSubstringFromRange, firstRectForCharacterRange, characterIndexForPoint,
-               shouldDrawInsertionPoint)
+    NS_METHODS(b, textStorage, layoutManager, textContainer, replaceLayoutManager, didChangeText,
+               insertNewline, insertNewlineIgnoringFieldEditor, insertTab, insertTabIgnoringFieldEditor,
+               insertBacktab, deleteBackward, deleteForward, moveLeft, moveRight, moveUp, moveDown,
+               moveLeftAndModifySelection, moveRightAndModifySelection, moveUpAndModifySelection,
+               moveDownAndModifySelection, moveToBeginningOfDocument, moveToEndOfDocument, selectAll,
+               cancelOperation, copy, cut, paste, changeFont, changeColor, updateDragTypeRegistration,
+               scrollRangeToVisible, sizeToFit, checkSpelling, spellCheckerDocumentTag, hasMarkedText,
+               markedRange, unmarkText, conversationIdentifier, attributedSubstringFromRange,
+               firstRectForCharacterRange, characterIndexForPoint, shouldDrawInsertionPoint)
         .property("insertionPointColor", &TextView::insertionPointColor, &TextView::setInsertionPointColor)
         .method("drawInsertionPointInRect:color:turnedOn:", &TextView::drawInsertionPoint)
         .property("typingAttributes", &TextView::typingAttributes, &TextView::setTypingAttributes)
         .property("allowsUndo", &TextView::allowsUndo, &TextView::setAllowsUndo)
         .property("textContainerInset", &TextView::textContainerInset, &TextView::setTextContainerInset)
         .property("verticallyResizable", &TextView::isVerticallyResizable, &TextView::setVerticallyResizable)
-        .property("showsInvisibleCharacters", &TextView::showsInvisibleCharacters, &TextView::setShowsInvisibleCharacters)
-        .property("showsControlCharacters", &TextView::showsControlCharacters, &TextView::setShowsControlCharacters)
+        .property("showsInvisibleCharacters", &TextView::showsInvisibleCharacters,
+                  &TextView::setShowsInvisibleCharacters)
+        .property("showsControlCharacters", &TextView::showsControlCharacters,
+                  &TextView::setShowsControlCharacters)
         .method("insertText:", &TextView::insertText)
         .method("setMarkedText:selectedRange:", &TextView::setMarkedText)
-        .method("shouldChangeTextInRange:replacementString:", +[](TextView* self, Range range, String* replacement) {
-            return self->shouldChangeTextInRange(range, replacement);
-        })
+        .method("shouldChangeTextInRange:replacementString:", &TextView::shouldChangeTextInRange)
         .method("setFont:range:", &TextView::setFont)
         .method("setTextColor:range:", &TextView::setTextColor)
-        .method("setAlignment:range:", +[](TextView* self, int alignment, Range range) {
-            self->setAlignment(static_cast<TextAlignment>(alignment), range);
-        })
-        .method("selectionRangeForProposedRange:granularity:", +[](TextView* self, Range range, int granularity) {
-            return self->selectionRangeForProposedRange(range, static_cast<SelectionGranularity>(granularity));
-        })
-        .method("readablePasteboardTypes", +[](TextView* self) { return Array::withStrings(self->readablePasteboardTypes()); })
-        .method("writablePasteboardTypes", +[](TextView* self) { return Array::withStrings(self->writablePasteboardTypes()); })
-        .method("acceptableDragTypes", +[](TextView* self) { return Array::withStrings(self->acceptableDragTypes()); })
-        .method("validAttributesForMarkedText", +[](TextView*) { return Array::withStrings({}); })
+        .method(
+            "setAlignment:range:",
+            +[](TextView* self, int alignment, Range range) {
+                self->setAlignment(static_cast<TextAlignment>(alignment), range);
+            })
+        .method(
+            "selectionRangeForProposedRange:granularity:",
+            +[](TextView* self, Range range, int granularity) {
+                return self->selectionRangeForProposedRange(range,
+                                                            static_cast<SelectionGranularity>(granularity));
+            })
+        .method("readablePasteboardTypes", &TextView::readablePasteboardTypes)
+        .method("writablePasteboardTypes", &TextView::writablePasteboardTypes)
+        .method("acceptableDragTypes", &TextView::acceptableDragTypes)
+        .method(
+            "validAttributesForMarkedText", +[](TextView*) { return Array::withStrings({}); })
         .method("preferredPasteboardTypeFromArray:restrictedToTypesFromArray:",
-                +[](TextView* self, Array* available, Array* restricted) {
-                    return self->preferredPasteboardTypeFromArray(stringsOf(available), stringsOf(restricted));
-                })
-        .method("writeSelectionToPasteboard:types:", +[](TextView* self, Object* pasteboard, Array* types) {
-            return self->writeSelectionToPasteboard(pasteboard, stringsOf(types));
-        })
-        .method("writeSelectionToPasteboard:type:", +[](TextView* self, Object* pasteboard, std::string type) {
-            return self->writeSelectionToPasteboard(pasteboard, {type});
-        })
-        .method("readSelectionFromPasteboard:type:", +[](TextView* self, Object* pasteboard, std::string type) {
-            return self->readSelectionFromPasteboard(pasteboard, type);
-        })
+                &TextView::preferredPasteboardTypeFromArray)
+        .method("writeSelectionToPasteboard:types:", &TextView::writeSelectionToPasteboard)
+        .method(
+            "writeSelectionToPasteboard:type:",
+            +[](TextView* self, Object* pasteboard, std::string type) {
+                return self->writeSelectionToPasteboard(pasteboard, {type});
+            })
+        .method("readSelectionFromPasteboard:type:", &TextView::readSelectionFromPasteboard)
         .method("readSelectionFromPasteboard:", &TextView::readSelectionFromPasteboardOfAnyType);
 }
 

@@ -66,27 +66,13 @@ void TextView::cleanUpAfterDragOperation() {
 
 void RegisterTextViewDragging() {
     Category<TextView>()
-        .method(
-            "dragOperationForDraggingInfo:type:",
-            +[](TextView* self, DraggingInfo* info, std::string type) {
-                return self->dragOperationForDraggingInfo(info, type);
-            })
-        .method(
-            "cleanUpAfterDragOperation", +[](TextView* self) { self->cleanUpAfterDragOperation(); })
-        .method(
-            "draggingEntered:",
-            +[](TextView* self, DraggingInfo* info) { return self->draggingEntered(info); })
-        .method(
-            "draggingUpdated:",
-            +[](TextView* self, DraggingInfo* info) { return self->draggingUpdated(info); })
-        .method(
-            "draggingExited:", +[](TextView* self, DraggingInfo* info) { self->draggingExited(info); })
-        .method(
-            "performDragOperation:",
-            +[](TextView* self, DraggingInfo* info) { return self->performDragOperation(info); })
-        .method(
-            "concludeDragOperation:",
-            +[](TextView* self, DraggingInfo* info) { self->concludeDragOperation(info); });
+        .method("dragOperationForDraggingInfo:type:", &TextView::dragOperationForDraggingInfo)
+        .method("cleanUpAfterDragOperation", &TextView::cleanUpAfterDragOperation)
+        .method("draggingEntered:", &TextView::draggingEntered)
+        .method("draggingUpdated:", &TextView::draggingUpdated)
+        .method("draggingExited:", &TextView::draggingExited)
+        .method("performDragOperation:", &TextView::performDragOperation)
+        .method("concludeDragOperation:", &TextView::concludeDragOperation);
 }
 
 } // namespace ns

@@ -45,14 +45,14 @@ std::vector<FocusEntry>& focusStack() {
 void View::describeClass(ClassBuilder<View>& b) {
     NS_METHODS(b, setFrameOrigin, setFrameSize, setBoundsOrigin, setBoundsSize, rotateByAngle,
                scaleUnitSquareToSize, translateOriginToPoint, isFlipped, superview, window,
-               removeFromSuperview, isDescendantOf, ancestorSharedWithView, enclosingScrollView, viewWillMoveToSuperview,
-               viewDidMoveToSuperview, viewWillMoveToWindow, viewDidMoveToWindow, didAddSubview, willRemoveSubview,
-               tag, viewWithTag, visibleRect, hitTest, acceptsFirstMouse, needsPanelToBecomeKey,
-               shouldDelayWindowOrderingForEvent, scrollRectToVisible, autoscroll, needsDisplay, setNeedsDisplay,
-               setNeedsDisplayInRect, drawRect, isOpaque, display, displayRect, displayIfNeeded, lockFocusIfCanDraw,
-               lockFocus, unlockFocus, focusView, canDraw, print, discardCursorRects, resetCursorRects, removeToolTip,
-               removeAllToolTips, unregisterDraggedTypes, resizeSubviewsWithOldSize, resizeWithOldSuperviewSize,
-               isHiddenOrHasHiddenAncestor)
+               removeFromSuperview, isDescendantOf, ancestorSharedWithView, enclosingScrollView,
+               viewWillMoveToSuperview, viewDidMoveToSuperview, viewWillMoveToWindow, viewDidMoveToWindow,
+               didAddSubview, willRemoveSubview, tag, viewWithTag, visibleRect, hitTest, acceptsFirstMouse,
+               needsPanelToBecomeKey, shouldDelayWindowOrderingForEvent, scrollRectToVisible, autoscroll,
+               needsDisplay, setNeedsDisplay, setNeedsDisplayInRect, drawRect, isOpaque, display, displayRect,
+               displayIfNeeded, lockFocusIfCanDraw, lockFocus, unlockFocus, focusView, canDraw, print,
+               discardCursorRects, resetCursorRects, removeToolTip, removeAllToolTips, unregisterDraggedTypes,
+               resizeSubviewsWithOldSize, resizeWithOldSuperviewSize, isHiddenOrHasHiddenAncestor)
         .method("subviews", &View::subviewsCopy)
         .method("addSubview:", static_cast<void (View::*)(View*)>(&View::addSubview))
         .method("addSubview:positioned:relativeTo:", &View::addSubviewPositioned)
@@ -69,12 +69,12 @@ void View::describeClass(ClassBuilder<View>& b) {
         .method("addToolTipRect:owner:userData:", &View::addToolTipRect)
         .method("registerForDraggedTypes:", &View::registerForDraggedTypesArray)
         // The platform passes a range pointer; through the table the range is the answer (nil: not known).
-        .method("knowsPageRange:", +[](View* view, Object*) { return view->knowsPageRange(); })
-        .method("rectForPage:", +[](View* view, int page) { return view->rectForPage(page); })
-        .method("beginDocument", +[](View* view) { view->beginDocument(); })
-        .method("endDocument", +[](View* view) { view->endDocument(); })
-        .method("beginPageInRect:atPlacement:",
-                +[](View* view, Rect rect, Point location) { view->beginPageInRect(rect, location); })
+        .method(
+            "knowsPageRange:", +[](View* view, Object*) { return view->knowsPageRange(); })
+        .method("rectForPage:", &View::rectForPage)
+        .method("beginDocument", &View::beginDocument)
+        .method("endDocument", &View::endDocument)
+        .method("beginPageInRect:atPlacement:", &View::beginPageInRect)
         .method("displayRectIgnoringOpacity:inContext:", &View::displayRectIgnoringOpacityInContext)
         .property("frame", &View::frame, &View::setFrame)
         .property("bounds", &View::bounds, &View::setBounds)

@@ -1,9 +1,9 @@
 #include "appkit/Workspace.h"
 
-#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/files/FileManager.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/String.h"
 
 #include <cerrno>
@@ -22,16 +22,6 @@ NS_DEFINE_CLASS_NAMED(Workspace, "NSWorkspace")
 
 namespace {
 
-Ref<Workspace>& shared() {
-    static Ref<Workspace> workspace;
-    return workspace;
-}
-
-[[maybe_unused]] const bool resetsRegistered = [] {
-    addProcessReset([] { shared() = nullptr; });
-    return true;
-}();
-
 // An application folder holds an executable of its own name.
 std::string executableOf(const std::string& folder, const std::string& name) {
     std::string base = path::pathExtension(name) == "app" ? name.substr(0, name.size() - 4) : name;
@@ -42,16 +32,16 @@ std::string executableOf(const std::string& folder, const std::string& name) {
 
 void Workspace::describeClass(ClassBuilder<Workspace>& b) {
     NS_METHODS(b, sharedWorkspace, openFile, launchApplication, noteFileSystemChanged)
-        .method("openURL:", +[](Workspace* w, Object* url) {
-            return w->openURL(url ? url->description() : std::string());
-        })
+        .method(
+            "openURL:",
+            +[](Workspace* w, Object* url) { return w->openURL(url ? url->description() : std::string()); })
         .method("openFile:withApplication:", &Workspace::openFileWithApplication)
-        .method("fullPathForApplication:", +[](Workspace* w, std::string name) { return w->fullPathForApplication(name); });
+        .method("fullPathForApplication:", &Workspace::fullPathForApplication);
 }
 
 Workspace* Workspace::sharedWorkspace() {
-    if (!shared()) shared() = make<Workspace>();
-    return shared().get();
+    static SharedInstance<Workspace> shared;
+    return shared.get();
 }
 
 std::vector<std::string> Workspace::applicationSearchPath() const {

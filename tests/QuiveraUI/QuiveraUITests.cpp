@@ -53,7 +53,6 @@ TEST(QuiveraUIFramework, BackupDocumentsAreNeverOffered) {
 }
 
 TEST(QVPanelManager, FrameworkMarkersAreSkippedAndTheBundleComesFromTheFirstClass) {
-    registerClass<RecordingManager>();
     auto manager = make<RecordingManager>();
     manager->bundleDidLoadClasses({"NSFramework_QuiveraUI", "QVInspectorPanel", "NoSuchClass", "QVPlugin"});
     ASSERT_EQ(manager->calls.size(), 2u);
@@ -88,7 +87,6 @@ TEST(KLTApplication, EventsOfOtherWindowsGoFirstToThePopUpWindow) {
     AppHarness harness;
     auto* app = dynamicCast<KLTApplication>(harness.app());
     ASSERT_NE(app, nullptr);
-    registerClass<PopUpOwner>();
     Ref<Window> other = harness.showWindow(Rect{{0, 0}, {100, 100}});
     Ref<Window> popUp = Window::withContentRect(Rect{{200, 200}, {50, 50}}, BorderlessWindowMask);
     auto owner = make<PopUpOwner>();

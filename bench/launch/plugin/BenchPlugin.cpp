@@ -14,7 +14,3 @@ protected:
 #define BENCH_NAME_(name) #name
 #define BENCH_NAME(name) BENCH_NAME_(name)
 NS_DEFINE_CLASS_NAMED(BENCH_PLUGIN_CLASS, BENCH_NAME(BENCH_PLUGIN_CLASS))
-
-NS_REGISTER_CLASSES(BenchPlugin) {
-    ns::registerClass<BENCH_PLUGIN_CLASS>();
-}

@@ -19,19 +19,13 @@ using namespace ns;
 
 void ZNRDocumentController::describeClass(ClassBuilder<ZNRDocumentController>& b) {
     NS_METHODS(b, sharedDocumentController, rememberPreviousOpenDocumentPaths, newDocument, currentDocument)
-        .property("shouldCreateUI", &ZNRDocumentController::shouldCreateUI, &ZNRDocumentController::setShouldCreateUI)
+        .property("shouldCreateUI", &ZNRDocumentController::shouldCreateUI,
+                  &ZNRDocumentController::setShouldCreateUI)
         .method("openDocumentWithContentsOfFile:display:",
-                +[](ZNRDocumentController* self, std::string path, bool display) {
-                    return self->openDocumentWithContentsOfFile(path, display);
-                })
-        .method("openUntitledDocumentOfType:display:",
-                +[](ZNRDocumentController* self, std::string type, bool display) {
-                    return self->openUntitledDocumentOfType(type, display);
-                })
-        .method("documentForFileName:",
-                +[](ZNRDocumentController* self, std::string path) { return self->documentForFileName(path); })
-        .method("previousOpenDocumentPaths",
-                +[](ZNRDocumentController* self) { return Array::withStrings(self->previousOpenDocumentPaths()); });
+                &ZNRDocumentController::openDocumentWithContentsOfFile)
+        .method("openUntitledDocumentOfType:display:", &ZNRDocumentController::openUntitledDocumentOfType)
+        .method("documentForFileName:", &ZNRDocumentController::documentForFileName)
+        .method("previousOpenDocumentPaths", &ZNRDocumentController::previousOpenDocumentPaths);
 }
 
 ZNRDocumentController::ZNRDocumentController() {

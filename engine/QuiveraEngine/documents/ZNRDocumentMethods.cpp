@@ -14,15 +14,16 @@ using namespace ns;
 
 void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
     b.version(1);
-    NS_METHODS(b, Meta::defaultDocumentType, isLocked, isUnlocked, isDocumentLocked, mainDocumentWindowController,
-               currentDocumentWindowController, windowControllerForPageView, windowControllerForDocumentView,
-               numberOfPages, firstPage, pageAtIndex, indexOfPage, selectedPageNumber, setSelectedPageNumber,
-               selectFirstPage, selectLastPage, selectPreviousPage, selectNextPage, addPage, insertPage, duplicatePage,
-               removeSelectedPage, copySelectedPage, pastePage, paperSize, paperName,
-               postDidChangeSelectionNotificationWithUserInfo, isSampleDocument, stringFromNaturalMeasurement,
-               stringFromScaledMeasurement, stringFromScaledPoint, numberOfGraphicPrototypes, removeAllPrototypes,
-               spellCheckerDocumentTag, structuredDescription, userMergeItems, removeAllUserMergeItems,
-               addUserMergeItem, addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument)
+    NS_METHODS(b, Meta::defaultDocumentType, isLocked, isUnlocked, isDocumentLocked,
+               mainDocumentWindowController, currentDocumentWindowController, windowControllerForPageView,
+               windowControllerForDocumentView, numberOfPages, firstPage, pageAtIndex, indexOfPage,
+               selectedPageNumber, setSelectedPageNumber, selectFirstPage, selectLastPage, selectPreviousPage,
+               selectNextPage, addPage, insertPage, duplicatePage, removeSelectedPage, copySelectedPage,
+               pastePage, paperSize, paperName, postDidChangeSelectionNotificationWithUserInfo,
+               isSampleDocument, stringFromNaturalMeasurement, stringFromScaledMeasurement,
+               stringFromScaledPoint, numberOfGraphicPrototypes, removeAllPrototypes, spellCheckerDocumentTag,
+               structuredDescription, userMergeItems, removeAllUserMergeItems, addUserMergeItem,
+               addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument)
         .property("locked", &ZNRDocument::isLocked, &ZNRDocument::setLocked)
         .property("selectedPage", &ZNRDocument::selectedPage, &ZNRDocument::setSelectedPage)
         .property("pages", &ZNRDocument::pages)
@@ -30,12 +31,14 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .property("gridVisible", &ZNRDocument::gridVisible, &ZNRDocument::setGridVisible)
         .property("postsSelectionNotifications", &ZNRDocument::postsSelectionNotifications,
                   &ZNRDocument::setPostsSelectionNotifications)
-        .property("measurementUnitName", &ZNRDocument::measurementUnitName, &ZNRDocument::setMeasurementUnitName)
+        .property("measurementUnitName", &ZNRDocument::measurementUnitName,
+                  &ZNRDocument::setMeasurementUnitName)
         .property("allowsAlphaChannelColours", &ZNRDocument::allowsAlphaChannelColours,
                   &ZNRDocument::setAllowsAlphaChannelColours)
         .property("currentFieldEditor", &ZNRDocument::currentFieldEditor, &ZNRDocument::setCurrentFieldEditor)
         .property("editingGraphic", &ZNRDocument::editingGraphic, &ZNRDocument::setEditingGraphic)
-        .property("documentDescription", &ZNRDocument::documentDescription, &ZNRDocument::setDocumentDescription)
+        .property("documentDescription", &ZNRDocument::documentDescription,
+                  &ZNRDocument::setDocumentDescription)
         .property("notes", &ZNRDocument::notes, &ZNRDocument::setNotes)
         .property("mainWindowFrame", &ZNRDocument::mainWindowFrame, &ZNRDocument::setMainWindowFrame)
         .property("mainWindowZoom", &ZNRDocument::mainWindowZoom, &ZNRDocument::setMainWindowZoom)
@@ -44,75 +47,53 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                   &ZNRDocument::setMainWindowTileVertically)
         .method("setIsSampleDocument:", &ZNRDocument::setIsSampleDocument)
         .method("pageWithNumber:", &ZNRDocument::pageWithNumber)
-        .method("naturalMeasurementFromString:",
-                +[](ZNRDocument* d, std::string text) { return d->naturalMeasurementFromString(text); })
-        .method("scaledMeasurementFromString:",
-                +[](ZNRDocument* d, std::string text) { return d->scaledMeasurementFromString(text); })
-        .method("prototypeForGraphicWithClassName:",
-                +[](ZNRDocument* d, std::string name) { return d->prototypeForGraphicWithClassName(name); })
-        .method("removePrototypesForGraphics:",
-                +[](ZNRDocument* d, Array* graphics) { d->removePrototypesForGraphics(ZNRGraphicListFromArray(graphics)); })
-        .method("setPrototypesFromGraphics:",
-                +[](ZNRDocument* d, Array* graphics) { d->setPrototypesFromGraphics(ZNRGraphicListFromArray(graphics)); })
-        .method("systemInfoObjectForKey:",
-                +[](ZNRDocument* d, std::string key) { return d->systemInfoObjectForKey(key); })
-        .method("setSystemInfoValue:forKey:",
-                +[](ZNRDocument* d, Object* value, std::string key) { d->setSystemInfoValueForKey(value, key); })
-        .method("removeSystemInfoObjectForKey:",
-                +[](ZNRDocument* d, std::string key) { d->removeSystemInfoObjectForKey(key); })
-        .method("documentMessage:", +[](ZNRDocument* d, std::string text) { d->documentMessage(text); })
+        .method("naturalMeasurementFromString:", &ZNRDocument::naturalMeasurementFromString)
+        .method("scaledMeasurementFromString:", &ZNRDocument::scaledMeasurementFromString)
+        .method("prototypeForGraphicWithClassName:", &ZNRDocument::prototypeForGraphicWithClassName)
+        .method("removePrototypesForGraphics:", &ZNRDocument::removePrototypesForGraphics)
+        .method("setPrototypesFromGraphics:", &ZNRDocument::setPrototypesFromGraphics)
+        .method("systemInfoObjectForKey:", &ZNRDocument::systemInfoObjectForKey)
+        .method("setSystemInfoValue:forKey:", &ZNRDocument::setSystemInfoValueForKey)
+        .method("removeSystemInfoObjectForKey:", &ZNRDocument::removeSystemInfoObjectForKey)
+        .method("documentMessage:", &ZNRDocument::documentMessage)
         // Callers format the message themselves: a format taken from outside
         // text must never reach a formatter.
-        .method("documentMessageWithFormat:", +[](ZNRDocument* d, std::string text) { d->documentMessage(text); })
-        .method("mergeTokenForUserMergeItemWithName:",
-                +[](ZNRDocument* d, std::string name) { return d->mergeTokenForUserMergeItemWithName(name); })
+        .method("documentMessageWithFormat:", &ZNRDocument::documentMessage)
+        .method("mergeTokenForUserMergeItemWithName:", &ZNRDocument::mergeTokenForUserMergeItemWithName)
         .classMethod("printingOffsetDefault", &ZNRDocument::printingOffsetDefault)
         .classMethod("setPrintingOffsetDefault:", &ZNRDocument::setPrintingOffsetDefault)
-        .classMethod("sharedAttributedStringDrawingContext", &ZNRAttributedStringDrawingContext::sharedContext)
-        .method("userMergeItemWithName:", +[](ZNRDocument* d, std::string name) { return d->userMergeItemWithName(name); })
-        .method("newUserMergeItemForName:defaultValue:",
-                +[](ZNRDocument* d, std::string name, Object* value) { return d->newUserMergeItemForName(name, value); })
-        .method("removeUserMergeItemWithName:",
-                +[](ZNRDocument* d, std::string name) { return d->removeUserMergeItemWithName(name); })
-        .method("duplicateUserMergeItemWithName:",
-                +[](ZNRDocument* d, std::string name) { return d->duplicateUserMergeItemWithName(name); })
-        .method("setUserMergeItemWithName:name:",
-                +[](ZNRDocument* d, std::string name, std::string to) { return d->setUserMergeItemName(name, to); })
-        .method("setUserMergeItemWithName:valueClassName:",
-                +[](ZNRDocument* d, std::string name, std::string cls) {
-                    return d->setUserMergeItemValueClassName(name, cls);
-                })
-        .method("setUserMergeItemWithName:defaultValue:",
-                +[](ZNRDocument* d, std::string name, Object* value) { return d->setUserMergeItemDefaultValue(name, value); })
+        .classMethod("sharedAttributedStringDrawingContext",
+                     &ZNRAttributedStringDrawingContext::sharedContext)
+        .method("userMergeItemWithName:", &ZNRDocument::userMergeItemWithName)
+        .method("newUserMergeItemForName:defaultValue:", &ZNRDocument::newUserMergeItemForName)
+        .method("removeUserMergeItemWithName:", &ZNRDocument::removeUserMergeItemWithName)
+        .method("duplicateUserMergeItemWithName:", &ZNRDocument::duplicateUserMergeItemWithName)
+        .method("setUserMergeItemWithName:name:", &ZNRDocument::setUserMergeItemName)
+        .method("setUserMergeItemWithName:valueClassName:", &ZNRDocument::setUserMergeItemValueClassName)
+        .method("setUserMergeItemWithName:defaultValue:", &ZNRDocument::setUserMergeItemDefaultValue)
         .method("acceptResourcesOfClass:", &ZNRDocument::acceptResourcesOfClass)
-        .method("acceptableResourceTypes",
-                +[](ZNRDocument* d) { return Array::withStrings(d->acceptableResourceTypes()); })
-        .method("resourcesOfType:", +[](ZNRDocument* d, std::string type) {
-            Ref<MutableDictionary> named = make<MutableDictionary>();
-            for (const auto& resource : d->resourcesOfType(type)) named->setObjectForKey(resource.get(), resource->name());
-            return named;
-        })
-        .method("imageResources", +[](ZNRDocument* d) { return Array::with(d->imageResources()); })
-        .method("resourceWithName:ofType:create:",
-                +[](ZNRDocument* d, std::string name, std::string type, bool create) {
-                    return d->resourceWithNameOfTypeCreate(name, type, create);
-                })
+        .method("acceptableResourceTypes", &ZNRDocument::acceptableResourceTypes)
+        .method(
+            "resourcesOfType:",
+            +[](ZNRDocument* d, std::string type) {
+                Ref<MutableDictionary> named = make<MutableDictionary>();
+                for (const auto& resource : d->resourcesOfType(type))
+                    named->setObjectForKey(resource.get(), resource->name());
+                return named;
+            })
+        .method("imageResources", &ZNRDocument::imageResources)
+        .method(
+            "resourceWithName:ofType:create:",
+            +[](ZNRDocument* d, std::string_view name, std::string_view type, bool create) {
+                return d->resourceWithNameOfTypeCreate(name, type, create);
+            })
         .method("resourceWithName:ofType:create:referenceOriginal:",
-                +[](ZNRDocument* d, std::string name, std::string type, bool create, bool reference) {
-                    return d->resourceWithNameOfTypeCreate(name, type, create, reference);
-                })
+                &ZNRDocument::resourceWithNameOfTypeCreate)
         .method("resourceWithResource:create:", &ZNRDocument::resourceWithResource)
-        .method("removeResource:ofType:",
-                +[](ZNRDocument* d, std::string name, std::string type) { return d->removeResourceOfType(name, type); })
-        .method("renameResourceWithName:ofType:toName:",
-                +[](ZNRDocument* d, std::string name, std::string type, std::string to) {
-                    return d->renameResourceWithNameOfType(name, type, to);
-                })
-        .method("newImageResourceWithFilename:",
-                +[](ZNRDocument* d, std::string path) { return d->newImageResourceWithFilename(path); })
-        .method("newImageResourcesWithFilenames:", +[](ZNRDocument* d, Array* paths) {
-            return Array::with(d->newImageResourcesWithFilenames(stringsOf(paths)));
-        })
+        .method("removeResource:ofType:", &ZNRDocument::removeResourceOfType)
+        .method("renameResourceWithName:ofType:toName:", &ZNRDocument::renameResourceWithNameOfType)
+        .method("newImageResourceWithFilename:", &ZNRDocument::newImageResourceWithFilename)
+        .method("newImageResourcesWithFilenames:", &ZNRDocument::newImageResourcesWithFilenames)
         .method("resourcePath", &ZNRDocument::resourcePath)
         .method("pathForResource:", &ZNRDocument::pathForResource)
         .method("dataForResource:", &ZNRDocument::dataForResource)
@@ -121,6 +102,7 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("addressbookResource", &ZNRDocument::addressbookResource)
         .method("hasAddressbookResource", &ZNRDocument::hasAddressbookResource)
         .method("addressbook", &ZNRDocument::addressbook)
-        .classMethod("userMergeItemClassNames",
-                     +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
+        .classMethod(
+            "userMergeItemClassNames",
+            +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });
 }

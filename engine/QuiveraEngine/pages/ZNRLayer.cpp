@@ -27,16 +27,14 @@ using namespace ns;
 
 void ZNRLayer::describeClass(ClassBuilder<ZNRLayer>& b) {
     b.version(1);
-    NS_METHODS(b, page, document, undoManager, documentUndoManager, localizedNameForUndo, isLocked, isUnlocked,
-               isPermanentLayer, canSelectLayer, displayOrder, numberOfGraphics, keyGraphic, addGraphic,
-               removeGraphic)
+    NS_METHODS(b, page, document, undoManager, documentUndoManager, localizedNameForUndo, isLocked,
+               isUnlocked, isPermanentLayer, canSelectLayer, displayOrder, numberOfGraphics, keyGraphic,
+               addGraphic, removeGraphic)
         .property("layerName", &ZNRLayer::layerName, &ZNRLayer::setLayerName)
         .property("locked", &ZNRLayer::isLocked, &ZNRLayer::setLocked)
         .property("visible", &ZNRLayer::isVisible, &ZNRLayer::setVisible)
         .property("printable", &ZNRLayer::isPrintable, &ZNRLayer::setPrintable)
-        .method("acceptsGraphicsOfType:", +[](ZNRLayer* layer, std::string type) {
-            return layer->acceptsGraphicsOfType(type);
-        })
+        .method("acceptsGraphicsOfType:", &ZNRLayer::acceptsGraphicsOfType)
         .method("graphicAtIndex:", &ZNRLayer::graphicAtIndex)
         .classMethod("writeLayer:toPasteboard:", &ZNRLayer::writeLayerToPasteboard)
         .method("insertGraphic:atIndex:", &ZNRLayer::insertGraphic);

@@ -183,17 +183,19 @@ bool answeringWithArray(ZNRLayer* layer, Array* graphics) {
 void ZNRLayer::registerArrangementMethods(ClassBuilder<ZNRLayer>& b) {
     b ZNR_LAYER_QUESTION(sendGraphicsToBack) ZNR_LAYER_QUESTION(sendGraphicsBackward)
         ZNR_LAYER_QUESTION(bringGraphicsForward) ZNR_LAYER_QUESTION(bringGraphicsToFront)
-        ZNR_LAYER_OPERATION(alignGraphicsTopInRow) ZNR_LAYER_OPERATION(alignGraphicsCenterInRow)
-        ZNR_LAYER_OPERATION(alignGraphicsBottomInRow) ZNR_LAYER_OPERATION(alignGraphicsLeftInColumn)
-        ZNR_LAYER_OPERATION(alignGraphicsCenterInColumn) ZNR_LAYER_OPERATION(alignGraphicsRightInColumn)
-        ZNR_LAYER_OPERATION(distributeGraphicsWidths) ZNR_LAYER_OPERATION(distributeGraphicsHeights)
-        ZNR_LAYER_OPERATION(centerSelectionHorizontally) ZNR_LAYER_OPERATION(centerSelectionVertically)
-        ZNR_LAYER_OPERATION(sizeGraphicsToEqualWidth) ZNR_LAYER_OPERATION(sizeGraphicsToEqualHeight)
-        ZNR_LAYER_OPERATION(sizeGraphicsToEqualSize) ZNR_LAYER_OPERATION(sizeToFitGraphics)
-        ZNR_LAYER_OPERATION(sizeToGridGraphics) ZNR_LAYER_OPERATION(alignToGridGraphics)
-        ZNR_LAYER_OPERATION(moveGraphicsToVisible) ZNR_LAYER_OPERATION(convertGraphicsToPaths)
-        ZNR_LAYER_OPERATION(flattenGraphicsPaths)
-        .method("convertGraphicsToPDFClipArt:pageView:", +[](ZNRLayer* layer, Array* graphics, Object* pageView) {
-            return Array::with(layer->convertGraphicsToPDFClipArt(ZNRGraphicListFromArray(graphics), pageView));
-        });
+            ZNR_LAYER_OPERATION(alignGraphicsTopInRow) ZNR_LAYER_OPERATION(alignGraphicsCenterInRow)
+                ZNR_LAYER_OPERATION(alignGraphicsBottomInRow) ZNR_LAYER_OPERATION(alignGraphicsLeftInColumn)
+                    ZNR_LAYER_OPERATION(alignGraphicsCenterInColumn) ZNR_LAYER_OPERATION(
+                        alignGraphicsRightInColumn) ZNR_LAYER_OPERATION(distributeGraphicsWidths)
+                        ZNR_LAYER_OPERATION(distributeGraphicsHeights) ZNR_LAYER_OPERATION(
+                            centerSelectionHorizontally) ZNR_LAYER_OPERATION(centerSelectionVertically)
+                            ZNR_LAYER_OPERATION(sizeGraphicsToEqualWidth) ZNR_LAYER_OPERATION(
+                                sizeGraphicsToEqualHeight) ZNR_LAYER_OPERATION(sizeGraphicsToEqualSize)
+                                ZNR_LAYER_OPERATION(sizeToFitGraphics) ZNR_LAYER_OPERATION(sizeToGridGraphics)
+                                    ZNR_LAYER_OPERATION(alignToGridGraphics)
+                                        ZNR_LAYER_OPERATION(moveGraphicsToVisible)
+                                            ZNR_LAYER_OPERATION(convertGraphicsToPaths)
+                                                ZNR_LAYER_OPERATION(flattenGraphicsPaths)
+                                                    .method("convertGraphicsToPDFClipArt:pageView:",
+                                                            &ZNRLayer::convertGraphicsToPDFClipArt);
 }

@@ -456,15 +456,16 @@ R withArray(ZNRPage* page, Array* graphics) {
 
 void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
     b.version(1).initialize(&ZNRPage::initializeClass);
-    NS_METHODS(b, document, undoManager, localizedNameForUndo, pageNumber, isPageLocked, marginRect, hasPageView,
-               addPageView, removePageView, numberOfLayers, layerAtIndex, indexOfLayer, layerOfClass, gridLayer,
-               marginLayer, backgroundLayer, addNewLayer, insertNewLayerAtIndex, canInsertUserLayerAtIndex, removeLayer,
-               pasteLayerFromPasteboard, numberOfSelectedGraphics, setSelectedGraphic, addGraphicToSelection,
-               removeGraphicFromSelection, deselectAllGraphics, selectAllGraphics, selectNextGraphic,
-               selectPreviousGraphic, rootGraphic, addGraphic, removeGraphic, deleteSelection, ungroupSelection,
-               makeMatrixOfGraphic, rotateSelectionToDegrees, copySelection, copySelectionToPasteboard,
-               pasteToSelection, pasteIntoSelection, pasteIntoSelectionAndMatchStyle, initializeGraphicPasteIncrement,
-               copyFont, pasteFont, copyRuler, pasteRuler)
+    NS_METHODS(b, document, undoManager, localizedNameForUndo, pageNumber, isPageLocked, marginRect,
+               hasPageView, addPageView, removePageView, numberOfLayers, layerAtIndex, indexOfLayer,
+               layerOfClass, gridLayer, marginLayer, backgroundLayer, addNewLayer, insertNewLayerAtIndex,
+               canInsertUserLayerAtIndex, removeLayer, pasteLayerFromPasteboard, numberOfSelectedGraphics,
+               setSelectedGraphic, addGraphicToSelection, removeGraphicFromSelection, deselectAllGraphics,
+               selectAllGraphics, selectNextGraphic, selectPreviousGraphic, rootGraphic, addGraphic,
+               removeGraphic, deleteSelection, ungroupSelection, makeMatrixOfGraphic,
+               rotateSelectionToDegrees, copySelection, copySelectionToPasteboard, pasteToSelection,
+               pasteIntoSelection, pasteIntoSelectionAndMatchStyle, initializeGraphicPasteIncrement, copyFont,
+               pasteFont, copyRuler, pasteRuler)
         .property("size", &ZNRPage::size, &ZNRPage::setSize)
         .property("orientation", &ZNRPage::orientation, &ZNRPage::setOrientation)
         .property("pageForceType", &ZNRPage::pageForceType, &ZNRPage::setPageForceType)
@@ -481,60 +482,39 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
         .property("layers", &ZNRPage::layers)
         .property("userLayers", &ZNRPage::userLayers)
         .property("keyGraphics", &ZNRPage::keyGraphics)
-        .method("layerWithName:", +[](ZNRPage* page, std::string name) { return page->layerWithName(name); })
-        .method("indexOfLayerWithName:",
-                +[](ZNRPage* page, std::string name) { return page->indexOfLayerWithName(name); })
+        .method("layerWithName:", &ZNRPage::layerWithName)
+        .method("indexOfLayerWithName:", &ZNRPage::indexOfLayerWithName)
         .method("insertLayer:atIndex:", &ZNRPage::insertLayer)
         .method("replaceLayerAtIndex:withLayer:", &ZNRPage::replaceLayerAtIndex)
         .method("setSelectedGraphics:", &withArray<void, &ZNRPage::setSelectedGraphics>)
         .method("addGraphicsToSelection:", &withArray<void, &ZNRPage::addGraphicsToSelection>)
         .method("groupGraphics:", &withArray<Ref<ZNRGraphic>, &ZNRPage::groupGraphics>)
-        .method("groupGraphics:usingClass:",
-                +[](ZNRPage* page, Array* graphics, Class* cls) {
-                    return page->groupGraphicsUsingClass(ZNRGraphicListFromArray(graphics), cls);
-                })
-        .method("moveGraphics:toLayer:",
-                +[](ZNRPage* page, Array* graphics, ZNRLayer* layer) {
-                    page->moveGraphicsToLayer(ZNRGraphicListFromArray(graphics), layer);
-                })
-        .method("copyGraphics:toLayer:",
-                +[](ZNRPage* page, Array* graphics, ZNRLayer* layer) {
-                    return Array::with(page->copyGraphicsToLayer(ZNRGraphicListFromArray(graphics), layer));
-                })
+        .method("groupGraphics:usingClass:", &ZNRPage::groupGraphicsUsingClass)
+        .method("moveGraphics:toLayer:", &ZNRPage::moveGraphicsToLayer)
+        .method("copyGraphics:toLayer:", &ZNRPage::copyGraphicsToLayer)
         .method("morphGraphic:intoClass:", &ZNRPage::morphGraphicIntoClass)
-        .method("rotateSelectionByDegrees:aboutCenter:",
-                +[](ZNRPage* page, float degrees, Point center) { page->rotateSelectionByDegrees(degrees, center); })
+        .method("rotateSelectionByDegrees:aboutCenter:", &ZNRPage::rotateSelectionByDegrees)
         .method("centerOfGraphicsCenters:aboutRotatedAxisOfRelection:",
-                +[](ZNRPage* page, Array* graphics, float degrees) {
-                    return page->centerOfGraphicsCentersAboutRotatedAxis(ZNRGraphicListFromArray(graphics), degrees);
-                })
-        .method("reflectSelectionAboutDegrees:",
-                +[](ZNRPage* page, float degrees) { page->reflectSelectionAboutDegrees(degrees); })
+                &ZNRPage::centerOfGraphicsCentersAboutRotatedAxis)
+        .method("reflectSelectionAboutDegrees:", overload<float>(&ZNRPage::reflectSelectionAboutDegrees))
         .method("reflectSelectionAboutDegrees:aboutCenter:",
-                +[](ZNRPage* page, float degrees, Point center) { page->reflectSelectionAboutDegrees(degrees, center); })
-        .method("mirrorSelectionAboutDegrees:",
-                +[](ZNRPage* page, float degrees) { page->mirrorSelectionAboutDegrees(degrees); })
+                overload<float, Point>(&ZNRPage::reflectSelectionAboutDegrees))
+        .method("mirrorSelectionAboutDegrees:", overload<float>(&ZNRPage::mirrorSelectionAboutDegrees))
         .method("mirrorSelectionAboutDegrees:aboutCenter:",
-                +[](ZNRPage* page, float degrees, Point center) { page->mirrorSelectionAboutDegrees(degrees, center); })
-        .method("copyGraphics:contextInfo:toPasteboard:",
-                +[](ZNRPage* page, Array* graphics, Object* info, Pasteboard* pasteboard) {
-                    return page->copyGraphicsToPasteboard(ZNRGraphicListFromArray(graphics), info, pasteboard);
-                })
-        .method("graphicsFromPasteboard:contextInfo:",
-                +[](ZNRPage*, Pasteboard* pasteboard, Object* info) {
-                    return Array::with(ZNRPage::graphicsFromPasteboard(pasteboard, info));
-                })
+                overload<float, Point>(&ZNRPage::mirrorSelectionAboutDegrees))
+        .method("copyGraphics:contextInfo:toPasteboard:", &ZNRPage::copyGraphicsToPasteboard)
+        .method(
+            "graphicsFromPasteboard:contextInfo:",
+            +[](ZNRPage*, Pasteboard* pasteboard, Object* info) {
+                return Array::with(ZNRPage::graphicsFromPasteboard(pasteboard, info));
+            })
         .method("canPasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
-                +[](ZNRPage* page, Pasteboard* pasteboard, Point location) {
-                    return page->canPasteGraphicsFromPasteboard(pasteboard, location);
-                })
-        .method("pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
-                +[](ZNRPage* page, Pasteboard* pasteboard, Point location) {
-                    return Array::with(page->pasteGraphicsFromPasteboard(pasteboard, &location));
-                })
+                &ZNRPage::canPasteGraphicsFromPasteboard)
+        .method(
+            "pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
+            +[](ZNRPage* page, Pasteboard* pasteboard, Point location) {
+                return Array::with(page->pasteGraphicsFromPasteboard(pasteboard, &location));
+            })
         .method("makeSelectionPerformSelector:withObject:", &ZNRPage::makeSelectionPerformSelector)
-        .method("makeGraphics:performSelector:withObject:",
-                +[](ZNRPage* page, Array* graphics, SEL selector, Object* object) {
-                    page->makeGraphicsPerformSelector(ZNRGraphicListFromArray(graphics), selector, object);
-                });
+        .method("makeGraphics:performSelector:withObject:", &ZNRPage::makeGraphicsPerformSelector);
 }

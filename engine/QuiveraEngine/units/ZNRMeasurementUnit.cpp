@@ -13,20 +13,11 @@ NS_DEFINE_CLASS(ZNRMeasurementUnit)
 
 void ZNRMeasurementUnit::describeClass(ns::ClassBuilder<ZNRMeasurementUnit>& b) {
     NS_METHODS(b, defaultMeasurementUnitName, name, abbreviation, pointsPerUnit)
-        .classMethod("measurementUnitNames",
-                     +[] { return ns::Array::withStrings(ZNRMeasurementUnit::measurementUnitNames()); })
-        .classMethod("measurementUnitWithName:",
-                     +[](std::string name) { return ZNRMeasurementUnit::measurementUnitWithName(name); })
-        .classMethod("stringFromMeasurement:unitName:",
-                     +[](float points, std::string unit) {
-                         return ZNRMeasurementUnit::stringFromMeasurementUnitName(points, unit);
-                     })
-        .classMethod("stringFromSize:unitName:",
-                     +[](ns::Size size, std::string unit) {
-                         return ZNRMeasurementUnit::stringFromSizeUnitName(size, unit);
-                     })
-        .method("measurementFromString:",
-                +[](const ZNRMeasurementUnit* self, std::string text) { return self->measurementFromString(text); })
+        .classMethod("measurementUnitNames", &ZNRMeasurementUnit::measurementUnitNames)
+        .classMethod("measurementUnitWithName:", &ZNRMeasurementUnit::measurementUnitWithName)
+        .classMethod("stringFromMeasurement:unitName:", &ZNRMeasurementUnit::stringFromMeasurementUnitName)
+        .classMethod("stringFromSize:unitName:", &ZNRMeasurementUnit::stringFromSizeUnitName)
+        .method("measurementFromString:", &ZNRMeasurementUnit::measurementFromString)
         .method("stringFromMeasurement:", &ZNRMeasurementUnit::stringFromMeasurement)
         .method("pointsFromMeasurement:", &ZNRMeasurementUnit::pointsFromMeasurement)
         .method("measurementFromPoints:", &ZNRMeasurementUnit::measurementFromPoints);

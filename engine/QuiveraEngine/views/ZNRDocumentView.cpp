@@ -30,10 +30,10 @@ Class*& chosenPageViewClass() {
 } // namespace
 
 void ZNRDocumentView::describeClass(ClassBuilder<ZNRDocumentView>& b) {
-    NS_METHODS(b, setPageViewClass, pageViewClass, document, pageViewForPage, selectedPageView, rectForPageView,
-               numberOfPages, pageViewSpacing, setPageViewSpacing, tileVertically, setTileVertically, viewScale,
-               setViewScale, reloadPages)
-        .method("pageViews", +[](ZNRDocumentView* view) { return Array::with(view->pageViews()); })
+    NS_METHODS(b, setPageViewClass, pageViewClass, document, pageViewForPage, selectedPageView,
+               rectForPageView, numberOfPages, pageViewSpacing, setPageViewSpacing, tileVertically,
+               setTileVertically, viewScale, setViewScale, reloadPages)
+        .method("pageViews", &ZNRDocumentView::pageViews)
         .method("initWithDocument:tileVertically:", &ZNRDocumentView::initWithDocument);
 }
 

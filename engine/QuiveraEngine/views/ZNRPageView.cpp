@@ -27,8 +27,6 @@ NS_DEFINE_CLASS(ZNRPageView)
 
 namespace {
 
-ZNRGraphicList listOf(Array* graphics) { return ZNRGraphicListFromArray(graphics); }
-
 // How far outside a graphic's frame its highlight and knobbies reach, in
 // page units at `viewScale`.
 float selectionOutset(float viewScale) {
@@ -49,46 +47,33 @@ ZNRGraphic* outermost(ZNRGraphic* graphic) {
 } // namespace
 
 void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
-    NS_METHODS(b, initWithPage, _setPage, page, document, isEditor, undoManager, isLocked, isUnlocked, selectedLayer,
-               currentGridManager, viewScale, setFrameSizeFromPage, selectedGraphic, setSelectedGraphic,
-               numberOfSelectedGraphics, addGraphicToSelection, removeGraphicFromSelection, deselectAllGraphics,
-               selectAllGraphics, selectNextGraphic, selectPreviousGraphic, deleteSelection,
-               scrollSelectionToVisible, keyGraphic, setKeyGraphic, rootGraphic, keyGraphicAtLocation,
-               setKeyGraphicAtLocation, graphicAtLocation, selectableGraphicAtLocation, selectedGraphicAtLocation,
-               graphicBehindSelectedGraphicsAtLocation, controlPointAtLocation, addGraphic, removeGraphic,
-               deleteGraphic, bringGraphicForward, sendGraphicBackward, baseBoundingBoxForGraphic,
-               shouldDrawControlPointsForGraphics, drawingDebugging, glyphDebugging, toggleDrawingDebugging,
-               toggleGlyphDebugging, setDrawingDebugging, setGlyphDebugging, temporaryGraphic, setTemporaryGraphic,
-               removeTemporaryGraphic, temporaryRootGraphic, setTemporaryRootGraphic, removeTemporaryRootGraphic,
-               updateRulers, drawRulerlinesWithGraphic, updateRulerlinesWithGraphic, eraseRulerlines,
-               documentWillDeselectPage, documentDidSelectPage, pageDidChangeOrientation, pageDidUpdateRect,
-               doCommandBySelector)
+    NS_METHODS(
+        b, initWithPage, _setPage, page, document, isEditor, undoManager, isLocked, isUnlocked, selectedLayer,
+        currentGridManager, viewScale, setFrameSizeFromPage, selectedGraphic, setSelectedGraphic,
+        numberOfSelectedGraphics, addGraphicToSelection, removeGraphicFromSelection, deselectAllGraphics,
+        selectAllGraphics, selectNextGraphic, selectPreviousGraphic, deleteSelection,
+        scrollSelectionToVisible, keyGraphic, setKeyGraphic, rootGraphic, keyGraphicAtLocation,
+        setKeyGraphicAtLocation, graphicAtLocation, selectableGraphicAtLocation, selectedGraphicAtLocation,
+        graphicBehindSelectedGraphicsAtLocation, controlPointAtLocation, addGraphic, removeGraphic,
+        deleteGraphic, bringGraphicForward, sendGraphicBackward, baseBoundingBoxForGraphic,
+        shouldDrawControlPointsForGraphics, drawingDebugging, glyphDebugging, toggleDrawingDebugging,
+        toggleGlyphDebugging, setDrawingDebugging, setGlyphDebugging, temporaryGraphic, setTemporaryGraphic,
+        removeTemporaryGraphic, temporaryRootGraphic, setTemporaryRootGraphic, removeTemporaryRootGraphic,
+        updateRulers, drawRulerlinesWithGraphic, updateRulerlinesWithGraphic, eraseRulerlines,
+        documentWillDeselectPage, documentDidSelectPage, pageDidChangeOrientation, pageDidUpdateRect,
+        doCommandBySelector, selectedGraphics, setSelectedGraphics, addGraphicsToSelection, keyGraphics,
+        orderedKeyGraphics, rootGraphics, baseBoundingBoxForGraphics)
         .classMethod("pageViewWithPage:", &ZNRPageView::pageViewWithPage)
         .method("setPage:", &ZNRPageView::setPage)
         .method("setViewScale:", &ZNRPageView::setViewScale)
-        .method("selectedGraphics", +[](ZNRPageView* view) { return Array::with(view->selectedGraphics()); })
-        .method("setSelectedGraphics:", +[](ZNRPageView* view, Array* g) { view->setSelectedGraphics(listOf(g)); })
-        .method("addGraphicsToSelection:",
-                +[](ZNRPageView* view, Array* g) { view->addGraphicsToSelection(listOf(g)); })
-        .method("keyGraphics", +[](ZNRPageView* view) { return Array::with(view->keyGraphics()); })
-        .method("orderedKeyGraphics:",
-                +[](ZNRPageView* view, Array* g) { return Array::with(view->orderedKeyGraphics(listOf(g))); })
-        .method("rootGraphics", +[](ZNRPageView* view) { return Array::with(view->rootGraphics()); })
-        .method("moveGraphics:by:", +[](ZNRPageView* view, Array* g, Point d) { view->moveGraphics(listOf(g), d); })
+        .method("moveGraphics:by:", &ZNRPageView::moveGraphics)
         .method("moveGraphic:byGrid:", &ZNRPageView::moveGraphicByGrid)
-        .method("baseBoundingBoxForGraphics:",
-                +[](ZNRPageView* view, Array* g) { return view->baseBoundingBoxForGraphics(listOf(g)); })
-        .method("imageOfGraphics:inRect:viewScale:",
-                +[](ZNRPageView* view, Array* g, Rect rect, float scale) {
-                    return view->imageOfGraphicsInRect(listOf(g), rect, scale);
-                })
-        .method("PDFDataForGraphics:borderWidth:",
-                +[](ZNRPageView* view, Array* g, float border) { return view->PDFDataForGraphics(listOf(g), border); })
+        .method("imageOfGraphics:inRect:viewScale:", &ZNRPageView::imageOfGraphicsInRect)
+        .method("PDFDataForGraphics:borderWidth:", &ZNRPageView::PDFDataForGraphics)
         .method("setShouldDrawControlPointsForGraphics:",
-                +[](ZNRPageView* view, bool flag) { view->setShouldDrawControlPointsForGraphics(flag); })
-        .method("setShouldDrawControlPoints:forGraphics:", +[](ZNRPageView* view, bool flag, Array* g) {
-            view->setShouldDrawControlPointsForGraphics(flag, listOf(g));
-        });
+                overload<bool>(&ZNRPageView::setShouldDrawControlPointsForGraphics))
+        .method("setShouldDrawControlPoints:forGraphics:",
+                overload<bool, const ZNRGraphicList&>(&ZNRPageView::setShouldDrawControlPointsForGraphics));
 }
 
 ZNRPageView::ZNRPageView() = default;

@@ -13,7 +13,7 @@
 #include "appkit/TextView.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/String.h"
 
 #include <cwctype>
@@ -22,13 +22,8 @@
 NS_DEFINE_CLASS(KLTTextFinder)
 
 namespace {
-ns::Ref<KLTTextFinder>& sharedFinder() {
-    static ns::Ref<KLTTextFinder> finder;
-    static bool registered = [] {
-        ns::addProcessReset([] { sharedFinder() = nullptr; });
-        return true;
-    }();
-    (void)registered;
+ns::SharedInstance<KLTTextFinder>& sharedFinder() {
+    static ns::SharedInstance<KLTTextFinder> finder;
     return finder;
 }
 
@@ -64,9 +59,7 @@ void KLTTextFinder::describeClass(ns::ClassBuilder<KLTTextFinder>& b) {
 }
 
 KLTTextFinder* KLTTextFinder::Meta::sharedInstance() {
-    auto& finder = sharedFinder();
-    if (!finder) finder = ns::dynamicCast<KLTTextFinder>(createInstance());
-    return finder.get();
+    return sharedFinder().get([this] { return ns::dynamicCast<KLTTextFinder>(createInstance()); });
 }
 
 KLTTextFinder* KLTTextFinder::sharedInstance() {

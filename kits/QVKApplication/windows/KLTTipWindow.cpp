@@ -9,7 +9,7 @@
 #include "appkit/Screen.h"
 #include "appkit/View.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
@@ -37,15 +37,6 @@ private:
     ns::Weak<KLTTipWindow> tip_;
 };
 
-ns::Ref<KLTTipWindow>& sharedTip() {
-    static ns::Ref<KLTTipWindow> tip;
-    static bool registered = [] {
-        ns::addProcessReset([] { sharedTip() = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return tip;
-}
 } // namespace
 
 void KLTTipWindow::describeClass(ns::ClassBuilder<KLTTipWindow>& b) {
@@ -74,9 +65,8 @@ KLTTipWindow::KLTTipWindow()
 }
 
 KLTTipWindow* KLTTipWindow::sharedTipWindow() {
-    auto& tip = sharedTip();
-    if (!tip) tip = ns::make<KLTTipWindow>();
-    return tip.get();
+    static ns::SharedInstance<KLTTipWindow> shared;
+    return shared.get();
 }
 
 void KLTTipWindow::setAttributedTipString(ns::AttributedString* text) {

@@ -3,14 +3,14 @@
 #include "QVKFoundation/KLTDelayedPerformer.h"
 #include "appkit/Application.h"
 #include "appkit/Document.h"
-#include "foundation/runloop/UndoManager.h"
 #include "appkit/DocumentController.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TableColumn.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(KLTLoadedDocumentsWindow)
@@ -23,15 +23,6 @@ void KLTLoadedDocumentsWindow::describeClass(ns::ClassBuilder<KLTLoadedDocuments
 
 namespace {
 
-ns::Ref<KLTLoadedDocumentsWindow>& sharedSlot() {
-    static auto* slot = [] {
-        auto* fresh = new ns::Ref<KLTLoadedDocumentsWindow>();
-        ns::addProcessReset([fresh] { *fresh = nullptr; });
-        return fresh;
-    }();
-    return *slot;
-}
-
 ns::Document* documentAtRow(int row) {
     ns::DocumentController* controller = ns::DocumentController::existing();
     if (!controller || row < 0 || static_cast<std::size_t>(row) >= controller->documents().size()) return nullptr;
@@ -41,8 +32,7 @@ ns::Document* documentAtRow(int row) {
 } // namespace
 
 KLTLoadedDocumentsWindow* KLTLoadedDocumentsWindow::sharedLoadedDocumentsWindow() {
-    auto& shared = sharedSlot();
-    if (!shared) shared = ns::make<KLTLoadedDocumentsWindow>();
+    static ns::SharedInstance<KLTLoadedDocumentsWindow> shared;
     return shared.get();
 }
 

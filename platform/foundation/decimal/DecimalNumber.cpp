@@ -14,10 +14,12 @@ NS_DEFINE_CLASS_NAMED(DecimalNumber, "NSDecimalNumber")
 void DecimalNumber::describeClass(ClassBuilder<DecimalNumber>& b) {
     using Binary = Ref<DecimalNumber> (DecimalNumber::*)(const DecimalNumber*) const;
     NS_METHODS(b, zero, one, notANumber)
-        .classMethod("decimalNumberWithString:", +[](const std::string& text) { return decimalNumberWithString(text); })
+        .classMethod("decimalNumberWithString:", &DecimalNumber::decimalNumberWithString)
         .method("decimalNumberByAdding:", static_cast<Binary>(&DecimalNumber::decimalNumberByAdding))
-        .method("decimalNumberBySubtracting:", static_cast<Binary>(&DecimalNumber::decimalNumberBySubtracting))
-        .method("decimalNumberByMultiplyingBy:", static_cast<Binary>(&DecimalNumber::decimalNumberByMultiplyingBy))
+        .method("decimalNumberBySubtracting:",
+                static_cast<Binary>(&DecimalNumber::decimalNumberBySubtracting))
+        .method("decimalNumberByMultiplyingBy:",
+                static_cast<Binary>(&DecimalNumber::decimalNumberByMultiplyingBy))
         .method("decimalNumberByDividingBy:", static_cast<Binary>(&DecimalNumber::decimalNumberByDividingBy));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Conversions between typed C++ values and their object forms, used where the
 // runtime calls typed members by name (performSelector, target/action) and by
-// key-value coding.
+// key-value coding. A list of objects (`std::vector<Ref<T>>`) or of strings is
+// an Array; unboxed, it keeps the elements of its type and skips the others,
+// and anything that is not an array gives an empty list.
 #include "foundation/values/Array.h"
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
@@ -28,6 +30,17 @@ template <class T>
 struct IsVectorOfRefs<std::vector<Ref<T>>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
+// What a parameter of type A is unboxed to: its value type, and for a string
+// view the string it views, which lives until the call returns.
+template <class A>
+struct Unboxed {
+    using type = std::decay_t<A>;
+};
+template <class A>
+    requires std::is_same_v<std::decay_t<A>, std::string_view>
+struct Unboxed<A> {
+    using type = std::string;
+};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
@@ -57,6 +70,8 @@ Ref<Object> toObject(const T& value) {
         return Value::with(value);
     } else if constexpr (IsVectorOfRefs<U>::value) {
         return Array::with(value);
+    } else if constexpr (std::is_same_v<U, std::vector<std::string>>) {
+        return Array::withStrings(value);
     } else if constexpr (IsOptional<U>::value) {
         return value ? toObject(*value) : nullptr;
     } else if constexpr (std::is_same_v<U, std::vector<Class*>>) {
@@ -73,6 +88,17 @@ NS_EXPORT double numberFrom(Object* o);
 NS_EXPORT long long integerFrom(Object* o);
 NS_EXPORT bool boolFrom(Object* o);
 NS_EXPORT std::string stringFrom(Object* o);
+
+template <class E>
+std::vector<Ref<E>> refsFrom(Object* object) {
+    std::vector<Ref<E>> items;
+    if (auto* array = ns::dynamicCast<Array>(object)) {
+        items.reserve(array->count());
+        for (const Ref<Object>& item : *array)
+            if (auto* element = ns::dynamicCast<E>(item.get())) items.emplace_back(element);
+    }
+    return items;
+}
 } // namespace detail
 
 // The typed value of an object; nil (and ns::Null) give the type's zero.
@@ -110,6 +136,10 @@ T fromObject(Object* object) {
         return v ? v->rangeValue() : RangeFromString(detail::stringFrom(object));
     } else if constexpr (std::is_same_v<T, SEL>) {
         return SEL(detail::stringFrom(object));
+    } else if constexpr (IsVectorOfRefs<T>::value) {
+        return detail::refsFrom<typename IsRef<typename T::value_type>::Element>(object);
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return stringsOf(ns::dynamicCast<Array>(object));
     } else {
         static_assert(sizeof(T) == 0, "no typed form for this object");
     }

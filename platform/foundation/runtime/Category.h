@@ -31,6 +31,20 @@ public:
         cls_->addInstanceMethod(Method{sel, static_cast<int>(sizeof...(A)), detail::receiverFirstImp(function)});
         return *this;
     }
+    // An instance operation implemented by a member of the class, entered in
+    // the table by the group that needs it reachable by selector.
+    template <class C, class R, class... A>
+    Category& method(SEL sel, R (C::*member)(A...)) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        cls_->addInstanceMethod(Method{sel, static_cast<int>(sizeof...(A)), detail::memberImp<T, R, A...>(member)});
+        return *this;
+    }
+    template <class C, class R, class... A>
+    Category& method(SEL sel, R (C::*member)(A...) const) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        cls_->addInstanceMethod(Method{sel, static_cast<int>(sizeof...(A)), detail::memberImp<T, R, A...>(member)});
+        return *this;
+    }
     // A class operation: `function(receivingClass, arguments...)`; the
     // receiving class is the class itself or the subclass the message went to.
     template <class R, class... A>

@@ -282,32 +282,119 @@ RegistrationFailureCollector*& activeCollector() {
 RegistrationFailureCollector::RegistrationFailureCollector() : outer_(activeCollector()) { activeCollector() = this; }
 RegistrationFailureCollector::~RegistrationFailureCollector() { activeCollector() = outer_; }
 
-void registerLibraryClasses(const void* address, void (*registration)()) {
-    auto& r = registry();
-    std::string previous = r.currentImage;
-    Dl_info info{};
-    const void* previousBase = r.currentImageBase;
-    bool found = dladdr(address, &info) && info.dli_fname;
-    r.currentImage = found ? info.dli_fname : "";
-    r.currentImageBase = found ? info.dli_fbase : nullptr;
-    // The dynamic loader runs this from the library's set-up, so nothing may
-    // be thrown past it. A collector (a bundle being loaded) takes the reason
-    // and fails that load; a library loaded otherwise goes without the classes
-    // that did not register, and the log says why.
-    std::optional<std::string> failure;
-    try {
+// While a module registers: the classes it registers remember its file, and
+// whatever it raises is stopped here, since the dynamic loader runs it from
+// the module's set-up. A collector (a bundle being loaded) takes the reason
+// and fails that load; a module loaded otherwise goes without the classes
+// that did not register, and the log says why.
+struct RegistrationScope {
+    template <class Body>
+    static void run(const void* address, Body&& body) {
+        auto& r = registry();
+        std::string previous = r.currentImage;
+        const void* previousBase = r.currentImageBase;
+        Dl_info info{};
+        bool found = dladdr(address, &info) && info.dli_fname;
+        r.currentImage = found ? info.dli_fname : "";
+        r.currentImageBase = found ? info.dli_fbase : nullptr;
+        std::optional<std::string> failure;
+        try {
+            body();
+        } catch (const Exception& e) {
+            failure = e.reason();
+        } catch (...) {
+            failure = currentExceptionDescription();
+        }
+        if (failure) {
+            if (activeCollector()) activeCollector()->failures_.push_back(*failure);
+            else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
+        }
+        r.currentImage = previous;
+        r.currentImageBase = previousBase;
+    }
+};
+
+namespace {
+
+// Noted by the modules' class definitions; each module takes its own out.
+constinit detail::ClassDefinition* pendingDefinitions = nullptr;
+
+std::vector<detail::ClassDefinition*> takeDefinitions(const void* module) {
+    std::vector<detail::ClassDefinition*> taken;
+    for (detail::ClassDefinition** link = &pendingDefinitions; *link;) {
+        detail::ClassDefinition* definition = *link;
+        if (definition->module == module) {
+            taken.push_back(definition);
+            *link = definition->next;
+        } else {
+            link = &definition->next;
+        }
+    }
+    return taken;
+}
+
+std::size_t depthOf(const Class* cls) {
+    std::size_t depth = 0;
+    for (const Class* c = cls->superclass(); c; c = c->superclass()) ++depth;
+    return depth;
+}
+
+// The module's classes, superclasses first and then by name: an order that
+// neither the files' order in the build nor their initialisation order moves.
+void registerDefinitions(const void* module) {
+    struct Made {
+        Class* cls;
+        const void* classObjectFunction;
+        std::size_t depth;
+    };
+    // One class refused (a name taken twice, a table that does not match its
+    // members) keeps none of the others out; the refusals are raised together.
+    std::string refusals;
+    auto refuse = [&refusals](const Exception& e) { refusals += (refusals.empty() ? "" : "; ") + e.reason(); };
+    std::vector<Made> made;
+    for (detail::ClassDefinition* definition : takeDefinitions(module)) {
+        try {
+            Class* cls = definition->classObject();
+            made.push_back({cls, reinterpret_cast<const void*>(definition->classObject), depthOf(cls)});
+        } catch (const Exception& e) {
+            refuse(e);
+        }
+    }
+    std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.cls->name() < b.cls->name();
+    });
+    for (const Made& m : made) {
+        try {
+            Class::registerClass(m.cls, m.classObjectFunction);
+        } catch (const Exception& e) {
+            refuse(e);
+        }
+    }
+    if (!refusals.empty()) raise(NSInternalInconsistencyException, "%@", refusals);
+}
+
+} // namespace
+
+namespace detail {
+
+ClassDefinition::ClassDefinition(const void* module, Class* (*classObject)())
+    : module(module), classObject(classObject), next(pendingDefinitions) {
+    pendingDefinitions = this;
+}
+
+void registerModuleClasses(const void* module) {
+    bool pending = false;
+    for (ClassDefinition* d = pendingDefinitions; d && !pending; d = d->next) pending = d->module == module;
+    if (pending) RegistrationScope::run(module, [module] { registerDefinitions(module); });
+}
+
+} // namespace detail
+
+void registerLibraryClasses(const void* module, const void* address, void (*registration)()) {
+    RegistrationScope::run(address, [module, registration] {
+        registerDefinitions(module);
         registration();
-    } catch (const Exception& e) {
-        failure = e.reason();
-    } catch (...) {
-        failure = currentExceptionDescription();
-    }
-    if (failure) {
-        if (activeCollector()) activeCollector()->failures_.push_back(*failure);
-        else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
-    }
-    r.currentImage = previous;
-    r.currentImageBase = previousBase;
+    });
 }
 
 } // namespace ns

@@ -1,6 +1,6 @@
 #pragma once
-// Class objects of the runtime. Every class is registered by name, in an order
-// fixed by its library's registration function, so lookups by name and
+// Class objects of the runtime. Every class is registered by name when its
+// module loads, superclasses first and then by name, so lookups by name and
 // enumeration of loaded subclasses are deterministic and include classes of
 // modules loaded later. A class object is also the instance of the class's
 // metaclass (`Meta`), so class operations that subclasses override are typed
@@ -110,7 +110,7 @@ private:
     template <class T>
     friend class ClassBuilder;
     friend class Object;
-    friend void registerLibraryClasses(const void* address, void (*registration)());
+    friend struct RegistrationScope;
 
     const Method* findMethod(const std::unordered_map<SEL, Method, SELHash>& own, SEL sel, bool classSide) const;
 
@@ -142,13 +142,46 @@ typename T::Meta* metaclassCast(Class* cls) {
     return cls && cls->isSubclassOfClass(T::classObject()) ? static_cast<typename T::Meta*>(cls) : nullptr;
 }
 
+// Registers T now, superclasses first. A class defined with NS_DEFINE_CLASS
+// is registered with its module already; this is for a class defined with
+// NS_DEFINE_CLASS_UNLISTED, which exists for the runtime only once asked for.
 template <class T>
 void registerClass() {
     Class::registerClass(T::classObject(), reinterpret_cast<const void*>(&T::classObject));
 }
 
-// Runs a library's registration function, recording which module registered each class.
-NS_EXPORT void registerLibraryClasses(const void* address, void (*registration)());
+namespace detail {
+
+// One per module: hidden, so every library, bundle and program has its own,
+// and its address tells the module's class definitions and registration apart
+// from any other module's.
+[[gnu::visibility("hidden")]] inline char moduleAnchor = 0;
+
+// A class defined in a module (NS_DEFINE_CLASS), noted before any of the
+// module's ordinary static initialisers run: the module registers all of them
+// at once, so that no file's place in the initialisation order decides which
+// classes exist or in which order they are enumerated.
+struct NS_EXPORT ClassDefinition {
+    ClassDefinition(const void* module, Class* (*classObject)());
+    ClassDefinition(const ClassDefinition&) = delete;
+    ClassDefinition& operator=(const ClassDefinition&) = delete;
+
+    const void* module;
+    Class* (*classObject)();
+    ClassDefinition* next = nullptr;
+};
+
+// Registers the classes `module` defines and has not registered yet,
+// superclasses first, then by name. Run by the module's first ordinary
+// static initialiser that asks (each NS_DEFINE_CLASS and NS_REGISTER_CLASSES
+// does); later calls find nothing left to do.
+NS_EXPORT void registerModuleClasses(const void* module);
+
+} // namespace detail
+
+// Runs a library's registration function after registering the classes the
+// library defines, recording which module registered each class.
+NS_EXPORT void registerLibraryClasses(const void* module, const void* address, void (*registration)());
 
 // While one lives (around loading a bundle), a library whose registration
 // raises (two classes of one name) leaves the reason here instead of letting
@@ -162,19 +195,22 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
-    friend void registerLibraryClasses(const void* address, void (*registration)());
+    friend struct RegistrationScope;
     RegistrationFailureCollector* outer_;
     std::vector<std::string> failures_;
 };
 
 } // namespace ns
 
-// Defines a library's class registration, run once when the library is loaded:
-//   NS_REGISTER_CLASSES(QVKExpression) { ns::registerClass<KLTExpression>(); ... }
+// Defines a library's own registration work beyond its classes (groups of
+// operations added to other libraries' classes), run once when the library
+// is loaded, after the classes the library defines are registered:
+//   NS_REGISTER_CLASSES(QVKApplication) { KLTRegisterControlCellGeometry(); }
 #define NS_REGISTER_CLASSES(Library_)                                                                    \
     static void nsRegisterClasses_##Library_();                                                          \
     [[maybe_unused]] static const bool nsClassesRegistered_##Library_ =                                  \
-        (::ns::registerLibraryClasses(reinterpret_cast<const void*>(&nsRegisterClasses_##Library_),      \
+        (::ns::registerLibraryClasses(&::ns::detail::moduleAnchor,                                       \
+                                      reinterpret_cast<const void*>(&nsRegisterClasses_##Library_),      \
                                       &nsRegisterClasses_##Library_),                                    \
          true);                                                                                          \
     static void nsRegisterClasses_##Library_()

@@ -41,6 +41,26 @@ struct MemberTraits<R (*)(A...)> {
 };
 } // namespace detail
 
+// Picks one of a member's overloads by its parameter types, for binding:
+//   .method("setShouldDrawControlPoints:", ns::overload<bool>(&ZNRPageView::setShouldDrawControlPoints))
+template <class... A>
+struct Overload {
+    template <class C, class R>
+    constexpr auto operator()(R (C::*member)(A...)) const {
+        return member;
+    }
+    template <class C, class R>
+    constexpr auto operator()(R (C::*member)(A...) const) const {
+        return member;
+    }
+    template <class R>
+    constexpr auto operator()(R (*function)(A...)) const {
+        return function;
+    }
+};
+template <class... A>
+inline constexpr Overload<A...> overload{};
+
 template <class T>
 class ClassBuilder {
 public:
@@ -181,13 +201,34 @@ Class* makeClassObject(const char* name) {
 
 // Defines the class object of a class declared with NS_OBJECT; the class is
 // known to the runtime by `Name_` (for platform classes the platform's name).
+// This is the class's one registration: its module registers every class it
+// defines when it loads (superclasses first, then by name), so no list can
+// leave one out.
 #define NS_DEFINE_CLASS_NAMED(Self_, Name_)                                                              \
+    NS_DEFINE_CLASS_OBJECT_(Self_, Name_)                                                                \
+    [[gnu::init_priority(NS_CLASS_DEFINITION_PRIORITY_)]] static ::ns::detail::ClassDefinition           \
+        NS_CONCAT_(nsClassDefinition_, __COUNTER__){&::ns::detail::moduleAnchor, &Self_::classObject};      \
+    [[maybe_unused]] static const bool NS_CONCAT_(nsModuleRegistered_, __COUNTER__) =                       \
+        (::ns::detail::registerModuleClasses(&::ns::detail::moduleAnchor), true);
+#define NS_DEFINE_CLASS(Self_) NS_DEFINE_CLASS_NAMED(Self_, #Self_)
+
+// Defines a class that exists for the runtime (by name, in enumerations) only
+// once code registers it with ns::registerClass<T>(): for tests of what
+// happens with and without a class.
+#define NS_DEFINE_CLASS_UNLISTED(Self_) NS_DEFINE_CLASS_OBJECT_(Self_, #Self_)
+
+#define NS_DEFINE_CLASS_OBJECT_(Self_, Name_)                                                            \
     ::ns::Class* Self_::classObject() {                                                                  \
         static ::ns::Class* cls = ::ns::makeClassObject<Self_>(Name_);                                   \
         return cls;                                                                                      \
     }                                                                                                    \
     ::ns::Class* Self_::isa() const { return classObject(); }
-#define NS_DEFINE_CLASS(Self_) NS_DEFINE_CLASS_NAMED(Self_, #Self_)
+// Before every ordinary static initialiser of the module (those have no
+// priority and run after all that have one), so the module's list is whole
+// when its first ordinary initialiser registers it.
+#define NS_CLASS_DEFINITION_PRIORITY_ 200
+#define NS_CONCAT_(a_, b_) NS_CONCAT2_(a_, b_)
+#define NS_CONCAT2_(a_, b_) a_##b_
 
 // Binds members named like their selectors in one line each way:
 //   NS_METHODS(b, reloadIfChanged, addTrack, libraryFileTypes, Meta::displayName);

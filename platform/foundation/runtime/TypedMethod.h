@@ -18,7 +18,10 @@ namespace ns::detail {
 // Raises NSInternalInconsistencyException unless `sel` has `count` colons.
 NS_EXPORT void checkSelectorArity(const Class* cls, SEL sel, std::size_t count);
 
-// Calls `f` with the typed forms of `args` and answers the object form of its result.
+// Calls `f` with the typed forms of `args` and answers the object form of its
+// result. A parameter taken by reference (`const std::vector<Ref<T>>&`,
+// `const std::string&`, `const Rect&`) binds to the unboxed temporary, which
+// lives until the call returns.
 template <class R, class... A>
 struct TypedCall {
     template <class F>
@@ -30,10 +33,10 @@ private:
     template <class F, std::size_t... I>
     static Ref<Object> callWith(const F& f, [[maybe_unused]] Object* const* args, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
-            f(fromObject<std::decay_t<A>>(args[I])...);
+            f(fromObject<typename Unboxed<A>::type>(args[I])...);
             return nullptr;
         } else {
-            return toObject(f(fromObject<std::decay_t<A>>(args[I])...));
+            return toObject(f(fromObject<typename Unboxed<A>::type>(args[I])...));
         }
     }
 };

@@ -16,7 +16,3 @@ protected:
 };
 
 NS_DEFINE_CLASS(QVTestSamplesPlugin)
-
-NS_REGISTER_CLASSES(SamplesPlugin) {
-    ns::registerClass<QVTestSamplesPlugin>();
-}

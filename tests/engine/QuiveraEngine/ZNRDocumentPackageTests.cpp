@@ -219,7 +219,7 @@ namespace {
 class TestChartResource : public ZNRResource {
     NS_OBJECT(TestChartResource, ZNRResource)
 };
-NS_DEFINE_CLASS(TestChartResource)
+NS_DEFINE_CLASS_UNLISTED(TestChartResource)
 
 class TestResourcePlugin : public ZNRPlugin {
     NS_OBJECT(TestResourcePlugin, ZNRPlugin)
@@ -227,7 +227,7 @@ class TestResourcePlugin : public ZNRPlugin {
         std::vector<Class*> resourceClasses() const override { return {TestChartResource::classObject()}; }
     };
 };
-NS_DEFINE_CLASS(TestResourcePlugin)
+NS_DEFINE_CLASS_UNLISTED(TestResourcePlugin)
 
 } // namespace
 

@@ -68,7 +68,6 @@ TEST_F(ViewFixture, RegistersWithItsPageAndLeavesWhenMovedOrGone) {
 }
 
 TEST_F(ViewFixture, SubclassHooksHearThePageAndDocument) {
-    registerClass<CountingPageView>();
     auto counting = make<CountingPageView>();
     counting->initWithPage(page);
     page->setOrientation(ZNRPageOrientation::Landscape);
@@ -186,7 +185,6 @@ TEST(DocumentView, TilesPagesFollowsZoomAndThePageList) {
 }
 
 TEST(DocumentView, MakesPageViewsOfTheChosenClass) {
-    registerClass<CountingPageView>();
     EXPECT_THROW(ZNRDocumentView::setPageViewClass(ZNRDocument::classObject()), Exception);
     ZNRDocumentView::setPageViewClass(CountingPageView::classObject());
     auto document = make<ZNRDocument>();

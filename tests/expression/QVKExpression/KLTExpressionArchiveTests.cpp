@@ -309,7 +309,6 @@ TEST(KLTExpressionArchive, ConstantsHoldingExpressionsAreRefused) {
 }
 
 TEST(KLTExpressionArchive, ConstantsRefuseValuesThatCannotBeCopied) {
-    ns::registerClass<Uncopyable>();
     auto holder = ns::make<ConstantHoldingUncopyable>();
     EXPECT_EQ(reasonOf([&] { keyedRoundTrip(holder.get()); }, "NSInvalidArgumentException").empty(), false);
 }

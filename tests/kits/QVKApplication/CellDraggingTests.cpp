@@ -95,7 +95,6 @@ struct MatrixFixture : ::testing::Test {
     ns::Ref<Recorder> recorder = ns::make<Recorder>();
 
     MatrixFixture() {
-        ns::registerClass<WordCell>();
         matrix->setCellClass(WordCell::classObject());
         matrix->setCellSize({100, 20});
         matrix->setIntercellSpacing({0, 0});
@@ -163,7 +162,6 @@ struct BrowserFixture : ::testing::Test {
     ns::Ref<Recorder> recorder = ns::make<Recorder>();
 
     BrowserFixture() {
-        ns::registerClass<WordCell>();
         browser->setCellClass(WordCell::classObject());
         browser->setDelegate(recorder.get());
         window->contentView()->addSubview(browser.get());

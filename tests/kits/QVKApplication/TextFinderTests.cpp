@@ -106,7 +106,6 @@ TEST_F(FinderFixture, ReplacesTheFoundTextOrAllOfIt) {
 
 TEST(KLTTextFinder, TheFirstClassAskedMakesTheSharedInstance) {
     AppHarness harness;
-    ns::registerClass<ProgramFinder>();
     auto* meta = ns::metaclassCast<KLTTextFinder>(ProgramFinder::classObject());
     KLTTextFinder* shared = meta->sharedInstance();
     EXPECT_TRUE(ns::isa<ProgramFinder>(shared));

@@ -37,7 +37,6 @@ NS_DEFINE_CLASS(TestNibPanel)
 
 TEST(KLTNibWindow, LoadsTheNibNamedAfterItsClassAndLogsAMissingOne) {
     AppHarness harness;
-    ns::registerClass<TestNibPanel>();
     ns::Nib::registerNib("TestNibPanel", [](ns::NibBuilder& nib) {
         auto* content = nib.add(ns::make<ns::View>(ns::MakeRect(0, 0, 120, 60)));
         auto* field = nib.add(ns::make<ns::TextField>(ns::MakeRect(10, 10, 100, 22)));

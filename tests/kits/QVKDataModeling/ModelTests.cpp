@@ -18,7 +18,7 @@ class KLTTestShopModel : public KLTModel {
 protected:
     KLTTestShopModel() = default;
 };
-NS_DEFINE_CLASS(KLTTestShopModel)
+NS_DEFINE_CLASS_UNLISTED(KLTTestShopModel)
 
 class KLTTestRentalsModel : public KLTModel {
     NS_OBJECT(KLTTestRentalsModel, KLTModel)
@@ -26,7 +26,7 @@ class KLTTestRentalsModel : public KLTModel {
 protected:
     KLTTestRentalsModel() = default;
 };
-NS_DEFINE_CLASS(KLTTestRentalsModel)
+NS_DEFINE_CLASS_UNLISTED(KLTTestRentalsModel)
 
 namespace {
 

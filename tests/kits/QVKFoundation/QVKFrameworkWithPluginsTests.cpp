@@ -38,7 +38,6 @@ NS_DEFINE_CLASS(QVKTestPluginFramework)
 class QVKFrameworkWithPluginsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClass<QVKTestPluginFramework>();
         scratch_ = ns::homeDirectory() + "/scratch/" + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_ + "/Garbled.kitsplugin");

@@ -1,4 +1,4 @@
 #include "PreferenceTestGroups.h"
 
-NS_DEFINE_CLASS(LaunchTestGroup)
-NS_DEFINE_CLASS(SavingTestGroup)
+NS_DEFINE_CLASS_UNLISTED(LaunchTestGroup)
+NS_DEFINE_CLASS_UNLISTED(SavingTestGroup)

@@ -179,7 +179,7 @@ namespace {
 class EOAccessFaultHandler : public ns::Object {
     NS_OBJECT(EOAccessFaultHandler, ns::Object)
 };
-NS_DEFINE_CLASS(EOAccessFaultHandler)
+NS_DEFINE_CLASS_UNLISTED(EOAccessFaultHandler)
 
 ns::Ref<ImageRecRef> photoWithCameraData() {
     Bytes atoms = stringAtom(KLTiPhotoUserData::codeMaker, "Canon");

@@ -114,7 +114,7 @@ TEST(PlaylistEntry, NilTrackIsAProgrammingError) {
 class EOAccessFaultHandler : public ns::Object {
     NS_OBJECT(EOAccessFaultHandler, ns::Object)
 };
-NS_DEFINE_CLASS(EOAccessFaultHandler)
+NS_DEFINE_CLASS_UNLISTED(EOAccessFaultHandler)
 
 TEST(PlaylistEntry, OlderUnboundKeyHookWhereTheFaultHandlerExists) {
     ns::registerClass<EOAccessFaultHandler>();

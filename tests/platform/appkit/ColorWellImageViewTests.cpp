@@ -27,7 +27,7 @@ class WellTarget : public ns::Object {
     void changed(ns::Object*) { ++changes; }
     int changes = 0;
 };
-NS_DEFINE_CLASS(WellTarget)
+NS_DEFINE_CLASS_NAMED(WellTarget, "ImageWellTarget") // ColorAndFontPanelTests has a WellTarget of its own
 
 struct WellFixture : ::testing::Test {
     AppHarness harness;

@@ -13,7 +13,7 @@ class FlippedView : public ns::View {
     using ns::View::View;
     bool isFlipped() const override { return true; }
 };
-NS_DEFINE_CLASS(FlippedView)
+NS_DEFINE_CLASS_NAMED(FlippedView, "ScrollFlippedView") // ViewWindowTests has a FlippedView of its own
 
 class PlainView : public ns::View {
     NS_OBJECT(PlainView, ns::View)

@@ -20,8 +20,8 @@
 
 namespace typedstream_test {
 
-NS_DEFINE_CLASS(TSKeyword)
-NS_DEFINE_CLASS(TSSharedOperation)
+NS_DEFINE_CLASS_UNLISTED(TSKeyword)
+NS_DEFINE_CLASS_UNLISTED(TSSharedOperation)
 
 TSSharedOperation* TSSharedOperation::shared() {
     static TSSharedOperation* instance = ns::make<TSSharedOperation>().detach();

@@ -46,8 +46,6 @@ class Dial : public Gauge {
 NS_DEFINE_CLASS(Gauge)
 NS_DEFINE_CLASS(Dial)
 
-NS_REGISTER_CLASSES(class_declaration_tests) { ns::registerClass<Dial>(); }
-
 TEST(ClassDeclaration, MembersAndPropertiesAreReachableBySelectorAndKey) {
     auto dial = ns::make<Dial>();
     for (const char* sel : {"reset", "increment:", "isFull", "title", "setTitle:", "level", "setLevel:", "capacity"})

@@ -46,10 +46,3 @@ ns::Ref<ns::Object> Node::initWithCoder(ns::Coder* coder) {
 ns::Ref<ns::Object> ReplacedNode::awakeAfterUsingCoder(ns::Coder*) { return ns::make<Node>(); }
 
 } // namespace katest
-
-NS_REGISTER_CLASSES(KeyedArchiveTestClasses) {
-    ns::registerClass<katest::Operation>();
-    ns::registerClass<katest::Node>();
-    ns::registerClass<katest::ReplacedNode>();
-    ns::registerClass<katest::SelfNode>();
-}

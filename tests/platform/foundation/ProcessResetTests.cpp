@@ -4,6 +4,8 @@
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/SharedInstance.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +34,7 @@ class Torch : public Lamp {
 };
 
 NS_DEFINE_CLASS(Lamp)
-NS_DEFINE_CLASS(Torch)
-NS_REGISTER_CLASSES(process_reset_tests) { ns::registerClass<Lamp>(); }
+NS_DEFINE_CLASS_UNLISTED(Torch) // registered by a test, to see it forgotten after
 
 ns::Method answering(const char* selector, const char* text) {
     return {selector, 0, [text](ns::Object*, ns::Object* const*) { return ns::Ref<ns::Object>(ns::String::with(text)); }};
@@ -86,6 +87,22 @@ TEST(ProcessReset, LeftoverTimersDeferredCallsAndObserversAreDropped) {
     EXPECT_EQ(lamp->retainCount(), 1u);
     ns::NotificationCenter::defaultCenter()->postNotificationName("Switch", nullptr);
     EXPECT_EQ(heard, 0);
+}
+
+TEST(SharedInstance, IsMadeOnceOnFirstUseAndForgottenByTheProcessReset) {
+    static ns::SharedInstance<Lamp> shared;
+    EXPECT_EQ(shared.existing(), nullptr);
+    Lamp* lamp = shared.get();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(shared.get(), lamp);
+    EXPECT_EQ(shared.existing(), lamp);
+    ns::Weak<Lamp> watched(lamp);
+
+    ns::resetProcessState();
+    EXPECT_EQ(shared.existing(), nullptr);
+    EXPECT_EQ(watched.get(), nullptr) << "the reset let the instance go";
+    Lamp* made = shared.get([] { return ns::make<Torch>(); });
+    EXPECT_TRUE(ns::isa<Torch>(made)) << "made by the given maker after the reset";
 }
 
 } // namespace

@@ -75,11 +75,6 @@ NS_DEFINE_CLASS(Square)
 NS_DEFINE_CLASS(Tile)
 NS_DEFINE_CLASS(Entry)
 
-NS_REGISTER_CLASSES(runtime_tests) {
-    ns::registerClass<Tile>(); // registers Shape and Square first
-    ns::registerClass<Entry>();
-}
-
 TEST(Runtime, ClassesAreFoundByNameWithTheirSuperclassChainAndVersion) {
     ns::Class* tile = ns::Class::named("Tile");
     ASSERT_NE(tile, nullptr);

@@ -35,7 +35,7 @@ class Shape : public ns::Object {
 private:
     UndoManager* undo_;
 };
-NS_DEFINE_CLASS(Shape)
+NS_DEFINE_CLASS_NAMED(Shape, "UndoShape") // RuntimeTests has a Shape of its own
 
 class UndoManagerTest : public VirtualTimeTest {
 protected:

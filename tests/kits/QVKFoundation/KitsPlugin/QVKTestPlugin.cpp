@@ -6,5 +6,3 @@ class QVKTestPlugin : public KLTPlugin {
     NS_OBJECT(QVKTestPlugin, KLTPlugin)
 };
 NS_DEFINE_CLASS(QVKTestPlugin)
-
-NS_REGISTER_CLASSES(KitsPlugin) { ns::registerClass<QVKTestPlugin>(); }

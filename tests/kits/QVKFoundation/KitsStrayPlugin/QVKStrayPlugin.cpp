@@ -5,5 +5,3 @@ class QVKStrayPlugin : public ns::Object {
     NS_OBJECT(QVKStrayPlugin, ns::Object)
 };
 NS_DEFINE_CLASS(QVKStrayPlugin)
-
-NS_REGISTER_CLASSES(KitsStrayPlugin) { ns::registerClass<QVKStrayPlugin>(); }

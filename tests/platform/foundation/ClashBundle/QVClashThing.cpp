@@ -16,5 +16,3 @@ std::string QVClashThing::answer() const { return CLASH_ANSWER; }
 std::string QVClashThing::description() const { return CLASH_ANSWER; }
 
 NS_DEFINE_CLASS_NAMED(QVClashThing, CLASH_CLASS_NAME)
-
-NS_REGISTER_CLASSES(ClashBundle) { ns::registerClass<QVClashThing>(); }

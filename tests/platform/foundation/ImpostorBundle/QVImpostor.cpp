@@ -11,8 +11,3 @@ class QVImpostorString : public ns::Object {
 
 NS_DEFINE_CLASS(QVImpostor)
 NS_DEFINE_CLASS_NAMED(QVImpostorString, "NSString")
-
-NS_REGISTER_CLASSES(ImpostorBundle) {
-    ns::registerClass<QVImpostor>();
-    ns::registerClass<QVImpostorString>();
-}

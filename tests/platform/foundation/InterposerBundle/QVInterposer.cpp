@@ -8,5 +8,3 @@ class NS_EXPORT QVTestFrameworkThing : public ns::Object {
 };
 
 NS_DEFINE_CLASS_NAMED(QVTestFrameworkThing, "QVInterposer")
-
-NS_REGISTER_CLASSES(InterposerBundle) { ns::registerClass<QVTestFrameworkThing>(); }

@@ -4,8 +4,3 @@
 
 NS_DEFINE_CLASS(QVTestPlugin)
 NS_DEFINE_CLASS(QVTestPluginTool)
-
-NS_REGISTER_CLASSES(TestBundle) {
-    ns::registerClass<QVTestPlugin>();
-    ns::registerClass<QVTestPluginTool>();
-}
