@@ -47,14 +47,13 @@ struct Screen {
     ~Screen() { ns::DisplayBackend::install(nullptr); }
 };
 
-// Takes and sends what is queued, then updates the windows, as the application's loop does.
+// Handles what is queued, one event step each, as the application's loop does.
 void turn(ns::Application* app, double wait) {
     ns::TimeInterval until = ns::Clock::current().now() + wait;
     while (ns::Ref<ns::Event> event = app->nextEventMatchingMask(ns::AnyEventMask, until, ns::NSDefaultRunLoopMode, true)) {
-        app->sendEvent(event.get());
+        app->handleEvent(event.get());
         until = ns::Clock::current().now();
     }
-    app->updateWindows();
 }
 
 // A checksum of the screen's pixels under a rectangle.

@@ -88,10 +88,12 @@ void Application::describeClass(ClassBuilder<Application>& b) {
 
 Application::Application() : queue_(std::make_unique<EventQueue>()) {
     RunLoop::mainRunLoop()->setInputSource(queue_.get());
+    RunLoop::mainRunLoop()->addObserver(this);
     DisplayBackend::current().attach(*this);
 }
 
 Application::~Application() {
+    RunLoop::mainRunLoop()->removeObserver(this);
     if (RunLoop::mainRunLoop()->inputSource() == queue_.get()) RunLoop::mainRunLoop()->setInputSource(nullptr);
 }
 
@@ -134,8 +136,9 @@ void Application::run() {
     stopRequested_ = false;
     while (!stopRequested_) {
         Ref<Event> event = waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSDefaultRunLoopMode, true, &stopRequested_);
-        if (event) sendEvent(event.get());
+        handleEvent(event.get());
     }
+    if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
     running_ = false;
     stopRequested_ = false;
 }
@@ -253,6 +256,24 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
         }
         loop->runMode(mode, untilDate);
     }
+}
+
+void Application::handleEvent(Event* event) {
+    if (!event) return;
+    Ref<Event> keep(event);
+    sendEvent(event);
+    updateWindows();
+}
+
+void Application::runLoopWillWait(std::string_view) {
+    // Drawing that runs the loop again must not start another pass over the windows.
+    if (displaying_) return;
+    displaying_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{displaying_};
+    for (const Ref<Window>& w : orderedWindows()) w->displayIfNeeded();
 }
 
 void Application::discardEventsMatchingMask(EventMask mask, Event* beforeEvent) { queue_->discard(mask, beforeEvent); }
@@ -464,7 +485,7 @@ int Application::runModalSession(ModalSession* session) {
         Ref<Event> event = waitForEvent(AnyEventMask, Clock::current().now(), NSModalPanelRunLoopMode, true,
                                         &session->stopped);
         if (!event) break;
-        if (eventAllowedInModal(event.get(), session->window.get())) sendEvent(event.get());
+        if (eventAllowedInModal(event.get(), session->window.get())) handleEvent(event.get());
         else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
     }
     return session->stopped ? session->response : RunContinuesResponse;
@@ -486,7 +507,7 @@ int Application::runModalForWindow(Window* window) {
         Ref<Event> event =
             waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSModalPanelRunLoopMode, true, &session->stopped);
         if (!event) continue;
-        if (eventAllowedInModal(event.get(), window)) sendEvent(event.get());
+        if (eventAllowedInModal(event.get(), window)) handleEvent(event.get());
         else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
     }
     int response = session->response;

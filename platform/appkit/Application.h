@@ -9,6 +9,7 @@
 #include "appkit/Responder.h"
 #include "appkit/View.h"
 #include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runloop/RunLoopObserver.h"
 
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ struct NS_EXPORT ModalSession {
     Weak<Window> previousKeyWindow;
 };
 
-class NS_EXPORT Application : public Responder {
+class NS_EXPORT Application : public Responder, private RunLoopObserver {
     NS_OBJECT(Application, Responder)
     struct Meta : Responder::Meta {
         // Makes the application as an instance of the receiving class if none exists yet.
@@ -99,6 +100,9 @@ class NS_EXPORT Application : public Responder {
     void discardEventsMatchingMask(EventMask mask, Event* beforeEvent);
     void postEvent(Event* event, bool atStart);
     virtual void sendEvent(Event* event);
+    // One step of every event loop (run, modal sessions, the test harness):
+    // sends the event, then updates the windows, which draws what it dirtied.
+    void handleEvent(Event* event);
     Event* currentEvent() const { return currentEvent_.get(); }
     void setCurrentEvent(Event* event) { currentEvent_ = Ref<Event>(event); }
     Point mouseLocation() const { return mouseLocation_; }
@@ -163,6 +167,9 @@ private:
         Ref<Object> contextInfo;
     };
     void notify(const char* name, const char* delegateSelector);
+    // Before the run loop waits, in any mode (a tracking loop's too), the
+    // windows show what timers and tracked events changed.
+    void runLoopWillWait(std::string_view mode) override;
     Ref<Event> waitForEvent(EventMask mask, TimeInterval untilDate, std::string_view mode, bool dequeue,
                             const bool* stopFlag);
     bool eventAllowedInModal(Event* event, Window* modal) const;
@@ -193,6 +200,7 @@ private:
     bool terminationPending_ = false;
     bool active_ = true;
     bool hidden_ = false;
+    bool displaying_ = false;
 };
 
 // The application, made if needed (the platform's NSApp).

@@ -5,6 +5,7 @@
 #include "appkit/ActionDispatch.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/StringDrawing.h"
 #include "appkit/View.h"
@@ -385,13 +386,8 @@ bool Cell::trackMouse(Event* event, Rect frame, View* view, bool untilMouseUp) {
     };
     bool tracking = startTrackingAt(last, view);
     sendIfChanged();
-    for (;;) {
-        Ref<Event> next =
-            window ? window->nextEventMatchingMask(LeftMouseUpMask | LeftMouseDraggedMask | PeriodicMask) : nullptr;
-        if (!next) {
-            stopTracking(last, last, view, false);
-            return false;
-        }
+    bool completed = false;
+    auto step = [&](Event* next) {
         Point current = next->type() == EventType::Periodic
                             ? last
                             : view->convertPointFromView(next->locationInWindow(), nullptr);
@@ -399,7 +395,8 @@ bool Cell::trackMouse(Event* event, Rect frame, View* view, bool untilMouseUp) {
         if (next->type() == EventType::LeftMouseUp) {
             stopTracking(last, current, view, true);
             sendIfChanged();
-            return untilMouseUp || inside;
+            completed = untilMouseUp || inside;
+            return false;
         }
         if (!untilMouseUp && !inside) {
             stopTracking(last, current, view, false);
@@ -408,7 +405,13 @@ bool Cell::trackMouse(Event* event, Rect frame, View* view, bool untilMouseUp) {
         if (tracking) tracking = continueTracking(last, current, view);
         sendIfChanged();
         last = current;
+        return true;
+    };
+    if (!window || !MouseTracker().onDrag(step).onUp(step).onPeriodic(step).track()) {
+        stopTracking(last, last, view, false);
+        return false;
     }
+    return completed;
 }
 
 ComparisonResult Cell::compare(Cell* other) const {

@@ -6,6 +6,7 @@
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Window.h"
@@ -108,23 +109,24 @@ void ColorWell::mouseDown(Event* event) {
     if (!isEnabled()) return;
     Ref<ColorWell> keep(this);
     Point start = event->locationInWindow();
-    Window* w = window();
-    for (;;) {
-        Ref<Event> next = w ? w->nextEventMatchingMask(LeftMouseUpMask | LeftMouseDraggedMask) : nullptr;
-        if (!next) return;
-        Point at = next->locationInWindow();
-        if (next->type() == EventType::LeftMouseDragged) {
-            if (std::hypot(at.x - start.x, at.y - start.y) < dragThreshold) continue;
+    if (!window()) return;
+    MouseTracker()
+        .onDrag([&](Event* drag) {
+            Point at = drag->locationInWindow();
+            if (std::hypot(at.x - start.x, at.y - start.y) < dragThreshold) return true;
             dragColor(event);
-            return;
-        }
-        if (!bordered_ || !mouseInRect(convertPointFromView(at, nullptr), bounds())) return;
-        if (active_)
-            deactivate();
-        else
-            activate(!(event->modifierFlags() & ShiftKeyMask));
-        return;
-    }
+            return false;
+        })
+        .onUp([&](Event* up) {
+            if (!bordered_ || !mouseInRect(convertPointFromView(up->locationInWindow(), nullptr), bounds()))
+                return false;
+            if (active_)
+                deactivate();
+            else
+                activate(!(event->modifierFlags() & ShiftKeyMask));
+            return false;
+        })
+        .track();
 }
 
 void ColorWell::dragColor(Event* event) {

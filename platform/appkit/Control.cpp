@@ -3,6 +3,7 @@
 #include "appkit/ActionDispatch.h"
 #include "appkit/Application.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -238,12 +239,13 @@ bool Control::trackCell(Cell* cell, Event* event, Rect frame) {
         updateCell(cell);
         if (completed) return true;
         // The mouse left the cell: wait until it comes back (track again) or goes up.
-        Window* w = window();
-        for (;;) {
-            current = w ? w->nextEventMatchingMask(LeftMouseUpMask | LeftMouseDraggedMask) : nullptr;
-            if (!current || current->type() == EventType::LeftMouseUp) return false;
-            if (mouseInRect(convertPointFromView(current->locationInWindow(), nullptr), frame)) break;
-        }
+        if (!window()) return false;
+        current = MouseTracker()
+                      .onDrag([&](Event* drag) {
+                          return !mouseInRect(convertPointFromView(drag->locationInWindow(), nullptr), frame);
+                      })
+                      .track();
+        if (!current || current->type() == EventType::LeftMouseUp) return false;
     }
 }
 

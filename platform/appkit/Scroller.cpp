@@ -4,6 +4,7 @@
 #include "appkit/BezierPath.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -162,15 +163,16 @@ void Scroller::trackKnob(Event* event) {
     float grab = position(event) - (isVertical() ? MinY(knob) : MinX(knob));
     float range = slotLength - knobLength;
     hitPart_ = ScrollerKnob;
-    while (Window* w = window()) {
-        Ref<Event> next = w->nextEventMatchingMask(LeftMouseDraggedMask | LeftMouseUpMask);
-        if (!next) break;
+    if (!window()) return;
+    auto follow = [&](Event* next) {
         if (range > 0) {
-            setFloatValue((position(next.get()) - grab - slotStart) / range);
+            setFloatValue((position(next) - grab - slotStart) / range);
             sendAction();
         }
-        if (next->type() == EventType::LeftMouseUp) break;
-    }
+        // The action may have taken the scroller out of its window.
+        return next->type() != EventType::LeftMouseUp && window();
+    };
+    MouseTracker().onDrag(follow).onUp(follow).track();
 }
 
 // ---- Drawing ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "appkit/Color.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -98,13 +99,12 @@ void SplitView::mouseDown(Event* event) {
     Ref<SplitView> keep(this);
     // The divider keeps the same place under the pointer.
     float grip = along(point) - start(dividerRect(index));
-    Window* w = window();
-    for (;;) {
-        Ref<Event> next = w ? w->nextEventMatchingMask(LeftMouseUpMask | LeftMouseDraggedMask) : nullptr;
-        if (!next) return;
+    if (!window()) return;
+    auto follow = [&](Event* next) {
         moveDivider(index, along(convertPointFromView(next->locationInWindow(), nullptr)) - grip);
-        if (next->type() == EventType::LeftMouseUp) return;
-    }
+        return next->type() != EventType::LeftMouseUp;
+    };
+    MouseTracker().onDrag(follow).onUp(follow).track();
 }
 
 void SplitView::moveDivider(long index, float proposed) {

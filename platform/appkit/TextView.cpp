@@ -6,6 +6,7 @@
 #include "appkit/FontManager.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/LayoutManager.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/SpellChecker.h"
 #include "appkit/TextContainer.h"
@@ -515,11 +516,13 @@ void TextView::mouseDown(Event* event) {
     if (!window || event->window() != window || event->type() != EventType::LeftMouseDown) return;
     Ref<TextView> keep(this);
     Ref<Window> keepWindow(window);
-    while (Ref<Event> next = window->nextEventMatchingMask(LeftMouseDraggedMask | LeftMouseUpMask)) {
-        if (next->type() == EventType::LeftMouseUp) break;
-        extendDragSelection(next->locationInWindow());
-        autoscroll(next.get());
-    }
+    MouseTracker()
+        .onDrag([&](Event* drag) {
+            extendDragSelection(drag->locationInWindow());
+            autoscroll(drag);
+            return true;
+        })
+        .track();
 }
 
 void TextView::mouseDragged(Event* event) {

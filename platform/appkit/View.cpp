@@ -45,14 +45,14 @@ std::vector<FocusEntry>& focusStack() {
 void View::describeClass(ClassBuilder<View>& b) {
     NS_METHODS(b, setFrameOrigin, setFrameSize, setBoundsOrigin, setBoundsSize, rotateByAngle,
                scaleUnitSquareToSize, translateOriginToPoint, isFlipped, superview, window,
-               removeFromSuperview, isDescendantOf, ancestorSharedWithView, enclosingScrollView,
-               viewWillMoveToSuperview, viewDidMoveToSuperview, viewWillMoveToWindow, viewDidMoveToWindow,
-               didAddSubview, willRemoveSubview, tag, viewWithTag, visibleRect, hitTest, acceptsFirstMouse,
-               needsPanelToBecomeKey, shouldDelayWindowOrderingForEvent, scrollRectToVisible, autoscroll,
-               needsDisplay, setNeedsDisplay, setNeedsDisplayInRect, drawRect, isOpaque, display, displayRect,
-               displayIfNeeded, lockFocusIfCanDraw, lockFocus, unlockFocus, focusView, canDraw, print,
-               discardCursorRects, resetCursorRects, removeToolTip, removeAllToolTips, unregisterDraggedTypes,
-               resizeSubviewsWithOldSize, resizeWithOldSuperviewSize, isHiddenOrHasHiddenAncestor)
+               removeFromSuperview, isDescendantOf, ancestorSharedWithView, enclosingScrollView, viewWillMoveToSuperview,
+               viewDidMoveToSuperview, viewWillMoveToWindow, viewDidMoveToWindow, didAddSubview, willRemoveSubview,
+               tag, viewWithTag, visibleRect, hitTest, acceptsFirstMouse, needsPanelToBecomeKey,
+               shouldDelayWindowOrderingForEvent, scrollRectToVisible, autoscroll, needsDisplay, setNeedsDisplay,
+               setNeedsDisplayInRect, drawRect, needsToDrawRect, isOpaque, display, displayRect, displayIfNeeded, lockFocusIfCanDraw,
+               lockFocus, unlockFocus, focusView, canDraw, print, discardCursorRects, resetCursorRects, removeToolTip,
+               removeAllToolTips, unregisterDraggedTypes, resizeSubviewsWithOldSize, resizeWithOldSuperviewSize,
+               isHiddenOrHasHiddenAncestor)
         .method("subviews", &View::subviewsCopy)
         .method("addSubview:", static_cast<void (View::*)(View*)>(&View::addSubview))
         .method("addSubview:positioned:relativeTo:", &View::addSubviewPositioned)
@@ -460,7 +460,7 @@ void View::markWindowNeedsDisplay() {
 void View::setNeedsDisplay(bool flag) {
     if (!flag) {
         needsDisplay_ = false;
-        invalidRect_ = {};
+        dirty_.clear();
         return;
     }
     setNeedsDisplayInRect(bounds_);
@@ -468,9 +468,13 @@ void View::setNeedsDisplay(bool flag) {
 
 void View::setNeedsDisplayInRect(Rect rect) {
     if (IsEmptyRect(rect)) return;
-    invalidRect_ = needsDisplay_ ? UnionRect(invalidRect_, rect) : rect;
+    dirty_.add(rect);
     needsDisplay_ = true;
     markWindowNeedsDisplay();
+}
+
+bool View::needsToDrawRect(Rect rect) const {
+    return std::any_of(beingDrawn_.begin(), beingDrawn_.end(), [&](const Rect& r) { return IntersectsRect(r, rect); });
 }
 
 bool View::canDraw() const { return window() && window()->graphicsContext() && !isHiddenOrHasHiddenAncestor(); }
@@ -484,8 +488,7 @@ void View::displayRect(Rect rect) {
 
 void View::displayIfNeeded() {
     if (needsDisplay_) {
-        Rect dirty = invalidRect_;
-        if (canDraw()) displayRectInContext(dirty, window()->graphicsContext());
+        if (canDraw()) displayRectsInContext(dirty_.rects(), window()->graphicsContext());
         else setNeedsDisplay(false);
         return;
     }
@@ -506,30 +509,47 @@ void View::focusOn(GraphicsContext* context) {
     focusStack().push_back({Weak<View>(this)});
 }
 
-void View::displayRectInContext(Rect rect, GraphicsContext* context) {
+void View::displayRectInContext(Rect rect, GraphicsContext* context) { displayRectsInContext({rect}, context); }
+
+void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* context) {
     Ref<View> keep(this);
-    Rect area = IntersectionRect(rect, visibleRect());
-    if (!IsEmptyRect(area)) {
+    Rect visible = visibleRect();
+    std::vector<Rect> areas;
+    Rect box{};
+    for (const Rect& r : rects)
+        if (Rect area = IntersectionRect(r, visible); !IsEmptyRect(area)) {
+            box = areas.empty() ? area : UnionRect(box, area);
+            areas.push_back(area);
+        }
+    if (!areas.empty()) {
         focusOn(context);
-        RectClip(area);
+        RectClipList(areas);
         Window* w = window();
         bool onWindow = w && context == w->graphicsContext();
         if (onWindow && w->contentView() == this && DisplayBackend::current().paintsWindowBackground()) {
             Ref<Color> background(w->backgroundColor());
             (background ? background : Color::windowBackgroundColor())->setFill();
-            RectFillUsingOperation(area, CompositeCopy);
+            for (const Rect& area : areas) RectFillUsingOperation(area, CompositeCopy);
         }
-        drawRect(area);
+        beingDrawn_ = areas;
+        drawRect(box);
+        beingDrawn_.clear();
         unlockFocus();
-        if (onWindow) w->noteDrawn(convertRectToView(area, nullptr));
+        if (onWindow)
+            for (const Rect& area : areas) w->noteDrawn(convertRectToView(area, nullptr));
     }
     needsDisplay_ = false;
-    invalidRect_ = {};
+    dirty_.clear();
     for (auto& sub : subviewsCopy()) {
         if (sub->isHidden()) continue;
-        Rect subRect = IntersectionRect(sub->convertRectFromView(rect, this), sub->bounds());
-        if (!IsEmptyRect(subRect)) sub->displayRectInContext(subRect, context);
-        else if (sub->needsDisplay_) sub->displayIfNeeded();
+        // What the superview redraws under the subview, and what the
+        // subview itself was waiting to draw elsewhere.
+        std::vector<Rect> subRects = sub->dirty_.rects();
+        for (const Rect& r : rects)
+            if (Rect subRect = IntersectionRect(sub->convertRectFromView(r, this), sub->bounds()); !IsEmptyRect(subRect))
+                subRects.push_back(subRect);
+        if (!subRects.empty()) sub->displayRectsInContext(std::move(subRects), context);
+        else sub->displayIfNeeded();
     }
 }
 

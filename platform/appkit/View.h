@@ -6,6 +6,7 @@
 // that owns its subviews; the superview and window links are weak. Drawing
 // goes through the window's graphics context, with the view's coordinates
 // and clip set up (display, lockFocus).
+#include "appkit/DirtyRects.h"
 #include "appkit/Responder.h"
 
 #include <functional>
@@ -113,8 +114,14 @@ class NS_EXPORT View : public Responder {
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool flag);
     void setNeedsDisplayInRect(Rect rect);
-    Rect invalidRect() const { return invalidRect_; }
+    // The area waiting to be drawn: a few rectangles, and the box around them.
+    const std::vector<Rect>& invalidRects() const { return dirty_.rects(); }
+    Rect invalidRect() const { return dirty_.bounds(); }
+    // drawRect is given the box around the rectangles being drawn and is
+    // clipped to them; a view that draws many parts can skip the others.
     virtual void drawRect(Rect) {}
+    const std::vector<Rect>& rectsBeingDrawn() const { return beingDrawn_; }
+    bool needsToDrawRect(Rect rect) const;
     virtual bool isOpaque() const { return false; }
     void display();
     void displayRect(Rect rect);
@@ -214,6 +221,7 @@ private:
     void frameDidChange(Size oldSize);
     void boundsDidChange();
     void displayRectInContext(Rect rect, GraphicsContext* context);
+    void displayRectsInContext(std::vector<Rect> rects, GraphicsContext* context);
     void markWindowNeedsDisplay();
     void insertSubview(View* view, std::size_t index);
     void detachFromSuperview();
@@ -228,7 +236,8 @@ private:
     std::vector<Ref<View>> subviews_;
     Weak<Window> window_;
     bool needsDisplay_ = false;
-    Rect invalidRect_{};
+    DirtyRects dirty_;
+    std::vector<Rect> beingDrawn_;
     unsigned autoresizingMask_ = ViewNotSizable;
     bool autoresizesSubviews_ = true;
     bool postsFrameChanged_ = true;

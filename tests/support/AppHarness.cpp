@@ -89,8 +89,7 @@ void AppHarness::runUntilIdle() {
         ns::Ref<ns::Event> event =
             app()->nextEventMatchingMask(ns::AnyEventMask, clock_->now(), ns::NSDefaultRunLoopMode, true);
         if (!event) break;
-        app()->sendEvent(event.get());
-        app()->updateWindows();
+        app()->handleEvent(event.get());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/SelectorCall.h"
@@ -108,14 +109,14 @@ void KLTDragWell::mouseDown(ns::Event* event) {
     if (!enabled_ || !window()) return;
     ns::Ref<KLTDragWell> keep(this);
     ns::Point start = event->locationInWindow();
-    for (;;) {
-        ns::Ref<ns::Event> next = window()->nextEventMatchingMask(ns::LeftMouseUpMask | ns::LeftMouseDraggedMask);
-        if (!next || next->type() == ns::EventType::LeftMouseUp) return;
-        ns::Point at = next->locationInWindow();
-        if (std::hypot(at.x - start.x, at.y - start.y) < dragThreshold) continue;
-        dragFromEvent(event);
-        return;
-    }
+    ns::MouseTracker()
+        .onDrag([&](ns::Event* drag) {
+            ns::Point at = drag->locationInWindow();
+            if (std::hypot(at.x - start.x, at.y - start.y) < dragThreshold) return true;
+            dragFromEvent(event);
+            return false;
+        })
+        .track();
 }
 
 bool KLTDragWell::dragFromEvent(ns::Event* event) {

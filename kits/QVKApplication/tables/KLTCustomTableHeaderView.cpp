@@ -2,6 +2,7 @@
 
 #include "appkit/Color.h"
 #include "appkit/Event.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableView.h"
@@ -26,7 +27,7 @@ void KLTCustomTableHeaderView::mouseDown(ns::Event* event) {
     ns::Ref<ns::TableColumn> column(table->tableColumns()[index]);
     tellDelegate(table, "tableView:mouseDownInHeaderOfTableColumn:", column.get());
     if (!window()) return;
-    ns::Ref<ns::Event> up = window()->nextEventMatchingMask(ns::LeftMouseUpMask);
+    ns::Ref<ns::Event> up = ns::MouseTracker().track();
     if (up && columnAtPoint(convertPointFromView(up->locationInWindow(), nullptr)) == index)
         tellDelegate(table, "tableView:didClickTableColumn:", column.get());
 }

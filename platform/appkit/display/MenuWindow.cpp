@@ -6,6 +6,7 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
+#include "appkit/MouseTracker.h"
 #include "appkit/StringDrawing.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/RunLoopMode.h"
@@ -14,7 +15,6 @@
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace ns {
 
@@ -109,7 +109,6 @@ long TrackMenu(Menu* menu, Point topLeft) {
     if (!menu || menu->numberOfItems() == 0) return -1;
     Ref<Menu> keep(menu);
     menu->update();
-    Application* app = Application::sharedApplication();
     Size size = MenuItemsView::sizeFor(menu);
     Ref<Window> window = Window::withContentRect(MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height),
                                                  BorderlessWindowMask);
@@ -119,20 +118,18 @@ long TrackMenu(Menu* menu, Point topLeft) {
     window->setContentView(items.get());
     window->orderFront(nullptr);
 
-    constexpr EventMask tracked = LeftMouseDownMask | LeftMouseUpMask | LeftMouseDraggedMask | MouseMovedMask |
-                                  RightMouseDownMask | KeyDownMask;
     TimeInterval opened = Clock::current().now();
     long chosen = -1;
-    for (bool tracking = true; tracking;) {
-        Ref<Event> event = app->nextEventMatchingMask(tracked, std::numeric_limits<TimeInterval>::infinity(),
-                                                      NSEventTrackingRunLoopMode, true);
-        if (!event) break;
+    auto handle = [&](Event* event) {
         if (event->type() == EventType::KeyDown) {
             char16_t key = event->firstCharacter();
             long count = menu->numberOfItems(), at = items->highlighted();
-            if (key == EscapeCharacter) tracking = false;
-            else if (key == CarriageReturnCharacter || key == EnterCharacter) chosen = at, tracking = false;
-            else if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
+            if (key == EscapeCharacter) return false;
+            if (key == CarriageReturnCharacter || key == EnterCharacter) {
+                chosen = at;
+                return false;
+            }
+            if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
                 for (long step = 0; step < count; ++step) {
                     at = key == DownArrowFunctionKey ? (at + 1) % count : (at - 1 + count) % count;
                     MenuItem* item = menu->itemAtIndex(at);
@@ -140,22 +137,26 @@ long TrackMenu(Menu* menu, Point topLeft) {
                 }
                 items->setHighlighted(at);
             }
-        } else {
-            Point onScreen = event->window() ? event->window()->convertBaseToScreen(event->locationInWindow())
-                                             : event->locationInWindow();
-            long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
-            items->setHighlighted(under);
-            bool clickToOpen = Clock::current().now() - opened < 0.3;
-            if (event->type() == EventType::LeftMouseUp && (under >= 0 || !clickToOpen)) {
-                chosen = under;
-                tracking = false;
-            } else if ((event->type() == EventType::LeftMouseDown || event->type() == EventType::RightMouseDown) &&
-                       under < 0) {
-                tracking = false;
-            }
+            return true;
         }
-        window->displayIfNeeded();
-    }
+        Point onScreen = event->window() ? event->window()->convertBaseToScreen(event->locationInWindow())
+                                         : event->locationInWindow();
+        long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
+        items->setHighlighted(under);
+        bool clickToOpen = Clock::current().now() - opened < 0.3;
+        if (event->type() == EventType::LeftMouseUp && (under >= 0 || !clickToOpen)) {
+            chosen = under;
+            return false;
+        }
+        bool pressOutside =
+            (event->type() == EventType::LeftMouseDown || event->type() == EventType::RightMouseDown) && under < 0;
+        return !pressOutside;
+    };
+    MouseTracker()
+        .onDrag(handle)
+        .onUp(handle)
+        .on(LeftMouseDownMask | MouseMovedMask | RightMouseDownMask | KeyDownMask, handle)
+        .track();
     window->orderOut(nullptr);
     if (chosen >= 0 && !menu->itemAtIndex(chosen)->isEnabled()) chosen = -1;
     return chosen;

@@ -138,9 +138,9 @@ TEST(ViewTest, DisplayDrawsDirtyAreasThroughTheWindowContext) {
     view->setNeedsDisplayInRect(ns::MakeRect(0, 0, 5, 5));
     view->setNeedsDisplayInRect(ns::MakeRect(20, 20, 5, 5));
     EXPECT_EQ(view->invalidRect(), ns::MakeRect(0, 0, 25, 25));
-    harness.runUntilIdle(); // the application updates its windows after each event; none yet
-    window->displayIfNeeded();
-    EXPECT_EQ(view->journal, "draw{{0, 0}, {25, 25}} ");
+    EXPECT_EQ(view->invalidRects().size(), 2u);
+    harness.runUntilIdle(); // the run loop draws the windows before it would wait
+    EXPECT_EQ(view->journal, "draw{{0, 0}, {25, 25}} ") << "once, clipped to both rectangles";
     EXPECT_FALSE(view->needsDisplay());
     EXPECT_EQ(ns::View::focusView(), nullptr);
     bool filled = false;

@@ -14,7 +14,9 @@
 #include "appkit/display/SDLDisplay.h"
 #include "appkit/display/MenuBar.h"
 #include "appkit/display/SDLWindowHost.h"
+#include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runloop/Timer.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/time/Clock.h"
 #include "tools/xvfb_display.h"
@@ -27,6 +29,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <tuple>
 #include <cstdlib>
 #include <functional>
@@ -51,6 +54,26 @@ public:
     std::string keys;
 };
 NS_DEFINE_CLASS(SwatchView)
+
+// Red, green once pressed; the release ends the application's run.
+class ToggleView : public ns::View {
+    NS_OBJECT(ToggleView, ns::View)
+    static void describeClass(ns::ClassBuilder<ToggleView>&) {}
+    using ns::View::View;
+
+public:
+    void drawRect(ns::Rect) override {
+        (on ? ns::Color::colorWithCalibratedRed(0, 1, 0, 1) : ns::Color::colorWithCalibratedRed(1, 0, 0, 1))->set();
+        ns::RectFill(bounds());
+    }
+    void mouseDown(ns::Event*) override {
+        on = true;
+        setNeedsDisplay(true);
+    }
+    void mouseUp(ns::Event*) override { ns::App()->stop(nullptr); }
+    bool on = false;
+};
+NS_DEFINE_CLASS(ToggleView)
 
 // Notes the tag of each menu item that sends it its action.
 class MenuTarget : public ns::Object {
@@ -114,9 +137,8 @@ protected:
                 app_->nextEventMatchingMask(ns::AnyEventMask, std::min(end, now + 0.05), ns::NSDefaultRunLoopMode, true);
             if (event) {
                 received_.push_back(event);
-                app_->sendEvent(event.get());
+                app_->handleEvent(event.get());
             }
-            app_->updateWindows();
         }
         return true;
     }
@@ -250,6 +272,28 @@ TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
     EXPECT_GT(inkInField(), before + 20) << "the typed letters are on the screen";
     client_->tap("Return");
     ASSERT_TRUE(pumpUntil([&] { return field->stringValue() == "wmq"; })) << field->stringValue();
+}
+
+TEST_F(DisplayTest, AClickHandledByTheApplicationsOwnRunIsOnTheScreen) {
+    auto toggle = ns::make<ToggleView>(ns::MakeRect(0, 0, 40, 30));
+    showWindow({toggle.get()});
+    auto [x, y] = onScreen(ns::MakePoint(20, 15));
+    ASSERT_EQ(client_->pixel(x, y), 0xFF0000u);
+    // Should the click never arrive, a timer ends the run instead of the test hanging.
+    auto guard = ns::Timer::timer(5, false, [&](ns::Timer*) { app_->stop(nullptr); });
+    ns::RunLoop::mainRunLoop()->addTimer(guard.get(), ns::NSDefaultRunLoopMode);
+    client_->moveTo(x, y);
+    client_->click();
+    app_->run();
+    guard->invalidate();
+    ASSERT_TRUE(toggle->on) << "the click never reached the view";
+    // Only the X server is waited for now: the application draws nothing more.
+    bool green = false;
+    for (int tries = 0; tries < 100 && !green; ++tries) {
+        green = client_->pixel(x, y) == 0x00FF00u;
+        if (!green) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(green) << "the press drew nothing on the screen";
 }
 
 // Reads the CLIPBOARD selection as UTF-8 text, as another program would.
