@@ -3,6 +3,7 @@
 #include "Quivera/Controller.h"
 #include "Quivera/MainMenu.h"
 #include "Quivera/QuiveraApplication.h"
+#include "Quivera/QVPreferencePanel.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -276,6 +277,8 @@ std::vector<std::string> wordsOnPage(View* page) {
 }
 
 TEST_F(ApplicationLaunch, ThePreferencePanelShowsTitlesNotPreferenceNames) {
+    // The panel of the program's own nib, as the entry registers it (nibs stay registered for the process).
+    QuiveraRegisterPreferencePanelNib();
     launch();
     KLTPreferenceManager* manager = KLTPreferenceManager::sharedPreferenceManager();
     manager->orderFrontPreferencePanel(nullptr);
