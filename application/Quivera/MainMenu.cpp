@@ -37,7 +37,7 @@ void buildMainMenu(NibBuilder& nib) {
     auto* app = dynamicCast<Application>(nib.owner());
     Controller* controller = nib.add(make<Controller>());
     controller->init();
-    nib.connect("delegate", controller);
+    nib.outlet(&Application::setDelegate, controller);
     Ref<Menu> bar = Menu::menuWithTitle("MainMenu");
     addMenu(bar.get(), "Quivera",
             {{"About %@", "showInfoPanel:", nullptr},

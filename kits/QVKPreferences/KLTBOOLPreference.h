@@ -6,6 +6,7 @@ class NS_EXPORT KLTBOOLPreference : public KLTPreference {
     NS_OBJECT(KLTBOOLPreference, KLTPreference)
 
     ns::Ref<ns::Control> makeControl(ns::Rect frame) const override;
+    bool controlShowsDisplayName() const override { return true; }
     void updateControl(ns::Control* control) const override;
 
 protected:

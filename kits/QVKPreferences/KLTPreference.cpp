@@ -40,7 +40,14 @@ ns::Ref<KLTPreference> KLTPreference::preferenceWithNameBOOLValue(std::string na
 }
 
 std::string KLTPreference::displayName() const {
-    return ns::Bundle::mainBundle()->localizedStringForKey(name_, name_, "Preferences");
+    ns::Bundle* main = ns::Bundle::mainBundle();
+    KLTPreferenceGroup* owner = group();
+    ns::Bundle* own = owner ? owner->bundle() : nullptr;
+    if (own && own != main) {
+        std::string title = own->localizedStringForKey(name_, name_, "Preferences");
+        if (title != name_) return title;
+    }
+    return main->localizedStringForKey(name_, name_, "Preferences");
 }
 
 void KLTPreference::setGroup(KLTPreferenceGroup* group) { group_ = group; }

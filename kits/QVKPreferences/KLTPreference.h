@@ -40,7 +40,9 @@ class NS_EXPORT KLTPreference : public ns::Object {
     const std::string& name() const { return name_; }
     ns::Object* defaultValue() const { return defaultValue_.get(); }
     ns::Dictionary* extraInfo() const { return extraInfo_.get(); }
-    // The label of its control: the name localised from the main bundle's table "Preferences".
+    // The words its control shows: the name looked up in the table
+    // "Preferences" of its group's bundle, then of the main bundle; the name
+    // itself when neither has it.
     std::string displayName() const;
 
     ns::Object* delegate() const { return delegate_.get(); }
@@ -70,6 +72,9 @@ class NS_EXPORT KLTPreference : public ns::Object {
     // The control a default preference view shows it in, and the exchange of
     // values with a control (switches, sliders, text fields).
     virtual ns::Ref<ns::Control> makeControl(ns::Rect frame) const;
+    // Whether that control shows the display name itself (a switch's title);
+    // else a page puts a label before it.
+    virtual bool controlShowsDisplayName() const { return false; }
     virtual void updateControl(ns::Control* control) const;
     void takeValueFromControl(ns::Control* control);
 

@@ -3,6 +3,8 @@
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "appkit/Control.h"
 #include "appkit/Nib.h"
+#include "appkit/RowLayout.h"
+#include "appkit/TextField.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -60,18 +62,20 @@ ns::View* KLTPreferenceGroup::view() {
 void KLTPreferenceGroup::setView(ns::View* view) { view_ = ns::Ref<ns::View>(view); }
 
 void KLTPreferenceGroup::buildDefaultView() {
-    constexpr float width = 400, rowHeight = 24, margin = 20;
-    float height = margin * 2 + rowHeight * static_cast<float>(preferences_.size());
-    auto page = ns::make<ns::View>(ns::MakeRect(0, 0, width, height));
-    float y = height - margin - rowHeight;
+    // Switches carry their title; other controls get a label before them.
+    ns::RowLayout form;
     for (const auto& preference : preferences_) {
-        ns::Ref<ns::Control> control = preference->makeControl(ns::MakeRect(margin, y, width - 2 * margin, rowHeight - 4));
+        ns::Ref<ns::Control> control = preference->makeControl(ns::MakeRect(0, 0, 0, 20));
         control->setTarget(this);
-        control->setAction("controlDidChange:");
-        page->addSubview(control.get());
+        control->setAction(NS_ACTION(KLTPreferenceGroup::controlDidChange).selector());
+        ns::Ref<ns::TextField> label;
+        if (!preference->controlShowsDisplayName())
+            label = ns::RowLayout::label(preference->displayName() + ":");
+        form.row(label.get(), control.get());
         setValueForKey(control.get(), preference->name() + "Control");
-        y -= rowHeight;
     }
+    auto page = ns::make<ns::View>(ns::MakeRect(0, 0, 400, form.fittingHeight()));
+    form.apply(page.get());
     view_ = page;
 }
 

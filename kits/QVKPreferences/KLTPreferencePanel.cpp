@@ -4,6 +4,7 @@
 #include "appkit/Button.h"
 #include "appkit/Nib.h"
 #include "appkit/Panel.h"
+#include "appkit/RowLayout.h"
 #include "appkit/TabView.h"
 #include "appkit/TabViewItem.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -14,11 +15,7 @@ NS_DEFINE_CLASS(KLTPreferencePanel)
 
 void KLTPreferencePanel::describeClass(ns::ClassBuilder<KLTPreferencePanel>& b) {
     NS_METHODS(b, orderFront, selectedGroup, ok, revert);
-    b.property("window", &KLTPreferencePanel::window, &KLTPreferencePanel::setWindow)
-        .property("tabView", &KLTPreferencePanel::tabView, &KLTPreferencePanel::setTabView)
-        .property("okButton", &KLTPreferencePanel::okButton, &KLTPreferencePanel::setOkButton)
-        .property("revertButton", &KLTPreferencePanel::revertButton, &KLTPreferencePanel::setRevertButton)
-        .method("tabView:didSelectTabViewItem:", &KLTPreferencePanel::tabViewDidSelectTabViewItem);
+    b.method("tabView:didSelectTabViewItem:", &KLTPreferencePanel::tabViewDidSelectTabViewItem);
 }
 
 namespace {
@@ -36,26 +33,28 @@ void buildPanel(ns::NibBuilder& nib) {
 
 void KLTBuildPreferencePanelNib(ns::NibBuilder& nib,
                                 const std::function<ns::Ref<ns::Window>(ns::Rect, unsigned)>& makeWindow) {
-    constexpr float width = 480, height = 400, buttonWidth = 90, buttonHeight = 24, margin = 12;
-    auto* window = nib.add(makeWindow(ns::MakeRect(200, 200, width, height), ns::TitledWindowMask | ns::ClosableWindowMask));
+    auto* window =
+        nib.add(makeWindow(ns::MakeRect(200, 200, 480, 400), ns::TitledWindowMask | ns::ClosableWindowMask));
     window->setTitle("Preferences");
-    auto* tabs = nib.add(ns::make<ns::TabView>(
-        ns::MakeRect(margin, buttonHeight + 2 * margin, width - 2 * margin, height - buttonHeight - 3 * margin)));
-    window->contentView()->addSubview(tabs);
-    auto* ok = nib.add(ns::make<ns::Button>(ns::MakeRect(width - margin - buttonWidth, margin, buttonWidth, buttonHeight)));
-    ok->setTitle("OK");
+    auto* tabs = nib.add(ns::make<ns::TabView>(ns::MakeRect(0, 0, 0, 0)));
+    auto button = [&](const char* title) {
+        auto* made = nib.add(ns::make<ns::Button>(ns::MakeRect(0, 0, 90, 24)));
+        made->setTitle(title);
+        return made;
+    };
+    auto* ok = button("OK");
     ok->setKeyEquivalent("\r");
-    auto* revert = nib.add(ns::make<ns::Button>(
-        ns::MakeRect(width - 2 * (margin + buttonWidth), margin, buttonWidth, buttonHeight)));
-    revert->setTitle("Revert");
-    window->contentView()->addSubview(ok);
-    window->contentView()->addSubview(revert);
-    nib.connect("window", window);
-    nib.connect("tabView", tabs);
-    nib.connect("okButton", ok);
-    nib.connect("revertButton", revert);
-    nib.connectAction(ok, nib.owner(), "ok:");
-    nib.connectAction(revert, nib.owner(), "revert:");
+    auto* revert = button("Revert");
+    ns::RowLayout({.margin = 12, .rowSpacing = 12, .columnSpacing = 12})
+        .fillingRow(tabs)
+        .trailingRow({ok, revert})
+        .apply(window->contentView());
+    nib.outlet(&KLTPreferencePanel::setWindow, window);
+    nib.outlet(&KLTPreferencePanel::setTabView, tabs);
+    nib.outlet(&KLTPreferencePanel::setOkButton, ok);
+    nib.outlet(&KLTPreferencePanel::setRevertButton, revert);
+    nib.action(ok, NS_ACTION(KLTPreferencePanel::ok));
+    nib.action(revert, NS_ACTION(KLTPreferencePanel::revert));
 }
 
 KLTPreferencePanel::KLTPreferencePanel(KLTPreferenceManager* manager) : manager_(manager) {}

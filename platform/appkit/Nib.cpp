@@ -32,14 +32,6 @@ bool loadNibNamedOwner(Class*, String* name, Object* owner) {
 
 } // namespace
 
-void NibBuilder::connect(Object* source, std::string outlet, Object* destination) {
-    connections_.push_back({source, std::move(outlet), Ref<Object>(destination)});
-}
-
-void NibBuilder::connectAction(Object* control, Object* target, std::string action) {
-    connections_.push_back({control, "target", Ref<Object>(target), true, std::move(action)});
-}
-
 void Nib::registerNib(std::string name, Builder builder, Bundle* bundle) {
     registry()[{keyOf(bundle), std::move(name)}] = std::move(builder);
 }
@@ -63,15 +55,15 @@ bool Nib::loadNibNamedInBundle(std::string_view name, Object* owner, Bundle* bun
     Ref<Object> keepOwner(owner);
     NibBuilder nib(owner);
     it->second(nib);
+    // Every connection is tried, so one load names all that cannot be made.
+    std::string failures;
     for (const NibBuilder::Connection& c : nib.connections_) {
-        if (!c.source) continue;
-        try {
-            c.source->setValueForKey(c.destination.get(), c.key);
-            if (c.isAction) c.source->setValueForKey(String::with(c.action).get(), "action");
-        } catch (const Exception& e) {
-            logMessage(format("Nib %@: cannot connect %@ of %@: %@", name, c.key, c.source->className(), e.reason()));
-        }
+        std::string reason = c.make();
+        if (!reason.empty()) failures += (failures.empty() ? "" : "; ") + c.name + ": " + reason;
     }
+    if (!failures.empty())
+        raise(NSInternalInconsistencyException, "the nib %@ cannot make its connections (%@)", name,
+              failures);
     if (owner) {
         auto& kept = owner->associated(topLevelObjectsKey);
         kept.insert(kept.end(), nib.objects_.begin(), nib.objects_.end());

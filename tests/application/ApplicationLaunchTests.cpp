@@ -3,6 +3,7 @@
 #include "Quivera/Controller.h"
 #include "Quivera/MainMenu.h"
 #include "Quivera/QuiveraApplication.h"
+#include "Quivera/QVPreferencePanel.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -14,6 +15,7 @@
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/QVKFolders.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/Button.h"
 #include "appkit/ColorPanel.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
@@ -28,6 +30,7 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "support/AppHarness.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +74,8 @@ protected:
             panel->setInfoMessage(text->string());
         });
         logSink_ = setLogSink([this](const std::string& line) { log_.push_back(line); });
-        folder_ = std::filesystem::temp_directory_path() / ("quivera-launch-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
     }
-    void TearDown() override {
-        setLogSink(logSink_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { setLogSink(logSink_); }
 
     // The main menu nib makes the controller; then both launch steps run.
     Controller* launch() {
@@ -90,7 +88,7 @@ protected:
     std::string writeDocument(const std::string& name, bool locked = false) {
         Ref<ZNRDocument> document = make<ZNRDocument>();
         document->setLocked(locked);
-        std::string path = (folder_ / (name + ".qvdoc")).string();
+        std::string path = folder_ / (name + ".qvdoc");
         EXPECT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
         return path;
     }
@@ -106,12 +104,12 @@ protected:
     std::unique_ptr<AppHarness> harness_;
     std::vector<std::string> log_;
     LogSink logSink_;
-    std::filesystem::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     std::string previous = writeDocument("Previous");
-    setPreviousDocuments({previous, (folder_ / "Gone.qvdoc").string()});
+    setPreviousDocuments({previous, folder_ / "Gone.qvdoc"});
 
     Controller* controller = launch();
     ASSERT_NE(controller, nullptr);
@@ -196,7 +194,7 @@ TEST_F(ApplicationLaunch, OnlyLockedDocumentsLetTheUntitledDocumentOpen) {
 TEST_F(ApplicationLaunch, AFileThatWillNotOpenIsReportedAndAnsweredNo) {
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
     Controller* controller = launch();
-    std::string path = (folder_ / "100% broken.qvdoc").string();
+    std::string path = folder_ / "100% broken.qvdoc";
     std::string shownMessage;
     harness_->thenUser([&](Window* alert) {
         ASSERT_NE(alert, nullptr);
@@ -265,6 +263,42 @@ TEST_F(ApplicationLaunch, LaunchPreferencesHaveTheirDefaults) {
     };
     for (const auto& [name, value] : defaults) EXPECT_EQ(QuiveraLaunchPreference(name), value) << name;
     EXPECT_EQ(KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("toolBoxMaximumRows")->intValue(), 15);
+}
+
+// The words a page of the preference panel shows: its switches' titles and its labels.
+std::vector<std::string> wordsOnPage(View* page) {
+    std::vector<std::string> words;
+    for (const Ref<View>& view : page->subviews()) {
+        if (auto* button = dynamicCast<Button>(view.get())) words.push_back(button->title());
+        else if (auto* label = dynamicCast<TextField>(view.get()); label && !label->isEditable())
+            words.push_back(label->stringValue());
+    }
+    return words;
+}
+
+TEST_F(ApplicationLaunch, ThePreferencePanelShowsTitlesNotPreferenceNames) {
+    // The panel of the program's own nib, as the entry registers it (nibs stay registered for the process).
+    QuiveraRegisterPreferencePanelNib();
+    launch();
+    KLTPreferenceManager* manager = KLTPreferenceManager::sharedPreferenceManager();
+    manager->orderFrontPreferencePanel(nullptr);
+    for (const auto& group : manager->preferenceGroups()) {
+        ASSERT_NE(group->view(), nullptr);
+        std::vector<std::string> words = wordsOnPage(group->view());
+        for (const auto& preference : group->preferences()) {
+            SCOPED_TRACE(preference->name());
+            std::string title = preference->displayName();
+            EXPECT_NE(title, preference->name());
+            bool shown = std::find(words.begin(), words.end(), title) != words.end() ||
+                         std::find(words.begin(), words.end(), title + ":") != words.end();
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(std::find(words.begin(), words.end(), preference->name()), words.end());
+        }
+    }
+    // From the application's own table and from the user-interface framework's.
+    EXPECT_EQ(manager->preferenceNamed("startupOpenToolBox")->displayName(), "Open the Tool Box");
+    EXPECT_EQ(manager->preferenceNamed("toolBoxFollowsDocument")->displayName(),
+              "Attach the Tool Box to the document");
 }
 
 } // namespace

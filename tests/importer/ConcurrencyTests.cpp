@@ -16,7 +16,7 @@ namespace {
 TEST(ImporterThreads, ConcurrentCallsKeepCountsAndResults) {
     constexpr int threads = 8, rounds = 150, packages = 4;
     ImporterBundle bundle;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::vector<std::string> paths;
     for (int p = 0; p < packages; ++p)
         paths.push_back(writeDocumentPackage(folder, "Doc" + std::to_string(p) + ".qvdoc",

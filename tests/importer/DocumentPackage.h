@@ -3,7 +3,7 @@
 // written as the engine writes it, in XML or binary form.
 #include "foundation/values/Dictionary.h"
 #include "foundation/plist/PropertyListSerialization.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <initializer_list>
 #include <string>
@@ -16,7 +16,7 @@ inline ns::Ref<ns::Dictionary> dictionary(std::initializer_list<std::pair<const 
     return d;
 }
 
-inline std::string writeDocumentPackage(const TemporaryFolder& folder, std::string_view name, ns::Dictionary* info,
+inline std::string writeDocumentPackage(const ScratchFolder& folder, std::string_view name, ns::Dictionary* info,
                                         ns::PropertyListFormat format) {
     auto bytes = ns::PropertyListSerialization::dataWithPropertyList(info, format);
     folder.write(std::string(name) + "/Info.plist", bytes->view());

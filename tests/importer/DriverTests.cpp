@@ -30,7 +30,7 @@ std::string contents(const std::string& path) {
     return text.str();
 }
 
-DriverRun runDriver(const TemporaryFolder& folder, const std::vector<std::string>& arguments) {
+DriverRun runDriver(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
     std::string command = quoted(QUIVERA_MDIMPORT);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted(folder / "stdout") + " 2>" + quoted(folder / "stderr");
@@ -51,7 +51,7 @@ ns::Ref<ns::Dictionary> parsed(const std::string& output) {
 }
 
 TEST(Driver, ImportsEachPackageAndReportsTheBadOneAndGoesOn) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     const std::string brochure = writeDocumentPackage(
         folder, "Brochure.qvdoc",
         dictionary({{"ZNRDocumentDescription", ns::String::with("Spring brochure")},
@@ -94,7 +94,7 @@ TEST(Driver, ImportsEachPackageAndReportsTheBadOneAndGoesOn) {
 }
 
 // Python's plistlib (expat underneath) reads the report: it is well-formed XML.
-bool plistlibLoads(const TemporaryFolder& folder, const std::string& output) {
+bool plistlibLoads(const ScratchFolder& folder, const std::string& output) {
     folder.write("report.plist", output);
     const char* source = std::getenv("QUIVERA_SOURCE_DIR");
     std::string script = std::string(source ? source : "..") + "/tests/fixtures/plist/make_fixtures.py";
@@ -123,7 +123,7 @@ std::string sharedInfoPlist() {
 }
 
 TEST(Driver, ReportStaysWellFormedAndEveryGoodPackageIsPrinted) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     const std::string raw = std::string("nul[") + '\0' + "] bell[\x01] esc[\x1b] bad[\xff]";
     const std::string control = writeDocumentPackage(
         folder, "Control.qvdoc", dictionary({{"ZNRDocumentDescription", ns::String::with(raw)}}),
@@ -151,7 +151,7 @@ TEST(Driver, ReportStaysWellFormedAndEveryGoodPackageIsPrinted) {
 }
 
 TEST(Driver, FailsClearlyWithoutAnImporterBundleOrDocuments) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     DriverRun run = runDriver(folder, {"--importer", folder / "None.mdimporter", folder / "A.qvdoc"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("None.mdimporter"), std::string::npos) << run.errors;

@@ -18,7 +18,7 @@
 #include <sstream>
 
 TEST(EngineSavedPackage, TheDriverReportsWhatTheEngineWrote) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     document->setDocumentDescription("Autumn newsletter");
     document->setNotes("two columns");

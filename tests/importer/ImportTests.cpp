@@ -86,7 +86,7 @@ TEST_P(ImportMapping, SetsAllSixAttributesFromTheFiveKeys) {
     ImporterBundle bundle;
     ImporterInstance* importer = bundle.makeImporter();
     ASSERT_TRUE(importer);
-    TemporaryFolder folder;
+    ScratchFolder folder;
     for (const MappingCase& c : mappingCases()) {
         const std::string package = writeDocumentPackage(folder, std::string(c.name) + ".qvdoc", c.info, GetParam());
         auto attributes = ns::make<ns::MutableDictionary>();
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ImportMapping,
 
 TEST(Import, StoresAnIntegerPageCountAndFloatPageSizes) {
     ImporterBundle bundle;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     const std::string package = writeDocumentPackage(
         folder, "Kinds.qvdoc",
         dictionary({{"ZNRDocumentNumberOfPages", real(2.0)}, {"ZNRDocumentPaperSize", str("{595, 842}")}}),
@@ -128,7 +128,7 @@ TEST(Import, StoresAnIntegerPageCountAndFloatPageSizes) {
 // leaves every attribute the server passed in as it was.
 TEST(Import, LeavesAttributesAloneWhenThePackageCannotBeRead) {
     ImporterBundle bundle;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ::mkdir((folder / "NoInfo.qvdoc").c_str(), 0755);
     folder.write("Garbage.qvdoc/Info.plist", "\xFF\xFE not a property list");
     folder.write("Truncated.qvdoc/Info.plist", "bplist00\xD4\x01\x02\x03");
@@ -149,7 +149,7 @@ TEST(Import, LeavesAttributesAloneWhenThePackageCannotBeRead) {
 
 TEST(Import, ReplacesEarlierValuesAndKeepsOtherAttributes) {
     ImporterBundle bundle;
-    TemporaryFolder folder;
+    ScratchFolder folder;
     const std::string package =
         writeDocumentPackage(folder, "Old.qvdoc", dictionary({{"ZNRDocumentDescription", str("New")}}),
                              ns::PropertyListFormat::Binary);

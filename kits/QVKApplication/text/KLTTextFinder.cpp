@@ -8,6 +8,7 @@
 #include "appkit/Panel.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/RowLayout.h"
 #include "appkit/Text.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
@@ -234,44 +235,38 @@ void KLTTextFinder::buildPanel() {
     panel->setTitle(QVKApplicationLocalizedString("Find", "Find"));
     panel->setReleasedWhenClosed(false);
     panel->setBecomesKeyOnlyIfNeeded(false);
-    ns::View* content = panel->contentView();
-    auto label = [&](const std::string& text, ns::Rect frame) {
-        auto field = ns::make<ns::TextField>(frame);
-        field->setStringValue(text);
-        field->setEditable(false);
-        field->setBezeled(false);
-        field->setDrawsBackground(false);
-        content->addSubview(field.get());
-        return field;
+    auto label = [](const std::string& text) {
+        return ns::RowLayout::label(QVKApplicationLocalizedString(text, text));
     };
-    auto entry = [&](ns::Rect frame) {
-        auto field = ns::make<ns::TextField>(frame);
-        content->addSubview(field.get());
-        return field;
-    };
-    auto button = [&](const std::string& title, const char* action, ns::Rect frame) {
-        auto made = ns::make<ns::Button>(frame);
+    auto entry = [] { return ns::make<ns::TextField>(ns::MakeRect(0, 0, 0, 22)); };
+    auto button = [this](const std::string& title, float width, auto action) {
+        auto made = ns::make<ns::Button>(ns::MakeRect(0, 0, width, 24));
         made->setTitle(QVKApplicationLocalizedString(title, title));
         made->setTarget(this);
-        made->setAction(ns::SEL(action));
-        content->addSubview(made.get());
+        made->setAction(action.selector());
         return made;
     };
-    label(QVKApplicationLocalizedString("Find:", "Find:"), ns::MakeRect(10, 92, 90, 17));
-    auto findField = entry(ns::MakeRect(100, 90, 290, 22));
-    label(QVKApplicationLocalizedString("Replace with:", "Replace with:"), ns::MakeRect(10, 64, 90, 17));
-    auto replaceField = entry(ns::MakeRect(100, 62, 290, 22));
-    auto ignoreCase = button("Ignore Case", "", ns::MakeRect(100, 38, 120, 18));
+    auto findField = entry();
+    auto replaceField = entry();
+    auto ignoreCase = ns::make<ns::Button>(ns::MakeRect(0, 0, 0, 18));
+    ignoreCase->setTitle(QVKApplicationLocalizedString("Ignore Case", "Ignore Case"));
     ignoreCase->setButtonType(ns::SwitchButton);
-    ignoreCase->setTarget(nullptr);
-    ignoreCase->setAction({});
     ignoreCase->setState(1);
-    auto status = label("", ns::MakeRect(230, 38, 160, 17));
-    button("Replace All", "replaceAll:", ns::MakeRect(10, 8, 90, 24));
-    button("Replace", "replace:", ns::MakeRect(104, 8, 70, 24));
-    button("Previous", "findPrevious:", ns::MakeRect(230, 8, 76, 24));
-    auto next = button("Next", "findNext:", ns::MakeRect(310, 8, 80, 24));
+    auto status = ns::RowLayout::label("");
+    status->setAlignment(ns::TextAlignment::Left);
+    auto next = button("Next", 80, NS_ACTION(KLTTextFinder::findNext));
     next->setKeyEquivalent("\r");
+    auto previous = button("Previous", 76, NS_ACTION(KLTTextFinder::findPrevious));
+    auto replace = button("Replace", 70, NS_ACTION(KLTTextFinder::replace));
+    auto replaceAll = button("Replace All", 90, NS_ACTION(KLTTextFinder::replaceAll));
+    ns::RowLayout form({.margin = 10, .rowSpacing = 6, .columnSpacing = 6});
+    form.row(label("Find:").get(), findField.get())
+        .row(label("Replace with:").get(), replaceField.get())
+        .row(ignoreCase.get())
+        .row(status.get())
+        .trailingRow({next.get(), previous.get(), replace.get(), replaceAll.get()});
+    panel->setContentSize({400, form.fittingHeight()});
+    form.apply(panel->contentView());
     findTextField_ = findField.get();
     replaceTextField_ = replaceField.get();
     ignoreCaseButton_ = ignoreCase.get();

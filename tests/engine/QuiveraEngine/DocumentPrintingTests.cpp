@@ -9,7 +9,7 @@
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 
 #include "appkit/MutableAttributedString.h"
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include "support/PdfTools.h"
 
@@ -93,7 +93,7 @@ TEST(PrintedPages, ABlankPageKeepsEachForcedPageOnItsSide) {
 }
 
 TEST(DocumentPrinting, AForcedPageIsPrintedBehindABlankPageOfItsPaperAndPageTokensCountIt) {
-    TestFolder folder;
+    ScratchFolder folder;
     auto document = forcedDocument("aoa");
     document->pageAtIndex(1)->setSize({420, 298});
     for (std::size_t i = 0; i < 3; ++i)
@@ -120,7 +120,7 @@ TEST(DocumentPrinting, AForcedPageIsPrintedBehindABlankPageOfItsPaperAndPageToke
 TEST(DocumentPrinting, EveryPageIsMovedByThePrintingOffsetRightAndUp) {
     // The offset is a user default: kept in a home of this test's own, so
     // that no test printing beside it finds its pages moved.
-    TestFolder folder;
+    ScratchFolder folder;
     setenv("QUIVERA_HOME", folder.path().c_str(), 1);
     auto document = make<ZNRDocument>();
     addText(document->selectedPage(), {"Offsetmark"}, {100, 500});
@@ -135,7 +135,7 @@ TEST(DocumentPrinting, EveryPageIsMovedByThePrintingOffsetRightAndUp) {
 }
 
 TEST(DocumentPrinting, ADocumentWithoutPagesOrAPathThatCannotBeWrittenFailsWithoutAFile) {
-    TestFolder folder;
+    ScratchFolder folder;
     std::string error;
     EXPECT_EQ(ZNRPrintDocumentToPDFFile(nullptr, folder / "none.pdf", &error),
               ZNRMergePrinter::Result::failed);

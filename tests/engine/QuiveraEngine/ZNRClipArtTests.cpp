@@ -15,7 +15,7 @@
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "foundation/runloop/UndoManager.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST_F(ClipArtFixture, ThePictureDrawsThePageAsItWasInTheGraphicsPlaceAndUndoesB
 TEST_F(ClipArtFixture, ThePictureSurvivesSavingAndOpening) {
     Pixels before = drawn(page);
     layer->convertGraphicsToPDFClipArt({box, oval}, nullptr);
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string path = folder / "Clip.qvdoc", error;
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, &error)) << error;
 

@@ -12,7 +12,7 @@
 #include "appkit/MutableAttributedString.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/text/String.h"
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include "support/PdfTools.h"
 
@@ -50,7 +50,7 @@ const char* const fileTokens[] = {"documentFullPathMergeToken",         "documen
 } // namespace
 
 TEST(DocumentMergeTokens, EachPrintsItsFactOfTheDocumentAndItsFile) {
-    TestFolder folder;
+    ScratchFolder folder;
     // The date and time formats are user defaults, kept in this test's home.
     setenv("QUIVERA_HOME", folder.path().c_str(), 1);
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("%Y-%m-%d").get(),

@@ -18,7 +18,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 TEST(ZNRDocumentPackage, SaveAndOpenRoundTripEveryGraphicAndStyleClassExactly) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Ref<ZNRDocument> document = make<ZNRDocument>();
     document->setDocumentDescription("Spring catalogue");
     document->setNotes("print on heavy paper");
@@ -102,7 +102,7 @@ TEST(ZNRDocumentPackage, SaveAndOpenRoundTripEveryGraphicAndStyleClassExactly) {
 }
 
 TEST(ZNRDocumentPackage, InfoPlistCarriesTheFiveKeysOtherProgramsRead) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Ref<ZNRDocument> document = make<ZNRDocument>();
     document->setDocumentDescription("Menu");
     document->setNotes("lunch");
@@ -122,7 +122,7 @@ TEST(ZNRDocumentPackage, InfoPlistCarriesTheFiveKeysOtherProgramsRead) {
 }
 
 TEST(ZNRDocumentPackage, AFailedSaveLeavesTheOldPackageWhole) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string path = folder / "Kept.qvdoc";
     Ref<ZNRDocument> document = make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
@@ -139,7 +139,7 @@ TEST(ZNRDocumentPackage, AFailedSaveLeavesTheOldPackageWhole) {
 }
 
 TEST(ZNRDocumentPackage, DamagedAndForeignPackagesOpenNothingWithAReason) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Ref<ZNRDocument> good = make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::write(good.get(), folder / "Good.qvdoc", nullptr));
     std::string archive = readFile(folder / "Good.qvdoc/Contents.archive");
@@ -179,7 +179,7 @@ TEST(ZNRDocumentPackage, DamagedAndForeignPackagesOpenNothingWithAReason) {
 }
 
 TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
     controller->setShouldCreateUI(false);
     ZNRDocument* untitled = controller->openUntitledDocumentOfType("", false);
@@ -252,7 +252,7 @@ TEST(ZNRPlugin, PluginResourceClassesServeEveryNewDocumentFromTheStart) {
 }
 
 TEST(ZNRDocumentResources, NamesStayUniqueChangesUndoAndTheTableTravelsInThePackage) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Ref<ZNRDocument> document = make<ZNRDocument>();
     const std::string images = "ZNRImageResource";
     ZNRResource* logo = document->resourceWithNameOfTypeCreate("Logo", images, true);

@@ -7,14 +7,14 @@
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 TEST(ZNRDocumentResources, AResourceNamedByAFilesPathIsMadeOfThatFile) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string picture = folder / "red.png";
     auto context = ns::GraphicsContext::contextWithPixelSize(4, 3);
     ns::GraphicsContext::setCurrentContext(context.get());

@@ -20,7 +20,7 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST_F(PasteFixture, RichTextKeepsItsWordsAndEachPictureTypeBecomesAnImageWithAN
 }
 
 TEST_F(PasteFixture, ImageFilesByNameBecomePicturesSideBySideAndOtherFilesAreLeftOut) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string picture = folder / "red.tiff", notes = folder / "notes.txt";
     Ref<Data> bytes = tiffBytes();
     std::ofstream(picture, std::ios::binary)

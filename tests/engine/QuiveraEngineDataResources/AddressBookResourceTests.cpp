@@ -40,7 +40,7 @@ protected:
             document->resourceWithNameOfTypeCreate(path, kind_->resourceTypeKey(), true, true));
     }
 
-    TestFolder folder_;
+    ScratchFolder folder_;
     ZNRResource::Meta* kind_ = nullptr;
     ZNRDocument* document_ = nullptr;
 };

@@ -18,7 +18,7 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/values/Dictionary.h"
 
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <fstream>
 #include <sstream>

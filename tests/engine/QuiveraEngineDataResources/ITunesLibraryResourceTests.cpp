@@ -64,7 +64,7 @@ protected:
         return dynamicCast<ZNRDataResource>(document_->resourceWithNameOfTypeCreate(path, kind_->resourceTypeKey(), true));
     }
 
-    TestFolder folder_;
+    ScratchFolder folder_;
     ZNRResource::Meta* kind_ = nullptr;
     ZNRDocument* document_ = nullptr;
 };

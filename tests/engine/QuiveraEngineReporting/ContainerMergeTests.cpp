@@ -19,7 +19,7 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/text/String.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include "support/PdfTools.h"
 
@@ -61,7 +61,7 @@ ns::Ref<ZNRPrintingCondition> countryIs(const char* code) {
 } // namespace
 
 TEST(ContainerMerge, EachRecordPrintsTheMemberWhoseConditionHoldsAndTheScreenKeepsItsMember) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = documentOfCustomers();
     auto group = ns::make<ZNRConditionalGroup>();
     const char* words[] = {"Kia ora", "Bonjour", "Good day"};

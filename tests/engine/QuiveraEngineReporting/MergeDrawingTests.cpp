@@ -18,7 +18,7 @@
 #include "appkit/MutableAttributedString.h"
 #include "appkit/ParagraphStyle.h"
 #include "foundation/text/String.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include "support/PdfTools.h"
 
@@ -66,7 +66,7 @@ ns::Ref<ZNRDocument> customerDocument() {
     return document;
 }
 
-std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
+std::string printMerged(ZNRDocument* document, const ScratchFolder& folder) {
     auto run = ZNRDocumentMergeRunWithParameters(document, nullptr);
     ZNRMergeRunRecordSource source(run.get());
     ZNRMergePrinter printer(document, &source);
@@ -78,7 +78,7 @@ std::string printMerged(ZNRDocument* document, const TemporaryFolder& folder) {
 } // namespace
 
 TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = customerDocument();
     auto* graphic = addText(
         document->selectedPage(),
@@ -97,7 +97,7 @@ TEST(MergeDrawing, EachPrintedPageShowsItsRecordsValuesInPlaceOfTokens) {
 }
 
 TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = customerDocument();
     document->addPage();
     for (auto& page : document->pages())
@@ -116,7 +116,7 @@ TEST(MergeDrawing, PageNumberTokensShowThePagePrintedWithinEachCopy) {
 TEST(MergeDrawing, EachCopyKeepsItsForcedPageOnItsSideAndCountsTheBlankPage) {
     // Every copy starts on a front side: page numbers and sides count within
     // the copy, so the second copy's page 2 is forced behind a blank too.
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = customerDocument();
     document->addPage()->setPageForceType(ZNRPageForceOdd);
     for (auto& page : document->pages())
@@ -137,7 +137,7 @@ TEST(MergeDrawing, EachCopyKeepsItsForcedPageOnItsSideAndCountsTheBlankPage) {
 }
 
 TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCancelIt) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
     master->setObjectArray({customer("Annabel"), customer("Bartholomew"), customer("Cecilia")});
@@ -168,7 +168,7 @@ TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCance
 }
 
 TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
     master->setObjectArray({customer("Bartholomew Longfellow-Smithson")});

@@ -13,7 +13,7 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ std::vector<std::string> describeGroups(ZNRDocument* document) {
 } // namespace
 
 TEST(ReportGroupArchiving, SaveAndOpenGiveTheSameGroupsBack) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = ns::make<ZNRDocument>();
     auto customers = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
     customers->setIsMaster(true);
@@ -126,7 +126,7 @@ ns::Ref<ns::Object> record(std::vector<std::pair<const char*, ns::Ref<ns::Object
 } // namespace
 
 TEST(ReportGroupArchiving, AnInMemoryGroupsRecordsAreSavedWithItAndUnkeepableOnesAreLeftOutAloud) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto document = ns::make<ZNRDocument>();
     auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
     group->setIsMaster(true);

@@ -26,7 +26,7 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
-#include "platform/metadata/TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include "support/PdfTools.h"
 
@@ -120,7 +120,7 @@ ns::Ref<ZNRTable> table(const std::vector<Column>& columns, float height) {
     return made;
 }
 
-std::string print(ZNRDocument* document, const TemporaryFolder& folder, std::size_t* pageSets = nullptr) {
+std::string print(ZNRDocument* document, const ScratchFolder& folder, std::size_t* pageSets = nullptr) {
     auto run = ZNRDocumentMergeRunWithParameters(document, nullptr);
     if (pageSets) *pageSets = run->numberOfPageSets();
     ZNRMergeRunRecordSource source(run.get());
@@ -165,7 +165,7 @@ struct Orders {
 } // namespace
 
 TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
                    customer("Benoit", "FR", {line("pad", 4)}), customer("Chen", "CN")});
     orders.page()->addGraphic(box({"Customer: ", field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
@@ -185,7 +185,7 @@ TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
 }
 
 TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Orders orders({customer("Dieter", "DE"), customer("Aroha", "NZ"), customer("Anna", "DE"),
                    customer("Tane", "NZ"), customer("Emma", "DE")});
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
@@ -225,7 +225,7 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
 // the records: break rows, break totals, hidden repeats and, iterating by
 // group, one row per break group; every record starts over.
 TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto kinded = [](const char* item, double amount, const char* kind) {
         auto record = line(item, amount);
         static_cast<ns::MutableDictionary*>(record.get())
@@ -268,7 +268,7 @@ TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
 }
 
 TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Orders sales({line("DE", 10), line("NZ", 5), line("DE", 20), line("NZ", 7), line("DE", 1)});
     sales.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("item").get());
     sales.customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
@@ -293,7 +293,7 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
 }
 
 TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Orders orders({customer("Ana", "PT"), customer("Ben", "GB"), customer("Cai", "CN"), customer("Dov", "IL"),
                    customer("Eli", "US")});
     orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
@@ -314,7 +314,7 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
 }
 
 TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
                    customer("Benoit", "FR", {line("pad", 4)})});
     auto name = box({field("Customer", "name")}, {{72, 705}, {180, 20}});
@@ -333,7 +333,7 @@ TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
 }
 
 TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::vector<ns::Ref<ns::Object>> many;
     for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
         many.push_back(line(item, 1));
@@ -381,7 +381,7 @@ TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
           "Table 7/7 Item a7 Total", "Cover 1/3 Benoit", "", "Table 3/3 Item b1 Total"}},
     };
     for (const Case& c : cases) {
-        TemporaryFolder folder;
+        ScratchFolder folder;
         std::vector<ns::Ref<ns::Object>> many;
         for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
             many.push_back(line(item, 1));

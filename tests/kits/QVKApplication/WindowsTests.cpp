@@ -16,49 +16,71 @@
 
 namespace {
 
-// A panel whose nib gives it a content view and a field outlet.
-class TestNibPanel : public KLTNibPanel {
-    NS_OBJECT(TestNibPanel, KLTNibPanel)
-    static void describeClass(ns::ClassBuilder<TestNibPanel>& b) {
-        b.property("field", &TestNibPanel::field, &TestNibPanel::setField);
-    }
-
+// A window of each nib kind whose nib gives it a content view and a field outlet.
+template <class Base>
+class FieldNibWindow : public Base {
 public:
     ns::TextField* field() const { return field_.get(); }
     void setField(ns::TextField* field) { field_ = field; }
 
-protected:
-    TestNibPanel() = default;
-
 private:
     ns::Weak<ns::TextField> field_;
 };
+
+class TestNibPanel : public FieldNibWindow<KLTNibPanel> {
+    NS_OBJECT(TestNibPanel, KLTNibPanel)
+    TestNibPanel() = default;
+};
 NS_DEFINE_CLASS(TestNibPanel)
 
-TEST(KLTNibWindow, LoadsTheNibNamedAfterItsClassAndLogsAMissingOne) {
-    AppHarness harness;
-    ns::Nib::registerNib("TestNibPanel", [](ns::NibBuilder& nib) {
+class TestNibWindow : public FieldNibWindow<KLTNibWindow> {
+    NS_OBJECT(TestNibWindow, KLTNibWindow)
+    TestNibWindow() = default;
+};
+NS_DEFINE_CLASS(TestNibWindow)
+
+template <class T>
+void registerFieldNib() {
+    ns::Nib::registerNib(T::classObject()->name(), [](ns::NibBuilder& nib) {
         auto* content = nib.add(ns::make<ns::View>(ns::MakeRect(0, 0, 120, 60)));
         auto* field = nib.add(ns::make<ns::TextField>(ns::MakeRect(10, 10, 100, 22)));
         content->addSubview(field);
-        nib.connect("contentView", content);
-        nib.connect("field", field);
+        nib.outlet(&ns::Window::setContentView, content);
+        nib.outlet(&T::setField, field);
     });
-    auto panel = KLTNibPanel::withNib<TestNibPanel>();
-    EXPECT_TRUE(panel->isNibLoaded());
-    ASSERT_NE(panel->field(), nullptr);
-    EXPECT_EQ(panel->field()->superview(), panel->contentView());
+}
+
+template <class T>
+struct NibWindowKinds : ::testing::Test {};
+using Kinds = ::testing::Types<TestNibPanel, TestNibWindow>;
+TYPED_TEST_SUITE(NibWindowKinds, Kinds);
+
+TYPED_TEST(NibWindowKinds, LoadTheNibNamedAfterTheirClassOnceAndLogAMissingOne) {
+    using Kind = typename TypeParam::super; // KLTNibPanel or KLTNibWindow
+    AppHarness harness;
+    registerFieldNib<TypeParam>();
+    auto window = Kind::template withNib<TypeParam>();
+    EXPECT_TRUE(window->isNibLoaded());
+    ASSERT_NE(window->field(), nullptr);
+    EXPECT_EQ(window->field()->superview(), window->contentView());
+    EXPECT_FALSE(window->isReleasedWhenClosed());
+    ns::View* content = window->contentView();
+    EXPECT_TRUE(window->loadNib());
+    EXPECT_EQ(window->contentView(), content) << "a second load makes nothing again";
+    EXPECT_EQ(ns::Nib::topLevelObjectsOfOwner(window.get()).size(), 2u);
+    EXPECT_TRUE(ns::fromObject<bool>(window->performSelector("isNibLoaded").get()));
 
     // By class object, as code that knows only the class does it.
-    auto byClass = KLTNibPanel::withNibOfClass(TestNibPanel::classObject());
-    EXPECT_TRUE(ns::isa<TestNibPanel>(byClass.get()));
-    EXPECT_NE(ns::dynamicCast<TestNibPanel>(byClass.get())->field(), nullptr);
+    auto byClass = Kind::withNibOfClass(TypeParam::classObject());
+    ASSERT_TRUE(ns::isa<TypeParam>(byClass.get()));
+    EXPECT_NE(ns::dynamicCast<TypeParam>(byClass.get())->field(), nullptr);
+    EXPECT_THROW(Kind::withNibOfClass(ns::View::classObject()), ns::Exception);
+    EXPECT_THROW(Kind::withNibOfClass(nullptr), ns::Exception);
 
     ns::LogCapture log;
-    auto window = KLTNibWindow::withNib();
-    EXPECT_FALSE(window->isNibLoaded());
-    EXPECT_TRUE(log.contains("can't load the nib \"KLTNibWindow\""));
-    EXPECT_THROW(KLTNibWindow::withNibOfClass(ns::View::classObject()), ns::Exception);
+    auto empty = Kind::withNib();
+    EXPECT_FALSE(empty->isNibLoaded());
+    EXPECT_TRUE(log.contains("can't load the nib \"" + Kind::classObject()->name() + "\""));
 }
 
 struct TipFixture : ::testing::Test {

@@ -191,7 +191,6 @@ TEST(KLTUndoAdditions, ActionNamesFromFormatsAndAStackDescription) {
 
 class Owner : public ns::Object {
     NS_OBJECT(Owner, ns::Object)
-    static void describeClass(ns::ClassBuilder<Owner>& b) { b.property("panel", &Owner::panel, &Owner::setPanel); }
     ns::Object* panel() const { return panel_.get(); }
     void setPanel(ns::Object* panel) { panel_ = ns::Ref<ns::Object>(panel); }
     ns::Ref<ns::Object> panel_;
@@ -201,7 +200,7 @@ NS_DEFINE_CLASS(Owner)
 TEST(KLTNibLoading, OutletsAreConnectedOnReturnAndAMissingNibAlerts) {
     AppHarness harness;
     ns::Nib::registerNib("KLTTestPanel", [](ns::NibBuilder& nib) {
-        nib.connect("panel", nib.add(ns::make<Ordered>()));
+        nib.outlet(&Owner::setPanel, nib.add(ns::make<Ordered>()));
     });
     auto owner = ns::make<Owner>();
     EXPECT_TRUE(ns::fromObject<bool>(ns::Class::named("NSBundle")

@@ -5,6 +5,7 @@
 #include "QVKFoundation/QVKFolders.h"
 
 #include "QVTestFrameworkThing.h"
+#include "support/ScratchFolder.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/text/String.h"
@@ -19,15 +20,10 @@
 
 namespace {
 
-class ScratchFolder : public testing::Test {
+class FilesInScratch : public testing::Test {
 protected:
-    void SetUp() override {
-        path_ = ns::homeDirectory() + "/scratch/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    void TearDown() override { std::filesystem::remove_all(path_); }
-    std::string path_;
+    ScratchFolder scratch_;
+    const std::string& path_ = scratch_.path();
 };
 
 TEST(KLTStringAdditions, CompareNumericOrdersDigitRunsByValue) {
@@ -58,7 +54,7 @@ TEST(KLTStringAdditions, SplittingAndTrimming) {
     EXPECT_EQ(KLTStringByTrimmingWhitespace(" \n "), "");
 }
 
-TEST_F(ScratchFolder, ResolvingAPathExpandsTheTildeAndFollowsLinks) {
+TEST_F(FilesInScratch, ResolvingAPathExpandsTheTildeAndFollowsLinks) {
     std::filesystem::create_directories(path_ + "/real/inner");
     std::filesystem::create_directory_symlink(path_ + "/real", path_ + "/link");
     EXPECT_EQ(KLTStringByResolvingFilePath(path_ + "/link/./inner/../inner/"), path_ + "/real/inner");
@@ -66,7 +62,7 @@ TEST_F(ScratchFolder, ResolvingAPathExpandsTheTildeAndFollowsLinks) {
     EXPECT_EQ(KLTStringByResolvingFilePath("~/"), KLTStringByResolvingFilePath(ns::homeDirectory()));
 }
 
-TEST_F(ScratchFolder, UnusedFilenamesAndFoldersMadeWithTheirParents) {
+TEST_F(FilesInScratch, UnusedFilenamesAndFoldersMadeWithTheirParents) {
     auto* files = ns::FileManager::defaultManager();
     std::string wanted = path_ + "/Report-export.pdf";
     EXPECT_EQ(KLTUnusedFilenameWithTemplateFilename(files, wanted), wanted);

@@ -5,6 +5,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
+#include "support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,25 +39,21 @@ NS_DEFINE_CLASS(QVKTestPluginFramework)
 class QVKFrameworkWithPluginsTest : public testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = ns::homeDirectory() + "/scratch/" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(scratch_);
-        std::filesystem::create_directories(scratch_ + "/Garbled.kitsplugin");
-        std::ofstream(scratch_ + "/Garbled.kitsplugin/Info.plist") << "<plist><dict><key>x";
-        std::filesystem::create_directories(scratch_ + "/Hollow.kitsplugin");
-        std::ofstream(scratch_ + "/Hollow.kitsplugin/Info.plist")
-            << "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Hollow.so</string>"
-               "<key>NSPrincipalClass</key><string>QVKHollowPlugin</string></dict></plist>";
+        folder_.write("Garbled.kitsplugin/Info.plist", "<plist><dict><key>x");
+        folder_.write("Hollow.kitsplugin/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Hollow.so</string>"
+                      "<key>NSPrincipalClass</key><string>QVKHollowPlugin</string></dict></plist>");
         Meta::scratch = scratch_;
         Meta::announced.clear();
         Meta::refuseAll = false;
     }
-    void TearDown() override { std::filesystem::remove_all(scratch_); }
     using Meta = QVKTestPluginFramework::Meta;
     static Meta* framework() { return ns::metaclassCast<QVKTestPluginFramework>(QVKTestPluginFramework::classObject()); }
     static std::string pluginPath(const char* name) {
         return ns::Bundle::mainBundle()->builtInPlugInsPath() + "/" + name + ".kitsplugin";
     }
-    std::string scratch_;
+    ScratchFolder folder_;
+    const std::string& scratch_ = folder_.path();
 };
 
 // Runs before the loading test in a shared process: once loaded, a module stays.

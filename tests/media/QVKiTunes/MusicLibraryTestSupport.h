@@ -4,7 +4,7 @@
 // few lines of XML.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,5 +60,5 @@ protected:
     }
 
     static constexpr const char* libraryFileName = "iTunes Music Library.xml";
-    TestFolder folder_;
+    ScratchFolder folder_;
 };

@@ -9,7 +9,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Number.h"
 
-#include "platform/foundation/TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ protected:
     void copy(const char* fixture, const char* name) {
         std::filesystem::copy_file(std::string("fixtures/vcard/") + fixture, folder + "/" + name);
     }
-    TestFolder home;
+    ScratchFolder home;
     std::string folder;
 };
 

@@ -12,7 +12,9 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
+#include "support/ActionRecorder.h"
 #include "support/AppHarness.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +23,10 @@
 
 namespace {
 
-class WellTarget : public ns::Object {
-    NS_OBJECT(WellTarget, ns::Object)
-    static void describeClass(ns::ClassBuilder<WellTarget>& b) { b.method("changed:", &WellTarget::changed); }
-    void changed(ns::Object*) { ++changes; }
-    int changes = 0;
-};
-NS_DEFINE_CLASS_NAMED(WellTarget, "ImageWellTarget") // ColorAndFontPanelTests has a WellTarget of its own
-
 struct WellFixture : ::testing::Test {
     AppHarness harness;
     ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(0, 0, 300, 200));
-    ns::Ref<WellTarget> target = ns::make<WellTarget>();
+    ns::Ref<ActionRecorder> target = ActionRecorder::answering({"changed:"});
 
     template <class T>
     ns::Ref<T> place(ns::Rect frame) {
@@ -99,7 +93,7 @@ TEST_F(WellFixture, ColourDropsAndTakeColorFromKeepTheColourObject) {
                    }),
               ns::DragOperationCopy);
     EXPECT_TRUE(well->color()->isEqual(red.get()));
-    EXPECT_EQ(target->changes, 1);
+    EXPECT_EQ(target->count("changed:"), 1u);
 
     // Text is refused, and a disabled well takes nothing.
     EXPECT_EQ(drop({20, 20}, [](ns::Pasteboard* pb) { pb->declareTypes({ns::NSStringPboardType}, nullptr); }),
@@ -112,7 +106,7 @@ TEST_F(WellFixture, ColourDropsAndTakeColorFromKeepTheColourObject) {
                    }),
               ns::DragOperationNone);
     EXPECT_TRUE(well->color()->isEqual(red.get()));
-    EXPECT_EQ(target->changes, 1);
+    EXPECT_EQ(target->count("changed:"), 1u);
 
     auto other = place<ns::ColorWell>(ns::MakeRect(60, 10, 40, 30));
     auto green = ns::Color::greenColor();
@@ -150,11 +144,9 @@ TEST_F(WellFixture, EditableImageViewTakesDroppedImageFilesAndRefusesWhatItCanno
     view->setImageFrameStyle(ns::ImageFrameGrayBezel);
     EXPECT_EQ(view->imageCell()->imageFrameStyle(), ns::ImageFrameGrayBezel);
 
-    std::string dir = std::filesystem::temp_directory_path() / ("imageview-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::string png = dir + "/dot.png", text = dir + "/note.txt";
+    ScratchFolder scratch;
+    std::string png = scratch / "dot.png", text = scratch.write("note.txt", "not an image");
     image_files::writePng(png, 2, 3, std::vector<std::uint8_t>(2 * 3 * 4, 255));
-    { std::FILE* f = std::fopen(text.c_str(), "w"); std::fputs("not an image", f); std::fclose(f); }
     auto files = [&](std::vector<std::string> paths) {
         return [paths](ns::Pasteboard* pb) {
             pb->declareTypes({ns::NSFilenamesPboardType}, nullptr);
@@ -172,7 +164,7 @@ TEST_F(WellFixture, EditableImageViewTakesDroppedImageFilesAndRefusesWhatItCanno
     EXPECT_EQ(drop({50, 50}, files({text, png})), ns::DragOperationCopy);
     ASSERT_NE(view->image(), nullptr);
     EXPECT_EQ(view->image()->size(), ns::MakeSize(2, 3));
-    EXPECT_EQ(target->changes, 1);
+    EXPECT_EQ(target->count("changed:"), 1u);
 
     // Damaged image data is refused and keeps the image shown.
     ns::Image* shown = view->image();
@@ -183,8 +175,7 @@ TEST_F(WellFixture, EditableImageViewTakesDroppedImageFilesAndRefusesWhatItCanno
                    }),
               ns::DragOperationNone);
     EXPECT_EQ(view->image(), shown);
-    EXPECT_EQ(target->changes, 1);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(target->count("changed:"), 1u);
 }
 
 } // namespace

@@ -7,33 +7,17 @@
 #include "appkit/TextField.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Exception.h"
+#include "support/ActionRecorder.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Counts `act:` and keeps the last sender.
-class Target : public ns::Object {
-    NS_OBJECT(Target, ns::Object)
-    static void describeClass(ns::ClassBuilder<Target>& b) {
-        b.method("act:", &Target::act).method("other:", &Target::other);
-    }
-    void act(ns::Object* sender) {
-        ++acts;
-        lastSender = sender;
-    }
-    void other(ns::Object*) { ++others; }
-    int acts = 0;
-    int others = 0;
-    ns::Object* lastSender = nullptr;
-};
-NS_DEFINE_CLASS(Target)
-
 struct ControlFixture : ::testing::Test {
     AppHarness harness;
     ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(0, 0, 300, 200));
-    ns::Ref<Target> target = ns::make<Target>();
+    ns::Ref<ActionRecorder> target = ActionRecorder::answering({"act:"});
 
     template <class T>
     ns::Ref<T> place(ns::Rect frame) {
@@ -50,23 +34,23 @@ TEST_F(ControlFixture, ButtonClickSendsItsActionOnlyWhenReleasedInside) {
     button->setTitle("OK");
     ASSERT_TRUE(ns::isa<ns::ButtonCell>(button->cell()));
     harness.click(window.get(), {50, 20});
-    EXPECT_EQ(target->acts, 1);
-    EXPECT_EQ(target->lastSender, button.get());
+    EXPECT_EQ(target->count("act:"), 1u);
+    EXPECT_EQ(target->lastSender(), button.get());
 
     // Pressed inside, released outside: no action.
     harness.drag(window.get(), {50, 20}, {200, 150});
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
     // Out and back in before the release: the click completes.
     harness.postMouse(ns::EventType::LeftMouseDown, window.get(), {50, 20});
     harness.postMouse(ns::EventType::LeftMouseDragged, window.get(), {200, 150});
     harness.postMouse(ns::EventType::LeftMouseDragged, window.get(), {40, 18});
     harness.postMouse(ns::EventType::LeftMouseUp, window.get(), {40, 18});
     harness.runUntilIdle();
-    EXPECT_EQ(target->acts, 2);
+    EXPECT_EQ(target->count("act:"), 2u);
 
     button->setEnabled(false);
     harness.click(window.get(), {50, 20});
-    EXPECT_EQ(target->acts, 2);
+    EXPECT_EQ(target->count("act:"), 2u);
 }
 
 TEST_F(ControlFixture, TextFieldsEditInTheFieldEditorAndEndOnReturn) {
@@ -84,7 +68,7 @@ TEST_F(ControlFixture, TextFieldsEditInTheFieldEditorAndEndOnReturn) {
     harness.typeKey(window.get(), '\r');
     EXPECT_EQ(field->stringValue(), "abc");
     EXPECT_EQ(field->currentEditor(), nullptr);
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
     EXPECT_EQ(movements, std::vector<int>{ns::ReturnTextMovement});
 }
 
@@ -98,7 +82,7 @@ TEST_F(ControlFixture, SwitchButtonsToggleAndKeyEquivalentsClick) {
     box->setKeyEquivalentModifierMask(ns::CommandKeyMask);
     harness.typeKey(window.get(), 'x', ns::CommandKeyMask);
     EXPECT_EQ(box->state(), ns::OffState);
-    EXPECT_EQ(target->acts, 2);
+    EXPECT_EQ(target->count("act:"), 2u);
 }
 
 TEST_F(ControlFixture, SliderTakesItsValueFromAClickAndFollowsADrag) {
@@ -107,14 +91,14 @@ TEST_F(ControlFixture, SliderTakesItsValueFromAClickAndFollowsADrag) {
     slider->setContinuous(false);
     harness.click(window.get(), {100, 10});
     EXPECT_NEAR(slider->doubleValue(), 50, 3);
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
     slider->setContinuous(true);
 
     // Continuous: each step of the drag sends; going past the end clamps.
-    target->acts = 0;
+    target->clear();
     harness.drag(window.get(), {20, 10}, {260, 60}, 4);
     EXPECT_DOUBLE_EQ(slider->doubleValue(), 100);
-    EXPECT_GE(target->acts, 3);
+    EXPECT_GE(target->count("act:"), 3u);
 }
 
 TEST_F(ControlFixture, ValuesAndCellClassGoThroughTheCell) {
@@ -141,7 +125,7 @@ TEST_F(ControlFixture, PopUpChoiceComesFromTheMenuTracker) {
     popUp->addItemWithTitle("Two");
     popUp->addItemWithTitle("Two");
     int announced = 0;
-    auto observer = ns::make<Target>();
+    auto observer = ns::make<ns::Object>();
     ns::NotificationCenter::defaultCenter()->addObserver(observer.get(), ns::NSPopUpButtonWillPopUpNotification,
                                                          popUp.get(), [&](ns::Notification*) { ++announced; });
     long choice = 2;
@@ -149,11 +133,11 @@ TEST_F(ControlFixture, PopUpChoiceComesFromTheMenuTracker) {
     harness.click(window.get(), {50, 110});
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
     choice = -1;
     harness.click(window.get(), {50, 110});
     EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
     ns::PopUpButtonCell::setMenuTracker(nullptr);
     ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
 
@@ -186,7 +170,7 @@ TEST_F(MatrixFixture, RadioSelectionByClickAndByTag) {
     EXPECT_EQ(matrix->selectedRow(), 2);
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(matrix->selectedTag(), 12);
-    EXPECT_EQ(target->acts, 1);
+    EXPECT_EQ(target->count("act:"), 1u);
 
     EXPECT_TRUE(matrix->selectCellWithTag(11));
     EXPECT_EQ(states(), (std::vector<int>{0, 1, 0}));

@@ -13,7 +13,7 @@ namespace {
 class NibOwner : public ns::WindowController {
     NS_OBJECT(NibOwner, ns::WindowController)
     static void describeClass(ns::ClassBuilder<NibOwner>& b) {
-        b.property("label", &NibOwner::label, &NibOwner::setLabel).method("awakeFromNib", &NibOwner::awakeFromNib);
+        b.method("awakeFromNib", &NibOwner::awakeFromNib);
     }
     NibOwner() = default;
     explicit NibOwner(std::string nib) : ns::WindowController(std::move(nib), nullptr) {}
@@ -32,9 +32,8 @@ void registerInspectorNib() {
         auto* window = nib.add(ns::Window::withContentRect(ns::MakeRect(0, 0, 200, 100), ns::TitledWindowMask));
         auto* label = nib.add(ns::make<ns::View>(ns::MakeRect(0, 0, 50, 20)));
         window->contentView()->addSubview(label);
-        nib.connect("window", window);
-        nib.connect("label", label);
-        nib.connect("noSuchOutlet", label); // logged and skipped
+        nib.outlet(&ns::WindowController::setWindow, window);
+        nib.outlet(&NibOwner::setLabel, label);
     });
 }
 

@@ -11,7 +11,7 @@
 #include "foundation/text/String.h"
 
 #include "QVTestFrameworkThing.h"
-#include "TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -105,7 +105,7 @@ TEST(Bundle, LoadingRegistersTheClassesInOrderAndFindsThePrincipalClass) {
 }
 
 TEST(Bundle, WithoutPrincipalClassTheFirstClassLoadedStandsIn) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string copy = dir / "Other.qvui";
     ASSERT_TRUE(ns::FileManager::defaultManager()->createDirectoryAtPath(copy, false));
     ASSERT_EQ(symlink((testBundlePath + "/TestBundle.so").c_str(), (copy + "/Module.so").c_str()), 0);
@@ -117,7 +117,7 @@ TEST(Bundle, WithoutPrincipalClassTheFirstClassLoadedStandsIn) {
 }
 
 TEST(Bundle, LoadFailuresAreReportedNotFatal) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = ns::FileManager::defaultManager();
     struct Case {
         const char* name;
@@ -212,7 +212,7 @@ TEST(Bundle, AClassObjectOfAnotherModuleFailsTheLoad) {
 }
 
 TEST(Bundle, MalformedInfoPlistRaisesWithThePath) {
-    TestFolder dir;
+    ScratchFolder dir;
     for (std::string_view text : {"<plist><dict><key>a</key>", "(not, a, dictionary)"}) {
         std::string folder = dir / std::to_string(text.size());
         ns::FileManager::defaultManager()->createDirectoryAtPath(folder, false);

@@ -6,7 +6,7 @@
 #include "foundation/plist/PropertyListFiles.h"
 #include "foundation/text/String.h"
 
-#include "TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,7 +27,7 @@ std::string readText(const std::string& path) {
 }
 
 TEST(FileManager, ExistenceFollowsLinksAndTellsFolders) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     writeText(dir / "file", "x");
     ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
@@ -47,7 +47,7 @@ TEST(FileManager, ExistenceFollowsLinksAndTellsFolders) {
 }
 
 TEST(FileManager, AttributesOfLinksAndTheirTargets) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     writeText(dir / "file", "hello");
     ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
@@ -65,7 +65,7 @@ TEST(FileManager, AttributesOfLinksAndTheirTargets) {
 }
 
 TEST(FileManager, CreatesFoldersWithOrWithoutIntermediates) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     std::string error;
     EXPECT_FALSE(fm->createDirectoryAtPath(dir / "a/b/c", false, &error));
@@ -78,7 +78,7 @@ TEST(FileManager, CreatesFoldersWithOrWithoutIntermediates) {
 }
 
 TEST(FileManager, ListsShallowAndDeepInNameOrderWithoutEnteringLinks) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     fm->createDirectoryAtPath(dir / "b/inner", true);
     writeText(dir / "c", "");
@@ -93,7 +93,7 @@ TEST(FileManager, ListsShallowAndDeepInNameOrderWithoutEnteringLinks) {
 }
 
 TEST(FileManager, CopiesMovesAndRemovesTrees) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     fm->createDirectoryAtPath(dir / "tree/sub", true);
     writeText(dir / "tree/sub/f", "contents");
@@ -121,7 +121,7 @@ TEST(FileManager, CopiesMovesAndRemovesTrees) {
 }
 
 TEST(FileManager, ContentsOfRegularFilesOnly) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     writeText(dir / "empty", "");
     ASSERT_TRUE(fm->contentsAtPath(dir / "empty"));
@@ -132,13 +132,13 @@ TEST(FileManager, ContentsOfRegularFilesOnly) {
 
 // A named pipe in a file's place must not block the reader waiting for a writer.
 TEST(FileManager, ContentsOfANamedPipeAnswerNilAtOnce) {
-    TestFolder dir;
+    ScratchFolder dir;
     ASSERT_EQ(mkfifo((dir / "Info.plist").c_str(), 0600), 0);
     EXPECT_FALSE(FileManager::defaultManager()->contentsAtPath(dir / "Info.plist"));
 }
 
 TEST(RegularFile, RefusesWhatIsNoRegularFileWithinItsLimits) {
-    TestFolder dir;
+    ScratchFolder dir;
     writeText(dir / "file", "twelve bytes");
     ASSERT_EQ(symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
@@ -171,7 +171,7 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithinItsLimits) {
 }
 
 TEST(FileManager, AtomicWriteReplacesContentsAndKeepsPermissions) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string target = dir / "out.txt";
     writeText(target, "old contents that are longer");
     ASSERT_EQ(chmod(target.c_str(), 0600), 0);
@@ -187,7 +187,7 @@ TEST(FileManager, AtomicWriteReplacesContentsAndKeepsPermissions) {
 }
 
 TEST(FileManager, FailedWritesSayWhyAndLeaveNothing) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string error;
     auto bytes = ns::Data::with(std::string_view("x"));
     for (bool atomically : {true, false}) {
@@ -202,7 +202,7 @@ TEST(FileManager, FailedWritesSayWhyAndLeaveNothing) {
 }
 
 TEST(FileManager, PropertyListFilesRoundTripAndNameTheBadFile) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto items = ns::make<ns::MutableDictionary>();
     items->setObjectForKey(ns::String::with("Customer"), "name");
     for (auto format : {ns::PropertyListFormat::XML, ns::PropertyListFormat::Binary}) {
@@ -225,7 +225,7 @@ TEST(FileManager, PropertyListFilesRoundTripAndNameTheBadFile) {
 // Reading a large file gives the text behind the reader back as it goes:
 // what is built and the line an error names must not notice.
 TEST(PropertyListFiles, LargeFileReadsWholeAndNamesLinesPastWhatWasGivenBack) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string text = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";
     int entries = 0;
     while (text.size() < (std::size_t(9) << 20)) {

@@ -12,7 +12,7 @@
 #include "foundation/values/ObjectGraph.h"
 #include "foundation/text/String.h"
 
-#include "TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST(SharedObjectGraph, DescriptionIsCutShort) {
 }
 
 TEST(SharedObjectGraph, DefaultsRefuseToSaveItAndSaveTheOtherDomains) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto defaults = ns::make<ns::UserDefaults>("org.quivera.tests", dir.path());
     ns::LogCapture log;
     defaults->setObjectForKey(sharedLevels(levels, 1).get(), "graph");

@@ -9,7 +9,7 @@
 #include "foundation/text/String.h"
 #include "foundation/files/SystemFolders.h"
 
-#include "TestFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,7 +42,7 @@ ns::Ref<ns::Dictionary> dictionaryOf(std::initializer_list<std::pair<std::string
 ns::Ref<ns::Object> str(std::string_view text) { return ns::String::with(text).get(); }
 
 TEST(UserDefaults, ValuesWrittenAtomicallyAndReadBack) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string folder = dir / "config/Quivera";
     {
         auto defaults = ns::make<ns::UserDefaults>(domainName, folder);
@@ -83,7 +83,7 @@ TEST(UserDefaults, ValuesWrittenAtomicallyAndReadBack) {
 }
 
 TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
     struct Case {
         const char* key;
@@ -115,7 +115,7 @@ TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
 }
 
 TEST(UserDefaults, ApplicationValuesHideGlobalOnesWhichHideRegisteredOnes) {
-    TestFolder dir;
+    ScratchFolder dir;
     writeText(dir / ".GlobalPreferences.plist",
               "{ AppleLanguages = (English); Shared = global; OnlyGlobal = yes; }");
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
@@ -149,7 +149,7 @@ TEST(UserDefaults, CommandLinePairsFormTheArgumentDomain) {
 }
 
 TEST(UserDefaults, OtherApplicationsDomainsByName) {
-    TestFolder dir;
+    ScratchFolder dir;
     writeText(dir / "com.apple.iApps.plist",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
               "<key>iTunesRecentDatabases</key><array>"
@@ -175,7 +175,7 @@ TEST(UserDefaults, OtherApplicationsDomainsByName) {
 }
 
 TEST(UserDefaults, DomainNamesAreFileNamesInTheDefaultsFolder) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
     const std::string_view badNames[] = {"", "../escape", "a/b", ".hidden", "..", std::string_view("a\0b", 3)};
     for (std::string_view bad : badNames) {
@@ -186,7 +186,7 @@ TEST(UserDefaults, DomainNamesAreFileNamesInTheDefaultsFolder) {
 }
 
 TEST(UserDefaults, OnlyPropertyListsAreStored) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
     defaults->setObjectForKey(ns::Date::dateWithTimeIntervalSinceReferenceDate(0), "When");
     try {
@@ -204,7 +204,7 @@ TEST(UserDefaults, OnlyPropertyListsAreStored) {
 }
 
 TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string file = dir / "org.quivera.tests.plist";
     struct Case {
         std::string_view contents;
@@ -231,7 +231,7 @@ TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
 }
 
 TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
-    TestFolder dir;
+    ScratchFolder dir;
     auto mine = ns::make<ns::UserDefaults>(domainName, dir.path());
     mine->setObjectForKey(str("first"), "Key");
     ASSERT_TRUE(mine->synchronize());
@@ -246,7 +246,7 @@ TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
 }
 
 TEST(UserDefaults, UnwritableFolderFailsLoudly) {
-    TestFolder dir;
+    ScratchFolder dir;
     writeText(dir / "file", "");
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir / "file");
     defaults->setBoolForKey(true, "Key");
@@ -284,7 +284,7 @@ bool exists(const std::string& path) {
 // A file the defaults cannot take in and cannot set aside must outlive every
 // later synchronize: neither written over nor removed with its domain.
 TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string file = dir / "org.quivera.tests.plist";
     const std::string corrupt = "<plist><dict><key>Broken";
     struct Case {
@@ -334,7 +334,7 @@ TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
 }
 
 TEST(UserDefaults, ALinkedFileKeepsItsLinkAndTheTargetIsReplaced) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::filesystem::create_directories(dir / "elsewhere");
     writeText(dir / "elsewhere/real.plist", "<plist><dict><key>Old</key><string>x</string></dict></plist>");
     std::string file = dir / "org.quivera.tests.plist";
@@ -354,7 +354,7 @@ TEST(UserDefaults, ALinkedFileKeepsItsLinkAndTheTargetIsReplaced) {
 }
 
 TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string abandoned = dir / ".org.quivera.tests.plist.Ab12Cd";
     std::string current = dir / ".org.quivera.tests.plist.Ef34Gh";
     std::string other = dir / ".other.plist.Ij56Kl";
@@ -373,7 +373,7 @@ TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
 // Another program's file may hold text XML cannot (here a raw control
 // character); the domain is then saved in the binary form, losing nothing.
 TEST(UserDefaults, TextXMLCannotHoldIsSavedInTheBinaryForm) {
-    TestFolder dir;
+    ScratchFolder dir;
     std::string file = dir / "org.quivera.tests.plist";
     writeText(file, "<plist><dict><key>Name</key><string>tab\x16ulator</string></dict></plist>");
     {

@@ -1,6 +1,6 @@
 #include "metadata/PlugIn.h"
 
-#include "TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 #include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ std::string infoNamingExecutable(const std::string& executable) {
 
 // Loading a bundle that is not one raises with a reason that names the bundle.
 TEST(PlugIn, RefusesBundlesItCannotLoad) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     folder.write("NoExecutable.bundle/Info.plist", "<plist version=\"1.0\"><dict/></plist>");
     folder.write("Escaping.bundle/Info.plist", infoNamingExecutable("../../../lib/libc.so.6"));
     folder.write("Missing.bundle/Info.plist", infoNamingExecutable("Missing"));

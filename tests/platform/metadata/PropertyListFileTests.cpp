@@ -1,6 +1,6 @@
 #include "metadata/PropertyListFile.h"
 
-#include "TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 #include "foundation/values/Number.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
@@ -23,7 +23,7 @@ const char* const xmlDictionary = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 TEST(PropertyListFile, ReadsXMLAndBinaryDictionaries) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     auto fromXML = ns::dictionaryWithContentsOfFile(folder.write("xml.plist", xmlDictionary));
     ASSERT_TRUE(fromXML);
     EXPECT_TRUE(ns::Number::withInt(4)->isEqual(fromXML->objectForKey("ZNRDocumentNumberOfPages")));
@@ -35,7 +35,7 @@ TEST(PropertyListFile, ReadsXMLAndBinaryDictionaries) {
 }
 
 TEST(PropertyListFile, AnswersNilForWhatItCannotUse) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     ::mkdir((folder / "folder.plist").c_str(), 0755);
     ::mkfifo((folder / "fifo.plist").c_str(), 0644); // reading it would block forever
     const std::string binaryStart = "bplist00\xD1\x01\x02";
@@ -56,7 +56,7 @@ TEST(PropertyListFile, AnswersNilForWhatItCannotUse) {
 }
 
 TEST(PropertyListFile, RefusesAFileBeyondTheSizeLimitWithoutReadingIt) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.write("huge.plist", xmlDictionary);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(ns::MaxPropertyListFileSize) + 1), 0); // sparse
     EXPECT_FALSE(ns::dictionaryWithContentsOfFile(path));
