@@ -3,14 +3,25 @@
 // back by another client), through the application's whole path: the
 // connection's wait, the event, the field editor, drawing and pushing the
 // damaged rectangle. Full redraw: a 1920 x 1080 window of 200 controls drawn
-// and pushed to the screen.
+// and pushed to the screen. Context menu: a right click posted through XTest
+// until the menu's pixels are on the screen. Column resizing: a drag of a
+// column's edge in the header of a 10,000-row table, each step resized,
+// redrawn and pushed to the screen.
 #include "appkit/Application.h"
 #include "appkit/Button.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "appkit/Menu.h"
+#include "appkit/ScrollView.h"
 #include "appkit/Slider.h"
+#include "appkit/TableHeaderView.h"
+#include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
 #include "appkit/display/SDLDisplay.h"
 #include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/time/Clock.h"
 #include "tools/xvfb_display.h"
 
@@ -20,10 +31,12 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -147,6 +160,147 @@ void BM_RedrawFullHDWindowOf200Controls(benchmark::State& state) {
     if (!samples.empty()) state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
 }
 BENCHMARK(BM_RedrawFullHDWindowOf200Controls)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// A plain view that offers its menu on a right click.
+class MenuArea : public ns::View {
+    NS_OBJECT(MenuArea, ns::View)
+    static void describeClass(ns::ClassBuilder<MenuArea>& b) { NS_METHODS(b, noop); }
+    using ns::View::View;
+
+public:
+    void noop(ns::Object*) {}
+    void drawRect(ns::Rect) override {
+        ns::Color::colorWithCalibratedRed(1, 0, 0, 1)->setFill();
+        ns::RectFill(bounds());
+    }
+};
+NS_DEFINE_CLASS(MenuArea)
+
+void BM_RightClickToContextMenuPixels(benchmark::State& state) {
+    Screen screen;
+    if (!screen.open(1280, 800)) {
+        state.SkipWithError(("no X server: " + screen.error).c_str());
+        return;
+    }
+    ns::Application* app = ns::Application::sharedApplication();
+    auto window = ns::Window::withContentRect(ns::MakeRect(100, 300, 400, 300), ns::TitledWindowMask);
+    auto area = ns::make<MenuArea>(ns::MakeRect(0, 0, 400, 300));
+    auto menu = ns::Menu::menuWithTitle("Context");
+    for (const char* title : {"Cut", "Copy", "Paste", "Delete", "Select All"})
+        menu->addItemWithTitle(title, "noop:", "")->setTarget(area.get());
+    area->setMenu(menu.get());
+    window->contentView()->addSubview(area.get());
+    window->makeKeyAndOrderFront(nullptr);
+    turn(app, 0.2);
+    // The pointer in the window's middle; the menu's first row just below and right of it.
+    int px = 100 + 200, py = 800 - 600 + 150;
+    screen.client->moveTo(px, py);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        std::atomic<bool> done = false;
+        std::atomic<double> seconds = -1;
+        std::string name = screen.server.name();
+        // Another client clicks and watches the screen while the application tracks the menu.
+        std::thread user([&] {
+            xvfb::Client hand(name);
+            auto start = std::chrono::steady_clock::now();
+            hand.click(3);
+            while (hand.pixel(px + 60, py + 14) != 0xFFFFFFu) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) break;
+            }
+            if (hand.pixel(px + 60, py + 14) == 0xFFFFFFu)
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            hand.tap("Escape");
+            done = true;
+        });
+        while (!done)
+            turn(app, 0.001);
+        user.join();
+        turn(app, 0.01);
+        if (seconds < 0) {
+            state.SkipWithError("the menu never reached the screen");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
+}
+BENCHMARK(BM_RightClickToContextMenuPixels)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// Ten thousand rows of three columns.
+class ManyRows : public ns::Object {
+    NS_OBJECT(ManyRows, ns::Object)
+    static void describeClass(ns::ClassBuilder<ManyRows>& b) {
+        b.method("numberOfRowsInTableView:", &ManyRows::count)
+            .method("tableView:objectValueForTableColumn:row:", &ManyRows::value);
+    }
+
+public:
+    int count(ns::TableView*) { return 10000; }
+    ns::Ref<ns::Object> value(ns::TableView*, ns::TableColumn* column, int row) {
+        return ns::toObject(column->identifier()->description() + " " + std::to_string(row));
+    }
+};
+NS_DEFINE_CLASS(ManyRows)
+
+void BM_ColumnEdgeDragOver10000Rows(benchmark::State& state) {
+    Screen screen;
+    if (!screen.open(1280, 800)) {
+        state.SkipWithError(("no X server: " + screen.error).c_str());
+        return;
+    }
+    ns::Application* app = ns::Application::sharedApplication();
+    auto window = ns::Window::withContentRect(ns::MakeRect(100, 100, 800, 600), ns::TitledWindowMask);
+    auto rows = ns::make<ManyRows>();
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(0, 0, 800, 580));
+    scroll->setHasVerticalScroller(true);
+    auto table = ns::make<ns::TableView>(ns::MakeRect(0, 0, 800, 580));
+    for (const char* identifier : {"name", "size", "kind"}) {
+        auto column = ns::TableColumn::withIdentifier(ns::toObject(std::string(identifier)).get());
+        column->setWidth(200);
+        table->addTableColumn(column.get());
+    }
+    table->setDataSource(rows.get());
+    scroll->setDocumentView(table.get());
+    window->contentView()->addSubview(scroll.get());
+    ns::TableHeaderView* header = table->headerView();
+    header->setFrameOrigin(ns::MakePoint(0, 580));
+    window->contentView()->addSubview(header);
+    window->makeKeyAndOrderFront(nullptr);
+    turn(app, 0.2);
+    constexpr int steps = 60;
+    float edge = ns::MaxX(header->headerRectOfColumn(0));
+    ns::Point press = header->convertPointToView({edge, 8}, nullptr);
+    bool wider = true;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        // The press, its drags and the release, as the display would post them.
+        for (int step = 1; step <= steps; ++step)
+            app->postEvent(ns::Event::mouseEvent(ns::EventType::LeftMouseDragged,
+                                                 {press.x + (wider ? step : -step), press.y}, 0, window.get(),
+                                                 1)
+                               .get(),
+                           false);
+        app->postEvent(ns::Event::mouseEvent(ns::EventType::LeftMouseUp,
+                                             {press.x + (wider ? steps : -steps), press.y}, 0, window.get(),
+                                             1)
+                           .get(),
+                       false);
+        auto down = ns::Event::mouseEvent(ns::EventType::LeftMouseDown, press, 0, window.get(), 1);
+        auto start = std::chrono::steady_clock::now();
+        app->sendEvent(down.get());
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        press.x += wider ? steps : -steps;
+        wider = !wider;
+        state.SetIterationTime(seconds / steps);
+        frames.push_back(seconds / steps);
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) state.counters["frames_per_second"] = 1 / frames[frames.size() / 2];
+}
+BENCHMARK(BM_ColumnEdgeDragOver10000Rows)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

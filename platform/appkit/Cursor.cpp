@@ -37,6 +37,7 @@ void Cursor::describeClass(ClassBuilder<Cursor>& b) {
         .classMethod("closedHandCursor", &Cursor::closedHandCursor)
         .classMethod("crosshairCursor", &Cursor::crosshairCursor)
         .classMethod("pointingHandCursor", &Cursor::pointingHandCursor)
+        .classMethod("resizeLeftRightCursor", &Cursor::resizeLeftRightCursor)
         .classMethod("currentCursor", &Cursor::currentCursor)
         .classMethod("hide", &Cursor::hide)
         .classMethod("unhide", &Cursor::unhide)
@@ -75,6 +76,9 @@ Cursor* Cursor::openHandCursor() { return standard("openHand", {8, 8}); }
 Cursor* Cursor::closedHandCursor() { return standard("closedHand", {8, 8}); }
 Cursor* Cursor::crosshairCursor() { return standard("crosshair", {8, 8}); }
 Cursor* Cursor::pointingHandCursor() { return standard("pointingHand", {6, 1}); }
+Cursor* Cursor::resizeLeftRightCursor() {
+    return standard("resizeLeftRight", {8, 8});
+}
 
 Cursor* Cursor::currentCursor() {
     if (!state().current) state().current = Ref<Cursor>(arrowCursor());

@@ -32,6 +32,7 @@ class NS_EXPORT Cursor : public Object {
     static Cursor* closedHandCursor();
     static Cursor* crosshairCursor();
     static Cursor* pointingHandCursor();
+    static Cursor* resizeLeftRightCursor();
 
     // The cursor shown: the last set or pushed, the arrow at first.
     static Cursor* currentCursor();
@@ -51,7 +52,7 @@ class NS_EXPORT Cursor : public Object {
     void pop();
 
     // The standard shape's name ("arrow", "ibeam", "openHand", "closedHand",
-    // "crosshair", "pointingHand"), empty for custom cursors.
+    // "crosshair", "pointingHand", "resizeLeftRight"), empty for custom cursors.
     const std::string& standardName() const { return standardName_; }
     Image* image() const { return image_.get(); }
     Point hotSpot() const { return hotSpot_; }

@@ -2,6 +2,8 @@
 
 #include "appkit/ActionDispatch.h"
 #include "appkit/Event.h"
+#include "appkit/Window.h"
+#include "appkit/display/MenuWindow.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -21,14 +23,15 @@ NS_DEFINE_CLASS_NAMED(Menu, "NSMenu")
 
 void Menu::describeClass(ClassBuilder<Menu>& b) {
     NS_METHODS(b, itemArray, numberOfItems, itemAtIndex, itemWithTitle, itemWithTag, indexOfItemWithTitle,
-               indexOfItemWithTag, indexOfItemWithRepresentedObject, indexOfItemWithSubmenu, addItem, removeItem,
-               removeItemAtIndex, removeAllItems, itemChanged, submenuAction, supermenu, update,
+               indexOfItemWithTag, indexOfItemWithRepresentedObject, indexOfItemWithSubmenu, addItem,
+               removeItem, removeItemAtIndex, removeAllItems, itemChanged, submenuAction, supermenu, update,
                performActionForItemAtIndex, performKeyEquivalent)
         .method("indexOfItem:", &Menu::indexOfItem)
         .method("insertItem:atIndex:", &Menu::insertItemAtIndex)
         .method("addItemWithTitle:action:keyEquivalent:", &Menu::addItemWithTitle)
         .method("insertItemWithTitle:action:keyEquivalent:atIndex:", &Menu::insertItemWithTitle)
         .method("setSubmenu:forItem:", &Menu::setSubmenuForItem)
+        .classMethod("popUpContextMenu:withEvent:forView:", &Menu::popUpContextMenu)
         .property("title", &Menu::title, &Menu::setTitle)
         .property("autoenablesItems", &Menu::autoenablesItems, &Menu::setAutoenablesItems)
         .property("menuChangedMessagesEnabled", &Menu::menuChangedMessagesEnabled,
@@ -202,6 +205,14 @@ bool Menu::performActionForItemAtIndex(long index) {
     if (autoenablesItems_ && !item->hasSubmenu()) item->setEnabled(validateItem(item.get()));
     if (!item->isEnabled() || item->hasSubmenu()) return false;
     return sendAction(item->action(), item->target(), item.get());
+}
+
+void Menu::popUpContextMenu(Menu* menu, Event* event, View* view) {
+    if (!menu || !event || !view || !view->window()) return;
+    Ref<Menu> keep(menu);
+    Window* window = view->window();
+    long chosen = TrackMenu(menu, window->convertBaseToScreen(event->locationInWindow()), view);
+    if (chosen >= 0 && chosen < menu->numberOfItems()) menu->performActionForItemAtIndex(chosen);
 }
 
 void Menu::setMenuChangedMessagesEnabled(bool flag) {

@@ -14,6 +14,7 @@
 namespace ns {
 
 class Event;
+class View;
 
 NS_EXPORT extern const char* const NSMenuDidAddItemNotification;
 NS_EXPORT extern const char* const NSMenuDidRemoveItemNotification;
@@ -80,6 +81,12 @@ class NS_EXPORT Menu : public Object {
     // event types with the item's modifiers (an upper-case letter needs
     // Shift); false when none matches or the item is disabled.
     bool performKeyEquivalent(Event* event);
+
+    // Shows `menu` as a context menu at the event's place over `view`, its
+    // items validated, tracked by mouse and keyboard until the user chooses
+    // (the item's action is sent) or leaves it; returns once it has closed.
+    // The menu closes unchosen when the view leaves its window or the window closes.
+    static void popUpContextMenu(Menu* menu, Event* event, View* view);
 
     bool menuChangedMessagesEnabled() const { return changedMessagesEnabled_; }
     // Turning them back on after a change posts one change notification without an index.

@@ -1,17 +1,26 @@
 #include "appkit/TableView.h"
 
 #include "appkit/ActionDispatch.h"
+#include "appkit/Application.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/ClipView.h"
 #include "appkit/DelegateObservation.h"
+#include "appkit/DraggingInfo.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
+#include "appkit/SelectorCall.h"
 #include "appkit/TableHeaderView.h"
+#include "appkit/Text.h"
+#include "appkit/TextFieldCell.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
-#include "appkit/SelectorCall.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
@@ -40,31 +49,45 @@ const DelegateObservation delegateObservations[] = {
 
 void TableView::describeClass(ClassBuilder<TableView>& b) {
     NS_METHODS(b, addTableColumn, removeTableColumn, columnWithIdentifier, tableColumnWithIdentifier,
-               sizeLastColumnToFit, numberOfColumns, numberOfRows, reloadData, noteNumberOfRowsChanged, rowAtPoint,
-               columnAtPoint, rectOfRow, rectOfColumn, scrollRowToVisible, tile, deselectRow, deselectAll,
-               selectAll, selectedRowIndexes, selectedRow, numberOfSelectedRows, isRowSelected, clickedRow,
-               clickedColumn, drawGridInClipRect, highlightSelectionInClipRect)
+               sizeLastColumnToFit, numberOfColumns, numberOfRows, reloadData, noteNumberOfRowsChanged,
+               rowAtPoint, columnAtPoint, rectOfRow, rectOfColumn, scrollRowToVisible, tile, deselectRow,
+               deselectAll, selectAll, selectedRowIndexes, selectedRow, numberOfSelectedRows, isRowSelected,
+               clickedRow, clickedColumn, drawGridInClipRect, highlightSelectionInClipRect, editedColumn,
+               editedRow, currentEditor, abortEditing, textShouldBeginEditing, textShouldEndEditing,
+               textDidEndEditing, dropRow, dropOperation)
         .method("tableColumns", &TableView::tableColumnArray)
         .method("moveColumn:toColumn:", &TableView::moveColumn)
         .method("frameOfCellAtColumn:row:", &TableView::frameOfCellAtColumnRow)
         .method("selectRowIndexes:byExtendingSelection:", &TableView::selectRowIndexes)
         .method("selectRow:byExtendingSelection:", &TableView::selectRow)
         .method("drawRow:clipRect:", &TableView::drawRow)
+        .method("editColumn:row:withEvent:select:", &TableView::editColumn)
+        .method("setIndicatorImage:inTableColumn:", &TableView::setIndicatorImage)
+        .method("indicatorImageInTableColumn:", &TableView::indicatorImageInTableColumn)
+        .method("setDropRow:dropOperation:", &TableView::setDropRow)
+        .method("draggingSourceOperationMaskForLocal:", &TableView::draggingSourceOperationMaskForLocal)
+        .method("draggingEntered:", &TableView::draggingEntered)
+        .method("draggingUpdated:", &TableView::draggingUpdated)
+        .method("draggingExited:", &TableView::draggingExited)
+        .method("performDragOperation:", &TableView::performDragOperation)
         .property("dataSource", &TableView::dataSource, &TableView::setDataSource)
         .property("delegate", &TableView::delegate, &TableView::setDelegate)
         .property("headerView", &TableView::headerView, &TableView::setHeaderView)
         .property("cornerView", &TableView::cornerView, &TableView::setCornerView)
-        .property("highlightedTableColumn", &TableView::highlightedTableColumn, &TableView::setHighlightedTableColumn)
+        .property("highlightedTableColumn", &TableView::highlightedTableColumn,
+                  &TableView::setHighlightedTableColumn)
         .property("columnAutoresizingStyle", &TableView::columnAutoresizingStyle,
                   &TableView::setColumnAutoresizingStyle)
         .property("rowHeight", &TableView::rowHeight, &TableView::setRowHeight)
         .property("intercellSpacing", &TableView::intercellSpacing, &TableView::setIntercellSpacing)
         .property("allowsMultipleSelection", &TableView::allowsMultipleSelection,
                   &TableView::setAllowsMultipleSelection)
-        .property("allowsEmptySelection", &TableView::allowsEmptySelection, &TableView::setAllowsEmptySelection)
+        .property("allowsEmptySelection", &TableView::allowsEmptySelection,
+                  &TableView::setAllowsEmptySelection)
         .property("allowsColumnReordering", &TableView::allowsColumnReordering,
                   &TableView::setAllowsColumnReordering)
-        .property("allowsColumnResizing", &TableView::allowsColumnResizing, &TableView::setAllowsColumnResizing)
+        .property("allowsColumnResizing", &TableView::allowsColumnResizing,
+                  &TableView::setAllowsColumnResizing)
         .property("target", &TableView::target, &TableView::setTarget)
         .property("action", &TableView::action, &TableView::setAction)
         .property("doubleAction", &TableView::doubleAction, &TableView::setDoubleAction)
@@ -413,13 +436,306 @@ void TableView::mouseDown(Event* event) {
     int row = rowAtPoint(point), column = columnAtPoint(point);
     clickedRow_ = row;
     clickedColumn_ = column;
-    selectRowForClick(row, event->modifierFlags());
-    if (event->clickCount() >= 2 && !doubleAction_.isNull()) {
-        if (row >= 0) ns::sendAction(doubleAction_, target(), this);
+    pressPoint_ = point;
+    pressRow_ = row;
+    draggingRows_ = false;
+    // A plain press on one of several selected rows may start dragging them
+    // all: the selection narrows to the row only at a release without a drag.
+    deferredSelection_ = row >= 0 && isRowSelected(row) && numberOfSelectedRows() > 1 &&
+                         !(event->modifierFlags() & (ShiftKeyMask | CommandKeyMask)) &&
+                         event->clickCount() == 1;
+    if (!deferredSelection_) selectRowForClick(row, event->modifierFlags());
+    if (event->clickCount() >= 2) {
+        pressRow_ = -1;
+        // A table with a double action keeps it; without one, a double click edits the cell.
+        if (!doubleAction_.isNull()) {
+            if (row >= 0) ns::sendAction(doubleAction_, target(), this);
+        } else if (row >= 0 && column >= 0 && canEdit(column, row)) {
+            editColumn(column, row, event, true);
+        }
         return;
     }
     if (row >= 0 && column >= 0 && isRowSelected(row)) clickDataCell(column, row);
     if (!action_.isNull()) ns::sendAction(action_, target(), this);
+}
+
+void TableView::mouseDragged(Event* event) {
+    if (pressRow_ < 0 || draggingRows_) return;
+    Point point = convertPointFromView(event->locationInWindow(), nullptr);
+    // A few points of motion before it counts as a drag, not a shaky click.
+    if (std::hypot(point.x - pressPoint_.x, point.y - pressPoint_.y) < 4) return;
+    draggingRows_ = true;
+    startRowDrag(event);
+    pressRow_ = -1;
+}
+
+void TableView::mouseUp(Event*) {
+    if (std::exchange(deferredSelection_, false) && !draggingRows_ && clickedRow_ >= 0)
+        selectRowForClick(clickedRow_, 0);
+    pressRow_ = -1;
+    draggingRows_ = false;
+}
+
+bool TableView::startRowDrag(Event* event) {
+    Object* source = dataSource_.get();
+    if (!source) return false;
+    // The dragged rows: the selection when the press was on a selected row, else the pressed row.
+    Ref<IndexSet> rows =
+        isRowSelected(pressRow_) ? selectedRowIndexes() : IndexSet::indexSetWithIndex(unsigned(pressRow_));
+    Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
+    Ref<Object> answer;
+    bool written = false;
+    if (source->respondsToSelector(SEL("tableView:writeRowsWithIndexes:toPasteboard:"))) {
+        written = sendWithArguments(source, SEL("tableView:writeRowsWithIndexes:toPasteboard:"),
+                                    {this, rows.get(), pasteboard}, &answer) &&
+                  answer && fromObject<bool>(answer.get());
+    } else if (source->respondsToSelector(SEL("tableView:writeRows:toPasteboard:"))) {
+        std::vector<Ref<Object>> numbers;
+        for (const auto& run : rows->runs())
+            for (unsigned row = run.first; row < run.end; ++row)
+                numbers.push_back(toObject(int(row)));
+        written = sendWithArguments(source, SEL("tableView:writeRows:toPasteboard:"),
+                                    {this, make<Array>(numbers).get(), pasteboard}, &answer) &&
+                  answer && fromObject<bool>(answer.get());
+    }
+    if (!written) return false;
+    // The image: the dragged rows' outline, as wide as the visible part of the table.
+    Rect visible = visibleRect();
+    Rect first = rectOfRow(int(rows->firstIndex())), last = rectOfRow(int(rows->lastIndex()));
+    Rect span = MakeRect(visible.origin.x, first.origin.y, std::max(1.0f, visible.size.width),
+                         std::max(1.0f, MaxY(last) - first.origin.y));
+    auto image = make<Image>(span.size);
+    image->lockFocus();
+    Color::colorWithCalibratedWhite(0.5f, 0.35f)->setFill();
+    RectFill(MakeRect(0, 0, span.size.width, span.size.height));
+    image->unlockFocus();
+    // In this flipped view an image's origin is its bottom left: the bottom of the span.
+    dragImage(image.get(), MakePoint(span.origin.x, MaxY(span)), Size{}, event, pasteboard, this, true);
+    return true;
+}
+
+// ---- Editing in place -------------------------------------------------------------
+
+bool TableView::canEdit(int column, int row) const {
+    if (column < 0 || column >= numberOfColumns() || row < 0 || row >= numberOfRows() || !window())
+        return false;
+    TableColumn* tableColumn = columns_[column].get();
+    Cell* cell = tableColumn->dataCellForRow(row);
+    if (!tableColumn->isEditable() || !dynamicCast<TextFieldCell>(cell)) return false;
+    // Text typed where the data source cannot take it would be lost.
+    Object* source = dataSource_.get();
+    if (!source || !source->respondsToSelector(SEL("tableView:setObjectValue:forTableColumn:row:")))
+        return false;
+    Object* delegate = delegate_.get();
+    SEL ask("tableView:shouldEditTableColumn:row:");
+    Ref<Object> answer;
+    if (delegate && delegate->respondsToSelector(ask) &&
+        sendWithArguments(delegate, ask, {const_cast<TableView*>(this), tableColumn, toObject(row).get()},
+                          &answer))
+        return answer && fromObject<bool>(answer.get());
+    return true;
+}
+
+void TableView::editColumn(int column, int row, Event*, bool select) {
+    if (!canEdit(column, row)) return;
+    Window* w = window();
+    Ref<TableView> keep(this);
+    // Another edit, here or in a control of the window, ends first as the user would end it.
+    if (View* editing = dynamicCast<View>(w->firstResponder());
+        editing && editing == w->fieldEditor(false, nullptr))
+        if (!w->makeFirstResponder(this)) return;
+    View* editor = w->fieldEditor(true, this);
+    if (!editor) return;
+    Ref<View> keepEditor(editor);
+    w->endEditingFor(nullptr);
+    if (!isRowSelected(row) || numberOfSelectedRows() != 1) {
+        anchorRow_ = row;
+        selectRowIndexes(IndexSet::indexSetWithIndex(unsigned(row)).get(), false);
+    }
+    scrollRowToVisible(row);
+    TableColumn* tableColumn = columns_[column].get();
+    Cell* cell = tableColumn->dataCellForRow(row);
+    Ref<Object> value = objectValueForCell(tableColumn, row);
+    cell->setObjectValue(value.get());
+    editor->setFrame(frameOfCellAtColumnRow(column, row));
+    editor->performSelector(SEL("setString:"), toObject(cell->stringValue()).get());
+    if (editor->respondsToSelector(SEL("setEditable:")))
+        editor->performSelector(SEL("setEditable:"), toObject(true).get());
+    if (editor->respondsToSelector(SEL("setFont:"))) editor->performSelector(SEL("setFont:"), cell->font());
+    editor->performSelector(SEL("setDelegate:"), this);
+    editor_ = editor;
+    editedColumn_ = column;
+    editedRow_ = row;
+    addSubview(editor);
+    if (!w->makeFirstResponder(editor)) {
+        finishEditing(false);
+        return;
+    }
+    if (select && editor->respondsToSelector(SEL("selectAll:")))
+        editor->performSelector(SEL("selectAll:"), this);
+}
+
+bool TableView::textShouldBeginEditing(Object* text) {
+    SEL ask("control:textShouldBeginEditing:");
+    if (Object* d = delegate_.get(); d && d->respondsToSelector(ask))
+        return fromObject<bool>(d->performSelector(ask, this, text).get());
+    return true;
+}
+
+bool TableView::textShouldEndEditing(Object* text) {
+    if (!editor_) return true;
+    TableColumn* tableColumn = columns_[editedColumn_].get();
+    Cell* cell = tableColumn->dataCellForRow(editedRow_);
+    cell->setStringValue(fromObject<std::string>(editor_->performSelector(SEL("string")).get()));
+    if (!cell->hasValidObjectValue()) {
+        // Text the formatter cannot read stays in the editor for the user to correct.
+        Beep();
+        return false;
+    }
+    SEL ask("control:textShouldEndEditing:");
+    if (Object* d = delegate_.get(); d && d->respondsToSelector(ask))
+        return fromObject<bool>(d->performSelector(ask, this, text).get());
+    return true;
+}
+
+void TableView::textDidEndEditing(Object* notification) {
+    if (!editor_) return;
+    Ref<TableView> keep(this);
+    int movement = OtherTextMovement;
+    if (auto* note = dynamicCast<Notification>(notification); note && note->userInfo())
+        if (Object* value = note->userInfo()->objectForKey(NSTextMovementUserInfoKey))
+            movement = fromObject<int>(value);
+    int column = editedColumn_, row = editedRow_;
+    finishEditing(movement != CancelTextMovement);
+    if (nextEditedCell(movement, &column, &row)) editColumn(column, row, nullptr, true);
+}
+
+bool TableView::nextEditedCell(int movement, int* column, int* row) const {
+    if (movement == ReturnTextMovement) {
+        for (int r = *row + 1; r < numberOfRows(); ++r)
+            if (canEdit(*column, r)) return *row = r, true;
+        return false;
+    }
+    if (movement != TabTextMovement && movement != BacktabTextMovement) return false;
+    int step = movement == TabTextMovement ? 1 : -1, columns = numberOfColumns();
+    int c = *column, r = *row;
+    for (;;) {
+        c += step;
+        if (c >= columns) c = 0, ++r;
+        if (c < 0) c = columns - 1, --r;
+        if (r < 0 || r >= numberOfRows()) return false;
+        if (c == *column && r == *row) return false;
+        if (canEdit(c, r)) return *column = c, *row = r, true;
+    }
+}
+
+void TableView::finishEditing(bool commit) {
+    Ref<View> editor = std::exchange(editor_, nullptr);
+    if (!editor) return;
+    int column = editedColumn_, row = editedRow_;
+    editedColumn_ = editedRow_ = -1;
+    std::string text = fromObject<std::string>(editor->performSelector(SEL("string")).get());
+    editor->performSelector(SEL("setDelegate:"), static_cast<Object*>(nullptr));
+    if (Window* w = window(); w && w->firstResponder() == editor.get()) w->makeFirstResponder(this);
+    editor->removeFromSuperview();
+    if (commit && column >= 0 && column < numberOfColumns() && row >= 0 && row < numberOfRows()) {
+        TableColumn* tableColumn = columns_[column].get();
+        Cell* cell = tableColumn->dataCellForRow(row);
+        cell->setStringValue(text);
+        Ref<Object> value = cell->objectValue();
+        setObjectValueForCell(value ? value.get() : toObject(text).get(), tableColumn, row);
+    }
+    setNeedsDisplayInRect(rectOfRow(row));
+}
+
+bool TableView::abortEditing() {
+    if (!editor_) return false;
+    finishEditing(false);
+    return true;
+}
+
+// ---- Column headers -----------------------------------------------------------------
+
+void TableView::setIndicatorImage(Image* image, TableColumn* column) {
+    std::erase_if(indicatorImages_,
+                  [&](const auto& entry) { return !entry.first || entry.first.get() == column; });
+    if (image && column) indicatorImages_.emplace_back(column, Ref<Image>(image));
+    if (headerView_) headerView_->setNeedsDisplay(true);
+}
+
+Image* TableView::indicatorImageInTableColumn(TableColumn* column) const {
+    for (const auto& [tableColumn, image] : indicatorImages_)
+        if (tableColumn.get() == column) return image.get();
+    return nullptr;
+}
+
+// ---- Drops ----------------------------------------------------------------------------
+
+void TableView::setDropRow(int row, int operation) {
+    dropRow_ = row;
+    dropOperation_ = operation == TableViewDropAbove ? TableViewDropAbove : TableViewDropOn;
+}
+
+Rect TableView::dropFeedbackRect() const {
+    if (!dropShown_ || dropRow_ < 0) return Rect{};
+    float width = bounds().size.width;
+    if (dropOperation_ == TableViewDropAbove) {
+        float y = std::min<float>(dropRow_, numberOfRows()) * rowPitch();
+        return MakeRect(0, std::max(0.0f, y - 1), width, 2);
+    }
+    return rectOfRow(dropRow_);
+}
+
+void TableView::setDropFeedback(int row, int operation) {
+    Rect old = dropFeedbackRect();
+    if (!IsEmptyRect(old)) setNeedsDisplayInRect(InsetRect(old, 0, -2));
+    dropShown_ = row >= 0;
+    setDropRow(row, operation);
+    Rect now = dropFeedbackRect();
+    if (!IsEmptyRect(now)) setNeedsDisplayInRect(InsetRect(now, 0, -2));
+}
+
+DragOperation TableView::draggingUpdated(DraggingInfo* info) {
+    Point point = convertPointFromView(info->draggingLocation(), nullptr);
+    int row = rowAtPoint(point), operation = TableViewDropOn;
+    if (row < 0) {
+        row = numberOfRows();
+        operation = TableViewDropAbove;
+    } else {
+        // Near a row's top or bottom edge the drop goes between rows.
+        Rect rect = rectOfRow(row);
+        float y = point.y - rect.origin.y, quarter = rect.size.height / 4;
+        if (y < quarter)
+            operation = TableViewDropAbove;
+        else if (y >= rect.size.height - quarter)
+            operation = TableViewDropAbove, ++row;
+    }
+    setDropRow(row, operation);
+    Ref<Object> answer;
+    Object* source = dataSource_.get();
+    DragOperation result = DragOperationNone;
+    if (source && sendWithArguments(source, SEL("tableView:validateDrop:proposedRow:proposedDropOperation:"),
+                                    {this, info, toObject(row).get(), toObject(operation).get()}, &answer))
+        result = answer ? fromObject<DragOperation>(answer.get()) : DragOperationNone;
+    // The data source may have retargeted the drop.
+    setDropFeedback(result == DragOperationNone ? -1 : dropRow_, dropOperation_);
+    return result;
+}
+
+void TableView::draggingExited(DraggingInfo*) {
+    setDropFeedback(-1, TableViewDropOn);
+}
+
+bool TableView::performDragOperation(DraggingInfo* info) {
+    Ref<Object> answer;
+    Object* source = dataSource_.get();
+    bool accepted =
+        dropShown_ && source &&
+        sendWithArguments(source, SEL("tableView:acceptDrop:row:dropOperation:"),
+                          {this, info, toObject(dropRow_).get(), toObject(dropOperation_).get()}, &answer) &&
+        answer && fromObject<bool>(answer.get());
+    setDropFeedback(-1, TableViewDropOn);
+    return accepted;
 }
 
 void TableView::clickDataCell(int column, int row) {
@@ -508,6 +824,13 @@ void TableView::drawRect(Rect rect) {
     int last = std::min(rows - 1, int(std::floor(MaxY(rect) / rowPitch())));
     for (int row = first; row <= last; ++row) drawRow(row, rect);
     drawGridInClipRect(rect);
+    if (Rect feedback = dropFeedbackRect(); !IsEmptyRect(IntersectionRect(feedback, rect))) {
+        Color::alternateSelectedControlColor()->set();
+        if (dropOperation_ == TableViewDropAbove)
+            RectFill(feedback);
+        else
+            FrameRectWithWidth(InsetRect(feedback, 1, 1), 2);
+    }
 }
 
 } // namespace ns

@@ -10,6 +10,7 @@
 // height plus the vertical intercell spacing tall, each column its width
 // plus the horizontal spacing wide. Data source, delegate and target are weak.
 #include "appkit/Color.h"
+#include "appkit/DragOperation.h"
 #include "appkit/TableColumn.h"
 #include "appkit/View.h"
 #include "foundation/runtime/Selector.h"
@@ -18,6 +19,8 @@
 namespace ns {
 
 class Array;
+class DraggingInfo;
+class Image;
 class TableHeaderView;
 
 enum TableViewGridLineStyle : unsigned {
@@ -34,6 +37,9 @@ enum TableViewColumnAutoresizingStyle : int {
     TableViewLastColumnOnlyAutoresizingStyle = 4,
     TableViewFirstColumnOnlyAutoresizingStyle = 5,
 };
+
+// Where a drop goes: onto a row, or between it and the row above.
+enum TableViewDropOperation : int { TableViewDropOn = 0, TableViewDropAbove = 1 };
 
 extern NS_EXPORT const char* const TableViewSelectionDidChangeNotification;
 extern NS_EXPORT const char* const TableViewColumnDidMoveNotification;
@@ -125,6 +131,60 @@ class NS_EXPORT TableView : public View {
     int clickedRow() const { return clickedRow_; }
     int clickedColumn() const { return clickedColumn_; }
 
+    // ---- Editing in place ----
+    // Edits the text cell at (column, row) in the window's field editor, the
+    // row selected and scrolled to; `select` selects all its text. Only an
+    // editable column's text cell is edited, with a data source that takes
+    // values (tableView:setObjectValue:forTableColumn:row:) and a delegate
+    // that agrees (tableView:shouldEditTableColumn:row:). The end commits
+    // the text to the data source (through the cell's formatter), except
+    // Escape; Return goes on to the next row's cell of the column, Tab and
+    // Backtab to the next or previous editable cell. Editing ended any other
+    // way (a click elsewhere, the window closing) commits and stops.
+    void editColumn(int column, int row, Event* event, bool select);
+    int editedColumn() const { return editor_ ? editedColumn_ : -1; }
+    int editedRow() const { return editor_ ? editedRow_ : -1; }
+    View* currentEditor() const { return editor_.get(); }
+    // Ends editing without committing; false when nothing was being edited.
+    bool abortEditing();
+    // The field editor's delegate messages.
+    bool textShouldBeginEditing(Object* text);
+    bool textShouldEndEditing(Object* text);
+    void textDidEndEditing(Object* notification);
+
+    // ---- Column headers ----
+    // An image drawn at the right of a column's header (a sort indicator); nil removes it.
+    void setIndicatorImage(Image* image, TableColumn* column);
+    Image* indicatorImageInTableColumn(TableColumn* column) const;
+
+    // ---- Dragging rows out and dropping onto rows ----
+    // A press on a row then a drag of a few points asks the data source to
+    // write the rows (tableView:writeRowsWithIndexes:toPasteboard:, else
+    // tableView:writeRows:toPasteboard: with an array of row numbers) to the
+    // drag pasteboard; when it does, the rows are dragged.
+    void mouseDragged(Event* event) override;
+    void mouseUp(Event* event) override;
+    // Answers the operations a drag from the table allows: every one within the application, copy outside it.
+    DragOperation draggingSourceOperationMaskForLocal(bool isLocal) {
+        return isLocal ? DragOperationEvery : DragOperationCopy;
+    }
+    // The drop proposed while a drag moves over the table (registered for
+    // its types): the row under the pointer, or above a row near its top or
+    // below it near its bottom, checked with the data source's
+    // tableView:validateDrop:proposedRow:proposedDropOperation:, which may
+    // retarget it (setDropRow:dropOperation:). The drop feedback (a line
+    // between rows, a frame round a row) shows until the drag leaves or drops
+    // (tableView:acceptDrop:row:dropOperation:).
+    void setDropRow(int row, int operation);
+    int dropRow() const { return dropRow_; }
+    int dropOperation() const { return dropOperation_; }
+    // The feedback's rectangle for the current drop (empty for none).
+    Rect dropFeedbackRect() const;
+    DragOperation draggingEntered(DraggingInfo* info) { return draggingUpdated(info); }
+    DragOperation draggingUpdated(DraggingInfo* info);
+    void draggingExited(DraggingInfo* info);
+    bool performDragOperation(DraggingInfo* info);
+
     // ---- Drawing ----
     unsigned gridStyleMask() const { return gridStyleMask_; }
     void setGridStyleMask(unsigned mask);
@@ -171,6 +231,12 @@ protected:
 
 private:
     float rowPitch() const { return rowHeight_ + intercellSpacing_.height; }
+    bool canEdit(int column, int row) const;
+    // The next cell to edit after (column, row) moving by `movement`; false at the end.
+    bool nextEditedCell(int movement, int* column, int* row) const;
+    void finishEditing(bool commit);
+    bool startRowDrag(Event* event);
+    void setDropFeedback(int row, int operation);
 
     Weak<Object> dataSource_;
     Weak<Object> delegate_;
@@ -195,6 +261,16 @@ private:
     bool allowsEmptySelection_ = true;
     bool allowsColumnReordering_ = true;
     bool allowsColumnResizing_ = true;
+    Ref<View> editor_;
+    int editedColumn_ = -1, editedRow_ = -1;
+    std::vector<std::pair<Weak<TableColumn>, Ref<Image>>> indicatorImages_;
+    Point pressPoint_{};
+    int pressRow_ = -1;
+    bool draggingRows_ = false;
+    bool deferredSelection_ = false;
+    int dropRow_ = -1;
+    int dropOperation_ = TableViewDropOn;
+    bool dropShown_ = false;
 };
 
 } // namespace ns

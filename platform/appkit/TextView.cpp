@@ -10,18 +10,21 @@
 #include "appkit/MutableParagraphStyle.h"
 #include "appkit/SpellChecker.h"
 #include "appkit/TextContainer.h"
-#include "foundation/text/String.h"
 #include "appkit/TextLayout.h"
 #include "appkit/TextStorage.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ns {
 
@@ -83,7 +86,10 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
                cancelOperation, copy, cut, paste, changeFont, changeColor, updateDragTypeRegistration,
                scrollRangeToVisible, sizeToFit, checkSpelling, spellCheckerDocumentTag, hasMarkedText,
                markedRange, unmarkText, conversationIdentifier, attributedSubstringFromRange,
-               firstRectForCharacterRange, characterIndexForPoint, shouldDrawInsertionPoint)
+               firstRectForCharacterRange, characterIndexForPoint, shouldDrawInsertionPoint,
+               isInsertionPointOn)
+        .method("updateInsertionPointStateAndRestartTimer:",
+                &TextView::updateInsertionPointStateAndRestartTimer)
         .property("insertionPointColor", &TextView::insertionPointColor, &TextView::setInsertionPointColor)
         .method("drawInsertionPointInRect:color:turnedOn:", &TextView::drawInsertionPoint)
         .property("typingAttributes", &TextView::typingAttributes, &TextView::setTypingAttributes)
@@ -144,6 +150,7 @@ TextView::TextView(Rect frame) : Text(frame), minSize_(frame.size) {
 }
 
 TextView::~TextView() {
+    if (blinkTimer_) blinkTimer_->invalidate();
     if (UndoManager* undo = allowsUndo_ ? undoManager() : nullptr) undo->removeAllActionsWithTarget(this);
 }
 
@@ -209,6 +216,7 @@ void TextView::select(Range range, bool byUser) {
     }
     notify(NSTextViewDidChangeSelectionNotification, "textViewDidChangeSelection:");
     setNeedsDisplay(true);
+    if (blinkTimer_) updateInsertionPointStateAndRestartTimer(true);
 }
 
 void TextView::setTypingAttributes(Dictionary* attributes) {
@@ -300,6 +308,7 @@ void TextView::didChangeText() {
     notify(NSTextDidChangeNotification, "textDidChange:");
     sizeToFit();
     setNeedsDisplay(true);
+    if (blinkTimer_) updateInsertionPointStateAndRestartTimer(true);
 }
 
 void TextView::userReplace(Range range, const AttributedString* text, bool typing) {
@@ -330,7 +339,10 @@ void TextView::insertText(Object* text) {
 }
 
 void TextView::endEditingWithMovement(TextMovement movement) {
-    if (!delegateAgrees(delegate(), "textShouldEndEditing:", {this})) return;
+    // Cancelling keeps nothing typed, so nobody is asked: a delegate refusing
+    // text it cannot read must not keep the user from leaving.
+    if (movement != CancelTextMovement && !delegateAgrees(delegate(), "textShouldEndEditing:", {this}))
+        return;
     reportEndOfEditing(movement);
 }
 
@@ -542,6 +554,8 @@ bool TextView::becomeFirstResponder() {
     if (!isSelectable()) return false;
     endReported_ = false;
     setNeedsDisplay(true); // the insertion point appears
+    // The window makes this the first responder only after this answer: the timer's first tick sees it.
+    updateInsertionPointStateAndRestartTimer(true);
     return true;
 }
 
@@ -557,6 +571,62 @@ bool TextView::resignFirstResponder() {
     reportEndOfEditing(OtherTextMovement);
     setNeedsDisplay(true);
     return true;
+}
+
+void TextView::updateInsertionPointStateAndRestartTimer(bool restartFlag) {
+    insertionPointOn_ = true;
+    redrawInsertionPoint();
+    if (!restartFlag) return;
+    if (blinkTimer_) std::exchange(blinkTimer_, nullptr)->invalidate();
+    if (!isEditable() || !window()) return;
+    Weak<TextView> self(this);
+    blinkTimer_ = Timer::timer(insertionPointBlinkPeriod, true, [self](Timer*) {
+        if (TextView* view = self.get()) view->blink();
+    });
+    blinkTimer_->setRefreshesDisplayOnly(true);
+    // Common modes: it blinks on while a menu or a drag tracks the mouse.
+    RunLoop::mainRunLoop()->addTimer(blinkTimer_.get(), NSRunLoopCommonModes);
+}
+
+void TextView::blink() {
+    Ref<TextView> keep(this);
+    if (!shouldDrawInsertionPoint()) {
+        // Not shown any more: the timer stops until the view shows it again.
+        if (blinkTimer_) std::exchange(blinkTimer_, nullptr)->invalidate();
+        insertionPointOn_ = true;
+        return;
+    }
+    insertionPointOn_ = !insertionPointOn_;
+    redrawInsertionPoint();
+    // Nothing else asks the window to draw between events.
+    if (Window* w = window()) w->displayIfNeeded();
+}
+
+void TextView::redrawInsertionPoint() {
+    if (!window() || selected_.length > 0) return;
+    setNeedsDisplayInRect(InsetRect(insertionPointRect(), -1, -1));
+}
+
+void TextView::viewWillMoveToWindow(Window* newWindow) {
+    if (Window* old = window(); old && old != newWindow) {
+        NotificationCenter::defaultCenter()->removeObserver(this, NSWindowDidBecomeKeyNotification, old);
+        NotificationCenter::defaultCenter()->removeObserver(this, NSWindowDidResignKeyNotification, old);
+    }
+    Text::viewWillMoveToWindow(newWindow);
+}
+
+void TextView::viewDidMoveToWindow() {
+    Text::viewDidMoveToWindow();
+    Window* w = window();
+    if (!w) {
+        if (blinkTimer_) std::exchange(blinkTimer_, nullptr)->invalidate();
+        return;
+    }
+    // The window alone changing key state shows or hides the insertion point.
+    for (const char* name : {NSWindowDidBecomeKeyNotification, NSWindowDidResignKeyNotification})
+        NotificationCenter::defaultCenter()->addObserver(this, name, w, [this, name](Notification*) {
+            updateInsertionPointStateAndRestartTimer(name == NSWindowDidBecomeKeyNotification);
+        });
 }
 
 bool TextView::shouldDrawInsertionPoint() const {
@@ -773,7 +843,8 @@ void TextView::drawRect(Rect rect) {
         }
     }
     manager->drawGlyphsForGlyphRange(all, origin);
-    if (shouldDrawInsertionPoint()) drawInsertionPoint(insertionPointRect(), insertionPointColor(), true);
+    if (shouldDrawInsertionPoint())
+        drawInsertionPoint(insertionPointRect(), insertionPointColor(), insertionPointOn_);
 }
 
 bool TextView::showsInvisibleCharacters() const { return layoutManager()->showsInvisibleCharacters(); }

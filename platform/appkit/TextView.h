@@ -12,6 +12,7 @@
 // "NSPasteboard" when there is one.
 #include "appkit/AttributedString.h"
 #include "appkit/Text.h"
+#include "foundation/runloop/Timer.h"
 
 #include <functional>
 #include <memory>
@@ -115,8 +116,16 @@ class NS_EXPORT TextView : public Text {
     void setInsertionPointColor(Color* color);
     // Where the insertion point is drawn, in the view's coordinates.
     Rect insertionPointRect() const;
-    // Subclasses may draw it otherwise; a blinking backend turns it off and on.
+    // Subclasses may draw it otherwise; the blink turns it off and on.
     virtual void drawInsertionPoint(Rect rect, Color* color, bool turnedOn);
+    // While it shows, the insertion point blinks, on and off for this long
+    // each, on a run-loop timer; moving it or typing turns it on again, and it
+    // is redrawn when its window alone becomes or stops being key.
+    static constexpr TimeInterval insertionPointBlinkPeriod = 0.5;
+    bool isInsertionPointOn() const { return insertionPointOn_; }
+    void updateInsertionPointStateAndRestartTimer(bool restartFlag);
+    void viewWillMoveToWindow(Window* window) override;
+    void viewDidMoveToWindow() override;
 
     Range selectionRangeForProposedRange(Range proposed, SelectionGranularity granularity) const;
     // The insertion point nearest a point in the view.
@@ -209,6 +218,8 @@ private:
     std::size_t characterLength(std::size_t index) const;
     std::size_t characterStartBefore(std::size_t index) const;
     std::size_t verticalNeighbour(std::size_t index, int direction) const;
+    void blink();
+    void redrawInsertionPoint();
     void changeAttributeRuns(Range range, const char* actionName,
                              const std::function<void(Dictionary* attributes, MutableDictionary* changed)>& change);
     Object* sharedPasteboard() const;
@@ -217,6 +228,8 @@ private:
     Ref<TextContainer> container_;
     Ref<Dictionary> typingAttributes_;
     Ref<Color> insertionPointColor_;
+    Ref<Timer> blinkTimer_;
+    bool insertionPointOn_ = true;
     Range selected_{0, 0};
     std::size_t dropIndex_ = NotFound;
     Range anchor_{0, 0};                        // the unit the selection grows from

@@ -206,6 +206,7 @@ void View::setFrameSize(Size size) { setFrame({frame_.origin, size}); }
 
 void View::frameDidChange(Size oldSize) {
     if (oldSize != frame_.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
+    if (Window* w = window(); w && oldSize != frame_.size) w->discardCursorRects();
     setNeedsDisplay(true);
     if (superview()) superview()->setNeedsDisplay(true);
     if (postsFrameChanged_) NotificationCenter::defaultCenter()->postNotificationName(NSViewFrameDidChangeNotification, this);
@@ -328,6 +329,8 @@ void View::insertSubview(View* view, std::size_t index) {
 }
 
 void View::setWindowOfTree(Window* window) {
+    // The new window asks its views for their cursor rectangles again.
+    if (window && window_.get() != window) window->discardCursorRects();
     window_ = window;
     for (auto& sub : subviews_) sub->setWindowOfTree(window);
     if (needsDisplay_) markWindowNeedsDisplay();
@@ -431,17 +434,22 @@ bool View::performKeyEquivalent(Event* event) {
     return false;
 }
 
-void View::rightMouseDown(Event* event) {
+bool View::popUpMenuForEvent(Event* event) {
     // A contextual menu is shown by the menu layer, which answers popUpContextMenu:withEvent:forView:.
-    if (Object* menu = menuForEvent(event)) {
-        SEL popUp("popUpContextMenu:withEvent:forView:");
-        if (const Method* method = menu->isa()->classMethodForSelector(popUp)) {
-            Object* args[3] = {menu, event, this};
-            method->imp(menu->isa(), args);
-            return;
-        }
-    }
-    Responder::rightMouseDown(event);
+    Object* menu = menuForEvent(event);
+    if (!menu) return false;
+    SEL popUp("popUpContextMenu:withEvent:forView:");
+    const Method* method = menu->isa()->classMethodForSelector(popUp);
+    if (!method) return false;
+    Ref<Object> keepMenu(menu);
+    Ref<View> keepView(this);
+    Object* args[3] = {menu, event, this};
+    method->imp(menu->isa(), args);
+    return true;
+}
+
+void View::rightMouseDown(Event* event) {
+    if (!popUpMenuForEvent(event)) Responder::rightMouseDown(event);
 }
 
 bool View::scrollRectToVisible(Rect rect) {

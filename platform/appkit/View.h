@@ -105,7 +105,10 @@ class NS_EXPORT View : public Responder {
     virtual bool needsPanelToBecomeKey() { return false; }
     virtual bool shouldDelayWindowOrderingForEvent(Event*) { return false; }
     bool performKeyEquivalent(Event* event) override;
+    // A right press asks menuForEvent: for a context menu; without one it goes up the chain.
     void rightMouseDown(Event* event) override;
+    // Shows the context menu menuForEvent: answers, if any; false without one.
+    bool popUpMenuForEvent(Event* event);
     // Scroll views of later layers override these; the base passes them up.
     virtual bool scrollRectToVisible(Rect rect);
     virtual bool autoscroll(Event* event);

@@ -1,13 +1,16 @@
 #include "appkit/Window.h"
 
+#include "appkit/ToolTipManager.h"
+
 #include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
-#include "appkit/display/DisplayBackend.h"
 #include "appkit/Screen.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/ToolTipManager.h"
 #include "appkit/Toolbar.h"
+#include "appkit/display/DisplayBackend.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
@@ -465,6 +468,10 @@ Ref<Event> Window::nextEventMatchingMask(unsigned mask) {
 void Window::sendEvent(Event* event) {
     Ref<Window> keep(this);
     Ref<Event> keepEvent(event);
+    // A tool tip goes as soon as the user does anything else.
+    if (event->type() != EventType::MouseMoved && event->type() != EventType::ApplicationDefined &&
+        event->type() != EventType::Periodic)
+        ToolTipManager::shared().hide();
     switch (event->type()) {
     case EventType::LeftMouseDown:
     case EventType::RightMouseDown:
@@ -484,6 +491,17 @@ void Window::sendEvent(Event* event) {
             }
         }
         if (!hit) return;
+        // Control-click is the one-button mouse's right click. On the display
+        // the Control key types Command, so there it is Super-click (and the
+        // right button); Control-Command-click stays a plain Command-click.
+        if (event->type() == EventType::LeftMouseDown &&
+            (event->modifierFlags() & (ControlKeyMask | CommandKeyMask)) == ControlKeyMask)
+            for (Ref<View> v(hit); v; v = Ref<View>(v->superview()))
+                if (v->popUpMenuForEvent(event)) {
+                    // The release (taken by the menu or still to come) belongs to no view.
+                    mouseDownView_ = nullptr;
+                    return;
+                }
         mouseDownView_ = hit;
         if (event->type() == EventType::LeftMouseDown && hit != firstResponder() && hit->acceptsFirstResponder())
             makeFirstResponder(hit);
@@ -511,12 +529,8 @@ void Window::sendEvent(Event* event) {
         break;
     }
     case EventType::MouseMoved: {
-        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
-        for (View* v = hit; v; v = v->superview())
-            if (Cursor* cursor = v->cursorAtPoint(v->convertPointFromView(event->locationInWindow(), nullptr))) {
-                cursor->set();
-                break;
-            }
+        updateCursorAt(event->locationInWindow());
+        ToolTipManager::shared().pointerMoved(this, event->locationInWindow());
         if (acceptsMouseMovedEvents_)
             if (Responder* first = firstResponder()) first->mouseMoved(event);
         break;
@@ -641,6 +655,9 @@ void Window::performClose(Object*) {
 
 void Window::close() {
     Ref<Window> keep(this);
+    // Text being edited is ended as a click elsewhere would end it: it is
+    // committed, not dropped with the window.
+    if (fieldEditor_ && firstResponder() == fieldEditor_.get()) makeFirstResponder(this);
     notify(NSWindowWillCloseNotification, "windowWillClose:");
     if (Object* controller = windowController(); controller && controller->respondsToSelector(SEL("windowWillClose")))
         controller->performSelector(SEL("windowWillClose"));
@@ -766,10 +783,50 @@ void Window::invalidateCursorRectsForView(View* view) {
 void Window::resetCursorRects() {
     std::function<void(View*)> reset = [&](View* v) {
         v->discardCursorRects();
-        v->resetCursorRects();
+        if (!v->isHidden()) v->resetCursorRects();
         for (auto& sub : v->subviews()) reset(sub.get());
     };
     if (contentView_) reset(contentView_.get());
+    cursorRectsValid_ = true;
+}
+
+void Window::discardCursorRects() {
+    if (!cursorRectsValid_) return;
+    std::function<void(View*)> discard = [&](View* v) {
+        v->discardCursorRects();
+        for (auto& sub : v->subviews())
+            discard(sub.get());
+    };
+    if (contentView_) discard(contentView_.get());
+    cursorRectsValid_ = false;
+}
+
+void Window::enableCursorRects() {
+    cursorRectsEnabled_ = true;
+    cursorRectsValid_ = false;
+}
+
+namespace {
+// The cursor a window's rectangle set, put back to the arrow once the
+// pointer is over no rectangle, in this window or another.
+Weak<Cursor>& rectCursor() {
+    static Weak<Cursor> cursor;
+    return cursor;
+}
+} // namespace
+
+void Window::updateCursorAt(Point pointInWindow) {
+    if (!cursorRectsEnabled_) return;
+    if (!cursorRectsValid_) resetCursorRects();
+    View* hit = contentView_ ? contentView_->hitTest(pointInWindow) : nullptr;
+    for (View* v = hit; v; v = v->superview())
+        if (Cursor* cursor = v->cursorAtPoint(v->convertPointFromView(pointInWindow, nullptr))) {
+            if (Cursor::currentCursor() != cursor) cursor->set();
+            rectCursor() = cursor;
+            return;
+        }
+    if (Cursor* set = rectCursor().get(); set && Cursor::currentCursor() == set) Cursor::arrowCursor()->set();
+    rectCursor() = nullptr;
 }
 
 } // namespace ns

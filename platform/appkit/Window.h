@@ -228,8 +228,16 @@ class NS_EXPORT Window : public Responder {
     Toolbar* toolbar() const;
     void setToolbar(Toolbar* toolbar);
     void toggleToolbarShown(Object* sender);
+    // Cursor rectangles: the views' are asked for (resetCursorRects) when the
+    // pointer first moves after they were discarded, and the cursor follows
+    // the pointer in and out of them (the arrow outside every rectangle).
     void invalidateCursorRectsForView(View* view);
     void resetCursorRects();
+    // Discards every view's rectangles; they are asked for again on the next move.
+    void discardCursorRects();
+    bool areCursorRectsEnabled() const { return cursorRectsEnabled_; }
+    void enableCursorRects();
+    void disableCursorRects() { cursorRectsEnabled_ = false; }
 
     // Links.
     Object* delegate() const { return delegate_.get(); }
@@ -256,6 +264,7 @@ private:
     void setVisible(bool flag) { visible_ = flag; }
     void moveChildren(float dx, float dy);
     void flushDrawing();
+    void updateCursorAt(Point pointInWindow);
     View* keyViewLoopAfter(View* view, bool forward) const;
 
     Rect frame_{};
@@ -297,6 +306,8 @@ private:
     bool hasShadow_ = true;
     bool showsResizeIndicator_ = true;
     bool viewsNeedDisplay_ = false;
+    bool cursorRectsValid_ = false;
+    bool cursorRectsEnabled_ = true;
 };
 
 } // namespace ns

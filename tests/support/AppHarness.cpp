@@ -1,6 +1,7 @@
 #include "support/AppHarness.h"
 
 #include "appkit/Button.h"
+#include "appkit/display/MenuWindow.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Format.h"
 
@@ -167,5 +168,30 @@ void AppHarness::thenUserCancels() {
     thenUser([](ns::Window* modal) {
         if (auto* panel = ns::dynamicCast<ns::SavePanel>(modal)) panel->cancel(nullptr);
         else ADD_FAILURE() << "the modal window is no file panel";
+    });
+}
+
+ns::Window* AppHarness::menuWindow() {
+    return ns::TrackedMenuWindow();
+}
+
+void AppHarness::thenUserTypesInMenu(std::vector<char32_t> keys) {
+    thenUser([this, keys](ns::Window*) {
+        ns::Window* menu = menuWindow();
+        if (!menu) return ADD_FAILURE() << "no menu is open to type in";
+        for (char32_t key : keys)
+            postKey(menu, key);
+    });
+}
+
+void AppHarness::thenUserChoosesMenuItem(const std::string& title) {
+    thenUser([this, title](ns::Window*) {
+        ns::Point point;
+        if (!ns::TrackedMenuItemPoint(title, &point))
+            return ADD_FAILURE() << "no open menu shows an item titled \"" << title << "\"";
+        ns::Window* menu = menuWindow();
+        postMouse(ns::EventType::MouseMoved, menu, point);
+        postMouse(ns::EventType::LeftMouseDown, menu, point);
+        postMouse(ns::EventType::LeftMouseUp, menu, point);
     });
 }

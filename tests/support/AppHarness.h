@@ -64,6 +64,12 @@ public:
     void thenUserCancels();
     static void userSaves(ns::SavePanel* panel, const std::string& name);
     static void userChooses(ns::OpenPanel* panel, const std::vector<std::string>& names);
+    // The user of a menu being tracked (a context menu, a pop-up button's)
+    // types keys into it (arrows, Return, Escape) or clicks its item titled `title`.
+    void thenUserTypesInMenu(std::vector<char32_t> keys);
+    void thenUserChoosesMenuItem(const std::string& title);
+    // The menu window being tracked now, or nil.
+    static ns::Window* menuWindow();
     std::size_t answersLeft() const { return answers_.size(); }
 
     // The user's part in the drags the program starts (dragImage:...): the

@@ -6,15 +6,19 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
-#include "appkit/MouseTracker.h"
+#include "appkit/Screen.h"
 #include "appkit/StringDrawing.h"
 #include "appkit/Window.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/time/Clock.h"
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace ns {
 
@@ -48,6 +52,20 @@ public:
         }
         return MakeSize(width, height + 4);
     }
+
+    // The rectangle of an item's row, empty for a hidden item.
+    Rect rectOfItem(long index) const {
+        float y = 4;
+        for (long i = 0; i < menu_->numberOfItems(); ++i) {
+            MenuItem* item = menu_->itemAtIndex(i);
+            if (item->isHidden()) continue;
+            float h = item->isSeparatorItem() ? separatorHeight : rowHeight;
+            if (i == index) return MakeRect(0, y, bounds().size.width, h);
+            y += h;
+        }
+        return Rect{};
+    }
+    Menu* menu() const { return menu_.get(); }
 
     // The item under a point of the view, -1 for none or a separator.
     long itemAt(Point point) const {
@@ -103,33 +121,127 @@ private:
 };
 NS_DEFINE_CLASS(MenuItemsView)
 
+Weak<Window>& trackedWindow() {
+    static Weak<Window> window;
+    return window;
+}
+
+// A menu window kept between menus: showing one that exists is much quicker
+// on a display than making a new one, which a right click's latency feels.
+Ref<Window>& spareWindow() {
+    static Ref<Window> window;
+    static const bool registered = (addProcessReset([] { spareWindow() = nullptr; }), true);
+    (void)registered;
+    return window;
+}
+
 } // namespace
 
-long TrackMenu(Menu* menu, Point topLeft) {
+namespace {
+
+// Keeps the menu within the visible frame of the screen that holds its top left.
+Point placeOnScreen(Point topLeft, Size size) {
+    for (const Ref<Screen>& screen : Screen::screens()) {
+        Rect frame = screen->frame(), visible = screen->visibleFrame();
+        if (topLeft.x < frame.origin.x || topLeft.x > MaxX(frame) || topLeft.y < frame.origin.y ||
+            topLeft.y > MaxY(frame))
+            continue;
+        if (topLeft.y - size.height < visible.origin.y) topLeft.y = visible.origin.y + size.height;
+        if (topLeft.x + size.width > MaxX(visible))
+            topLeft.x = std::max(visible.origin.x, MaxX(visible) - size.width);
+        break;
+    }
+    return topLeft;
+}
+
+// Watches a menu's owner view: its window closing wakes the tracking loop,
+// which then finds the owner gone.
+class OwnerWatch {
+public:
+    explicit OwnerWatch(View* owner)
+        : owner_(owner), window_(owner ? owner->window() : nullptr), watched_(owner != nullptr) {
+        if (!window_) return;
+        watcher_ = make<Object>();
+        NotificationCenter::defaultCenter()->addObserver(
+            watcher_.get(), NSWindowWillCloseNotification, window_.get(), [this](Notification*) {
+                closed_ = true;
+                wake_ = Event::otherEvent(EventType::ApplicationDefined, {}, 0, nullptr, 0, 0, 0);
+                Application::sharedApplication()->postEvent(wake_.get(), false);
+            });
+    }
+    ~OwnerWatch() {
+        if (watcher_) NotificationCenter::defaultCenter()->removeObserver(watcher_.get());
+        if (wake_)
+            if (Application* app = Application::existing()) app->eventQueue().remove(wake_.get());
+    }
+    OwnerWatch(const OwnerWatch&) = delete;
+    OwnerWatch& operator=(const OwnerWatch&) = delete;
+
+    bool ownerGone() const {
+        if (!watched_) return false;
+        View* owner = owner_.get();
+        Window* window = window_.get();
+        return closed_ || !owner || !window || owner->window() != window || !window->isVisible();
+    }
+
+private:
+    Weak<View> owner_;
+    Weak<Window> window_;
+    Ref<Object> watcher_;
+    Ref<Event> wake_;
+    bool watched_;
+    bool closed_ = false;
+};
+
+} // namespace
+
+long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     if (!menu || menu->numberOfItems() == 0) return -1;
     Ref<Menu> keep(menu);
+    OwnerWatch watch(owner);
     menu->update();
+    if (watch.ownerGone()) return -1;
+    Application* app = Application::sharedApplication();
     Size size = MenuItemsView::sizeFor(menu);
-    Ref<Window> window = Window::withContentRect(MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height),
-                                                 BorderlessWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->setLevel(PopUpMenuWindowLevel);
+    topLeft = placeOnScreen(topLeft, size);
+    Rect frame = MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height);
+    Ref<Window> window = std::exchange(spareWindow(), nullptr);
+    if (window) {
+        window->setFrame(frame, false);
+    } else {
+        window = Window::withContentRect(frame, BorderlessWindowMask);
+        window->setReleasedWhenClosed(false);
+        window->setLevel(PopUpMenuWindowLevel);
+    }
     auto items = make<MenuItemsView>(MakeRect(0, 0, size.width, size.height), menu);
     window->setContentView(items.get());
     window->orderFront(nullptr);
+    // Menus nest when a chosen item's action opens another before this one has gone.
+    Weak<Window> outer = std::exchange(trackedWindow(), Weak<Window>(window.get()));
 
+    constexpr EventMask tracked = LeftMouseDownMask | LeftMouseUpMask | LeftMouseDraggedMask |
+                                  MouseMovedMask | RightMouseDownMask | RightMouseUpMask |
+                                  RightMouseDraggedMask | KeyDownMask | ApplicationDefinedMask;
     TimeInterval opened = Clock::current().now();
     long chosen = -1;
-    auto handle = [&](Event* event) {
+    for (bool tracking = true; tracking;) {
+        Ref<Event> event = app->nextEventMatchingMask(tracked, std::numeric_limits<TimeInterval>::infinity(),
+                                                      NSEventTrackingRunLoopMode, true);
+        if (!event || watch.ownerGone()) break;
+        if (event->type() == EventType::ApplicationDefined) {
+            // Someone wakes the application (to stop it, say): the menu gives way and the event goes on to
+            // them.
+            app->postEvent(event.get(), true);
+            break;
+        }
         if (event->type() == EventType::KeyDown) {
             char16_t key = event->firstCharacter();
             long count = menu->numberOfItems(), at = items->highlighted();
-            if (key == EscapeCharacter) return false;
-            if (key == CarriageReturnCharacter || key == EnterCharacter) {
-                chosen = at;
-                return false;
-            }
-            if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
+            if (key == EscapeCharacter) tracking = false;
+            else if (key == CarriageReturnCharacter || key == EnterCharacter) chosen = at, tracking = false;
+            else if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
+                // With nothing highlighted, Up starts from the bottom.
+                if (at < 0 && key == UpArrowFunctionKey) at = count;
                 for (long step = 0; step < count; ++step) {
                     at = key == DownArrowFunctionKey ? (at + 1) % count : (at - 1 + count) % count;
                     MenuItem* item = menu->itemAtIndex(at);
@@ -137,29 +249,48 @@ long TrackMenu(Menu* menu, Point topLeft) {
                 }
                 items->setHighlighted(at);
             }
-            return true;
+        } else {
+            Point onScreen = event->window() ? event->window()->convertBaseToScreen(event->locationInWindow())
+                                             : event->locationInWindow();
+            long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
+            items->setHighlighted(under);
+            bool clickToOpen = Clock::current().now() - opened < 0.3;
+            bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp;
+            if (up && (under >= 0 || !clickToOpen)) {
+                chosen = under;
+                tracking = false;
+            } else if ((event->type() == EventType::LeftMouseDown ||
+                        event->type() == EventType::RightMouseDown) &&
+                       under < 0) {
+                tracking = false;
+            }
         }
-        Point onScreen = event->window() ? event->window()->convertBaseToScreen(event->locationInWindow())
-                                         : event->locationInWindow();
-        long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
-        items->setHighlighted(under);
-        bool clickToOpen = Clock::current().now() - opened < 0.3;
-        if (event->type() == EventType::LeftMouseUp && (under >= 0 || !clickToOpen)) {
-            chosen = under;
-            return false;
-        }
-        bool pressOutside =
-            (event->type() == EventType::LeftMouseDown || event->type() == EventType::RightMouseDown) && under < 0;
-        return !pressOutside;
-    };
-    MouseTracker()
-        .onDrag(handle)
-        .onUp(handle)
-        .on(LeftMouseDownMask | MouseMovedMask | RightMouseDownMask | KeyDownMask, handle)
-        .track();
+        window->displayIfNeeded();
+    }
     window->orderOut(nullptr);
-    if (chosen >= 0 && !menu->itemAtIndex(chosen)->isEnabled()) chosen = -1;
+    // The menu's items go with it; the window waits for the next menu.
+    window->setContentView(make<View>(MakeRect(0, 0, size.width, size.height)).get());
+    if (!spareWindow()) spareWindow() = window;
+    trackedWindow() = outer;
+    if (watch.ownerGone()) return -1;
+    if (chosen >= 0 && (chosen >= menu->numberOfItems() || !menu->itemAtIndex(chosen)->isEnabled()))
+        chosen = -1;
     return chosen;
+}
+
+Window* TrackedMenuWindow() {
+    return trackedWindow().get();
+}
+
+bool TrackedMenuItemPoint(const std::string& title, Point* point) {
+    Window* window = TrackedMenuWindow();
+    auto* items = window ? dynamicCast<MenuItemsView>(window->contentView()) : nullptr;
+    if (!items) return false;
+    long index = items->menu()->indexOfItemWithTitle(title);
+    Rect rect = index < 0 ? Rect{} : items->rectOfItem(index);
+    if (IsEmptyRect(rect)) return false;
+    *point = items->convertPointToView(MakePoint(MidX(rect), MidY(rect)), nullptr);
+    return true;
 }
 
 } // namespace ns

@@ -18,6 +18,7 @@ SDL_SystemCursor systemCursorNamed(const std::string& name) {
     if (name == "crosshair") return SDL_SYSTEM_CURSOR_CROSSHAIR;
     if (name == "pointingHand" || name == "openHand") return SDL_SYSTEM_CURSOR_HAND;
     if (name == "closedHand") return SDL_SYSTEM_CURSOR_SIZEALL;
+    if (name == "resizeLeftRight") return SDL_SYSTEM_CURSOR_SIZEWE;
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 

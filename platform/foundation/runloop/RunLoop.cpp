@@ -79,8 +79,10 @@ bool RunLoop::firesIn(const Timer& timer, std::string_view mode) {
 
 TimeInterval RunLoop::nextTimerFireDate(std::string_view mode) const {
     TimeInterval next = Forever;
+    bool manual = Clock::current().isManual();
     for (const Ref<Timer>& timer : timers_)
-        if (!timer->firing_ && firesIn(*timer, mode)) next = std::min(next, timer->fireDate_);
+        if (!timer->firing_ && firesIn(*timer, mode) && !(manual && timer->refreshesDisplayOnly_))
+            next = std::min(next, timer->fireDate_);
     return next;
 }
 

@@ -41,7 +41,8 @@ class NS_EXPORT RunLoop : public Object {
     // Schedules `timer` in `mode` (NSRunLoopCommonModes: every common mode);
     // adding it for further modes lets it fire in those too.
     void addTimer(Timer* timer, std::string_view mode);
-    // The fire date of the earliest timer that can fire in `mode`, or infinity.
+    // The fire date of the earliest timer that can fire in `mode`, or infinity
+    // (on a manual clock, timers that only refresh the display do not count).
     TimeInterval nextTimerFireDate(std::string_view mode) const;
 
     // Runs one turn in `mode`, waiting at most until `limitDate`.

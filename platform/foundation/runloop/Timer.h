@@ -41,6 +41,12 @@ class NS_EXPORT Timer : public Object {
     // The period of a repeating timer; 0 for a one-shot timer.
     TimeInterval timeInterval() const { return repeats_ ? interval_ : 0; }
     Object* userInfo() const { return userInfo_.get(); }
+    // A timer that only refreshes what is shown (a blinking insertion point, a
+    // tool tip's delay). On a manual clock such timers fire when the test
+    // moves time past them, but a wait never moves time just to reach one:
+    // with nothing else to end it, the wait is endless.
+    bool refreshesDisplayOnly() const { return refreshesDisplayOnly_; }
+    void setRefreshesDisplayOnly(bool flag) { refreshesDisplayOnly_ = flag; }
 
 protected:
     // A repeating timer of no interval fires every 0.1 ms, as fast as the loop allows.
@@ -54,6 +60,7 @@ private:
     bool repeats_;
     bool valid_ = true;
     bool firing_ = false;
+    bool refreshesDisplayOnly_ = false;
     Block block_;
     Ref<Object> userInfo_;
     // Set while the timer is scheduled.

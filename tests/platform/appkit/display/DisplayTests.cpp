@@ -4,20 +4,26 @@
 // text to and from another program.
 #include "appkit/Application.h"
 #include "appkit/Color.h"
+#include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Screen.h"
+#include "appkit/TableHeaderView.h"
+#include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
-#include "appkit/display/SDLDisplay.h"
 #include "appkit/display/MenuBar.h"
+#include "appkit/display/MenuWindow.h"
+#include "appkit/display/SDLDisplay.h"
 #include "appkit/display/SDLWindowHost.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runloop/Timer.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 #include "foundation/time/Clock.h"
 #include "tools/xvfb_display.h"
 
@@ -27,6 +33,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <atomic>
 #include <chrono>
@@ -467,6 +474,148 @@ TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) 
     ASSERT_TRUE(chosen);
     EXPECT_EQ(target->tags.back(), 1) << "the Open item";
     EXPECT_TRUE(clicked);
+}
+
+// Fills itself red, shows the I-beam over its left half and offers a context menu.
+class MenuSwatch : public SwatchView {
+    NS_OBJECT(MenuSwatch, SwatchView)
+    static void describeClass(ns::ClassBuilder<MenuSwatch>&) {}
+    using SwatchView::SwatchView;
+
+public:
+    void resetCursorRects() override {
+        addCursorRect(ns::MakeRect(0, 0, bounds().size.width / 2, bounds().size.height),
+                      ns::Cursor::IBeamCursor());
+    }
+};
+NS_DEFINE_CLASS(MenuSwatch)
+
+TEST_F(DisplayTest, ARightClickShowsTheContextMenuWhoseItemIsChosenByMouse) {
+    auto target = ns::make<MenuTarget>();
+    auto menu = ns::Menu::menuWithTitle("Context");
+    for (auto [title, tag] : {std::pair{"Cut", 1L}, std::pair{"Copy", 2L}, std::pair{"Paste", 3L}}) {
+        ns::MenuItem* item = menu->addItemWithTitle(title, "doThing:", "");
+        item->setTarget(target.get());
+        item->setTag(tag);
+    }
+    auto swatch = ns::make<MenuSwatch>(ns::MakeRect(0, 0, 400, 300));
+    swatch->setMenu(menu.get());
+    showWindow({swatch.get()});
+
+    // The menu opens with its top left at the pointer; its second row is 4 + 20 + 10 points down.
+    auto [x, y] = onScreen(ns::MakePoint(100, 200));
+    int copyY = y + 4 + 20 + 10;
+    std::atomic<bool> shown = false;
+    std::thread user([&, x = x, copyY = copyY] {
+        xvfb::Client hand(server_.name());
+        for (int tries = 0; tries < 300 && hand.pixel(x + 60, copyY) != 0xFFFFFFu; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        shown = hand.pixel(x + 60, copyY) == 0xFFFFFFu;
+        hand.moveTo(x + 40, copyY);
+        hand.click();
+    });
+    client_->moveTo(x, y);
+    client_->click(3);
+    bool chosen = pumpUntil([&] { return !target->tags.empty(); });
+    user.join();
+    EXPECT_TRUE(shown) << "the menu's white rows over the red window";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(target->tags, std::vector<long>{2}) << "the Copy item";
+    EXPECT_EQ(ns::TrackedMenuWindow(), nullptr);
+    pumpFor(0.1);
+    EXPECT_EQ(client_->pixel(x + 60, copyY), 0xFF0000u) << "the menu is gone from the screen";
+}
+
+// The cursor's image on the X screen, as another program sees it.
+std::vector<unsigned long> cursorImage(Display* display) {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return {};
+    std::vector<unsigned long> pixels(image->pixels, image->pixels + image->width * image->height);
+    pixels.push_back(image->width);
+    pixels.push_back(image->height);
+    XFree(image);
+    return pixels;
+}
+
+TEST_F(DisplayTest, TheCursorChangesOverACursorRectangle) {
+    int eventBase, errorBase;
+    if (!XFixesQueryExtension(client_->display(), &eventBase, &errorBase))
+        GTEST_SKIP() << "no XFIXES to read cursors";
+    auto swatch = ns::make<MenuSwatch>(ns::MakeRect(0, 0, 400, 300));
+    showWindow({swatch.get()});
+    // Moves the pointer to `point` and waits for the layer to choose `expected`
+    // and for the X screen's cursor to differ from `before`.
+    auto cursorAfterMove = [&](ns::Point point, const char* expected,
+                               const std::vector<unsigned long>& before) {
+        auto [x, y] = onScreen(point);
+        client_->moveTo(x, y);
+        EXPECT_TRUE(pumpUntil([&] { return ns::Cursor::currentCursor()->standardName() == expected; }, 2))
+            << expected;
+        std::vector<unsigned long> now;
+        for (int tries = 0; tries < 50; ++tries) {
+            pumpFor(0.02);
+            client_->sync();
+            now = cursorImage(client_->display());
+            if (now != before) break;
+        }
+        return now;
+    };
+    std::vector<unsigned long> outside = cursorAfterMove(ns::MakePoint(300, 150), "arrow", {});
+    ASSERT_FALSE(outside.empty());
+    std::vector<unsigned long> beam = cursorAfterMove(ns::MakePoint(100, 150), "ibeam", outside);
+    EXPECT_NE(beam, outside) << "the display shows another cursor over the rectangle";
+    std::vector<unsigned long> back = cursorAfterMove(ns::MakePoint(350, 150), "arrow", beam);
+    EXPECT_NE(back, beam) << "and another again outside it";
+}
+
+// Twelve rows of their numbers.
+class RowNumbers : public ns::Object {
+    NS_OBJECT(RowNumbers, ns::Object)
+    static void describeClass(ns::ClassBuilder<RowNumbers>& b) {
+        b.method("numberOfRowsInTableView:", &RowNumbers::count)
+            .method("tableView:objectValueForTableColumn:row:", &RowNumbers::value);
+    }
+
+public:
+    int count(ns::TableView*) { return 12; }
+    ns::Ref<ns::Object> value(ns::TableView*, ns::TableColumn*, int row) { return ns::toObject(row); }
+};
+NS_DEFINE_CLASS(RowNumbers)
+
+TEST_F(DisplayTest, DraggingAColumnEdgeResizesTheColumnOnTheScreen) {
+    auto rows = ns::make<RowNumbers>();
+    auto table = ns::make<ns::TableView>(ns::MakeRect(0, 0, 400, 200));
+    table->setDataSource(rows.get());
+    for (const char* identifier : {"a", "b"}) {
+        auto column = ns::TableColumn::withIdentifier(ns::String::with(identifier));
+        column->setWidth(100);
+        table->addTableColumn(column.get());
+    }
+    table->setGridStyleMask(ns::TableViewSolidVerticalGridLineMask);
+    table->setGridColor(ns::Color::colorWithCalibratedRed(0, 0, 1, 1));
+    table->setIntercellSpacing({0, 0});
+    ns::TableHeaderView* header = table->headerView();
+    header->setFrameOrigin(ns::MakePoint(0, 250));
+    showWindow({table.get(), header});
+    auto blueAt = [&](float x) {
+        auto [sx, sy] = onScreen(ns::MakePoint(x - 0.5f, 100));
+        return client_->pixel(sx, sy) == 0x0000FFu;
+    };
+    EXPECT_TRUE(blueAt(100)) << "the first column's grid line";
+
+    auto [fromX, fromY] = onScreen(header->convertPointToView({100, 8}, nullptr));
+    client_->moveTo(fromX, fromY);
+    client_->press(1);
+    for (int step = 1; step <= 10; ++step)
+        client_->moveTo(fromX + 6 * step, fromY);
+    client_->release(1);
+    ASSERT_TRUE(pumpUntil([&] {
+        return !receivedOfType(ns::EventType::LeftMouseDown).empty() &&
+               table->tableColumns()[0]->width() == 160;
+    })) << table->tableColumns()[0]->width();
+    pumpFor(0.05);
+    EXPECT_TRUE(blueAt(160)) << "the line moved with the edge";
+    EXPECT_FALSE(blueAt(100));
 }
 
 } // namespace
