@@ -13,6 +13,7 @@
 #include "appkit/Color.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/ColorPanel.h"
+#include "appkit/ColorPanelViews.h"
 #include "appkit/ColorWell.h"
 #include "appkit/Cursor.h"
 #include "appkit/Font.h"
@@ -44,9 +45,12 @@
 #include "appkit/OutlineView.h"
 #include "appkit/TabView.h"
 #include "appkit/Toolbar.h"
+#include "appkit/ToolbarPaletteView.h"
+#include "appkit/ToolbarView.h"
 #include "appkit/SliderCell.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Menu.h"
+#include "appkit/ListView.h"
 #include "appkit/LayoutManager.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -95,8 +99,11 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::Window>();
     registerClass<ns::Panel>();
     registerClass<ns::ColorPanel>();
+    registerClass<ns::ColorSampleView>();
+    registerClass<ns::ColorSwatchesView>();
     registerClass<ns::FontPanel>();
     registerClass<ns::ButtonPanel>();
+    registerClass<ns::ListView>();
     registerClass<ns::Alert>();
     registerClass<ns::SavePanel>();
     registerClass<ns::OpenPanel>();
@@ -147,6 +154,8 @@ NS_REGISTER_CLASSES(nsappkit) {
     registerClass<ns::ScrollView>();
     registerClass<ns::ToolbarItem>();
     registerClass<ns::Toolbar>();
+    registerClass<ns::ToolbarView>();
+    registerClass<ns::ToolbarPaletteView>();
     // Pasteboards and drag and drop.
     registerClass<ns::Pasteboard>();
     ns::RegisterColorPasteboardAdditions();

@@ -51,6 +51,8 @@ struct NS_EXPORT ModalSession {
     int response = RunContinuesResponse;
     bool stopped = false;
     Weak<Window> previousKeyWindow;
+    // The window's own level, given back when the session ends.
+    int previousLevel = 0;
 };
 
 class NS_EXPORT Application : public Responder {
@@ -161,6 +163,7 @@ private:
         Weak<Object> delegate;
         SEL didEnd;
         Ref<Object> contextInfo;
+        int previousLevel = 0;
     };
     void notify(const char* name, const char* delegateSelector);
     Ref<Event> waitForEvent(EventMask mask, TimeInterval untilDate, std::string_view mode, bool dequeue,
