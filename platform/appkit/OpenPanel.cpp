@@ -51,8 +51,12 @@ bool OpenPanel::enablesEntry(const std::string&, bool isDirectory) {
 }
 
 void OpenPanel::entrySelected(const Entry* entry) {
-    if (entry) selectFilenames({entry->path});
-    else selected_.clear();
+    if (entry) {
+        selectFilenames({entry->path});
+    } else {
+        selected_.clear();
+        setNameFieldStringValue("");
+    }
 }
 
 std::vector<std::string> OpenPanel::visibleFilenames() {
