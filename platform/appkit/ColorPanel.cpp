@@ -140,6 +140,8 @@ void ColorPanel::setContinuous(bool flag) {
     for (const Ref<Slider>& slider : sliders_) slider->setContinuous(flag);
 }
 
+ColorPanel::~ColorPanel() = default;
+
 ColorPanel* ColorPanel::sharedColorPanel() {
     Ref<ColorPanel>& panel = sharedPanel();
     if (!panel) {

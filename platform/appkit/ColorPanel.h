@@ -26,6 +26,7 @@ class NS_EXPORT ColorPanel : public Panel {
     NS_OBJECT(ColorPanel, Panel)
     static void describeClass(ClassBuilder<ColorPanel>& b);
 
+    ~ColorPanel() override;
     static ColorPanel* sharedColorPanel();
     static bool sharedColorPanelExists();
     // Drags `color` out of `view` as a swatch under the pointer of `event`

@@ -140,6 +140,8 @@ void FontPanel::sizeTyped(Object*) {
     if (!chooseSize(sizeField_->floatValue())) syncControls();
 }
 
+FontPanel::~FontPanel() = default;
+
 FontPanel* FontPanel::sharedFontPanel() { return FontManager::sharedFontManager()->fontPanel(true); }
 
 bool FontPanel::sharedFontPanelExists() { return FontManager::sharedFontManager()->fontPanel(false) != nullptr; }

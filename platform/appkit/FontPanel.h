@@ -24,6 +24,7 @@ class NS_EXPORT FontPanel : public Panel {
     NS_OBJECT(FontPanel, Panel)
     static void describeClass(ClassBuilder<FontPanel>& b);
 
+    ~FontPanel() override;
     static FontPanel* sharedFontPanel();
     static bool sharedFontPanelExists();
 

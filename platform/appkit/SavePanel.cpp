@@ -83,7 +83,7 @@ void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
 }
 
 SavePanel::SavePanel()
-    : ButtonPanel(Rect{{0, 0}, {panelWidth, ownHeight}}, TitledWindowMask | DocModalWindowMask | ResizableWindowMask) {
+    : ButtonPanel(Rect{{0, 0}, {panelWidth, ownHeight}}, TitledWindowMask | DocModalWindowMask) {
     setTitle("Save");
     auto content = make<View>(Rect{{0, 0}, {panelWidth, ownHeight}});
     nameLabel_ = make<TextField>(Rect{{16, 0}, {64, 20}});

@@ -79,6 +79,8 @@ ToolbarView::ToolbarView(Toolbar* toolbar) : View(Rect{}), toolbar_(toolbar) {
     registerForDraggedTypes({QVToolbarItemIdentifierPboardType});
 }
 
+ToolbarView::~ToolbarView() = default;
+
 float ToolbarView::preferredHeight() const {
     Toolbar* toolbar = toolbar_.get();
     if (!toolbar) return 0;

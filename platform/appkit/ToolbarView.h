@@ -26,6 +26,7 @@ class NS_EXPORT ToolbarView : public View {
     NS_OBJECT(ToolbarView, View)
     static void describeClass(ClassBuilder<ToolbarView>& b);
 
+    ~ToolbarView() override;
     Toolbar* toolbar() const { return toolbar_.get(); }
     // The strip's height for the toolbar's modes (what the window gives it).
     float preferredHeight() const;
