@@ -1,5 +1,6 @@
 #include "appkit/Alert.h"
 
+#include "appkit/ActionDispatch.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonPanel.h"
@@ -18,7 +19,9 @@ NS_DEFINE_CLASS_NAMED(Alert, "NSAlert")
 
 void Alert::describeClass(ClassBuilder<Alert>& b) {
     NS_METHODS(b, messageText, setMessageText, informativeText, setInformativeText, icon, setIcon,
-               addButtonWithTitle, window, runModal, buttonPressed)
+               addButtonWithTitle, window, runModal, buttonPressed, showsHelp, setShowsHelp, helpAnchor,
+               setHelpAnchor, showsSuppressionButton, setShowsSuppressionButton, suppressionButton, helpPressed)
+        .property("delegate", &Alert::delegate, &Alert::setDelegate)
         .method(
             "alertStyle", +[](Alert* alert) { return static_cast<int>(alert->alertStyle()); })
         .method(
@@ -43,6 +46,23 @@ Button* Alert::addButtonWithTitle(const std::string& title) {
     else if (title == "Cancel") button->setKeyEquivalent(std::string(1, static_cast<char>(EscapeCharacter)));
     buttons_.push_back(button);
     return button.get();
+}
+
+Button* Alert::suppressionButton() {
+    if (!suppressionButton_) {
+        suppressionButton_ = make<Button>(Rect{{0, 0}, {300, 18}});
+        suppressionButton_->setButtonType(SwitchButton);
+        suppressionButton_->setTitle("Do not show this message again");
+    }
+    return suppressionButton_.get();
+}
+
+void Alert::helpPressed(Object*) {
+    Ref<Alert> keep(this);
+    if (Object* d = alertDelegate_.get(); d && d->respondsToSelector(SEL("alertShowHelp:")) &&
+                                          fromObject<bool>(d->performSelector(SEL("alertShowHelp:"), this).get()))
+        return;
+    if (!ns::sendAction(SEL("showHelp:"), nullptr, this)) Beep();
 }
 
 Panel* Alert::window() {
@@ -71,6 +91,18 @@ void Alert::layout() {
     };
     label(messageText_, Rect{{100, 110}, {300, 20}});
     label(informativeText_, Rect{{100, 60}, {300, 44}});
+    if (showsSuppressionButton_) {
+        suppressionButton()->setFrameOrigin({100, 44});
+        content->addSubview(suppressionButton());
+    }
+    if (showsHelp_) {
+        auto help = make<Button>(Rect{{20, 16}, {24, 24}});
+        help->setBezelStyle(HelpButtonBezelStyle);
+        help->setTitle("?");
+        help->setTarget(this);
+        help->setAction(SEL("helpPressed:"));
+        content->addSubview(help.get());
+    }
     // The first button sits rightmost, the others to its left.
     float right = 400;
     for (const Ref<Button>& button : buttons_) {

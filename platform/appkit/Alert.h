@@ -3,7 +3,10 @@
 // panel of controls (a text field per text, one button per title) that runs
 // application-modal or as a sheet. The first button answers to Return, a
 // button titled "Cancel" to Escape, so a user (or a test's scripted user)
-// presses them as on any panel.
+// presses them as on any panel. An alert may show a help button (which asks
+// the delegate's `alertShowHelp:`, else sends `showHelp:` along the responder
+// chain, and leaves the alert up) and a suppression check box ("Do not show
+// this message again") whose state the caller reads afterwards.
 #include "foundation/runtime/Object.h"
 #include "foundation/runtime/Weak.h"
 
@@ -46,6 +49,19 @@ class NS_EXPORT Alert : public Object {
     Button* addButtonWithTitle(const std::string& title);
     const std::vector<Ref<Button>>& buttons() const { return buttons_; }
 
+    Object* delegate() const { return alertDelegate_.get(); }
+    void setDelegate(Object* delegate) { alertDelegate_ = Weak<Object>(delegate); }
+    bool showsHelp() const { return showsHelp_; }
+    void setShowsHelp(bool flag) { showsHelp_ = flag; }
+    std::string helpAnchor() const { return helpAnchor_; }
+    void setHelpAnchor(const std::string& anchor) { helpAnchor_ = anchor; }
+    bool showsSuppressionButton() const { return showsSuppressionButton_; }
+    void setShowsSuppressionButton(bool flag) { showsSuppressionButton_ = flag; }
+    // The check box, made on first need; its state survives the alert's end.
+    Button* suppressionButton();
+    // The help button's action.
+    void helpPressed(Object* sender);
+
     // The panel, laid out afresh each time the alert is shown.
     Panel* window();
 
@@ -70,6 +86,11 @@ private:
     AlertStyle style_ = AlertStyle::Warning;
     Ref<Image> icon_;
     std::vector<Ref<Button>> buttons_;
+    Ref<Button> suppressionButton_;
+    Weak<Object> alertDelegate_;
+    std::string helpAnchor_;
+    bool showsHelp_ = false;
+    bool showsSuppressionButton_ = false;
     Ref<Panel> panel_;
     bool modal_ = false;
     bool sheet_ = false;

@@ -456,6 +456,9 @@ ModalSession* Application::beginModalSessionForWindow(Window* window) {
     auto session = std::make_unique<ModalSession>();
     session->window = window;
     session->previousKeyWindow = keyWindow();
+    // Above every panel, floating or not, so nobody has to find it.
+    session->previousLevel = window->level();
+    window->setLevel(std::max(window->level(), ModalPanelWindowLevel));
     ModalSession* raw = session.get();
     modalSessions_.push_back(std::move(session));
     if (!window->isVisible()) window->center();
@@ -495,6 +498,7 @@ void Application::endModalSession(ModalSession* session) {
     auto it = std::find_if(modalSessions_.begin(), modalSessions_.end(), [&](auto& s) { return s.get() == session; });
     if (it == modalSessions_.end()) return;
     Ref<Window> previous((*it)->previousKeyWindow.get());
+    if (Window* modal = (*it)->window.get()) modal->setLevel((*it)->previousLevel);
     modalSessions_.erase(it);
     if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
     if (previous && previous->isVisible() && !keyWindow()) previous->makeKeyWindow();
@@ -536,7 +540,9 @@ void Application::beginSheet(Window* sheet, Window* docWindow, Object* modalDele
         raise(NSInternalInconsistencyException, "Application: %@ already has a sheet", docWindow->title());
     docWindow->attachSheet(sheet);
     sheet->setSheetParent(docWindow);
-    sheets_.push_back({Weak<Window>(sheet), Weak<Object>(modalDelegate), didEndSelector, Ref<Object>(contextInfo)});
+    sheets_.push_back(
+        {Weak<Window>(sheet), Weak<Object>(modalDelegate), didEndSelector, Ref<Object>(contextInfo), sheet->level()});
+    sheet->setLevel(std::max(sheet->level(), ModalPanelWindowLevel));
     sheet->makeKeyAndOrderFront(this);
 }
 
@@ -546,6 +552,7 @@ void Application::endSheet(Window* sheet, int returnCode) {
     SheetSession session = *it;
     sheets_.erase(it);
     Ref<Window> keep(sheet);
+    sheet->setLevel(session.previousLevel);
     if (Window* parent = sheet->sheetParent()) {
         parent->detachSheet();
         sheet->setSheetParent(nullptr);

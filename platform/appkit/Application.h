@@ -52,6 +52,8 @@ struct NS_EXPORT ModalSession {
     int response = RunContinuesResponse;
     bool stopped = false;
     Weak<Window> previousKeyWindow;
+    // The window's own level, given back when the session ends.
+    int previousLevel = 0;
 };
 
 class NS_EXPORT Application : public Responder, private RunLoopObserver {
@@ -165,6 +167,7 @@ private:
         Weak<Object> delegate;
         SEL didEnd;
         Ref<Object> contextInfo;
+        int previousLevel = 0;
     };
     void notify(const char* name, const char* delegateSelector);
     // Before the run loop waits, in any mode (a tracking loop's too), the

@@ -3,8 +3,13 @@
 #include "appkit/ActionDispatch.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
+#include "appkit/BitmapImageRep.h"
+#include "appkit/ColorPanelViews.h"
 #include "appkit/ColorWell.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
 #include "appkit/Event.h"
+#include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
@@ -19,7 +24,7 @@ const char* const NSColorPanelColorDidChangeNotification = "NSColorPanelColorDid
 NS_DEFINE_CLASS_NAMED(ColorPanel, "NSColorPanel")
 
 void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
-    NS_METHODS(b, sharedColorPanel, sharedColorPanelExists, setColorWhileChoosing)
+    NS_METHODS(b, sharedColorPanel, sharedColorPanelExists, setColorWhileChoosing, sliderMoved, swatchClicked)
         .classMethod("dragColor:withEvent:fromView:", &ColorPanel::dragColor)
         .property("color", &ColorPanel::color, &ColorPanel::setColor)
         .property("showsAlpha", &ColorPanel::showsAlpha, &ColorPanel::setShowsAlpha)
@@ -31,6 +36,7 @@ void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
 
 namespace {
 constexpr float swatchSize = 12;
+constexpr float panelWidth = 240, panelHeight = 330;
 
 SharedInstance<ColorPanel>& sharedPanel() {
     static SharedInstance<ColorPanel> panel;
@@ -39,13 +45,98 @@ SharedInstance<ColorPanel>& sharedPanel() {
 } // namespace
 
 ColorPanel::ColorPanel()
-    : Panel(MakeRect(0, 0, 220, 300), TitledWindowMask | ClosableWindowMask | UtilityWindowMask,
+    : Panel(MakeRect(0, 0, panelWidth, panelHeight), TitledWindowMask | ClosableWindowMask | UtilityWindowMask,
             BackingStoreType::Buffered, true),
       color_(Color::whiteColor()) {
     setFloatingPanel(true);
     setBecomesKeyOnlyIfNeeded(true);
     setTitle("Colors");
+    buildControls();
+    syncControls();
 }
+
+void ColorPanel::buildControls() {
+    auto content = make<View>(MakeRect(0, 0, panelWidth, panelHeight));
+    sample_ = make<ColorSampleView>(MakeRect(16, panelHeight - 48, panelWidth - 32, 36));
+    content->addSubview(sample_.get());
+    static const char* const titles[SliderCount] = {"Hue", "Saturation", "Brightness", "Red",
+                                                    "Green", "Blue", "Opacity"};
+    // Three groups, a gap between them.
+    static const float rows[SliderCount] = {252, 230, 208, 176, 154, 132, 100};
+    for (int i = 0; i < SliderCount; ++i) {
+        auto label = make<TextField>(MakeRect(12, rows[i], 70, 16));
+        label->setEditable(false);
+        label->setBezeled(false);
+        label->setDrawsBackground(false);
+        label->setStringValue(titles[i]);
+        label->setFont(Font::systemFontOfSize(10).get());
+        content->addSubview(label.get());
+        auto slider = make<Slider>(MakeRect(84, rows[i], panelWidth - 100, 16));
+        slider->setMinValue(0);
+        slider->setMaxValue(1);
+        slider->setTag(i);
+        slider->setContinuous(continuous_);
+        slider->setTarget(this);
+        slider->setAction(SEL("sliderMoved:"));
+        content->addSubview(slider.get());
+        sliders_[i] = slider;
+    }
+    swatches_ = make<ColorSwatchesView>(MakeRect(16, 16, panelWidth - 32, 64));
+    swatches_->setTarget(this);
+    swatches_->setAction(SEL("swatchClicked:"));
+    content->addSubview(swatches_.get());
+    setContentView(content.get());
+}
+
+void ColorPanel::syncControls(int keep) {
+    sample_->setColor(color_.get());
+    sliders_[Opacity]->setHidden(!showsAlpha_);
+    Ref<Color> rgb = color_->colorUsingColorSpaceName(NSCalibratedRGBColorSpace);
+    if (!rgb) return; // a pattern has no components to show
+    auto set = [&](int i, double value) { sliders_[i]->setDoubleValue(value); };
+    if (keep != 0) {
+        set(Hue, rgb->hueComponent());
+        set(Saturation, rgb->saturationComponent());
+        set(Brightness, rgb->brightnessComponent());
+    }
+    if (keep != 1) {
+        set(Red, rgb->redComponent());
+        set(Green, rgb->greenComponent());
+        set(Blue, rgb->blueComponent());
+    }
+    set(Opacity, rgb->alphaComponent());
+}
+
+void ColorPanel::sliderMoved(Object* sender) {
+    auto* moved = dynamicCast<Slider>(sender);
+    if (!moved) return;
+    auto value = [&](int i) { return sliders_[i]->doubleValue(); };
+    double alpha = showsAlpha_ ? value(Opacity) : 1.0;
+    int group = moved->tag() < Red ? 0 : moved->tag() < Opacity ? 1 : 2;
+    Ref<Color> chosen;
+    if (group == 0) chosen = Color::colorWithCalibratedHue(value(Hue), value(Saturation), value(Brightness), alpha);
+    else if (group == 1) chosen = Color::colorWithCalibratedRed(value(Red), value(Green), value(Blue), alpha);
+    else chosen = color_->colorWithAlphaComponent(alpha);
+    Ref<ColorPanel> keep(this);
+    color_ = withAlphaPolicy(chosen.get());
+    syncControls(group);
+    NotificationCenter::defaultCenter()->postNotificationName(NSColorPanelColorDidChangeNotification, this);
+    broadcast();
+}
+
+void ColorPanel::swatchClicked(Object* sender) {
+    auto* swatches = dynamicCast<ColorSwatchesView>(sender);
+    if (!swatches || !swatches->clickedColor()) return;
+    // A swatch keeps the opacity the user set.
+    setColor(swatches->clickedColor()->colorWithAlphaComponent(color_->alphaComponent()).get());
+}
+
+void ColorPanel::setContinuous(bool flag) {
+    continuous_ = flag;
+    for (const Ref<Slider>& slider : sliders_) slider->setContinuous(flag);
+}
+
+ColorPanel::~ColorPanel() = default;
 
 ColorPanel* ColorPanel::sharedColorPanel() {
     return sharedPanel().get([] {
@@ -72,6 +163,7 @@ Ref<Color> ColorPanel::withAlphaPolicy(Color* color) const {
 
 void ColorPanel::show(Color* color) {
     color_ = withAlphaPolicy(color);
+    syncControls();
     NotificationCenter::defaultCenter()->postNotificationName(NSColorPanelColorDidChangeNotification, this);
 }
 
@@ -104,6 +196,7 @@ void ColorPanel::setShowsAlpha(bool flag) {
     if (showsAlpha_ == flag) return;
     showsAlpha_ = flag;
     if (!flag) color_ = withAlphaPolicy(color_.get());
+    syncControls();
 }
 
 bool ColorPanel::dragColor(Color* color, Event* event, View* view) {

@@ -3,13 +3,21 @@
 // the user's pick does) goes to the first responder as changeColor:, to the
 // active colour wells, and to the panel's own target when it has one; an
 // activated well shows its colour in the panel. With alpha hidden, chosen
-// colours are opaque.
+// colours are opaque. The panel shows the current colour, hue, saturation
+// and brightness sliders, red, green and blue sliders, an opacity slider
+// (while alpha shows) and swatches; moving a slider or clicking a swatch is
+// the user's pick.
 #include "appkit/Panel.h"
+
+#include <array>
 
 namespace ns {
 
 class Color;
+class ColorSampleView;
+class ColorSwatchesView;
 class Event;
+class Slider;
 class View;
 
 NS_EXPORT extern const char* const NSColorPanelColorDidChangeNotification;
@@ -18,6 +26,7 @@ class NS_EXPORT ColorPanel : public Panel {
     NS_OBJECT(ColorPanel, Panel)
     static void describeClass(ClassBuilder<ColorPanel>& b);
 
+    ~ColorPanel() override;
     static ColorPanel* sharedColorPanel();
     static bool sharedColorPanelExists();
     // Drags `color` out of `view` as a swatch under the pointer of `event`
@@ -30,7 +39,7 @@ class NS_EXPORT ColorPanel : public Panel {
     void setShowsAlpha(bool flag);
     // Whether the target hears every step while the user is still choosing.
     bool isContinuous() const { return continuous_; }
-    void setContinuous(bool flag) { continuous_ = flag; }
+    void setContinuous(bool flag);
     Object* target() const { return target_.get(); }
     void setTarget(Object* target) { target_ = target; }
     SEL action() const { return action_; }
@@ -40,6 +49,15 @@ class NS_EXPORT ColorPanel : public Panel {
     // being dragged): the panel shows it and, when continuous, sends it on.
     void setColorWhileChoosing(Color* color);
 
+    // The controls: the sliders in order hue, saturation, brightness, red,
+    // green, blue, opacity (each 0...1); their action and the swatches'.
+    enum SliderIndex { Hue, Saturation, Brightness, Red, Green, Blue, Opacity, SliderCount };
+    Slider* slider(SliderIndex index) const { return sliders_[index].get(); }
+    ColorSampleView* sampleView() const { return sample_.get(); }
+    ColorSwatchesView* swatchesView() const { return swatches_.get(); }
+    void sliderMoved(Object* sender);
+    void swatchClicked(Object* sender);
+
 protected:
     ColorPanel();
 
@@ -47,8 +65,15 @@ private:
     Ref<Color> withAlphaPolicy(Color* color) const;
     void show(Color* color);
     void broadcast();
+    void buildControls();
+    // Sets the controls from the colour, leaving the sliders of `keep` (the
+    // group being moved, which may hold what the colour cannot: the hue of black).
+    void syncControls(int keep = -1);
 
     Ref<Color> color_;
+    std::array<Ref<Slider>, SliderCount> sliders_;
+    Ref<ColorSampleView> sample_;
+    Ref<ColorSwatchesView> swatches_;
     bool showsAlpha_ = true;
     bool continuous_ = true;
     Weak<Object> target_;

@@ -4,6 +4,7 @@
 #include "appkit/Application.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/MouseTracker.h"
+#include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -54,6 +55,7 @@ void Control::describeClass(ClassBuilder<Control>& b) {
                validateEditing, abortEditing, textDidBeginEditing, textDidChange, textDidEndEditing,
                textShouldBeginEditing, textShouldEndEditing, isEnabled, isContinuous)
         .method("sendAction:to:", &Control::sendActionTo)
+        .method("textView:doCommandBySelector:", &Control::textViewDoCommandBySelector)
         .property("cell", &Control::cell, &Control::setCell)
         .property("target", &Control::target, &Control::setTarget)
         .property("action", &Control::action, &Control::setAction)
@@ -374,6 +376,15 @@ bool Control::textShouldEndEditing(Object* text) {
     if (Object* d = delegate(); d && d->respondsToSelector(ask))
         return fromObject<bool>(d->performSelector(ask, this, text).get());
     return true;
+}
+
+bool Control::textViewDoCommandBySelector(Object* textView, const std::string& selector) {
+    SEL ask("control:textView:doCommandBySelector:");
+    Object* d = delegate();
+    if (!d || !d->respondsToSelector(ask)) return false;
+    auto name = toObject(selector);
+    Ref<Object> answer;
+    return sendWithArguments(d, ask, {this, textView, name.get()}, &answer) && fromObject<bool>(answer.get());
 }
 
 void Control::textDidBeginEditing(Object*) {

@@ -106,6 +106,9 @@ class NS_EXPORT Control : public View {
     void textDidEndEditing(Object* notification);
     bool textShouldBeginEditing(Object* text);
     bool textShouldEndEditing(Object* text);
+    // The field editor's commands (Tab, Return, Escape, ...) go first to the
+    // delegate's `control:textView:doCommandBySelector:`; true when it took one.
+    bool textViewDoCommandBySelector(Object* textView, const std::string& selector);
 
 protected:
     Control() : Control(Rect{}) {}

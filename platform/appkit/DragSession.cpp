@@ -114,8 +114,7 @@ View* DragSession::viewAt(Point screenPoint, Window** window) const {
     for (const Ref<Window>& candidate : Application::sharedApplication()->orderedWindows()) {
         if (!PointInRect(screenPoint, candidate->frame())) continue;
         *window = candidate.get();
-        View* content = candidate->contentView();
-        return content ? content->hitTest(candidate->convertScreenToBase(screenPoint)) : nullptr;
+        return candidate->viewAtPoint(candidate->convertScreenToBase(screenPoint));
     }
     return nullptr;
 }

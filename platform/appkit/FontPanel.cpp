@@ -2,16 +2,22 @@
 
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
+#include "appkit/ListView.h"
+#include "appkit/ScrollView.h"
+#include "appkit/TextField.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ns {
 
 NS_DEFINE_CLASS_NAMED(FontPanel, "NSFontPanel")
 
 void FontPanel::describeClass(ClassBuilder<FontPanel>& b) {
-    NS_METHODS(b, sharedFontPanel, sharedFontPanelExists, panelConvertFont, chooseFamily, chooseSize)
+    NS_METHODS(b, sharedFontPanel, sharedFontPanelExists, panelConvertFont, chooseFamily, chooseSize, familyClicked,
+               faceClicked, sizeClicked, sizeTyped)
         .method("setPanelFont:isMultiple:", &FontPanel::setPanelFont)
         .method("chooseFaceWithWeight:italic:", &FontPanel::chooseFace)
         .property("panelFont", &FontPanel::panelFont)
@@ -24,6 +30,27 @@ void FontPanel::describeClass(ClassBuilder<FontPanel>& b) {
 namespace {
 // The content the panel's own controls take; an accessory view goes below.
 constexpr Size ownContentSize{320, 240};
+
+struct NamedFace {
+    const char* name;
+    int weight;
+    bool italic;
+};
+constexpr NamedFace faces[] = {{"Regular", 400, false}, {"Italic", 400, true}, {"Bold", 700, false},
+                               {"Bold Italic", 700, true}};
+
+std::string sizeTitle(float size) { return ns::format("%g", static_cast<double>(size)); }
+
+Ref<ListView> listIn(View* parent, Rect frame) {
+    auto scroll = make<ScrollView>(frame);
+    scroll->setHasVerticalScroller(true);
+    scroll->setBorderType(BezelBorder);
+    Size inside = scroll->contentSize();
+    auto list = make<ListView>(Rect{{0, 0}, inside});
+    scroll->setDocumentView(list.get());
+    parent->addSubview(scroll.get());
+    return list;
+}
 } // namespace
 
 FontPanel::FontPanel()
@@ -33,7 +60,87 @@ FontPanel::FontPanel()
     setFloatingPanel(true);
     setBecomesKeyOnlyIfNeeded(true);
     setTitle("Font");
+    buildControls();
 }
+
+void FontPanel::buildControls() {
+    controls_ = make<View>(Rect{{0, 0}, ownContentSize});
+    contentView()->addSubview(controls_.get());
+    preview_ = make<TextField>(MakeRect(12, 192, 296, 40));
+    preview_->setEditable(false);
+    preview_->setSelectable(false);
+    preview_->setAlignment(TextAlignment::Center);
+    controls_->addSubview(preview_.get());
+    auto label = [&](const char* text, float x, float width) {
+        auto field = make<TextField>(MakeRect(x, 168, width, 16));
+        field->setEditable(false);
+        field->setBezeled(false);
+        field->setDrawsBackground(false);
+        field->setStringValue(text);
+        controls_->addSubview(field.get());
+    };
+    label("Family", 12, 140);
+    label("Typeface", 158, 90);
+    label("Size", 254, 54);
+    familyList_ = listIn(controls_.get(), MakeRect(12, 12, 140, 154));
+    familyList_->setTitles(FontManager::sharedFontManager()->availableFontFamilies());
+    familyList_->setTarget(this);
+    familyList_->setAction(SEL("familyClicked:"));
+    faceList_ = listIn(controls_.get(), MakeRect(158, 12, 90, 154));
+    std::vector<std::string> faceNames;
+    for (const NamedFace& face : faces) faceNames.push_back(face.name);
+    faceList_->setTitles(faceNames);
+    faceList_->setTarget(this);
+    faceList_->setAction(SEL("faceClicked:"));
+    sizeField_ = make<TextField>(MakeRect(254, 144, 54, 22));
+    sizeField_->setEditable(true);
+    sizeField_->setTarget(this);
+    sizeField_->setAction(SEL("sizeTyped:"));
+    controls_->addSubview(sizeField_.get());
+    sizeList_ = listIn(controls_.get(), MakeRect(254, 12, 54, 128));
+    std::vector<std::string> sizes;
+    for (float size : FontManager::standardSizes()) sizes.push_back(sizeTitle(size));
+    sizeList_->setTitles(sizes);
+    sizeList_->setTarget(this);
+    sizeList_->setAction(SEL("sizeClicked:"));
+    syncControls();
+}
+
+void FontPanel::syncControls() {
+    Font* font = panelFont_.get();
+    if (!font) {
+        preview_->setStringValue(multiple_ ? "Multiple fonts" : "");
+        return;
+    }
+    familyList_->selectRowWithTitle(font->familyName());
+    bool bold = font->weight() >= 600;
+    long face = (bold ? 2 : 0) + (font->isItalic() ? 1 : 0);
+    faceList_->selectRow(face);
+    sizeField_->setStringValue(sizeTitle(font->pointSize()));
+    if (!sizeList_->selectRowWithTitle(sizeTitle(font->pointSize()))) sizeList_->selectRow(-1);
+    // The preview shows the font in itself, at a size that fits the field.
+    preview_->setFont(font->fontWithSize(std::min(font->pointSize(), 24.0f)).get());
+    preview_->setStringValue(multiple_ ? "Multiple fonts" : font->displayName() + " " + sizeTitle(font->pointSize()));
+}
+
+void FontPanel::familyClicked(Object*) {
+    if (!familyList_->selectedTitle().empty()) chooseFamily(familyList_->selectedTitle());
+}
+
+void FontPanel::faceClicked(Object*) {
+    long row = faceList_->selectedRow();
+    if (row >= 0 && row < static_cast<long>(std::size(faces))) chooseFace(faces[row].weight, faces[row].italic);
+}
+
+void FontPanel::sizeClicked(Object*) {
+    if (!sizeList_->selectedTitle().empty()) chooseSize(std::strtof(sizeList_->selectedTitle().c_str(), nullptr));
+}
+
+void FontPanel::sizeTyped(Object*) {
+    if (!chooseSize(sizeField_->floatValue())) syncControls();
+}
+
+FontPanel::~FontPanel() = default;
 
 FontPanel* FontPanel::sharedFontPanel() { return FontManager::sharedFontManager()->fontPanel(true); }
 
@@ -42,6 +149,7 @@ bool FontPanel::sharedFontPanelExists() { return FontManager::sharedFontManager(
 void FontPanel::setPanelFont(Font* font, bool isMultiple) {
     panelFont_ = Ref<Font>(font);
     multiple_ = isMultiple;
+    syncControls();
 }
 
 Ref<Font> FontPanel::panelConvertFont(Font* font) const {
@@ -71,6 +179,7 @@ void FontPanel::setAccessoryView(View* view) {
         view->setFrameOrigin({(content.width - frame.size.width) / 2, 0});
     }
     setContentSize(content);
+    controls_->setFrameOrigin({(content.width - ownContentSize.width) / 2, content.height - ownContentSize.height});
     if (view) contentView()->addSubview(view);
 }
 
@@ -95,6 +204,7 @@ bool FontPanel::chooseSize(float size) {
 bool FontPanel::sendChoice() {
     Ref<FontPanel> keep(this);
     if (panelFont_) panelFont_ = panelConvertFont(panelFont_.get());
+    syncControls();
     bool taken = FontManager::sharedFontManager()->modifyFontViaPanel(this);
     // Only this choice is applied; the next one starts afresh from the shown
     // font. (Not cleared by setPanelFont: a responder may report its new

@@ -6,7 +6,9 @@
 // convertFont:, which asks the panel (panelConvertFont:), so a face chosen
 // over a mixed selection keeps each font's family and size. The one panel is
 // the font manager's; a subclass installed with the manager's
-// setFontPanelFactory before first use is made instead.
+// setFontPanelFactory before first use is made instead. A person chooses in
+// three lists (families, faces, sizes) or types a size; a preview shows the
+// panel's font in itself.
 #include "appkit/Panel.h"
 
 #include <optional>
@@ -15,11 +17,14 @@
 namespace ns {
 
 class Font;
+class ListView;
+class TextField;
 
 class NS_EXPORT FontPanel : public Panel {
     NS_OBJECT(FontPanel, Panel)
     static void describeClass(ClassBuilder<FontPanel>& b);
 
+    ~FontPanel() override;
     static FontPanel* sharedFontPanel();
     static bool sharedFontPanelExists();
 
@@ -42,6 +47,17 @@ class NS_EXPORT FontPanel : public Panel {
     bool chooseFace(int weight, bool italic);
     bool chooseSize(float size);
 
+    // The controls and their actions.
+    ListView* familyList() const { return familyList_.get(); }
+    ListView* faceList() const { return faceList_.get(); }
+    ListView* sizeList() const { return sizeList_.get(); }
+    TextField* sizeField() const { return sizeField_.get(); }
+    TextField* preview() const { return preview_.get(); }
+    void familyClicked(Object* sender);
+    void faceClicked(Object* sender);
+    void sizeClicked(Object* sender);
+    void sizeTyped(Object* sender);
+
 protected:
     FontPanel();
 
@@ -51,6 +67,16 @@ private:
         bool italic;
     };
     bool sendChoice();
+    void buildControls();
+    // The lists, the size field and the preview show the panel's font.
+    void syncControls();
+
+    Ref<View> controls_;
+    Ref<ListView> familyList_;
+    Ref<ListView> faceList_;
+    Ref<ListView> sizeList_;
+    Ref<TextField> sizeField_;
+    Ref<TextField> preview_;
 
     Ref<Font> panelFont_;
     bool multiple_ = false;

@@ -1,5 +1,6 @@
 #include "appkit/OpenPanel.h"
 
+#include "appkit/TextField.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
@@ -23,11 +24,13 @@ void OpenPanel::describeClass(ClassBuilder<OpenPanel>& b) {
 OpenPanel::OpenPanel() {
     setTitle("Open");
     setPrompt("Open");
+    nameLabel()->setStringValue("Name:");
+    setInitialFirstResponder(browser());
 }
 
 Ref<OpenPanel> OpenPanel::openPanel() { return make<OpenPanel>(); }
 
-bool OpenPanel::shows(const std::string& path, bool isDirectory) {
+bool OpenPanel::showsEntry(const std::string& path, bool isDirectory) {
     if (!isDirectory && !types_.empty()) {
         std::string extension = std::filesystem::path(path).extension().string();
         if (extension.empty() || std::find(types_.begin(), types_.end(), extension.substr(1)) == types_.end())
@@ -36,16 +39,24 @@ bool OpenPanel::shows(const std::string& path, bool isDirectory) {
     return delegateShows(path);
 }
 
-std::vector<std::string> OpenPanel::visibleFilenames() {
-    std::vector<std::string> visible;
-    auto names = FileManager::defaultManager()->contentsOfDirectoryAtPath(directory());
-    if (!names) return visible;
-    for (const std::string& name : *names) {
-        std::string path = (std::filesystem::path(directory()) / name).string();
-        bool isDirectory = false;
-        if (FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) && shows(path, isDirectory))
-            visible.push_back(path);
+bool OpenPanel::enablesEntry(const std::string&, bool isDirectory) {
+    // Folders stay enabled so the user can browse into them.
+    return isDirectory || canChooseFiles_;
+}
+
+void OpenPanel::entrySelected(const Entry* entry) {
+    if (entry) {
+        selectFilenames({entry->path});
+    } else {
+        selected_.clear();
+        setNameFieldStringValue("");
     }
+}
+
+std::vector<std::string> OpenPanel::visibleFilenames() {
+    reloadEntries();
+    std::vector<std::string> visible;
+    for (const Entry& entry : entries()) visible.push_back(entry.path);
     return visible;
 }
 
@@ -62,9 +73,15 @@ void OpenPanel::selectFilenames(const std::vector<std::string>& names) {
         selected_.push_back(name.starts_with('/') ? name : (std::filesystem::path(directory()) / name).string());
     setNameFieldStringValue(selected_.empty() ? std::string()
                                               : std::filesystem::path(selected_.front()).filename().string());
+    if (!selected_.empty() && std::filesystem::path(selected_.front()).parent_path() == std::filesystem::path(directory()))
+        browser()->selectRowWithTitle(std::filesystem::path(selected_.front()).filename().string());
 }
 
 bool OpenPanel::acceptSelection() {
+    // A name the user typed is the choice when it is not the selection's.
+    std::string typed = nameFieldStringValue();
+    if (!typed.empty() && (selected_.empty() || std::filesystem::path(selected_.front()).filename() != typed))
+        selectFilenames({typed});
     if (selected_.empty() || (selected_.size() > 1 && !allowsMultipleSelection_)) return false;
     std::vector<std::string> visible = visibleFilenames();
     for (const std::string& path : selected_) {

@@ -3,7 +3,9 @@
 // the files of the given types that the delegate's `panel:shouldShowFilename:`
 // lets through) and lets the user choose one or, when allowed, several
 // entries; OK takes them when each may be chosen (files or folders as the
-// panel allows) and the delegate's `panel:isValidFilename:` agrees.
+// panel allows) and the delegate's `panel:isValidFilename:` agrees. The
+// keyboard starts in the list; a name typed into the name field (Tab
+// completes it) is chosen when nothing else is.
 #include "appkit/SavePanel.h"
 
 namespace ns {
@@ -21,7 +23,7 @@ class NS_EXPORT OpenPanel : public SavePanel {
     bool canChooseDirectories() const { return canChooseDirectories_; }
     void setCanChooseDirectories(bool flag) { canChooseDirectories_ = flag; }
 
-    // The folder's entries the panel shows, as full paths, sorted.
+    // The folder's entries the panel shows, as full paths, sorted by name.
     std::vector<std::string> visibleFilenames();
     // Asks the delegate again (after its answers changed): a selected entry
     // no longer shown is deselected.
@@ -44,10 +46,12 @@ class NS_EXPORT OpenPanel : public SavePanel {
 protected:
     OpenPanel();
     bool acceptSelection() override;
+    bool showsEntry(const std::string& path, bool isDirectory) override;
+    bool enablesEntry(const std::string& path, bool isDirectory) override;
+    void entrySelected(const Entry* entry) override;
 
 private:
     void start(const std::string& path, const std::string& name, const std::vector<std::string>& types);
-    bool shows(const std::string& path, bool isDirectory);
 
     std::vector<std::string> types_;
     std::vector<std::string> selected_;

@@ -3,44 +3,115 @@
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/Event.h"
+#include "appkit/ActionDispatch.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/ScrollView.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TextField.h"
+#include "appkit/TextView.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace ns {
+
+namespace {
+
+// The file list: the list's keys, and Command-Up and Command-Down (the
+// display's Control key) to the parent and into the selected folder
+// wherever the keyboard is in the panel.
+class FilePanelBrowser : public ListView {
+    NS_OBJECT(FilePanelBrowser, ListView)
+    static void describeClass(ClassBuilder<FilePanelBrowser>&) {}
+
+public:
+    explicit FilePanelBrowser(Rect frame) : ListView(frame) {}
+
+    bool performKeyEquivalent(Event* event) override {
+        if (!(event->modifierFlags() & (CommandKeyMask | ControlKeyMask))) return false;
+        switch (event->firstCharacter()) {
+        case UpArrowFunctionKey: sendAction(SEL("goToParentFolder:"), target(), this); return true;
+        case DownArrowFunctionKey: sendAction(SEL("openSelection:"), target(), this); return true;
+        default: return false;
+        }
+    }
+};
+NS_DEFINE_CLASS(FilePanelBrowser)
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::size_t utf16Length(const std::string& text) {
+    std::size_t units = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue;
+        units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+constexpr float panelWidth = 480, ownHeight = 400, accessoryGap = 8;
+
+} // namespace
 
 NS_DEFINE_CLASS_NAMED(SavePanel, "NSSavePanel")
 
 void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
     NS_METHODS(b, savePanel, prompt, setPrompt, requiredFileType, setRequiredFileType, allowsOtherFileTypes,
                setAllowsOtherFileTypes, canCreateDirectories, setCanCreateDirectories, directory,
-               setDirectory, nameFieldStringValue, setNameFieldStringValue, filename, runModal, ok, cancel)
+               setDirectory, nameFieldStringValue, setNameFieldStringValue, filename, runModal, ok, cancel,
+               showsHiddenFiles, setShowsHiddenFiles, accessoryView, setAccessoryView, goToParentFolder,
+               openSelection, choosePathItem, browserSelectionChanged, reloadEntries)
         .method("allowedFileTypes", &SavePanel::allowedFileTypes)
         .method("setAllowedFileTypes:", &SavePanel::setAllowedFileTypes)
         .method("runModalForDirectory:file:", &SavePanel::runModalForDirectory)
         .method("beginSheetForDirectory:file:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
                 &SavePanel::beginSheetForDirectory)
-        .method("sheetDidEnd:returnCode:contextInfo:", &SavePanel::sheetDidEnd);
+        .method("sheetDidEnd:returnCode:contextInfo:", &SavePanel::sheetDidEnd)
+        .method("control:textView:doCommandBySelector:", &SavePanel::controlTextViewDoCommandBySelector);
 }
 
-SavePanel::SavePanel() : ButtonPanel(Rect{{0, 0}, {480, 320}}, TitledWindowMask | DocModalWindowMask) {
+SavePanel::SavePanel()
+    : ButtonPanel(Rect{{0, 0}, {panelWidth, ownHeight}}, TitledWindowMask | DocModalWindowMask) {
     setTitle("Save");
-    auto content = make<View>(Rect{{0, 0}, {480, 320}});
-    nameField_ = make<TextField>(Rect{{80, 280}, {380, 22}});
+    auto content = make<View>(Rect{{0, 0}, {panelWidth, ownHeight}});
+    nameLabel_ = make<TextField>(Rect{{16, 0}, {64, 20}});
+    nameLabel_->setEditable(false);
+    nameLabel_->setBezeled(false);
+    nameLabel_->setDrawsBackground(false);
+    nameLabel_->setStringValue("Save As:");
+    content->addSubview(nameLabel_.get());
+    nameField_ = make<TextField>(Rect{{84, 0}, {376, 22}});
     nameField_->setEditable(true);
+    nameField_->setDelegate(this);
     content->addSubview(nameField_.get());
-    auto cancelButton = make<Button>(Rect{{280, 16}, {90, 24}});
-    cancelButton->setTitle("Cancel");
-    cancelButton->setKeyEquivalent(std::string(1, static_cast<char>(EscapeCharacter)));
-    cancelButton->setTarget(this);
-    cancelButton->setAction(SEL("cancel:"));
-    content->addSubview(cancelButton.get());
+    pathPopUp_ = PopUpButton::withFrame(Rect{{120, 0}, {240, 24}}, false);
+    pathPopUp_->setTarget(this);
+    pathPopUp_->setAction(SEL("choosePathItem:"));
+    content->addSubview(pathPopUp_.get());
+    scrollView_ = make<ScrollView>(Rect{{20, 0}, {440, 200}});
+    scrollView_->setHasVerticalScroller(true);
+    scrollView_->setBorderType(BezelBorder);
+    browser_ = Ref<ListView>(make<FilePanelBrowser>(Rect{{0, 0}, {440, 200}}).get());
+    browser_->setTarget(this);
+    browser_->setAction(SEL("browserSelectionChanged:"));
+    browser_->setDoubleAction(SEL("openSelection:"));
+    scrollView_->setDocumentView(browser_.get());
+    content->addSubview(scrollView_.get());
+    cancelButton_ = make<Button>(Rect{{280, 16}, {90, 24}});
+    cancelButton_->setTitle("Cancel");
+    cancelButton_->setKeyEquivalent(std::string(1, static_cast<char>(EscapeCharacter)));
+    cancelButton_->setTarget(this);
+    cancelButton_->setAction(SEL("cancel:"));
+    content->addSubview(cancelButton_.get());
     okButton_ = make<Button>(Rect{{380, 16}, {90, 24}});
     okButton_->setTitle("Save");
     okButton_->setKeyEquivalent("\r");
@@ -48,6 +119,25 @@ SavePanel::SavePanel() : ButtonPanel(Rect{{0, 0}, {480, 320}}, TitledWindowMask 
     okButton_->setAction(SEL("ok:"));
     content->addSubview(okButton_.get());
     setContentView(content.get());
+    setInitialFirstResponder(nameField_.get());
+    layoutContent();
+}
+
+void SavePanel::layoutContent() {
+    float accessory = accessoryView_ ? accessoryView_->frame().size.height + accessoryGap : 0;
+    float height = ownHeight + accessory;
+    setContentSize({panelWidth, height});
+    contentView()->setFrame({{0, 0}, {panelWidth, height}});
+    if (accessoryView_) {
+        Size size = accessoryView_->frame().size;
+        accessoryView_->setFrameOrigin({(panelWidth - size.width) / 2, 52});
+    }
+    nameLabel_->setFrameOrigin({16, height - 36});
+    nameField_->setFrameOrigin({84, height - 37});
+    pathPopUp_->setFrameOrigin({120, height - 72});
+    float listBottom = 52 + accessory;
+    scrollView_->setFrame({{20, listBottom}, {440, height - 84 - listBottom}});
+    browser_->tile();
 }
 
 SavePanel::~SavePanel() = default;
@@ -56,6 +146,201 @@ Ref<SavePanel> SavePanel::savePanel() { return make<SavePanel>(); }
 
 std::string SavePanel::prompt() const { return okButton_->title(); }
 void SavePanel::setPrompt(const std::string& prompt) { okButton_->setTitle(prompt); }
+
+void SavePanel::setShowsHiddenFiles(bool flag) {
+    if (showsHiddenFiles_ == flag) return;
+    showsHiddenFiles_ = flag;
+    reloadEntries();
+}
+
+void SavePanel::setAccessoryView(View* view) {
+    if (view == accessoryView_.get()) return;
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = Ref<View>(view);
+    if (view) contentView()->addSubview(view);
+    layoutContent();
+}
+
+// ---- Browsing ---------------------------------------------------------------
+
+bool SavePanel::showsEntry(const std::string& path, bool) { return delegateShows(path); }
+
+bool SavePanel::enablesEntry(const std::string& path, bool isDirectory) {
+    if (isDirectory || allowedFileTypes_.empty() || allowsOtherFileTypes_) return true;
+    std::string extension = std::filesystem::path(path).extension().string();
+    return !extension.empty() &&
+           std::find(allowedFileTypes_.begin(), allowedFileTypes_.end(), extension.substr(1)) != allowedFileTypes_.end();
+}
+
+void SavePanel::reloadEntries() {
+    std::string kept = browser_->selectedRow() >= 0 ? entries_[browser_->selectedRow()].name : std::string();
+    entries_.clear();
+    FileManager* files = FileManager::defaultManager();
+    if (auto names = files->contentsOfDirectoryAtPath(directory_)) {
+        for (const std::string& name : *names) {
+            if (!showsHiddenFiles_ && name.starts_with('.')) continue;
+            std::string path = (std::filesystem::path(directory_) / name).string();
+            bool isDirectory = false;
+            if (!files->fileExistsAtPath(path, &isDirectory) || !showsEntry(path, isDirectory)) continue;
+            entries_.push_back({name, path, isDirectory, enablesEntry(path, isDirectory)});
+        }
+    }
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        std::string la = lowered(a.name), lb = lowered(b.name);
+        return la != lb ? la < lb : a.name < b.name;
+    });
+    std::vector<ListView::Row> rows;
+    for (const Entry& entry : entries_) rows.push_back({entry.name, !entry.enabled, entry.isDirectory ? "\u25B8" : ""});
+    browser_->setRows(std::move(rows));
+    if (!kept.empty()) browser_->selectRowWithTitle(kept);
+}
+
+void SavePanel::rebuildPathPopUp() {
+    ancestors_.clear();
+    for (std::filesystem::path p(directory_);; p = p.parent_path()) {
+        ancestors_.push_back(p.string());
+        if (p == p.parent_path() || p.empty()) break;
+    }
+    pathPopUp_->removeAllItems();
+    for (const std::string& path : ancestors_) {
+        std::string title = std::filesystem::path(path).filename().string();
+        pathPopUp_->addItemWithTitle(title.empty() ? path : title);
+    }
+    pathPopUp_->selectItemAtIndex(0);
+}
+
+std::string SavePanel::typedFolder(const std::string& name) const {
+    if (!(name.starts_with('/') || name.starts_with('~') || name.ends_with('/'))) return {};
+    std::filesystem::path path;
+    if (name.starts_with('~')) {
+        const char* home = std::getenv("HOME");
+        path = std::filesystem::path(home ? home : "/") / std::filesystem::path(name.substr(1)).relative_path();
+    } else {
+        path = std::filesystem::path(directory_) / name;
+    }
+    return path.lexically_normal().string();
+}
+
+bool SavePanel::goToDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    std::filesystem::path target = std::filesystem::path(directory_.empty() ? "/" : directory_) / path;
+    target = target.lexically_normal();
+    std::string folder = target.string();
+    if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+    bool isDirectory = false;
+    if (!FileManager::defaultManager()->fileExistsAtPath(folder, &isDirectory) || !isDirectory) return false;
+    std::string previous = directory_;
+    directory_ = folder;
+    browser_->setRows({});
+    reloadEntries();
+    rebuildPathPopUp();
+    // Going up shows where the user came from.
+    if (!previous.empty() && std::filesystem::path(previous).parent_path() == std::filesystem::path(folder))
+        browser_->selectRowWithTitle(std::filesystem::path(previous).filename().string());
+    entrySelected(browser_->selectedRow() >= 0 ? &entries_[browser_->selectedRow()] : nullptr);
+    return true;
+}
+
+void SavePanel::goToParentFolder(Object*) {
+    std::filesystem::path current(directory_);
+    if (current == current.parent_path() || !goToDirectory(current.parent_path().string())) Beep();
+}
+
+void SavePanel::openSelection(Object*) {
+    long row = browser_->selectedRow();
+    if (row < 0) return Beep();
+    Entry entry = entries_[row];
+    if (entry.isDirectory) goToDirectory(entry.path);
+    else ok(this);
+}
+
+void SavePanel::choosePathItem(Object*) {
+    long index = pathPopUp_->indexOfSelectedItem();
+    if (index >= 0 && index < static_cast<long>(ancestors_.size())) goToDirectory(ancestors_[index]);
+}
+
+void SavePanel::browserSelectionChanged(Object*) {
+    long row = browser_->selectedRow();
+    entrySelected(row >= 0 ? &entries_[row] : nullptr);
+}
+
+void SavePanel::entrySelected(const Entry* entry) {
+    if (entry && !entry->isDirectory) setNameFieldStringValue(entry->name);
+}
+
+std::string SavePanel::completedName(const std::string& typed) const {
+    std::size_t slash = typed.rfind('/');
+    std::string folderPart = slash == std::string::npos ? std::string() : typed.substr(0, slash + 1);
+    std::string prefix = slash == std::string::npos ? typed : typed.substr(slash + 1);
+    std::string folder = directory_;
+    if (!folderPart.empty()) {
+        folder = typedFolder(folderPart);
+        if (folder.empty()) return {};
+    }
+    struct Candidate {
+        std::string name;
+        bool isDirectory;
+    };
+    std::vector<Candidate> candidates;
+    FileManager* files = FileManager::defaultManager();
+    if (auto names = files->contentsOfDirectoryAtPath(folder)) {
+        for (const std::string& name : *names) {
+            if (name.starts_with('.') && !showsHiddenFiles_ && !prefix.starts_with('.')) continue;
+            bool isDirectory = false;
+            std::string path = (std::filesystem::path(folder) / name).string();
+            if (files->fileExistsAtPath(path, &isDirectory)) candidates.push_back({name, isDirectory});
+        }
+    }
+    // Exact case first; failing that, any case.
+    std::vector<Candidate> matches;
+    for (bool anyCase : {false, true}) {
+        for (const Candidate& c : candidates)
+            if (anyCase ? lowered(c.name).starts_with(lowered(prefix)) : c.name.starts_with(prefix)) matches.push_back(c);
+        if (!matches.empty()) break;
+    }
+    if (matches.empty()) return {};
+    std::sort(matches.begin(), matches.end(), [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    std::string completed;
+    if (matches.size() == 1) {
+        completed = folderPart + matches[0].name + (matches[0].isDirectory ? "/" : "");
+    } else {
+        std::string common = matches[0].name;
+        for (const Candidate& c : matches) {
+            std::size_t n = 0;
+            while (n < common.size() && n < c.name.size() &&
+                   std::tolower(static_cast<unsigned char>(common[n])) == std::tolower(static_cast<unsigned char>(c.name[n])))
+                ++n;
+            common.resize(n);
+        }
+        if (common.size() < prefix.size()) return {};
+        completed = folderPart + common;
+    }
+    return completed == typed ? std::string() : completed;
+}
+
+bool SavePanel::controlTextViewDoCommandBySelector(Object*, TextView* textView, const std::string& selector) {
+    // Return and Escape in the name field press the panel's buttons.
+    if (selector == "insertNewline:") {
+        ok(this);
+        return true;
+    }
+    if (selector == "cancelOperation:") {
+        cancel(this);
+        return true;
+    }
+    if (selector != "insertTab:" || !textView) return false;
+    std::string completed = completedName(textView->string());
+    if (completed.empty()) {
+        Beep();
+        return true;
+    }
+    textView->setString(completed);
+    textView->setSelectedRange({static_cast<unsigned>(utf16Length(completed)), 0});
+    // A completed name in the shown folder is also the list's selection.
+    if (completed.find('/') == std::string::npos && browser_->selectRowWithTitle(completed))
+        entrySelected(&entries_[browser_->selectedRow()]);
+    return true;
+}
 
 void SavePanel::setRequiredFileType(const std::string& type) {
     allowedFileTypes_.clear();
@@ -133,10 +418,11 @@ bool SavePanel::acceptSelection() {
 
 void SavePanel::begin(const std::string& path, const std::string& name) {
     if (modal_ || sheet_) raise(NSInternalInconsistencyException, "NSSavePanel: the panel is already running");
-    if (!path.empty()) directory_ = path;
-    if (directory_.empty()) directory_ = FileManager::defaultManager()->currentDirectoryPath();
+    if (!goToDirectory(path) && !goToDirectory(directory_))
+        goToDirectory(FileManager::defaultManager()->currentDirectoryPath());
     setNameFieldStringValue(name);
     chosen_.clear();
+    makeFirstResponder(initialFirstResponder());
 }
 
 int SavePanel::runAsModal() {
@@ -173,6 +459,18 @@ void SavePanel::beginSheetForDirectory(const std::string& path, const std::strin
 
 void SavePanel::ok(Object*) {
     if (!modal_ && !sheet_) return;
+    nameField_->validateEditing();
+    // A typed folder is a place to go, not a name.
+    if (std::string folder = typedFolder(nameFieldStringValue()); !folder.empty()) {
+        if (!goToDirectory(folder)) return Beep();
+        setNameFieldStringValue("");
+        // The person goes on typing the name in the new folder.
+        if (initialFirstResponder() == nameField_.get()) {
+            makeFirstResponder(nameField_.get());
+            nameField_->selectText(this);
+        }
+        return;
+    }
     if (!acceptSelection()) {
         Beep();
         return;

@@ -1,6 +1,11 @@
 #include "appkit/Toolbar.h"
 
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/ButtonPanel.h"
+#include "appkit/PopUpButton.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/ToolbarPaletteView.h"
 #include "appkit/Window.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/Notification.h"
@@ -22,10 +27,24 @@ const char* const NSToolbarDidRemoveItemNotification = "NSToolbarDidRemoveItemNo
 
 namespace {
 const char* const itemIdentifiersKey = "TB Item Identifiers";
-}
+const char* const displayModeKey = "TB Display Mode";
+const char* const sizeModeKey = "TB Size Mode";
+const char* const isShownKey = "TB Is Shown";
+} // namespace
 
 void Toolbar::describeClass(ClassBuilder<Toolbar>& b) {
-    NS_METHODS(b, identifier, validateVisibleItems, removeItemAtIndex)
+    NS_METHODS(b, identifier, validateVisibleItems, removeItemAtIndex, runCustomizationPalette, endCustomization,
+               paletteModeChosen, customizationPaletteIsRunning)
+        .method("moveItemAtIndex:toIndex:", &Toolbar::moveItem)
+        .method("displayMode", +[](Toolbar* t) { return static_cast<int>(t->displayMode()); })
+        .method("setDisplayMode:", +[](Toolbar* t, int mode) {
+            t->setDisplayMode(static_cast<ToolbarDisplayMode>(std::clamp(mode, 0, 3)));
+        })
+        .method("sizeMode", +[](Toolbar* t) { return static_cast<int>(t->sizeMode()); })
+        .method("setSizeMode:", +[](Toolbar* t, int mode) {
+            t->setSizeMode(static_cast<ToolbarSizeMode>(std::clamp(mode, 0, 2)));
+        })
+        .method("sheetDidEnd:returnCode:contextInfo:", &Toolbar::paletteDidEnd)
         .property("delegate", &Toolbar::delegate, &Toolbar::setDelegate)
         .property("allowsUserCustomization", &Toolbar::allowsUserCustomization, &Toolbar::setAllowsUserCustomization)
         .property("autosavesConfiguration", &Toolbar::autosavesConfiguration, &Toolbar::setAutosavesConfiguration)
@@ -37,6 +56,35 @@ void Toolbar::describeClass(ClassBuilder<Toolbar>& b) {
 
 Window* Toolbar::window() const { return window_.get(); }
 void Toolbar::setWindow(Window* window) { window_ = window; }
+
+void Toolbar::changed() {
+    if (Window* w = window()) w->tileToolbar();
+}
+
+void Toolbar::setVisible(bool flag) {
+    if (visible_ == flag) return;
+    visible_ = flag;
+    saveConfiguration();
+    changed();
+}
+
+void Toolbar::setDisplayMode(ToolbarDisplayMode mode) {
+    if (displayMode_ == mode) return;
+    displayMode_ = mode;
+    saveConfiguration();
+    changed();
+}
+
+void Toolbar::setSizeMode(ToolbarSizeMode mode) {
+    if (sizeMode_ == mode) return;
+    sizeMode_ = mode;
+    saveConfiguration();
+    changed();
+}
+
+std::vector<std::string> Toolbar::defaultItemIdentifiers() {
+    return identifiersFromDelegate("toolbarDefaultItemIdentifiers:");
+}
 
 std::vector<std::string> Toolbar::identifiersFromDelegate(const char* selector) {
     std::vector<std::string> identifiers;
@@ -69,6 +117,18 @@ Ref<ToolbarItem> Toolbar::makeItem(const std::string& identifier, bool willBeIns
     auto flag = toObject(willBeInserted);
     if (!sendWithArguments(d, itemSel, {this, name.get(), flag.get()}, &answer)) return nullptr;
     return Ref<ToolbarItem>(dynamicCast<ToolbarItem>(answer.get()));
+}
+
+void Toolbar::loadSavedModes() {
+    Ref<Object> saved = UserDefaults::standardUserDefaults()->objectForKey(configurationDefaultsKey());
+    auto* config = dynamicCast<Dictionary>(saved.get());
+    if (!config) return;
+    // Modes out of range are left at their defaults.
+    if (Object* mode = config->objectForKey(displayModeKey))
+        if (int m = fromObject<int>(mode); m >= 0 && m <= 3) displayMode_ = static_cast<ToolbarDisplayMode>(m);
+    if (Object* mode = config->objectForKey(sizeModeKey))
+        if (int m = fromObject<int>(mode); m >= 0 && m <= 2) sizeMode_ = static_cast<ToolbarSizeMode>(m);
+    if (Object* shown = config->objectForKey(isShownKey)) visible_ = fromObject<bool>(shown);
 }
 
 void Toolbar::loadItems() {
@@ -125,6 +185,7 @@ void Toolbar::insertItemWithItemIdentifier(const std::string& identifier, long i
     item->setToolbar(this);
     items_.insert(items_.begin() + index, item);
     saveConfiguration();
+    changed();
 }
 
 void Toolbar::removeItemAtIndex(long index) {
@@ -142,11 +203,37 @@ void Toolbar::removeItemAtIndex(long index) {
         d->performSelector(SEL("toolbarDidRemoveItem:"),
                          make<Notification>(NSToolbarDidRemoveItemNotification, this, info.get()).get());
     saveConfiguration();
+    changed();
+}
+
+void Toolbar::moveItem(long from, long to) {
+    loadItems();
+    long count = static_cast<long>(items_.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        raise(NSRangeException, "NSToolbar moveItem: index beyond %ld items", count);
+    if (from == to) return;
+    Ref<ToolbarItem> item = items_[from];
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, item);
+    saveConfiguration();
+    changed();
+}
+
+void Toolbar::setItemIdentifiers(const std::vector<std::string>& identifiers) {
+    loadItems();
+    while (!items_.empty()) removeItemAtIndex(static_cast<long>(items_.size()) - 1);
+    for (const std::string& identifier : identifiers)
+        if (makeItem(identifier, false)) insertItemWithItemIdentifier(identifier, static_cast<long>(items_.size()));
 }
 
 void Toolbar::setAutosavesConfiguration(bool flag) {
     autosaves_ = flag;
     if (flag && loaded_) saveConfiguration();
+    // A saved configuration chooses the modes and whether the toolbar shows before it is first drawn.
+    if (flag && !loaded_) {
+        loadSavedModes();
+        changed();
+    }
 }
 
 void Toolbar::saveConfiguration() {
@@ -155,12 +242,77 @@ void Toolbar::saveConfiguration() {
     for (auto& item : items_) identifiers->addObject(String::with(item->itemIdentifier()).get());
     auto config = make<MutableDictionary>();
     config->setObjectForKey(identifiers.get(), itemIdentifiersKey);
+    config->setObjectForKey(toObject(static_cast<int>(displayMode_)).get(), displayModeKey);
+    config->setObjectForKey(toObject(static_cast<int>(sizeMode_)).get(), sizeModeKey);
+    config->setObjectForKey(toObject(visible_).get(), isShownKey);
     UserDefaults::standardUserDefaults()->setObjectForKey(config.get(), configurationDefaultsKey());
 }
 
 void Toolbar::validateVisibleItems() {
     for (auto& item : visibleItems())
         if (item->autovalidates()) item->validate();
+}
+
+// ---- Customisation ----------------------------------------------------------
+
+void Toolbar::runCustomizationPalette(Object*) {
+    Window* docWindow = window();
+    if (palette_ || !docWindow || docWindow->attachedSheet()) return;
+    constexpr float width = 460, height = 330;
+    auto panel = ButtonPanel::withContentRect(MakeRect(0, 0, width, height), TitledWindowMask | DocModalWindowMask);
+    auto content = make<View>(MakeRect(0, 0, width, height));
+    auto palette = make<ToolbarPaletteView>(MakeRect(10, 56, width - 20, height - 66), this);
+    content->addSubview(palette.get());
+    auto modes = PopUpButton::withFrame(MakeRect(10, 16, 150, 24), false);
+    for (const char* title : {"Icon & Text", "Icon Only", "Text Only"}) modes->addItemWithTitle(title);
+    modes->selectItemAtIndex(displayMode_ == ToolbarDisplayMode::Default ? 0 : static_cast<long>(displayMode_) - 1);
+    modes->setTag(0);
+    modes->setTarget(this);
+    modes->setAction(SEL("paletteModeChosen:"));
+    content->addSubview(modes.get());
+    auto small = make<Button>(MakeRect(170, 18, 140, 20));
+    small->setButtonType(SwitchButton);
+    small->setTitle("Use small size");
+    small->setState(sizeMode_ == ToolbarSizeMode::Small ? 1 : 0);
+    small->setTag(1);
+    small->setTarget(this);
+    small->setAction(SEL("paletteModeChosen:"));
+    content->addSubview(small.get());
+    auto done = make<Button>(MakeRect(width - 100, 16, 90, 24));
+    done->setTitle("Done");
+    done->setKeyEquivalent("\r");
+    done->setTarget(this);
+    done->setAction(SEL("endCustomization:"));
+    content->addSubview(done.get());
+    panel->setContentView(content.get());
+    palette_ = Ref<Panel>(panel.get());
+    changed();
+    // Hung below the strip, which stays free to drop items on.
+    Rect strip = docWindow->toolbarView() ? docWindow->toolbarView()->frame() : Rect{};
+    Point below = docWindow->convertBaseToScreen({0, strip.origin.y});
+    Rect frame = panel->frame();
+    panel->setFrameOrigin({docWindow->frame().origin.x + (docWindow->frame().size.width - frame.size.width) / 2,
+                           below.y - frame.size.height});
+    Application::sharedApplication()->beginSheet(panel.get(), docWindow, this,
+                                                 SEL("sheetDidEnd:returnCode:contextInfo:"), nullptr);
+}
+
+void Toolbar::paletteModeChosen(Object* sender) {
+    if (auto* modes = dynamicCast<PopUpButton>(sender))
+        setDisplayMode(static_cast<ToolbarDisplayMode>(modes->indexOfSelectedItem() + 1));
+    else if (auto* small = dynamicCast<Button>(sender))
+        setSizeMode(small->state() ? ToolbarSizeMode::Small : ToolbarSizeMode::Regular);
+}
+
+void Toolbar::endCustomization(Object*) {
+    if (palette_) Application::sharedApplication()->endSheet(palette_.get(), 0);
+}
+
+void Toolbar::paletteDidEnd(Window* sheet, int, Object*) {
+    Ref<Toolbar> keep(this);
+    if (sheet) sheet->orderOut(nullptr);
+    palette_ = nullptr;
+    changed();
 }
 
 } // namespace ns

@@ -4,7 +4,10 @@
 // says which identifiers are shown at first (toolbarDefaultItemIdentifiers:)
 // and which may be (toolbarAllowedItemIdentifiers:), and hears of items added
 // and removed. Items are made on first need; a toolbar that autosaves keeps
-// its identifiers in the user defaults and starts from them next time.
+// its identifiers, display mode, size mode and whether it shows in the user
+// defaults and starts from them next time. The window shows it through a
+// ToolbarView; a person rearranges it in the customisation sheet.
+#include "appkit/Panel.h"
 #include "appkit/ToolbarItem.h"
 
 #include <vector>
@@ -12,6 +15,9 @@
 namespace ns {
 
 class Window;
+
+enum class ToolbarDisplayMode : int { Default = 0, IconAndLabel = 1, IconOnly = 2, LabelOnly = 3 };
+enum class ToolbarSizeMode : int { Default = 0, Regular = 1, Small = 2 };
 
 NS_EXPORT extern const char* const NSToolbarWillAddItemNotification;
 NS_EXPORT extern const char* const NSToolbarDidRemoveItemNotification;
@@ -34,7 +40,12 @@ class NS_EXPORT Toolbar : public Object {
     bool autosavesConfiguration() const { return autosaves_; }
     void setAutosavesConfiguration(bool flag);
     bool isVisible() const { return visible_; }
-    void setVisible(bool flag) { visible_ = flag; }
+    void setVisible(bool flag);
+    // Default shows icons with labels at the regular size.
+    ToolbarDisplayMode displayMode() const { return displayMode_; }
+    void setDisplayMode(ToolbarDisplayMode mode);
+    ToolbarSizeMode sizeMode() const { return sizeMode_; }
+    void setSizeMode(ToolbarSizeMode mode);
     // The key the configuration is saved under in the user defaults.
     std::string configurationDefaultsKey() const { return "NSToolbar Configuration " + identifier_; }
 
@@ -49,7 +60,23 @@ class NS_EXPORT Toolbar : public Object {
     void removeItemAtIndex(long index);
     // The identifiers the delegate allows, with the standard ones.
     std::vector<std::string> allowedItemIdentifiers();
+    std::vector<std::string> defaultItemIdentifiers();
+    // An item of the identifier for the palette (the delegate hears it is not to be inserted).
+    Ref<ToolbarItem> paletteItem(const std::string& identifier) { return makeItem(identifier, false); }
+    // Moves an item to another place (a person dragging it across).
+    void moveItem(long from, long to);
+    // Replaces the items with those of the identifiers (the default set dragged in).
+    void setItemIdentifiers(const std::vector<std::string>& identifiers);
     void validateVisibleItems();
+
+    // The customisation sheet on the toolbar's window: a palette of the
+    // allowed items and the default set to drag onto the toolbar, the display
+    // and size modes, and Done. While it runs, the toolbar's items are dragged.
+    void runCustomizationPalette(Object* sender);
+    bool customizationPaletteIsRunning() const { return palette_ != nullptr; }
+    Panel* customizationPalette() const { return palette_.get(); }
+    void endCustomization(Object* sender);
+    void paletteModeChosen(Object* sender);
 
 protected:
     Toolbar() = default;
@@ -60,6 +87,9 @@ private:
     std::vector<std::string> identifiersFromDelegate(const char* selector);
     Ref<ToolbarItem> makeItem(const std::string& identifier, bool willBeInserted);
     void saveConfiguration();
+    void loadSavedModes();
+    void changed();
+    void paletteDidEnd(Window* sheet, int code, Object* contextInfo);
 
     std::string identifier_;
     Weak<Object> delegate_;
@@ -69,6 +99,9 @@ private:
     bool visible_ = true;
     bool loaded_ = false;
     std::vector<Ref<ToolbarItem>> items_;
+    ToolbarDisplayMode displayMode_ = ToolbarDisplayMode::Default;
+    ToolbarSizeMode sizeMode_ = ToolbarSizeMode::Default;
+    Ref<Panel> palette_;
 };
 
 } // namespace ns

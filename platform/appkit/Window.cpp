@@ -11,6 +11,7 @@
 #include "appkit/ToolTipManager.h"
 #include "appkit/Toolbar.h"
 #include "appkit/display/DisplayBackend.h"
+#include "appkit/ToolbarView.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
@@ -90,6 +91,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .property("contentView", &Window::contentView, &Window::setContentView)
         .property("toolbar", &Window::toolbar, &Window::setToolbar)
         .method("toggleToolbarShown:", &Window::toggleToolbarShown)
+        .method("runToolbarCustomizationPalette:", &Window::runToolbarCustomizationPalette)
         .property("styleMask", &Window::styleMask, &Window::setStyleMask)
         .property("title", &Window::title, &Window::setTitle)
         .property("representedFilename", &Window::representedFilename, &Window::setRepresentedFilename)
@@ -133,10 +135,14 @@ Ref<Window> Window::withContentRect(Rect contentRect, unsigned styleMask, Backin
 }
 
 Window::~Window() {
+    // A sheet outliving its window would stay up with nothing to attach to.
+    if (Application* app = Application::existing(); app && attachedSheet_)
+        app->endSheet(attachedSheet_.get(), RunAbortedResponse);
     if (contentView_) {
         contentView_->setWindowOfTree(nullptr);
         contentView_->setNextResponder(nullptr);
     }
+    if (toolbarView_) toolbarView_->setWindowOfTree(nullptr);
     if (Application* app = Application::existing()) app->windowWillDie(this);
     if (DisplayBackend* backend = DisplayBackend::existing()) backend->windowWillDie(this);
 }
@@ -190,7 +196,9 @@ void Window::frameDidChange(Rect old) {
     Ref<Window> keep(this);
     if (frame_.size != old.size) {
         Rect content = contentRectForFrameRect(frame_);
-        if (contentView_) contentView_->setFrame(MakeRect(0, 0, content.size.width, content.size.height));
+        float below = std::max(0.0f, content.size.height - toolbarHeight_);
+        if (contentView_) contentView_->setFrame(MakeRect(0, 0, content.size.width, below));
+        if (toolbarView_) toolbarView_->setFrame(MakeRect(0, below, content.size.width, toolbarHeight_));
         context_ = nullptr; // the backing store follows the size
     }
     if (frame_.origin != old.origin) {
@@ -210,6 +218,8 @@ void Window::setFrameTopLeftPoint(Point point) {
 
 void Window::setContentSize(Size size) {
     Rect content = contentRectForFrameRect(frame_);
+    // The content view's size: a shown toolbar's strip comes on top.
+    size.height += toolbarHeight_;
     Rect frame = frameRectForContentRect({content.origin, size});
     // The top edge stays where it is.
     frame.origin.y = MaxY(frame_) - frame.size.height;
@@ -340,7 +350,7 @@ void Window::setContentView(View* view) {
     if (view->superview()) view->removeFromSuperview();
     Rect content = contentRectForFrameRect(frame_);
     view->viewWillMoveToWindow(this);
-    view->setFrame(MakeRect(0, 0, content.size.width, content.size.height));
+    view->setFrame(MakeRect(0, 0, content.size.width, std::max(0.0f, content.size.height - toolbarHeight_)));
     view->setWindowOfTree(this);
     view->setNextResponder(this);
     view->viewDidMoveToWindow();
@@ -476,7 +486,7 @@ void Window::sendEvent(Event* event) {
     case EventType::LeftMouseDown:
     case EventType::RightMouseDown:
     case EventType::OtherMouseDown: {
-        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
+        View* hit = viewAtPoint(event->locationInWindow());
         Ref<View> keepHit(hit);
         bool wasKey = isKeyWindow();
         if (!wasKey && event->type() == EventType::LeftMouseDown && canBecomeKeyWindow()) {
@@ -516,7 +526,7 @@ void Window::sendEvent(Event* event) {
     case EventType::OtherMouseDragged: {
         // Drags and the release go where the press went.
         Ref<View> target(mouseDownView_.get());
-        if (!target && contentView_) target = Ref<View>(contentView_->hitTest(event->locationInWindow()));
+        if (!target) target = Ref<View>(viewAtPoint(event->locationInWindow()));
         if (target) target->dispatchEvent(event);
         bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp ||
                   event->type() == EventType::OtherMouseUp;
@@ -524,7 +534,7 @@ void Window::sendEvent(Event* event) {
         break;
     }
     case EventType::ScrollWheel: {
-        View* hit = contentView_ ? contentView_->hitTest(event->locationInWindow()) : nullptr;
+        View* hit = viewAtPoint(event->locationInWindow());
         if (hit) hit->scrollWheel(event);
         break;
     }
@@ -724,6 +734,7 @@ void Window::setGraphicsContext(GraphicsContext* context) { context_ = Ref<Graph
 
 void Window::display() {
     if (contentView_) contentView_->display();
+    if (toolbarView_ && !toolbarView_->isHidden()) toolbarView_->display();
     viewsNeedDisplay_ = false;
     flushDrawing();
 }
@@ -732,6 +743,7 @@ void Window::displayIfNeeded() {
     if (!viewsNeedDisplay_) return;
     viewsNeedDisplay_ = false;
     if (contentView_) contentView_->displayIfNeeded();
+    if (toolbarView_ && !toolbarView_->isHidden()) toolbarView_->displayIfNeeded();
     flushDrawing();
 }
 
@@ -765,13 +777,52 @@ void Window::update() {
 Toolbar* Window::toolbar() const { return toolbar_.get(); }
 
 void Window::setToolbar(Toolbar* toolbar) {
+    if (toolbar == toolbar_.get()) return;
     if (toolbar_) toolbar_->setWindow(nullptr);
+    if (toolbarView_) toolbarView_->setWindowOfTree(nullptr);
     toolbar_ = Ref<Toolbar>(toolbar);
-    if (toolbar) toolbar->setWindow(this);
+    toolbarView_ = nullptr;
+    if (toolbar) {
+        toolbar->setWindow(this);
+        toolbarView_ = Ref<View>(make<ToolbarView>(toolbar).get());
+        toolbarView_->setWindowOfTree(this);
+        toolbarView_->setNextResponder(this);
+    }
+    tileToolbar();
 }
 
 void Window::toggleToolbarShown(Object*) {
     if (toolbar_) toolbar_->setVisible(!toolbar_->isVisible());
+}
+
+void Window::runToolbarCustomizationPalette(Object* sender) {
+    if (toolbar_ && toolbar_->allowsUserCustomization()) toolbar_->runCustomizationPalette(sender);
+}
+
+void Window::tileToolbar() {
+    auto* strip = dynamicCast<ToolbarView>(toolbarView_.get());
+    float height = strip && toolbar_->isVisible() ? strip->preferredHeight() : 0;
+    if (strip) strip->setHidden(height == 0);
+    if (height != toolbarHeight_) {
+        // The window grows or shrinks by the strip, its top left staying put.
+        float change = height - toolbarHeight_;
+        toolbarHeight_ = height;
+        Rect frame = frame_;
+        frame.origin.y -= change;
+        frame.size.height += change;
+        Rect old = frame_;
+        frame_ = frame;
+        frameDidChange(old);
+    } else if (strip) {
+        strip->layoutItems();
+    }
+    if (strip) strip->setNeedsDisplay(true);
+}
+
+View* Window::viewAtPoint(Point point) const {
+    if (toolbarView_ && !toolbarView_->isHidden())
+        if (View* hit = toolbarView_->hitTest(point)) return hit;
+    return contentView_ ? contentView_->hitTest(point) : nullptr;
 }
 
 void Window::invalidateCursorRectsForView(View* view) {

@@ -224,10 +224,18 @@ class NS_EXPORT Window : public Responder {
     // Tells the delegate (windowDidUpdate:) after each event the application handles.
     virtual void update();
 
-    // The toolbar; its visible items are validated at each update.
+    // The toolbar; its visible items are validated at each update. A shown
+    // toolbar's strip sits above the content view inside the content
+    // rectangle, the window growing to hold it so the content keeps its size.
     Toolbar* toolbar() const;
     void setToolbar(Toolbar* toolbar);
     void toggleToolbarShown(Object* sender);
+    void runToolbarCustomizationPalette(Object* sender);
+    View* toolbarView() const { return toolbarView_.get(); }
+    // Places the strip and the content view after the toolbar changed.
+    void tileToolbar();
+    // The deepest view under a point of the window's base coordinates: the strip's, else the content's.
+    View* viewAtPoint(Point point) const;
     // Cursor rectangles: the views' are asked for (resetCursorRects) when the
     // pointer first moves after they were discarded, and the cursor follows
     // the pointer in and out of them (the arrow outside every rectangle).
@@ -275,6 +283,8 @@ private:
     int windowNumber_ = 0;
     Ref<View> contentView_;
     Ref<Toolbar> toolbar_;
+    Ref<View> toolbarView_;
+    float toolbarHeight_ = 0;
     Weak<Responder> firstResponder_;
     Weak<View> initialFirstResponder_;
     Weak<View> mouseDownView_;

@@ -4,10 +4,16 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,6 +35,9 @@ bool Server::start(int width, int height, std::string* error) {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::string fd = std::to_string(fds[1]), screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-ac"};
+    // A chosen display number, for a person who wants to watch or capture it.
+    if (const char* chosen = std::getenv("QUIVERA_TEST_XVFB_DISPLAY"); chosen && *chosen == ':')
+        args.insert(args.begin() + 1, chosen);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -141,5 +150,80 @@ std::uint32_t Client::pixel(int x, int y) {
 }
 
 void Client::sync() { XSync(display_, False); }
+
+bool Client::saveScreenshot(const std::string& path, std::string* error) {
+    return saveScreenshot(path, 0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                          DisplayHeight(display_, DefaultScreen(display_)), error);
+}
+
+bool Client::saveScreenshot(const std::string& path, int x, int y, int width, int height, std::string* error) {
+    int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
+    int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+    int left = std::clamp(x, 0, screenWidth), top = std::clamp(y, 0, screenHeight);
+    int right = std::clamp(x + width, 0, screenWidth), bottom = std::clamp(y + height, 0, screenHeight);
+    if (right <= left || bottom <= top) {
+        *error = "the rectangle is not on the screen";
+        return false;
+    }
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image) {
+        *error = "the X server gave no image";
+        return false;
+    }
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 3);
+    for (int row = 0; row < image->height; ++row)
+        for (int column = 0; column < image->width; ++column) {
+            unsigned long p = XGetPixel(image, column, row);
+            rgb.push_back(static_cast<unsigned char>((p >> 16) & 0xFF));
+            rgb.push_back(static_cast<unsigned char>((p >> 8) & 0xFF));
+            rgb.push_back(static_cast<unsigned char>(p & 0xFF));
+        }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image->width);
+    png.height = static_cast<png_uint_32>(image->height);
+    png.format = PNG_FORMAT_RGB;
+    XDestroyImage(image);
+    if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+        *error = std::string("writing the PNG: ") + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+std::vector<Client::Frame> Client::viewableWindows() {
+    std::vector<Frame> frames;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return frames;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
+            frames.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+    }
+    if (children) XFree(children);
+    return frames;
+}
+
+bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 } // namespace xvfb

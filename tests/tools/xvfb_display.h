@@ -4,7 +4,9 @@
 // client of our own on it that posts input through the XTest extension and
 // reads the screen's pixels back, as a person and a screenshot would.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -12,7 +14,8 @@ namespace xvfb {
 
 class Server {
 public:
-    // Starts Xvfb with one screen of `width` x `height`; `error` tells why not.
+    // Starts Xvfb with one screen of `width` x `height`, on a free display
+    // number or the one QUIVERA_TEST_XVFB_DISPLAY names (":29"); `error` tells why not.
     bool start(int width, int height, std::string* error);
     ~Server();
     // ":N"
@@ -44,6 +47,16 @@ public:
     // The screen's pixel as 0xRRGGBB.
     std::uint32_t pixel(int x, int y);
     void sync();
+    // Saves the screen (or the rectangle of it, in pixels from its top left,
+    // cut to the screen) as a PNG file; `error` tells why not.
+    bool saveScreenshot(const std::string& path, std::string* error);
+    bool saveScreenshot(const std::string& path, int x, int y, int width, int height, std::string* error);
+
+    struct Frame {
+        int x, y, width, height;
+    };
+    // The mapped top-level windows, back to front.
+    std::vector<Frame> viewableWindows();
 
 private:
     unsigned keycodeFor(const std::string& keysym);
@@ -51,5 +64,10 @@ private:
     Display* display_ = nullptr;
     unsigned spareKeycode_ = 0;
 };
+
+// Whether two 0xRRGGBB pixels differ by at most `tolerance` in each channel.
+bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance = 2);
+// Polls `done` every 50 ms (wall clock) until it holds or the time is up.
+bool waitFor(const std::function<bool()>& done, double seconds);
 
 } // namespace xvfb

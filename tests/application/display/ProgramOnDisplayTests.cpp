@@ -30,40 +30,9 @@ namespace {
 
 constexpr int screenWidth = 1280, screenHeight = 800;
 
-struct Frame {
-    int x, y, width, height;
-};
-
-// The mapped top-level windows, back to front.
-std::vector<Frame> viewableWindows(Display* display) {
-    std::vector<Frame> frames;
-    ::Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return frames;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            frames.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
-    }
-    if (children) XFree(children);
-    return frames;
-}
-
-bool near(std::uint32_t pixel, std::uint32_t expected) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using xvfb::near;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
 
 // The program, started with the display and a home of its own, and ended
 // forcibly only if the test could not end it.
@@ -137,7 +106,7 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     auto shown = [&] {
         bool strip = false;
         panel.reset();
-        for (const Frame& f : viewableWindows(client.display())) {
+        for (const Frame& f : client.viewableWindows()) {
             if (f.x == 0 && f.y == 0 && f.width == screenWidth && f.height == 22) strip = true;
             else if (f.width > 100 && f.height > 100) panel = f;
         }

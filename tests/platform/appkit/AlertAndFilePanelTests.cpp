@@ -3,8 +3,12 @@
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/Event.h"
+#include "appkit/ColorPanel.h"
+#include "appkit/ListView.h"
 #include "appkit/OpenPanel.h"
+#include "appkit/PopUpButton.h"
 #include "appkit/SavePanel.h"
+#include "appkit/ScrollView.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "support/AppHarness.h"
@@ -259,6 +263,263 @@ TEST_F(FileFixture, OpenPanelFiltersTypesAndChoosesSeveral) {
     harness.thenUserCancels();
     EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {}), ns::FileHandlingPanelCancelButton);
     EXPECT_TRUE(panel->filenames().empty());
+}
+
+// ---- Browsing -----------------------------------------------------------------
+
+std::vector<std::string> listed(const ns::SavePanel& panel) {
+    std::vector<std::string> names;
+    for (const auto& row : panel.browser()->rows()) names.push_back(row.dimmed ? "(" + row.title + ")" : row.title);
+    return names;
+}
+
+// The point of a list row in its window.
+ns::Point pointOfRow(ns::ListView* list, long row) {
+    list->scrollRectToVisible(list->rectOfRow(row));
+    ns::Rect rect = list->convertRectToView(list->rectOfRow(row), nullptr);
+    return {rect.origin.x + 20, rect.origin.y + rect.size.height / 2};
+}
+
+class BrowsingFixture : public FileFixture {
+protected:
+    void SetUp() override {
+        FileFixture::SetUp();
+        std::filesystem::create_directories(folder / "sub" / "deeper");
+        std::ofstream(folder / "sub" / "inner.plist") << "x";
+        std::ofstream(folder / ".hidden.plist") << "x";
+    }
+};
+
+TEST_F(BrowsingFixture, OpenPanelBrowsesFoldersByKeyboardMouseAndPathPopUp) {
+    AppHarness harness;
+    auto panel = ns::OpenPanel::openPanel();
+    panel->setDirectory(folder.string());
+    panel->makeKeyAndOrderFront(nullptr);
+    panel->makeFirstResponder(panel->browser());
+
+    // Hidden entries only when asked for; folders carry their marker.
+    EXPECT_EQ(listed(*panel), (std::vector<std::string>{"a.plist", "b.plist", "c.txt", "locked.plist", "sub"}));
+    EXPECT_FALSE(panel->browser()->rows().back().marker.empty());
+    panel->setShowsHiddenFiles(true);
+    EXPECT_EQ(listed(*panel).front(), ".hidden.plist");
+    panel->setShowsHiddenFiles(false);
+
+    // The arrows and typing select; the selection is the panel's choice.
+    harness.typeKey(panel.get(), ns::DownArrowFunctionKey);
+    EXPECT_EQ(panel->selectedFilenames(), (std::vector<std::string>{path("a.plist")}));
+    EXPECT_EQ(panel->nameFieldStringValue(), "a.plist");
+    harness.typeText(panel.get(), "su");
+    EXPECT_EQ(panel->browser()->selectedTitle(), "sub");
+
+    // Return goes in, Command-Up out (to the folder it came from), Command-Down in again.
+    harness.typeKey(panel.get(), ns::CarriageReturnCharacter);
+    EXPECT_EQ(panel->directory(), path("sub"));
+    EXPECT_EQ(listed(*panel), (std::vector<std::string>{"deeper", "inner.plist"}));
+    EXPECT_EQ(panel->pathPopUp()->titleOfSelectedItem(), "sub");
+    EXPECT_EQ(panel->pathPopUp()->itemAtIndex(1)->title(), folder.filename().string());
+    harness.typeKey(panel.get(), ns::UpArrowFunctionKey, ns::CommandKeyMask);
+    EXPECT_EQ(panel->directory(), folder.string());
+    EXPECT_EQ(panel->browser()->selectedTitle(), "sub");
+    harness.typeKey(panel.get(), ns::DownArrowFunctionKey, ns::CommandKeyMask);
+    EXPECT_EQ(panel->directory(), path("sub"));
+
+    // The path pop-up goes to an ancestor; a double click goes into a folder.
+    panel->pathPopUp()->selectItemAtIndex(1);
+    panel->choosePathItem(panel->pathPopUp());
+    EXPECT_EQ(panel->directory(), folder.string());
+    ns::Point sub = pointOfRow(panel->browser(), 4);
+    harness.postMouse(ns::EventType::LeftMouseDown, panel.get(), sub);
+    harness.postMouse(ns::EventType::LeftMouseUp, panel.get(), sub);
+    harness.click(panel.get(), sub, 0, 2);
+    EXPECT_EQ(panel->directory(), path("sub"));
+
+    // The root has no parent: Command-Up beeps and stays.
+    panel->setDirectory("/");
+    int beeps = ns::BeepCount();
+    harness.typeKey(panel.get(), ns::UpArrowFunctionKey, ns::CommandKeyMask);
+    EXPECT_EQ(panel->directory(), "/");
+    EXPECT_EQ(ns::BeepCount() - beeps, 1);
+    // A path that is no folder changes nothing.
+    panel->setDirectory(path("a.plist"));
+    EXPECT_EQ(panel->directory(), "/");
+    panel->orderOut(nullptr);
+
+    // Run as a person would: type "s", Return into the folder, "i", Return on the file.
+    harness.thenUser([&](ns::Window* modal) {
+        harness.postText(modal, "s");
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(panel->directory(), path("sub"));
+        harness.postText(modal, "i");
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("sub/inner.plist")}));
+}
+
+TEST_F(BrowsingFixture, SavePanelDimsOtherTypesCompletesNamesAndGoesToTypedFolders) {
+    AppHarness harness;
+    auto panel = ns::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"plist"});
+    panel->setDirectory(folder.string());
+    EXPECT_EQ(listed(*panel), (std::vector<std::string>{"a.plist", "b.plist", "(c.txt)", "locked.plist", "sub"}));
+    // The arrows pass over a dimmed entry; choosing a file fills the name.
+    panel->makeKeyAndOrderFront(nullptr);
+    panel->makeFirstResponder(panel->browser());
+    panel->browser()->selectRow(1);
+    harness.typeKey(panel.get(), ns::DownArrowFunctionKey);
+    EXPECT_EQ(panel->browser()->selectedTitle(), "locked.plist");
+    EXPECT_EQ(panel->nameFieldStringValue(), "locked.plist");
+    panel->orderOut(nullptr);
+
+    struct Case {
+        const char* typed;
+        const char* completed; // "" when nothing completes
+    };
+    for (const Case& c : std::vector<Case>{{"l", "locked.plist"},
+                                           {"s", "sub/"},
+                                           {"A", "a.plist"},
+                                           {"sub/i", "sub/inner.plist"},
+                                           {"sub/d", "sub/deeper/"},
+                                           {"x", ""},
+                                           {"", ""},
+                                           {"a.plist", ""},
+                                           {"nowhere/a", ""}})
+        EXPECT_EQ(panel->completedName(c.typed), c.completed) << c.typed;
+
+    // Tab completes in the name field itself; a typed folder is gone to, not saved as.
+    harness.thenUser([&](ns::Window* modal) {
+        harness.postText(modal, "s");
+        harness.postKey(modal, ns::TabCharacter);
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(panel->directory(), path("sub"));
+        EXPECT_EQ(panel->nameFieldStringValue(), "");
+        harness.postText(modal, "in");
+        harness.postKey(modal, ns::TabCharacter);
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), ""), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filename(), path("sub/inner.plist"));
+}
+
+TEST(FilePanels, AccessoryViewSitsBetweenTheListAndTheButtons) {
+    auto panel = ns::SavePanel::savePanel();
+    float before = panel->contentView()->frame().size.height;
+    auto accessory = ns::make<ns::View>(ns::MakeRect(0, 0, 300, 40));
+    panel->setAccessoryView(accessory.get());
+    EXPECT_EQ(accessory->superview(), panel->contentView());
+    EXPECT_GE(panel->contentView()->frame().size.height, before + 40);
+    ns::Rect list = panel->browser()->enclosingScrollView()->frame();
+    ns::Rect shown = accessory->frame();
+    EXPECT_GE(list.origin.y, shown.origin.y + shown.size.height) << "the list sits above the accessory";
+    EXPECT_GE(shown.origin.y, 40) << "the buttons stay below it";
+    panel->setAccessoryView(nullptr);
+    EXPECT_EQ(accessory->superview(), nullptr);
+    EXPECT_EQ(panel->contentView()->frame().size.height, before);
+}
+
+TEST(Sheets, ASheetWhoseWindowGoesAwayEndsWithoutACrash) {
+    AppHarness harness;
+    auto delegate = ns::make<SheetDelegate>();
+    for (const char* kind : {"save panel", "alert"}) {
+        delegate->events.clear();
+        ns::Ref<ns::Window> sheet;
+        auto alert = ns::make<ns::Alert>();
+        {
+            auto window = harness.showWindow({{100, 100}, {500, 400}});
+            if (std::string(kind) == "alert") {
+                alert->beginSheetModalForWindow(window.get(), delegate.get(),
+                                                ns::SEL("sheetDidEnd:returnCode:contextInfo:"), nullptr);
+            } else {
+                ns::SavePanel::savePanel()->beginSheetForDirectory(
+                    "", "name", window.get(), delegate.get(), ns::SEL("sheetDidEnd:returnCode:contextInfo:"), nullptr);
+            }
+            sheet = ns::Ref<ns::Window>(window->attachedSheet());
+            ASSERT_NE(sheet, nullptr) << kind;
+            window->orderOut(nullptr);
+        }
+        harness.runUntilIdle();
+        EXPECT_EQ(delegate->events.size(), 1u) << kind;
+        if (!delegate->events.empty()) {
+            EXPECT_TRUE(delegate->events[0].starts_with("end -1001")) << kind;
+        }
+        EXPECT_FALSE(sheet->isVisible()) << kind;
+        EXPECT_FALSE(sheet->isSheet()) << kind;
+    }
+}
+
+// ---- Alerts: help and suppression, and modal windows above panels ---------------
+
+class HelpDelegate : public ns::Object {
+    NS_OBJECT(HelpDelegate, ns::Object)
+    static void describeClass(ns::ClassBuilder<HelpDelegate>& b) { b.method("alertShowHelp:", &HelpDelegate::help); }
+
+public:
+    bool help(ns::Object* alert) {
+        asked.push_back(alert);
+        return true;
+    }
+    std::vector<ns::Object*> asked;
+};
+NS_DEFINE_CLASS(HelpDelegate)
+
+TEST(Alert, HelpButtonAsksTheDelegateAndSuppressionBoxIsRead) {
+    AppHarness harness;
+    auto alert = ns::make<ns::Alert>();
+    alert->setMessageText("Fonts are missing");
+    auto helper = ns::make<HelpDelegate>();
+    alert->setDelegate(helper.get());
+    alert->setShowsHelp(true);
+    alert->setShowsSuppressionButton(true);
+    harness.thenUser([&](ns::Window* modal) {
+        // The help button leaves the alert up.
+        harness.pressButton(modal, "?");
+        harness.pressButton(modal, "Do not show this message again");
+    });
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(helper->asked, (std::vector<ns::Object*>{alert.get()}));
+        EXPECT_TRUE(modal->isVisible());
+        harness.pressButton(modal, "OK");
+    });
+    EXPECT_EQ(alert->runModal(), ns::AlertFirstButtonReturn);
+    EXPECT_EQ(alert->suppressionButton()->state(), 1);
+
+    // Without the options the alert shows neither.
+    auto plain = ns::make<ns::Alert>();
+    harness.thenUser([&](ns::Window* modal) {
+        int buttons = 0;
+        for (const auto& view : modal->contentView()->subviews()) buttons += ns::dynamicCast<ns::Button>(view.get()) != nullptr;
+        EXPECT_EQ(buttons, 1);
+        harness.pressButton(modal, "OK");
+    });
+    EXPECT_EQ(plain->runModal(), ns::AlertFirstButtonReturn);
+}
+
+TEST(Alert, AModalAlertOrSheetIsAboveEveryPanel) {
+    AppHarness harness;
+    ns::ColorPanel* colors = ns::ColorPanel::sharedColorPanel();
+    colors->orderFront(nullptr);
+    auto splash = ns::Panel::withContentRect(ns::MakeRect(300, 300, 200, 100), ns::BorderlessWindowMask);
+    splash->setLevel(ns::ModalPanelWindowLevel - 1);
+    splash->orderFront(nullptr);
+    auto alert = ns::make<ns::Alert>();
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(harness.app()->orderedWindows().front().get(), modal);
+        harness.pressButton(modal, "OK");
+    });
+    alert->runModal();
+    EXPECT_EQ(alert->window()->level(), ns::NormalWindowLevel) << "the level is given back";
+
+    auto window = harness.showWindow({{100, 100}, {500, 400}});
+    colors->orderFront(nullptr);
+    alert->beginSheetModalForWindow(window.get(), nullptr, {}, nullptr);
+    EXPECT_EQ(harness.app()->orderedWindows().front().get(), alert->window());
+    harness.typeKey(window->attachedSheet(), ns::CarriageReturnCharacter);
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+    colors->orderOut(nullptr);
 }
 
 } // namespace

@@ -6,10 +6,14 @@
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
 #include "appkit/ColorPanel.h"
+#include "appkit/ColorPanelViews.h"
 #include "appkit/ColorWell.h"
 #include "appkit/Font.h"
 #include "appkit/FontManager.h"
 #include "appkit/FontPanel.h"
+#include "appkit/ListView.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
 #include "appkit/Button.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -220,6 +224,82 @@ TEST_F(PanelFixture, ChoicesInTheFontPanelConvertTheResponderFonts) {
     EXPECT_FALSE(panel->chooseSize(9));
     EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 24);
     EXPECT_EQ(canvas->senders.size(), 2u);
+}
+
+// The middle of a view's rectangle in its window.
+ns::Point middleOf(ns::View* view, ns::Rect rect) {
+    ns::Rect r = view->convertRectToView(rect, nullptr);
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
+TEST_F(PanelFixture, ColourPanelSlidersAndSwatchesPickColours) {
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    panel->setColor(ns::Color::blackColor().get());
+    panel->orderFront(nullptr);
+
+    // A click at the red slider's right end: pure red, and the other sliders follow.
+    ns::Slider* red = panel->slider(ns::ColorPanel::Red);
+    ns::Rect track = red->convertRectToView(red->bounds(), nullptr);
+    harness.click(panel, {track.origin.x + track.size.width - 1, track.origin.y + track.size.height / 2});
+    ASSERT_TRUE(canvas->color);
+    ns::Ref<ns::Color> chosen = canvas->color->colorUsingColorSpaceName(ns::NSCalibratedRGBColorSpace);
+    EXPECT_NEAR(chosen->redComponent(), 1, 0.02);
+    EXPECT_NEAR(chosen->greenComponent(), 0, 0.02);
+    EXPECT_NEAR(panel->slider(ns::ColorPanel::Saturation)->doubleValue(), 1, 0.02);
+    EXPECT_NEAR(panel->slider(ns::ColorPanel::Brightness)->doubleValue(), 1, 0.02);
+    EXPECT_EQ(panel->sampleView()->color(), panel->color());
+
+    // Brightness down to nothing and back keeps the hue the user had.
+    panel->slider(ns::ColorPanel::Hue)->setDoubleValue(0.5);
+    panel->sliderMoved(panel->slider(ns::ColorPanel::Hue));
+    panel->slider(ns::ColorPanel::Brightness)->setDoubleValue(0);
+    panel->sliderMoved(panel->slider(ns::ColorPanel::Brightness));
+    EXPECT_NEAR(panel->slider(ns::ColorPanel::Hue)->doubleValue(), 0.5, 0.01);
+
+    // A swatch is a pick that keeps the opacity; the opacity slider goes with alpha.
+    panel->setColor(ns::Color::colorWithCalibratedRed(0, 0, 0, 0.5).get());
+    ns::ColorSwatchesView* swatches = panel->swatchesView();
+    long blue = -1;
+    for (long i = 0; i < static_cast<long>(swatches->colors().size()); ++i)
+        if (swatches->colors()[i]->description() == ns::Color::blueColor()->description()) blue = i;
+    ASSERT_GE(blue, 0);
+    harness.click(panel, middleOf(swatches, swatches->rectOfSwatch(blue)));
+    chosen = canvas->color->colorUsingColorSpaceName(ns::NSCalibratedRGBColorSpace);
+    EXPECT_NEAR(chosen->blueComponent(), 1, 0.01);
+    EXPECT_NEAR(chosen->alphaComponent(), 0.5, 0.01);
+    EXPECT_FALSE(panel->slider(ns::ColorPanel::Opacity)->isHidden());
+    panel->setShowsAlpha(false);
+    EXPECT_TRUE(panel->slider(ns::ColorPanel::Opacity)->isHidden());
+    panel->setShowsAlpha(true);
+    panel->orderOut(nullptr);
+}
+
+TEST_F(PanelFixture, FontPanelListsShowTheFontAndAClickChooses) {
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+    ASSERT_GT(panel->familyList()->numberOfRows(), 0);
+    // A family with all four faces where the machine has it.
+    std::string family = panel->familyList()->rows()[0].title;
+    if (panel->familyList()->selectRowWithTitle("DejaVu Sans")) family = "DejaVu Sans";
+    canvas->fonts = {ns::Font::fontWithFamily(family, 700, true, 18)};
+    ASSERT_TRUE(canvas->fonts[0]);
+    ns::FontManager::sharedFontManager()->setSelectedFont(canvas->fonts[0].get(), false);
+    EXPECT_EQ(panel->familyList()->selectedTitle(), family);
+    EXPECT_EQ(panel->faceList()->selectedTitle(), "Bold Italic");
+    EXPECT_EQ(panel->sizeField()->stringValue(), "18");
+    EXPECT_EQ(panel->sizeList()->selectedTitle(), "18");
+    EXPECT_EQ(panel->preview()->font()->familyName(), family) << "the preview shows the font in itself";
+
+    // A click on a size in the list converts the responder's font; so does a typed size.
+    panel->orderFront(nullptr);
+    harness.click(panel, middleOf(panel->sizeList(), panel->sizeList()->rectOfRow(0)));
+    float listed = std::stof(panel->sizeList()->rows()[0].title);
+    EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), listed);
+    EXPECT_TRUE(canvas->fonts[0]->isBold());
+    panel->sizeField()->setStringValue("31");
+    panel->sizeTyped(panel->sizeField());
+    EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 31);
+    EXPECT_EQ(panel->sizeList()->selectedRow(), -1) << "no listed size is selected for an unlisted one";
+    panel->orderOut(nullptr);
 }
 
 } // namespace

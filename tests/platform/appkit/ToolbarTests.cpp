@@ -1,6 +1,12 @@
 // Toolbars: items from the delegate, saved configurations, insertion and removal, validation.
+#include "appkit/DragSession.h"
+#include "appkit/PopUpButton.h"
 #include "appkit/Toolbar.h"
+#include "appkit/ToolbarPaletteView.h"
+#include "appkit/ToolbarView.h"
 #include "appkit/Window.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
@@ -8,6 +14,8 @@
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -43,11 +51,11 @@ class ToolbarOwner : public ns::Object {
     ns::Ref<ns::Array> allowed(ns::Toolbar*) { return strings({"Open", "Zoom"}); }
     void willAdd(ns::Object*) { ++added; }
     void didRemove(ns::Object*) { ++removed; }
-    void openDocument(ns::Object*) {}
+    void openDocument(ns::Object*) { ++opened; }
     bool validateToolbarItem(ns::ToolbarItem*) { return canOpen; }
 
 public:
-    int added = 0, removed = 0;
+    int added = 0, removed = 0, opened = 0;
     bool canOpen = false;
 };
 NS_DEFINE_CLASS(ToolbarOwner)
@@ -137,4 +145,191 @@ TEST(ToolbarItemTest, StandardItemsCopiesAndMenuForm) {
     EXPECT_EQ(menuForm->action(), ns::SEL("openDocument:"));
     EXPECT_EQ(menuForm->target(), owner.get());
     EXPECT_EQ(menuForm->tag(), 4);
+}
+
+namespace {
+
+// A toolbar of the owner's items in a shown window.
+struct ToolbarWindow {
+    AppHarness harness;
+    ns::Ref<ToolbarOwner> owner = ns::make<ToolbarOwner>();
+    ns::Ref<ns::Toolbar> toolbar = [this] {
+        auto made = ns::Toolbar::toolbarWithIdentifier("ToolbarTest.Window");
+        ns::UserDefaults::standardUserDefaults()->removeObjectForKey(made->configurationDefaultsKey());
+        made->setDelegate(owner.get());
+        made->setAllowsUserCustomization(true);
+        made->setAutosavesConfiguration(true);
+        return made;
+    }();
+    ns::Ref<ns::Window> window = harness.showWindow({{100, 100}, {400, 300}});
+
+    ns::ToolbarView* strip() const { return ns::dynamicCast<ns::ToolbarView>(window->toolbarView()); }
+    std::vector<std::string> placed() const {
+        std::vector<std::string> ids;
+        for (const auto& p : strip()->placedItems()) ids.push_back(p.item->itemIdentifier());
+        return ids;
+    }
+    // The middle of the placed item of an identifier, in the window.
+    ns::Point pointOf(const std::string& identifier) const {
+        for (const auto& p : strip()->placedItems())
+            if (p.item->itemIdentifier() == identifier) {
+                ns::Rect r = strip()->convertRectToView(p.frame, nullptr);
+                return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+            }
+        ADD_FAILURE() << "no placed item " << identifier;
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(ToolbarView, ItemsAreLaidOutInTheWindowWithTheirLabelsModesAndOverflow) {
+    ToolbarWindow t;
+    float frameHeight = t.window->frame().size.height;
+    t.window->setToolbar(t.toolbar.get());
+    t.window->update();
+    ASSERT_NE(t.strip(), nullptr);
+    // The window grows by the strip; the content keeps its size beneath it.
+    float stripHeight = t.strip()->frame().size.height;
+    EXPECT_GT(stripHeight, 0);
+    EXPECT_FLOAT_EQ(t.window->frame().size.height, frameHeight + stripHeight);
+    EXPECT_FLOAT_EQ(t.window->contentView()->frame().size.height, 300);
+    EXPECT_FLOAT_EQ(t.strip()->frame().origin.y, 300);
+    EXPECT_EQ(t.placed(), (std::vector<std::string>{"Open", "NSToolbarFlexibleSpaceItem", "Zoom"}));
+    // The flexible space pushes the last item to the right end.
+    ns::Rect zoom = t.strip()->placedItems().back().frame;
+    EXPECT_NEAR(zoom.origin.x + zoom.size.width, 400 - 6, 1);
+
+    // Each display mode and size has its own height: icons and labels the tallest, small below regular.
+    auto heightFor = [&](ns::ToolbarDisplayMode mode, ns::ToolbarSizeMode size) {
+        t.toolbar->setDisplayMode(mode);
+        t.toolbar->setSizeMode(size);
+        return t.strip()->frame().size.height;
+    };
+    float both = heightFor(ns::ToolbarDisplayMode::IconAndLabel, ns::ToolbarSizeMode::Regular);
+    float icons = heightFor(ns::ToolbarDisplayMode::IconOnly, ns::ToolbarSizeMode::Regular);
+    float labels = heightFor(ns::ToolbarDisplayMode::LabelOnly, ns::ToolbarSizeMode::Regular);
+    float smallBoth = heightFor(ns::ToolbarDisplayMode::IconAndLabel, ns::ToolbarSizeMode::Small);
+    EXPECT_GT(both, icons);
+    EXPECT_GT(icons, labels);
+    EXPECT_LT(smallBoth, both);
+    EXPECT_FLOAT_EQ(t.window->contentView()->frame().size.height, 300) << "the content never gives up room";
+    heightFor(ns::ToolbarDisplayMode::Default, ns::ToolbarSizeMode::Default);
+
+    // A click on an enabled item sends its action; a disabled one sends nothing.
+    t.harness.click(t.window.get(), t.pointOf("Open"));
+    EXPECT_EQ(t.owner->opened, 0) << "disabled until the owner can open";
+    t.owner->canOpen = true;
+    t.window->update();
+    t.harness.click(t.window.get(), t.pointOf("Open"));
+    EXPECT_EQ(t.owner->opened, 1);
+
+    // Too narrow: the items that do not fit go to the overflow pull-down, which sends their actions.
+    t.window->setContentSize({70, 300});
+    EXPECT_EQ(t.placed(), (std::vector<std::string>{}));
+    ASSERT_EQ(t.strip()->overflowItems().size(), 3u);
+    ns::PopUpButton* overflow = t.strip()->overflowButton();
+    EXPECT_FALSE(overflow->isHidden());
+    EXPECT_EQ(overflow->itemAtIndex(1)->title(), "Open");
+    overflow->selectItemAtIndex(1);
+    t.strip()->overflowItemChosen(overflow);
+    EXPECT_EQ(t.owner->opened, 2);
+    t.window->setContentSize({400, 300});
+    EXPECT_TRUE(t.strip()->overflowItems().empty());
+    EXPECT_TRUE(overflow->isHidden());
+
+    // Hidden, the strip gives its room back.
+    t.window->toggleToolbarShown(nullptr);
+    EXPECT_FLOAT_EQ(t.window->frame().size.height, frameHeight);
+    EXPECT_FLOAT_EQ(t.window->contentView()->frame().size.height, 300);
+    EXPECT_EQ(t.window->viewAtPoint({10, 305}), nullptr) << "nothing above the content while hidden";
+}
+
+TEST(ToolbarView, CustomisationSheetDragsItemsInOutAndAcross) {
+    ToolbarWindow t;
+    t.window->setToolbar(t.toolbar.get());
+    t.window->runToolbarCustomizationPalette(nullptr);
+    ASSERT_TRUE(t.toolbar->customizationPaletteIsRunning());
+    ns::Ref<ns::Window> sheet(t.window->attachedSheet());
+    ASSERT_EQ(sheet.get(), static_cast<ns::Window*>(t.toolbar->customizationPalette()));
+    ns::Rect strip = t.strip()->frame();
+    EXPECT_FALSE(ns::IntersectsRect(sheet->frame(), {t.window->convertBaseToScreen(strip.origin), strip.size}))
+        << "the sheet leaves the strip free to drop on";
+
+    // Each drag: press at `from` in `source`, the pointer goes to `to` in the window (or off every window), drop.
+    auto dragItem = [&](ns::Window* source, ns::Point from, std::optional<ns::Point> to) {
+        t.harness.duringDrags([&, to](ns::DragSession* session) {
+            if (to) session->moveTo(t.window.get(), *to);
+            else session->moveToScreenPoint({5, 5});
+            session->drop();
+        });
+        t.harness.postMouse(ns::EventType::LeftMouseDown, source, from);
+        t.harness.postMouse(ns::EventType::LeftMouseUp, source, from);
+        t.harness.runUntilIdle();
+    };
+    ns::Point front = t.strip()->convertPointToView({2, t.strip()->bounds().size.height / 2}, nullptr);
+
+    // Across: Zoom to the front.
+    dragItem(t.window.get(), t.pointOf("Zoom"), front);
+    EXPECT_EQ(identifiersOf(t.toolbar.get()), (std::vector<std::string>{"Zoom", "Open", "NSToolbarFlexibleSpaceItem"}));
+    // Out: Open dropped off the window leaves.
+    dragItem(t.window.get(), t.pointOf("Open"), std::nullopt);
+    EXPECT_EQ(identifiersOf(t.toolbar.get()), (std::vector<std::string>{"Zoom", "NSToolbarFlexibleSpaceItem"}));
+    // In: Print from the palette, at the front.
+    auto* palette = ns::dynamicCast<ns::ToolbarPaletteView>(sheet->contentView()->subviews()[0].get());
+    ASSERT_NE(palette, nullptr);
+    long print = -1;
+    for (long i = 0; i < static_cast<long>(palette->items().size()); ++i)
+        if (palette->items()[i]->itemIdentifier() == ns::NSToolbarPrintItemIdentifier) print = i;
+    ASSERT_GE(print, 0);
+    ns::Rect cell = palette->convertRectToView(palette->rectOfItem(print), nullptr);
+    dragItem(sheet.get(), {cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2}, front);
+    EXPECT_EQ(identifiersOf(t.toolbar.get()),
+              (std::vector<std::string>{"NSToolbarPrintItem", "Zoom", "NSToolbarFlexibleSpaceItem"}));
+    // The default set replaces them all.
+    ns::Rect set = palette->convertRectToView(palette->rectOfDefaultSet(), nullptr);
+    dragItem(sheet.get(), {set.origin.x + set.size.width / 2, set.origin.y + set.size.height / 2}, front);
+    EXPECT_EQ(identifiersOf(t.toolbar.get()), (std::vector<std::string>{"Open", "NSToolbarFlexibleSpaceItem", "Zoom"}));
+
+    // Outside the sheet nothing is dragged; Done ends it and the arrangement is saved.
+    t.harness.pressButton(sheet.get(), "Done");
+    t.harness.runUntilIdle();
+    EXPECT_FALSE(t.toolbar->customizationPaletteIsRunning());
+    EXPECT_EQ(t.window->attachedSheet(), nullptr);
+    EXPECT_FALSE(sheet->isVisible());
+    t.harness.click(t.window.get(), t.pointOf("Zoom"));
+    EXPECT_EQ(identifiersOf(t.toolbar.get()), (std::vector<std::string>{"Open", "NSToolbarFlexibleSpaceItem", "Zoom"}));
+}
+
+TEST(ToolbarTest, SavedConfigurationKeepsModesAndWhetherItShows) {
+    auto owner = ns::make<ToolbarOwner>();
+    auto* defaults = ns::UserDefaults::standardUserDefaults();
+    {
+        auto toolbar = ns::Toolbar::toolbarWithIdentifier("ToolbarTest.Modes");
+        defaults->removeObjectForKey(toolbar->configurationDefaultsKey());
+        toolbar->setDelegate(owner.get());
+        toolbar->setAutosavesConfiguration(true);
+        toolbar->setDisplayMode(ns::ToolbarDisplayMode::LabelOnly);
+        toolbar->setSizeMode(ns::ToolbarSizeMode::Small);
+        toolbar->setVisible(false);
+    }
+    auto again = ns::Toolbar::toolbarWithIdentifier("ToolbarTest.Modes");
+    again->setDelegate(owner.get());
+    again->setAutosavesConfiguration(true);
+    EXPECT_EQ(again->displayMode(), ns::ToolbarDisplayMode::LabelOnly);
+    EXPECT_EQ(again->sizeMode(), ns::ToolbarSizeMode::Small);
+    EXPECT_FALSE(again->isVisible());
+
+    // Values a hand-edited file put out of range leave the defaults.
+    auto config = ns::make<ns::MutableDictionary>();
+    config->setObjectForKey(ns::Number::withInt(9).get(), "TB Display Mode");
+    config->setObjectForKey(ns::Number::withInt(-1).get(), "TB Size Mode");
+    defaults->setObjectForKey(config.get(), again->configurationDefaultsKey());
+    auto third = ns::Toolbar::toolbarWithIdentifier("ToolbarTest.Modes");
+    third->setDelegate(owner.get());
+    third->setAutosavesConfiguration(true);
+    EXPECT_EQ(third->displayMode(), ns::ToolbarDisplayMode::Default);
+    EXPECT_EQ(third->sizeMode(), ns::ToolbarSizeMode::Default);
+    EXPECT_TRUE(third->isVisible());
+    defaults->removeObjectForKey(third->configurationDefaultsKey());
 }

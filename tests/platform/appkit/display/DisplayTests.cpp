@@ -25,6 +25,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/time/Clock.h"
+#include "tools/display_fixture.h"
 #include "tools/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -93,83 +94,7 @@ public:
 };
 NS_DEFINE_CLASS(MenuTarget)
 
-class DisplayTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        setenv("DISPLAY", server_.name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QUIVERA_SCALE_FACTOR");
-        unsetenv("GDK_SCALE");
-        std::unique_ptr<ns::SDLDisplay> display = ns::SDLDisplay::open(&error);
-        ASSERT_TRUE(display) << error;
-        display_ = display.get();
-        ns::DisplayBackend::install(std::move(display));
-        client_ = std::make_unique<xvfb::Client>(server_.name());
-        ASSERT_TRUE(client_->connected());
-        app_ = ns::Application::sharedApplication();
-    }
-    void TearDown() override {
-        window_ = nullptr;
-        ns::DisplayBackend::install(nullptr);
-    }
-
-    // A titled window whose content is 400 x 300 at (100, 300) on the screen,
-    // made with `views` in it, key and in front.
-    ns::Window* showWindow(const std::vector<ns::View*>& views = {}) {
-        window_ = ns::Window::withContentRect(ns::MakeRect(100, 300, 400, 300),
-                                              ns::TitledWindowMask | ns::ClosableWindowMask | ns::ResizableWindowMask);
-        window_->setReleasedWhenClosed(false);
-        for (ns::View* view : views) window_->contentView()->addSubview(view);
-        window_->makeKeyAndOrderFront(nullptr);
-        pumpFor(0.1);
-        return window_.get();
-    }
-    // Where a point of the window's content is on the X screen.
-    std::pair<int, int> onScreen(ns::Point point) const {
-        ns::Rect content = window_->contentRectForFrameRect(window_->frame());
-        ns::Rect place = display_->coordinates().toDisplay(
-            ns::MakeRect(content.origin.x + point.x, content.origin.y + point.y, 0, 0));
-        return {static_cast<int>(place.origin.x), static_cast<int>(place.origin.y)};
-    }
-
-    // The application's loop, taking and sending events, noting each, until `done` or the time is up.
-    bool pumpUntil(const std::function<bool()>& done, double seconds = 3) {
-        ns::TimeInterval end = ns::Clock::current().now() + seconds;
-        while (!done()) {
-            ns::TimeInterval now = ns::Clock::current().now();
-            if (now >= end) return false;
-            ns::Ref<ns::Event> event =
-                app_->nextEventMatchingMask(ns::AnyEventMask, std::min(end, now + 0.05), ns::NSDefaultRunLoopMode, true);
-            if (event) {
-                received_.push_back(event);
-                app_->handleEvent(event.get());
-            }
-        }
-        return true;
-    }
-    void pumpFor(double seconds) { pumpUntil([] { return false; }, seconds); }
-    std::vector<ns::Ref<ns::Event>> receivedOfType(ns::EventType type) const {
-        std::vector<ns::Ref<ns::Event>> found;
-        for (const auto& e : received_)
-            if (e->type() == type) found.push_back(e);
-        return found;
-    }
-    ::Window xWindow(ns::Window* window) const {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        SDL_GetWindowWMInfo(display_->hostFor(window)->sdlWindow(), &info);
-        return info.info.x11.window;
-    }
-
-    xvfb::Server server_;
-    std::unique_ptr<xvfb::Client> client_;
-    ns::SDLDisplay* display_ = nullptr;
-    ns::Application* app_ = nullptr;
-    ns::Ref<ns::Window> window_;
-    std::vector<ns::Ref<ns::Event>> received_;
-};
+using DisplayTest = DisplayFixture;
 
 TEST_F(DisplayTest, TheMouseArrivesWithWindowPointsClickCountsAndTheWheel) {
     ns::Window* window = showWindow();
