@@ -2,6 +2,8 @@
 // A named group of people of the address book.
 #include "addressbook/Person.h"
 
+#include <unordered_set>
+
 namespace ns {
 
 class NS_EXPORT Group : public Record {
@@ -13,6 +15,7 @@ class NS_EXPORT Group : public Record {
     const std::vector<Ref<Person>>& members() const { return members_; }
     // Adds the person once, and the group to the person's groups.
     void addMember(Person* person);
+    bool hasMember(Person* person) const { return memberSet_.contains(person); }
 
     std::string description() const override;
 
@@ -21,6 +24,8 @@ protected:
 
 private:
     std::vector<Ref<Person>> members_;
+    // A group of every card is common; adding must not scan for the person.
+    std::unordered_set<const Person*> memberSet_;
 };
 
 } // namespace ns
