@@ -15,7 +15,6 @@ class NS_EXPORT Group : public Record {
     const std::vector<Ref<Person>>& members() const { return members_; }
     // Adds the person once, and the group to the person's groups.
     void addMember(Person* person);
-    bool hasMember(Person* person) const { return memberSet_.contains(person); }
 
     std::string description() const override;
 

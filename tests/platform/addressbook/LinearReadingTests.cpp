@@ -59,7 +59,7 @@ TEST(LinearReading, TenThousandCategoriesOnOneCard) {
     ns::Group* last = book->groupNamed("c9999");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->members().size(), 1u);
-    EXPECT_TRUE(last->hasMember(book->people()[0].get()));
+    EXPECT_EQ(last->members()[0].get(), book->people()[0].get());
     EXPECT_EQ(book->groups()[0]->name(), "c0");
     EXPECT_FALSE(book->groupNamed("c10000"));
 }
