@@ -6,7 +6,7 @@ each row is the median of ROUNDS interleaved runs of ours and the reference,
 so load from other work on the machine falls on both. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
-    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE]
+    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books]
 
 BUILD_DIR is the release build (build/release). The music library defaults to
 the one bench/itunes_bench.cpp makes. Prints a Markdown table.
@@ -22,6 +22,9 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent
 PLISTLIB_LOAD = "import plistlib, sys\nwith open(sys.argv[1], 'rb') as f: plistlib.load(f)"
+# vObject keeps every card it reads, as the address book keeps every record.
+VOBJECT_READ = ("import sys, vobject\nwith open(sys.argv[1], encoding='utf-8') as f:\n"
+                "    cards = list(vobject.readComponents(f))\nprint(len(cards))")
 
 
 def run(command):
@@ -52,14 +55,75 @@ def google_benchmark(program, pattern):
     return [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
 
 
+def vobject_python():
+    """An interpreter that has vObject: this one, or Debian's (python3-vobject)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([python, "-c", "import vobject"], capture_output=True).returncode == 0:
+            return python
+    sys.exit("Python's vobject is missing: apt-get install python3-vobject")
+
+
+def cpu_seconds_and_peak(command):
+    """CPU seconds (user and system) and peak resident MiB of one child process:
+    on a machine loaded past its cores, wall time is mostly waiting."""
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    err = child.stderr.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed: {err.decode(errors='replace')}")
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+
+
+def address_book_rows(bench, rounds):
+    """Address books of 20,000 and 100,000 cards (tests/tools/make_address_book.py)
+    read by the book and by vObject, each a whole process: wall and CPU time,
+    medians of interleaved runs."""
+    python, rows, cpu_figures = vobject_python(), [], {}
+    for cards in (20_000, 100_000):
+        book = Path(f"/tmp/quivera-address-book-{cards}.vcf")
+        if not book.exists():
+            subprocess.run([sys.executable, str(SOURCE / "tests/tools/make_address_book.py"), "--cards", str(cards),
+                            str(book)], check=True)
+        commands = {"ours": [str(bench / "address_book_open"), str(book)],
+                    "vobject": [python, "-c", VOBJECT_READ, str(book)]}
+        samples = {name: [] for name in commands}
+        for _ in range(rounds):
+            for name, command in commands.items():
+                begin = time.perf_counter()
+                cpu, peak = cpu_seconds_and_peak(command)
+                samples[name].append((time.perf_counter() - begin, cpu, peak))
+        (ours, ours_cpu, ours_mem), (py, py_cpu, py_mem) = (
+            tuple(statistics.median(s[i] for s in samples[name]) for i in range(3)) for name in commands)
+        cpu_figures[cards] = ours_cpu
+        growth = f"; {ours_cpu / cpu_figures[20_000]:.1f}x the CPU time of 20,000" if cards != 20_000 else ""
+        rows.append((f"read an address book of {cards:,} cards ({book.stat().st_size / 2**20:.0f} MiB), whole process",
+                     f"{ours:.2f} s ({ours_cpu:.2f} s CPU), peak {ours_mem:.0f} MiB",
+                     f"vobject {py:.2f} s ({py_cpu:.2f} s CPU), peak {py_mem:.0f} MiB",
+                     ">= 8x vobject; peak <= vobject's; linear",
+                     f"{py / ours:.1f}x faster ({py_cpu / ours_cpu:.1f}x in CPU time), "
+                     f"{ours_mem / py_mem:.2f}x the memory{growth} (load {os.getloadavg()[0]:.0f})"))
+    return rows
+
+
+def print_table(rows):
+    print("| work | now | reference in the same run | target | ratio |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--library", type=Path,
                         default=Path("/tmp/quivera-itunes-50000/iTunes Music Library.xml"))
+    parser.add_argument("--only-address-books", action="store_true")
     args = parser.parse_args()
     bench = args.build / "bench"
+    if args.only_address_books:
+        print_table(address_book_rows(bench, args.rounds))
+        return
     library = str(args.library)
     if not args.library.exists():
         sys.exit(f"{library} is missing: run {bench / 'itunes_bench'} once, or make it with "
@@ -128,10 +192,8 @@ def main():
                  "flat within 1.5x", f"{medians[largest] / medians[smallest]:.2f}x growth; "
                  f"{python_write * 1e9 / 1e6 / medians.get(1 << 20, medians[largest]):.0f}x plistlib"))
 
-    print("| work | now | reference in the same run | target | ratio |")
-    print("|---|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    rows += address_book_rows(bench, args.rounds)
+    print_table(rows)
 
 
 if __name__ == "__main__":

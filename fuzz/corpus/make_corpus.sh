@@ -40,6 +40,24 @@ text fuzz_iphoto_album_data empty ''
 text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'
 text fuzz_eomodel loops '{entities = ({name = A; parent = B;}, {name = B; parent = A;});}'
 
+# The readers' hostile inputs, in sizes the replay reads at once: phones' line
+# ends, escaped data: photos, soft breaks before the end, quotes that never
+# close, many categories, long inheritance chains, end tags that close nothing,
+# deep braces and numbers past every range.
+repeat() { local out=""; for ((n = 0; n < $2; ++n)); do out+="$1"; done; printf '%s' "$out"; }
+text fuzz_vcard_reader cr-cr-lf 'BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nN:Doe;Jo\r\r\nPHOTO;ENCODING=b:AAAA\r\r\n AAAA\r\r\nEND:VCARD\r\r\n'
+text fuzz_vcard_reader escaped-data-uri 'BEGIN:VCARD\nVERSION:4.0\nPHOTO:data:image/png;base64\\,AAAA\nEND:VCARD\n'
+text fuzz_vcard_reader soft-break-space 'BEGIN:VCARD\r\nADR;ENCODING=QUOTED-PRINTABLE:;;Street;City;;;=\r\n \r\nEND:VCARD\r\n'
+text fuzz_vcard_reader unclosed-quote "BEGIN:VCARD\r\nNOTE;X=\"QUOTED-PRINTABLE:$(repeat 'abc=\r\n' 200)END:VCARD\r\n"
+text fuzz_vcard_reader unclosed-quote-base64 "BEGIN:VCARD\r\nPHOTO;X=\"BASE64:$(repeat 'QUJD\r\n' 200)\r\nEND:VCARD\r\n"
+text fuzz_vcard_reader categories "BEGIN:VCARD\r\nFN:Many\r\nCATEGORIES:$(repeat 'c,d,c,' 300)\r\nEND:VCARD\r\n"
+text fuzz_eomodel chain "{entities = ({name = E;}, $(for ((n = 1; n < 100; ++n)); do printf '{name = E%d; parent = E%s;}, ' $n "$( ((n > 1)) && echo $((n - 1)))"; done));}"
+text fuzz_html_reader unmatched-end-tags "$(repeat '<span>' 500)$(repeat '</em>' 500)<b>end</b></span>after"
+text fuzz_html_reader ampersands "$(repeat '&' 2000)&amp"
+text fuzz_html_reader font-size-overflow '<font size=+9223372036854775807>x</font><font size=-9223372036854775808>y</font>'
+text fuzz_rtf_reader deep-braces "{\\\\rtf1 $(repeat '{' 5000){\\\\b x}y$(repeat '}' 5000)z}"
+text fuzz_rtf_reader huge-parameters '{\\rtf1\\fs99999999999999999999999\\u-99999999999999 x\\paperw99999999999999\\cf99999999999999 y}'
+
 flags=(-std=c++20 -O1 -Iplatform -Imedia -Iexpression -Ikits -Itests -I.)
 libs=(-L$lib/lib -L$lib/Frameworks/QVKiPhoto.framework -L$lib/Frameworks/QVKExpression.framework
       -lQVKiPhoto -lQVKExpression -lnsappkit -lQVKFoundation -lnsfoundation -lpng -ljpeg -ltiff

@@ -12,9 +12,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <span>
 #include <set>
+#include <span>
 #include <strings.h>
+#include <unordered_map>
 
 namespace {
 
@@ -299,12 +300,22 @@ ns::Ref<KLTEntity> KLTEOFModelReader::readEntity(const ns::Dictionary* plist, co
 // refuses inheritance that loops and finds each attribute's prototype.
 void KLTEOFModelReader::resolve() {
     const auto& entities = model_->entities();
+    // Each entity's parents are walked once: a walk stops at an entity whose
+    // line is known to end, and meeting one on its own path is a loop.
+    enum class Lineage { OnPath, Ends };
+    std::unordered_map<const KLTEntity*, Lineage> known;
+    std::vector<const KLTEntity*> path;
     for (const auto& entity : entities) {
+        path.clear();
         const KLTEntity* at = entity.get();
-        for (std::size_t steps = 0; at; at = at->parentEntity()) {
-            if (++steps > entities.size())
-                fail(Context{where_, {}}, "the entity \"%@\" inherits from itself", entity->name());
+        for (; at && !known.contains(at); at = at->parentEntity()) {
+            known.emplace(at, Lineage::OnPath);
+            path.push_back(at);
         }
+        if (at && known[at] == Lineage::OnPath)
+            fail(Context{where_, {}}, "the entity \"%@\" inherits from itself", entity->name());
+        for (const KLTEntity* walked : path)
+            known[walked] = Lineage::Ends;
     }
     // Prototypes live in the entity "EO<adaptor>Prototypes" or "EOPrototypes",
     // of this model or of a registered one.

@@ -30,6 +30,11 @@ void KLTEntity::describeClass(ns::ClassBuilder<KLTEntity>& b) {
 KLTEntity::KLTEntity() = default;
 
 void KLTEntity::setModel(KLTModel* model) { model_ = model; }
+
+void KLTEntity::setName(std::string name) {
+    name_ = std::move(name);
+    if (KLTModel* owner = model()) owner->entityWasRenamed();
+}
 KLTEntity::~KLTEntity() = default;
 
 ns::Ref<ns::Array> KLTEntity::classPropertyNamesArray() const { return ns::Array::withStrings(classPropertyNames_); }

@@ -21,7 +21,8 @@ class NS_EXPORT KLTEntity : public ns::Object {
     static void describeClass(ns::ClassBuilder<KLTEntity>& b);
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // Its model looks entities up by name, and learns of the change.
+    void setName(std::string name);
     // The name of the class of the entity's records (the name itself when
     // unset); "className" by selector and key.
     std::string entityClassName() const { return className_.empty() ? name_ : className_; }

@@ -94,9 +94,14 @@ std::vector<std::string> KLTModel::entityNames() const {
 }
 
 KLTEntity* KLTModel::entityNamed(const std::string& name) const {
+    auto found = entitiesByName_.find(name);
+    return found != entitiesByName_.end() && found->second->name() == name ? found->second : nullptr;
+}
+
+void KLTModel::entityWasRenamed() {
+    entitiesByName_.clear();
     for (const auto& entity : entities_)
-        if (entity->name() == name) return entity.get();
-    return nullptr;
+        entitiesByName_.emplace(entity->name(), entity.get());
 }
 
 void KLTModel::addEntity(ns::Ref<KLTEntity> entity) {
@@ -105,6 +110,7 @@ void KLTModel::addEntity(ns::Ref<KLTEntity> entity) {
         ns::raise(ns::NSInvalidArgumentException, "-[%@ addEntity:]: the model %@ already has an entity named %@",
                   className(), name_, entity->name());
     entity->setModel(this);
+    entitiesByName_.emplace(entity->name(), entity.get());
     entities_.push_back(std::move(entity));
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/values/Dictionary.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class NS_EXPORT KLTModel : public ns::Object {
@@ -49,6 +50,8 @@ class NS_EXPORT KLTModel : public ns::Object {
     // Adds the entity at the end; one of a name already present raises
     // NSInvalidArgumentException.
     void addEntity(ns::Ref<KLTEntity> entity);
+    // Called by an entity of the model whose name changed.
+    void entityWasRenamed();
 
     std::string description() const override;
 
@@ -61,4 +64,7 @@ private:
     std::string adaptorName_;
     ns::Ref<ns::Dictionary> connectionDictionary_;
     std::vector<ns::Ref<KLTEntity>> entities_;
+    // Parents and destinations are found by name at every use: the first
+    // entity of each name.
+    std::unordered_map<std::string, KLTEntity*> entitiesByName_;
 };

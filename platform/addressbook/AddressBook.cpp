@@ -93,10 +93,14 @@ void AddressBook::readFile(const std::string& file) {
     addCardsFromData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
 }
 
+// Each card becomes a record as soon as it is read, so a large file's cards
+// and records are never all held at once.
 void AddressBook::addCardsFromData(std::string_view bytes, const std::string& source) {
-    auto read = readVCards(bytes);
-    for (const auto& problem : read.problems) problems_.push_back(format("%@:%@: %@", source, problem.line, problem.reason));
-    for (const auto& card : read.cards) vcard::importCard(card, source, *this);
+    readVCards(
+        bytes, [&](VCard&& card) { vcard::importCard(card, source, *this); },
+        [&](VCardProblem&& problem) {
+            problems_.push_back(format("%@:%@: %@", source, problem.line, problem.reason));
+        });
 }
 
 Person* AddressBook::me() const {
@@ -117,6 +121,7 @@ void AddressBook::addPerson(Ref<Person> person) {
 void AddressBook::addGroup(Ref<Group> group, std::vector<std::string> memberUniqueIds) {
     if (!memberUniqueIds.empty()) pendingMembers_.emplace_back(group, std::move(memberUniqueIds));
     byUniqueId_.emplace(group->uniqueId(), group.get());
+    groupsByName_.emplace(group->name(), group.get());
     groups_.push_back(std::move(group));
 }
 
@@ -131,9 +136,8 @@ void AddressBook::resolveGroupMembers() {
 }
 
 Group* AddressBook::groupNamed(const std::string& name) const {
-    for (const auto& group : groups_)
-        if (group->name() == name) return group.get();
-    return nullptr;
+    auto found = groupsByName_.find(name);
+    return found != groupsByName_.end() && found->second->name() == name ? found->second : nullptr;
 }
 
 } // namespace ns

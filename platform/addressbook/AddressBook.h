@@ -42,6 +42,8 @@ class NS_EXPORT AddressBook : public Object {
     // file: resolveGroupMembers adds them once everything is read.
     void addGroup(Ref<Group> group, std::vector<std::string> memberUniqueIds = {});
     void resolveGroupMembers();
+    // The first group added under that name (the book reads only: nothing
+    // renames its groups), or nil.
     Group* groupNamed(const std::string& name) const;
     void addProblem(std::string problem) { problems_.push_back(std::move(problem)); }
 
@@ -59,6 +61,8 @@ private:
     std::vector<std::pair<Ref<Group>, std::vector<std::string>>> pendingMembers_;
     // Every card asks whether its UID is taken: a large book must not scan for it.
     std::unordered_map<std::string, Record*> byUniqueId_;
+    // Every category of every card asks for its group by name.
+    std::unordered_map<std::string, Group*> groupsByName_;
 };
 
 } // namespace ns

@@ -19,8 +19,7 @@ std::string Group::name() const {
 void Group::setName(const std::string& name) { setValueForProperty(String::with(name).get(), ABGroupNameProperty); }
 
 void Group::addMember(Person* person) {
-    for (const auto& member : members_)
-        if (member.get() == person) return;
+    if (!memberSet_.insert(person).second) return;
     members_.push_back(Ref<Person>(person));
     person->addParentGroup(this);
 }

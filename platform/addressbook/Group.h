@@ -2,6 +2,8 @@
 // A named group of people of the address book.
 #include "addressbook/Person.h"
 
+#include <unordered_set>
+
 namespace ns {
 
 class NS_EXPORT Group : public Record {
@@ -21,6 +23,8 @@ protected:
 
 private:
     std::vector<Ref<Person>> members_;
+    // A group of every card is common; adding must not scan for the person.
+    std::unordered_set<const Person*> memberSet_;
 };
 
 } // namespace ns

@@ -20,8 +20,6 @@ std::vector<Ref<Group>> Person::parentGroups() const {
 }
 
 void Person::addParentGroup(Group* group) {
-    for (const auto& known : parentGroups_)
-        if (known.get() == group) return;
     parentGroups_.emplace_back(group);
 }
 

@@ -21,7 +21,6 @@ class NS_EXPORT Person : public Record {
     void setImageData(Ref<Data> data) { imageData_ = std::move(data); }
     // The groups holding the person, in the address book's order.
     std::vector<Ref<Group>> parentGroups() const;
-    void addParentGroup(Group* group);
 
     std::string description() const override;
 
@@ -29,6 +28,10 @@ protected:
     Person() = default;
 
 private:
+    friend class Group;
+    // Called once for each group the person joins (the group knows its members).
+    void addParentGroup(Group* group);
+
     Ref<Data> imageData_;
     std::vector<Weak<Group>> parentGroups_;
 };

@@ -6,6 +6,7 @@
 #include "foundation/runtime/Export.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,5 +63,9 @@ struct NS_EXPORT VCardReadResult {
 // that cannot be read is left out, a card without END:VCARD keeps what it
 // had, and reading goes on with the next line.
 NS_EXPORT VCardReadResult readVCards(std::string_view bytes);
+// The same reading, handing over each card as soon as it ends and each
+// problem as it is met, so that a large file's cards are never all held at once.
+NS_EXPORT void readVCards(std::string_view bytes, const std::function<void(VCard&&)>& card,
+                          const std::function<void(VCardProblem&&)>& problem);
 
 } // namespace ns

@@ -1,7 +1,10 @@
 #include "addressbook/VCardDecoding.h"
 
+#include "foundation/values/Base64.h"
+
 #include <cerrno>
 #include <iconv.h>
+#include <strings.h>
 
 namespace ns::vcard {
 
@@ -67,12 +70,44 @@ bool isValidUTF8(std::string_view bytes) {
     return true;
 }
 
-std::string fileTextAsUTF8(std::string_view bytes) {
+std::string_view fileTextAsUTF8(std::string_view bytes, std::string& converted) {
     auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (starts("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-    if (starts("\xFF\xFE")) return convertToUTF8(bytes.substr(2), "UTF-16LE").value_or("");
-    if (starts("\xFE\xFF")) return convertToUTF8(bytes.substr(2), "UTF-16BE").value_or("");
-    return std::string(bytes);
+    if (starts("\xEF\xBB\xBF")) return bytes.substr(3);
+    if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+        converted = convertToUTF8(bytes.substr(2), starts("\xFF\xFE") ? "UTF-16LE" : "UTF-16BE").value_or("");
+        return converted;
+    }
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> decodeDataURI(std::string_view value) {
+    std::string uri;
+    uri.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) ++i;
+        uri += value[i];
+    }
+    std::size_t comma = uri.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    std::string_view head = std::string_view(uri).substr(0, comma),
+                     payload = std::string_view(uri).substr(comma + 1);
+    constexpr std::string_view base64Marker = ";base64";
+    if (head.size() >= base64Marker.size() && strncasecmp(head.data() + head.size() - base64Marker.size(),
+                                                          base64Marker.data(), base64Marker.size()) == 0)
+        return base64Decode(payload);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(payload.size());
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        if (payload[i] != '%') {
+            bytes.push_back(static_cast<std::uint8_t>(payload[i]));
+            continue;
+        }
+        if (i + 2 >= payload.size() || hexValue(payload[i + 1]) < 0 || hexValue(payload[i + 2]) < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(hexValue(payload[i + 1]) * 16 + hexValue(payload[i + 2])));
+        i += 2;
+    }
+    return bytes;
 }
 
 } // namespace ns::vcard

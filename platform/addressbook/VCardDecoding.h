@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns::vcard {
 
@@ -15,7 +16,13 @@ NS_EXPORT std::string decodeQuotedPrintable(std::string_view text);
 NS_EXPORT std::optional<std::string> convertToUTF8(std::string_view bytes, std::string_view charset);
 NS_EXPORT bool isValidUTF8(std::string_view bytes);
 // A file's bytes as UTF-8 text: a UTF-16 file (by its byte-order mark) is
-// converted, a UTF-8 byte-order mark dropped.
-NS_EXPORT std::string fileTextAsUTF8(std::string_view bytes);
+// converted into `converted`, a UTF-8 byte-order mark dropped; other text is
+// answered as it is, without a copy.
+NS_EXPORT std::string_view fileTextAsUTF8(std::string_view bytes, std::string& converted);
+// The bytes of a "data:" URI as vCard values write it: escapes ("\,") are
+// undone first, then the payload after the first comma is decoded, base64
+// when the head ends in ";base64", else percent-encoded. Nothing when the URI
+// has no comma or its payload does not decode.
+NS_EXPORT std::optional<std::vector<std::uint8_t>> decodeDataURI(std::string_view value);
 
 } // namespace ns::vcard

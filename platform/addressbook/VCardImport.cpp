@@ -12,6 +12,7 @@
 #include <map>
 #include <strings.h>
 #include <tuple>
+#include <unordered_map>
 
 namespace ns::vcard {
 
@@ -47,8 +48,27 @@ std::string labelFromABLabel(std::string label) {
     return found != standard.end() ? found->second : label;
 }
 
-std::string labelFor(const VCard& card, const VCardProperty& property) {
-    if (auto label = card.labelOf(property)) return labelFromABLabel(*label);
+// The X-ABLabel of each property group of a card ("item1" -> "Assistant"),
+// gathered once: a card of many grouped properties must not scan for each.
+class GroupLabels {
+public:
+    explicit GroupLabels(const VCard& card) {
+        for (const auto& property : card.properties)
+            if (property.name == "X-ABLABEL" && !property.group.empty())
+                labels_.emplace(lower(property.group), property.text());
+    }
+    const std::string* labelOf(const VCardProperty& property) const {
+        if (property.group.empty() || labels_.empty()) return nullptr;
+        auto found = labels_.find(lower(property.group));
+        return found != labels_.end() ? &found->second : nullptr;
+    }
+
+private:
+    std::unordered_map<std::string, std::string> labels_;
+};
+
+std::string labelFor(const GroupLabels& labels, const VCardProperty& property) {
+    if (const std::string* label = labels.labelOf(property)) return labelFromABLabel(*label);
     auto has = [&](const char* type) { return property.hasType(type); };
     if (property.name == "TEL") {
         if (has("cell")) return ABPhoneMobileLabel;
@@ -66,14 +86,15 @@ bool isPreferred(const VCardProperty& property) {
 }
 
 // The multi-value of every property of that name, or nil when there is none.
-Ref<MultiValue> multiValue(const VCard& card, std::string_view name, Ref<Object> (*valueOf)(const VCardProperty&)) {
+Ref<MultiValue> multiValue(const VCard& card, const GroupLabels& labels, std::string_view name,
+                           Ref<Object> (*valueOf)(const VCardProperty&)) {
     Ref<MultiValue> values;
     bool primarySet = false;
     for (const VCardProperty* property : card.all(name)) {
         Ref<Object> value = valueOf(*property);
         if (!value) continue;
         if (!values) values = make<MultiValue>();
-        std::string identifier = values->addValue(value, labelFor(card, *property));
+        std::string identifier = values->addValue(value, labelFor(labels, *property));
         if (!primarySet && isPreferred(*property)) {
             values->setPrimaryIdentifier(identifier);
             primarySet = true;
@@ -118,6 +139,31 @@ void setText(Record& record, const char* property, const std::string& text) {
 
 std::string component(const std::vector<std::string>& parts, std::size_t index) {
     return index < parts.size() ? parts[index] : std::string();
+}
+
+// "https://...", "cid:...": the photo is elsewhere, and a link is not damage.
+bool isLink(std::string_view value) {
+    std::size_t colon = value.find(':');
+    return colon != std::string_view::npos && colon > 0 &&
+           std::isalpha(static_cast<unsigned char>(value[0])) &&
+           std::all_of(value.begin(), value.begin() + colon,
+                       [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+}
+
+// The first photo with bytes. One that is neither bytes nor a link (base64
+// text without its ENCODING, say) is reported, not dropped without a word;
+// values that would not decode were reported by the reader.
+void setPhoto(const VCard& card, const std::string& source, Person& person, AddressBook& book) {
+    for (const VCardProperty* photo : card.all("PHOTO")) {
+        if (photo->binary && !photo->binary->empty()) {
+            person.setImageData(Data::with(std::span<const std::uint8_t>(*photo->binary)));
+            return;
+        }
+        if (photo->binary ? photo->binary->empty() : !photo->value.empty() && !isLink(photo->value))
+            book.addProblem(
+                format("%@:%@: the photo cannot be read: %@", source, photo->line,
+                       photo->binary ? "it holds no bytes" : "it is neither encoded bytes nor a link"));
+    }
 }
 
 std::string kindOf(const VCard& card) {
@@ -187,18 +233,15 @@ void importCard(const VCard& card, const std::string& source, AddressBook& book)
         {"TEL", ABPhoneProperty, phoneValue},
         {"URL", ABURLsProperty, textValue},
         {"ADR", ABAddressProperty, addressValue}};
+    GroupLabels labels(card);
     for (const auto& [name, property, valueOf] : multiValues)
-        if (auto values = multiValue(card, name, valueOf)) person->setValueForProperty(values.get(), property);
+        if (auto values = multiValue(card, labels, name, valueOf))
+            person->setValueForProperty(values.get(), property);
     if (auto* urls = dynamicCast<MultiValue>(person->valueForProperty(ABURLsProperty))) {
         Object* homePage = urls->valueForLabel(ABHomePageLabel);
         person->setValueForProperty(homePage ? homePage : urls->valueAtIndex(0), ABHomePageProperty);
     }
-    for (const VCardProperty* photo : card.all("PHOTO")) {
-        if (photo->binary && !photo->binary->empty()) {
-            person->setImageData(Data::with(std::span<const std::uint8_t>(*photo->binary)));
-            break;
-        }
-    }
+    setPhoto(card, source, *person, book);
     book.addPerson(person);
     for (const VCardProperty* categories : card.all("CATEGORIES")) {
         for (const std::string& category : categories->list()) {

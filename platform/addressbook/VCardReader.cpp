@@ -1,7 +1,8 @@
 // The vCard reader: physical lines are unfolded into logical ones (a line
 // that starts with a space or tab continues the one before; a
 // quoted-printable value that ends in "=" continues on the next line), each
-// logical line is one property, and BEGIN/END:VCARD group properties into cards.
+// logical line is one property, and BEGIN/END:VCARD group properties into
+// cards. One pass over the text: each card is handed on when it ends.
 #include "addressbook/VCard.h"
 #include "addressbook/VCardDecoding.h"
 
@@ -29,6 +30,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+bool containsIgnoringCase(std::string_view text, std::string_view wanted) {
+    for (std::size_t i = 0; i + wanted.size() <= text.size(); ++i)
+        if (equalsIgnoringCase(text.substr(i, wanted.size()), wanted)) return true;
+    return false;
+}
+
 struct LogicalLine {
     std::string text;
     std::size_t line;
@@ -44,15 +51,41 @@ std::size_t valueColon(std::string_view line) {
     return std::string_view::npos;
 }
 
-bool headNames(std::string_view line, std::string_view encoding) {
-    std::size_t colon = valueColon(line);
-    return upper(line.substr(0, colon)).find(encoding) != std::string::npos;
-}
+// What the part before the value names, learnt as a logical line grows: each
+// added piece is looked at once, so a head whose quote never closes does not
+// make every continuation read the whole line again.
+class PropertyHead {
+public:
+    void scan(std::string_view text) {
+        if (colon_ != std::string_view::npos) return;
+        std::size_t from = std::min(scanned_, text.size());
+        std::size_t end = text.size();
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (text[i] == '"')
+                quoted_ = !quoted_;
+            else if (text[i] == ':' && !quoted_) {
+                colon_ = end = i;
+                break;
+            }
+        }
+        // An encoding's name may straddle what was seen before and what was added.
+        std::size_t back = std::min<std::size_t>(from, quotedPrintableName.size() - 1);
+        std::string_view added = text.substr(from - back, end - (from - back));
+        quotedPrintable_ = quotedPrintable_ || containsIgnoringCase(added, quotedPrintableName);
+        base64_ = base64_ || containsIgnoringCase(added, "BASE64");
+        scanned_ = end;
+    }
+    bool quotedPrintable() const { return quotedPrintable_; }
+    // vCard 2.1 ends a base64 value with a blank line; some exporters do not
+    // indent the lines before it.
+    bool base64() const { return base64_; }
 
-bool isQuotedPrintable(std::string_view line) { return headNames(line, "QUOTED-PRINTABLE"); }
-// vCard 2.1 ends a base64 value with a blank line; some exporters do not
-// indent the lines before it.
-bool isBase64Of21(std::string_view line) { return headNames(line, "BASE64"); }
+private:
+    static constexpr std::string_view quotedPrintableName = "QUOTED-PRINTABLE";
+    std::size_t scanned_ = 0;
+    std::size_t colon_ = std::string_view::npos;
+    bool quoted_ = false, quotedPrintable_ = false, base64_ = false;
+};
 
 bool isBase64Text(std::string_view line) {
     return !line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) {
@@ -60,17 +93,23 @@ bool isBase64Text(std::string_view line) {
     });
 }
 
+// Physical lines. CR LF, LF, CR and CR CR LF (written by some phones) each end one.
 class LineSplitter {
 public:
     explicit LineSplitter(std::string_view text) : text_(text) {}
     bool next(std::string_view& line) {
         if (at_ >= text_.size()) return false;
-        std::size_t end = text_.find_first_of("\r\n", at_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(at_, end - at_);
-        at_ = end;
-        if (at_ < text_.size() && text_[at_] == '\r') ++at_;
-        if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+        line = peek();
+        at_ += line.size();
+        if (at_ < text_.size() && text_[at_] == '\r') {
+            ++at_;
+            if (text_.substr(at_, 2) == "\r\n")
+                at_ += 2;
+            else if (at_ < text_.size() && text_[at_] == '\n')
+                ++at_;
+        } else if (at_ < text_.size()) {
+            ++at_;
+        }
         ++number_;
         return true;
     }
@@ -89,38 +128,50 @@ private:
     std::size_t number_ = 0;
 };
 
-std::vector<LogicalLine> unfold(std::string_view text, std::vector<VCardProblem>& problems) {
-    std::vector<LogicalLine> lines;
-    LineSplitter splitter(text);
+// The next logical line, or false at the end of the text; empty lines are skipped.
+bool nextLogicalLine(LineSplitter& splitter, LogicalLine& logical,
+                     const std::function<void(VCardProblem&&)>& problem) {
     std::string_view physical;
     while (splitter.next(physical)) {
-        LogicalLine logical{std::string(physical), splitter.number()};
+        logical.text.assign(physical);
+        logical.line = splitter.number();
+        PropertyHead head;
+        head.scan(logical.text);
         bool tooLong = false;
         for (;;) {
+            bool softBreak = !logical.text.empty() && logical.text.back() == '=' && head.quotedPrintable();
             if (splitter.peekContinues()) {
                 splitter.next(physical);
-                logical.text.append(physical.substr(1));
-            } else if (!logical.text.empty() && logical.text.back() == '=' && !splitter.atEnd() &&
-                       isQuotedPrintable(logical.text)) {
-                // A soft line break of quoted-printable text.
+                // A fold that adds nothing ends a soft line break there, or the
+                // break would take the card's END:VCARD into the value.
+                if (physical.size() == 1 && softBreak)
+                    logical.text.pop_back();
+                else
+                    logical.text.append(physical.substr(1));
+            } else if (softBreak && !splitter.atEnd()) {
                 logical.text.pop_back();
                 splitter.next(physical);
                 logical.text.append(physical);
-            } else if (isBase64Of21(logical.text) && isBase64Text(splitter.peek())) {
+            } else if (head.base64() && isBase64Text(splitter.peek())) {
                 splitter.next(physical);
                 logical.text.append(physical);
             } else {
                 break;
             }
-            if (logical.text.size() > maxLogicalLine) tooLong = true, logical.text.clear();
+            if (logical.text.size() > maxLogicalLine) {
+                tooLong = true;
+                logical.text.clear();
+                head = PropertyHead();
+            }
+            head.scan(logical.text);
         }
         if (tooLong) {
-            problems.push_back({logical.line, "a property longer than 64 MB"});
+            problem({logical.line, "a property longer than 64 MB"});
             continue;
         }
-        if (!logical.text.empty()) lines.push_back(std::move(logical));
+        if (!logical.text.empty()) return true;
     }
-    return lines;
+    return false;
 }
 
 // Splits "a;b=\"c;d\";e" at the semicolons outside quotes.
@@ -185,15 +236,11 @@ std::optional<std::string> parseProperty(const LogicalLine& line, VCardProperty&
         if (!property.binary) return std::string("the base64 value cannot be decoded");
         return std::nullopt;
     }
-    if (raw.substr(0, 5) == "data:" || raw.substr(0, 5) == "DATA:") {
+    if (equalsIgnoringCase(raw.substr(0, 5), "data:")) {
         // vCard 4 carries photos inline as data: URIs.
-        std::size_t comma = raw.find(',');
-        std::string_view head = raw.substr(0, comma);
-        if (comma != std::string_view::npos && head.size() >= 7 && equalsIgnoringCase(head.substr(head.size() - 7), ";base64")) {
-            property.binary = ns::base64Decode(raw.substr(comma + 1));
-            if (!property.binary) return std::string("the data: value cannot be decoded");
-            return std::nullopt;
-        }
+        property.binary = vcard::decodeDataURI(raw.substr(5));
+        if (!property.binary) return std::string("the data: value cannot be decoded");
+        return std::nullopt;
     }
     std::string bytes = encoding == "QUOTED-PRINTABLE" ? vcard::decodeQuotedPrintable(raw) : std::string(raw);
     if (charset && !equalsIgnoringCase(*charset, "UTF-8")) {
@@ -210,22 +257,25 @@ std::optional<std::string> parseProperty(const LogicalLine& line, VCardProperty&
 
 } // namespace
 
-VCardReadResult readVCards(std::string_view bytes) {
-    VCardReadResult result;
-    std::string text = vcard::fileTextAsUTF8(bytes);
-    auto lines = unfold(text, result.problems);
+void readVCards(std::string_view bytes, const std::function<void(VCard&&)>& cardRead,
+                const std::function<void(VCardProblem&&)>& problem) {
+    std::string converted;
+    LineSplitter splitter(vcard::fileTextAsUTF8(bytes, converted));
     std::optional<VCard> card;
     bool reportedOutside = false;
     auto finish = [&](std::size_t line, bool terminated) {
         if (!terminated)
-            result.problems.push_back({card->line, ns::format("the card has no END:VCARD (line %@ ends it)", line)});
-        result.cards.push_back(std::move(*card));
+            problem({card->line, ns::format("the card has no END:VCARD (line %@ ends it)", line)});
+        cardRead(std::move(*card));
         card.reset();
     };
-    for (const auto& line : lines) {
+    LogicalLine line;
+    std::size_t lastLine = 0;
+    while (nextLogicalLine(splitter, line, problem)) {
+        lastLine = line.line;
         VCardProperty property;
-        if (auto problem = parseProperty(line, property)) {
-            result.problems.push_back({line.line, *problem});
+        if (auto reason = parseProperty(line, property)) {
+            problem({line.line, std::move(*reason)});
             continue;
         }
         if (property.name == "BEGIN" && equalsIgnoringCase(property.text(), "VCARD")) {
@@ -235,20 +285,28 @@ VCardReadResult readVCards(std::string_view bytes) {
             reportedOutside = false;
         } else if (property.name == "END" && equalsIgnoringCase(property.text(), "VCARD")) {
             if (card) finish(line.line, true);
-            else result.problems.push_back({line.line, "END:VCARD without BEGIN:VCARD"});
+            else
+                problem({line.line, "END:VCARD without BEGIN:VCARD"});
         } else if (!card) {
-            if (!reportedOutside) result.problems.push_back({line.line, "a property outside any card"});
+            if (!reportedOutside) problem({line.line, "a property outside any card"});
             reportedOutside = true;
         } else {
             if (property.name == "VERSION") {
                 card->version = property.text();
                 if (card->version != "2.1" && card->version != "3.0" && card->version != "4.0")
-                    result.problems.push_back({line.line, ns::format("version %@ is read as 3.0", card->version)});
+                    problem({line.line, ns::format("version %@ is read as 3.0", card->version)});
             }
             card->properties.push_back(std::move(property));
         }
     }
-    if (card) finish(lines.empty() ? 0 : lines.back().line, false);
+    if (card) finish(lastLine, false);
+}
+
+VCardReadResult readVCards(std::string_view bytes) {
+    VCardReadResult result;
+    readVCards(
+        bytes, [&](VCard&& card) { result.cards.push_back(std::move(card)); },
+        [&](VCardProblem&& problem) { result.problems.push_back(std::move(problem)); });
     return result;
 }
 

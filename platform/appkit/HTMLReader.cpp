@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace ns {
@@ -51,12 +52,13 @@ std::optional<TextAlignment> parseAlignment(const std::string& value) {
     return std::nullopt;
 }
 
-// Sizes 1 to 7 of <font size>, relative ones ("+1") counted from 3.
+// Sizes 1 to 7 of <font size>, relative ones ("+1") counted from 3. Any
+// number is taken, however large ("+9223372036854775807" is size 7).
 float fontSizeFor(const std::string& value, float current) {
     static const float sizes[] = {8, 10, 12, 14, 18, 24, 36};
     if (value.empty()) return current;
     char* end = nullptr;
-    long n = std::strtol(value.c_str(), &end, 10);
+    long n = std::clamp(std::strtol(value.c_str(), &end, 10), -7L, 7L);
     if (end == value.c_str()) return current;
     if (value[0] == '+' || value[0] == '-') n += 3;
     return sizes[std::clamp(n, 1L, 7L) - 1];
@@ -81,15 +83,35 @@ private:
     void breakLine();
     void breakParagraph();
     RichTextStyle& style() { return open_.empty() ? base_ : open_.back().second; }
+    void open(const std::string& name, const RichTextStyle& style);
+    void close(const std::string& name);
 
     std::string_view in_;
     RichTextBuilder builder_;
     RichTextStyle base_;
     std::vector<std::pair<std::string, RichTextStyle>> open_;
+    // Where in open_ each tag name is open, innermost last: an end tag finds
+    // its start tag, or that there is none, without a scan.
+    std::unordered_map<std::string, std::vector<std::size_t>> openByName_;
     bool atLineStart_ = true;
     bool pendingSpace_ = false;
     bool wroteText_ = false;
 };
+
+void HTMLReader::open(const std::string& name, const RichTextStyle& style) {
+    openByName_[name].push_back(open_.size());
+    open_.emplace_back(name, style);
+}
+
+// Ends the innermost open tag of that name and every tag opened inside it.
+void HTMLReader::close(const std::string& name) {
+    auto found = openByName_.find(name);
+    if (found == openByName_.end() || found->second.empty()) return;
+    std::size_t at = found->second.back();
+    for (std::size_t i = open_.size(); i-- > at;)
+        openByName_[open_[i].first].pop_back();
+    open_.resize(at);
+}
 
 void HTMLReader::character(char32_t c) {
     if (pendingSpace_ && !atLineStart_) builder_.append(" ", style());
@@ -126,8 +148,9 @@ void HTMLReader::text(std::string_view raw) {
             continue;
         }
         if (c == '&') {
-            std::size_t semicolon = raw.find(';', i);
-            if (semicolon != std::string_view::npos && semicolon - i <= 10) {
+            // Names are short: look no further, or text of many "&" reads the rest for each.
+            std::size_t semicolon = raw.substr(0, i + 11).find(';', i);
+            if (semicolon != std::string_view::npos) {
                 std::string_view name = raw.substr(i + 1, semicolon - i - 1);
                 std::optional<char32_t> value;
                 if (name.size() > 1 && name[0] == '#') {
@@ -216,8 +239,7 @@ void HTMLReader::handle(const Tag& tag) {
                  n == "table";
     if (tag.closing) {
         if (block) breakParagraph();
-        auto open = std::find_if(open_.rbegin(), open_.rend(), [&](const auto& entry) { return entry.first == n; });
-        if (open != open_.rend()) open_.erase(std::next(open).base(), open_.end());
+        close(n);
         return;
     }
     if (n == "br") {
@@ -247,7 +269,7 @@ void HTMLReader::handle(const Tag& tag) {
     }
     if (auto align = tag.attributes.find("align"); align != tag.attributes.end() && block)
         if (auto alignment = parseAlignment(align->second)) s.alignment = *alignment;
-    open_.emplace_back(n, s);
+    open(n, s);
 }
 
 Ref<AttributedString> HTMLReader::read(Ref<Dictionary>* documentAttributes) {

@@ -1,6 +1,11 @@
 // An RTF reader for text and basic formatting. Groups are kept on an explicit
 // stack (no recursion, so deep nesting cannot exhaust the C stack), and every
 // destination it does not know is skipped whole.
+//
+// The stack is bounded: groups nested deeper than maxGroupDepth are only
+// counted, their text read into the deepest group kept, whose formatting they
+// change until it ends. Documents nest a few dozen deep; a file of braces
+// alone must not take memory in proportion.
 #include "appkit/RichTextBuilder.h"
 #include "appkit/RichTextReaders.h"
 
@@ -18,6 +23,11 @@
 namespace ns {
 
 namespace {
+
+constexpr std::size_t maxGroupDepth = 4096;
+// Numeric parameters are at most this (RTF's own are 16 or 32 bits); longer
+// digit runs saturate here.
+constexpr long maxParameter = 2'147'483'647;
 
 enum class Destination { Text, FontTable, ColorTable, Skipped };
 
@@ -117,6 +127,7 @@ private:
 
     std::string_view in_;
     std::vector<GroupState> groups_{GroupState{}};
+    std::size_t uncountedGroups_ = 0; // open groups deeper than maxGroupDepth
     RichTextBuilder builder_;
     CodePage codePage_;
     std::string bytes_;  // code-page bytes waiting to be decoded together
@@ -295,11 +306,20 @@ Ref<AttributedString> RTFReader::read(Ref<Dictionary>* documentAttributes, std::
         char c = in_[i];
         if (c == '{') {
             flushBytes();
-            groups_.push_back(groups_.back());
+            if (groups_.size() < maxGroupDepth)
+                groups_.push_back(groups_.back());
+            else
+                ++uncountedGroups_;
             fallbackLeft_ = 0;
             ++i;
         } else if (c == '}') {
-            endGroup();
+            if (uncountedGroups_ > 0) {
+                flushBytes();
+                --uncountedGroups_;
+                fallbackLeft_ = 0;
+            } else {
+                endGroup();
+            }
             ++i;
             if (groups_.size() == 1 && i > start + 1) break;  // the document's own group closed
         } else if (c == '\\') {
@@ -313,8 +333,8 @@ Ref<AttributedString> RTFReader::read(Ref<Dictionary>* documentAttributes, std::
                 if (negative) ++i;
                 bool has = i < in_.size() && isDigit(in_[i]);
                 long value = 0;
-                for (int digits = 0; i < in_.size() && isDigit(in_[i]); ++digits, ++i)
-                    if (digits < 10) value = value * 10 + (in_[i] - '0');
+                for (; i < in_.size() && isDigit(in_[i]); ++i)
+                    value = std::min(value * 10 + (in_[i] - '0'), maxParameter);
                 if (negative) value = -value;
                 if (i < in_.size() && in_[i] == ' ') ++i;
                 controlWord(word, has, value);

@@ -306,4 +306,36 @@ TEST(EOFModel, PrototypesFromARegisteredModel) {
     EXPECT_FALSE(other->valueClassName());
 }
 
+// 2,000 entities, each the parent of the next (66 KB): inheritance is checked
+// and looked up without walking every chain from every entity. A reader that
+// does takes minutes (the limit is in tests/CMakeLists.txt).
+TEST(LinearReading, EntityInheritanceChain) {
+    constexpr int count = 2000;
+    auto chain = [&](bool loops) {
+        std::string text = "{entities = (";
+        for (int i = 0; i < count; ++i) {
+            std::string parent = i       ? "E" + std::to_string(i - 1)
+                                 : loops ? "E" + std::to_string(count - 1)
+                                         : "";
+            text += "{name = E" + std::to_string(i) + ";" +
+                    (parent.empty() ? "" : " parent = " + parent + ";") + " attributes = ({name = a" +
+                    std::to_string(i) + "; columnName = A;});},";
+        }
+        return text + ");}";
+    };
+    auto model = ns::make<KLTEOFModel>()->initWithSerializedRepresentation(ns::String::with(chain(false)));
+    ASSERT_EQ(model->entities().size(), std::size_t(count));
+    KLTEntity* last = model->entityNamed("E1999");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->parentEntity(), model->entityNamed("E1998"));
+    EXPECT_TRUE(last->attributeNamed("a1900"));
+    EXPECT_EQ(model->entityNamed("E0")->subEntities().size(), 1u);
+    try {
+        ns::make<KLTEOFModel>()->initWithSerializedRepresentation(ns::String::with(chain(true)));
+        ADD_FAILURE() << "a loop of 2,000 entities was read";
+    } catch (const ns::Exception& e) {
+        EXPECT_NE(e.reason().find("the entity \"E0\" inherits from itself"), std::string::npos) << e.reason();
+    }
+}
+
 } // namespace

@@ -75,6 +75,15 @@ TEST(Model, EntityNamesAreUniqueWithinAModel) {
     EXPECT_THROW(shop->addEntity(twin), ns::Exception);
     EXPECT_EQ(shop->entityNames(), (std::vector<std::string>{"Order", "Line"}));
     EXPECT_FALSE(shop->path());
+
+    // Lookups by name follow an entity renamed in the model, by selector too.
+    KLTEntity* line = shop->entityNamed("Line");
+    line->performSelector("setName:", ns::String::with("OrderLine").get());
+    EXPECT_FALSE(shop->entityNamed("Line"));
+    EXPECT_EQ(shop->entityNamed("OrderLine"), line);
+    twin->setName("Line");
+    shop->addEntity(twin);
+    EXPECT_EQ(shop->entityNamed("Line"), twin.get());
 }
 
 TEST(Model, SubclassesStandForTheModelOfTheirName) {

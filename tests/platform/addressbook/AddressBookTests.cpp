@@ -168,6 +168,49 @@ TEST(AddressBook, DamagedCardsAreReportedAndTheRestRead) {
         EXPECT_NE(all.find(fragment), std::string::npos) << fragment << "\n" << all;
 }
 
+TEST(AddressBook, PhotosThatCannotBeReadAreReported) {
+    auto ab = book("webmail-4.0-data-photos.vcf");
+    ASSERT_EQ(ab->people().size(), 3u);
+    EXPECT_EQ(photoBytes(ab->people()[0].get()).size(), 216u);
+    EXPECT_EQ(photoBytes(ab->people()[1].get()), "(none)");
+    EXPECT_EQ(photoBytes(ab->people()[2].get()), "(none)");
+    EXPECT_EQ(
+        ab->problems(),
+        (std::vector<std::string>{
+            "fixtures/vcard/webmail-4.0-data-photos.vcf:17: the data: value cannot be decoded",
+            "fixtures/vcard/webmail-4.0-data-photos.vcf:23: the photo cannot be read: it is neither encoded "
+            "bytes nor a link"}));
+    // A link is no damage: the photo is elsewhere.
+    auto linked = ns::AddressBook::addressBookWithContentsOfPath("");
+    linked->addCardsFromData("BEGIN:VCARD\nFN:A\nPHOTO;VALUE=uri:https://example.org/a.jpg\nEND:VCARD\n",
+                             "x");
+    EXPECT_TRUE(linked->problems().empty());
+}
+
+// Every card in one category and in one group card, each named twice: the
+// members are indexed, and keep the order they joined in.
+TEST(AddressBook, AGroupOfEveryCardNamedTwiceHoldsEachOnce) {
+    constexpr int cards = 2000;
+    std::string file, group = "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Everyone listed\r\n";
+    for (int i = 0; i < cards; ++i) {
+        std::string uid = "p" + std::to_string(i);
+        file += "BEGIN:VCARD\r\nUID:" + uid + "\r\nFN:" + uid +
+                "\r\nCATEGORIES:Everyone,Everyone\r\nEND:VCARD\r\n";
+        group += "MEMBER:urn:uuid:" + uid + "\r\nMEMBER:" + uid + "\r\n";
+    }
+    auto book = ns::AddressBook::addressBookWithContentsOfPath("");
+    book->addCardsFromData(file + group + "END:VCARD\r\n", "everyone.vcf");
+    book->resolveGroupMembers();
+    EXPECT_TRUE(book->problems().empty());
+    ASSERT_EQ(book->people().size(), std::size_t(cards));
+    ASSERT_EQ(book->groups().size(), 2u);
+    for (const auto& everyone : book->groups()) {
+        ASSERT_EQ(everyone->members().size(), std::size_t(cards)) << everyone->name();
+        EXPECT_EQ(everyone->members()[cards - 1].get(), book->people()[cards - 1].get());
+    }
+    EXPECT_EQ(book->people()[0]->parentGroups().size(), 2u);
+}
+
 // The shared book lives under the tests' home, which CTest gives every test
 // process alike; so that tests running side by side do not empty or fill each
 // other's book, each test makes its own home below it (the test main puts

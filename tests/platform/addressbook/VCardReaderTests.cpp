@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 std::string problemsOf(const ns::VCardReadResult& result) {
@@ -117,6 +120,86 @@ TEST(VCardReader, DamageIsReportedByLineAndReadingGoesOn) {
     EXPECT_FALSE(result.cards[0].first("PHOTO"));
     EXPECT_EQ(result.cards[1].first("FN")->text(), "Next");
     EXPECT_EQ(result.cards[2].first("FN")->text(), "Last");
+}
+
+std::string fixture(const char* name) {
+    std::ifstream file(std::string("fixtures/vcard/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What exports from phones, address-book programs and web mail write: each
+// row is the smallest input that showed a loss, then a realistic export.
+TEST(VCardReader, PhoneLineEndsEscapedDataAndSoftBreaksBeforeTheEnd) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* property; // of the first card
+        std::string value;    // its text, or its bytes when it has bytes
+        std::size_t cards;
+        const char* problems;
+    } cases[] = {
+        {"CR CR LF line ends",
+         "BEGIN:VCARD\r\r\nVERSION:3.0\r\r\nN:Doe;Jo\r\r\nPHOTO;ENCODING=b:AAAA\r\r\n "
+         "AAAA\r\r\nEND:VCARD\r\r\n",
+         "PHOTO", std::string(6, '\0'), 1, ""},
+        {"a phone's export with CR CR LF", fixture("phone-3.0-crcrlf.vcf"), "NOTE",
+         "Call after six\\, weekdays.", 2, ""},
+        {"a data: URI whose comma is escaped",
+         "BEGIN:VCARD\nVERSION:4.0\nPHOTO:data:image/png;base64\\,QUJD\nEND:VCARD\n", "PHOTO", "ABC", 1, ""},
+        {"a web mail export escaping its data: photos", fixture("webmail-4.0-data-photos.vcf"), "EMAIL",
+         "mei.tanaka@kumo.example", 3, "17: the data: value cannot be decoded\n"},
+        {"a soft break, then a line of one space",
+         "BEGIN:VCARD\r\nADR;ENCODING=QUOTED-PRINTABLE:;;Street;City;;;=\r\n \r\nEND:VCARD\r\n", "ADR",
+         ";;Street;City;;;", 1, ""},
+        {"an older phone's export with that soft break", fixture("phone-2.1-soft-break.vcf"), "ADR",
+         ";;ul. D\u0142uga 7;Krak\u00f3w;;30-001;", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = ns::readVCards(c.bytes);
+        EXPECT_EQ(problemsOf(result), c.problems);
+        ASSERT_EQ(result.cards.size(), c.cards);
+        const ns::VCardProperty* property = result.cards[0].first(c.property);
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->binary ? std::string(property->binary->begin(), property->binary->end())
+                                   : property->value,
+                  c.value);
+    }
+    // The photos of the exports, whole.
+    auto photo = [](const ns::VCard& card) {
+        return card.first("PHOTO")->binary.value_or(std::vector<std::uint8_t>());
+    };
+    auto phone = ns::readVCards(fixture("phone-3.0-crcrlf.vcf"));
+    EXPECT_EQ(photo(phone.cards[0]).size(), 592u);
+    EXPECT_EQ(photo(phone.cards[0]).back(), 0xD9);
+    EXPECT_EQ(phone.cards[1].first("END"), nullptr);
+    EXPECT_EQ(photo(ns::readVCards(fixture("webmail-4.0-data-photos.vcf")).cards[0]).size(), 216u);
+}
+
+// The same cards whatever ends their lines, numbered alike.
+TEST(VCardReader, EveryLineEndReadsTheSameCards) {
+    auto dump = [](const ns::VCardReadResult& result) {
+        std::string text = problemsOf(result);
+        for (const auto& card : result.cards)
+            for (const auto& p : card.properties)
+                text += std::to_string(p.line) + " " + p.name + "=" + p.value + " " +
+                        std::to_string(p.binary ? p.binary->size() : 0) + "\n";
+        return text;
+    };
+    for (const char* file : {"desktop-3.0.vcf", "phone-2.1.vcf", "damaged.vcf"}) {
+        std::string lines;
+        for (char c : fixture(file))
+            if (c != '\r') lines += c;
+        std::string expected = dump(ns::readVCards(lines));
+        ASSERT_NE(expected.find(" N="), std::string::npos);
+        for (const char* end : {"\r\n", "\r", "\r\r\n"}) {
+            SCOPED_TRACE(std::string(file) + " with " + (end[1] ? (end[2] ? "CR CR LF" : "CR LF") : "CR"));
+            std::string converted;
+            for (char c : lines)
+                c == '\n' ? converted += end : converted += c;
+            EXPECT_EQ(dump(ns::readVCards(converted)), expected);
+        }
+    }
 }
 
 TEST(VCardReader, NothingToReadIsNoCard) {

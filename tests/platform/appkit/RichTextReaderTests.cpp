@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -105,6 +106,81 @@ TEST(HTMLReader, ReadsTextRunsAndEntities) {
     ASSERT_TRUE(paragraph);
     EXPECT_EQ(paragraph->alignment(), ns::TextAlignment::Center);
     EXPECT_FALSE(text->attributeAtIndex(ns::NSParagraphStyleAttributeName, indexOf(text.get(), u"big")));
+}
+
+// Numbers of any length read as the nearest size the reader allows, and
+// nothing overflows on the way (the sanitizer build checks).
+TEST(RichTextReaders, SizesOutOfRangeAreClamped) {
+    struct Case {
+        const char* what;
+        bool html;
+        std::string input;
+        float size;
+    } cases[] = {
+        {"the largest relative HTML size", true, "<font size=+9223372036854775807>x</font>", 36},
+        {"a relative HTML size past the largest", true, "<font size=+99999999999999999999999>x</font>", 36},
+        {"the smallest relative HTML size", true, "<font size=-9223372036854775808>x</font>", 8},
+        {"a huge absolute HTML size", true, "<font size=9223372036854775807>x</font>", 36},
+        {"a huge RTF font size", false, "{\\rtf1\\fs99999999999999999999999 x}", 1638},
+        {"a huge negative RTF font size", false, "{\\rtf1\\fs-99999999999999999999999 x}", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto text = c.html ? ns::attributedStringFromHTML(c.input, nullptr)
+                           : ns::attributedStringFromRTF(c.input, nullptr);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->string(), "x");
+        EXPECT_EQ(fontAt(text.get(), 0)->pointSize(), c.size);
+    }
+    // Other numeric parameters of any length: a character, a color, a code page, a paper size.
+    ns::Ref<ns::Dictionary> attributes;
+    auto text = ns::attributedStringFromRTF("{\\rtf1\\ansicpg99999999999999{\\colortbl;\\red99999999999999;}"
+                                            "\\paperw99999999999999\\cf99999999999999\\u99999999999999 x"
+                                            "\\u-99999999999999 yz}",
+                                            &attributes);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "\uFFFF\uFFFDz");
+    EXPECT_EQ(sizeAttribute(attributes.get(), ns::NSPaperSizeDocumentAttribute).width, 1'000'000);
+}
+
+// Hostile sizes read in time linear in the input; a reader that scans again
+// takes minutes (the limit is in tests/CMakeLists.txt).
+TEST(LinearReading, HTMLEndTagsThatCloseNothing) {
+    std::string tags;
+    for (int i = 0; i < 20'000; ++i)
+        tags += "<span>";
+    for (int i = 0; i < 20'000; ++i)
+        tags += "</em>";
+    auto text = ns::attributedStringFromHTML(tags + "<b>end</b></span>after", nullptr);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "endafter");
+    EXPECT_TRUE(fontAt(text.get(), 0)->isBold());
+    EXPECT_FALSE(fontAt(text.get(), 3)->isBold());
+    // Ampersands that start no character reference, with no semicolon after them.
+    EXPECT_EQ(ns::attributedStringFromHTML(std::string(100'000, '&'), nullptr)->length(), 100'000u);
+}
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+TEST(LinearReading, RTFOfTenMegabytesOfBraces) {
+    std::string rtf =
+        "{\\rtf1 " + std::string(10u << 20, '{') + "x" + std::string((10u << 20) + 1, '}') + " after";
+    long before = peakMegabytes();
+    auto text = ns::attributedStringFromRTF(rtf, nullptr);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "x");
+    // Groups past the bound are counted, not kept: memory does not follow the depth.
+    EXPECT_LT(peakMegabytes() - before, 64);
+    // Formatting inside them lasts until the deepest kept group ends.
+    std::string deep = "{\\rtf1 " + std::string(5000, '{') + "{\\b x}y" + std::string(5000, '}') + "z}";
+    text = ns::attributedStringFromRTF(deep, nullptr);
+    EXPECT_EQ(text->string(), "xyz");
+    EXPECT_TRUE(fontAt(text.get(), 1)->isBold());
+    EXPECT_FALSE(fontAt(text.get(), 2)->isBold());
 }
 
 TEST(RichTextFile, ChoosesTheReaderByContent) {
