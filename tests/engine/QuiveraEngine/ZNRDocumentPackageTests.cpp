@@ -350,7 +350,9 @@ TEST(ZNRDocumentPackage, ASparseResourceStaysSparse) {
     ASSERT_EQ(::stat(movie.c_str(), &status), 0);
     EXPECT_EQ(status.st_size, off_t(1) << 31);
     EXPECT_LT(status.st_blocks * 512, 1 << 20) << "the holes were written";
-    EXPECT_EQ(readFile(movie).substr(0, 5), "start");
+    char start[5] = {};
+    std::ifstream(movie, std::ios::binary).read(start, sizeof start);
+    EXPECT_EQ(std::string(start, sizeof start), "start");
 }
 
 // A save killed half-way leaves its staging folder; the next save or open of
