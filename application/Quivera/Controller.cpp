@@ -169,7 +169,9 @@ void Controller::openPreviousDocuments() {
     std::vector<std::string> paths = documentController()->previousOpenDocumentPaths();
     if (!QuiveraLaunchPreference("startupOpenPreviousDocuments") || paths.empty()) return;
     setInfoMessage(localized("Opening Documents ..."));
-    for (const auto& path : paths) documentController()->openDocumentWithContentsOfFile(path, true);
+    for (const auto& path : paths)
+        if (!documentController()->openDocumentWithContentsOfFile(path, true))
+            Log("%@", documentController()->lastOpenError());
 }
 
 void Controller::applicationDidFinishLaunching(Notification*) {
@@ -217,6 +219,7 @@ WindowController* Controller::openSampleDocumentWithName(const std::string& path
     documents->setShouldCreateUI(false);
     ZNRDocument* document = documents->openDocumentWithContentsOfFile(path, false);
     documents->setShouldCreateUI(true);
+    if (!document) Log("%@", documents->lastOpenError());
     if (document) {
         if (document->respondsToSelector(SEL("makeWindowControllers")))
             document->performSelector(SEL("makeWindowControllers"));
@@ -242,6 +245,7 @@ bool Controller::applicationOpenFile(Application*, const std::string& path) {
     if (documentController()->openDocumentWithContentsOfFile(path, true)) return true;
     std::string name = KLTApplicationDisplayName();
     Log("%@ Failed to open %@", name, path);
+    Log("%@", documentController()->lastOpenError());
     std::string title = format(localized("application:openFile: fail title", "%@ Can't Open Document"), name);
     std::string message =
         format(localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"), path);
@@ -428,9 +432,11 @@ void Controller::traceWithFormatArguments(Object*, Object* arguments) {
         if (auto* line = dynamicCast<String>(lines->objectAtIndex(i))) traceLine(line->string());
 }
 
+// Without the trace window the lines go to the log only while tracing is on:
+// a launch writes nothing the user did not ask for on standard error.
 void Controller::traceLine(const std::string& line) {
     if (!debugText_) {
-        Log("%@", line);
+        if (KLTTraceEnabled()) Log("%@", line);
         return;
     }
     debugText_->insertText(String::with(line + "\n").get());

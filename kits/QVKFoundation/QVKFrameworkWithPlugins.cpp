@@ -7,7 +7,10 @@
 #include "foundation/runtime/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 NS_DEFINE_CLASS(QVKFrameworkWithPlugins)
 
@@ -41,7 +44,43 @@ bool hasExtension(const std::string& name, std::string_view extension) {
            name[name.size() - extension.size() - 1] == '.';
 }
 
+// Why the path named like a plug-in is no bundle folder.
+std::string whyNotABundle(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return "it is not a folder";
+    if (errno == ELOOP) return "it is a symbolic link that leads back to itself";
+    if (errno == ENOENT) return "it is a symbolic link that leads nowhere";
+    return std::strerror(errno);
+}
+
 } // namespace
+
+// The bundle at `path` loaded and announced, or nil: with the reason in
+// `skipped` when it is no plug-in of this framework.
+ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, ns::Class* required,
+                                                      std::string& skipped) const {
+    ns::Bundle* plugin = ns::Bundle::bundleWithPath(path);
+    if (!plugin) {
+        skipped = whyNotABundle(path);
+        return nullptr;
+    }
+    if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
+    if (!plugin->load(&skipped)) return nullptr;
+    // The module is in the process now whatever its principal class is
+    // (a module is never unloaded), but a plug-in of the wrong kind is
+    // not announced.
+    ns::Class* principal = plugin->principalClass();
+    if (!principal) {
+        skipped = "it has no principal class";
+        return nullptr;
+    }
+    if (required && !principal->isSubclassOfClass(required)) {
+        skipped = ns::format("its principal class %@ is not a %@", principal->name(), required->name());
+        return nullptr;
+    }
+    bundleDidLoad(plugin);
+    return plugin;
+}
 
 std::vector<ns::Ref<ns::Bundle>>
 QVKFrameworkWithPlugins::Meta::loadFrameworkExtensionsOfType(const std::string& extension) const {
@@ -60,34 +99,17 @@ QVKFrameworkWithPlugins::Meta::loadFrameworkExtensionsOfType(const std::string& 
                 ns::Log("%@: skipped plug-in %@, one of that name is loaded from an earlier folder", name(), path);
                 continue;
             }
-            ns::Bundle* plugin = nullptr;
+            // Whatever a bad bundle raises skips it: only what its library
+            // does inside the loader itself is beyond reach (see docs/architecture.md).
+            std::string skipped;
             try {
-                plugin = ns::Bundle::bundleWithPath(path);
+                if (ns::Bundle* plugin = loadPlugin(path, required, skipped)) loaded.emplace_back(plugin);
             } catch (const ns::Exception& e) {
-                ns::Log("%@: skipped plug-in %@: %@", name(), path, e.reason());
-                continue;
+                skipped = e.reason();
+            } catch (const std::exception& e) {
+                skipped = e.what();
             }
-            if (!plugin || plugin->isLoaded() || !bundleShouldLoad(plugin)) continue;
-            std::string error;
-            if (!plugin->load(&error)) {
-                ns::Log("%@: skipped plug-in %@: %@", name(), path, error);
-                continue;
-            }
-            // The module is in the process now whatever its principal class is
-            // (a module is never unloaded), but a plug-in of the wrong kind is
-            // not announced.
-            ns::Class* principal = plugin->principalClass();
-            if (!principal) {
-                ns::Log("%@: skipped plug-in %@: it has no principal class", name(), path);
-                continue;
-            }
-            if (required && !principal->isSubclassOfClass(required)) {
-                ns::Log("%@: skipped plug-in %@: its principal class %@ is not a %@", name(), path,
-                        principal->name(), required->name());
-                continue;
-            }
-            bundleDidLoad(plugin);
-            loaded.emplace_back(plugin);
+            if (!skipped.empty()) ns::Log("%@: skipped plug-in %@: %@", name(), path, skipped);
         }
     }
     return loaded;

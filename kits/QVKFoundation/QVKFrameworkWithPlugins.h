@@ -39,6 +39,9 @@ class NS_EXPORT QVKFrameworkWithPlugins : public QVKFramework {
         // whose principal class is missing or of the wrong kind, is logged and
         // skipped; the others still load.
         std::vector<ns::Ref<ns::Bundle>> loadFrameworkExtensionsOfType(const std::string& extension) const;
+
+    private:
+        ns::Bundle* loadPlugin(const std::string& path, ns::Class* required, std::string& skipped) const;
     };
     static void describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b);
 

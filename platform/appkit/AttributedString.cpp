@@ -49,6 +49,15 @@ bool readVarint(const std::uint8_t*& at, const std::uint8_t* end, std::size_t& v
 [[noreturn]] void damaged(const char* why) {
     raise(NSInvalidArchiveOperationException, "Damaged attributed string in archive: %s", why);
 }
+
+// Attributes are named by text. Any other key could be an object that holds
+// this very string (a text graphic, a table cell) and would keep it alive.
+const Dictionary* archivedAttributes(const Dictionary* attributes) {
+    for (const auto& entry : *attributes)
+        if (!ns::dynamicCast<const String>(entry.first.get()))
+            damaged("an attribute named by something other than text");
+    return attributes;
+}
 } // namespace
 
 Ref<Dictionary> AttributedString::frozen(const Dictionary* attributes) {
@@ -251,7 +260,7 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
         return this;
     }
     if (auto* single = ns::dynamicCast<Dictionary>(attributes.get())) {
-        runs_.push_back({0, frozen(single)});
+        runs_.push_back({0, frozen(archivedAttributes(single))});
         return this;
     }
     auto* list = ns::dynamicCast<Array>(attributes.get());
@@ -260,12 +269,15 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
     const std::uint8_t* at = info->bytes();
     const std::uint8_t* end = at + info->length();
     std::size_t start = 0;
+    std::vector<bool> checked(list->count());
     while (at < end) {
         std::size_t length = 0, index = 0;
         if (!readVarint(at, end, length) || !readVarint(at, end, index)) damaged("truncated run table");
         auto* dictionary = index < list->count() ? ns::dynamicCast<Dictionary>(list->objectAtIndex(index)) : nullptr;
         if (!dictionary) damaged("run names no attribute dictionary");
         if (length > text_.size() - start) damaged("runs longer than the text");
+        if (!checked[index]) archivedAttributes(dictionary);
+        checked[index] = true;
         runs_.push_back({start, frozen(dictionary)});
         start += length;
     }

@@ -347,7 +347,14 @@ void GraphicsContext::applyOperation(std::optional<CompositingOperation> operati
 void GraphicsContext::drawShadow(const Painter& maskPainter) {
     const ShadowState& shadow = *state().shadow;
     if (shadow.color.alpha <= 0) return;
-    int pad = static_cast<int>(std::ceil(shadow.blurRadius)) + 1;
+    // No mask is larger than the largest side, so neither a blur nor an
+    // offset beyond it changes what is drawn; bounded, they stay integers.
+    auto bounded = [](float value) {
+        return std::isfinite(value) ? std::clamp(value, -float(maximumSide), float(maximumSide)) : 0.0f;
+    };
+    const float blurRadius = std::max(bounded(shadow.blurRadius), 0.0f);
+    const Size offset{bounded(shadow.offset.width), bounded(shadow.offset.height)};
+    int pad = static_cast<int>(std::ceil(blurRadius)) + 1;
 
     // The clip's extents in device space, moved back by the offset: the
     // shadow of what lies just outside the clip can fall inside it.
@@ -362,10 +369,10 @@ void GraphicsContext::drawShadow(const Painter& maskPainter) {
         top = std::min(top, ys[i]);
         bottom = std::max(bottom, ys[i]);
     }
-    left = std::floor(left - shadow.offset.width) - pad;
-    right = std::ceil(right - shadow.offset.width) + pad;
-    top = std::floor(top + shadow.offset.height) - pad;
-    bottom = std::ceil(bottom + shadow.offset.height) + pad;
+    left = std::floor(left - offset.width) - pad;
+    right = std::ceil(right - offset.width) + pad;
+    top = std::floor(top + offset.height) - pad;
+    bottom = std::ceil(bottom + offset.height) + pad;
 
     // The drawing is recorded in device space first, to learn where its ink is.
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
@@ -399,12 +406,12 @@ void GraphicsContext::drawShadow(const Painter& maskPainter) {
     cairo_paint(m);
     cairo_destroy(m);
     cairo_surface_destroy(recording);
-    boxBlurAlpha(mask, shadow.blurRadius);
+    boxBlurAlpha(mask, blurRadius);
 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     setSource(cr_, shadow.color);
-    cairo_mask_surface(cr_, mask, left + shadow.offset.width, top - shadow.offset.height);
+    cairo_mask_surface(cr_, mask, left + offset.width, top - offset.height);
     cairo_restore(cr_);
     cairo_surface_destroy(mask);
 }

@@ -60,9 +60,21 @@ struct JpegError {
 void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegSilence(j_common_ptr, int) {}
 
+// A progressive file may hold any number of scans, each of which costs a
+// pass over the whole image: a few bytes of empty scans would keep the
+// decoder busy without end. Encoders write about a dozen.
+constexpr int maximumJpegScans = 100;
+
+void jpegCountScans(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > maximumJpegScans) common->err->error_exit(common);
+}
+
 struct JpegReader {
     jpeg_decompress_struct info {};
     JpegError error {};
+    jpeg_progress_mgr progress{};
     FILE* file = nullptr;
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 };
@@ -77,6 +89,8 @@ bool readJpeg(FILE* file, bool pixels, DecodedImage& out) {
     reader.error.manager.emit_message = jpegSilence;
     if (setjmp(reader.error.jump)) return false;
     jpeg_create_decompress(&reader.info);
+    reader.progress.progress_monitor = jpegCountScans;
+    reader.info.progress = &reader.progress;
     jpeg_stdio_src(&reader.info, reader.file);
     jpeg_read_header(&reader.info, TRUE);
     out.width = static_cast<int>(reader.info.image_width);

@@ -1,5 +1,9 @@
 #include "appkit/Panel.h"
 
+#include "appkit/Screen.h"
+#include "foundation/runtime/ProcessReset.h"
+#include "foundation/runtime/Weak.h"
+
 namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Panel, "NSPanel")
@@ -20,6 +24,30 @@ Panel::Panel(Rect contentRect, unsigned styleMask, BackingStoreType backing, boo
 
 Ref<Panel> Panel::withContentRect(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool defer) {
     return make<Panel>(contentRect, styleMask, backing, defer);
+}
+
+namespace {
+
+Weak<Window>& lastPlacedPanel() {
+    static auto* last = [] {
+        auto* fresh = new Weak<Window>;
+        addProcessReset([fresh] { *fresh = Weak<Window>(); });
+        return fresh;
+    }();
+    return *last;
+}
+
+} // namespace
+
+void Panel::placeBeforeFirstShow() {
+    if (frame().origin.x != 0 || frame().origin.y != 0) return;
+    Ref<Window> last = lastPlacedPanel().strong();
+    if (last && last->isVisible())
+        cascadeTopLeftFromPoint({MinX(last->frame()) + TitleBarHeight, MaxY(last->frame()) - TitleBarHeight});
+    else
+        center();
+    setFrame(constrainFrameRect(frame(), screen() ? screen() : Screen::mainScreen()), false);
+    lastPlacedPanel() = Weak<Window>(this);
 }
 
 // Panels take the keyboard with or without a title bar, unless borderless.

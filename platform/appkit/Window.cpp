@@ -578,6 +578,10 @@ void Window::orderWindow(WindowOrderingMode place, int otherWindowNumber) {
     Ref<Window> keep(this);
     Application* app = Application::sharedApplication();
     bool wasVisible = visible_;
+    if (place != WindowOrderingMode::Out && !shownBefore_) {
+        shownBefore_ = true;
+        placeBeforeFirstShow();
+    }
     app->orderWindow(this, place, otherWindowNumber ? app->windowWithWindowNumber(otherWindowNumber) : nullptr);
     if (place == WindowOrderingMode::Out) {
         if (wasVisible && (isKeyWindow() || isMainWindow())) app->windowDidClose(this);

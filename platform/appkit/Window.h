@@ -260,6 +260,9 @@ class NS_EXPORT Window : public Responder {
 protected:
     Window();
     Window(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool defer);
+    // Called once, just before the window first comes on screen: the place
+    // to give it a position nobody else gave it.
+    virtual void placeBeforeFirstShow() {}
 
 private:
     friend class Application;
@@ -276,6 +279,7 @@ private:
     View* keyViewLoopAfter(View* view, bool forward) const;
 
     Rect frame_{};
+    bool shownBefore_ = false;
     unsigned styleMask_ = TitledWindowMask;
     BackingStoreType backing_ = BackingStoreType::Buffered;
     std::string title_ = "Window";

@@ -153,6 +153,16 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     EXPECT_EQ(KLTPreferenceManager::sharedPreferenceManager()->delegate(), controller);
 }
 
+// As the README says: with nothing to reopen, the untitled document opens
+// first (no unlocked document is open yet), then the welcome document.
+TEST_F(ApplicationLaunch, AFirstLaunchWithNothingToReopenOpensAnUntitledAndTheWelcomeDocument) {
+    launch();
+    std::vector<std::string> names = documentNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(ZNRDocumentController::sharedDocumentController()->engineDocuments()[0]->fileName().empty());
+    EXPECT_EQ(names[1], "Welcome.qvdoc");
+}
+
 TEST_F(ApplicationLaunch, ALaterLaunchWithoutPreviousDocumentsOpensOnlyAnUntitledOne) {
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("Version: 0.9 Intel").get(), "LastUsedVersion");
     setPreviousDocuments({writeDocument("Previous")});

@@ -1,15 +1,23 @@
 // The program itself, run headless as a person runs it: it opens the
-// document given on the command line, prints what it loaded and quits.
+// documents given on the command line, prints what it loaded and quits; a
+// document that will not open is one line on standard error, not a hang.
+// And the samples it ships print something.
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
+#include "foundation/files/Bundle.h"
+
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -40,6 +48,138 @@ TEST(QuiveraProgram, HeadlessItPrintsTheDocumentsItOpenedAndQuits) {
     // A first launch: the document given, then the welcome document.
     EXPECT_NE(output.find("Two Pages.qvdoc: 2 pages, 1 graphics\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Welcome.qvdoc: 1 pages, 3 graphics\n"), std::string::npos) << output;
+    std::filesystem::remove_all(folder);
+}
+
+class HeadlessProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("quivera-headless-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_ / "home");
+        ns::Ref<ZNRDocument> good = ns::make<ZNRDocument>();
+        ASSERT_TRUE(ZNRDocumentPackage::write(good.get(), path("Good.qvdoc"), nullptr));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // A later launch (the welcome document is seen), so only what is named opens.
+    std::string launch(const std::vector<std::string>& documents, int* status, std::string* errors) {
+        std::filesystem::create_directories(folder_ / "home/Library/Preferences");
+        std::string command = "QUIVERA_HEADLESS=1 QUIVERA_HOME='" + (folder_ / "home").string() + "' '" +
+                              QUIVERA_PROGRAM "' -LastUsedVersion seen";
+        for (const auto& document : documents)
+            command += " '" + document + "'";
+        std::string output = run(command + " 2>'" + path("errors.txt") + "'", status);
+        *errors = read("errors.txt");
+        return output;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// The program's own report lines; a sanitizer build adds its summaries.
+std::vector<std::string> reportLines(const std::string& errors) {
+    std::vector<std::string> reports;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("quivera: ") || line.find(" trace") != std::string::npos) reports.push_back(line);
+    return reports;
+}
+
+TEST_F(HeadlessProgram, EachDocumentThatWillNotOpenIsOneLineOnStandardErrorAndTheOthersStillOpen) {
+    std::string goodContents = read("Good.qvdoc/Contents.archive");
+    std::string goodInfo = read("Good.qvdoc/Info.plist");
+    std::filesystem::create_directories(folder_ / "Folder");
+    std::filesystem::create_directories(folder_ / "Empty.qvdoc");
+    write("Text.qvdoc", "just some text\n");
+    write("Damaged.qvdoc/Info.plist", goodInfo);
+    write("Damaged.qvdoc/Contents.archive", goodContents.substr(0, goodContents.size() / 2));
+    write("InfoOnly.qvdoc/Info.plist", goodInfo);
+    struct Case {
+        const char* document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Missing.qvdoc", "does not exist"},
+        {"Folder", "not a document package"},
+        {"Empty.qvdoc", "not a document package"},
+        {"Text.qvdoc", "not a document package"},
+        {"Damaged.qvdoc", "damaged"},
+        {"InfoOnly.qvdoc", "cannot be read"},
+    };
+    // One launch with every bad document around a good one (each launch of a
+    // sanitizer build takes seconds).
+    std::vector<std::string> documents;
+    for (const auto& c : cases) documents.push_back(path(c.document));
+    documents.insert(documents.begin() + 3, path("Good.qvdoc"));
+    int status = 0;
+    std::string errors;
+    std::string output = launch(documents, &status, &errors);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(output, "Good.qvdoc: 1 pages, 0 graphics\n");
+    std::vector<std::string> reports = reportLines(errors);
+    ASSERT_EQ(reports.size(), std::size(cases)) << errors;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_TRUE(reports[i].starts_with("quivera: cannot open " + path(cases[i].document) + ": ")) << reports[i];
+        EXPECT_NE(reports[i].find(cases[i].reason), std::string::npos) << reports[i];
+    }
+    // The good document alone: success, and nothing of ours on standard error (no trace line either).
+    EXPECT_EQ(launch({path("Good.qvdoc")}, &status, &errors), "Good.qvdoc: 1 pages, 0 graphics\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(reportLines(errors).empty()) << errors;
+}
+
+TEST_F(HeadlessProgram, ControlCharactersInNamesAreWrittenAsEscapes) {
+    const std::string name = "Evil\n\x1b]0;owned\x07\xc2\x9b"
+                             "31m.qvdoc";
+    std::filesystem::rename(folder_ / "Good.qvdoc", folder_ / name);
+    int status = 0;
+    std::string errors;
+    std::string output = launch({path(name), path("Gone\x1b[2J.qvdoc")}, &status, &errors);
+    EXPECT_EQ(output, "Evil\\n\\x1b]0;owned\\x07\\u009b31m.qvdoc: 1 pages, 0 graphics\n");
+    std::vector<std::string> reports = reportLines(errors);
+    ASSERT_EQ(reports.size(), 1u) << errors;
+    EXPECT_EQ(reports[0].find('\x1b'), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("Gone\\x1b[2J.qvdoc"), std::string::npos) << reports[0];
+}
+
+// Printed, each sample page carries ink: its graphics have strokes and fills.
+TEST(SampleDocuments, EveryPagePrintsVisibly) {
+    std::vector<std::string> samples =
+        ns::Bundle::mainBundle()->pathsForResourcesOfType("qvdoc", "SampleDocuments");
+    ASSERT_GE(samples.size(), 2u);
+    auto folder = std::filesystem::temp_directory_path() / ("quivera-samples-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& sample : samples) {
+        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+        std::string error;
+        ASSERT_TRUE(ZNRDocumentPackage::read(document.get(), sample, &error)) << error;
+        std::string pdf = (folder / "sample.pdf").string();
+        ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
+            << error;
+        for (std::size_t page = 1; page <= document->numberOfPages(); ++page) {
+            // The page as 8-bit grey pixels; white is 255.
+            std::string pgm = testsupport::commandOutput("pdftoppm -gray -r 18 -f " + std::to_string(page) +
+                                                         " -l " + std::to_string(page) + " '" + pdf + "'");
+            std::size_t header = 0;
+            for (int line = 0; line < 3 && header != std::string::npos; ++line)
+                header = pgm.find('\n', header + !!line);
+            ASSERT_NE(header, std::string::npos) << "no page image for " << sample;
+            std::string pixels = pgm.substr(header + 1);
+            std::size_t inked = std::count_if(pixels.begin(), pixels.end(), [](char grey) {
+                return static_cast<unsigned char>(grey) < 200;
+            });
+            EXPECT_GT(inked, 20u) << sample << " page " << page << " prints blank";
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 

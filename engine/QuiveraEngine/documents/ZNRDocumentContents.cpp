@@ -84,7 +84,9 @@ void ZNRDocument::loadContents(Dictionary* contents) {
     if (!contents) raise(invalidArchive, "the archive holds no document");
     auto* version = entry<Number>(contents, "ZNRDocumentVersion");
     if (!version) raise(invalidArchive, "the archive holds no document");
-    if (version->intValue() > 1) raise(invalidArchive, "the document was written by a newer version (%d)", version->intValue());
+    // The whole number counts: 2^32 + 1 is not version 1 however an int sees it.
+    if (!(version->doubleValue() <= 1))
+        raise(invalidArchive, "the document was written by a newer version (%@)", version->description());
     auto* pages = entry<Array>(contents, "pages");
     if (!pages || pages->empty()) raise(invalidArchive, "the document has no pages");
     std::vector<Ref<ZNRPage>> loaded;

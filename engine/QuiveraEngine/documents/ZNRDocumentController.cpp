@@ -9,7 +9,6 @@
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
@@ -67,8 +66,8 @@ ZNRDocument* ZNRDocumentController::openDocumentWithContentsOfFile(std::string_v
     Ref<ZNRDocument> document =
         makeDocument([&](ZNRDocument* d) { return ZNRDocumentPackage::read(d, path, &error); });
     if (!document) {
+        // The caller reports it (an alert, a line on standard error, the log).
         lastOpenError_ = error;
-        ns::Log("ZNRDocumentController: cannot open %@", error);
         Ref<MutableDictionary> info = make<MutableDictionary>();
         info->setObjectForKey(String::with(error).get(), ZNRDocumentMessageKey);
         NotificationCenter::defaultCenter()->postNotificationName(ZNRDocumentMessageNotification, nullptr, info.get());

@@ -3,6 +3,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentArchiver.h"
+#include "QuiveraEngine/packages/ZNRPackageFiles.h"
 
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
@@ -39,9 +40,14 @@ bool fail(std::string* error, std::string reason) {
 }
 
 // Writes and flushes a whole file, so the swap never exposes a partial one.
-bool writeFile(const std::string& path, const Data* data, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+bool writeFile(const std::string& path, const Data* data, mode_t mode, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return fail(error, format("cannot create %@: %s", path, std::strerror(errno)));
+    if (::fchmod(fd, mode) != 0) {
+        int saved = errno;
+        ::close(fd);
+        return fail(error, format("cannot set the mode of %@: %s", path, std::strerror(saved)));
+    }
     const std::uint8_t* bytes = data->bytes();
     std::size_t left = data->length();
     while (left > 0) {
@@ -73,12 +79,11 @@ Ref<Dictionary> infoFor(ZNRDocument* document) {
 }
 
 // The swap: the new package takes the name, the old one (if any) takes the
-// new one's temporary name and is removed after.
+// new one's temporary name and goes with the staging folder.
 bool swapInto(const std::string& staged, const std::string& path, bool replacing, std::string* error) {
     if (replacing) {
         if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
             return fail(error, format("cannot replace %@: %s", path, std::strerror(errno)));
-        FileManager::defaultManager()->removeItemAtPath(staged);
         return true;
     }
     if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
@@ -112,26 +117,31 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
         return fail(error, format("cannot encode the document: %@", exception.reason()));
     }
 
-    std::string stagedTemplate = path::appendingComponent(
-        path::deletingLastComponent(path), "." + path::lastPathComponent(path) + ".saving-XXXXXX");
-    std::vector<char> staged(stagedTemplate.begin(), stagedTemplate.end());
-    staged.push_back('\0');
-    if (!::mkdtemp(staged.data())) return fail(error, format("cannot save beside %@: %s", path, std::strerror(errno)));
-    std::string stagedPath(staged.data());
-    ::chmod(stagedPath.c_str(), 0755);
-    bool written = writeFile(path::appendingComponent(stagedPath, infoFileName), info.get(), error) &&
-                   writeFile(path::appendingComponent(stagedPath, contentsFileName), contents.get(), error);
+    // A save keeps the modes of what it replaces, so a private package stays private.
+    ZNRPackageFiles::removeAbandonedStagingFolders(path);
+    auto modeFor = [&](const char* name) {
+        return ZNRPackageFiles::modeOf(path::appendingComponent(path, name))
+            .value_or(ZNRPackageFiles::withUmask(0666));
+    };
+    mode_t packageMode = ZNRPackageFiles::modeOf(path).value_or(ZNRPackageFiles::withUmask(0777));
+    auto staged = ZNRPackageFiles::StagingFolder::make(path, packageMode, error);
+    if (!staged) return false;
+    const std::string& stagedPath = staged->path();
+    bool written = writeFile(path::appendingComponent(stagedPath, infoFileName), info.get(),
+                             modeFor(infoFileName), error) &&
+                   writeFile(path::appendingComponent(stagedPath, contentsFileName), contents.get(),
+                             modeFor(contentsFileName), error);
     if (written && replacing) {
         // Resources kept inside the package travel with it.
         std::string resources = path::appendingComponent(path, resourcesFolderName);
         if (files->fileExistsAtPath(resources) &&
-            !files->copyItemAtPath(resources, path::appendingComponent(stagedPath, resourcesFolderName), error))
+            !ZNRPackageFiles::copyTree(resources, path::appendingComponent(stagedPath, resourcesFolderName),
+                                       error))
             written = false;
     }
-    if (!written || !swapInto(stagedPath, path, replacing, error)) {
-        files->removeItemAtPath(stagedPath);
-        return false;
-    }
+    if (written && ::chmod(stagedPath.c_str(), packageMode) != 0)
+        written = fail(error, format("cannot set the mode of %@: %s", stagedPath, std::strerror(errno)));
+    if (!written || !swapInto(stagedPath, path, replacing, error)) return false;
     document->setFileName(path);
     document->noteChangeCount(DocumentChangeType::Cleared);
     return true;
@@ -139,6 +149,7 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
 
 bool read(ZNRDocument* document, std::string_view pathText, std::string* error) {
     std::string path = path::standardizing(pathText);
+    ZNRPackageFiles::removeAbandonedStagingFolders(path);
     bool isDirectory = false;
     if (!FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory))
         return fail(error, format("%@ does not exist", path));

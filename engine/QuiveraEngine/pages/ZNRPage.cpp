@@ -87,9 +87,20 @@ bool ZNRPage::isPageLocked() const {
     return document && document->isLocked();
 }
 
+namespace {
+
+// A million points (about 350 m) is far beyond any paper, and as far as page
+// sizes may go before the drawing arithmetic loses its precision.
+bool isPageSize(Size size) {
+    constexpr float largest = 1e6f;
+    return size.width > 0 && size.height > 0 && size.width <= largest && size.height <= largest;
+}
+
+} // namespace
+
 void ZNRPage::setSize(Size size) {
     if (size == size_) return;
-    if (!(size.width > 0) || !(size.height > 0))
+    if (!isPageSize(size))
         raise(NSInvalidArgumentException, "a page cannot be %@ points", StringFromSize(size));
     recordUndo([this, old = size_] { setSize(old); });
     size_ = size;
@@ -467,8 +478,10 @@ void ZNRPage::encodeWithCoder(Coder* coder) const {
 
 Ref<Object> ZNRPage::initWithCoder(Coder* coder) {
     auto* size = dynamicCast<Value>(coder->decodeObjectForKey("ZNRPageSize").get());
-    if (!size || !(size->sizeValue().width > 0) || !(size->sizeValue().height > 0))
-        raise("NSInvalidUnarchiveOperationException", "a page without a size");
+    if (!size) raise("NSInvalidUnarchiveOperationException", "a page without a size");
+    if (!isPageSize(size->sizeValue()))
+        raise("NSInvalidUnarchiveOperationException", "a page cannot be %@ points",
+              StringFromSize(size->sizeValue()));
     size_ = size->sizeValue();
     orientation_ = coder->decodeIntForKey("ZNRPageOrientation") == 1 ? ZNRPageOrientation::Landscape
                                                                       : ZNRPageOrientation::Portrait;

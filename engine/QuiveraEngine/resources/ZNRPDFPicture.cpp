@@ -1,5 +1,7 @@
 #include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
+#include "QuiveraEngine/resources/ZNRBoundedWork.h"
+
 #include "appkit/GraphicsContext.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -11,6 +13,19 @@
 #include <cstring>
 
 NS_DEFINE_CLASS(ZNRPDFPicture)
+
+namespace {
+
+unsigned& renderingSeconds() {
+    static unsigned seconds = 10;
+    return seconds;
+}
+
+} // namespace
+
+void ZNRPDFPicture::setRenderingTimeLimit(unsigned seconds) {
+    renderingSeconds() = std::max(seconds, 1u);
+}
 
 ZNRPDFPicture::~ZNRPDFPicture() {
     if (page_) g_object_unref(page_);
@@ -50,7 +65,62 @@ ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std:
           height < 1e6))
         return fail("The PDF document's page has no size.");
     picture->size_ = {static_cast<float>(width), static_cast<float>(height)};
+    std::string reason;
+    picture->bitmap_ = picture->renderBitmap(&reason);
+    if (!picture->bitmap_) return fail("The PDF document's page " + reason + ".");
     return picture;
+}
+
+// The one rendering a page may take longer than it should runs first, under
+// a bound: a page that renders within it draws in about that time again,
+// as vectors or into the bitmap kept here.
+ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::string* error) const {
+    // A page of any size costs at most a bounded bitmap.
+    constexpr float longestSide = 2048;
+    float scale = std::min(1.0f, longestSide / std::max(size_.width, size_.height));
+    int wide = std::max(1, static_cast<int>(std::ceil(size_.width * scale)));
+    int high = std::max(1, static_cast<int>(std::ceil(size_.height * scale)));
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, wide);
+    ns::Ref<ns::GraphicsContext> context = ns::GraphicsContext::contextWithPixelSize(wide, high);
+    if (!context || stride <= 0) {
+        if (error) *error = "is too large to draw";
+        return nullptr;
+    }
+    auto* page = static_cast<PopplerPage*>(page_);
+    const ns::Size size = size_;
+    auto render = [&](std::span<std::uint8_t> pixels) {
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, wide, high, stride);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, wide / size.width, high / size.height);
+        poppler_page_render(page, cr);
+        bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        return drawn;
+    };
+    auto keep = [&](std::span<const std::uint8_t> pixels) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            const_cast<std::uint8_t*>(pixels.data()), CAIRO_FORMAT_ARGB32, wide, high, stride);
+        context->paint([&](cairo_t* cr) {
+            // The rows run down from the page's top, as the bitmap's do.
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+        });
+        cairo_surface_destroy(surface);
+    };
+    std::string reason;
+    ZNRBoundedWork::Limits limits;
+    limits.seconds = renderingSeconds();
+    if (!ZNRBoundedWork::run(static_cast<std::size_t>(stride) * high, render, keep, limits, &reason)) {
+        if (error) *error = "cannot be drawn: it " + reason;
+        return nullptr;
+    }
+    auto image = ns::make<ns::Image>(size_);
+    image->addRepresentation(context->bitmapImageRep().get());
+    return image;
 }
 
 void ZNRPDFPicture::drawInRect(ns::Rect rect) const {
@@ -73,18 +143,5 @@ void ZNRPDFPicture::drawInRect(ns::Rect rect) const {
 }
 
 ns::Ref<ns::Image> ZNRPDFPicture::bitmapImage() const {
-    // A page of any size costs at most a bounded bitmap.
-    constexpr float longestSide = 2048;
-    float scale = std::min(1.0f, longestSide / std::max(size_.width, size_.height));
-    int wide = std::max(1, static_cast<int>(std::ceil(size_.width * scale)));
-    int high = std::max(1, static_cast<int>(std::ceil(size_.height * scale)));
-    ns::Ref<ns::GraphicsContext> context = ns::GraphicsContext::contextWithPixelSize(wide, high);
-    if (!context) return nullptr;
-    ns::GraphicsContext::saveGraphicsState();
-    ns::GraphicsContext::setCurrentContext(context.get());
-    drawInRect({{0, 0}, {static_cast<float>(wide), static_cast<float>(high)}});
-    ns::GraphicsContext::restoreGraphicsState();
-    auto image = ns::make<ns::Image>(size_);
-    image->addRepresentation(context->bitmapImageRep().get());
-    return image;
+    return bitmap_;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The first page of a PDF document, drawn as vectors into any context (so
 // clip art stays sharp on screen and goes into printed PDF as drawing) or
-// rendered once into a bitmap for thumbnails and image callers.
+// rendered once into a bitmap for thumbnails and image callers. That first
+// rendering runs under a time and memory bound (see ZNRBoundedWork.h): a
+// page that cannot be drawn within it is refused as damaged.
 #include "appkit/Image.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/values/Data.h"
@@ -17,7 +19,7 @@ class NS_EXPORT ZNRPDFPicture : public ns::Object {
     // Whether the bytes start like a PDF document.
     static bool isPDFData(const ns::Data* data);
     // Nil, with the reason in `error`, when the bytes are no PDF document of
-    // at least one page of a positive size.
+    // at least one page of a positive size that draws within the bound.
     static ns::Ref<ZNRPDFPicture> pictureWithData(const ns::Data* data, std::string* error = nullptr);
 
     // The page's size in points.
@@ -28,10 +30,16 @@ class NS_EXPORT ZNRPDFPicture : public ns::Object {
     // points), as an image of the page's size.
     ns::Ref<ns::Image> bitmapImage() const;
 
+    // The processor seconds the first rendering may take (10 unless set).
+    static void setRenderingTimeLimit(unsigned seconds);
+
 protected:
     ZNRPDFPicture() = default;
 
 private:
+    ns::Ref<ns::Image> renderBitmap(std::string* error) const;
+
+    ns::Ref<ns::Image> bitmap_;
     void* document_ = nullptr; // PopplerDocument
     void* page_ = nullptr;     // PopplerPage
     ns::Size size_{};

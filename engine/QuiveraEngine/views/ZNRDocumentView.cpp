@@ -150,7 +150,9 @@ void ZNRDocumentView::tile() {
 
 void ZNRDocumentView::drawRect(Rect) {}
 
-std::optional<Range> ZNRDocumentView::knowsPageRange() { return Range{1, pageViews_.size()}; }
+std::optional<Range> ZNRDocumentView::knowsPageRange() {
+    return Range{1, static_cast<unsigned>(pageViews_.size())};
+}
 
 Rect ZNRDocumentView::rectForPage(int page) {
     if (page < 1 || static_cast<std::size_t>(page) > pageViews_.size()) return {};

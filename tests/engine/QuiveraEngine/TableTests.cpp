@@ -2,8 +2,11 @@
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/ParagraphStyle.h"
@@ -11,10 +14,11 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Set.h"
-#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -251,4 +255,19 @@ TEST_F(TableFixture, ATallerTableKeepsItsRoomThroughMeasuresUndoAndArchives) {
     undo()->undo();
     undo()->undo();
     EXPECT_EQ(table->bounds(), before);
+}
+
+// Found by fuzzing archives: a cell's text whose attributes are keyed by the
+// cell itself would make a cycle that is never freed. Attribute names are
+// text, so such an archive is refused.
+TEST(ZNRTableCell, TextAttributesKeyedByTheCellItselfAreRefused) {
+    auto column = ns::make<ZNRTableColumn>();
+    ZNRTableCell* cell = column->dataCell();
+    auto attributes = ns::make<ns::MutableDictionary>();
+    attributes->setObjectForKey(ns::String::with("value").get(), cell);
+    cell->setAttributedString(ns::AttributedString::with("text", attributes.get()).get());
+    ns::Ref<ns::Data> archive = ns::KeyedArchiver::archivedDataWithRootObject(cell);
+    cell->setAttributedString(
+        ns::AttributedString::with("text").get()); // the cycle in the test's own cell ends here
+    EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()), ns::Exception);
 }

@@ -5,11 +5,13 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -22,8 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 using namespace ns;
 
@@ -283,4 +291,139 @@ TEST(ZNRDocumentResources, NamesStayUniqueChangesUndoAndTheTableTravelsInThePack
     // A stored path that would leave the package names nothing.
     banner->setResourcePath("../../outside.png");
     EXPECT_EQ(reopened->pathForResource(banner), "");
+}
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+} // namespace
+
+// A save keeps the modes of the package and of each file it replaces; what is
+// new follows the umask. A private package stays private.
+TEST(ZNRDocumentPackage, ASaveKeepsTheModesOfWhatItReplaces) {
+    TemporaryFolder folder;
+    struct Case {
+        mode_t package, files;
+    };
+    for (const Case c : {Case{0700, 0600}, Case{0750, 0640}, Case{0755, 0644}}) {
+        std::string path = folder / ("Private" + std::to_string(c.package) + ".qvdoc");
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+        folder.write(path.substr(folder.path().size() + 1) + "/Resources/photo.jpg", "jpeg");
+        for (const char* file : {"Info.plist", "Contents.archive", "Resources/photo.jpg"})
+            ::chmod((path + "/" + file).c_str(), c.files);
+        ::chmod((path + "/Resources").c_str(), c.package);
+        ::chmod(path.c_str(), c.package);
+        document->addPage();
+        std::string error;
+        ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, &error)) << error;
+        EXPECT_EQ(modeOf(path), c.package);
+        EXPECT_EQ(modeOf(path + "/Resources"), c.package);
+        for (const char* file : {"Info.plist", "Contents.archive", "Resources/photo.jpg"})
+            EXPECT_EQ(modeOf(path + "/" + file), c.files) << file;
+    }
+    mode_t mask = ::umask(027);
+    std::string fresh = folder / "Fresh.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    EXPECT_TRUE(ZNRDocumentPackage::write(document.get(), fresh, nullptr));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(fresh), 0750u);
+    EXPECT_EQ(modeOf(fresh + "/Contents.archive"), 0640u);
+}
+
+// A large sparse resource travels without its holes being written out.
+TEST(ZNRDocumentPackage, ASparseResourceStaysSparse) {
+    TemporaryFolder folder;
+    std::string path = folder / "Sparse.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    folder.write("Sparse.qvdoc/Resources/movie.bin", "start");
+    std::string movie = path + "/Resources/movie.bin";
+    ASSERT_EQ(::truncate(movie.c_str(), off_t(1) << 31), 0);
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    struct stat status {};
+    ASSERT_EQ(::stat(movie.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, off_t(1) << 31);
+    EXPECT_LT(status.st_blocks * 512, 1 << 20) << "the holes were written";
+    char start[5] = {};
+    std::ifstream(movie, std::ios::binary).read(start, sizeof start);
+    EXPECT_EQ(std::string(start, sizeof start), "start");
+}
+
+// A save killed half-way leaves its staging folder; the next save or open of
+// that package removes it, unless it is young or a save still holds it.
+TEST(ZNRDocumentPackage, StagingFoldersOfKilledSavesGoOnTheNextSaveOrOpen) {
+    TemporaryFolder folder;
+    std::string path = folder / "Kept.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    auto stage = [&](const std::string& name, bool old) {
+        folder.write(name + "/Contents.archive", "half");
+        if (old) {
+            timeval times[2] = {{::time(nullptr) - 300, 0}, {::time(nullptr) - 300, 0}};
+            ::utimes((folder / name).c_str(), times);
+        }
+        return folder / name;
+    };
+    auto exists = [](const std::string& p) { return std::filesystem::exists(p); };
+    std::string killed = stage(".Kept.qvdoc.saving-a1b2c3", true);
+    std::string young = stage(".Kept.qvdoc.saving-d4e5f6", false);
+    std::string held = stage(".Kept.qvdoc.saving-g7h8i9", true);
+    std::string other = stage(".Other.qvdoc.saving-j0k1l2", true);
+    int lock = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    EXPECT_FALSE(exists(killed));
+    EXPECT_TRUE(exists(young)) << "may belong to a save under way";
+    EXPECT_TRUE(exists(held)) << "a save holds it";
+    EXPECT_TRUE(exists(other)) << "another package's";
+    ::close(lock);
+    std::string killedAgain = stage(".Kept.qvdoc.saving-m3n4o5", true);
+    Ref<ZNRDocument> reopened = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), path, nullptr));
+    EXPECT_FALSE(exists(killedAgain));
+    EXPECT_FALSE(exists(held));
+}
+
+// Numbers a hostile archive may hold where the document keeps sizes and its
+// version: the whole value counts, not what an int or a float makes of it.
+TEST(ZNRDocument, VersionsAndPageSizesBeyondTheirBoundsAreRefused) {
+    Ref<ZNRDocument> source = make<ZNRDocument>();
+    struct Version {
+        const char* name;
+        Ref<Number> number;
+        bool opens;
+    };
+    const Version versions[] = {
+        {"1", Number::withInt(1), true},
+        {"0", Number::withInt(0), true},
+        {"2^32 + 1", Number::withInt((1LL << 32) + 1), false},
+        {"2^63 - 1", Number::withInt(INT64_MAX), false},
+        {"2^64 - 1", Number::withUnsigned(UINT64_MAX), false},
+        {"1.5", Number::withDouble(1.5), false},
+        {"NaN", Number::withDouble(NAN), false},
+    };
+    for (const auto& v : versions) {
+        Ref<MutableDictionary> contents =
+            dynamicCast<MutableDictionary>(source->contentsForArchiving()->mutableCopy());
+        contents->setObjectForKey(v.number.get(), "ZNRDocumentVersion");
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        if (v.opens)
+            EXPECT_NO_THROW(document->loadContents(contents.get())) << v.name;
+        else
+            EXPECT_THROW(document->loadContents(contents.get()), Exception) << v.name;
+    }
+    for (float side : {1e38f, 1e7f, INFINITY, 0.0f}) {
+        Ref<ZNRPage> page = make<ZNRPage>(Size{side, 792});
+        Ref<Data> bytes = KeyedArchiver::archivedDataWithRootObject(page.get());
+        EXPECT_THROW(KeyedUnarchiver::unarchiveObjectWithData(bytes.get()), Exception) << side;
+        EXPECT_THROW(ZNRPage::blankPageWithSize({612, 792})->setSize({side, 792}), Exception) << side;
+    }
+    Ref<ZNRPage> poster = make<ZNRPage>(Size{612, 792});
+    EXPECT_NO_THROW(poster->setSize({1e5f, 1e5f})) << "a large poster is fine";
 }

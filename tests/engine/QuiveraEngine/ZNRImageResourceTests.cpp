@@ -1,4 +1,5 @@
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,9 +65,74 @@ ns::Ref<ZNRImageResource> keyedRoundTrip(ZNRImageResource* resource) {
         ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(resource).get()));
 }
 
+// A one-page PDF document of 200 x 200 points: its page's content, and form
+// objects (numbered from 5) that the content and each other may draw.
+std::string pdfDocument(const std::string& content, const std::vector<std::string>& forms = {}) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                                        " /Resources << /XObject << /F 5 0 R >> >> >>"};
+    auto stream = [](const std::string& dictionary, const std::string& data) {
+        return "<< /Length " + std::to_string(data.size()) + " " + dictionary + " >>\nstream\n" + data +
+               "\nendstream";
+    };
+    objects.push_back(stream("", content));
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        std::string next = i + 1 < forms.size()
+                               ? "/Resources << /XObject << /F " + std::to_string(i + 6) + " 0 R >> >>"
+                               : "";
+        objects.push_back(stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] " + next, forms[i]));
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
 } // namespace
 
 NS_DEFINE_CLASS(UndoingDocument)
+
+// Drawing a PDF page costs what its file decides: forms that each draw the
+// next four times make a few kilobytes that never finish. The first drawing
+// is bounded; a page beyond the bound is refused with the reason.
+TEST(ZNRPDFPicture, APageThatCannotBeDrawnWithinTheBoundIsRefused) {
+    ZNRPDFPicture::setRenderingTimeLimit(1);
+    struct Restore {
+        ~Restore() { ZNRPDFPicture::setRenderingTimeLimit(10); }
+    } restore;
+    std::string error;
+    auto red = ZNRPDFPicture::pictureWithData(
+        ns::Data::with(std::string_view(pdfDocument("1 0 0 rg 0 0 200 200 re f"))).get(), &error);
+    ASSERT_TRUE(red) << error;
+    const ns::BitmapImageRep* rep = red->bitmapImage()->bestRepresentation();
+    ASSERT_TRUE(rep);
+    std::uint8_t pixel[4];
+    rep->getRGBA(100, 100, pixel);
+    EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
+              (std::array<int, 4>{255, 0, 0, 255}));
+
+    std::vector<std::string> forms(30, "/F Do /F Do /F Do /F Do");
+    forms.back() = "0 0 10 10 re f";
+    auto started = std::chrono::steady_clock::now();
+    ns::Ref<ns::Data> bomb = ns::Data::with(std::string_view(pdfDocument("/F Do", forms)));
+    EXPECT_FALSE(ZNRPDFPicture::pictureWithData(bomb.get(), &error));
+    EXPECT_NE(error.find("took more than 1 seconds"), std::string::npos) << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_FALSE(ZNRImageResource::imageResourceWithData("forms.pdf", bomb.get(), &error));
+    EXPECT_NE(error.find("forms.pdf"), std::string::npos) << error;
+}
 
 TEST_F(ImageFiles, AReferencedImageLoadsFromItsFileOnDemand) {
     std::string error;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ protected:
         folder_.write("Hollow.kitsplugin/Info.plist",
                       "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Hollow.so</string>"
                       "<key>NSPrincipalClass</key><string>QVKHollowPlugin</string></dict></plist>");
+        // An executable that is a named pipe: the loader would wait for a writer.
+        folder_.write("Piped.kitsplugin/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Piped.so</string></dict></plist>");
+        ::mkfifo((scratch_ + "/Piped.kitsplugin/Piped.so").c_str(), 0600);
+        std::filesystem::create_symlink(scratch_ + "/Loop.kitsplugin", scratch_ + "/Loop.kitsplugin");
         Meta::scratch = scratch_;
         Meta::announced.clear();
         Meta::refuseAll = false;
@@ -80,6 +86,10 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     EXPECT_TRUE(log.contains("KitsStrayPlugin.kitsplugin: its principal class QVKStrayPlugin is not a KLTPlugin"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Garbled.kitsplugin"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Hollow.kitsplugin"));
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Piped.kitsplugin: cannot load the bundle"));
+    EXPECT_TRUE(log.contains("Piped.so: it is not a regular file"));
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ +
+                             "/Loop.kitsplugin: it is a symbolic link that leads back to itself"));
 
     // The principal class finds its own bundle, by call and by selector.
     ns::Class* principal = ns::Class::named("QVKTestPlugin");

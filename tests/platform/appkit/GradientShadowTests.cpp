@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 ns::Ref<ns::GraphicsContext> focusedImage(int w, int h) {
@@ -141,4 +143,33 @@ TEST(Shadow, ArchivesRoundTripInBothForms) {
     EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowVert")), -2);
     EXPECT_DOUBLE_EQ(ns::fromObject<double>(entry->objectForKey("NSShadowBlurRadius")), 4);
     EXPECT_TRUE(entry->objectForKey("NSShadowColor"));
+}
+
+// Offsets and blurs a hostile archive may hold: bounded before they become
+// pixel counts, so drawing goes on and the shape itself still shows.
+TEST(Shadow, HugeOrNonFiniteOffsetsAndBlursAreBounded) {
+    struct Case {
+        ns::Size offset;
+        float blur;
+    };
+    const Case cases[] = {
+        {{1.7e10f, -1.7e10f}, 0},
+        {{3, -3}, 1.7e10f},
+        {{-1.7e10f, 1.7e10f}, 1.7e10f},
+        {{INFINITY, NAN}, INFINITY},
+    };
+    for (const auto& c : cases) {
+        auto context = focusedImage(40, 40);
+        auto shadow = ns::make<ns::Shadow>();
+        shadow->setShadowOffset(c.offset);
+        shadow->setShadowBlurRadius(c.blur);
+        shadow->setShadowColor(ns::Color::blackColor().get());
+        ns::GraphicsContext::saveGraphicsState();
+        shadow->set();
+        ns::Color::whiteColor()->set();
+        ns::BezierPath::fillRect(ns::MakeRect(10, 10, 10, 10));
+        ns::GraphicsContext::restoreGraphicsState();
+        EXPECT_EQ(context->pixelAt(15, 25), (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
+            << c.offset.width << " " << c.blur;
+    }
 }

@@ -1,9 +1,10 @@
 #include "ImageFiles.h"
 #include "appkit/Image.h"
+#include "appkit/ImageDecoders.h"
 #include "appkit/Workspace.h"
-#include "foundation/runtime/Exception.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,48 @@ TEST(Image, MissingOrDamagedFilesAreInvalidWithoutCrashing) {
         EXPECT_FALSE(image->isValid()) << path;
     }
     EXPECT_EQ(ns::Image::initByReferencingFile(tempPath("missing.png"))->size(), (ns::Size{0, 0}));
+}
+
+namespace {
+
+// A progressive JPEG of one grey component whose every scan is empty: each
+// still costs the decoder a pass over the whole image.
+std::string progressiveJpegOfEmptyScans(int width, int height, int scans) {
+    auto segment = [](int marker, const std::string& payload) {
+        std::size_t length = payload.size() + 2;
+        return std::string{'\xff', static_cast<char>(marker), static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xff)} +
+               payload;
+    };
+    std::string jpeg = "\xff\xd8";
+    jpeg += segment(0xdb, std::string(1, '\0') + std::string(64, '\1'));
+    jpeg += segment(0xc2, std::string{8, static_cast<char>(height >> 8), static_cast<char>(height & 0xff),
+                                      static_cast<char>(width >> 8), static_cast<char>(width & 0xff), 1, 1,
+                                      0x11, 0});
+    jpeg += segment(0xc4, std::string(1, '\0') + '\1' + std::string(15, '\0') + std::string(1, '\0'));
+    std::string scan = segment(0xda, std::string{1, 1, 0, 0, 0, 0});
+    for (int i = 0; i < scans; ++i)
+        jpeg += scan;
+    return jpeg + "\xff\xd9";
+}
+
+} // namespace
+
+// Scans are bounded: a file of thousands of empty ones is refused before it
+// costs thousands of passes; an ordinary number of scans decodes.
+TEST(Image, AProgressiveJpegOfTooManyScansIsRefused) {
+    struct Case {
+        int side, scans;
+        bool decodes;
+    };
+    for (const Case c :
+         {Case{64, 10, true}, Case{64, 100, true}, Case{64, 2000, false}, Case{4096, 50000, false}}) {
+        std::string path = tempPath("scans.jpg");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << progressiveJpegOfEmptyScans(c.side, c.side, c.scans);
+        EXPECT_EQ(ns::decodeImageFile(path).has_value(), c.decodes)
+            << c.side << " pixels square, " << c.scans << " scans";
+    }
 }
 
 TEST(Image, SizeSetOrFromRepresentation) {

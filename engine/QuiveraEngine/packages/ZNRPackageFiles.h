@@ -1,0 +1,50 @@
+#pragma once
+// The files of a package as a save makes them: a staging folder beside the
+// package, modes that are never wider than the ones they replace, and
+// resources carried over without rewriting their bytes.
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace ZNRPackageFiles {
+
+// The permission bits of the file or folder at `path`, if there is one.
+std::optional<mode_t> modeOf(const std::string& path);
+
+// The mode a new item gets when nothing it replaces has one: `requested`
+// less the process's umask.
+mode_t withUmask(mode_t requested);
+
+// Copies the tree `source` to `destination` (which must not exist), keeping
+// each item's mode. A regular file is linked where the file system allows it
+// (the old package is removed after the save, so the link is the only name
+// left), else cloned, else copied with its holes kept; a symbolic link is
+// copied as a link; anything else (a pipe, a device) is left out.
+bool copyTree(const std::string& source, const std::string& destination, std::string* error);
+
+// A ".<name>.saving-XXXXXX" folder beside `package`, locked for as long as
+// the object lives. Whatever is at its path when the object goes is removed:
+// the new package that never moved into place, or the old one swapped out.
+class StagingFolder {
+public:
+    // Nothing, with the reason in `error`, when the folder cannot be made.
+    static std::optional<StagingFolder> make(const std::string& package, mode_t mode, std::string* error);
+    StagingFolder(StagingFolder&& other) noexcept;
+    StagingFolder& operator=(StagingFolder&&) = delete;
+    StagingFolder(const StagingFolder&) = delete;
+    ~StagingFolder();
+
+    const std::string& path() const { return path_; }
+
+private:
+    StagingFolder(std::string path, int lock) : path_(std::move(path)), lock_(lock) {}
+    std::string path_;
+    int lock_ = -1;
+};
+
+// Removes the staging folders of `package` left by saves that were killed:
+// those no save holds locked and that are older than a minute (a save under
+// way in another process may not have taken its lock yet).
+void removeAbandonedStagingFolders(const std::string& package);
+
+} // namespace ZNRPackageFiles
