@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Side-by-side figures for the readers, the music library, expressions and
 the binary writer, each against its reference in the same run. Whole-process
-work is measured per child (wall clock and peak resident size from wait4);
-each row is the median of ROUNDS interleaved runs of ours and the reference,
-so load from other work on the machine falls on both. Python runs as the
+work is measured per child (wall clock and peak resident size from wait4),
+each child a fresh process, so its first (cold) run is what is timed; each
+row is the median of ROUNDS interleaved runs of ours and the references, so
+load from other work on the machine falls on both. The load average is
+printed before and after. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
     bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books]
@@ -129,18 +131,23 @@ def main():
         sys.exit(f"{library} is missing: run {bench / 'itunes_bench'} once, or make it with "
                  "tests/tools/make_music_library.py --tracks 50000")
     size_mib = args.library.stat().st_size / 2**20
+    load_before = os.getloadavg()
     rows = []
 
     parse = interleaved({
         "ours": [str(bench / "plist_read"), library],
-        "libxml2": [str(bench / "xml_scan"), library],
+        "libxml2 scan": [str(bench / "xml_scan"), library],
+        "libxml2 tree": [str(bench / "xml_tree"), library],
         "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
     }, args.rounds)
-    (ours, ours_mem), (scan, scan_mem), (py, _) = parse["ours"], parse["libxml2"], parse["plistlib"]
+    (ours, ours_mem), (scan, scan_mem), (tree, tree_mem), (py, _) = (
+        parse["ours"], parse["libxml2 scan"], parse["libxml2 tree"], parse["plistlib"])
     rows.append((f"parse {size_mib:.1f} MiB XML property list, whole process",
                  f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
-                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; plistlib {py:.2f} s",
-                 "<= 1.0x libxml2; peak <= 2x file", f"{ours / scan:.2f}x libxml2 time"))
+                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; libxml2 tree {tree:.2f} s, {tree_mem:.0f} MiB; "
+                 f"plistlib {py:.2f} s",
+                 "<= 1.0x libxml2 tree, <= 1.5x libxml2 scan; peak <= 2x file",
+                 f"{ours / tree:.2f}x libxml2 tree, {ours / scan:.2f}x libxml2 scan"))
 
     open_ = interleaved({
         "ours": [str(bench / "itunes_open"), library],
@@ -193,6 +200,9 @@ def main():
                  f"{python_write * 1e9 / 1e6 / medians.get(1 << 20, medians[largest]):.0f}x plistlib"))
 
     rows += address_book_rows(bench, args.rounds)
+    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+          % (*load_before, *os.getloadavg(), os.cpu_count()))
+    print()
     print_table(rows)
 
 

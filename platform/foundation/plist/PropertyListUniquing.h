@@ -6,6 +6,8 @@
 #include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -68,33 +70,33 @@ private:
     UniquingTable<String> table_;
 };
 
-// Integers repeat too: counts and ratings, but also years, sample rates and the
-// track IDs that every playlist entry names again. Small ones are looked up
-// directly; larger ones in a direct-mapped cache that keeps the last integer
-// of each slot: a complete table of a large file's integers would not stay in
-// the processor's caches, and most large integers (sizes, times) occur once.
+// Integers repeat too: counts, ratings, years, sample rates, and the track
+// IDs that every playlist entry names again. Those below sharedLimit are
+// shared through a table indexed by the value itself, grown as larger ones
+// turn up. Larger integers (sizes, times, seconds) rarely repeat and are
+// made afresh: a cache of them missed on its slot and again on the object it
+// dropped, for few hits.
 class NS_EXPORT IntegerUniquer {
 public:
     Ref<Number> unique(std::int64_t value) {
-        if (value >= 0 && value < static_cast<std::int64_t>(std::size(small_))) {
-            Ref<Number>& slot = small_[static_cast<std::size_t>(value)];
+        if (value < 0 || value >= sharedLimit) return Number::withInt(value);
+        const auto index = static_cast<std::size_t>(value);
+        if (index < std::size(small_)) {
+            Ref<Number>& slot = small_[index];
             if (!slot) slot = Number::withInt(value);
             return slot;
         }
-        if (recent_.empty()) recent_.resize(recentSize);
-        Recent& slot = recent_[static_cast<std::uint64_t>(value) & (recentSize - 1)];
-        if (!slot.number || slot.value != value) slot = {value, Number::withInt(value)};
-        return slot.number;
+        if (index >= shared_.size())
+            shared_.resize(std::min<std::size_t>(std::bit_ceil(index + 1) * 2, sharedLimit));
+        Ref<Number>& slot = shared_[index];
+        if (!slot) slot = Number::withInt(value);
+        return slot;
     }
 
 private:
-    struct Recent {
-        std::int64_t value = 0;
-        Ref<Number> number;
-    };
-    static constexpr std::size_t recentSize = 1 << 16;
+    static constexpr std::int64_t sharedLimit = std::int64_t{1} << 17;
     Ref<Number> small_[1024];
-    std::vector<Recent> recent_;
+    std::vector<Ref<Number>> shared_;
 };
 
 } // namespace ns::plist

@@ -284,7 +284,7 @@ private:
             if (startsWith("</")) break;
             Tag keyTag = openTag();
             if (keyTag.name != "key") fail("expected <key> in <dict>, found <%@>", keyTag.name);
-            Ref<String> key = strings_.unique(content(keyTag));
+            Ref<String> key = keys_.unique(content(keyTag));
             skipMisc(false);
             if (startsWith("</")) fail("missing value for key \"%@\"", key->string());
             Ref<Object> item = value(openTag(), depth + 1);
@@ -294,8 +294,10 @@ private:
         closeTag("dict");
         auto first = entryStack_.begin() + static_cast<std::ptrdiff_t>(base);
         // A repeated key keeps its last value, as the platform's reader did.
+        // Keys come from keys_, so equal keys are one object.
         auto dictionary = make<MutableDictionary>(
-            std::vector<Dictionary::Entry>(std::make_move_iterator(first), std::make_move_iterator(entryStack_.end())));
+            std::vector<Dictionary::Entry>(std::make_move_iterator(first), std::make_move_iterator(entryStack_.end())),
+            Dictionary::KeysSharedByIdentity{});
         entryStack_.erase(first, entryStack_.end());
         // Keyed archives in XML spell their object references this way.
         if (dictionary->count() == 1) {
@@ -375,6 +377,9 @@ private:
     std::string scratch_;
     std::vector<Dictionary::Entry> entryStack_;
     Array::Storage itemStack_;
+    // Keys apart from values: a file has few distinct keys, met at every
+    // entry, and their table stays in the caches however many values there are.
+    StringUniquer keys_;
     StringUniquer strings_;
     IntegerUniquer integers_;
 };

@@ -78,6 +78,36 @@ Dictionary::Dictionary(std::vector<Entry> entries) {
     if (entries_.size() < entries.size()) reindex();
 }
 
+Dictionary::Dictionary(std::vector<Entry> entries, KeysSharedByIdentity) : entries_(std::move(entries)) {
+    if (indexDistinctKeys()) return;
+    std::vector<Entry> repeated = std::move(entries_);
+    entries_.clear();
+    slots_.clear();
+    for (auto& [key, value] : repeated)
+        put(value.get(), key.get());
+}
+
+// Indexes the entries if no key occurs twice; a key's equals are the same object.
+bool Dictionary::indexDistinctKeys() {
+    const std::size_t count = entries_.size();
+    if (count <= linearLimit) {
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (entries_[i].first.get() == entries_[j].first.get()) return false;
+        return true;
+    }
+    slots_.assign(SlotTable::bytesFor(SlotTable::slotsFor(count)), 0);
+    SlotTable slots(slots_);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const Object* key = entries_[entry].first.get();
+        std::size_t i = key->hash() & slots.mask();
+        for (; slots[i]; i = (i + 1) & slots.mask())
+            if (entries_[slots[i] - 1].first.get() == key) return false;
+        slots.set(i, entry + 1);
+    }
+    return true;
+}
+
 Object* Dictionary::objectForKey(const Object* key) const {
     if (!key) return nullptr;
     std::size_t at = find(key);

@@ -30,6 +30,10 @@ class NS_EXPORT Dictionary : public Object {
     NS_OBJECT(Dictionary, Object)
 
     using Entry = std::pair<Ref<Object>, Ref<Object>>;
+    // For makers whose equal keys are always one object and never mutable (a
+    // reader that shares its keys): the entries are taken as they are, and a
+    // repeat is found by identity.
+    struct KeysSharedByIdentity {};
 
     std::size_t count() const { return entries_.size(); }
     Object* objectForKey(const Object* key) const;
@@ -56,6 +60,7 @@ protected:
     Dictionary(const Dictionary& other);
     // Takes the entries in order; a repeated key keeps its first place and its last value.
     explicit Dictionary(std::vector<Entry> entries);
+    Dictionary(std::vector<Entry> entries, KeysSharedByIdentity);
     // Replaces the value of an existing key (keeping its place) or appends.
     void put(Object* value, Object* key);
     void erase(const Object* key);
@@ -67,6 +72,7 @@ private:
     std::size_t find(const Object* key) const;
     std::size_t find(std::string_view key) const;
     void indexEntry(std::size_t entry, std::size_t hash);
+    bool indexDistinctKeys();
     void reindex();
 
     // A property list holds a million small dictionaries: those of a few
@@ -96,6 +102,8 @@ class NS_EXPORT MutableDictionary : public Dictionary {
 protected:
     MutableDictionary() = default;
     explicit MutableDictionary(std::vector<Entry> entries) : Dictionary(std::move(entries)) {}
+    MutableDictionary(std::vector<Entry> entries, KeysSharedByIdentity shared)
+        : Dictionary(std::move(entries), shared) {}
 };
 
 } // namespace ns

@@ -179,6 +179,10 @@ TEST(PropertyListXML, NumbersCoverTheirRanges) {
         {"<integer> -42 </integer>", integer(-42)},
         {"<integer>+7</integer>", integer(7)},
         {"<integer>0x1F</integer>", integer(31)},
+        {"<integer>1023</integer>", integer(1023)},
+        {"<integer>1024</integer>", integer(1024)},
+        {"<integer>131071</integer>", integer(131071)},
+        {"<integer>131072</integer>", integer(131072)},
         {"<integer>9223372036854775807</integer>", integer(INT64_MAX)},
         {"<integer>-9223372036854775808</integer>", integer(INT64_MIN)},
         {"<integer>18446744073709551615</integer>", ns::Number::withUnsigned(UINT64_MAX)},
@@ -211,6 +215,18 @@ TEST(PropertyListXML, DictionariesKeepTheLastOfARepeatedKeyAndShareKeys) {
     EXPECT_EQ(a->count(), 1u);
     EXPECT_TRUE(a->objectForKey("Name")->isEqual(str("last")));
     EXPECT_EQ(a->entries()[0].first.get(), b->entries()[0].first.get());
+    // A dictionary large enough to be indexed finds the repeat the same way.
+    std::string body = "<dict>";
+    for (int i = 0; i < 12; ++i)
+        body += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    body += "<key>k3</key><string>again</string></dict>";
+    auto large = ns::dynamicCast<ns::Dictionary>(readBody(body));
+    ASSERT_TRUE(large);
+    ASSERT_EQ(large->count(), 12u);
+    EXPECT_TRUE(large->entries()[3].first->isEqual(str("k3")));
+    EXPECT_TRUE(large->objectForKey("k3")->isEqual(str("again")));
+    for (int i : {0, 2, 4, 11})
+        EXPECT_TRUE(large->objectForKey("k" + std::to_string(i))->isEqual(integer(i))) << i;
     // Keyed archives in XML spell object references as one-entry dictionaries.
     EXPECT_TRUE(readBody("<dict><key>CF$UID</key><integer>12</integer></dict>")->isEqual(ns::make<ns::KeyedArchiveUID>(12)));
 }
