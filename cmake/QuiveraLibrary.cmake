@@ -92,5 +92,26 @@ function(quivera_tests name folder)
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${test};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       LABELS "${ARG_LABEL}")
+    set_property(GLOBAL APPEND PROPERTY ${name}_PROCESSES ${test})
   endforeach()
+endfunction()
+
+# quivera_time_limited_tests(PROGRAM SUITE SECONDS)
+# The tests of SUITE in PROGRAM run as a process of their own, with a time
+# limit of their own, and the program's other processes leave them out: for
+# tests whose fault is taking too long, which the limit of a whole program
+# would hide.
+function(quivera_time_limited_tests program suite seconds)
+  get_property(processes GLOBAL PROPERTY ${program}_PROCESSES)
+  if(NOT processes)
+    return() # one process per test: each already has its own limit
+  endif()
+  foreach(test ${processes})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${suite}.*")
+  endforeach()
+  add_test(NAME ${program}.${suite} COMMAND ${program} --gtest_filter=${suite}.*
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(${program}.${suite} PROPERTIES
+    ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${program}.${suite};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT ${seconds})
 endfunction()
