@@ -306,7 +306,7 @@ mode_t modeOf(const std::string& path) {
 // A save keeps the modes of the package and of each file it replaces; what is
 // new follows the umask. A private package stays private.
 TEST(ZNRDocumentPackage, ASaveKeepsTheModesOfWhatItReplaces) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     struct Case {
         mode_t package, files;
     };
@@ -338,7 +338,7 @@ TEST(ZNRDocumentPackage, ASaveKeepsTheModesOfWhatItReplaces) {
 
 // A large sparse resource travels without its holes being written out.
 TEST(ZNRDocumentPackage, ASparseResourceStaysSparse) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string path = folder / "Sparse.qvdoc";
     Ref<ZNRDocument> document = make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
@@ -358,7 +358,7 @@ TEST(ZNRDocumentPackage, ASparseResourceStaysSparse) {
 // A save killed half-way leaves its staging folder; the next save or open of
 // that package removes it, unless it is young or a save still holds it.
 TEST(ZNRDocumentPackage, StagingFoldersOfKilledSavesGoOnTheNextSaveOrOpen) {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string path = folder / "Kept.qvdoc";
     Ref<ZNRDocument> document = make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
