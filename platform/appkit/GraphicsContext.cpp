@@ -29,7 +29,7 @@ std::vector<Ref<GraphicsContext>>& savedContexts() {
     return saved;
 }
 
-constexpr int maximumSide = 32768;
+constexpr int maximumSide = 32767; // cairo's largest image side
 
 // The colour the platform drew keyboard focus rings in.
 constexpr RGBA focusRingColor{0.498, 0.674, 0.909, 0.75};
@@ -395,12 +395,22 @@ void GraphicsContext::drawShadow(const Painter& maskPainter) {
     }
     int width = static_cast<int>(std::min<double>(right - left, maximumSide));
     int height = static_cast<int>(std::min<double>(bottom - top, maximumSide));
-    if (width <= 0 || height <= 0) {
+    // Past 64 million pixels the blur is thousands of pixels wide, which leaves
+    // no shadow to see, and blurring the mask would take seconds: none is drawn.
+    constexpr double largestMask = 1 << 26;
+    if (width <= 0 || height <= 0 || double(width) * height > largestMask) {
         cairo_surface_destroy(recording);
         return;
     }
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    // A mask cairo cannot make (too large for it, or no memory) would leave this
+    // context in its error state and every later drawing undone: draw no shadow.
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        cairo_surface_destroy(recording);
+        return;
+    }
     cairo_t* m = cairo_create(mask);
     cairo_set_source_surface(m, recording, -left, -top);
     cairo_paint(m);

@@ -2,4 +2,5 @@
 
 #include "foundation/runtime/ClassBuilder.h"
 
-NS_DEFINE_CLASS(UndoRoot)
+// Made directly by the tests, never by name: enumerating the graphic classes leaves it out.
+NS_DEFINE_CLASS_UNLISTED(UndoRoot)
