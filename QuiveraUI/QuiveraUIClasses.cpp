@@ -1,9 +1,13 @@
 // Adds the user-interface framework's operations to other libraries' classes
 // when the library loads (its own classes register themselves).
+#include "QuiveraUI/documents/Scroller+KLTHitPart.h"
+#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterImageAlphaFraction();
+    ZNRRegisterDocumentUIWindowController();
+    KLTRegisterScrollerHitPart();
 }

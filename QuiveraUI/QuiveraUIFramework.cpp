@@ -2,6 +2,7 @@
 
 #include "QuiveraUI/QVPlugin.h"
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
+#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
@@ -102,6 +103,7 @@ void QuiveraUIFramework::Meta::bundleDidLoad(Bundle* bundle) const {
 
 void QuiveraUIFramework::Meta::setupPreferences() const {
     make<QVGeneralPreferenceGroup>()->initWithDomainName({});
+    ZNRNewDocumentTilePagesVerticallyPreference();
 }
 
 std::string QuiveraUIFramework::displayNameOfBundle(Bundle* bundle) {

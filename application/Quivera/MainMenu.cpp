@@ -3,10 +3,13 @@
 #include "Quivera/Controller.h"
 
 #include "appkit/Application.h"
+#include "appkit/Event.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "foundation/runtime/Selector.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Dictionary.h"
 
 using namespace ns;
 
@@ -16,6 +19,7 @@ struct Entry {
     const char* title;
     const char* action;
     const char* key;
+    unsigned modifiers = CommandKeyMask;
 };
 
 Menu* addMenu(Menu* bar, const char* title, std::initializer_list<Entry> entries) {
@@ -27,7 +31,9 @@ Menu* addMenu(Menu* bar, const char* title, std::initializer_list<Entry> entries
             menu->addItem(MenuItem::separatorItem().get());
             continue;
         }
-        menu->addItemWithTitle(e.title, e.action ? SEL(e.action) : SEL{}, e.key ? e.key : "");
+        MenuItem* item =
+            menu->addItemWithTitle(e.title, e.action ? SEL(e.action) : SEL{}, e.key ? e.key : "");
+        if (e.modifiers != CommandKeyMask) item->setKeyEquivalentModifierMask(e.modifiers);
     }
     bar->setSubmenuForItem(menu.get(), item.get());
     return menu.get();
@@ -48,14 +54,40 @@ void buildMainMenu(NibBuilder& nib) {
              {"Quit %@", "terminate:", "q"}});
     addMenu(bar.get(), "File",
             {{"New", "newDocument:", "n"},
+             {"New Window", "newDocumentWindow:", "N"},
              {"Open...", "openDocument:", "o"},
              {nullptr, nullptr, nullptr},
              {"Close", "performClose:", "w"},
-             {"Save", "saveDocument:", "s"}});
+             {"Save", "saveDocument:", "s"},
+             {nullptr, nullptr, nullptr},
+             {"Page Setup...", "runPageLayout:", "P"},
+             {"Export Graphics...", "exportGraphics:", "E"}});
     addMenu(bar.get(), "Edit",
-            {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {nullptr, nullptr, nullptr},
-             {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"}, {"Paste", "paste:", "v"},
+            {{"Undo", "undo:", "z"},
+             {"Redo", "redo:", "Z"},
+             {nullptr, nullptr, nullptr},
+             {"Cut", "cut:", "x"},
+             {"Copy", "copy:", "c"},
+             {"Paste", "paste:", "v"},
              {"Select All", "selectAll:", "a"}});
+    Menu* view =
+        addMenu(bar.get(), "View",
+                {{"Zoom In", "zoomIn:", "="},
+                 {"Zoom Out", "zoomOut:", "-"},
+                 {"Actual Size", "zoomActualSize:", "0"},
+                 {"Fit Page", "zoomToFitPage:", "9"},
+                 {"Fit All", "zoomToFitDocument:", "9", CommandKeyMask | AlternateKeyMask},
+                 {"Zoom...", "setDocumentZoom:", nullptr},
+                 {"Previous Zoom", "zoomToPrevious:", "["},
+                 {"Next Zoom", "zoomToNext:", "]"},
+                 {nullptr, nullptr, nullptr},
+                 {"Show Horizontal Ruler", "toggleHorizontalRuler:", "r"},
+                 {"Show Vertical Ruler", "toggleVerticalRuler:", "r", CommandKeyMask | AlternateKeyMask}});
+    // The zoom sheet's item says what it is, as the zoom pop-up's items do.
+    Ref<MutableDictionary> userDefined = make<MutableDictionary>();
+    userDefined->setObjectForKey(String::with("Zoom...").get(), "ZoomItemTitle");
+    userDefined->setObjectForKey(String::with("User Defined").get(), "ZoomItemType");
+    view->itemWithTitle("Zoom...")->setRepresentedObject(userDefined.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     addMenu(bar.get(), "Window",

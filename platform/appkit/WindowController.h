@@ -26,7 +26,7 @@ class NS_EXPORT WindowController : public Responder {
     virtual void windowWillLoad() {}
     virtual void windowDidLoad() {}
     virtual void loadWindow();
-    void showWindow(Object* sender);
+    virtual void showWindow(Object* sender);
     void close();
 
     const std::string& windowNibName() const { return nibName_; }

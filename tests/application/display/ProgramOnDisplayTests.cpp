@@ -3,6 +3,13 @@
 // when the Quit menu's key equivalent is typed.
 #include "tools/xvfb_display.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "appkit/Color.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -38,7 +45,8 @@ using Frame = xvfb::Client::Frame;
 // forcibly only if the test could not end it.
 class Program {
 public:
-    bool start(const std::string& displayName, const std::filesystem::path& home) {
+    bool start(const std::string& displayName, const std::filesystem::path& home,
+               std::vector<std::string> documents = {}) {
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v) {
             std::string variable = *v;
@@ -49,14 +57,18 @@ public:
         variables.push_back("DISPLAY=" + displayName);
         variables.push_back("QUIVERA_HOME=" + home.string());
         std::vector<char*> envp;
-        for (std::string& v : variables) envp.push_back(v.data());
+        for (std::string& v : variables)
+            envp.push_back(v.data());
         envp.push_back(nullptr);
         std::string program = QUIVERA_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        for (std::string& document : documents)
+            argv.push_back(document.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!started) pid_ = -1;
         return started;
@@ -89,7 +101,8 @@ private:
 TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(screenWidth, screenHeight, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+    if (!server.start(screenWidth, screenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = std::filesystem::temp_directory_path() / ("quivera-on-display-" + std::to_string(getpid()));
@@ -107,8 +120,10 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
         bool strip = false;
         panel.reset();
         for (const Frame& f : client.viewableWindows()) {
-            if (f.x == 0 && f.y == 0 && f.width == screenWidth && f.height == 22) strip = true;
-            else if (f.width > 100 && f.height > 100) panel = f;
+            if (f.x == 0 && f.y == 0 && f.width == screenWidth && f.height == 22)
+                strip = true;
+            else if (f.width > 100 && f.height > 100)
+                panel = f;
         }
         return strip && panel;
     };
@@ -133,6 +148,93 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     std::ifstream defaults(home / ".config/Quivera/org.quivera.Quivera.plist");
     std::string saved((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("Welcome.qvdoc"), std::string::npos) << saved;
+    std::filesystem::remove_all(home);
+}
+
+// A document of `pages` pages with a filled rectangle on each, written by the engine.
+bool writeDocument(const std::filesystem::path& path, int pages) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    for (int p = 1; p < pages; ++p)
+        document->addPage();
+    for (const auto& page : document->pages()) {
+        ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
+        rectangle->setBounds(ns::Rect{{72, 72}, {300, 200}});
+        rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+            ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
+        page->addGraphic(rectangle.get());
+    }
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrollers) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(screenWidth, screenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home =
+        std::filesystem::temp_directory_path() / ("quivera-document-window-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto document = home / "Thirty Pages.qvdoc";
+    ASSERT_TRUE(writeDocument(document, 30));
+
+    Program program;
+    // Not a first launch, so the welcome document stays closed.
+    ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0", document.string()}));
+    // The document window is the largest window on the screen.
+    std::optional<Frame> window;
+    auto found = [&] {
+        window.reset();
+        for (const Frame& f : client.viewableWindows())
+            if (f.width >= 400 && f.height >= 400 &&
+                (!window || f.width * f.height > window->width * window->height))
+                window = f;
+        return window.has_value();
+    };
+    ASSERT_TRUE(waitFor(found, 60)) << "no document window appeared";
+    const int right = window->x + window->width, bottom = window->y + window->height;
+    // Page numbers are dark grey text in the vertical scroller down the right edge.
+    auto darkPixelsIn = [&](int x0, int y0, int x1, int y1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t p = client.pixel(x, y);
+                if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90) ++dark;
+            }
+        return dark;
+    };
+    EXPECT_TRUE(
+        waitFor([&] { return darkPixelsIn(right - 14, window->y + 120, right - 1, bottom - 40) > 100; }, 10))
+        << "no page numbers in the vertical scroller";
+    // The horizontal ruler's ticks across the top and the vertical ruler's down the left.
+    EXPECT_GT(darkPixelsIn(window->x + 40, window->y + 2, right - 40, window->y + 30), 20)
+        << "no horizontal ruler";
+    EXPECT_GT(darkPixelsIn(window->x + 2, window->y + 60, window->x + 30, bottom - 40), 20)
+        << "no vertical ruler";
+    // At 100 % the first page fills the width; zoomed out from the keyboard it is
+    // narrower and centred, so its right part shows the background.
+    const int probeX = right - 70, probeY = bottom - 100;
+    EXPECT_TRUE(near(client.pixel(probeX, probeY), 0xFFFFFF)) << std::hex << client.pixel(probeX, probeY);
+    std::string shot = std::getenv("QUIVERA_DOCUMENT_WINDOW_SHOT")
+                           ? std::getenv("QUIVERA_DOCUMENT_WINDOW_SHOT")
+                           : (home / "document-window.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+
+    client.moveTo(window->x + 200, bottom - 200);
+    client.click();
+    client.keyDown("Control_L");
+    client.tap("minus");
+    client.keyUp("Control_L");
+    EXPECT_TRUE(waitFor([&] { return !near(client.pixel(probeX, probeY), 0xFFFFFF); }, 10))
+        << "zooming out left the page as it was";
+
+    client.keyDown("Control_L");
+    client.tap("q");
+    client.keyUp("Control_L");
+    std::optional<int> status = program.waitForExit(30);
+    ASSERT_TRUE(status) << "the program did not quit";
     std::filesystem::remove_all(home);
 }
 

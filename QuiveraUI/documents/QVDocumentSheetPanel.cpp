@@ -1,0 +1,5 @@
+#include "QuiveraUI/documents/QVDocumentSheetPanel.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVDocumentSheetPanel)

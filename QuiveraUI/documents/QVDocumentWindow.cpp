@@ -1,0 +1,5 @@
+#include "QuiveraUI/documents/QVDocumentWindow.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVDocumentWindow)

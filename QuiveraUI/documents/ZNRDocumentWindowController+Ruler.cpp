@@ -1,0 +1,73 @@
+// The rulers: both always belong to the scroll view; the commands choose
+// which of them shows.
+#include "QuiveraUI/documents/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+
+#include "QuiveraUI/QuiveraUIFramework.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "appkit/MenuItem.h"
+#include "foundation/runloop/Notification.h"
+
+using namespace ns;
+
+void ZNRDocumentWindowController::setRulersMeasurementUnits(const std::string& unitName) {
+    if (!scrollView_ || unitName.empty()) return;
+    scrollView_->horizontalRulerView()->setMeasurementUnits(unitName);
+    scrollView_->verticalRulerView()->setMeasurementUnits(unitName);
+}
+
+void ZNRDocumentWindowController::documentDidSetMeasurementUnits(Notification*) {
+    if (ZNRDocument* doc = znrDocument()) setRulersMeasurementUnits(doc->measurementUnitName());
+}
+
+void ZNRDocumentWindowController::setRulerVisibility(bool vertical) {
+    ScrollView* sv = scrollView_.get();
+    if (!sv) return;
+    bool mine = vertical ? sv->hasVerticalRuler() : sv->hasHorizontalRuler();
+    bool other = vertical ? sv->hasHorizontalRuler() : sv->hasVerticalRuler();
+    if (!sv->rulersVisible()) {
+        sv->setHasHorizontalRuler(!vertical);
+        sv->setHasVerticalRuler(vertical);
+        sv->setRulersVisible(true);
+    } else if (!other) {
+        sv->setRulersVisible(false);
+    } else if (vertical) {
+        sv->setHasVerticalRuler(!mine);
+        if (!mine)
+            sv->verticalRulerView()->setMeasurementUnits(sv->horizontalRulerView()->measurementUnits());
+    } else {
+        sv->setHasHorizontalRuler(!mine);
+        if (!mine)
+            sv->horizontalRulerView()->setMeasurementUnits(sv->verticalRulerView()->measurementUnits());
+    }
+}
+
+void ZNRDocumentWindowController::toggleVerticalRuler(Object*) {
+    setRulerVisibility(true);
+}
+
+void ZNRDocumentWindowController::toggleHorizontalRuler(Object*) {
+    setRulerVisibility(false);
+}
+
+namespace {
+
+std::string menuTitle(const char* key) {
+    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
+        ->localizedString(key, key, "CoreClassMenuTitles");
+}
+
+} // namespace
+
+bool ZNRDocumentWindowController::validateToggleHorizontalRuler(MenuItem* item) {
+    bool shown = scrollView_ && scrollView_->rulersVisible() && scrollView_->hasHorizontalRuler();
+    item->setTitle(menuTitle(shown ? "Hide Horizontal Ruler" : "Show Horizontal Ruler"));
+    return true;
+}
+
+bool ZNRDocumentWindowController::validateToggleVerticalRuler(MenuItem* item) {
+    bool shown = scrollView_ && scrollView_->rulersVisible() && scrollView_->hasVerticalRuler();
+    item->setTitle(menuTitle(shown ? "Hide Vertical Ruler" : "Show Vertical Ruler"));
+    return true;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// Runs one window of an engine document: the document view in a scroll view
+// with the centring clip view, page-number scrollers and rulers; the saved
+// zoom, scroll point and frame restored (or a sample laid out); the window
+// state handed back when the document is saved; the zoom and its history;
+// the rulers' commands, page layout and the export of graphics as PDF. The
+// document-selected notification is queued when idle, every selection and
+// deselection once, in order.
+#include "appkit/WindowController.h"
+#include "foundation/values/Geometry.h"
+
+namespace ns {
+class Data;
+class MenuItem;
+class Notification;
+class PageLayout;
+class SavePanel;
+class ScrollView;
+} // namespace ns
+class QVDocumentScrollView;
+class QVZoomHistory;
+class ZNRDocument;
+class ZNRDocumentView;
+class ZNRPageView;
+
+class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
+    NS_OBJECT(ZNRDocumentWindowController, ns::WindowController)
+    static void describeClass(ns::ClassBuilder<ZNRDocumentWindowController>& b);
+
+    static constexpr const char* windowNibName = "ZNRDocument";
+
+    ~ZNRDocumentWindowController() override;
+
+    ZNRDocument* znrDocument() const;
+
+    // Building the window.
+    void loadWindow() override;
+    void windowDidLoad() override;
+    void configureWindow(ns::Window* window);
+    void configureScrollView();
+    void configureWindowSize(ns::Window* window);
+    void configureSampleDocumentWindow();
+    void configureToolbarForWindow(ns::Window* window);
+    void documentDidChangeLockStatus();
+    void showWindow(ns::Object* sender) override;
+
+    QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
+    ZNRDocumentView* documentView() const;
+    ZNRPageView* selectedPageView() const;
+
+    // Window delegate.
+    void windowDidBecomeMain(ns::Notification* notification);
+    void windowWillCloseNotification(ns::Notification* notification);
+    void windowWillMiniaturize(ns::Notification* notification);
+    void windowDidUpdate(ns::Notification* notification);
+    void didBecomeSelected();
+    void willBecomeUnselected();
+
+    // Scroll.
+    ns::Point documentScroll() const;
+    void setDocumentScrollTo(ns::Point point);
+    void scrollSelectedPageViewToVisible();
+
+    // Rulers.
+    void setRulersMeasurementUnits(const std::string& unitName);
+    void documentDidSetMeasurementUnits(ns::Notification* notification);
+    void toggleVerticalRuler(ns::Object* sender);
+    void toggleHorizontalRuler(ns::Object* sender);
+
+    // Page layout.
+    void runPageLayout(ns::Object* sender);
+    void pageLayoutDidEnd(ns::PageLayout* pageLayout, int returnCode, ns::Object* contextInfo);
+
+    // Menu validation.
+    bool validateMenuItem(ns::MenuItem* item);
+    bool validateToggleHorizontalRuler(ns::MenuItem* item);
+    bool validateToggleVerticalRuler(ns::MenuItem* item);
+    bool validateZoomActualSize(ns::MenuItem* item);
+    bool validateZoomIn(ns::MenuItem* item);
+    bool validateZoomOut(ns::MenuItem* item);
+    bool validateZoomToNext(ns::MenuItem* item);
+    bool validateZoomToPrevious(ns::MenuItem* item);
+
+    // Export of graphics as PDF.
+    void exportGraphics(ns::Object* sender);
+    std::string exportGraphicsDirectory() const;
+    void setExportGraphicsDirectory(const std::string& directory);
+    std::string proposedExportFileName() const;
+    void exportGraphicsSavePanelDidEnd(ns::SavePanel* panel, int returnCode, ns::Object* contextInfo);
+
+    // Notification handlers.
+    void documentWillArchive(ns::Notification* notification);
+    void documentDidChangeAllowsAlpha(ns::Notification* notification);
+    void preferenceQVPageNavigatorInScrollerDidChange(ns::Notification* notification);
+    void setupWindowAlpha();
+
+    // Zoom limits, from the user defaults once per process.
+    static float minimumDocumentZoom();
+    static float maximumDocumentZoom();
+    static unsigned minimumDocumentZoomPercentage();
+    static unsigned maximumDocumentZoomPercentage();
+    // Zoom × 100 rounded half to even.
+    static unsigned zoomPercentageForZoom(float zoom);
+
+    float documentZoom() const;
+    unsigned documentZoomPercentage() const { return zoomPercentageForZoom(documentZoom()); }
+    // The one operation that changes the zoom: clamps it, records it, posts
+    // ZNRDocumentWindowDidSetZoomNotification and centres `center`.
+    void setDocumentZoomToCenter(float zoom, ns::Point center);
+    void setDocumentZoomTo(float zoom);
+    void setDocumentZoomCenteredTo(float zoom);
+    void setDocumentZoomPercentage(unsigned percentage);
+    void zoomIn();
+    void zoomOut();
+    void zoomActualSize();
+    void zoomToFitPage();
+    void zoomToFitDocument();
+    bool canZoomToNext() const;
+    bool canZoomToPrevious() const;
+    void zoomToNext();
+    void zoomToPrevious();
+    QVZoomHistory* zoomHistory();
+    ns::Size scrollViewContentSize() const;
+    void postDidZoomNotificationWithPercentage(int percentage);
+
+    // Zoom actions.
+    void zoomIn(ns::Object*) { zoomIn(); }
+    void zoomOut(ns::Object*) { zoomOut(); }
+    void zoomActualSize(ns::Object*) { zoomActualSize(); }
+    void zoomToFitPage(ns::Object*) { zoomToFitPage(); }
+    void zoomToFitDocument(ns::Object*) { zoomToFitDocument(); }
+    void zoomToNext(ns::Object*) { zoomToNext(); }
+    void zoomToPrevious(ns::Object*) { zoomToPrevious(); }
+    // The action of every zoom pop-up and zoom menu item, by the item's dictionary.
+    void setDocumentZoom(ns::Object* sender);
+
+protected:
+    ZNRDocumentWindowController();
+
+private:
+    ns::Point zoomCenterFor(float zoom) const;
+    void queueSelectionNotification(ns::Object* object);
+    void setRulerVisibility(bool vertical);
+
+    ns::Ref<QVDocumentScrollView> scrollView_;
+    ns::Ref<QVZoomHistory> zoomHistory_;
+    std::string exportDirectory_;
+};
