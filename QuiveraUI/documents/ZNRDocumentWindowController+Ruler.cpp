@@ -12,14 +12,24 @@
 using namespace ns;
 
 void ZNRDocumentWindowController::setRulersMeasurementUnits(const std::string& unitName) {
-    if (!scrollView_ || unitName.empty()) return;
-    scrollView_->horizontalRulerView()->setMeasurementUnits(unitName);
-    scrollView_->verticalRulerView()->setMeasurementUnits(unitName);
+    // A unit the rulers cannot mark keeps the one they show.
+    if (!scrollView_ || RulerView::pointsPerUnit(unitName) == 0) return;
+    if (RulerView* ruler = scrollView_->horizontalRulerView()) ruler->setMeasurementUnits(unitName);
+    if (RulerView* ruler = scrollView_->verticalRulerView()) ruler->setMeasurementUnits(unitName);
 }
 
 void ZNRDocumentWindowController::documentDidSetMeasurementUnits(Notification*) {
     if (ZNRDocument* doc = znrDocument()) setRulersMeasurementUnits(doc->measurementUnitName());
 }
+
+namespace {
+
+void setRulerUnits(RulerView* ruler, RulerView* from) {
+    if (ruler && from && RulerView::pointsPerUnit(from->measurementUnits()) != 0)
+        ruler->setMeasurementUnits(from->measurementUnits());
+}
+
+} // namespace
 
 void ZNRDocumentWindowController::setRulerVisibility(bool vertical) {
     ScrollView* sv = scrollView_.get();

@@ -27,11 +27,13 @@ void RulerView::describeClass(ClassBuilder<RulerView>& b) {
         .property("accessoryView", &RulerView::accessoryView, &RulerView::setAccessoryView);
 }
 
-RulerView::RulerView(ScrollView* scrollView, int orientation) : scrollView_(scrollView), orientation_(orientation) {}
+RulerView::RulerView(ScrollView* scrollView, int orientation)
+    : scrollView_(scrollView), orientation_(orientation) {}
 
 double RulerView::pointsPerUnit(const std::string& unitName) {
     if (unitName == "Inches") return 72;
     if (unitName == "Centimeters") return 72 / 2.54;
+    if (unitName == "Millimeters") return 72 / 25.4;
     if (unitName == "Points") return 1;
     if (unitName == "Picas") return 12;
     return 0;
@@ -105,14 +107,16 @@ void RulerView::drawRect(Rect rect) {
     bool horizontal = orientation_ == HorizontalRuler;
     float base = baselineLocation();
     Color::controlShadowColor()->setFill();
-    RectFill(horizontal ? MakeRect(MinX(b), base, b.size.width, 1) : MakeRect(base, MinY(b), 1, b.size.height));
+    RectFill(horizontal ? MakeRect(MinX(b), base, b.size.width, 1)
+                        : MakeRect(base, MinY(b), 1, b.size.height));
     // Ticks every unit, counted from the origin offset in the client's (or document's) coordinates.
     View* client = clientView();
     if (!client && scrollView()) client = scrollView()->documentView();
     double unit = pointsPerUnit(units_);
     if (!client || unit <= 0) return;
     Rect inClient = client->convertRectFromView(b, this);
-    double from = horizontal ? MinX(inClient) : MinY(inClient), to = horizontal ? MaxX(inClient) : MaxY(inClient);
+    double from = horizontal ? MinX(inClient) : MinY(inClient),
+           to = horizontal ? MaxX(inClient) : MaxY(inClient);
     for (double at = originOffset_ + std::ceil((from - originOffset_) / unit) * unit; at <= to; at += unit) {
         Point p = convertPointFromView(horizontal ? Point{float(at), 0} : Point{0, float(at)}, client);
         float length = ruleThickness_ / 2;
