@@ -11,7 +11,6 @@
 #include "appkit/DraggingInfo.h"
 #include "appkit/Font.h"
 #include "appkit/ScrollView.h"
-#include "appkit/StringDrawing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 
@@ -169,6 +168,17 @@ void QVDocumentScroller::draggingExited(DraggingInfo*) {
     dragStartedAt_ = nullptr;
 }
 
+Size QVDocumentScroller::labelSize(const std::string& text, Dictionary* attributes) {
+    // Bounded: a document whose page count keeps changing must not grow it forever.
+    if (labels_.size() > 1024) labels_.clear();
+    return labels_[text].sizeWithAttributes(text, attributes);
+}
+
+void QVDocumentScroller::drawLabel(const std::string& text, Point at, Dictionary* attributes) {
+    StringDrawingCache& cache = labels_[text];
+    cache.drawInRectWithAttributes(text, Rect{at, cache.sizeWithAttributes(text, attributes)}, attributes);
+}
+
 // ---- Horizontal ---------------------------------------------------------------
 
 bool QVDocumentHScroller::shouldDrawPageNumbersForDocumentView(ZNRDocumentView* view) const {
@@ -184,7 +194,7 @@ void QVDocumentHScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* v
                 {std::max(0.0f, knob.size.width - 8.0f), knob.size.height}};
     Dictionary* info = infoAttributes();
     Dictionary* dark = nullptr;
-    float minimum = std::ceil(sizeWithAttributes(format("%u", pageCount), info).width) + 2.0f;
+    float minimum = std::ceil(labelSize(format("%u", pageCount), info).width) + 2.0f;
     unsigned step = pageModulusForMean(slot.size.width / pageCount, minimum);
     const auto& pageViews = view->pageViews();
     std::string text;
@@ -197,9 +207,9 @@ void QVDocumentHScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* v
         if (w <= under.size.width + 0.001f) continue;
         text = format("%u", number);
         Dictionary* attributes = attributesForPage(number, dark);
-        float textWidth = sizeWithAttributes(text, attributes).width;
+        float textWidth = labelSize(text, attributes).width;
         if (slot.origin.x + slot.size.width <= x + textWidth) continue;
-        drawAtPointWithAttributes(text, {x + (w - textWidth) * 0.5f, slot.origin.y + 2.0f}, attributes);
+        drawLabel(text, {x + (w - textWidth) * 0.5f, slot.origin.y + 2.0f}, attributes);
     }
 }
 
@@ -228,7 +238,7 @@ void QVDocumentVScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* v
                 {std::max(0.0f, knob.size.width - 6.0f), knob.size.height}};
     Dictionary* info = infoAttributes();
     Dictionary* dark = nullptr;
-    float minimum = std::ceil(sizeWithAttributes(format("%u", pageCount), info).height);
+    float minimum = std::ceil(labelSize(format("%u", pageCount), info).height);
     unsigned step = pageModulusForMean(slot.size.height / pageCount, minimum);
     const auto& pageViews = view->pageViews();
     for (unsigned index = step - 1; index < pageCount && index < pageViews.size(); index += step) {
@@ -240,9 +250,9 @@ void QVDocumentVScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* v
         if (h <= under.size.height + 0.001f) continue;
         std::string text = pageLabel(number);
         Dictionary* attributes = attributesForPage(number, dark);
-        Size size = sizeWithAttributes(text, attributes);
+        Size size = labelSize(text, attributes);
         if (slot.origin.y + slot.size.height <= y + size.height) continue;
         float x = std::nearbyint(slot.origin.x + (slot.size.width - size.width) * 0.5f);
-        drawAtPointWithAttributes(text, {x, y + (h - size.height) * 0.5f}, attributes);
+        drawLabel(text, {x, y + (h - size.height) * 0.5f}, attributes);
     }
 }

@@ -6,7 +6,10 @@
 // page can be reached in the middle of a drag. A drop on it is always refused.
 #include "appkit/DragOperation.h"
 #include "appkit/Scroller.h"
+#include "appkit/StringDrawingCache.h"
 #include "foundation/time/Date.h"
+
+#include <map>
 
 namespace ns {
 class DraggingInfo;
@@ -55,7 +58,13 @@ protected:
     QVDocumentScroller() : QVDocumentScroller(ns::Rect{}) {}
     explicit QVDocumentScroller(ns::Rect frame) : Scroller(frame) {}
 
+    // The numbers are redrawn at every redisplay and mostly the same ones:
+    // each keeps its laid-out text.
+    ns::Size labelSize(const std::string& text, ns::Dictionary* attributes);
+    void drawLabel(const std::string& text, ns::Point at, ns::Dictionary* attributes);
+
 private:
+    std::map<std::string, ns::StringDrawingCache, std::less<>> labels_;
     ns::Ref<ns::Date> dragStartedAt_;
     bool shouldDrawPageNumbers_ = false;
 };
