@@ -144,10 +144,12 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    // Quitting went through the application's termination, which remembers the open documents.
+    // Quitting went through the application's termination, which remembers the
+    // open documents; the welcome document is a sample and is not reopened.
     std::ifstream defaults(home / ".config/Quivera/org.quivera.Quivera.plist");
     std::string saved((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
-    EXPECT_NE(saved.find("Welcome.qvdoc"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ZNRPreviousOpenDocumentPaths"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Welcome.qvdoc"), std::string::npos) << saved;
     std::filesystem::remove_all(home);
 }
 
