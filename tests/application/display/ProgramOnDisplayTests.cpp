@@ -183,8 +183,10 @@ TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrol
     ASSERT_TRUE(writeDocument(document, 30));
 
     Program program;
-    // Not a first launch, so the welcome document stays closed.
-    ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0", document.string()}));
+    // Not a first launch, so the welcome document stays closed, and no panel covers the window.
+    ASSERT_TRUE(
+        program.start(server.name(), home,
+                      {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", document.string()}));
     // The document window is the largest window on the screen.
     std::optional<Frame> window;
     auto found = [&] {
