@@ -14,10 +14,12 @@
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/MenuItem.h"
 #include "appkit/SavePanel.h"
 #include "appkit/Screen.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/values/Data.h"
@@ -179,6 +181,59 @@ TEST_F(DocumentWindows, AnUnlockedSampleOpensOnItsFirstPageAtAZoomForTheScreen) 
         EXPECT_FALSE(document->undoManager()->canUndo()) << "laying out a sample is no undoable step";
         document->close();
     }
+}
+
+TEST_F(DocumentWindows, ALockedSampleOpensInTheScreensTopCornerAwayFromTheDock) {
+    Rect visible{{0, 40}, {1400, 860}};
+    Screen::setScreens({{Rect{{0, 0}, {1400, 922}}, visible}});
+    std::string path = write("Locked.qvui/Contents/Resources/Locked.qvdoc", 1, [](ZNRDocument* d) {
+        d->setLocked(true);
+        d->setMainWindowZoom(2);
+    });
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    for (const char* dock : {"", "bottom", "RIGHT"}) {
+        SCOPED_TRACE(dock);
+        Ref<MutableDictionary> domain = make<MutableDictionary>();
+        if (*dock) domain->setObjectForKey(String::with(dock).get(), "orientation");
+        defaults->setPersistentDomainForName(domain.get(), "com.apple.dock");
+        ZNRDocument* document = open(path);
+        ZNRDocumentWindowController* controller = controllerOf(document);
+        ASSERT_TRUE(controller);
+        Rect frame = controller->window()->frame();
+        EXPECT_EQ(frame.origin.y + frame.size.height, visible.origin.y + visible.size.height);
+        EXPECT_EQ(frame.origin.x, std::string(dock) == "RIGHT"
+                                      ? visible.origin.x
+                                      : visible.origin.x + visible.size.width - frame.size.width);
+        EXPECT_EQ(controller->documentZoomPercentage(), 200u);
+        document->close();
+    }
+    defaults->removePersistentDomainForName("com.apple.dock");
+}
+
+TEST_F(DocumentWindows, ZoomingInKeepsTheSelectionInTheMiddleAndZoomingOutKeepsTheMiddle) {
+    ZNRDocument* document = open(write("Selection.qvdoc", 2));
+    ZNRDocumentWindowController* controller = controllerOf(document);
+    ASSERT_TRUE(controller);
+    ZNRDocumentView* view = controller->documentView();
+    auto middleShown = [&] {
+        Rect shown = view->visibleRect();
+        return Point{shown.origin.x + shown.size.width / 2, shown.origin.y + shown.size.height / 2};
+    };
+    // The first page: far enough from the document's ends that nothing is held back.
+    document->setSelectedPageNumber(1);
+    ZNRPage* page = document->selectedPage();
+    ZNRPageView* pageView = controller->selectedPageView();
+    page->setSelectedGraphics(page->allGraphics());
+    Rect box =
+        view->convertRectFromView(pageView->baseBoundingBoxForGraphics(page->selectedGraphics()), pageView);
+    controller->setDocumentZoomPercentage(400);
+    Point middle = middleShown();
+    EXPECT_NEAR(middle.x, box.origin.x + box.size.width / 2, 1.0f);
+    EXPECT_NEAR(middle.y, box.origin.y + box.size.height / 2, 1.0f);
+    controller->zoomOut();
+    Point after = middleShown();
+    EXPECT_NEAR(after.x, middle.x, 1.0f);
+    EXPECT_NEAR(after.y, middle.y, 1.0f);
 }
 
 TEST_F(DocumentWindows, EverySelectionAndDeselectionIsPostedOnceInOrderWhenIdle) {
