@@ -131,7 +131,8 @@ void ZNRDocumentWindowController::windowDidLoad() {
     if (doc && !doc->fileName().empty()) {
         const std::string& path = doc->fileName();
         const std::string& appPath = Bundle::mainBundle()->bundlePath();
-        if ((!appPath.empty() && path.starts_with(appPath)) ||
+        // Inside the bundle's folder, not merely beside it ("Quivera.app 2").
+        if ((!appPath.empty() && path.starts_with(appPath + "/")) ||
             path.find(".qvui/Contents/Resources/") != std::string::npos)
             doc->setIsSampleDocument(true);
     }

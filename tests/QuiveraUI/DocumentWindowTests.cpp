@@ -158,11 +158,18 @@ TEST_F(DocumentWindows, DocumentsShippedWithTheProgramOrAPlugInAreSamples) {
     std::string plain = write("Mine.qvdoc", 1);
     std::string inProgram = Bundle::mainBundle()->bundlePath() + "/Resources/SampleDocuments/Welcome.qvdoc";
     ASSERT_TRUE(std::filesystem::exists(inProgram));
-    for (auto [path, sample] : {std::pair{inPlugIn, true}, {plain, false}, {inProgram, true}}) {
+    // A folder whose name only begins like the program's is not the program's.
+    std::string besideFolder = Bundle::mainBundle()->bundlePath() + " 2";
+    std::filesystem::create_directories(besideFolder);
+    std::string besideProgram = besideFolder + "/Beside.qvdoc";
+    std::filesystem::copy(plain, besideProgram, std::filesystem::copy_options::recursive);
+    for (auto [path, sample] :
+         {std::pair{inPlugIn, true}, {plain, false}, {inProgram, true}, {besideProgram, false}}) {
         ZNRDocument* document = open(path);
         ASSERT_TRUE(document);
         EXPECT_EQ(document->isSampleDocument(), sample) << path;
     }
+    std::filesystem::remove_all(besideFolder);
     ZNRDocument* untitled = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
         ZNRDocument::defaultDocumentType(), true);
     ASSERT_TRUE(untitled);
