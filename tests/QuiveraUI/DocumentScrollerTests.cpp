@@ -148,6 +148,18 @@ TEST_F(ScrollersOfAWindow, OnlyTheScrollerAlongThePagesNumbersThem) {
         EXPECT_FALSE(along->shouldDrawPageNumbersForDocumentView(view));
         along->setShouldDrawPageNumbers(true);
     }
+    // Drawn both ways (numbers along, none across) into the window's image.
+    for (bool vertically : {true, false}) {
+        view->setTileVertically(vertically);
+        controller->scrollView()->reflectScrolledClipView(controller->scrollView()->contentView());
+        controller->window()->display();
+    }
+    // A knob that all but fills the slot is drawn as a disabled scroller, and the scroller stays as it was.
+    vertical->setFloatValueKnobProportion(0.25, 0.99995);
+    controller->window()->display();
+    EXPECT_TRUE(vertical->isEnabled());
+    EXPECT_DOUBLE_EQ(vertical->knobProportion(), 0.99995);
+    EXPECT_DOUBLE_EQ(vertical->floatValue(), 0.25);
     EXPECT_EQ(vertical->documentView(), view);
     EXPECT_EQ(vertical->document(), document);
     // Registered for what the drop handlers take, while numbers are shown.
