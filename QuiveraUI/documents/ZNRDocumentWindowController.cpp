@@ -56,7 +56,7 @@ bool preferenceBOOL(const char* name, bool fallback) {
 } // namespace
 
 void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowController>& b) {
-    NS_METHODS(b, windowDidLoad, configureWindow, configureScrollView, configureWindowSize,
+    NS_METHODS(b, windowDidLoad, configureWindow, configureScrollView, configureWindowSize, sizeWindowToPage,
                configureSampleDocumentWindow, documentDidChangeLockStatus, scrollView, documentView,
                selectedPageView, windowDidBecomeMain, windowWillMiniaturize, windowDidUpdate, documentScroll,
                setDocumentScrollTo, scrollSelectedPageViewToVisible, setRulersMeasurementUnits,
@@ -203,19 +203,50 @@ void ZNRDocumentWindowController::configureScrollView() {
 // as the screen allows, at the top left of the screen's visible frame.
 void ZNRDocumentWindowController::configureWindowSize(Window* win) {
     if (!win || !scrollView_) return;
-    Screen* screen = win->screen() ? win->screen() : Screen::mainScreen();
-    Rect visible = screen ? screen->visibleFrame() : Rect{{0, 0}, {1024, 768}};
     ZNRDocumentView* view = documentView();
-    Size page = view ? view->bounds().size : Size{612, 792};
-    float rulers = 0;
-    if (scrollView_->rulersVisible()) {
-        if (RulerView* ruler = scrollView_->verticalRulerView()) rulers = ruler->frame().size.width;
-    }
-    Size content = ScrollView::frameSizeForContentSize(page, true, true, NoBorder);
-    content.width = std::min(content.width + rulers, visible.size.width - 40);
-    content.height = std::min(content.height, visible.size.height - 60);
-    win->setContentSize(content);
+    Size document = view ? view->bounds().size : Size{612, 792};
+    Rect visible = visibleScreenFrame();
+    sizeWindowContentTo(document);
     win->setFrameTopLeftPoint({visible.origin.x + 20, visible.origin.y + visible.size.height - 20});
+}
+
+void ZNRDocumentWindowController::sizeWindowToPage(Object*) {
+    ZNRDocumentView* view = documentView();
+    ZNRPageView* pageView = selectedPageView();
+    Window* win = window();
+    if (!view || !pageView || !win) return;
+    float spacing = view->pageViewSpacing(), zoom = documentZoom();
+    Rect page = view->rectForPageView(pageView);
+    Rect frame = win->frame();
+    sizeWindowContentTo({(page.size.width + 2 * spacing) * zoom, (page.size.height + 2 * spacing) * zoom});
+    win->setFrameTopLeftPoint({frame.origin.x, frame.origin.y + frame.size.height});
+    scrollSelectedPageViewToVisible();
+}
+
+Rect ZNRDocumentWindowController::visibleScreenFrame() const {
+    Window* win = isWindowLoaded() ? const_cast<ZNRDocumentWindowController*>(this)->window() : nullptr;
+    Screen* screen = win && win->screen() ? win->screen() : Screen::mainScreen();
+    return screen ? screen->visibleFrame() : Rect{{0, 0}, {1024, 768}};
+}
+
+// The content that shows `shown` (points on the screen) with the scrollers
+// and the rulers shown, no larger than the screen's visible frame allows.
+void ZNRDocumentWindowController::sizeWindowContentTo(Size shown) {
+    Window* win = window();
+    Size content = ScrollView::frameSizeForContentSize(shown, true, true, NoBorder);
+    if (scrollView_->rulersVisible()) {
+        if (RulerView* ruler = scrollView_->hasVerticalRuler() ? scrollView_->verticalRulerView() : nullptr)
+            content.width += ruler->requiredThickness();
+        if (RulerView* ruler =
+                scrollView_->hasHorizontalRuler() ? scrollView_->horizontalRulerView() : nullptr)
+            content.height += ruler->requiredThickness();
+    }
+    Rect visible = visibleScreenFrame();
+    float chrome =
+        win->frame().size.height - (win->contentView() ? win->contentView()->frame().size.height : 0);
+    content.width = std::min(content.width, visible.size.width - 40);
+    content.height = std::min(content.height, visible.size.height - chrome - 40);
+    win->setContentSize(content);
 }
 
 void ZNRDocumentWindowController::configureSampleDocumentWindow() {
@@ -251,6 +282,7 @@ void ZNRDocumentWindowController::configureSampleDocumentWindow() {
     if (undo) undo->disableUndoRegistration();
     doc->setSelectedPageNumber(1);
     setDocumentZoomPercentage(visible.size.height >= 980 ? 100 : 75);
+    sizeWindowToPage(nullptr);
     if (undo) undo->enableUndoRegistration();
 }
 

@@ -39,6 +39,8 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void configureWindow(ns::Window* window);
     void configureScrollView();
     void configureWindowSize(ns::Window* window);
+    // Fits the window to the selected page at the current zoom, as far as the screen allows.
+    void sizeWindowToPage(ns::Object* sender);
     void configureSampleDocumentWindow();
     void configureToolbarForWindow(ns::Window* window);
     void documentDidChangeLockStatus();
@@ -138,6 +140,8 @@ protected:
     ZNRDocumentWindowController();
 
 private:
+    ns::Rect visibleScreenFrame() const;
+    void sizeWindowContentTo(ns::Size shown);
     ns::Point zoomCenterFor(float zoom) const;
     void queueSelectionNotification(ns::Object* object);
     void setRulerVisibility(bool vertical);
