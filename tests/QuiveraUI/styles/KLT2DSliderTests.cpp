@@ -49,6 +49,18 @@ protected:
     SliderOwner() = default;
 };
 
+// A target that words the value tip itself.
+class TipWording : public Object {
+    NS_OBJECT(TipWording, Object)
+    static void describeClass(ClassBuilder<TipWording>& b) {
+        b.method("sliderFloatingValueString:", &TipWording::floatingValueString);
+    }
+    std::string floatingValueString(KLT2DSliderCell* cell) { return format("at %.1f", cell->xValue()); }
+
+protected:
+    TipWording() = default;
+};
+
 class ForeignSliderCell : public KLT2DSliderCell {
     NS_OBJECT(ForeignSliderCell, KLT2DSliderCell)
     static void describeClass(ClassBuilder<ForeignSliderCell>&) {}
@@ -96,6 +108,7 @@ std::vector<std::string> titlesOf(Menu* menu) {
 } // namespace
 
 NS_DEFINE_CLASS(SliderOwner)
+NS_DEFINE_CLASS(TipWording)
 NS_DEFINE_CLASS(ForeignSliderCell)
 NS_DEFINE_CLASS(ForeignSlider)
 
@@ -265,6 +278,26 @@ TEST_F(SliderTest, DraggingSetsBothValuesSendsTheActionAndTheTipFollowsTheKnob) 
     // Emptied, and so hidden, at the release.
     EXPECT_EQ(owner_->tips[3], "");
     EXPECT_FALSE(KLT2DSliderCell::trackingWindow()->isVisible());
+}
+
+TEST_F(SliderTest, TheTargetMayWordTheTip) {
+    auto wording = make<TipWording>();
+    slider_->setTarget(wording.get());
+    slider_->setXValue(0.25);
+    EXPECT_EQ(slider_->sliderCell()->floatingValueString(), "at 0.2");
+    slider_->sliderCell()->updateTrackingValueWindowInView(slider_.get());
+    EXPECT_EQ(KLT2DSliderCell::trackingWindow()->tipString(), " at 0.2 ");
+}
+
+TEST_F(SliderTest, WithoutTicksTheBezelsEdgeStillMovesOneAxisOnly) {
+    slider_->setNumberOfTickMarks(0);
+    KLT2DSliderCell* cell = slider_->sliderCell();
+    EXPECT_EQ(cell->trackRectForFrame(slider_->bounds()), slider_->bounds());
+    EXPECT_TRUE(cell->marksPathForFrame(slider_->bounds())->isEmpty());
+    // Within 2 points of the left edge: y only.
+    harness_.click(window_.get(), at(1, 45));
+    EXPECT_EQ(slider_->xValue(), 0);
+    EXPECT_GT(slider_->yValue(), 0);
 }
 
 TEST_F(SliderTest, TheWheelNudgesByAHundredthOfTheRange) {
