@@ -1,8 +1,9 @@
 #pragma once
 // The application class of the program: while a pop-up window is registered,
-// every event meant for another window (and a hide request) goes first to
-// the pop-up window's delegate (window:eventForOtherWindow:) or else to the
-// pop-up window itself (eventForOtherWindow:), before the normal handling.
+// every event meant for another window, or for none, and a hide request go
+// first to the pop-up window's delegate (window:eventForOtherWindow:) or else
+// to the pop-up window itself (eventForOtherWindow:), and are then handled as
+// usual: a click elsewhere both closes the pop-up and acts.
 #include "appkit/Application.h"
 
 namespace ns {
@@ -14,17 +15,19 @@ class NS_EXPORT KLTApplication : public ns::Application {
     static void describeClass(ns::ClassBuilder<KLTApplication>& b);
 
     ns::Window* popUpWindow() const { return popUpWindow_.get(); }
+    // Registering another window lets go of the previous one without closing it.
     void setPopUpWindow(ns::Window* window);
+    // Tells the registered window (nil: the application hides). A registered
+    // window that neither it nor its delegate can be told about is
+    // unregistered and NSInternalInconsistencyException raised, once.
+    void notifyEventForOtherWindow(ns::Event* event);
 
     void sendEvent(ns::Event* event) override;
-    void hide(ns::Object* sender);
+    void hide(ns::Object* sender) override;
 
 protected:
     KLTApplication() = default;
 
 private:
-    // Raises when neither the pop-up window nor its delegate takes the event.
-    void tellPopUpWindow(ns::Event* event);
-
     ns::Ref<ns::Window> popUpWindow_;
 };

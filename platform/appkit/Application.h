@@ -89,7 +89,7 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     bool isActive() const { return active_; }
     void activateIgnoringOtherApps(bool flag);
     void deactivate();
-    void hide(Object* sender);
+    virtual void hide(Object* sender);
     void unhide(Object* sender);
     bool isHidden() const { return hidden_; }
 

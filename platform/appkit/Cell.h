@@ -114,7 +114,7 @@ class NS_EXPORT Cell : public Object {
     bool isBordered() const { return bordered_; }
     void setBordered(bool flag);
     bool isContinuous() const { return continuous_; }
-    void setContinuous(bool flag) { continuous_ = flag; }
+    virtual void setContinuous(bool flag) { continuous_ = flag; }
     bool isEditable() const { return editable_; }
     // Editable cells are selectable too; unselectable ones are not editable.
     void setEditable(bool flag);

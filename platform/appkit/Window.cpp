@@ -17,6 +17,7 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/time/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +191,27 @@ void Window::setFrame(Rect frame, bool display) {
     if (display) this->display();
 }
 
-void Window::setFrameDisplayAnimate(Rect frame, bool display, bool) { setFrame(frame, display); }
+void Window::setFrameDisplayAnimate(Rect frame, bool display, bool animate) {
+    TimeInterval duration = animate && visible_ ? animationResizeTime(frame) : 0;
+    if (!(duration > 0)) return setFrame(frame, display);
+    Ref<Window> keep(this);
+    // Sixty steps a second; the clock decides how long each takes, so a test's
+    // manual clock runs the whole animation at once.
+    constexpr TimeInterval step = 1.0 / 60;
+    Clock& clock = Clock::current();
+    Rect start = frame_;
+    TimeInterval begin = clock.now();
+    for (;;) {
+        double t = std::min(1.0, (clock.now() - begin) / duration);
+        if (t >= 1) break;
+        auto between = [t](float from, float to) { return std::round(from + static_cast<float>(t) * (to - from)); };
+        setFrame(MakeRect(between(start.origin.x, frame.origin.x), between(start.origin.y, frame.origin.y),
+                          between(start.size.width, frame.size.width), between(start.size.height, frame.size.height)),
+                 display);
+        clock.waitUntil(clock.now() + step);
+    }
+    setFrame(frame, display);
+}
 
 void Window::frameDidChange(Rect old) {
     Ref<Window> keep(this);

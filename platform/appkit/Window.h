@@ -77,8 +77,10 @@ class NS_EXPORT Window : public Responder {
     Rect frame() const { return frame_; }
     void setFrame(Rect frame, bool display);
     void setFrameDisplay(Rect frame, bool display) { setFrame(frame, display); }
+    // Animated, the frame steps from where it is to `frame` over
+    // animationResizeTime, each step shown; a window off screen jumps.
     void setFrameDisplayAnimate(Rect frame, bool display, bool animate);
-    TimeInterval animationResizeTime(Rect) const { return 0; }
+    virtual TimeInterval animationResizeTime(Rect) const { return 0; }
     void setFrameOrigin(Point origin);
     void setFrameTopLeftPoint(Point point);
     void setContentSize(Size size);
@@ -152,7 +154,7 @@ class NS_EXPORT Window : public Responder {
 
     // Ordering and visibility.
     bool isVisible() const { return visible_; }
-    void makeKeyAndOrderFront(Object* sender);
+    virtual void makeKeyAndOrderFront(Object* sender);
     void orderFront(Object* sender);
     void orderBack(Object* sender);
     void orderOut(Object* sender);
@@ -180,7 +182,7 @@ class NS_EXPORT Window : public Responder {
 
     // Closing.
     void performClose(Object* sender);
-    void close();
+    virtual void close();
     bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
     void setReleasedWhenClosed(bool flag) { releasedWhenClosed_ = flag; }
     bool isDocumentEdited() const { return documentEdited_; }
