@@ -261,15 +261,22 @@ void KeyedArchiver::finishEncoding() {
         settled_.push_back(found ? *found : 0);
     }
     if (outputFormat_ == PropertyListFormat::Binary) {
+        // Every object has its entry now: what told them apart is not needed
+        // for writing, and a large archive is written in less memory without it.
+        forgetIdentities();
         writeBinary(data_->storage());
     } else {
         propertyList_ = makePropertyList();
         Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(propertyList_, outputFormat_);
         data_->appendBytes(bytes->span());
     }
-    conditionals_.clear();
+    forgetIdentities();
     finished_ = true;
-    encoded_.clear();
+}
+
+void KeyedArchiver::forgetIdentities() {
+    std::vector<Ref<Object>>().swap(conditionals_);
+    std::vector<std::pair<std::uint64_t, Ref<Object>>>().swap(encoded_);
     references_.clear();
 }
 

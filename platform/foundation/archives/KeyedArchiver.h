@@ -94,6 +94,7 @@ private:
     bool writeValueForm(Object* object, std::uint64_t reference);
     std::uint64_t referenceForClass(Class* cls);
     void forgetEntriesFrom(std::uint64_t reference, const Marks& marks);
+    void forgetIdentities();
     void checkNotFinished(const char* operation) const;
     std::uint32_t keyNamed(std::string_view exactKey);
     void put(std::string_view key, FieldType type, std::uint64_t payload);

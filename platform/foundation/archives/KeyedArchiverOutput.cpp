@@ -22,6 +22,18 @@ std::uint64_t KeyedArchiver::resolved(const Field& field) const {
 
 void KeyedArchiver::writeBinary(std::vector<std::uint8_t>& out) {
     plist::BinaryBuilder builder;
+    // At most: the frame, the archive's keys, and one for each form, field
+    // and listed reference; as many references, and those of the class
+    // descriptions.
+    std::size_t classNames = 0;
+    for (Class* cls : classes_)
+        for (Class* c = cls; c; c = c->superclass())
+            ++classNames;
+    const std::size_t topFields = levels_[0].fields.size();
+    builder.reserve(16 + keys_.size() + forms_.size() + fields_.size() + topFields + lists_.size() +
+                        classNames + 2 * classes_.size(),
+                    8 + forms_.size() + 2 * (fields_.size() + topFields) + lists_.size() + classNames +
+                        4 * classes_.size());
     // Each key's string entry, found once.
     std::vector<std::uint32_t> keyEntries(keys_.size(), static_cast<std::uint32_t>(-1));
     auto keyEntry = [&](std::uint32_t key) {

@@ -30,8 +30,9 @@ public:
         ++count_;
     }
 
+    // Empties the table and gives its memory back.
     void clear() {
-        slots_.clear();
+        std::vector<Slot>().swap(slots_);
         count_ = 0;
     }
 

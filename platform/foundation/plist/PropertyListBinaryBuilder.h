@@ -82,6 +82,13 @@ public:
         refs_[container.references + position] = index;
     }
 
+    // Room for as many objects and references, so that the tables of a
+    // large list grow once instead of doubling (and copying) their way up.
+    void reserve(std::size_t objects, std::size_t references) {
+        objects_.reserve(objects);
+        refs_.reserve(references);
+    }
+
     // Appends the list whose root is the first object numbered.
     void write(std::vector<std::uint8_t>& out);
 
@@ -124,7 +131,7 @@ private:
     void putBigEndian(std::uint64_t value, std::size_t size);
     void marker(std::uint8_t type, std::uint64_t count);
     void integerBytes(std::uint64_t value);
-    void emit(std::size_t index);
+    void emit(const Entry& entry);
     void emitString(std::string_view text);
 
     // The count of a container whose contents are still being numbered.

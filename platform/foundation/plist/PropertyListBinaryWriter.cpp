@@ -61,16 +61,16 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out) {
     // nearly how much will be written.
     out.reserve(out.size() + 8 + payloadBytes_ + refs_.size() * refSize_ + objects_.size() * 8 + 32);
     out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(objects_.size());
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        offsets.push_back(out.size());
-        emit(i);
+    // Once written, an entry is not read again, so it keeps its offset for the table.
+    for (Entry& entry : objects_) {
+        const std::uint64_t offset = out.size();
+        emit(entry);
+        entry.bits = offset;
     }
     std::uint64_t tableOffset = out.size();
     std::size_t offsetSize = bytesFor(tableOffset);
-    for (std::uint64_t offset : offsets)
-        putBigEndian(offset, offsetSize);
+    for (const Entry& entry : objects_)
+        putBigEndian(entry.bits, offsetSize);
     for (int i = 0; i < 6; ++i)
         out.push_back(0);
     out.push_back(static_cast<std::uint8_t>(offsetSize));
@@ -218,8 +218,7 @@ void BinaryBuilder::integerBytes(std::uint64_t value) {
     putBigEndian(value, size);
 }
 
-void BinaryBuilder::emit(std::size_t index) {
-    const Entry& entry = objects_[index];
+void BinaryBuilder::emit(const Entry& entry) {
     std::vector<std::uint8_t>& out = *out_;
     switch (entry.kind) {
     case Kind::String:
