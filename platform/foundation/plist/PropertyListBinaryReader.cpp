@@ -13,6 +13,7 @@
 #include "foundation/values/Number.h"
 #include "foundation/values/ObjectGraph.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -249,6 +250,9 @@ private:
             if (n > objectsEnd_) fail(offset, "dictionary count %llu too large", n);
             need(cursor, n * 2 * refSize_, offset);
             auto dictionary = make<MutableDictionary>();
+            // Sized once for what the file lists, within reason: a hostile
+            // count costs no more than the entries it really holds.
+            dictionary->reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, 4096)));
             std::size_t values = cursor + static_cast<std::size_t>(n) * refSize_;
             std::uint64_t expanded = 1, leaves = 0;
             for (std::size_t i = 0; i < n; ++i) {
