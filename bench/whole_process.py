@@ -8,7 +8,7 @@ load from other work on the machine falls on both. The load average is
 printed before and after. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
-    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books]
+    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books] [--only-documents]
 
 BUILD_DIR is the release build (build/release). The music library defaults to
 the one bench/itunes_bench.cpp makes. Prints a Markdown table.
@@ -16,9 +16,11 @@ the one bench/itunes_bench.cpp makes. Prints a Markdown table.
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -107,6 +109,47 @@ def address_book_rows(bench, rounds):
     return rows
 
 
+def step_seconds_and_peak(command):
+    """The seconds a document_process step reports for itself (its first,
+    cold run), the whole process's wall seconds and its peak resident MiB."""
+    wall, peak, out = run(command)
+    return float(out.split()[-1]), wall, peak
+
+
+def document_rows(bench, rounds, graphics=100_000):
+    """A document of GRAPHICS graphics saved and opened, each a fresh process,
+    beside the binary property-list write and read of the same archive's
+    objects: medians of interleaved runs."""
+    program = str(bench / "document_process")
+    with tempfile.TemporaryDirectory() as folder:
+        package = Path(folder) / "large.qvdoc"
+        archive = package / "Contents.archive"
+        samples = {name: [] for name in ("save", "open", "plist write", "plist read")}
+        for _ in range(rounds):
+            shutil.rmtree(package, ignore_errors=True)
+            samples["save"].append(step_seconds_and_peak([program, "save", str(package), str(graphics)]))
+            samples["plist write"].append(step_seconds_and_peak([program, "plist-write", str(archive)]))
+            samples["open"].append(step_seconds_and_peak([program, "open", str(package)]))
+            samples["plist read"].append(step_seconds_and_peak([program, "plist-read", str(archive)]))
+        size_mib = archive.stat().st_size / 2**20
+    step, wall, peak = ({name: statistics.median(s[i] for s in runs) for name, runs in samples.items()} for i in range(3))
+    load = os.getloadavg()[0]
+    return [
+        (f"save a document of {graphics:,} graphics ({size_mib:.0f} MiB archive), fresh process",
+         f"{step['save']:.2f} s (process {wall['save']:.2f} s), peak {peak['save']:.0f} MiB "
+         f"({peak['save'] / size_mib:.1f}x file)",
+         f"binary plist write of its objects {step['plist write']:.2f} s, peak {peak['plist write']:.0f} MiB",
+         "<= 1.5 s; peak <= 3x file",
+         f"{step['save'] / step['plist write']:.1f}x the plist write (load {load:.0f})"),
+        (f"open it, fresh process",
+         f"{step['open']:.2f} s (process {wall['open']:.2f} s), peak {peak['open']:.0f} MiB "
+         f"({peak['open'] / size_mib:.1f}x file)",
+         f"binary plist read of its objects {step['plist read']:.2f} s, peak {peak['plist read']:.0f} MiB",
+         "<= 1 s; peak <= 3x file",
+         f"{step['open'] / step['plist read']:.1f}x the plist read (load {load:.0f})"),
+    ]
+
+
 def print_table(rows):
     print("| work | now | reference in the same run | target | ratio |")
     print("|---|---|---|---|---|")
@@ -121,10 +164,16 @@ def main():
     parser.add_argument("--library", type=Path,
                         default=Path("/tmp/quivera-itunes-50000/iTunes Music Library.xml"))
     parser.add_argument("--only-address-books", action="store_true")
+    parser.add_argument("--only-documents", action="store_true")
     args = parser.parse_args()
     bench = args.build / "bench"
-    if args.only_address_books:
-        print_table(address_book_rows(bench, args.rounds))
+    if args.only_address_books or args.only_documents:
+        load_before = os.getloadavg()
+        rows = address_book_rows(bench, args.rounds) if args.only_address_books else document_rows(bench, args.rounds)
+        print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+              % (*load_before, *os.getloadavg(), os.cpu_count()))
+        print()
+        print_table(rows)
         return
     library = str(args.library)
     if not args.library.exists():
@@ -199,6 +248,7 @@ def main():
                  "flat within 1.5x", f"{medians[largest] / medians[smallest]:.2f}x growth; "
                  f"{python_write * 1e9 / 1e6 / medians.get(1 << 20, medians[largest]):.0f}x plistlib"))
 
+    rows += document_rows(bench, args.rounds)
     rows += address_book_rows(bench, args.rounds)
     print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
           % (*load_before, *os.getloadavg(), os.cpu_count()))

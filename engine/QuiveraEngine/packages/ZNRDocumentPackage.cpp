@@ -170,7 +170,7 @@ bool read(ZNRDocument* document, std::string_view pathText, std::string* error) 
     auto contents = readRegularFile(path::appendingComponent(path, contentsFileName), {}, &reason);
     if (!contents) return fail(error, format("%@: the document's contents cannot be read (%@)", path, reason));
     try {
-        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(*contents);
+        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(std::move(*contents));
         auto* dictionary = dynamicCast<Dictionary>(root.get());
         if (!dictionary) return fail(error, format("%@: the contents hold no document", path));
         document->loadContents(dictionary);

@@ -1,13 +1,14 @@
 #include "foundation/archives/KeyedArchiver.h"
 
-#include "foundation/values/Array.h"
+#include "foundation/archives/KeyedArchiveFormat.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
-#include "foundation/archives/KeyedArchiveFormat.h"
-#include "foundation/values/Number.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
 
 #include <bit>
+#include <cstring>
 
 namespace ns {
 
@@ -17,9 +18,12 @@ using namespace keyedarchive;
 
 KeyedArchiver::KeyedArchiver() : KeyedArchiver(make<MutableData>().get()) {}
 
-KeyedArchiver::KeyedArchiver(MutableData* data) : data_(data), top_(make<MutableDictionary>()) {
-    if (!data) raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver initForWritingWithMutableData:]: nil data");
-    objects_.push_back(String::with(NullObject));
+KeyedArchiver::KeyedArchiver(MutableData* data) : data_(data), levels_(1) {
+    if (!data)
+        raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver initForWritingWithMutableData:]: nil data");
+    values_.push_back(String::with(NullObject));
+    forms_.push_back({0, 0, FormKind::Value});
+    levels_[0].stamp = ++levelsBegun_;
 }
 
 KeyedArchiver::~KeyedArchiver() = default;
@@ -33,98 +37,162 @@ Ref<Data> KeyedArchiver::archivedDataWithRootObject(Object* rootObject) {
 
 void KeyedArchiver::checkNotFinished(const char* operation) const {
     if (finished_)
-        raise(NSInvalidArchiveOperationException, "*** -[NSKeyedArchiver %s]: archive already finished, cannot encode anything more",
-              operation);
+        raise(NSInvalidArchiveOperationException,
+              "*** -[NSKeyedArchiver %s]: archive already finished, cannot encode anything more", operation);
 }
 
-MutableDictionary* KeyedArchiver::currentContainer() const { return containers_.empty() ? top_.get() : containers_.back(); }
+std::uint32_t KeyedArchiver::keyNamed(std::string_view exactKey) {
+    if (auto found = keyIndices_.find(exactKey); found != keyIndices_.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(keys_.size());
+    keys_.emplace_back(exactKey);
+    keyIndices_.emplace(keys_.back(), index);
+    keyStamps_.push_back(0);
+    return index;
+}
 
-void KeyedArchiver::put(Object* value, std::string_view key) { currentContainer()->setObjectForKey(value, escapedKey(key)); }
+// A key set again on the same object takes the place of its first value, as
+// in a dictionary.
+void KeyedArchiver::put(std::string_view key, FieldType type, std::uint64_t payload) {
+    const std::uint32_t index = key.starts_with('$') ? keyNamed(escapedKey(key)) : keyNamed(key);
+    Level& level = levels_[openLevels_ - 1];
+    if (keyStamps_[index] >= level.stamp) {
+        for (Field& field : level.fields) {
+            if (field.key != index) continue;
+            field.type = type;
+            field.payload = payload;
+            return;
+        }
+    }
+    keyStamps_[index] = level.stamp;
+    level.fields.push_back({payload, index, type});
+}
+
+std::uint64_t KeyedArchiver::blob(std::string_view bytes) {
+    const std::uint64_t offset = blobs_.size();
+    const std::uint64_t length = bytes.size();
+    blobs_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    blobs_.append(bytes);
+    return offset;
+}
+
+std::string_view KeyedArchiver::blobAt(std::uint64_t offset) const {
+    std::uint64_t length;
+    std::memcpy(&length, blobs_.data() + offset, sizeof length);
+    return {blobs_.data() + offset + sizeof length, static_cast<std::size_t>(length)};
+}
+
+std::uint64_t KeyedArchiver::list(const std::vector<std::uint64_t>& references) {
+    const std::uint64_t offset = lists_.size();
+    lists_.push_back(references.size());
+    lists_.insert(lists_.end(), references.begin(), references.end());
+    return offset;
+}
+
+void KeyedArchiver::setForm(std::uint64_t reference, std::vector<Field>&& fields) {
+    forms_[reference] = {static_cast<std::uint32_t>(fields_.size()),
+                         static_cast<std::uint32_t>(fields.size()), FormKind::Fields};
+    fields_.insert(fields_.end(), fields.begin(), fields.end());
+}
 
 void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
     checkNotFinished("encodeObject:forKey:");
-    auto reference = make<KeyedArchiveUID>(referenceFor(object));
-    put(reference, key);
+    const std::uint64_t reference = referenceFor(object);
+    put(key, FieldType::UID, reference);
 }
 
 void KeyedArchiver::encodeConditionalObject(Object* object, std::string_view key) {
     checkNotFinished("encodeConditionalObject:forKey:");
-    auto found = object ? references_.find(object) : references_.end();
-    auto reference = make<KeyedArchiveUID>(found != references_.end() ? found->second : 0);
-    put(reference, key);
-    if (object && found == references_.end())
-        conditionals_.push_back({currentContainer(), escapedKey(key), object, reference});
+    const std::uint64_t* found = object ? references_.find(object) : nullptr;
+    if (object && !found) {
+        conditionals_.push_back(object);
+        put(key, FieldType::Conditional, conditionals_.size() - 1);
+        return;
+    }
+    put(key, FieldType::UID, found ? *found : 0);
 }
 
 void KeyedArchiver::encodeBool(bool value, std::string_view key) {
     checkNotFinished("encodeBool:forKey:");
-    put(Number::withBool(value), key);
+    put(key, FieldType::Bool, value);
 }
 
 void KeyedArchiver::encodeInt64(std::int64_t value, std::string_view key) {
     checkNotFinished("encodeInt64:forKey:");
-    put(Number::withInt(value), key);
+    put(key, FieldType::Int, static_cast<std::uint64_t>(value));
 }
 
 void KeyedArchiver::encodeFloat(float value, std::string_view key) {
     checkNotFinished("encodeFloat:forKey:");
-    put(Number::withFloat(value), key);
+    put(key, FieldType::Float, std::bit_cast<std::uint32_t>(value));
 }
 
 void KeyedArchiver::encodeDouble(double value, std::string_view key) {
     checkNotFinished("encodeDouble:forKey:");
-    put(Number::withDouble(value), key);
+    put(key, FieldType::Double, std::bit_cast<std::uint64_t>(value));
 }
 
 void KeyedArchiver::encodeBytes(std::span<const std::uint8_t> bytes, std::string_view key) {
     checkNotFinished("encodeBytes:length:forKey:");
-    put(Data::with(bytes), key);
+    put(key, FieldType::Bytes, blob({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }
 
 // Plain strings, numbers and data are values: equal ones share one entry
 // however many objects carry them, as they do in the property list itself.
 // The key is empty for objects that are written by identity.
 static std::string valueKey(Object* object) {
-    if (auto* string = ns::dynamicCast<String>(object); string && !ns::dynamicCast<MutableString>(object) && !object->supportsCoding())
+    if (auto* string = ns::dynamicCast<String>(object);
+        string && !ns::dynamicCast<MutableString>(object) && !object->supportsCoding())
         return "s" + string->string();
     if (auto* number = ns::dynamicCast<Number>(object); number && object->isa() == Number::classObject()) {
         std::uint64_t bits = 0;
         switch (number->kind()) {
-        case Number::Kind::Bool: bits = number->boolValue(); break;
-        case Number::Kind::Signed: bits = static_cast<std::uint64_t>(number->longLongValue()); break;
-        case Number::Kind::Unsigned: bits = number->unsignedLongLongValue(); break;
+        case Number::Kind::Bool:
+            bits = number->boolValue();
+            break;
+        case Number::Kind::Signed:
+            bits = static_cast<std::uint64_t>(number->longLongValue());
+            break;
+        case Number::Kind::Unsigned:
+            bits = number->unsignedLongLongValue();
+            break;
         case Number::Kind::Float:
-        case Number::Kind::Double: bits = std::bit_cast<std::uint64_t>(number->doubleValue()); break;
+        case Number::Kind::Double:
+            bits = std::bit_cast<std::uint64_t>(number->doubleValue());
+            break;
         }
         return "n" + std::to_string(static_cast<int>(number->kind())) + ":" + std::to_string(bits);
     }
-    if (auto* data = ns::dynamicCast<Data>(object); data && object->isa() == Data::classObject()) return "d" + std::string(data->view());
+    if (auto* data = ns::dynamicCast<Data>(object); data && object->isa() == Data::classObject())
+        return "d" + std::string(data->view());
     return {};
 }
 
 std::uint64_t KeyedArchiver::referenceFor(Object* object) {
     if (!object) return 0;
-    if (auto found = references_.find(object); found != references_.end()) return found->second;
+    if (const std::uint64_t* found = references_.find(object)) return *found;
     std::string value = valueKey(object);
     if (!value.empty()) {
         if (auto found = valueReferences_.find(value); found != valueReferences_.end()) return found->second;
     }
     if (depth_ >= MaximumNestingDepth)
-        raise(NSInvalidArchiveOperationException, "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
+        raise(NSInvalidArchiveOperationException,
+              "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
               MaximumNestingDepth);
     // The entry is reserved before the object writes itself, so an object met
     // again inside its own graph refers to this entry instead of recursing.
-    const std::uint64_t reference = objects_.size();
-    objects_.push_back(nullptr);
-    references_[object] = reference;
+    const std::uint64_t reference = forms_.size();
+    const Marks marks{fields_.size(), blobs_.size(),   lists_.size(),
+                      values_.size(), classes_.size(), conditionals_.size()};
+    forms_.emplace_back();
+    references_.insert(object, reference);
     encoded_.emplace_back(reference, object);
     if (!value.empty()) valueReferences_[std::move(value)] = reference;
     ++depth_;
     try {
-        objects_[reference] = archiveFormOf(object);
+        writeFormOf(object, reference);
     } catch (...) {
         --depth_;
-        forgetEntriesFrom(reference);
+        forgetEntriesFrom(reference, marks);
         throw;
     }
     --depth_;
@@ -133,65 +201,89 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
 
 // Everything from `reference` on was made while writing the object that
 // failed, and nothing older refers to it, so dropping it leaves a consistent archive.
-void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference) {
-    objects_.resize(reference);
-    std::erase_if(references_, [&](const auto& entry) { return entry.second >= reference; });
+void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference, const Marks& marks) {
+    forms_.resize(reference);
+    fields_.resize(marks.fields);
+    blobs_.resize(marks.blobs);
+    lists_.resize(marks.lists);
+    values_.resize(marks.values);
+    classes_.resize(marks.classes);
+    conditionals_.resize(marks.conditionals);
+    while (!encoded_.empty() && encoded_.back().first >= reference)
+        encoded_.pop_back();
+    references_.clear();
+    for (const auto& [entry, object] : encoded_)
+        references_.insert(object.get(), entry);
     std::erase_if(valueReferences_, [&](const auto& entry) { return entry.second >= reference; });
     std::erase_if(classReferences_, [&](const auto& entry) { return entry.second >= reference; });
-    while (!encoded_.empty() && encoded_.back().first >= reference) encoded_.pop_back();
 }
 
-Ref<Object> KeyedArchiver::archiveFormOf(Object* object) {
+void KeyedArchiver::writeFormOf(Object* object, std::uint64_t reference) {
     if (!object->supportsCoding()) {
-        if (Ref<Object> valueForm = encodedValueForm(object)) return valueForm;
-        raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver encodeObject:forKey:]: %@ does not support keyed archiving",
+        if (writeValueForm(object, reference)) return;
+        raise(NSInvalidArgumentException,
+              "*** -[NSKeyedArchiver encodeObject:forKey:]: %@ does not support keyed archiving",
               object->className());
     }
-    auto form = make<MutableDictionary>();
-    form->setObjectForKey(make<KeyedArchiveUID>(referenceForClass(object->classForCoder())), ClassKey);
-    containers_.push_back(form.get());
+    const std::uint64_t classReference = referenceForClass(object->classForCoder());
+    // Levels are kept for reuse, so a deep graph allocates their fields once.
+    if (openLevels_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[openLevels_++];
+    level.fields.clear();
+    level.stamp = ++levelsBegun_;
+    level.fields.push_back({classReference, keyNamed(ClassKey), FieldType::UID});
     try {
         object->encodeWithCoder(this);
     } catch (...) {
-        containers_.pop_back();
+        --openLevels_;
         throw;
     }
-    containers_.pop_back();
-    return form;
+    std::vector<Field>& fields = levels_[--openLevels_].fields;
+    forms_[reference] = {static_cast<std::uint32_t>(fields_.size()),
+                         static_cast<std::uint32_t>(fields.size()), FormKind::Fields};
+    fields_.insert(fields_.end(), fields.begin(), fields.end());
 }
 
 std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
     if (auto found = classReferences_.find(cls); found != classReferences_.end()) return found->second;
-    auto chain = make<MutableArray>();
-    for (Class* c = cls; c; c = c->superclass()) chain->addObject(String::with(c->name()));
-    auto form = make<MutableDictionary>();
-    form->setObjectForKey(String::with(cls->name()), ClassNameKey);
-    form->setObjectForKey(chain, ClassesKey);
-    const std::uint64_t reference = objects_.size();
-    objects_.push_back(form);
+    const std::uint64_t reference = forms_.size();
+    forms_.push_back({static_cast<std::uint32_t>(classes_.size()), 0, FormKind::ClassDescription});
+    classes_.push_back(cls);
     classReferences_[cls] = reference;
     return reference;
 }
 
 void KeyedArchiver::finishEncoding() {
     if (finished_) return;
-    for (const auto& conditional : conditionals_) {
-        auto found = references_.find(conditional.object.get());
-        if (found != references_.end() && conditional.container->objectForKey(conditional.key) == conditional.placeholder.get())
-            conditional.container->setObjectForKey(make<KeyedArchiveUID>(found->second), conditional.key);
+    settled_.clear();
+    for (const auto& object : conditionals_) {
+        const std::uint64_t* found = references_.find(object.get());
+        settled_.push_back(found ? *found : 0);
     }
-    conditionals_.clear();
-    auto plist = make<MutableDictionary>();
-    plist->setObjectForKey(Number::withInt(ArchiveVersion), VersionKey);
-    plist->setObjectForKey(String::with(ArchiverName), ArchiverKey);
-    plist->setObjectForKey(top_, TopKey);
-    plist->setObjectForKey(make<Array>(Array::Storage(objects_.begin(), objects_.end())), ObjectsKey);
-    Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(plist, outputFormat_);
-    data_->appendBytes(bytes->span());
-    propertyList_ = Ref<Dictionary>(plist);
+    if (outputFormat_ == PropertyListFormat::Binary) {
+        // Every object has its entry now: what told them apart is not needed
+        // for writing, and a large archive is written in less memory without it.
+        forgetIdentities();
+        writeBinary(data_->storage());
+    } else {
+        propertyList_ = makePropertyList();
+        Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(propertyList_, outputFormat_);
+        data_->appendBytes(bytes->span());
+    }
+    forgetIdentities();
     finished_ = true;
-    encoded_.clear();
+}
+
+void KeyedArchiver::forgetIdentities() {
+    std::vector<Ref<Object>>().swap(conditionals_);
+    std::vector<std::pair<std::uint64_t, Ref<Object>>>().swap(encoded_);
     references_.clear();
+}
+
+Dictionary* KeyedArchiver::propertyList() const {
+    if (!finished_) return nullptr;
+    if (!propertyList_) propertyList_ = makePropertyList();
+    return propertyList_.get();
 }
 
 } // namespace ns

@@ -6,11 +6,14 @@
 // the foundation's value classes are written in the platform's own forms, so an
 // outside keyed-archive reader can read what this one writes.
 #include "foundation/archives/Coder.h"
-#include "foundation/values/Data.h"
-#include "foundation/values/Dictionary.h"
+#include "foundation/archives/ObjectReferenceTable.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/StringHash.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
 
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,7 +49,7 @@ class NS_EXPORT KeyedArchiver : public Coder {
     // The archive as written, once finished.
     Data* encodedData() const { return data_.get(); }
     // The archive's property list ("$archiver", "$version", "$top", "$objects"), once finished.
-    Dictionary* propertyList() const { return propertyList_.get(); }
+    Dictionary* propertyList() const;
 
 protected:
     // Writes into new data, answered by encodedData after finishEncoding.
@@ -55,40 +58,83 @@ protected:
     explicit KeyedArchiver(MutableData* data);
 
 private:
+    // How the archive is kept until it is written: each entry of "$objects"
+    // is a form, either the fields of an object's dictionary (a range of
+    // fields_), a plain value (values_) or a class description (classes_).
+    // Writing them straight into the binary writer's tables, in the order a
+    // walk of the archive's property list would meet them, gives the same
+    // bytes as that list without making a dictionary and boxed values for
+    // every object.
+    enum class FieldType : std::uint8_t { UID, Conditional, Bool, Int, Float, Double, Text, Bytes, UIDList };
+    struct Field {
+        std::uint64_t payload; // the value; Text and Bytes: offset in blobs_; UIDList: offset in lists_;
+                               // Conditional: index in conditionals_
+        std::uint32_t key;     // index in keys_
+        FieldType type;
+    };
+    enum class FormKind : std::uint8_t { Fields, Value, ClassDescription };
+    struct Form {
+        std::uint32_t first =
+            0; // Fields: first in fields_; Value: index in values_; ClassDescription: index in classes_
+        std::uint32_t count = 0;
+        FormKind kind = FormKind::Value;
+    };
+    // The fields of an object being written; level 0 is the archive's top.
+    struct Level {
+        std::vector<Field> fields;
+        std::uint64_t stamp = 0;
+    };
+    // How far each store had grown when an object began, so that a failed one leaves nothing behind.
+    struct Marks {
+        std::size_t fields, blobs, lists, values, classes, conditionals;
+    };
+
     std::uint64_t referenceFor(Object* object);
-    Ref<Object> archiveFormOf(Object* object);
-    Ref<Object> encodedValueForm(Object* object);
+    void writeFormOf(Object* object, std::uint64_t reference);
+    bool writeValueForm(Object* object, std::uint64_t reference);
     std::uint64_t referenceForClass(Class* cls);
-    void forgetEntriesFrom(std::uint64_t reference);
-    MutableDictionary* currentContainer() const;
-    void put(Object* value, std::string_view key);
+    void forgetEntriesFrom(std::uint64_t reference, const Marks& marks);
+    void forgetIdentities();
     void checkNotFinished(const char* operation) const;
-    // A reference to `object` as the value forms write it, and a list of them.
-    Ref<Object> referenceObject(Object* object);
-    Ref<Array> referenceArray(const std::vector<Ref<Object>>& objects);
+    std::uint32_t keyNamed(std::string_view exactKey);
+    void put(std::string_view key, FieldType type, std::uint64_t payload);
+    std::uint64_t blob(std::string_view bytes);
+    std::uint64_t list(const std::vector<std::uint64_t>& references);
+    std::vector<std::uint64_t> referencesTo(const std::vector<Ref<Object>>& objects);
+    void setForm(std::uint64_t reference, std::vector<Field>&& fields);
+    std::string_view blobAt(std::uint64_t offset) const;
+    std::uint64_t resolved(const Field& field) const;
+    void writeBinary(std::vector<std::uint8_t>& out);
+    Ref<Dictionary> makePropertyList() const;
 
     Ref<MutableData> data_;
     PropertyListFormat outputFormat_ = PropertyListFormat::Binary;
-    Ref<MutableDictionary> top_;
-    std::vector<Ref<Object>> objects_;
+    std::vector<Form> forms_;
+    std::vector<Field> fields_;
+    std::vector<Level> levels_;
+    std::size_t openLevels_ = 1;
+    std::string blobs_;
+    std::vector<std::uint64_t> lists_;
+    std::vector<Ref<Object>> values_;
+    std::vector<Class*> classes_;
+    // Keys as written (escaped), each once; a deque keeps their text in place.
+    std::deque<std::string> keys_;
+    StringMap<std::uint32_t> keyIndices_;
+    // For each key, the stamp of the latest level that used it: a level whose
+    // own stamp is later has not, so its fields need no search for the key.
+    std::vector<std::uint64_t> keyStamps_;
+    std::uint64_t levelsBegun_ = 0;
     // Identity of each object written, kept alive so that no address is reused while archiving.
-    std::unordered_map<const Object*, std::uint64_t> references_;
+    ObjectReferenceTable references_;
     std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
     StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
-    // The dictionaries of the objects being written, innermost last; empty at the top level.
-    std::vector<MutableDictionary*> containers_;
-    // References written conditionally before their object was written, settled at finishEncoding.
-    struct ConditionalReference {
-        Ref<MutableDictionary> container;
-        std::string key;
-        Ref<Object> object;
-        // The nil reference written meanwhile; settled only if the key still holds it.
-        Ref<Object> placeholder;
-    };
-    std::vector<ConditionalReference> conditionals_;
+    // Objects referred to conditionally before they were written, and at
+    // finishEncoding the reference each settled on (0 when never written).
+    std::vector<Ref<Object>> conditionals_;
+    std::vector<std::uint64_t> settled_;
     std::size_t depth_ = 0;
-    Ref<Dictionary> propertyList_;
+    mutable Ref<Dictionary> propertyList_;
     bool finished_ = false;
 };
 

@@ -27,6 +27,7 @@ KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) {
               e.reason());
     }
     adoptArchive(plist);
+    ownsArchive_ = true;
 }
 
 KeyedUnarchiver::~KeyedUnarchiver() = default;
@@ -61,6 +62,14 @@ void KeyedUnarchiver::adoptArchive(Object* propertyList) {
 
 Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> bytes) {
     auto unarchiver = make<KeyedUnarchiver>(bytes);
+    Ref<Object> root = unarchiver->decodeObjectForKey(RootKey);
+    unarchiver->finishDecoding();
+    return root;
+}
+
+Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::vector<std::uint8_t>&& bytes) {
+    auto unarchiver = make<KeyedUnarchiver>(std::span<const std::uint8_t>(bytes));
+    std::vector<std::uint8_t>().swap(bytes);
     Ref<Object> root = unarchiver->decodeObjectForKey(RootKey);
     unarchiver->finishDecoding();
     return root;
@@ -211,7 +220,19 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
     done.state = State::Done;
     done.object = object;
     done.partial = nullptr;
+    releaseForm(uid);
     return object;
+}
+
+// A form is read only while its object is made, and never again once the
+// object is done; a form that could also serve as a class description stays.
+void KeyedUnarchiver::releaseForm(std::uint64_t uid) {
+    if (!ownsArchive_) return;
+    auto* objects = ns::dynamicCast<MutableArray>(objects_);
+    if (!objects) return;
+    Ref<Object>& slot = objects->storage()[uid];
+    auto* form = ns::dynamicCast<Dictionary>(slot.get());
+    if (form && !form->objectForKey(ClassNameKey)) slot = nullptr;
 }
 
 Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation) {

@@ -28,6 +28,9 @@ class NS_EXPORT KeyedUnarchiver : public Coder {
     // The object archived under "root", or nil.
     static Ref<Object> unarchiveObjectWithData(std::span<const std::uint8_t> bytes);
     static Ref<Object> unarchiveObjectWithData(const Data* data);
+    // The same, letting go of the bytes once they are read, so a large
+    // archive's bytes are not held while its objects are made.
+    static Ref<Object> unarchiveObjectWithData(std::vector<std::uint8_t>&& bytes);
 
     bool allowsKeyedCoding() const override { return true; }
     bool containsValueForKey(std::string_view key) const override;
@@ -65,15 +68,18 @@ private:
     Ref<Object> objectForReference(Object* reference, const char* operation);
     Ref<Object> objectAt(std::uint64_t uid, const char* operation);
     Ref<Object> decodeEntry(std::uint64_t uid, const char* operation);
+    void releaseForm(std::uint64_t uid);
     Class* classOf(const Dictionary* form, const char* operation);
-    Ref<Object> decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid, const char* operation);
+    Ref<Object> decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid,
+                                   const char* operation);
     Ref<Object> decodeDecimalForm(const Dictionary* form, const char* operation);
     Ref<Object> decodeValueForm(Class* cls, const Dictionary* form, const char* operation);
     // A field of a value form, inline or referenced; nil when absent.
     Ref<Object> fieldOf(const Dictionary* form, std::string_view key, const char* operation);
     template <class T>
     T* requiredField(const Ref<Object>& value, std::string_view key, const char* operation);
-    std::vector<Ref<Object>> objectsUnder(const Dictionary* form, std::string_view key, const char* operation);
+    std::vector<Ref<Object>> objectsUnder(const Dictionary* form, std::string_view key,
+                                          const char* operation);
     [[noreturn]] void fail(const char* operation, const std::string& reason) const;
 
     Ref<Dictionary> archive_;
@@ -85,6 +91,10 @@ private:
     std::vector<const Dictionary*> containers_;
     std::size_t depth_ = 0;
     bool finished_ = false;
+    // Whether the archive's property list was read here (and not given):
+    // then an object's form is let go once the object is made, so the forms
+    // and the objects made from them are not all held at once.
+    bool ownsArchive_ = false;
 };
 
 } // namespace ns

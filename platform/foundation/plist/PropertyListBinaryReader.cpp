@@ -3,18 +3,20 @@
 // more than once are read once and shared, and a container that refers back
 // to one of its ancestors is refused, so no input can loop or blow up; a file
 // whose sharing would expand beyond the tree budget is refused too.
-#include "foundation/values/Array.h"
-#include "foundation/time/DateRange.h"
-#include "foundation/values/Dictionary.h"
-#include "foundation/values/Number.h"
-#include "foundation/values/ObjectGraph.h"
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
 #include "foundation/text/Unicode.h"
+#include "foundation/time/DateRange.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/ObjectGraph.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace ns::plist {
@@ -29,7 +31,8 @@ public:
     explicit BinaryReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     Ref<Object> read() {
-        if (bytes_.size() < headerSize + trailerSize + 1) fail(0, "file too short for a binary property list");
+        if (bytes_.size() < headerSize + trailerSize + 1)
+            fail(0, "file too short for a binary property list");
         if (std::memcmp(bytes_.data(), "bplist0", 7) != 0) fail(0, "missing \"bplist0\" header");
         std::size_t trailer = bytes_.size() - trailerSize;
         offsetSize_ = bytes_[trailer + 6];
@@ -37,10 +40,13 @@ public:
         std::uint64_t objectCount = bigEndian(trailer + 8, 8);
         std::uint64_t top = bigEndian(trailer + 16, 8);
         std::uint64_t tableOffset = bigEndian(trailer + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8) fail(trailer + 6, "offset size %d out of range", int(offsetSize_));
-        if (refSize_ < 1 || refSize_ > 8) fail(trailer + 7, "object reference size %d out of range", int(refSize_));
+        if (offsetSize_ < 1 || offsetSize_ > 8)
+            fail(trailer + 6, "offset size %d out of range", int(offsetSize_));
+        if (refSize_ < 1 || refSize_ > 8)
+            fail(trailer + 7, "object reference size %d out of range", int(refSize_));
         if (objectCount == 0) fail(trailer + 8, "no objects");
-        if (top >= objectCount) fail(trailer + 16, "top object %llu beyond the %llu objects", top, objectCount);
+        if (top >= objectCount)
+            fail(trailer + 16, "top object %llu beyond the %llu objects", top, objectCount);
         if (tableOffset < headerSize + 1 || tableOffset > trailer)
             fail(trailer + 24, "offset table at %llu outside the object area", tableOffset);
         if (objectCount > (trailer - tableOffset) / offsetSize_)
@@ -49,29 +55,67 @@ public:
         objectsEnd_ = tableOffset_;
         objects_.resize(static_cast<std::size_t>(objectCount));
         state_.assign(objects_.size(), State::Unread);
+        expanded_.assign(objects_.size(), 0);
         Ref<Object> root = object(static_cast<std::size_t>(top), 0);
         // Shared objects are kept shared, but whoever takes the result may walk
         // it as a tree (compare, write as XML, describe): a few hundred bytes
-        // must not stand for more than that work can bear.
-        ObjectGraphSize size = measureObjectGraph(root.get());
+        // must not stand for more than that work can bear. The graph is
+        // measured as it is read (see measureObjectGraph), each container once.
+        ObjectGraphSize size;
+        if (expanded_[top] == 0)
+            size = {1, 1};
+        else
+            size = {distinct_, expanded_[top]};
         if (expandsBeyondBudget(size))
-            fail(tableOffset_, "%llu objects shared so often that they stand for more than %llu values", size.distinct,
-                 treeExpansionBudget(size.distinct));
+            fail(tableOffset_, "%llu objects shared so often that they stand for more than %llu values",
+                 size.distinct, treeExpansionBudget(size.distinct));
         return root;
     }
 
 private:
     enum class State : std::uint8_t { Unread, Reading, Done };
 
+    static std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+        return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
+                                                                 : a + b;
+    }
+
+    // What a child read at `index` adds to its container's measure: a leaf
+    // counts once (and as one more distinct value) wherever it is held, a
+    // container with all it holds.
+    std::uint64_t measureChild(std::size_t index, std::uint64_t& leaves) {
+        if (expanded_[index] != 0) return expanded_[index];
+        ++leaves;
+        return 1;
+    }
+
+    // A dictionary whose file repeated a key holds fewer entries than it
+    // listed: it is measured by what it holds.
+    std::uint64_t measureEntries(const Dictionary* dictionary, const std::vector<std::size_t>& children,
+                                 std::uint64_t& leaves) {
+        std::uint64_t expanded = 1;
+        for (const auto& [key, value] : *dictionary) {
+            expanded = saturatingAdd(expanded, 1);
+            ++leaves;
+            std::uint64_t held = 0;
+            for (std::size_t child : children)
+                if (objects_[child].get() == value.get() && expanded_[child] != 0) held = expanded_[child];
+            if (held == 0) ++leaves;
+            expanded = saturatingAdd(expanded, held == 0 ? 1 : held);
+        }
+        return expanded;
+    }
+
     template <class... Args>
     [[noreturn]] void fail(std::size_t offset, std::string_view format, const Args&... args) {
-        raiseParseError(ns::format("Binary property list: %@ at byte offset %llu", ns::format(format, args...),
-                                   static_cast<unsigned long long>(offset)));
+        raiseParseError(ns::format("Binary property list: %@ at byte offset %llu",
+                                   ns::format(format, args...), static_cast<unsigned long long>(offset)));
     }
 
     std::uint64_t bigEndian(std::size_t offset, std::size_t size) const {
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < size; ++i) v = (v << 8) | bytes_[offset + i];
+        for (std::size_t i = 0; i < size; ++i)
+            v = (v << 8) | bytes_[offset + i];
         return v;
     }
 
@@ -83,19 +127,27 @@ private:
     std::size_t objectOffset(std::size_t index) {
         std::size_t entry = tableOffset_ + index * offsetSize_;
         std::uint64_t offset = bigEndian(entry, offsetSize_);
-        if (offset < headerSize || offset >= objectsEnd_) fail(entry, "object %llu at offset %llu outside the object area", index, offset);
+        if (offset < headerSize || offset >= objectsEnd_)
+            fail(entry, "object %llu at offset %llu outside the object area", index, offset);
         return static_cast<std::size_t>(offset);
     }
 
     Ref<Object> object(std::size_t index, int depth) {
         switch (state_[index]) {
-        case State::Done: return objects_[index];
-        case State::Reading: fail(objectOffset(index), "object %llu contains itself", index);
-        case State::Unread: break;
+        case State::Done:
+            return objects_[index];
+        case State::Reading:
+            fail(objectOffset(index), "object %llu contains itself", index);
+        case State::Unread:
+            break;
         }
         if (depth > maxDepth) fail(objectOffset(index), "nesting deeper than %d levels", maxDepth);
         state_[index] = State::Reading;
+        measured_ = 0;
         objects_[index] = parse(objectOffset(index), depth);
+        // Containers leave their measure in measured_; leaves leave 0.
+        expanded_[index] = measured_;
+        measured_ = 0;
         state_[index] = State::Done;
         return objects_[index];
     }
@@ -116,7 +168,8 @@ private:
 
     std::size_t reference(std::size_t offset) {
         std::uint64_t ref = bigEndian(offset, refSize_);
-        if (ref >= objects_.size()) fail(offset, "reference %llu beyond the %llu objects", ref, objects_.size());
+        if (ref >= objects_.size())
+            fail(offset, "reference %llu beyond the %llu objects", ref, objects_.size());
         return static_cast<std::size_t>(ref);
     }
 
@@ -128,7 +181,8 @@ private:
             if (marker == 0x08) return Number::no();
             if (marker == 0x09) return Number::yes();
             break;
-        case 0x1: return integer(offset, marker);
+        case 0x1:
+            return integer(offset, marker);
         case 0x2: {
             std::size_t size = std::size_t{1} << (marker & 0x0F);
             if (size != 4 && size != 8) break;
@@ -142,7 +196,8 @@ private:
             need(cursor, 8, offset);
             double seconds = std::bit_cast<double>(bigEndian(cursor, 8));
             // NaN or an instant no calendar can show would make every later use of the date raise.
-            if (!isCalendarTimeInterval(seconds)) fail(offset, "date %g beyond the calendar's range", seconds);
+            if (!isCalendarTimeInterval(seconds))
+                fail(offset, "date %g beyond the calendar's range", seconds);
             return makeDate(seconds);
         }
         case 0x4: {
@@ -153,7 +208,8 @@ private:
         case 0x5: {
             std::uint64_t n = count(cursor, marker);
             need(cursor, n, offset);
-            std::string text(reinterpret_cast<const char*>(bytes_.data() + cursor), static_cast<std::size_t>(n));
+            std::string text(reinterpret_cast<const char*>(bytes_.data() + cursor),
+                             static_cast<std::size_t>(n));
             for (unsigned char c : text)
                 if (c >= 0x80) fail(offset, "non-ASCII byte in an ASCII string");
             return make<String>(std::move(text));
@@ -179,8 +235,14 @@ private:
             need(cursor, n * refSize_, offset);
             auto array = make<MutableArray>();
             array->storage().reserve(static_cast<std::size_t>(n));
-            for (std::size_t i = 0; i < n; ++i)
-                array->storage().push_back(object(reference(cursor + i * refSize_), depth + 1));
+            std::uint64_t expanded = 1, leaves = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t child = reference(cursor + i * refSize_);
+                array->storage().push_back(object(child, depth + 1));
+                expanded = saturatingAdd(expanded, measureChild(child, leaves));
+            }
+            distinct_ += leaves + 1;
+            measured_ = expanded;
             return array;
         }
         case 0xD: {
@@ -188,16 +250,34 @@ private:
             if (n > objectsEnd_) fail(offset, "dictionary count %llu too large", n);
             need(cursor, n * 2 * refSize_, offset);
             auto dictionary = make<MutableDictionary>();
+            // Sized once for what the file lists, within reason: a hostile
+            // count costs no more than the entries it really holds.
+            dictionary->reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, 4096)));
             std::size_t values = cursor + static_cast<std::size_t>(n) * refSize_;
+            std::uint64_t expanded = 1, leaves = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                Ref<Object> key = object(reference(cursor + i * refSize_), depth + 1);
+                const std::size_t keyIndex = reference(cursor + i * refSize_);
+                Ref<Object> key = object(keyIndex, depth + 1);
                 if (!dynamicCast<String>(key.get())) fail(offset, "dictionary key that is not a string");
-                Ref<Object> value = object(reference(values + i * refSize_), depth + 1);
+                const std::size_t valueIndex = reference(values + i * refSize_);
+                Ref<Object> value = object(valueIndex, depth + 1);
                 dictionary->setObjectForKey(value.get(), key.get());
+                expanded = saturatingAdd(expanded, measureChild(keyIndex, leaves));
+                expanded = saturatingAdd(expanded, measureChild(valueIndex, leaves));
             }
+            if (dictionary->count() != n) {
+                std::vector<std::size_t> children;
+                for (std::size_t i = 0; i < n; ++i)
+                    children.push_back(reference(values + i * refSize_));
+                leaves = 0;
+                expanded = measureEntries(dictionary.get(), children, leaves);
+            }
+            distinct_ += leaves + 1;
+            measured_ = expanded;
             return dictionary;
         }
-        default: break;
+        default:
+            break;
         }
         fail(offset, "unknown object marker 0x%02x", int(marker));
     }
@@ -212,7 +292,8 @@ private:
             std::uint64_t high = bigEndian(offset + 1, 8);
             std::uint64_t low = bigEndian(offset + 9, 8);
             if (high == 0) return Number::withUnsigned(low);
-            if (high == ~std::uint64_t{0} && (low >> 63)) return Number::withInt(static_cast<std::int64_t>(low));
+            if (high == ~std::uint64_t{0} && (low >> 63))
+                return Number::withInt(static_cast<std::int64_t>(low));
             fail(offset, "integer wider than 64 bits");
         }
         std::uint64_t v = bigEndian(offset + 1, size);
@@ -227,10 +308,18 @@ private:
     std::size_t objectsEnd_ = 0;
     std::vector<Ref<Object>> objects_;
     std::vector<State> state_;
+    // Each container's measure (values a walk treating it as a tree would
+    // visit); 0 for leaves. distinct_ counts containers once and leaves once
+    // for each container holding them, as measureObjectGraph does.
+    std::vector<std::uint64_t> expanded_;
+    std::uint64_t distinct_ = 0;
+    std::uint64_t measured_ = 0;
 };
 
 } // namespace
 
-Ref<Object> readBinary(std::span<const std::uint8_t> bytes) { return BinaryReader(bytes).read(); }
+Ref<Object> readBinary(std::span<const std::uint8_t> bytes) {
+    return BinaryReader(bytes).read();
+}
 
 } // namespace ns::plist

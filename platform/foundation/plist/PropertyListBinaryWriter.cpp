@@ -4,13 +4,15 @@
 // with the smallest reference and offset sizes that fit. The lookups of the
 // first pass use open-addressing tables, since a million-object list would
 // otherwise spend most of its time allocating and chasing hash-map nodes.
-#include "foundation/values/Array.h"
-#include "foundation/values/Dictionary.h"
-#include "foundation/values/Number.h"
+#include "foundation/plist/PropertyListBinaryBuilder.h"
+
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
 #include "foundation/text/Unicode.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 
 #include <bit>
 #include <cstring>
@@ -21,8 +23,6 @@ namespace ns::plist {
 
 namespace {
 
-enum class Kind : std::uint8_t { String, Data, Boolean, Signed, Unsigned, Float, Double, Date, UID, Array, Dictionary };
-
 std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ull;
@@ -31,54 +31,6 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Maps a hash and an equality test to the index of the first object that
-// passed it. A slot is 8 bytes, 32 bits of the hash and the index, and the
-// table fills to three quarters before it doubles: a table for millions of
-// objects stays a fraction of their size and most probes stay in one cache
-// line. The slot's position comes from its stored hash bits, so growing needs
-// no second look at the objects.
-class IndexTable {
-public:
-    // The index already stored for an equal object, or `candidate`, now stored.
-    template <class Equal>
-    std::uint32_t findOrAdd(std::uint64_t hash, std::uint32_t candidate, Equal&& equal) {
-        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-        const std::size_t mask = slots_.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (slot.index == empty) {
-                slot = {tag, candidate};
-                ++count_;
-                return candidate;
-            }
-            if (slot.tag == tag && equal(slot.index)) return slot.index;
-        }
-    }
-
-private:
-    static constexpr std::uint32_t empty = static_cast<std::uint32_t>(-1);
-    struct Slot {
-        std::uint32_t tag;
-        std::uint32_t index = empty;
-    };
-
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.index == empty) continue;
-            std::size_t i = slot.tag & mask;
-            while (slots_[i].index != empty) i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-
 std::size_t bytesFor(std::uint64_t value) {
     if (value <= 0xFF) return 1;
     if (value <= 0xFFFF) return 2;
@@ -86,225 +38,256 @@ std::size_t bytesFor(std::uint64_t value) {
     return 8;
 }
 
-class BinaryWriter {
-public:
-    explicit BinaryWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-
-    void write(const Object* root) {
-        number(root, 0);
-        refSize_ = bytesFor(objects_.size());
-        // Growing a buffer of hundreds of megabytes by doubling copies it
-        // several times and touches twice the memory; the first pass knows
-        // nearly how much will be written.
-        out_.reserve(out_.size() + 8 + payloadBytes_ + refs_.size() * refSize_ + objects_.size() * 8 + 32);
-        out_.insert(out_.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
-        std::vector<std::uint64_t> offsets;
-        offsets.reserve(objects_.size());
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            offsets.push_back(out_.size());
-            emit(i);
-        }
-        std::uint64_t tableOffset = out_.size();
-        std::size_t offsetSize = bytesFor(tableOffset);
-        for (std::uint64_t offset : offsets) putBigEndian(offset, offsetSize);
-        for (int i = 0; i < 6; ++i) out_.push_back(0);
-        out_.push_back(static_cast<std::uint8_t>(offsetSize));
-        out_.push_back(static_cast<std::uint8_t>(refSize_));
-        putBigEndian(objects_.size(), 8);
-        putBigEndian(0, 8);
-        putBigEndian(tableOffset, 8);
-    }
-
-private:
-    // Object indices and counts are 32 bits: a list of four billion objects
-    // could not be held in memory, and smaller entries keep the passes in cache.
-    struct Entry {
-        const Object* object;
-        std::uint64_t bits;        // scalars: the value; containers: where their references start in refs_
-        std::uint32_t count = 0;   // containers: their number of references
-        Kind kind;
-    };
-
-    // The index the next new object gets.
-    std::uint32_t nextIndex() const {
-        if (objects_.size() >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
-        return static_cast<std::uint32_t>(objects_.size());
-    }
-
-    void add(const Object* object, Kind kind, std::uint64_t bits, std::size_t payload) {
-        objects_.push_back({object, bits, 0, kind});
-        payloadBytes_ += payload;
-    }
-
-    std::uint32_t scalar(const Object* object, Kind kind, std::uint64_t bits) {
-        const std::uint32_t next = nextIndex();
-        std::uint32_t index = scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), next, [&](std::uint32_t i) {
-            return objects_[i].kind == kind && objects_[i].bits == bits;
-        });
-        if (index == next) add(object, kind, bits, 17);
-        return index;
-    }
-
-    std::uint32_t bytes(const Object* object, Kind kind, std::string_view text) {
-        const std::uint32_t next = nextIndex();
-        std::uint32_t index = (kind == Kind::String ? strings_ : data_).findOrAdd(std::hash<std::string_view>{}(text), next, [&](std::uint32_t i) {
-            return textOf(objects_[i]) == text;
-        });
-        if (index == next) add(object, kind, 0, text.size() + 9);
-        return index;
-    }
-
-    static std::string_view textOf(const Entry& entry) {
-        if (entry.kind == Kind::String) return static_cast<const String*>(entry.object)->string();
-        return static_cast<const Data*>(entry.object)->view();
-    }
-
-    // Gives `object` its index, numbering what it contains after it.
-    std::uint32_t number(const Object* object, int depth) {
-        if (!object) raiseUnsupportedObject(object);
-        if (auto* s = ns::dynamicCast<const String>(object)) return bytes(object, Kind::String, s->string());
-        if (auto* n = ns::dynamicCast<const Number>(object)) return numberOf(n);
-        if (auto* d = ns::dynamicCast<const Data>(object)) return bytes(object, Kind::Data, d->view());
-        if (auto* u = ns::dynamicCast<const KeyedArchiveUID>(object)) return scalar(object, Kind::UID, u->value());
-        double seconds;
-        if (dateInterval(object, seconds)) return scalar(object, Kind::Date, std::bit_cast<std::uint64_t>(seconds));
-
-        auto* array = ns::dynamicCast<const Array>(object);
-        auto* dictionary = ns::dynamicCast<const Dictionary>(object);
-        if (!array && !dictionary) raiseUnsupportedObject(object);
-        const std::uint32_t next = nextIndex();
-        std::uint32_t index = containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
-                                                    [&](std::uint32_t i) { return objects_[i].object == object; });
-        if (index != next) {
-            if (objects_[index].count == open) raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
-            return index;
-        }
-        if (depth > maxDepth) raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
-        std::size_t count = array ? array->count() : dictionary->count() * 2;
-        if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
-        std::size_t start = refs_.size();
-        add(object, array ? Kind::Array : Kind::Dictionary, start, 9);
-        objects_[index].count = open;
-        // The references are placed before the children are numbered; the
-        // children's own references follow them.
-        refs_.resize(start + count);
-        if (array) {
-            std::size_t i = start;
-            for (const auto& item : *array) {
-                std::uint32_t ref = number(item.get(), depth + 1);
-                refs_[i++] = ref;
-            }
-        } else {
-            std::size_t keys = start, values = start + dictionary->count();
-            for (const auto& [key, value] : *dictionary) {
-                if (!ns::dynamicCast<const String>(key.get()))
-                    raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@", key->className());
-                std::uint32_t keyRef = number(key.get(), depth + 1);
-                refs_[keys++] = keyRef;
-                std::uint32_t valueRef = number(value.get(), depth + 1);
-                refs_[values++] = valueRef;
-            }
-        }
-        objects_[index].count = static_cast<std::uint32_t>(count);
-        return index;
-    }
-
-    std::uint32_t numberOf(const Number* n) {
-        switch (n->kind()) {
-        case Number::Kind::Bool: return scalar(n, Kind::Boolean, n->boolValue());
-        case Number::Kind::Signed: return scalar(n, Kind::Signed, static_cast<std::uint64_t>(n->longLongValue()));
-        case Number::Kind::Unsigned: return scalar(n, Kind::Unsigned, n->unsignedLongLongValue());
-        case Number::Kind::Float: return scalar(n, Kind::Float, std::bit_cast<std::uint32_t>(n->floatValue()));
-        case Number::Kind::Double: return scalar(n, Kind::Double, std::bit_cast<std::uint64_t>(n->doubleValue()));
-        }
-        return scalar(n, Kind::Signed, 0);
-    }
-
-    void putBigEndian(std::uint64_t value, std::size_t size) {
-        for (std::size_t i = size; i-- > 0;) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-
-    void marker(std::uint8_t type, std::uint64_t count) {
-        if (count < 15) {
-            out_.push_back(static_cast<std::uint8_t>(type | count));
-            return;
-        }
-        out_.push_back(type | 0x0F);
-        integer(count);
-    }
-
-    void integer(std::uint64_t value) {
-        std::size_t size = bytesFor(value);
-        out_.push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
-        putBigEndian(value, size);
-    }
-
-    void emit(std::size_t index) {
-        const Entry& entry = objects_[index];
-        switch (entry.kind) {
-        case Kind::String: return string(textOf(entry));
-        case Kind::Data: {
-            std::string_view bytes = textOf(entry);
-            marker(0x40, bytes.size());
-            out_.insert(out_.end(), bytes.begin(), bytes.end());
-            return;
-        }
-        case Kind::Boolean: out_.push_back(entry.bits ? 0x09 : 0x08); return;
-        case Kind::Signed:
-            if (static_cast<std::int64_t>(entry.bits) >= 0) return integer(entry.bits);
-            out_.push_back(0x13);
-            return putBigEndian(entry.bits, 8);
-        case Kind::Unsigned:
-            // Beyond the signed range: a 128-bit integer whose high half is zero.
-            out_.push_back(0x14);
-            putBigEndian(0, 8);
-            return putBigEndian(entry.bits, 8);
-        case Kind::Float: out_.push_back(0x22); return putBigEndian(entry.bits, 4);
-        case Kind::Double: out_.push_back(0x23); return putBigEndian(entry.bits, 8);
-        case Kind::Date: out_.push_back(0x33); return putBigEndian(entry.bits, 8);
-        case Kind::UID: {
-            std::size_t size = bytesFor(entry.bits);
-            out_.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
-            return putBigEndian(entry.bits, size);
-        }
-        case Kind::Array:
-        case Kind::Dictionary:
-            marker(entry.kind == Kind::Array ? 0xA0 : 0xD0, entry.kind == Kind::Array ? entry.count : entry.count / 2);
-            for (std::size_t i = 0; i < entry.count; ++i) putBigEndian(refs_[entry.bits + i], refSize_);
-            return;
-        }
-    }
-
-    void string(std::string_view text) {
-        bool ascii = true;
-        for (unsigned char c : text)
-            if (c >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) {
-            marker(0x50, text.size());
-            out_.insert(out_.end(), text.begin(), text.end());
-            return;
-        }
-        std::u16string units = utf16FromUtf8(text);
-        marker(0x60, units.size());
-        for (char16_t unit : units) putBigEndian(unit, 2);
-    }
-
-    // The count of a container whose contents are still being numbered.
-    static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
-
-    std::vector<std::uint8_t>& out_;
-    std::vector<Entry> objects_;
-    std::vector<std::uint32_t> refs_;
-    std::size_t refSize_ = 1;
-    std::size_t payloadBytes_ = 0;
-    IndexTable strings_, data_, scalars_, containers_;
-};
-
 } // namespace
 
-void writeBinary(const Object* plist, std::vector<std::uint8_t>& out) { BinaryWriter(out).write(plist); }
+void IndexTable::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.index == empty) continue;
+        std::size_t i = slot.tag & mask;
+        while (slots_[i].index != empty)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void BinaryBuilder::write(std::vector<std::uint8_t>& out) {
+    out_ = &out;
+    refSize_ = bytesFor(objects_.size());
+    // Growing a buffer of hundreds of megabytes by doubling copies it
+    // several times and touches twice the memory; the first pass knows
+    // nearly how much will be written.
+    out.reserve(out.size() + 8 + payloadBytes_ + refs_.size() * refSize_ + objects_.size() * 8 + 32);
+    out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    // Once written, an entry is not read again, so it keeps its offset for the table.
+    for (Entry& entry : objects_) {
+        const std::uint64_t offset = out.size();
+        emit(entry);
+        entry.bits = offset;
+    }
+    std::uint64_t tableOffset = out.size();
+    std::size_t offsetSize = bytesFor(tableOffset);
+    for (const Entry& entry : objects_)
+        putBigEndian(entry.bits, offsetSize);
+    for (int i = 0; i < 6; ++i)
+        out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(offsetSize));
+    out.push_back(static_cast<std::uint8_t>(refSize_));
+    putBigEndian(objects_.size(), 8);
+    putBigEndian(0, 8);
+    putBigEndian(tableOffset, 8);
+}
+
+std::uint32_t BinaryBuilder::real(float value) {
+    return scalar(Kind::Float, std::bit_cast<std::uint32_t>(value));
+}
+
+std::uint32_t BinaryBuilder::real(double value) {
+    return scalar(Kind::Double, std::bit_cast<std::uint64_t>(value));
+}
+
+// The index the next new object gets.
+std::uint32_t BinaryBuilder::nextIndex() const {
+    if (objects_.size() >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+    return static_cast<std::uint32_t>(objects_.size());
+}
+
+void BinaryBuilder::add(const void* pointer, Kind kind, std::uint64_t bits, std::size_t payload) {
+    objects_.push_back({pointer, bits, 0, kind});
+    payloadBytes_ += payload;
+}
+
+std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
+    const std::uint32_t next = nextIndex();
+    std::uint32_t index =
+        scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), next, [&](std::uint32_t i) {
+            return objects_[i].kind == kind && objects_[i].bits == bits;
+        });
+    if (index == next) add(nullptr, kind, bits, 17);
+    return index;
+}
+
+std::uint32_t BinaryBuilder::bytes(const void* pointer, Kind kind, std::string_view text) {
+    const std::uint32_t next = nextIndex();
+    std::uint32_t index = (kind == Kind::String ? strings_ : data_)
+                              .findOrAdd(std::hash<std::string_view>{}(text), next,
+                                         [&](std::uint32_t i) { return textOf(objects_[i]) == text; });
+    if (index == next) add(pointer, kind, text.size(), text.size() + 9);
+    return index;
+}
+
+BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) {
+    const std::uint32_t index = nextIndex();
+    if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+    const std::size_t start = refs_.size();
+    add(nullptr, kind, start, 9);
+    objects_[index].count = static_cast<std::uint32_t>(count);
+    refs_.resize(start + count);
+    return {index, start};
+}
+
+std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
+    if (!object) raiseUnsupportedObject(object);
+    if (auto* s = ns::dynamicCast<const String>(object)) return string(s->string());
+    if (ns::dynamicCast<const Number>(object)) return numberOf(object);
+    if (auto* d = ns::dynamicCast<const Data>(object)) return data(d->view());
+    if (auto* u = ns::dynamicCast<const KeyedArchiveUID>(object)) return uid(u->value());
+    double seconds;
+    if (dateInterval(object, seconds)) return scalar(Kind::Date, std::bit_cast<std::uint64_t>(seconds));
+
+    auto* array = ns::dynamicCast<const Array>(object);
+    auto* dictionary = ns::dynamicCast<const Dictionary>(object);
+    if (!array && !dictionary) raiseUnsupportedObject(object);
+    const std::uint32_t next = nextIndex();
+    std::uint32_t index =
+        containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
+                              [&](std::uint32_t i) { return objects_[i].pointer == object; });
+    if (index != next) {
+        if (objects_[index].count == open)
+            raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
+        return index;
+    }
+    if (depth > maxDepth)
+        raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
+    std::size_t count = array ? array->count() : dictionary->count() * 2;
+    if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+    std::size_t start = refs_.size();
+    add(object, array ? Kind::Array : Kind::Dictionary, start, 9);
+    objects_[index].count = open;
+    // The references are placed before the children are numbered; the
+    // children's own references follow them.
+    refs_.resize(start + count);
+    if (array) {
+        std::size_t i = start;
+        for (const auto& item : *array) {
+            std::uint32_t ref = number(item.get(), depth + 1);
+            refs_[i++] = ref;
+        }
+    } else {
+        std::size_t keys = start, values = start + dictionary->count();
+        for (const auto& [key, value] : *dictionary) {
+            if (!ns::dynamicCast<const String>(key.get()))
+                raise(NSInvalidArgumentException, "Property list dictionary key is not a string: %@",
+                      key->className());
+            std::uint32_t keyRef = number(key.get(), depth + 1);
+            refs_[keys++] = keyRef;
+            std::uint32_t valueRef = number(value.get(), depth + 1);
+            refs_[values++] = valueRef;
+        }
+    }
+    objects_[index].count = static_cast<std::uint32_t>(count);
+    return index;
+}
+
+std::uint32_t BinaryBuilder::numberOf(const Object* object) {
+    auto* n = static_cast<const Number*>(object);
+    switch (n->kind()) {
+    case Number::Kind::Bool:
+        return boolean(n->boolValue());
+    case Number::Kind::Signed:
+        return integer(n->longLongValue());
+    case Number::Kind::Unsigned:
+        return scalar(Kind::Unsigned, n->unsignedLongLongValue());
+    case Number::Kind::Float:
+        return real(n->floatValue());
+    case Number::Kind::Double:
+        return real(n->doubleValue());
+    }
+    return integer(0);
+}
+
+void BinaryBuilder::putBigEndian(std::uint64_t value, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;)
+        out_->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void BinaryBuilder::marker(std::uint8_t type, std::uint64_t count) {
+    if (count < 15) {
+        out_->push_back(static_cast<std::uint8_t>(type | count));
+        return;
+    }
+    out_->push_back(type | 0x0F);
+    integerBytes(count);
+}
+
+void BinaryBuilder::integerBytes(std::uint64_t value) {
+    std::size_t size = bytesFor(value);
+    out_->push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
+    putBigEndian(value, size);
+}
+
+void BinaryBuilder::emit(const Entry& entry) {
+    std::vector<std::uint8_t>& out = *out_;
+    switch (entry.kind) {
+    case Kind::String:
+        return emitString(textOf(entry));
+    case Kind::Data: {
+        std::string_view bytes = textOf(entry);
+        marker(0x40, bytes.size());
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    case Kind::Boolean:
+        out.push_back(entry.bits ? 0x09 : 0x08);
+        return;
+    case Kind::Signed:
+        if (static_cast<std::int64_t>(entry.bits) >= 0) return integerBytes(entry.bits);
+        out.push_back(0x13);
+        return putBigEndian(entry.bits, 8);
+    case Kind::Unsigned:
+        // Beyond the signed range: a 128-bit integer whose high half is zero.
+        out.push_back(0x14);
+        putBigEndian(0, 8);
+        return putBigEndian(entry.bits, 8);
+    case Kind::Float:
+        out.push_back(0x22);
+        return putBigEndian(entry.bits, 4);
+    case Kind::Double:
+        out.push_back(0x23);
+        return putBigEndian(entry.bits, 8);
+    case Kind::Date:
+        out.push_back(0x33);
+        return putBigEndian(entry.bits, 8);
+    case Kind::UID: {
+        std::size_t size = bytesFor(entry.bits);
+        out.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
+        return putBigEndian(entry.bits, size);
+    }
+    case Kind::Array:
+    case Kind::Dictionary:
+        marker(entry.kind == Kind::Array ? 0xA0 : 0xD0,
+               entry.kind == Kind::Array ? entry.count : entry.count / 2);
+        for (std::size_t i = 0; i < entry.count; ++i)
+            putBigEndian(refs_[entry.bits + i], refSize_);
+        return;
+    }
+}
+
+void BinaryBuilder::emitString(std::string_view text) {
+    bool ascii = true;
+    for (unsigned char c : text)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    std::vector<std::uint8_t>& out = *out_;
+    if (ascii) {
+        marker(0x50, text.size());
+        out.insert(out.end(), text.begin(), text.end());
+        return;
+    }
+    std::u16string units = utf16FromUtf8(text);
+    marker(0x60, units.size());
+    for (char16_t unit : units)
+        putBigEndian(unit, 2);
+}
+
+void writeBinary(const Object* plist, std::vector<std::uint8_t>& out) {
+    BinaryBuilder builder;
+    builder.object(plist);
+    builder.write(out);
+}
 
 } // namespace ns::plist

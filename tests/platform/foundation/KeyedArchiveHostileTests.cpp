@@ -2,14 +2,14 @@
 // each must raise a clear exception, never crash, hang or recurse without bound.
 #include "KeyedArchiveTestClasses.h"
 
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
-#include "foundation/runtime/Exception.h"
-#include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/values/Number.h"
-#include "foundation/plist/PropertyListSerialization.h"
-#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,26 @@ namespace {
 
 using ns::Ref;
 
-Ref<ns::Object> str(const char* text) { return ns::String::with(text); }
-Ref<ns::Object> num(std::int64_t value) { return ns::Number::withInt(value); }
-Ref<ns::Object> ref(std::uint64_t value) { return ns::make<ns::KeyedArchiveUID>(value); }
+Ref<ns::Object> str(const char* text) {
+    return ns::String::with(text);
+}
+Ref<ns::Object> num(std::int64_t value) {
+    return ns::Number::withInt(value);
+}
+Ref<ns::Object> ref(std::uint64_t value) {
+    return ns::make<ns::KeyedArchiveUID>(value);
+}
 
 Ref<ns::MutableDictionary> dict(std::initializer_list<std::pair<const char*, Ref<ns::Object>>> entries) {
     auto dictionary = ns::make<ns::MutableDictionary>();
-    for (const auto& [key, value] : entries) dictionary->setObjectForKey(value, key);
+    for (const auto& [key, value] : entries)
+        dictionary->setObjectForKey(value, key);
     return dictionary;
 }
 
-Ref<ns::Array> list(std::initializer_list<Ref<ns::Object>> items) { return ns::make<ns::Array>(ns::Array::Storage(items)); }
+Ref<ns::Array> list(std::initializer_list<Ref<ns::Object>> items) {
+    return ns::make<ns::Array>(ns::Array::Storage(items));
+}
 
 Ref<ns::Object> classEntry(const char* name, std::initializer_list<Ref<ns::Object>> chain = {}) {
     return dict({{"$classname", str(name)}, {"$classes", list(chain)}});
@@ -82,10 +91,10 @@ TEST(KeyedArchiveHostile, BrokenFramesAreNotArchives) {
 TEST(KeyedArchiveHostile, BadContentsRaiseOnDecoding) {
     const std::pair<const char*, Ref<ns::Object>> cases[] = {
         {"root out of range", archiveOf({})},
-        {"reference beyond the table", archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(99)})}}),
-                                                   classEntry("NSArray")})},
-        {"reference of 2^64-1", archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(~0ull)})}}),
-                                            classEntry("NSArray")})},
+        {"reference beyond the table",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(99)})}}), classEntry("NSArray")})},
+        {"reference of 2^64-1",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(~0ull)})}}), classEntry("NSArray")})},
         {"entry is a bare array", archiveOf({list({})})},
         {"entry is a reference", archiveOf({ref(1)})},
         {"object without $class", archiveOf({dict({{"NS.objects", list({})}})})},
@@ -94,47 +103,62 @@ TEST(KeyedArchiveHostile, BadContentsRaiseOnDecoding) {
         {"$class out of range", archiveOf({dict({{"$class", ref(7)}})})},
         {"$class is a string", archiveOf({dict({{"$class", ref(2)}}), str("NSArray")})},
         {"$classname missing", archiveOf({dict({{"$class", ref(2)}}), dict({})})},
-        {"unknown class", archiveOf({dict({{"$class", ref(2)}}), classEntry("NoSuchClass", {str("NoSuchClass")})})},
+        {"unknown class",
+         archiveOf({dict({{"$class", ref(2)}}), classEntry("NoSuchClass", {str("NoSuchClass")})})},
         {"class not archivable", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSObject")})},
         {"coder class", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSKeyedArchiver")})},
-        {"coder class without factory", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSKeyedUnarchiver")})},
+        {"coder class without factory",
+         archiveOf({dict({{"$class", ref(2)}}), classEntry("NSKeyedUnarchiver")})},
         {"NSNumber as a dictionary", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSNumber")})},
         {"array without NS.objects", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSArray")})},
-        {"array of non-references", archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({num(1)})}}),
-                                                classEntry("NSArray")})},
-        {"array holding nil", archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(0)})}}),
-                                          classEntry("NSArray")})},
-        {"array holding itself", archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(1)})}}),
-                                             classEntry("NSArray")})},
+        {"array of non-references",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({num(1)})}}), classEntry("NSArray")})},
+        {"array holding nil",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(0)})}}), classEntry("NSArray")})},
+        {"array holding itself",
+         archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(1)})}}), classEntry("NSArray")})},
         {"arrays holding each other",
          archiveOf({dict({{"$class", ref(2)}, {"NS.objects", list({ref(3)})}}), classEntry("NSMutableArray"),
                     dict({{"$class", ref(2)}, {"NS.objects", list({ref(1)})}})})},
         {"dictionary with more keys than objects",
-         archiveOf({dict({{"$class", ref(2)}, {"NS.keys", list({ref(3), ref(3)})}, {"NS.objects", list({ref(3)})}}),
-                    classEntry("NSDictionary"), str("k")})},
+         archiveOf(
+             {dict({{"$class", ref(2)}, {"NS.keys", list({ref(3), ref(3)})}, {"NS.objects", list({ref(3)})}}),
+              classEntry("NSDictionary"), str("k")})},
         {"string with a number in NS.string",
          archiveOf({dict({{"$class", ref(2)}, {"NS.string", num(1)}}), classEntry("NSMutableString")})},
         {"data without NS.data", archiveOf({dict({{"$class", ref(2)}}), classEntry("NSMutableData")})},
         {"date with text for NS.time",
          archiveOf({dict({{"$class", ref(2)}, {"NS.time", str("today")}}), classEntry("NSDate")})},
-        {"decimal with a short mantissa",
-         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(0)}, {"NS.length", num(1)}, {"NS.negative", num(0)},
-                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with("\x01")}}),
-                    classEntry("NSDecimalNumber")})},
+        {"decimal with a short mantissa", archiveOf({dict({{"$class", ref(2)},
+                                                           {"NS.exponent", num(0)},
+                                                           {"NS.length", num(1)},
+                                                           {"NS.negative", num(0)},
+                                                           {"NS.mantissa.bo", num(1)},
+                                                           {"NS.mantissa", ns::Data::with("\x01")}}),
+                                                     classEntry("NSDecimalNumber")})},
         {"decimal with nine words",
-         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(0)}, {"NS.length", num(9)}, {"NS.negative", num(0)},
-                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with(std::string(16, '\xff'))}}),
+         archiveOf({dict({{"$class", ref(2)},
+                          {"NS.exponent", num(0)},
+                          {"NS.length", num(9)},
+                          {"NS.negative", num(0)},
+                          {"NS.mantissa.bo", num(1)},
+                          {"NS.mantissa", ns::Data::with(std::string(16, '\xff'))}}),
                     classEntry("NSDecimalNumber")})},
         {"decimal with an exponent beyond a byte",
-         archiveOf({dict({{"$class", ref(2)}, {"NS.exponent", num(300)}, {"NS.length", num(1)}, {"NS.negative", num(0)},
-                          {"NS.mantissa.bo", num(1)}, {"NS.mantissa", ns::Data::with(std::string(16, '\0'))}}),
+         archiveOf({dict({{"$class", ref(2)},
+                          {"NS.exponent", num(300)},
+                          {"NS.length", num(1)},
+                          {"NS.negative", num(0)},
+                          {"NS.mantissa.bo", num(1)},
+                          {"NS.mantissa", ns::Data::with(std::string(16, '\0'))}}),
                     classEntry("NSDecimalNumber")})},
         {"value of unknown kind",
          archiveOf({dict({{"$class", ref(2)}, {"NS.special", num(99)}}), classEntry("NSValue")})},
-        {"range with negative location",
-         archiveOf({dict({{"$class", ref(2)}, {"NS.special", num(4)}, {"NS.rangeval.location", num(-1)},
-                          {"NS.rangeval.length", num(1)}}),
-                    classEntry("NSValue")})},
+        {"range with negative location", archiveOf({dict({{"$class", ref(2)},
+                                                          {"NS.special", num(4)},
+                                                          {"NS.rangeval.location", num(-1)},
+                                                          {"NS.rangeval.length", num(1)}}),
+                                                    classEntry("NSValue")})},
         {"node with text for a count",
          archiveOf({dict({{"$class", ref(2)}, {"KA.count", str("many")}}), classEntry("KATestNode")})},
         {"node with a number for a link",
@@ -171,7 +195,8 @@ TEST(KeyedArchiveHostile, SharedReferencesAreDecodedOnce) {
     ns::Array::Storage objects{str("$null"), classEntry("NSArray")};
     for (std::uint64_t i = 0; i < levels; ++i) {
         const std::uint64_t next = objects.size() + 1;
-        objects.push_back(dict({{"$class", ref(1)}, {"NS.objects", i + 1 < levels ? list({ref(next), ref(next)}) : list({})}}));
+        objects.push_back(dict(
+            {{"$class", ref(1)}, {"NS.objects", i + 1 < levels ? list({ref(next), ref(next)}) : list({})}}));
     }
     auto archive = dict({{"$archiver", str("NSKeyedArchiver")},
                          {"$version", num(100000)},
@@ -184,13 +209,56 @@ TEST(KeyedArchiveHostile, SharedReferencesAreDecodedOnce) {
 }
 
 TEST(KeyedArchiveHostile, UnknownClassFallsBackToARecordedSuperclass) {
-    auto archive = archiveOf({dict({{"$class", ref(2)}, {"KA.name", ref(3)}, {"KA.count", num(4)}}),
-                              classEntry("KATestFancierNode", {str("KATestFancierNode"), str("KATestNode"), str("NSObject")}),
-                              str("fancy")});
-    auto node = ns::dynamicCast<katest::Node>(ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root"));
+    auto archive = archiveOf(
+        {dict({{"$class", ref(2)}, {"KA.name", ref(3)}, {"KA.count", num(4)}}),
+         classEntry("KATestFancierNode", {str("KATestFancierNode"), str("KATestNode"), str("NSObject")}),
+         str("fancy")});
+    auto node = ns::dynamicCast<katest::Node>(
+        ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root"));
     ASSERT_TRUE(node);
     EXPECT_EQ(node->name, "fancy");
     EXPECT_EQ(node->count, 4);
+}
+
+// The outcome of decoding `archive`'s root: the root node's name and its
+// right node's, or the exception's name.
+std::string outcomeOf(const std::function<Ref<ns::Object>()>& decode) {
+    try {
+        auto node = ns::dynamicCast<katest::Node>(decode());
+        if (!node || !node->right) return "no right node";
+        return node->name + "/" + node->right->name;
+    } catch (const ns::Exception& e) {
+        return e.name();
+    }
+}
+
+TEST(KeyedArchiveHostile, AnObjectsFormServingAsAClassDescriptionReadsTheSameFromBytes) {
+    // Entry 3's class is entry 2, the form of an object read before it. Read
+    // from bytes, forms are let go once their object is made; that must not
+    // change what such an archive decodes to.
+    for (bool formNamesAClass : {true, false}) {
+        SCOPED_TRACE(formNamesAClass);
+        auto left = dict({{"$class", ref(4)}, {"KA.name", ref(5)}});
+        if (formNamesAClass) {
+            left->setObjectForKey(str("KATestNode"), "$classname");
+            left->setObjectForKey(list({str("KATestNode"), str("NSObject")}), "$classes");
+        }
+        auto archive = archiveOf(
+            {dict({{"$class", ref(4)}, {"KA.name", ref(5)}, {"KA.left", ref(2)}, {"KA.right", ref(3)}}), left,
+             dict({{"$class", ref(2)}, {"KA.name", ref(5)}}), classEntry("KATestNode"), str("n")});
+        Ref<ns::Data> bytes =
+            ns::PropertyListSerialization::dataWithPropertyList(archive, ns::PropertyListFormat::Binary);
+        const std::string fromTree = outcomeOf(
+            [&] { return ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root"); });
+        EXPECT_EQ(fromTree, formNamesAClass ? "n/n" : ns::NSInvalidUnarchiveOperationException);
+        EXPECT_EQ(outcomeOf([&] { return ns::KeyedUnarchiver::unarchiveObjectWithData(bytes.get()); }),
+                  fromTree);
+        EXPECT_EQ(outcomeOf([&] {
+                      return ns::KeyedUnarchiver::unarchiveObjectWithData(
+                          std::vector<std::uint8_t>(bytes->span().begin(), bytes->span().end()));
+                  }),
+                  fromTree);
+    }
 }
 
 } // namespace

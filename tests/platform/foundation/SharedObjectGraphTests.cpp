@@ -6,11 +6,11 @@
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/ObjectGraph.h"
-#include "foundation/text/String.h"
 
 #include "support/ScratchFolder.h"
 
@@ -25,7 +25,8 @@ constexpr int levels = 40;
 // Level i holds level i+1 twice; the last holds `leaf`.
 Ref<ns::Array> sharedLevels(int count, std::int64_t leaf) {
     Ref<ns::Array> level = ns::make<ns::Array>(ns::Array::Storage{ns::Number::withInt(leaf)});
-    for (int i = 0; i < count; ++i) level = ns::make<ns::Array>(ns::Array::Storage{level, level});
+    for (int i = 0; i < count; ++i)
+        level = ns::make<ns::Array>(ns::Array::Storage{level, level});
     return level;
 }
 
@@ -42,8 +43,26 @@ std::vector<std::uint8_t> sharedBinaryPropertyList(int count) {
     bytes.insert(bytes.end(), {0x10, 0x00});
     std::uint8_t table = static_cast<std::uint8_t>(bytes.size());
     bytes.insert(bytes.end(), offsets.begin(), offsets.end());
-    bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(count + 1),
-                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, table});
+    bytes.insert(bytes.end(),
+                 {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(count + 1),
+                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, table});
+    return bytes;
+}
+
+// A binary property list of the given objects, the first the top one;
+// references and offsets are one byte.
+std::vector<std::uint8_t> binaryPropertyList(const std::vector<std::vector<std::uint8_t>>& objects) {
+    std::vector<std::uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint8_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(static_cast<std::uint8_t>(bytes.size()));
+        bytes.insert(bytes.end(), object.begin(), object.end());
+    }
+    auto table = static_cast<std::uint8_t>(bytes.size());
+    bytes.insert(bytes.end(), offsets.begin(), offsets.end());
+    bytes.insert(bytes.end(),
+                 {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(objects.size()),
+                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, table});
     return bytes;
 }
 
@@ -73,6 +92,43 @@ TEST(SharedObjectGraph, BinaryReaderRefusesAFileStandingForAHugeTree) {
     EXPECT_NE(reason.find("shared so often"), std::string::npos) << reason;
 }
 
+TEST(SharedObjectGraph, BinaryReaderRefusesExactlyWhatTheMeasureRefuses) {
+    // Around the budget's floor: 19 levels stand for 2^20 - 1 values, 20 for 2^21 - 1.
+    for (int count : {18, 19, 20, 21}) {
+        SCOPED_TRACE(count);
+        Ref<ns::Object> tree = ns::Number::withInt(0);
+        for (int i = 0; i < count; ++i)
+            tree = Ref<ns::Object>(ns::make<ns::Array>(ns::Array::Storage{tree, tree}));
+        const bool beyond = ns::expandsBeyondBudget(ns::measureObjectGraph(tree.get()));
+        EXPECT_EQ(beyond, count > 19);
+        const std::vector<std::uint8_t> bytes = sharedBinaryPropertyList(count);
+        if (beyond)
+            EXPECT_THROW(ns::PropertyListSerialization::propertyListWithData(bytes), ns::Exception);
+        else
+            EXPECT_NO_THROW(ns::PropertyListSerialization::propertyListWithData(bytes));
+    }
+    // A dictionary whose file names one key twice holds only the later value,
+    // and is measured by what it holds: a huge tree it dropped costs nothing.
+    for (bool hugeValueKept : {false, true}) {
+        SCOPED_TRACE(hugeValueKept);
+        const std::uint8_t huge = 3, leaf = 2;
+        std::vector<std::vector<std::uint8_t>> objects{
+            {0xD2, 1, 1, hugeValueKept ? leaf : huge, hugeValueKept ? huge : leaf},
+            {0x51, 'k'},
+            {0x10, 0x00}};
+        for (int i = 0; i < levels; ++i) {
+            const auto next = static_cast<std::uint8_t>(i + 1 < levels ? huge + i + 1 : leaf);
+            objects.push_back({0xA2, next, next});
+        }
+        const std::vector<std::uint8_t> bytes = binaryPropertyList(objects);
+        if (hugeValueKept)
+            EXPECT_THROW(ns::PropertyListSerialization::propertyListWithData(bytes), ns::Exception);
+        else
+            EXPECT_EQ(ns::PropertyListSerialization::propertyListWithData(bytes)->description(),
+                      "{\n    k = 0;\n}");
+    }
+}
+
 TEST(SharedObjectGraph, EqualityComparesEachSharedPairOnce) {
     Ref<ns::Array> a = sharedLevels(levels, 1), b = sharedLevels(levels, 1), c = sharedLevels(levels, 2);
     EXPECT_TRUE(a->isEqual(b.get()));
@@ -90,11 +146,13 @@ TEST(SharedObjectGraph, EqualityComparesEachSharedPairOnce) {
 TEST(SharedObjectGraph, TextWritersRefuseAndBinaryWriterKeepsTheSharing) {
     Ref<ns::Array> graph = sharedLevels(levels, 1);
     for (auto format : {ns::PropertyListFormat::XML, ns::PropertyListFormat::OpenStep}) {
-        std::string reason = reasonOf([&] { ns::PropertyListSerialization::dataWithPropertyList(graph.get(), format); },
-                                      ns::NSInvalidArgumentException);
+        std::string reason =
+            reasonOf([&] { ns::PropertyListSerialization::dataWithPropertyList(graph.get(), format); },
+                     ns::NSInvalidArgumentException);
         EXPECT_NE(reason.find("shares them so often"), std::string::npos) << reason;
     }
-    auto binary = ns::PropertyListSerialization::dataWithPropertyList(graph.get(), ns::PropertyListFormat::Binary);
+    auto binary =
+        ns::PropertyListSerialization::dataWithPropertyList(graph.get(), ns::PropertyListFormat::Binary);
     EXPECT_LT(binary->length(), 400u);
 }
 
