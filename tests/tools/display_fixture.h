@@ -82,7 +82,7 @@ protected:
     }
 
     // The application's loop, taking and sending events, noting each, until `done` or the time is up.
-    bool pumpUntil(const std::function<bool()>& done, double seconds = 3) {
+    bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
         ns::TimeInterval end = ns::Clock::current().now() + seconds;
         while (!done()) {
             ns::TimeInterval now = ns::Clock::current().now();

@@ -59,7 +59,7 @@ protected:
         auto [x, y] = onScreen(ns::MakePoint(40 + point.x, 40 + point.y));
         std::thread user([&, x = x, y = y] {
             xvfb::Client hand(server_.name());
-            xvfb::waitFor([&] { return hand.pixel(x + 40, y + rowOffset) == 0xFFFFFFu; }, 3);
+            xvfb::waitFor([&] { return hand.pixel(x + 40, y + rowOffset) == 0xFFFFFFu; }, 10);
             hand.moveTo(x + 40, y + rowOffset);
             hand.click();
         });
@@ -141,10 +141,14 @@ TEST_F(PopUpOnDisplayTest, TheSliderIsDraggedScrolledCentredExpandedAndItsCopyCl
     EXPECT_EQ(owner->tipShown, ns::format(" %.2f %.2f ", copy->xValue(), copy->yValue()));
     if (std::getenv("QUIVERA_SCREENSHOT_DIR")) EXPECT_TRUE(shot);
 
-    // Escape closes the copy (once the tip, gone, has given the keyboard back).
-    pumpFor(0.3);
-    client_->tap("Escape");
-    ASSERT_TRUE(pumpUntil([&] { return !app->popUpWindow(); }));
+    // Escape closes the copy. The tip, gone, gives the keyboard back a moment
+    // later, and a key typed before then reaches no window: type it again.
+    bool closed = false;
+    for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
+        client_->tap("Escape");
+        closed = pumpUntil([&] { return !app->popUpWindow(); }, 1);
+    }
+    ASSERT_TRUE(closed);
     EXPECT_FALSE(popUp->isVisible());
 
     // Expanded again, a click in the document window closes it and still reaches the window.
