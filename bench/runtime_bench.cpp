@@ -3,8 +3,8 @@
 // and type tests; and the messages the windowing layer sends through the
 // method table (an event, drawing) beside the plain virtual call they replace.
 #include "appkit/Application.h"
-#include "appkit/BezierPath.h"
 #include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/Category.h"
@@ -151,6 +151,8 @@ void MouseDownVirtualCall(benchmark::State& state) {
     PressWindow fixture(false);
     ns::Responder* receiver = fixture.view.get();
     for (auto _ : state) {
+        // Read again each time, as the layer's receiver is: no call is hoisted or devirtualised.
+        benchmark::DoNotOptimize(receiver);
         receiver->mouseDown(fixture.press.get());
         benchmark::ClobberMemory();
     }
@@ -162,6 +164,7 @@ void MouseDownSent(benchmark::State& state) {
     PressWindow fixture(false);
     ns::Responder* receiver = fixture.view.get();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(receiver);
         ns::send(receiver, ns::messages::mouseDown, &ns::Responder::mouseDown, fixture.press.get());
         benchmark::ClobberMemory();
     }
@@ -173,6 +176,7 @@ void MouseDownSentToCategory(benchmark::State& state) {
     PressWindow fixture(true);
     ns::Responder* receiver = fixture.view.get();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(receiver);
         ns::send(receiver, ns::messages::mouseDown, &ns::Responder::mouseDown, fixture.press.get());
         benchmark::ClobberMemory();
     }
