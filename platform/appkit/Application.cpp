@@ -70,7 +70,7 @@ Application* Application::Meta::sharedApplication() { return Application::shared
 void Application::describeClass(ClassBuilder<Application>& b) {
     NS_METHODS(b, Meta::sharedApplication, finishLaunching, isRunning, run, stop, terminate,
                replyToApplicationShouldTerminate, isActive, activateIgnoringOtherApps, deactivate, hide, unhide,
-               isHidden, sendEvent, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
+               isHidden, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
                mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal,
                orderFrontColorPanel)
         .method("discardEventsMatchingMask:beforeEvent:", &Application::discardEventsMatchingMask)
@@ -261,7 +261,7 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
 void Application::handleEvent(Event* event) {
     if (!event) return;
     Ref<Event> keep(event);
-    sendEvent(event);
+    send(this, messages::sendEvent, &Application::sendEvent, event);
     updateWindows();
 }
 
@@ -295,7 +295,8 @@ void Application::sendEvent(Event* event) {
             if (Object* menu = mainMenu(); menu && menu->respondsToSelector(SEL("performKeyEquivalent:")) &&
                                             fromObject<bool>(menu->performSelector(SEL("performKeyEquivalent:"), event).get()))
                 return;
-            if (Window* key = keyWindow(); key && key->contentView() && key->contentView()->performKeyEquivalent(event))
+            if (Window* key = keyWindow(); key && key->contentView() &&
+                send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
                 return;
         }
         if (!window) window = keyWindow();
@@ -303,7 +304,7 @@ void Application::sendEvent(Event* event) {
     if (event->isKeyEvent() || event->type() == EventType::FlagsChanged) {
         if (!window) window = keyWindow();
     }
-    if (window) window->sendEvent(event);
+    if (window) send(window, messages::sendEvent, &Window::sendEvent, event);
 }
 
 // ---- Windows ----------------------------------------------------------------

@@ -158,6 +158,13 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     void makeMain(Window* window);
     void windowDidClose(Window* window);
 
+    // Enters T's own overrides of the application's messages (and the
+    // responder's) in its table; see foundation/runtime/Dispatch.h.
+    template <class T> static void enterDispatchedOverrides(ClassBuilder<T>& b) {
+        Responder::enterDispatchedOverrides(b);
+        NS_ENTER_OVERRIDE(b, messages::sendEvent, sendEvent, Event*);
+    }
+
 protected:
     Application();
 

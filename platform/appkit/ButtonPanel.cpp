@@ -15,7 +15,9 @@ Ref<ButtonPanel> ButtonPanel::withContentRect(Rect contentRect, unsigned styleMa
 }
 
 void ButtonPanel::keyDown(Event* event) {
-    if (View* content = contentView(); content && content->performKeyEquivalent(event)) return;
+    if (View* content = contentView();
+        content && send(content, messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
+        return;
     Panel::keyDown(event);
 }
 

@@ -10,11 +10,8 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(Responder, "NSResponder")
 
 void Responder::describeClass(ClassBuilder<Responder>& b) {
-    NS_METHODS(b, acceptsFirstResponder, becomeFirstResponder, resignFirstResponder, mouseDown, mouseDragged, mouseUp,
-               mouseMoved, mouseEntered, mouseExited, rightMouseDown, rightMouseDragged, rightMouseUp,
-               otherMouseDown, otherMouseDragged, otherMouseUp, scrollWheel, keyDown, keyUp, flagsChanged,
-               cursorUpdate, performKeyEquivalent, doCommandBySelector, insertText, noResponderFor, menuForEvent,
-               undoManager)
+    // The messages of Messages.h enter the table through enterDispatchedOverrides.
+    NS_METHODS(b, noResponderFor, undoManager)
         .method("interpretKeyEvents:", &Responder::interpretKeyEventsArray)
         .method("tryToPerform:with:", &Responder::tryToPerform)
         .property("nextResponder", &Responder::nextResponder, &Responder::setNextResponder)
@@ -23,7 +20,7 @@ void Responder::describeClass(ClassBuilder<Responder>& b) {
 
 #define NS_FORWARD_EVENT(name_)                                                                                     \
     void Responder::name_(Event* event) {                                                                           \
-        if (Responder* next = nextResponder()) next->name_(event);                                                  \
+        if (Responder* next = nextResponder()) send(next, messages::name_, &Responder::name_, event);               \
         else noResponderFor(SEL(#name_ ":"));                                                                       \
     }
 NS_FORWARD_EVENT(mouseDown)
@@ -54,9 +51,9 @@ void Responder::interpretKeyEvents(const std::vector<Ref<Event>>& events) {
     for (const Ref<Event>& event : events) {
         if (!event || event->type() != EventType::KeyDown) continue;
         if (auto command = StandardKeyBinding(event->firstCharacter(), event->modifierFlags())) {
-            doCommandBySelector(*command);
+            send(this, messages::doCommandBySelector, &Responder::doCommandBySelector, *command);
         } else if (!event->characters().empty()) {
-            insertText(String::with(event->characters()).get());
+            send(this, messages::insertText, &Responder::insertText, String::with(event->characters()).get());
         }
     }
 }
@@ -75,7 +72,7 @@ void Responder::doCommandBySelector(SEL selector) {
 }
 
 void Responder::insertText(Object* text) {
-    if (Responder* next = nextResponder()) next->insertText(text);
+    if (Responder* next = nextResponder()) send(next, messages::insertText, &Responder::insertText, text);
     else Beep();
 }
 
@@ -98,23 +95,23 @@ UndoManager* Responder::undoManager() {
 
 void Responder::dispatchEvent(Event* event) {
     switch (event->type()) {
-    case EventType::LeftMouseDown: mouseDown(event); break;
-    case EventType::LeftMouseUp: mouseUp(event); break;
-    case EventType::LeftMouseDragged: mouseDragged(event); break;
-    case EventType::RightMouseDown: rightMouseDown(event); break;
-    case EventType::RightMouseUp: rightMouseUp(event); break;
-    case EventType::RightMouseDragged: rightMouseDragged(event); break;
-    case EventType::OtherMouseDown: otherMouseDown(event); break;
-    case EventType::OtherMouseUp: otherMouseUp(event); break;
-    case EventType::OtherMouseDragged: otherMouseDragged(event); break;
-    case EventType::MouseMoved: mouseMoved(event); break;
-    case EventType::MouseEntered: mouseEntered(event); break;
-    case EventType::MouseExited: mouseExited(event); break;
-    case EventType::ScrollWheel: scrollWheel(event); break;
-    case EventType::KeyDown: keyDown(event); break;
-    case EventType::KeyUp: keyUp(event); break;
-    case EventType::FlagsChanged: flagsChanged(event); break;
-    case EventType::CursorUpdate: cursorUpdate(event); break;
+    case EventType::LeftMouseDown: send(this, messages::mouseDown, &Responder::mouseDown, event); break;
+    case EventType::LeftMouseUp: send(this, messages::mouseUp, &Responder::mouseUp, event); break;
+    case EventType::LeftMouseDragged: send(this, messages::mouseDragged, &Responder::mouseDragged, event); break;
+    case EventType::RightMouseDown: send(this, messages::rightMouseDown, &Responder::rightMouseDown, event); break;
+    case EventType::RightMouseUp: send(this, messages::rightMouseUp, &Responder::rightMouseUp, event); break;
+    case EventType::RightMouseDragged: send(this, messages::rightMouseDragged, &Responder::rightMouseDragged, event); break;
+    case EventType::OtherMouseDown: send(this, messages::otherMouseDown, &Responder::otherMouseDown, event); break;
+    case EventType::OtherMouseUp: send(this, messages::otherMouseUp, &Responder::otherMouseUp, event); break;
+    case EventType::OtherMouseDragged: send(this, messages::otherMouseDragged, &Responder::otherMouseDragged, event); break;
+    case EventType::MouseMoved: send(this, messages::mouseMoved, &Responder::mouseMoved, event); break;
+    case EventType::MouseEntered: send(this, messages::mouseEntered, &Responder::mouseEntered, event); break;
+    case EventType::MouseExited: send(this, messages::mouseExited, &Responder::mouseExited, event); break;
+    case EventType::ScrollWheel: send(this, messages::scrollWheel, &Responder::scrollWheel, event); break;
+    case EventType::KeyDown: send(this, messages::keyDown, &Responder::keyDown, event); break;
+    case EventType::KeyUp: send(this, messages::keyUp, &Responder::keyUp, event); break;
+    case EventType::FlagsChanged: send(this, messages::flagsChanged, &Responder::flagsChanged, event); break;
+    case EventType::CursorUpdate: send(this, messages::cursorUpdate, &Responder::cursorUpdate, event); break;
     default: break;
     }
 }

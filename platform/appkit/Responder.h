@@ -6,6 +6,7 @@
 // the standard key bindings (interpretKeyEvents), and a command goes up the
 // chain until someone performs it (tryToPerform).
 #include "appkit/Event.h"
+#include "appkit/Messages.h"
 
 #include <vector>
 
@@ -63,8 +64,40 @@ class NS_EXPORT Responder : public Object {
     // The undo manager of the next responder (a window answers its own).
     virtual UndoManager* undoManager();
 
-    // Sends an event to the method of its type (mouseDown for a left mouse-down, ...).
+    // Sends an event to the method of its type (mouseDown: for a left
+    // mouse-down, ...) through the method table, as the layer sends every
+    // message of Messages.h.
     void dispatchEvent(Event* event);
+
+    // Enters T's own overrides of the responder's messages in its table (see
+    // foundation/runtime/Dispatch.h); subclasses that declare further
+    // messages call this first.
+    template <class T> static void enterDispatchedOverrides(ClassBuilder<T>& b) {
+        NS_ENTER_OVERRIDE(b, messages::acceptsFirstResponder, acceptsFirstResponder, );
+        NS_ENTER_OVERRIDE(b, messages::becomeFirstResponder, becomeFirstResponder, );
+        NS_ENTER_OVERRIDE(b, messages::resignFirstResponder, resignFirstResponder, );
+        NS_ENTER_OVERRIDE(b, messages::mouseDown, mouseDown, Event*);
+        NS_ENTER_OVERRIDE(b, messages::mouseDragged, mouseDragged, Event*);
+        NS_ENTER_OVERRIDE(b, messages::mouseUp, mouseUp, Event*);
+        NS_ENTER_OVERRIDE(b, messages::mouseMoved, mouseMoved, Event*);
+        NS_ENTER_OVERRIDE(b, messages::mouseEntered, mouseEntered, Event*);
+        NS_ENTER_OVERRIDE(b, messages::mouseExited, mouseExited, Event*);
+        NS_ENTER_OVERRIDE(b, messages::rightMouseDown, rightMouseDown, Event*);
+        NS_ENTER_OVERRIDE(b, messages::rightMouseDragged, rightMouseDragged, Event*);
+        NS_ENTER_OVERRIDE(b, messages::rightMouseUp, rightMouseUp, Event*);
+        NS_ENTER_OVERRIDE(b, messages::otherMouseDown, otherMouseDown, Event*);
+        NS_ENTER_OVERRIDE(b, messages::otherMouseDragged, otherMouseDragged, Event*);
+        NS_ENTER_OVERRIDE(b, messages::otherMouseUp, otherMouseUp, Event*);
+        NS_ENTER_OVERRIDE(b, messages::scrollWheel, scrollWheel, Event*);
+        NS_ENTER_OVERRIDE(b, messages::keyDown, keyDown, Event*);
+        NS_ENTER_OVERRIDE(b, messages::keyUp, keyUp, Event*);
+        NS_ENTER_OVERRIDE(b, messages::flagsChanged, flagsChanged, Event*);
+        NS_ENTER_OVERRIDE(b, messages::cursorUpdate, cursorUpdate, Event*);
+        NS_ENTER_OVERRIDE(b, messages::performKeyEquivalent, performKeyEquivalent, Event*);
+        NS_ENTER_OVERRIDE(b, messages::insertText, insertText, Object*);
+        NS_ENTER_OVERRIDE(b, messages::doCommandBySelector, doCommandBySelector, SEL);
+        NS_ENTER_OVERRIDE(b, messages::menuForEvent, menuForEvent, Event*);
+    }
 
 protected:
     Responder() = default;

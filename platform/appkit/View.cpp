@@ -47,10 +47,10 @@ void View::describeClass(ClassBuilder<View>& b) {
                scaleUnitSquareToSize, translateOriginToPoint, isFlipped, superview, window,
                removeFromSuperview, isDescendantOf, ancestorSharedWithView, enclosingScrollView, viewWillMoveToSuperview,
                viewDidMoveToSuperview, viewWillMoveToWindow, viewDidMoveToWindow, didAddSubview, willRemoveSubview,
-               tag, viewWithTag, visibleRect, hitTest, acceptsFirstMouse, needsPanelToBecomeKey,
+               tag, viewWithTag, visibleRect, hitTest, needsPanelToBecomeKey,
                shouldDelayWindowOrderingForEvent, scrollRectToVisible, autoscroll, needsDisplay, setNeedsDisplay,
-               setNeedsDisplayInRect, drawRect, needsToDrawRect, isOpaque, display, displayRect, displayIfNeeded, lockFocusIfCanDraw,
-               lockFocus, unlockFocus, focusView, canDraw, print, discardCursorRects, resetCursorRects, removeToolTip,
+               setNeedsDisplayInRect, needsToDrawRect, isOpaque, display, displayRect, displayIfNeeded, lockFocusIfCanDraw,
+               lockFocus, unlockFocus, focusView, canDraw, print, discardCursorRects, removeToolTip,
                removeAllToolTips, unregisterDraggedTypes, resizeSubviewsWithOldSize, resizeWithOldSuperviewSize,
                isHiddenOrHasHiddenAncestor)
         .method("subviews", &View::subviewsCopy)
@@ -430,20 +430,20 @@ View* View::hitTest(Point point) {
 
 bool View::performKeyEquivalent(Event* event) {
     for (auto& sub : subviewsCopy())
-        if (!sub->isHidden() && sub->performKeyEquivalent(event)) return true;
+        if (!sub->isHidden() && send(sub.get(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
+            return true;
     return false;
 }
 
 bool View::popUpMenuForEvent(Event* event) {
     // A contextual menu is shown by the menu layer, which answers popUpContextMenu:withEvent:forView:.
-    Object* menu = menuForEvent(event);
+    Ref<Object> menu = send(this, messages::menuForEvent, &Responder::menuForEvent, event);
     if (!menu) return false;
     SEL popUp("popUpContextMenu:withEvent:forView:");
     const Method* method = menu->isa()->classMethodForSelector(popUp);
     if (!method) return false;
-    Ref<Object> keepMenu(menu);
     Ref<View> keepView(this);
-    Object* args[3] = {menu, event, this};
+    Object* args[3] = {menu.get(), event, this};
     method->imp(menu->isa(), args);
     return true;
 }
@@ -540,7 +540,7 @@ void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* conte
             for (const Rect& area : areas) RectFillUsingOperation(area, CompositeCopy);
         }
         beingDrawn_ = areas;
-        drawRect(box);
+        send(this, messages::drawRect, &View::drawRect, box);
         beingDrawn_.clear();
         unlockFocus();
         if (onWindow)
@@ -595,7 +595,7 @@ void View::displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* conte
     GraphicsContext::saveGraphicsState();
     RectClip(rect);
     focusStack().push_back({Weak<View>(this)});
-    drawRect(rect);
+    send(this, messages::drawRect, &View::drawRect, rect);
     focusStack().pop_back();
     for (auto& sub : subviewsCopy()) {
         if (sub->isHidden()) continue;

@@ -197,6 +197,15 @@ class NS_EXPORT View : public Responder {
     // Used by the window: the view and its subviews now belong to `window`.
     void setWindowOfTree(Window* window);
 
+    // Enters T's own overrides of the view's messages (and the responder's)
+    // in its table; see foundation/runtime/Dispatch.h.
+    template <class T> static void enterDispatchedOverrides(ClassBuilder<T>& b) {
+        Responder::enterDispatchedOverrides(b);
+        NS_ENTER_OVERRIDE(b, messages::drawRect, drawRect, Rect);
+        NS_ENTER_OVERRIDE(b, messages::resetCursorRects, resetCursorRects, );
+        NS_ENTER_OVERRIDE(b, messages::acceptsFirstMouse, acceptsFirstMouse, Event*);
+    }
+
 protected:
     View() : View(Rect{}) {}
     explicit View(Rect frame);

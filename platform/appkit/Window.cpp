@@ -66,7 +66,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
                stringWithSavedFrame, setFrameFromString, setFrameAutosaveName, frameAutosaveName, saveFrameUsingName,
                setFrameUsingName, convertBaseToScreen, convertScreenToBase, mouseLocationOutsideOfEventStream,
                windowNumber, makeFirstResponder, selectKeyViewFollowingView, selectKeyViewPrecedingView,
-               selectNextKeyView, selectPreviousKeyView, endEditingFor, sendEvent, currentEvent, isVisible,
+               selectNextKeyView, selectPreviousKeyView, endEditingFor, currentEvent, isVisible,
                makeKeyAndOrderFront, orderFront, orderBack, orderOut, orderFrontRegardless, isKeyWindow, isMainWindow,
                canBecomeKeyWindow, canBecomeMainWindow, makeKeyWindow, makeMainWindow, becomeKeyWindow,
                resignKeyWindow, becomeMainWindow, resignMainWindow, performClose, close, miniaturize, deminiaturize,
@@ -388,7 +388,7 @@ bool Window::makeFirstResponder(Responder* responder) {
     Ref<Window> keep(this);
     Responder* current = firstResponder();
     if (responder == current) return true;
-    if (current && !current->resignFirstResponder()) return false;
+    if (current && !send(current, messages::resignFirstResponder, &Responder::resignFirstResponder)) return false;
     Ref<Responder> newResponder(responder);
     if (!responder) {
         firstResponder_ = this;
@@ -398,7 +398,8 @@ bool Window::makeFirstResponder(Responder* responder) {
     // on while it becomes first responder (a text field to its field editor)
     // keeps what it handed on.
     firstResponder_ = this;
-    if (responder != this && (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder())) {
+    if (responder != this && (!send(responder, messages::acceptsFirstResponder, &Responder::acceptsFirstResponder) ||
+                              !send(responder, messages::becomeFirstResponder, &Responder::becomeFirstResponder))) {
         firstResponder_ = this;
         return false;
     }
@@ -411,7 +412,7 @@ View* Window::keyViewLoopAfter(View* view, bool forward) const {
     std::vector<View*> loop;
     std::function<void(View*)> collect = [&](View* v) {
         if (v->isHidden()) return;
-        if (v->acceptsFirstResponder()) loop.push_back(v);
+        if (send(v, messages::acceptsFirstResponder, &Responder::acceptsFirstResponder)) loop.push_back(v);
         for (auto& sub : v->subviews()) collect(sub.get());
     };
     if (contentView_) collect(contentView_.get());
@@ -518,7 +519,7 @@ void Window::sendEvent(Event* event) {
             if (needsKey) {
                 makeKeyAndOrderFront(this);
                 // The click that activates a window goes on only to views that want it.
-                if (hit && !hit->acceptsFirstMouse(event)) return;
+                if (hit && !send(hit, messages::acceptsFirstMouse, &View::acceptsFirstMouse, event)) return;
             }
         }
         if (!hit) return;
@@ -534,7 +535,8 @@ void Window::sendEvent(Event* event) {
                     return;
                 }
         mouseDownView_ = hit;
-        if (event->type() == EventType::LeftMouseDown && hit != firstResponder() && hit->acceptsFirstResponder())
+        if (event->type() == EventType::LeftMouseDown && hit != firstResponder() &&
+            send(hit, messages::acceptsFirstResponder, &Responder::acceptsFirstResponder))
             makeFirstResponder(hit);
         hit->dispatchEvent(event);
         break;
@@ -556,14 +558,14 @@ void Window::sendEvent(Event* event) {
     }
     case EventType::ScrollWheel: {
         View* hit = viewAtPoint(event->locationInWindow());
-        if (hit) hit->scrollWheel(event);
+        if (hit) send(hit, messages::scrollWheel, &Responder::scrollWheel, event);
         break;
     }
     case EventType::MouseMoved: {
         updateCursorAt(event->locationInWindow());
         ToolTipManager::shared().pointerMoved(this, event->locationInWindow());
         if (acceptsMouseMovedEvents_)
-            if (Responder* first = firstResponder()) first->mouseMoved(event);
+            if (Responder* first = firstResponder()) send(first, messages::mouseMoved, &Responder::mouseMoved, event);
         break;
     }
     case EventType::KeyDown:
@@ -853,13 +855,13 @@ View* Window::viewAtPoint(Point point) const {
 void Window::invalidateCursorRectsForView(View* view) {
     if (!view || view->window() != this) return;
     view->discardCursorRects();
-    view->resetCursorRects();
+    send(view, messages::resetCursorRects, &View::resetCursorRects);
 }
 
 void Window::resetCursorRects() {
     std::function<void(View*)> reset = [&](View* v) {
         v->discardCursorRects();
-        if (!v->isHidden()) v->resetCursorRects();
+        if (!v->isHidden()) send(v, messages::resetCursorRects, &View::resetCursorRects);
         for (auto& sub : v->subviews()) reset(sub.get());
     };
     if (contentView_) reset(contentView_.get());

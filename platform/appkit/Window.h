@@ -259,6 +259,13 @@ class NS_EXPORT Window : public Responder {
 
     std::string description() const override;
 
+    // Enters T's own overrides of the window's messages (and the responder's)
+    // in its table; see foundation/runtime/Dispatch.h.
+    template <class T> static void enterDispatchedOverrides(ClassBuilder<T>& b) {
+        Responder::enterDispatchedOverrides(b);
+        NS_ENTER_OVERRIDE(b, messages::sendEvent, sendEvent, Event*);
+    }
+
 protected:
     Window();
     Window(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool defer);

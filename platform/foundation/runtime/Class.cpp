@@ -1,5 +1,6 @@
 #include "foundation/runtime/Class.h"
 
+#include "foundation/runtime/Dispatch.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/TypedMethod.h"
 #include "foundation/runtime/ExceptionBarrier.h"
@@ -25,9 +26,6 @@ Registry& registry() {
     static auto* r = new Registry(); // lives for the whole process, like the classes
     return *r;
 }
-
-// Bumped whenever any class's tables change, so every lookup cache is rebuilt.
-unsigned tablesGeneration = 1;
 
 // What checkpoints record, from the first checkpoint on.
 struct TableChange {
@@ -56,6 +54,8 @@ auto previousEntry(const Map& map, const Key& key) -> std::optional<typename Map
 
 } // namespace
 
+unsigned Class::tablesGeneration_ = 1;
+
 std::string Class::description() const { return name_; }
 
 bool Class::isSubclassOfClass(const Class* other) const {
@@ -78,12 +78,12 @@ void Class::ensureInitialized() {
 }
 
 void Class::validateCaches() const {
-    if (cacheGeneration_ == tablesGeneration) return;
+    if (cacheGeneration_ == tablesGeneration_) return;
     instanceCache_.clear();
     classCache_.clear();
     propertyCache_.clear();
     propertyHits_.clear();
-    cacheGeneration_ = tablesGeneration;
+    cacheGeneration_ = tablesGeneration_;
 }
 
 const Method* Class::findMethod(const std::unordered_map<SEL, Method, SELHash>& own, SEL sel, bool classSide) const {
@@ -109,6 +109,14 @@ const Method* Class::classMethodForSelector(SEL sel) const {
     const Method* m = findMethod(classMethods_, sel, true);
     classCache_.emplace(sel, m);
     return m;
+}
+
+const Method* Class::resolveMessage(const DispatchedMessage& message) const {
+    unsigned slot = message.slot();
+    if (messageCache_.size() <= slot) messageCache_.resize(slot + 1);
+    const Method* method = instanceMethodForSelector(message.selector());
+    messageCache_[slot] = {method, tablesGeneration_};
+    return method;
 }
 
 const Property* Class::propertyForKey(std::string_view key, SEL* selector) const {
@@ -144,7 +152,7 @@ void Class::addInstanceMethod(Method method) {
     if (history().recording)
         history().changes.push_back({this, TableChange::Table::Instance, sel, previousEntry(instanceMethods_, sel), {}});
     instanceMethods_[sel] = std::move(method);
-    ++tablesGeneration;
+    ++tablesGeneration_;
 }
 
 void Class::addClassMethod(Method method) {
@@ -153,7 +161,7 @@ void Class::addClassMethod(Method method) {
     if (history().recording)
         history().changes.push_back({this, TableChange::Table::Class, sel, previousEntry(classMethods_, sel), {}});
     classMethods_[sel] = std::move(method);
-    ++tablesGeneration;
+    ++tablesGeneration_;
 }
 
 void Class::addProperty(std::string key, Property property) {
@@ -161,7 +169,7 @@ void Class::addProperty(std::string key, Property property) {
     if (history().recording)
         history().changes.push_back({this, TableChange::Table::Property, sel, {}, previousEntry(properties_, sel)});
     properties_[sel] = std::move(property);
-    ++tablesGeneration;
+    ++tablesGeneration_;
 }
 
 namespace detail {
@@ -252,7 +260,7 @@ void Class::restore(const Checkpoint& checkpoint) {
             else cls->properties_.erase(change.selector);
             break;
         }
-        ++tablesGeneration;
+        ++tablesGeneration_;
     }
     for (std::size_t i = checkpoint.initializations; i < h.initialized.size(); ++i) h.initialized[i]->initialized_ = false;
     h.initialized.resize(std::min(h.initialized.size(), checkpoint.initializations));

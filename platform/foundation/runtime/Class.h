@@ -19,6 +19,7 @@ namespace ns {
 
 template <class T>
 class ClassBuilder;
+class DispatchedMessage;
 
 using MethodImp = std::function<Ref<Object>(Object* self, Object* const* args)>;
 
@@ -26,6 +27,9 @@ struct NS_EXPORT Method {
     SEL selector;
     int arity = 0;
     MethodImp imp;
+    // The class's own C++ override of a message the layers send through the
+    // table (Dispatch.h): a send calls the virtual itself instead of `imp`.
+    bool callsVirtual = false;
 };
 
 struct NS_EXPORT Property {
@@ -55,6 +59,10 @@ public:
     bool instancesRespondToSelector(SEL sel) const { return instanceMethodForSelector(sel) != nullptr; }
     const Method* instanceMethodForSelector(SEL sel) const;
     const Method* classMethodForSelector(SEL sel) const;
+    // The instance entry for a message the layers send through the table,
+    // from a cache of the class's own that a change to any table invalidates
+    // (defined in Dispatch.h).
+    inline const Method* instanceMethodForMessage(const DispatchedMessage& message) const;
     // A key's property, inherited ones included. Looking up a key that no
     // class has never grows the selector table. `selector`, when given,
     // receives the key's selector (null when nothing has made one).
@@ -134,6 +142,16 @@ private:
     mutable StringMap<const Property*> propertyHits_;
     mutable unsigned cacheGeneration_ = 0;
     void validateCaches() const;
+    // Entries of dispatched messages by their slot, each valid while the
+    // tables are at the generation it was found in.
+    struct MessageEntry {
+        const Method* method = nullptr;
+        unsigned generation = 0;
+    };
+    mutable std::vector<MessageEntry> messageCache_;
+    const Method* resolveMessage(const DispatchedMessage& message) const;
+    // Bumped whenever any class's tables change, so every lookup cache is rebuilt.
+    static unsigned tablesGeneration_;
 };
 
 // The class object of T viewed as T's metaclass; nullptr when `cls` is not T or a subclass.

@@ -133,6 +133,20 @@ public:
         cls_->addProperty(std::string(key), Property{makeGetter(getter), makeSetter(setter)});
         return *this;
     }
+    // T's own C++ override of a message the layers send through the table
+    // (Dispatch.h), entered so that a send calls the virtual. A member T
+    // inherits from its runtime superclass is that class's entry, not T's.
+    template <class M, class C, class R, class... A>
+    ClassBuilder& dispatched(const M& message, R (C::*member)(A...)) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        if constexpr (!std::is_base_of_v<C, typename T::super>) {
+            SEL sel = message.selector();
+            detail::checkSelectorArity(cls_, sel, sizeof...(A));
+            cls_->instanceMethods_[sel] =
+                Method{sel, static_cast<int>(sizeof...(A)), detail::memberImp<T, R, A...>(member), true};
+        }
+        return *this;
+    }
     ClassBuilder& version(int v) {
         cls_->version_ = v;
         return *this;
@@ -190,10 +204,11 @@ Class* makeClassObject(const char* name) {
     if constexpr (!std::is_same_v<T, Object>) cls->superclass_ = T::super::classObject();
     if constexpr (ObjectAccess::canCreate<T> && !std::is_abstract_v<T>)
         cls->factory_ = [] { return Ref<Object>::adopt(ObjectAccess::create<T>()); };
-    if constexpr (requires(ClassBuilder<T>& b) { T::describeClass(b); }) {
-        ClassBuilder<T> builder(cls);
-        T::describeClass(builder);
-    }
+    ClassBuilder<T> builder(cls);
+    if constexpr (requires { T::describeClass(builder); }) T::describeClass(builder);
+    // Overrides of the messages the layers send through the table enter it by
+    // themselves (Dispatch.h), after what the class describes.
+    if constexpr (requires { T::enterDispatchedOverrides(builder); }) T::enterDispatchedOverrides(builder);
     return cls;
 }
 

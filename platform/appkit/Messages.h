@@ -1,0 +1,20 @@
+#pragma once
+// The messages the windowing layer sends through the receiver's method table
+// (see foundation/runtime/Dispatch.h): the first responder's changes, events,
+// key equivalents, typed text and commands, context menus, drawing and cursor rectangles. An operation a
+// group (category) enters under one of these is the one the layer runs.
+#include "foundation/runtime/Dispatch.h"
+
+namespace ns::messages {
+
+// Responder
+NS_EXPORT extern DispatchedMessage acceptsFirstResponder, becomeFirstResponder, resignFirstResponder,
+    mouseDown, mouseDragged, mouseUp, mouseMoved, mouseEntered, mouseExited, rightMouseDown,
+    rightMouseDragged, rightMouseUp, otherMouseDown, otherMouseDragged, otherMouseUp, scrollWheel, keyDown,
+    keyUp, flagsChanged, cursorUpdate, performKeyEquivalent, insertText, doCommandBySelector, menuForEvent;
+// View
+NS_EXPORT extern DispatchedMessage drawRect, resetCursorRects, acceptsFirstMouse;
+// Window and Application
+NS_EXPORT extern DispatchedMessage sendEvent;
+
+} // namespace ns::messages
