@@ -1,5 +1,6 @@
 #include "Quivera/MainMenu.h"
 
+#include "Quivera/ArrangeMenu.h"
 #include "Quivera/Controller.h"
 
 #include "appkit/Application.h"
@@ -56,6 +57,7 @@ void buildMainMenu(NibBuilder& nib) {
             {{"Undo", "undo:", "z"}, {"Redo", "redo:", "Z"}, {nullptr, nullptr, nullptr},
              {"Cut", "cut:", "x"}, {"Copy", "copy:", "c"}, {"Paste", "paste:", "v"},
              {"Select All", "selectAll:", "a"}});
+    QuiveraAddArrangeMenu(bar.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     addMenu(bar.get(), "Window",
