@@ -72,6 +72,9 @@ void QVToolBox::mouseDownInPageView(Event* event, ZNRPageView* view) {
     guarded("mouseDown:inPageView:", event, view);
 }
 void QVToolBox::rightMouseDownInPageView(Event* event, ZNRPageView* view) {
+    // The view's context menu follows the press and needs no tool: without
+    // one the press is the menu's alone.
+    if (!selectedTool_) return;
     guarded("rightMouseDown:inPageView:", event, view);
 }
 void QVToolBox::mouseUpInPageView(Event* event, ZNRPageView* view) {
