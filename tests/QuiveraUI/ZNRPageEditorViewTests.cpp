@@ -8,6 +8,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
@@ -291,4 +292,21 @@ TEST_F(PageEditorFixture, AnUpdateRepaintsTheChangedRectangleGrownByTheHandles) 
     EXPECT_EQ(v->updateRectForChangedRect({{100, 100}, {10, 10}}), (Rect{{98, 98}, {14, 14}}));
     EXPECT_EQ(v->updateRectForChangedRect({{0, 0}, {10, 10}}), (Rect{{0, 0}, {12, 12}}))
         << "kept on the page";
+}
+
+TEST(ZNRPageEditorViewDefaults, DebuggingFlagsStartFromTheDefaultsWhenTheyArePresent) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setBoolForKey(true, "QuiveraDrawingDebugging");
+    defaults->setBoolForKey(false, "QuiveraGlyphDebugging");
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    auto view = dynamicCast<ZNRPageEditorView>(ZNRPageEditorView::classObject()->createInstance());
+    view->initWithPage(document->selectedPage());
+    EXPECT_TRUE(view->drawingDebugging());
+    EXPECT_FALSE(view->glyphDebugging());
+    view->toggleGlyphDebugging(nullptr);
+    auto item = MenuItem::itemWithTitle("Glyphs");
+    EXPECT_TRUE(view->validateMenuItemToggleGlyphDebugging(item.get()));
+    EXPECT_EQ(item->state(), OnState);
+    defaults->removeObjectForKey("QuiveraDrawingDebugging");
+    defaults->removeObjectForKey("QuiveraGlyphDebugging");
 }
