@@ -8,6 +8,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/ScrollView.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -309,4 +310,28 @@ TEST(ZNRPageEditorViewDefaults, DebuggingFlagsStartFromTheDefaultsWhenTheyArePre
     EXPECT_EQ(item->state(), OnState);
     defaults->removeObjectForKey("QuiveraDrawingDebugging");
     defaults->removeObjectForKey("QuiveraGlyphDebugging");
+}
+
+TEST_F(PageEditorFixture, SelectingAPageOutOfSightBringsItIntoViewAndPageDownStopsAtItsEnd) {
+    // The document view at full size in a scroll view showing half a page.
+    documentView->removeFromSuperview();
+    documentView->setViewScale(1);
+    auto scrollView = make<ScrollView>(Rect{{0, 0}, {400, 400}});
+    scrollView->setDocumentView(documentView.get());
+    window->contentView()->addSubview(scrollView.get());
+    harness.runUntilIdle();
+    ZNRPageEditorView* second = view(1);
+    ASSERT_TRUE(IsEmptyRect(second->visibleRect())) << "the second page starts out of sight";
+
+    document->setSelectedPage(page(1));
+    harness.runUntilIdle();
+    EXPECT_FALSE(IsEmptyRect(second->visibleRect()));
+    EXPECT_EQ(window->firstResponder(), second);
+
+    for (int i = 0; i < 5; ++i)
+        second->scrollPageDown(nullptr);
+    Rect visible = second->visibleRect();
+    EXPECT_EQ(MinY(visible), MinY(second->bounds())) << "Page Down ends at the page's bottom edge";
+    second->scrollPageUp(nullptr);
+    EXPECT_GT(MinY(second->visibleRect()), MinY(visible));
 }
