@@ -254,3 +254,28 @@ TEST_F(CommandFixture, LayerMenusListTheUserLayersLastFirstAndEnableOnlyWhereThe
     EXPECT_FALSE(copyMenu->itemWithRepresentedObject(top)->isEnabled()) << "a locked target";
     ZNRDocumentController::sharedDocumentController()->removeDocument(document.get());
 }
+
+TEST_F(CommandFixture, LayersGoThroughThePasteboardAndAnEmptyOneBeeps) {
+    ZNRPage* p = page(0);
+    ZNRLayer* added = p->addNewLayer();
+    p->setSelectedLayer(added);
+    harness.runUntilIdle();
+    std::size_t count = p->numberOfLayers();
+    std::string name = added->localizedNameForUndo();
+
+    view(0)->cutLayer(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(p->numberOfLayers(), count - 1);
+    EXPECT_EQ(undo()->undoActionName(), format("cut %@", name));
+
+    view(0)->pasteLayer(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(p->numberOfLayers(), count);
+    EXPECT_EQ(undo()->undoActionName(), format("paste %@", name)) << "the pasted layer keeps its name";
+
+    Pasteboard::generalPasteboard()->declareTypes({}, nullptr);
+    int beeps = BeepCount();
+    view(0)->pasteLayer(nullptr);
+    EXPECT_EQ(BeepCount() - beeps, 1) << "no layer on the pasteboard";
+    EXPECT_EQ(p->numberOfLayers(), count);
+}
