@@ -4,15 +4,21 @@
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "foundation/runloop/DelayedPerform.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/runtime/SharedInstance.h"
+#include "foundation/text/String.h"
 
 NS_DEFINE_CLASS(QVInspectorManager)
 
 using namespace ns;
 
 void QVInspectorManager::describeClass(ClassBuilder<QVInspectorManager>& b) {
-    NS_METHODS(b, sharedInspectorManager, inspectorPanel, showInspectorPanel, inspectorWasUsed);
+    NS_METHODS(b, sharedInspectorManager, inspectorPanel, showInspectorPanel, inspectorWasUsed,
+               registerInspector, inspectorNamed, selectInspectorNamed, selectInspectorNow);
     b.method("orderFrontInspectorPanelAndMakeKey:", &QVInspectorManager::orderFrontInspectorPanelAndMakeKey);
 }
 
@@ -30,7 +36,8 @@ QVInspectorPanel* QVInspectorManager::inspectorPanel() {
 }
 
 void QVInspectorManager::updateInspectorPanel() {
-    inspectorPanel()->updateFromDocument(ZNRDocumentController::sharedDocumentController()->currentDocument());
+    inspectorPanel()->updateFromDocument(
+        ZNRDocumentController::sharedDocumentController()->currentDocument());
 }
 
 void QVInspectorManager::showInspectorPanel(Object*) {
@@ -47,4 +54,32 @@ void QVInspectorManager::orderFrontInspectorPanelAndMakeKey(bool makeKey) {
 
 void QVInspectorManager::inspectorWasUsed(Object* inspector) {
     if (panel_) panel_->setPreferredInspector(inspector);
+}
+
+void QVInspectorManager::registerInspector(Object* inspector) {
+    if (inspector) inspectors_.emplace_back(inspector);
+}
+
+Object* QVInspectorManager::inspectorNamed(const std::string& name) const {
+    static const SEL inspectorName("inspectorName");
+    for (auto it = inspectors_.rbegin(); it != inspectors_.rend(); ++it) {
+        if (!(*it)->respondsToSelector(inspectorName)) continue;
+        if (fromObject<std::string>((*it)->performSelector(inspectorName).get()) == name) return it->get();
+    }
+    raise(NSInternalInconsistencyException, "Can't find %@ '%@'", "inspectorNamed:", name);
+}
+
+void QVInspectorManager::selectInspectorNamed(const std::string& name) {
+    ns::performSelector(this, SEL("selectInspectorNow:"), String::with(name).get(), 0.01);
+}
+
+void QVInspectorManager::selectInspectorNow(Object* name) {
+    // A deferred call has no caller to hand an exception to: an unknown name is logged.
+    try {
+        Object* inspector = inspectorNamed(fromObject<std::string>(name));
+        inspectorPanel()->setPreferredInspector(inspector);
+        updateInspectorPanel();
+    } catch (const Exception& exception) {
+        Log("%@: %@", exception.name(), exception.reason());
+    }
 }

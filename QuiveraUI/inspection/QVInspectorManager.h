@@ -3,6 +3,9 @@
 // brings it up to date from the shared document controller's current document.
 #include "QuiveraUI/Support/QVPanelManager.h"
 
+#include <string>
+#include <vector>
+
 class QVInspectorPanel;
 
 class NS_EXPORT QVInspectorManager : public QVPanelManager {
@@ -16,6 +19,14 @@ class NS_EXPORT QVInspectorManager : public QVPanelManager {
     void showInspectorPanel(ns::Object* sender);
     void orderFrontInspectorPanelAndMakeKey(bool makeKey);
     void inspectorWasUsed(ns::Object* inspector);
+    // Inspectors answer `inspectorName`; a later registration of a name wins.
+    void registerInspector(ns::Object* inspector);
+    // Raises an internal inconsistency when no registered inspector has the name.
+    ns::Object* inspectorNamed(const std::string& name) const;
+    // Returns at once; 0.01 s later the named inspector becomes the panel's
+    // preferred one and the panel shows the current document. A name that no
+    // inspector has is logged then, and nothing is selected.
+    void selectInspectorNamed(const std::string& name);
     // Shows the current document in the panel.
     void updateInspectorPanel();
 
@@ -23,5 +34,8 @@ protected:
     QVInspectorManager() = default;
 
 private:
+    void selectInspectorNow(ns::Object* name);
+
     ns::Ref<QVInspectorPanel> panel_;
+    std::vector<ns::Ref<ns::Object>> inspectors_;
 };

@@ -390,8 +390,9 @@ void Controller::showInfoPanel(Object*) {
 void Controller::showToolBox(Object*) {
     Class* toolBox = Class::named("QVToolBox");
     if (!toolBox) return;
-    if (Ref<Object> shared = toolBox->performSelector(SEL("sharedToolBox")))
-        shared->performSelector(SEL("showToolPanel"));
+    // The panel comes with the tool box's palette; until then there is nothing to show.
+    Ref<Object> shared = toolBox->performSelector(SEL("toolBox"));
+    if (shared && shared->respondsToSelector(SEL("showToolPanel"))) shared->performSelector(SEL("showToolPanel"));
 }
 
 void Controller::showInspector(Object* sender) {

@@ -1,5 +1,6 @@
 #include "Quivera/MainMenu.h"
 
+#include "Quivera/ArrangeMenu.h"
 #include "Quivera/Controller.h"
 
 #include "appkit/Application.h"
@@ -88,6 +89,7 @@ void buildMainMenu(NibBuilder& nib) {
     userDefined->setObjectForKey(String::with("Zoom...").get(), "ZoomItemTitle");
     userDefined->setObjectForKey(String::with("User Defined").get(), "ZoomItemType");
     view->itemWithTitle("Zoom...")->setRepresentedObject(userDefined.get());
+    QuiveraAddArrangeMenu(bar.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     addMenu(bar.get(), "Window",

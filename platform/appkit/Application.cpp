@@ -11,6 +11,7 @@
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/runtime/ProcessReset.h"
 
 #include <algorithm>
@@ -261,7 +262,13 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
 void Application::handleEvent(Event* event) {
     if (!event) return;
     Ref<Event> keep(event);
-    send(this, messages::sendEvent, &Application::sendEvent, event);
+    // A failure while one event is handled costs that event, not the program:
+    // it is reported and the loop goes on with the next.
+    try {
+        send(this, messages::sendEvent, &Application::sendEvent, event);
+    } catch (const Exception& exception) {
+        Log("%@: %@ (the event was dropped)", exception.name(), exception.reason());
+    }
     updateWindows();
 }
 

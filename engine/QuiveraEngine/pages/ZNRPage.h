@@ -181,6 +181,7 @@ class NS_EXPORT ZNRPage : public ns::Object {
     ns::Point pasteIncrement() const { return pasteIncrement_; }
     void setPasteIncrement(ns::Point increment) { pasteIncrement_ = increment; }
     ns::Point pasteOffset() const { return pasteOffset_; }
+    void setPasteOffset(ns::Point offset) { pasteOffset_ = offset; }
     void initializeGraphicPasteIncrement();
     void copyFont();
     void pasteFont();

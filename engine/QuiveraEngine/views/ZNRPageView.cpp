@@ -454,6 +454,13 @@ void ZNRPageView::pageDidChangeOrientation() {
 void ZNRPageView::pageDidUpdateRect(Rect rect) { setNeedsDisplayInRect(rect); }
 
 void ZNRPageView::doCommandBySelector(SEL selector) {
-    if (respondsToSelector(selector)) performSelector(selector);
-    else if (page_ && page_->respondsToSelector(selector)) page_->performSelector(selector);
+    // Key-binding commands are actions: they take a sender, which is nil here.
+    auto perform = [selector](Object* receiver) {
+        if (selector.arity() == 1)
+            receiver->performSelector(selector, nullptr);
+        else
+            receiver->performSelector(selector);
+    };
+    if (respondsToSelector(selector)) perform(this);
+    else if (page_ && page_->respondsToSelector(selector)) perform(page_.get());
 }

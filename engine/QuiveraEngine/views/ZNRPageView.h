@@ -34,7 +34,7 @@ class NS_EXPORT ZNRPageView : public ns::View {
 
     static ns::Ref<ZNRPageView> pageViewWithPage(ZNRPage* page);
     // Shows `page` at scale 1; answers the receiver.
-    ZNRPageView* initWithPage(ZNRPage* page);
+    virtual ZNRPageView* initWithPage(ZNRPage* page);
     // Moves the view to another page (re-registering it) without other change.
     void _setPage(ZNRPage* page);
     void setPage(ZNRPage* page);
