@@ -1,6 +1,7 @@
 // The document window's in-place text editor as a user meets it: the question
 // before tokens are deleted, Escape, Command-double-click on a token, what it
 // reads from pasteboards and drags, and the states of its menu items.
+#include "QVKApplication/controls/KLTMultipleColorWell.h"
 #include "QVKApplication/windows/KLTTipWindow.h"
 #include "QVKBasicApplication/AttributedString+KLTPasteboard.h"
 #include "QVKBasicApplication/Font+KLTPasteboard.h"
@@ -8,6 +9,8 @@
 #include "QVKPreferences/KLTPreference.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 
@@ -243,6 +246,56 @@ TEST_F(FieldEditor, APlainDoubleClickOnATokenIsAnOrdinaryClick) {
     EXPECT_GT(editor->selectedRange().length, 0u);
     auto* tip = KLTTipWindow::sharedTipWindow()->attributedTipString();
     EXPECT_TRUE(!tip || tip->string().empty());
+}
+
+// What the colour panel sends.
+class ColorSender : public Object {
+    NS_OBJECT(ColorSender, Object)
+    static void describeClass(ClassBuilder<ColorSender>& b) { NS_METHODS(b, color); }
+
+public:
+    Color* color() const { return color_.get(); }
+
+private:
+    Ref<Color> color_ = Color::redColor();
+};
+NS_DEFINE_CLASS(ColorSender)
+
+TEST_F(FieldEditor, ColourChangesAreLeftToAnActiveMultipleColourWell) {
+    auto well = make<KLTMultipleColorWell>(Rect{{0, 150}, {40, 30}});
+    page->addSubview(well.get());
+    auto sender = make<ColorSender>();
+    for (bool wellActive : {true, false}) {
+        SCOPED_TRACE(wellActive);
+        editor->textStorage()->removeAttribute(NSForegroundColorAttributeName, {0, 25});
+        if (wellActive)
+            well->activate(true);
+        else
+            well->deactivate();
+        ASSERT_EQ(KLTMultipleColorWell::numberOfActiveColorWells() != 0, wellActive);
+        editor->setSelectedRange({0, 2});
+        editor->performSelector("changeColor:", sender.get());
+        EXPECT_EQ(editor->textStorage()->attributeAtIndex(NSForegroundColorAttributeName, 0) != nullptr,
+                  !wellActive);
+    }
+}
+
+TEST_F(FieldEditor, SpellingSharesTheCurrentDocumentsTag) {
+    auto tagOf = [&] { return fromObject<int>(editor->performSelector("spellCheckerDocumentTag").get()); };
+    int own = editor->TextView::spellCheckerDocumentTag();
+    EXPECT_EQ(tagOf(), own);
+
+    ZNRDocumentController* documents = ZNRDocumentController::sharedDocumentController();
+    auto first = make<ZNRDocument>();
+    auto second = make<ZNRDocument>();
+    ASSERT_NE(first->spellCheckerDocumentTag(), second->spellCheckerDocumentTag());
+    documents->addDocument(first.get());
+    EXPECT_EQ(tagOf(), first->spellCheckerDocumentTag());
+    documents->addDocument(second.get());
+    EXPECT_EQ(tagOf(), documents->currentDocument()->spellCheckerDocumentTag());
+    documents->removeDocument(second.get());
+    documents->removeDocument(first.get());
+    EXPECT_EQ(tagOf(), own);
 }
 
 TEST_F(FieldEditor, ReadableTypesPutWholeTextAndTokensFirstAndFontsLast) {
