@@ -13,6 +13,7 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 
 #include "appkit/AttributeNames.h"
 #include "appkit/Button.h"
@@ -208,13 +209,26 @@ TEST_F(FieldEditor, EscapeEndsEditing) {
 TEST_F(FieldEditor, CommandDoubleClickHighlightsAndSelectsTheTokensUnderThePointerUntilRelease) {
     auto delegate = make<TokenDelegate>();
     editor->setDelegate(delegate.get());
-    // The loop takes the drags and the release itself; each step is looked at
-    // as the next event is taken.
+    // The loop takes the drag itself; while it waits for more, the user looks
+    // and then lets go over the second token.
+    std::string tipWhileHeld;
+    bool highlightedWhileHeld = false;
+    Range selectedWhileHeld{0, 0};
+    harness.thenUser([&](Window*) {
+        auto* tip = KLTTipWindow::sharedTipWindow()->attributedTipString();
+        tipWhileHeld = tip ? tip->string() : "";
+        Dictionary* temporary = editor->layoutManager()->temporaryAttributesAtCharacterIndex(17);
+        highlightedWhileHeld = temporary && temporary->objectForKey(NSBackgroundColorAttributeName);
+        selectedWhileHeld = editor->selectedRange();
+        harness.postMouse(EventType::LeftMouseUp, window.get(), pointOver(17), CommandKeyMask, 2);
+    });
     harness.postMouse(EventType::LeftMouseDown, window.get(), pointOver(5), CommandKeyMask, 2);
     harness.postMouse(EventType::LeftMouseDragged, window.get(), pointOver(17), CommandKeyMask, 2);
-    harness.postMouse(EventType::LeftMouseUp, window.get(), pointOver(17), CommandKeyMask, 2);
     harness.runUntilIdle();
 
+    EXPECT_EQ(tipWhileHeld, ZNRMergeTokenTipText(tokenAt(17)));
+    EXPECT_TRUE(highlightedWhileHeld);
+    EXPECT_EQ(selectedWhileHeld, (Range{16, 8}));
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"Name"}));
     EXPECT_EQ(delegate->indices, (std::vector<unsigned long>{5}));
     // Released over the second token: it stays selected, unhighlighted, and the tip is gone.
