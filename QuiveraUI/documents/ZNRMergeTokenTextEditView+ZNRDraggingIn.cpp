@@ -38,8 +38,20 @@ unsigned ZNRMergeTokenTextEditViewDraggingUpdated(ZNRMergeTokenTextEditView* vie
     return operation == ZNRDragOperationUndecided ? view->TextView::draggingUpdated(info) : operation;
 }
 
+namespace {
+
+// Marks the readings that belong to a drop, so a later paste of a font does
+// not restyle text the drop landed on long ago.
+struct PerformingDrop {
+    PerformingDrop() { ZNRMergeTokenTextEditViewSetPerformingDrop(true); }
+    ~PerformingDrop() { ZNRMergeTokenTextEditViewSetPerformingDrop(false); }
+};
+
+} // namespace
+
 bool ZNRMergeTokenTextEditViewPerformDragOperation(ZNRMergeTokenTextEditView* view, DraggingInfo* info) {
     ZNRMergeTokenTextEditViewSetPreDragSelectedRange(view->selectedRange());
+    PerformingDrop during;
     // Fonts and colours restyle the selection; nothing is inserted at the drop point.
     Pasteboard* pasteboard = info ? info->draggingPasteboard() : nullptr;
     std::string type =

@@ -24,6 +24,7 @@ using namespace ns;
 namespace {
 
 Range preDragSelectedRange{0, 0};
+bool performingDrop = false;
 
 bool shiftIsDown() {
     Event* event = Application::sharedApplication()->currentEvent();
@@ -33,7 +34,8 @@ bool shiftIsDown() {
 // Sets one attribute over the text the latest drop landed on, or in the
 // typing attributes at an insertion point.
 bool applyDroppedAttribute(ZNRMergeTokenTextEditView* view, const char* name, Object* value) {
-    Range range = view->rangeIncludingTokensForRange(preDragSelectedRange);
+    Range range =
+        view->rangeIncludingTokensForRange(performingDrop ? preDragSelectedRange : view->selectedRange());
     if (range.length == 0) {
         Ref<MutableDictionary> typing =
             view->typingAttributes() ? dynamicCast<MutableDictionary>(view->typingAttributes()->mutableCopy())
@@ -84,6 +86,10 @@ Range ZNRMergeTokenTextEditViewPreDragSelectedRange() {
 
 void ZNRMergeTokenTextEditViewSetPreDragSelectedRange(Range range) {
     preDragSelectedRange = range;
+}
+
+void ZNRMergeTokenTextEditViewSetPerformingDrop(bool flag) {
+    performingDrop = flag;
 }
 
 std::vector<std::string>

@@ -16,9 +16,12 @@ class Object;
 }
 class ZNRMergeTokenTextEditView;
 
-// The editor's selection when the latest drop on any in-place editor was performed.
+// The editor's selection when the latest drop on any in-place editor was
+// performed. Fonts and colours read during a drop restyle it; read by a
+// paste they restyle the selection.
 NS_EXPORT ns::Range ZNRMergeTokenTextEditViewPreDragSelectedRange();
 NS_EXPORT void ZNRMergeTokenTextEditViewSetPreDragSelectedRange(ns::Range range);
+NS_EXPORT void ZNRMergeTokenTextEditViewSetPerformingDrop(bool flag);
 
 NS_EXPORT std::vector<std::string>
 ZNRMergeTokenTextEditViewReadablePasteboardTypes(const ZNRMergeTokenTextEditView* view);

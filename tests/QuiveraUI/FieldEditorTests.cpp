@@ -401,6 +401,23 @@ TEST_F(FieldEditorDrops, AFontDropRestylesTheSelectionWidenedToWholeTokens) {
     EXPECT_TRUE(!after || after->pointSize() != 30);
 }
 
+TEST_F(FieldEditorDrops, APastedFontRestylesTheSelectionNotWhereTheLastDropLanded) {
+    ZNRMergeToken::mergeToken("Person", "zip", ZNRValueClassNameString)->writeToPasteboard(pasteboard);
+    editor->setSelectedRange({0, 2});
+    ASSERT_NE(dropOver(pasteboard, 20), DragOperationNone);
+    editor->setSelectedRange({11, 5});
+    Ref<Font> font = Font::fontWithNameSize("Helvetica", 30);
+    pasteboard->declareTypes({KLTFontPasteboardType}, nullptr);
+    ASSERT_TRUE(KLTFontWriteToPasteboard(font.get(), pasteboard));
+    EXPECT_TRUE(editor->readSelectionFromPasteboard(pasteboard, KLTFontPasteboardType));
+    auto pointSizeAt = [&](std::size_t index) {
+        auto* used = dynamicCast<Font>(editor->textStorage()->attributeAtIndex(NSFontAttributeName, index));
+        return used ? used->pointSize() : 0.0f;
+    };
+    EXPECT_EQ(pointSizeAt(12), 30);
+    EXPECT_NE(pointSizeAt(0), 30);
+}
+
 TEST_F(FieldEditorDrops, AColourDropColoursTheTextAndWithShiftItsBackground) {
     struct Case {
         unsigned modifiers;
