@@ -2,6 +2,11 @@
 // when the library loads (its own classes register themselves).
 #include "QuiveraUI/documents/Scroller+KLTHitPart.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+MenuValidation.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+Spelling.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRDraggingIn.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
+#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -10,4 +15,9 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterImageAlphaFraction();
     ZNRRegisterDocumentUIWindowController();
     KLTRegisterScrollerHitPart();
+    ZNRRegisterMergeTokenTextEditViewSpelling();
+    ZNRRegisterMergeTokenTextEditViewUserInterface();
+    ZNRRegisterMergeTokenTextEditViewPasteboard();
+    ZNRRegisterMergeTokenTextEditViewDraggingIn();
+    ZNRRegisterMergeTokenTextEditViewMenuValidation();
 }
