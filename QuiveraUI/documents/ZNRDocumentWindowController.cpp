@@ -41,7 +41,7 @@ constexpr const char* pageNavigatorChanged = "preferenceQVPageNavigatorInScrolle
 
 // The "ZNRDocument" nib: a document window whose delegate is its controller.
 void buildDocumentWindow(NibBuilder& nib) {
-    Ref<QVDocumentWindow> window = make<QVDocumentWindow>();
+    Ref<ZNRDocumentWindow> window = make<ZNRDocumentWindow>();
     window->setReleasedWhenClosed(false);
     nib.add(window);
     nib.outlet(&WindowController::setWindow, window.get());
