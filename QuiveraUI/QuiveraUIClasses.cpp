@@ -1,6 +1,7 @@
 // Adds the user-interface framework's operations to other libraries' classes
 // when the library loads (its own classes register themselves).
 #include "QuiveraUI/documents/Scroller+KLTHitPart.h"
+#include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 
@@ -10,4 +11,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterImageAlphaFraction();
     ZNRRegisterDocumentUIWindowController();
     KLTRegisterScrollerHitPart();
+    QVRegisterWindowChromeCategories();
 }

@@ -2,9 +2,9 @@
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/QVDocumentRulerView.h"
+#include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
-#include "QVKApplication/scrolling/KLTCustomClipView.h"
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -30,7 +30,7 @@ QVDocumentScrollView::QVDocumentScrollView(Rect frame) : KLTAccessoryScrollView(
 }
 
 void QVDocumentScrollView::setClipViewClass(Class* cls) {
-    KLTScrollViewSetContentViewClass(this, cls);
+    KLTScrollViewSetClipViewClass(this, cls);
 }
 
 // ---- Rulers -----------------------------------------------------------------

@@ -14,7 +14,7 @@ class NS_EXPORT QVDocumentScrollView : public KLTAccessoryScrollView {
     NS_OBJECT(QVDocumentScrollView, KLTAccessoryScrollView)
     static void describeClass(ns::ClassBuilder<QVDocumentScrollView>& b);
 
-    // Replaces the clip view by one of `cls`, keeping the document view and scroll point.
+    // Replaces the clip view by one of `cls`, keeping the document view.
     void setClipViewClass(ns::Class* cls);
 
     // `sender`'s state on hides both rulers, off shows them.

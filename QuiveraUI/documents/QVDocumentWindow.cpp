@@ -1,15 +1,21 @@
 #include "QuiveraUI/documents/QVDocumentWindow.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/documents/WindowChromeCategories.h"
+#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "appkit/AlertPanels.h"
 #include "appkit/Document.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Screen.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
+
+#include <algorithm>
 
 using namespace ns;
 
@@ -17,8 +23,8 @@ NS_DEFINE_CLASS(QVDocumentWindow)
 NS_DEFINE_CLASS(ZNRDocumentWindow)
 
 void QVDocumentWindow::describeClass(ClassBuilder<QVDocumentWindow>& b) {
-    NS_METHODS(b, topLeftPoint, editTextView, editTextUndoManager, undo, redo, removeAllUndoActions,
-               validateMenuItem)
+    NS_METHODS(b, topLeftPoint, cascadeTopLeftFromPoint, editTextView, editTextUndoManager, undo, redo,
+               removeAllUndoActions, validateMenuItem)
         .method("editTextUndoManager:", &QVDocumentWindow::editTextUndoManagerCreating)
         .method("validateMenuItem_undo:", &QVDocumentWindow::validateUndo)
         .method("validateMenuItem_redo:", &QVDocumentWindow::validateRedo)
@@ -73,6 +79,45 @@ UndoManager* QVDocumentWindow::undoManager() {
 Document* QVDocumentWindow::document() const {
     Object* controller = windowController();
     return controller ? dynamicCast<Document>(controller->valueForKey("document").get()) : nullptr;
+}
+
+// ---- Cascading --------------------------------------------------------------
+
+namespace {
+
+// The part of the visible screen left for document windows. No tool box
+// takes room from it yet, so that is all of it.
+Rect availableDocumentFrame(Rect visibleFrame) {
+    return visibleFrame;
+}
+
+constexpr float cascadeStepX = 21, cascadeStepY = 23;
+
+} // namespace
+
+Point QVDocumentWindow::cascadeTopLeftFromPoint(Point topLeft) {
+    auto* doc = dynamicCast<ZNRDocument>(document());
+    if (doc && !ZNRDocumentInitialWindowFrame(doc).empty()) return topLeft;
+    bool fromZero = topLeft.x == 0 && topLeft.y == 0;
+    Point t = fromZero ? topLeftPoint() : topLeft;
+    Screen* screen = QVScreenForPoint(topLeft);
+    Rect a = availableDocumentFrame(IntegralRect(screen ? screen->visibleFrame() : Rect{}));
+    Size size = frame().size;
+    float top = a.origin.y + a.size.height;
+    float x0 = std::max(a.origin.x - cascadeStepX, t.x);
+    bool xFits = a.origin.x + a.size.width > x0 + size.width + cascadeStepX;
+    bool yFits = t.y - size.height - cascadeStepY > a.origin.y;
+    bool wide = a.size.width > size.width, tall = a.size.height > size.height;
+    Point next{a.origin.x, top};
+    if (wide && tall) {
+        if (xFits) next = {x0 + cascadeStepX, yFits ? t.y - cascadeStepY : top};
+    } else if (wide) {
+        if (xFits) next.x = x0 + cascadeStepX;
+    } else if (tall) {
+        if (yFits) next.y = t.y - cascadeStepY;
+    }
+    if (!fromZero) setFrameTopLeftPoint(topLeft);
+    return next;
 }
 
 // ---- Undo -------------------------------------------------------------------

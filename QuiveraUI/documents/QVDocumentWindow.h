@@ -23,6 +23,11 @@ class NS_EXPORT QVDocumentWindow : public ns::Window {
     ~QVDocumentWindow() override;
 
     ns::Point topLeftPoint() const;
+    // Places the window's top left at `topLeft` (unless it is zero, which
+    // leaves the window where it is) and answers where the next document
+    // window goes: 21 points right and 23 down, wrapping to the top left of
+    // the screen's room for documents. A window with a saved frame stays put.
+    ns::Point cascadeTopLeftFromPoint(ns::Point topLeft);
 
     // The field editor, made on first request.
     ZNRMergeTokenTextView* editTextView();

@@ -119,6 +119,12 @@ ZNRDocument* ZNRDocumentWindowController::znrDocument() const {
 void ZNRDocumentWindowController::loadWindow() {
     if (!Nib::isRegistered(windowNibName)) Nib::registerNib(windowNibName, &buildDocumentWindow);
     WindowController::loadWindow();
+    // Document windows cascade by their own rule, within the room the tool box leaves.
+    static Point nextTopLeft;
+    if (auto* win = dynamicCast<QVDocumentWindow>(window()); win && shouldCascadeWindows()) {
+        nextTopLeft = win->cascadeTopLeftFromPoint(nextTopLeft);
+        setShouldCascadeWindows(false);
+    }
 }
 
 void ZNRDocumentWindowController::windowDidLoad() {
