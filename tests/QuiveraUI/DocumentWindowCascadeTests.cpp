@@ -3,6 +3,8 @@
 // leave it, on the screen under the point; and the small additions to
 // platform classes that document windows use.
 #include "QuiveraUI/documents/QVDocumentClipView.h"
+#include "QuiveraUI/documents/QVDocumentRulerView.h"
+#include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "QuiveraUI/documents/WindowChromeCategories.h"
 
@@ -95,6 +97,41 @@ TEST(WindowChromeCategories, AnyScrollViewTakesAClipViewOfAnotherClassKeepingIts
     EXPECT_THROW(KLTScrollViewSetClipViewClass(scroll.get(), View::classObject()), Exception);
     EXPECT_EQ(scroll->contentView(), clip);
     EXPECT_TRUE(make<ZNRDocumentWindow>()->respondsToSelector(SEL("printWindow:")));
+}
+
+// An accessory view that wants to hear of the ruler's changes.
+class UpdatedAccessory : public View {
+    NS_OBJECT(UpdatedAccessory, View)
+    static void describeClass(ClassBuilder<UpdatedAccessory>& b) {
+        b.method("rulerViewDidUpdate:", &UpdatedAccessory::rulerViewDidUpdate);
+    }
+
+public:
+    void rulerViewDidUpdate(RulerView* ruler) { rulers.push_back(ruler); }
+    std::vector<RulerView*> rulers;
+
+protected:
+    UpdatedAccessory() : View(Rect{{0, 0}, {20, 10}}) {}
+};
+NS_DEFINE_CLASS(UpdatedAccessory)
+
+TEST(DocumentRulers, AreDocumentRulerViewsThatTellTheirAccessoryOfNewUnitsAndOrigins) {
+    Ref<QVDocumentScrollView> scroll = make<QVDocumentScrollView>(Rect{{0, 0}, {300, 200}});
+    scroll->setHasHorizontalRuler(true);
+    auto* ruler = dynamicCast<QVDocumentRulerView>(scroll->horizontalRulerView());
+    ASSERT_TRUE(ruler);
+    EXPECT_FALSE(dynamicCast<QVDocumentRulerView>(make<ScrollView>(Rect{})->horizontalRulerView()))
+        << "other scroll views keep the platform's rulers";
+
+    Ref<UpdatedAccessory> accessory = make<UpdatedAccessory>();
+    ruler->setAccessoryView(accessory.get());
+    ruler->setAccessoryView(accessory.get());
+    EXPECT_EQ(ruler->accessoryView(), accessory.get());
+    ruler->setMeasurementUnits("Centimeters");
+    ruler->setOriginOffset(12);
+    EXPECT_EQ(accessory->rulers, (std::vector<RulerView*>{ruler, ruler}));
+    ruler->setRuleThickness(ruler->ruleThickness() + 4);
+    EXPECT_EQ(accessory->rulers.size(), 2u);
 }
 
 } // namespace
