@@ -38,6 +38,20 @@ void QVDocumentWindow::describeClass(ClassBuilder<QVDocumentWindow>& b) {
 
 QVDocumentWindow::~QVDocumentWindow() = default;
 
+bool QVDocumentWindow::canBecomeKeyWindow() const {
+    static const SEL hook("windowCanBecomeKeyWindow:");
+    if (Object* d = delegate(); d && d->respondsToSelector(hook))
+        return fromObject<bool>(d->performSelector(hook, const_cast<QVDocumentWindow*>(this)).get());
+    return Window::canBecomeKeyWindow();
+}
+
+bool QVDocumentWindow::canBecomeMainWindow() const {
+    static const SEL hook("windowCanBecomeMainWindow:");
+    if (Object* d = delegate(); d && d->respondsToSelector(hook))
+        return fromObject<bool>(d->performSelector(hook, const_cast<QVDocumentWindow*>(this)).get());
+    return Window::canBecomeMainWindow();
+}
+
 Point QVDocumentWindow::topLeftPoint() const {
     Rect f = frame();
     return {f.origin.x, f.origin.y + f.size.height};
@@ -123,13 +137,16 @@ Point QVDocumentWindow::cascadeTopLeftFromPoint(Point topLeft) {
 // ---- Undo -------------------------------------------------------------------
 
 void QVDocumentWindow::undo(Object* sender) {
+    UndoManager* manager = undoManager();
+    if (!manager || !manager->canUndo()) return;
     Document* doc = document();
-    // With no changes since the save, one more undo would leave the saved state behind.
-    if (doc && !doc->isDocumentEdited()) {
+    // With no changes since the save, one more step of the document's undo
+    // would leave the saved state behind; the field editor's own steps never do.
+    if (doc && !doc->isDocumentEdited() && manager == doc->undoManager()) {
         undoThroughSave(sender);
         return;
     }
-    if (UndoManager* manager = undoManager(); manager && manager->canUndo()) manager->undo();
+    manager->undo();
 }
 
 void QVDocumentWindow::redo(Object*) {

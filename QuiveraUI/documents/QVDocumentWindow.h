@@ -23,6 +23,9 @@ class NS_EXPORT QVDocumentWindow : public ns::Window {
     ~QVDocumentWindow() override;
 
     ns::Point topLeftPoint() const;
+    // The delegate's answer to windowCanBecomeKeyWindow: (…MainWindow:) when it has one.
+    bool canBecomeKeyWindow() const override;
+    bool canBecomeMainWindow() const override;
     // Places the window's top left at `topLeft` (unless it is zero, which
     // leaves the window where it is) and answers where the next document
     // window goes: 21 points right and 23 down, wrapping to the top left of

@@ -145,7 +145,9 @@ TEST_F(DocumentWindowChrome, UndoGoesToTheFieldEditorOnlyWhileItEditsAndAllowsUn
     Ref<MenuItem> undo = item("Undo", "undo:");
     EXPECT_TRUE(window->validateMenuItem(undo.get()));
     EXPECT_EQ(undo->title(), window->editTextUndoManager()->undoMenuItemTitle());
+    document->updateChangeCount(DocumentChangeType::Cleared);
     window->undo(undo.get());
+    EXPECT_EQ(window->attachedSheet(), nullptr) << "the editor's steps never go past the document's save";
     EXPECT_EQ(editor->string(), "");
     EXPECT_EQ(count, 1) << "the document's step stays";
 
@@ -199,6 +201,11 @@ TEST_F(DocumentWindowChrome, UndoPastTheLastSaveAsksFirst) {
     window->undo(undo.get());
     harness.runUntilIdle();
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(DocumentWindowChrome, UndoWithNothingToUndoDoesNotAsk) {
+    window->undo(item("Undo", "undo:").get());
+    EXPECT_EQ(window->attachedSheet(), nullptr);
 }
 
 TEST_F(DocumentWindowChrome, DiscardingAllUndoAsksAndCancelKeepsTheStack) {
@@ -266,6 +273,20 @@ TEST_F(OptionWheel, ThePointUnderThePointerStaysUnlessAGraphicIsSelected) {
     Point after = view->convertPointFromView(middle(), nullptr);
     EXPECT_NEAR(after.x, before.x, 1.0);
     EXPECT_NEAR(after.y, before.y, 1.0);
+}
+
+TEST_F(OptionWheel, WithAGraphicSelectedTheControllerZoomsByItsOwnRule) {
+    ZNRPage* page = document->selectedPage();
+    ASSERT_TRUE(page);
+    Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
+    rectangle->setBounds(Rect{{72, 72}, {120, 80}});
+    page->addGraphic(rectangle.get());
+    page->setSelectedGraphic(rectangle.get());
+    ASSERT_FALSE(page->selectedGraphics().empty());
+    zoomTo(1.0f);
+    postWheel(4, AlternateKeyMask);
+    harness.runUntilIdle();
+    EXPECT_NEAR(controller->documentZoom(), 1.1f, 1e-5);
 }
 
 TEST_F(DocumentWindowChrome, ShowRulersIsCheckedWhileTheyShowAndTogglesBoth) {
