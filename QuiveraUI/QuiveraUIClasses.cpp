@@ -1,6 +1,7 @@
 // Adds the user-interface framework's operations to other libraries' classes
 // when the library loads (its own classes register themselves).
 #include "QuiveraUI/documents/Scroller+KLTHitPart.h"
+#include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+MenuValidation.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+Spelling.h"
@@ -20,4 +21,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterMergeTokenTextEditViewPasteboard();
     ZNRRegisterMergeTokenTextEditViewDraggingIn();
     ZNRRegisterMergeTokenTextEditViewMenuValidation();
+    QVRegisterWindowChromeCategories();
 }

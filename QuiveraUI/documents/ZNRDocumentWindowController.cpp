@@ -41,7 +41,7 @@ constexpr const char* pageNavigatorChanged = "preferenceQVPageNavigatorInScrolle
 
 // The "ZNRDocument" nib: a document window whose delegate is its controller.
 void buildDocumentWindow(NibBuilder& nib) {
-    Ref<QVDocumentWindow> window = make<QVDocumentWindow>();
+    Ref<ZNRDocumentWindow> window = make<ZNRDocumentWindow>();
     window->setReleasedWhenClosed(false);
     nib.add(window);
     nib.outlet(&WindowController::setWindow, window.get());
@@ -119,6 +119,12 @@ ZNRDocument* ZNRDocumentWindowController::znrDocument() const {
 void ZNRDocumentWindowController::loadWindow() {
     if (!Nib::isRegistered(windowNibName)) Nib::registerNib(windowNibName, &buildDocumentWindow);
     WindowController::loadWindow();
+    // Document windows cascade by their own rule, within the room the tool box leaves.
+    static Point nextTopLeft;
+    if (auto* win = dynamicCast<QVDocumentWindow>(window()); win && shouldCascadeWindows()) {
+        nextTopLeft = win->cascadeTopLeftFromPoint(nextTopLeft);
+        setShouldCascadeWindows(false);
+    }
 }
 
 void ZNRDocumentWindowController::windowDidLoad() {

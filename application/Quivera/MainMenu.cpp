@@ -62,10 +62,12 @@ void buildMainMenu(NibBuilder& nib) {
              {"Save", "saveDocument:", "s"},
              {nullptr, nullptr, nullptr},
              {"Page Setup...", "runPageLayout:", "P"},
+             {"Print Window", "printWindow:", nullptr},
              {"Export Graphics...", "exportGraphics:", "E"}});
     addMenu(bar.get(), "Edit",
             {{"Undo", "undo:", "z"},
              {"Redo", "redo:", "Z"},
+             {"Discard All Undo Actions", "removeAllUndoActions:", nullptr},
              {nullptr, nullptr, nullptr},
              {"Cut", "cut:", "x"},
              {"Copy", "copy:", "c"},
@@ -82,6 +84,7 @@ void buildMainMenu(NibBuilder& nib) {
                  {"Previous Zoom", "zoomToPrevious:", "["},
                  {"Next Zoom", "zoomToNext:", "]"},
                  {nullptr, nullptr, nullptr},
+                 {"Show Rulers", "toggleRuler:", "R"},
                  {"Show Horizontal Ruler", "toggleHorizontalRuler:", "r"},
                  {"Show Vertical Ruler", "toggleVerticalRuler:", "r", CommandKeyMask | AlternateKeyMask}});
     // The zoom sheet's item says what it is, as the zoom pop-up's items do.

@@ -4,6 +4,7 @@
 // the rulers' commands and the export of graphics.
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentScroller.h"
+#include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
@@ -114,6 +115,19 @@ TEST_F(DocumentWindows, TheSavedStateIsRestoredZoomFirstThenScrollThenFrame) {
         // Applied last, the saved frame wins over the size the window was given.
         EXPECT_EQ(controller->window()->frame(), frame);
     }
+}
+
+TEST_F(DocumentWindows, AWindowWithASavedFrameIsNotCascaded) {
+    Rect frame{{60, 80}, {500, 420}};
+    std::string path =
+        write("Framed.qvdoc", 1, [&](ZNRDocument* d) { d->setMainWindowFrame(savedFrame(frame)); });
+    ZNRDocumentWindowController* controller = controllerOf(open(path));
+    ASSERT_TRUE(controller);
+    auto* window = dynamicCast<QVDocumentWindow>(controller->window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frame(), frame);
+    EXPECT_EQ(window->cascadeTopLeftFromPoint({300, 500}), (Point{300, 500}));
+    EXPECT_EQ(window->frame(), frame);
 }
 
 TEST_F(DocumentWindows, ASavedDocumentReopensAsItWasLeftTilingIncluded) {
