@@ -5,6 +5,7 @@
 // modules loaded later. A class object is also the instance of the class's
 // metaclass (`Meta`), so class operations that subclasses override are typed
 // virtual members.
+#include "foundation/runtime/InlineFunction.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/text/StringHash.h"
 
@@ -21,7 +22,7 @@ template <class T>
 class ClassBuilder;
 class DispatchedMessage;
 
-using MethodImp = std::function<Ref<Object>(Object* self, Object* const* args)>;
+using MethodImp = InlineFunction<Ref<Object>(Object* self, Object* const* args)>;
 
 struct NS_EXPORT Method {
     SEL selector;
@@ -33,8 +34,8 @@ struct NS_EXPORT Method {
 };
 
 struct NS_EXPORT Property {
-    std::function<Ref<Object>(Object* self)> getter;
-    std::function<void(Object* self, Object* value)> setter; // empty: read-only
+    InlineFunction<Ref<Object>(Object* self)> getter;
+    InlineFunction<void(Object* self, Object* value)> setter; // empty: read-only
 };
 
 class NS_EXPORT Class : public Object {

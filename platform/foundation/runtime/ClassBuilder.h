@@ -168,11 +168,11 @@ private:
         return *this;
     }
     template <class G>
-    static std::function<Ref<Object>(Object*)> makeGetter(G getter) {
+    static InlineFunction<Ref<Object>(Object*)> makeGetter(G getter) {
         return [getter](Object* self) { return toObject((static_cast<T*>(self)->*getter)()); };
     }
     template <class S>
-    static std::function<void(Object*, Object*)> makeSetter(S setter) {
+    static InlineFunction<void(Object*, Object*)> makeSetter(S setter) {
         return [setter](Object* self, Object* value) {
             detail::TypedCall<void, typename SetterArgument<S>::type>::call(
                 [self, setter](auto&& v) { (static_cast<T*>(self)->*setter)(std::forward<decltype(v)>(v)); },

@@ -41,30 +41,41 @@ private:
     }
 };
 
+// Calls `member` (or `function`, given the receiver first) on `receiver`
+// with the typed forms of `args`; one plain function per signature, so each
+// table entry costs the compiler little beyond the call itself.
+template <class R, class... A, class Receiver, class M, std::size_t... I>
+Ref<Object> callOnReceiver(Receiver* receiver, M member, [[maybe_unused]] Object* const* args, std::index_sequence<I...>) {
+    if constexpr (std::is_member_function_pointer_v<M>) {
+        if constexpr (std::is_void_v<R>) {
+            (receiver->*member)(fromObject<typename Unboxed<A>::type>(args[I])...);
+            return nullptr;
+        } else {
+            return toObject((receiver->*member)(fromObject<typename Unboxed<A>::type>(args[I])...));
+        }
+    } else if constexpr (std::is_void_v<R>) {
+        member(receiver, fromObject<typename Unboxed<A>::type>(args[I])...);
+        return nullptr;
+    } else {
+        return toObject(member(receiver, fromObject<typename Unboxed<A>::type>(args[I])...));
+    }
+}
+
+template <class C, class M, class R, class... A>
+Ref<Object> invokeOnReceiver(const MethodImp& imp, Object* self, Object* const* args) {
+    return callOnReceiver<R, A...>(static_cast<C*>(self), imp.payload<M>(), args, std::index_sequence_for<A...>{});
+}
+
 // The implementation of a member `R (C::*)(A...)` called on a receiver of type C.
 template <class C, class R, class... A, class M>
 MethodImp memberImp(M member) {
-    return [member](Object* self, Object* const* args) {
-        auto* receiver = static_cast<C*>(self);
-        return TypedCall<R, A...>::call(
-            [receiver, member](auto&&... values) -> R {
-                return (receiver->*member)(std::forward<decltype(values)>(values)...);
-            },
-            args);
-    };
+    return MethodImp::withPayload(&invokeOnReceiver<C, M, R, A...>, member);
 }
 
 // The implementation of a function whose first parameter is the receiver.
 template <class Receiver, class R, class... A>
 MethodImp receiverFirstImp(R (*function)(Receiver*, A...)) {
-    return [function](Object* self, Object* const* args) {
-        auto* receiver = static_cast<Receiver*>(self);
-        return TypedCall<R, A...>::call(
-            [receiver, function](auto&&... values) -> R {
-                return function(receiver, std::forward<decltype(values)>(values)...);
-            },
-            args);
-    };
+    return MethodImp::withPayload(&invokeOnReceiver<Receiver, R (*)(Receiver*, A...), R, A...>, function);
 }
 
 // The implementation of a function that does not need its receiver (a static member).
