@@ -21,6 +21,7 @@ template <class R, class... A>
 class InlineFunction<R(A...)> {
 public:
     InlineFunction() = default;
+    InlineFunction(std::nullptr_t) {} // NOLINT(google-explicit-constructor): an empty entry, as std::function's
 
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, InlineFunction> && std::is_invocable_r_v<R, const std::decay_t<F>&, A...>)
