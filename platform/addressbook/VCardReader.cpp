@@ -75,6 +75,9 @@ public:
         base64_ = base64_ || containsIgnoringCase(added, "BASE64");
         scanned_ = end;
     }
+    // The line lost its last character, a soft break's "=": what is added
+    // next is read from there.
+    void droppedLast(std::size_t size) { scanned_ = std::min(scanned_, size); }
     bool quotedPrintable() const { return quotedPrintable_; }
     // vCard 2.1 ends a base64 value with a blank line; some exporters do not
     // indent the lines before it.
@@ -144,12 +147,14 @@ bool nextLogicalLine(LineSplitter& splitter, LogicalLine& logical,
                 splitter.next(physical);
                 // A fold that adds nothing ends a soft line break there, or the
                 // break would take the card's END:VCARD into the value.
-                if (physical.size() == 1 && softBreak)
+                if (physical.size() == 1 && softBreak) {
                     logical.text.pop_back();
-                else
+                    head.droppedLast(logical.text.size());
+                } else
                     logical.text.append(physical.substr(1));
             } else if (softBreak && !splitter.atEnd()) {
                 logical.text.pop_back();
+                head.droppedLast(logical.text.size());
                 splitter.next(physical);
                 logical.text.append(physical);
             } else if (head.base64() && isBase64Text(splitter.peek())) {

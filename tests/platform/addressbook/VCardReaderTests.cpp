@@ -153,6 +153,11 @@ TEST(VCardReader, PhoneLineEndsEscapedDataAndSoftBreaksBeforeTheEnd) {
          ";;Street;City;;;", 1, ""},
         {"an older phone's export with that soft break", fixture("phone-2.1-soft-break.vcf"), "ADR",
          ";;ul. D\u0142uga 7;Krak\u00f3w;;30-001;", 2, ""},
+        // The value starts right after the break: its text is no parameter, and
+        // names no encoding that would take the next line in.
+        {"a soft break just before the colon",
+         "BEGIN:VCARD\nNOTE;QUOTED-PRINTABLE=\n:base64 is a word\nQUJD\nEND:VCARD\n", "NOTE", "base64 is a word",
+         1, "4: no \":\" between name and value\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
