@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <zlib.h>
+
 namespace {
 
 // A folder of image files for one test: a 4 x 3 red PNG, a damaged one.
@@ -65,9 +67,11 @@ ns::Ref<ZNRImageResource> keyedRoundTrip(ZNRImageResource* resource) {
         ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(resource).get()));
 }
 
-// A one-page PDF document of 200 x 200 points: its page's content, and form
-// objects (numbered from 5) that the content and each other may draw.
-std::string pdfDocument(const std::string& content, const std::vector<std::string>& forms = {}) {
+// A one-page PDF document of 200 x 200 points: its page's content (with the
+// entries its stream dictionary adds, such as a filter), and form objects
+// (numbered from 5) that the content and each other may draw.
+std::string pdfDocument(const std::string& content, const std::vector<std::string>& forms = {},
+                        const std::string& contentDictionary = "") {
     std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
                                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
@@ -76,7 +80,7 @@ std::string pdfDocument(const std::string& content, const std::vector<std::strin
         return "<< /Length " + std::to_string(data.size()) + " " + dictionary + " >>\nstream\n" + data +
                "\nendstream";
     };
-    objects.push_back(stream("", content));
+    objects.push_back(stream(contentDictionary, content));
     for (std::size_t i = 0; i < forms.size(); ++i) {
         std::string next = i + 1 < forms.size()
                                ? "/Resources << /XObject << /F " + std::to_string(i + 6) + " 0 R >> >>"
@@ -100,13 +104,38 @@ std::string pdfDocument(const std::string& content, const std::vector<std::strin
            std::to_string(xref) + "\n%%EOF\n";
 }
 
+// `copies` of `text`, deflated as a PDF stream's FlateDecode filter reads it.
+std::string deflated(const std::string& text, std::size_t copies) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return {};
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += text;
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t done = 0; done < copies; done += block.size() / text.size()) {
+        bool last = done + block.size() / text.size() >= copies;
+        stream.next_in = reinterpret_cast<Bytef*>(block.data());
+        stream.avail_in = static_cast<uInt>(block.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 NS_DEFINE_CLASS(UndoingDocument)
 
 // Drawing a PDF page costs what its file decides: forms that each draw the
-// next four times make a few kilobytes that never finish. The first drawing
-// is bounded; a page beyond the bound is refused with the reason.
+// next four times, or a stream that inflates several hundredfold, make a few
+// kilobytes that never finish. The first drawing is bounded; a page beyond
+// the bound is refused with the reason.
 TEST(ZNRPDFPicture, APageThatCannotBeDrawnWithinTheBoundIsRefused) {
     ZNRPDFPicture::setRenderingTimeLimit(1);
     struct Restore {
@@ -123,15 +152,28 @@ TEST(ZNRPDFPicture, APageThatCannotBeDrawnWithinTheBoundIsRefused) {
     EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
               (std::array<int, 4>{255, 0, 0, 255}));
 
+    // Forms that each draw the next four times, thirty deep (a few
+    // kilobytes); strokes that inflate to 100 MB.
     std::vector<std::string> forms(30, "/F Do /F Do /F Do /F Do");
     forms.back() = "0 0 10 10 re f";
-    auto started = std::chrono::steady_clock::now();
-    ns::Ref<ns::Data> bomb = ns::Data::with(std::string_view(pdfDocument("/F Do", forms)));
-    EXPECT_FALSE(ZNRPDFPicture::pictureWithData(bomb.get(), &error));
-    EXPECT_NE(error.find("took more than 1 seconds"), std::string::npos) << error;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    EXPECT_FALSE(ZNRImageResource::imageResourceWithData("forms.pdf", bomb.get(), &error));
-    EXPECT_NE(error.find("forms.pdf"), std::string::npos) << error;
+    const std::string stroke = "0 0 m 200 200 l S\n";
+    struct Bomb {
+        const char* name;
+        std::string pdf;
+    };
+    const Bomb bombs[] = {
+        {"forms.pdf", pdfDocument("/F Do", forms)},
+        {"strokes.pdf", pdfDocument(deflated(stroke, (100u << 20) / stroke.size()), {}, "/Filter /FlateDecode")},
+    };
+    for (const Bomb& bomb : bombs) {
+        auto started = std::chrono::steady_clock::now();
+        ns::Ref<ns::Data> data = ns::Data::with(std::string_view(bomb.pdf));
+        EXPECT_FALSE(ZNRPDFPicture::pictureWithData(data.get(), &error)) << bomb.name;
+        EXPECT_NE(error.find("took more than 1 seconds"), std::string::npos) << error;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << bomb.name;
+        EXPECT_FALSE(ZNRImageResource::imageResourceWithData(bomb.name, data.get(), &error));
+        EXPECT_NE(error.find(bomb.name), std::string::npos) << error;
+    }
 }
 
 TEST_F(ImageFiles, AReferencedImageLoadsFromItsFileOnDemand) {
