@@ -13,11 +13,11 @@
 #include "QuiveraEngine/graphics/ZNRPolyCurveLabel.h"
 #include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
-#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
@@ -93,9 +93,11 @@ int main() {
         auto table = ZNRTable::tableWithColumns(1);
         ZNRTableColumn* column = table->columnAtIndex(0);
         auto attributes = ns::make<ns::MutableDictionary>();
-        attributes->setObjectForKey(holdsColumn ? static_cast<ns::Object*>(column) : column->dataCell(), "value");
+        attributes->setObjectForKey(holdsColumn ? static_cast<ns::Object*>(column) : column->dataCell(),
+                                    "value");
         column->dataCell()->setAttributedString(ns::AttributedString::with("text", attributes.get()).get());
-        write(holdsColumn ? "table-cell-text-holds-its-column" : "table-cell-text-valued-by-the-cell", table.get());
+        write(holdsColumn ? "table-cell-text-holds-its-column" : "table-cell-text-valued-by-the-cell",
+              table.get());
         column->dataCell()->setAttributedString(ns::AttributedString::with("text").get());
     }
     auto grid = ZNRGridManager::gridManager();

@@ -64,7 +64,8 @@ bool holdsObjectBeingRead(const Object* value, const Coder* coder) {
                            [&](const Ref<Object>& item) { return holdsObjectBeingRead(item.get(), coder); });
     if (auto* dictionary = ns::dynamicCast<const Dictionary>(value))
         return std::any_of(dictionary->begin(), dictionary->end(), [&](const auto& entry) {
-            return holdsObjectBeingRead(entry.first.get(), coder) || holdsObjectBeingRead(entry.second.get(), coder);
+            return holdsObjectBeingRead(entry.first.get(), coder) ||
+                   holdsObjectBeingRead(entry.second.get(), coder);
         });
     return false;
 }

@@ -281,10 +281,18 @@ TEST(ZNRTableCell, TextAttributesHoldingTheCellOrItsColumnAreRefused) {
         auto attributes = ns::make<ns::MutableDictionary>();
         attributes->setObjectForKey(ns::Color::redColor().get(), ns::NSForegroundColorAttributeName);
         switch (c.holds) {
-        case Holds::nothing: break;
-        case Holds::cellAsKey: attributes->setObjectForKey(ns::String::with("value").get(), cell); break;
-        case Holds::cellAsValue: attributes->setObjectForKey(cell, "value"); break;
-        case Holds::cellInAList: attributes->setObjectForKey(ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(cell)}).get(), "value"); break;
+        case Holds::nothing:
+            break;
+        case Holds::cellAsKey:
+            attributes->setObjectForKey(ns::String::with("value").get(), cell);
+            break;
+        case Holds::cellAsValue:
+            attributes->setObjectForKey(cell, "value");
+            break;
+        case Holds::cellInAList:
+            attributes->setObjectForKey(
+                ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(cell)}).get(), "value");
+            break;
         case Holds::columnInADictionary: {
             auto inner = ns::make<ns::MutableDictionary>();
             inner->setObjectForKey(column.get(), "column");
@@ -297,12 +305,15 @@ TEST(ZNRTableCell, TextAttributesHoldingTheCellOrItsColumnAreRefused) {
         // The cycle in the test's own cell ends here.
         cell->setAttributedString(ns::AttributedString::with("text").get());
         if (c.holds == Holds::nothing) {
-            auto read = ns::dynamicCast<ZNRTableColumn>(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()));
+            auto read =
+                ns::dynamicCast<ZNRTableColumn>(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()));
             ASSERT_TRUE(read) << c.name;
-            EXPECT_TRUE(read->dataCell()->attributedString()->attributeAtIndex(ns::NSForegroundColorAttributeName, 0))
+            EXPECT_TRUE(
+                read->dataCell()->attributedString()->attributeAtIndex(ns::NSForegroundColorAttributeName, 0))
                 << c.name;
         } else {
-            EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()), ns::Exception) << c.name;
+            EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()), ns::Exception)
+                << c.name;
         }
     }
 }
