@@ -1,3 +1,8 @@
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
@@ -10,9 +15,11 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/archives/Unarchiver.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
-#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
@@ -341,4 +348,44 @@ TEST(ZNRResource, PathsRelativeToTheHomeFolderAndBack) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->resourceName(), "model");
     EXPECT_EQ(copy->resourcePath(), "/elsewhere/a.eomodeld");
+}
+
+// An image whose file became one beyond the bound (a referenced file
+// replaced after it was placed) costs the bound once, not once per page or
+// record: the document prints without it and the refusal names the image.
+TEST_F(ImageFiles, PrintingGoesOnWithoutAnImageBeyondItsBoundAndNamesIt) {
+    ZNRPDFPicture::setRenderingTimeLimit(1);
+    struct Restore {
+        ~Restore() { ZNRPDFPicture::setRenderingTimeLimit(10); }
+    } restore;
+    auto document = ns::make<ZNRDocument>();
+    std::string error;
+    auto resource = ZNRImageResource::imageResourceWithFilename(png(), false, &error);
+    ASSERT_TRUE(resource) << error;
+    ASSERT_TRUE(document->addResource(resource.get()));
+    document->addPage();
+    for (std::size_t page = 0; page < 2; ++page)
+        document->pageAtIndex(page)->addGraphic(
+            ZNRImageGraphic::graphicWithImageResource(resource.get()).get());
+    std::vector<std::string> forms(30, "/F Do /F Do /F Do /F Do");
+    forms.back() = "0 0 10 10 re f";
+    write(png(), pdfDocument("/F Do", forms));
+    resource->unload(); // as in a document just opened
+
+    std::vector<std::string> messages;
+    auto observer = ns::make<ns::Object>();
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        observer.get(), ZNRDocumentMessageNotification, document.get(), [&](ns::Notification* notification) {
+            messages.push_back(notification->userInfo()->objectForKey(ZNRDocumentMessageKey)->description());
+        });
+    std::string pdf = folder_ + "/printed.pdf";
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
+        << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("red.png"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("took more than 1 seconds"), std::string::npos) << messages[0];
 }
