@@ -14,6 +14,7 @@
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/PrintableLine.h"
 #include "foundation/text/String.h"
 
 using namespace ns;
@@ -25,33 +26,6 @@ std::size_t graphicCount(ZNRDocument* document) {
     for (const auto& page : document->pages())
         for (const auto& layer : page->layers()) count += layer->graphics().size();
     return count;
-}
-
-// A name or reason as one line a terminal shows as it is: control characters
-// (a newline, the escape that starts a terminal command, C1 controls) and the
-// backslash are written as escapes.
-std::string printable(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte == '\n') {
-            out += "\\n";
-        } else if (byte == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            out += {'\\', 'u', '0', '0', hex[next >> 4], hex[next & 15]};
-            ++i;
-        } else {
-            out += static_cast<char>(byte);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -92,8 +66,8 @@ int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostre
                 }
                 ZNRDocumentController* documents = ZNRDocumentController::sharedDocumentController();
                 if (documents->openDocumentWithContentsOfFile(path, true)) continue;
-                errors << "quivera: cannot open " << printable(path) << ": "
-                       << printable(documents->lastOpenError()) << std::endl;
+                errors << "quivera: cannot open " << printableLine(path) << ": "
+                       << printableLine(documents->lastOpenError()) << std::endl;
                 ++failures;
             }
         });
@@ -101,7 +75,7 @@ int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostre
     NotificationCenter::defaultCenter()->removeObserver(opener.get());
     if (headless) {
         for (const auto& document : ZNRDocumentController::sharedDocumentController()->engineDocuments())
-            out << printable(document->displayName()) << ": " << document->numberOfPages() << " pages, "
+            out << printableLine(document->displayName()) << ": " << document->numberOfPages() << " pages, "
                 << graphicCount(document.get()) << " graphics\n";
         app->performSelector(SEL("terminate:"), nullptr);
         UserDefaults::standardUserDefaults()->synchronize();

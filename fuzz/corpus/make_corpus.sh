@@ -59,10 +59,11 @@ text fuzz_rtf_reader deep-braces "{\\\\rtf1 $(repeat '{' 5000){\\\\b x}y$(repeat
 text fuzz_rtf_reader huge-parameters '{\\rtf1\\fs99999999999999999999999\\u-99999999999999 x\\paperw99999999999999\\cf99999999999999 y}'
 
 flags=(-std=c++20 -O1 -Iplatform -Imedia -Iexpression -Ikits -Itests -I.)
-libs=(-L$lib/lib -L$lib/Frameworks/QVKiPhoto.framework -L$lib/Frameworks/QVKExpression.framework
+libs=(-L$lib/lib -L$lib/Frameworks/QVKFoundation.framework -L$lib/Frameworks/QVKiPhoto.framework
+      -L$lib/Frameworks/QVKExpression.framework
       -lQVKiPhoto -lQVKExpression -lnsappkit -lQVKFoundation -lnsfoundation -lpng -ljpeg -ltiff
-      -Wl,-rpath,$PWD/$lib/lib -Wl,-rpath,$PWD/$lib/Frameworks/QVKiPhoto.framework
-      -Wl,-rpath,$PWD/$lib/Frameworks/QVKExpression.framework)
+      -Wl,-rpath,$PWD/$lib/lib -Wl,-rpath,$PWD/$lib/Frameworks/QVKFoundation.framework
+      -Wl,-rpath,$PWD/$lib/Frameworks/QVKiPhoto.framework -Wl,-rpath,$PWD/$lib/Frameworks/QVKExpression.framework)
 g++ "${flags[@]}" -fsanitize=address,undefined fuzz/corpus/write_seeds.cpp tests/tools/iphoto_fixtures.cpp \
     tests/platform/appkit/ImageFiles.cpp "${libs[@]}" -o /tmp/quivera-write-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-seeds

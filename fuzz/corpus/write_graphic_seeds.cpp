@@ -14,14 +14,17 @@
 #include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,24 @@ int main() {
     matrix->setNumberOfColumns(3);
     write("matrix", matrix.get());
     write("table", ZNRTable::tableWithColumns(3).get());
+    // Hostile ones: a shadow far beyond any surface, and cell text whose
+    // attributes hold the cell or its column (cycles the reader refuses).
+    auto shadowed = rectangle(0);
+    shadowed->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({1.7e10f, -1.7e10f}, 1.7e10f,
+                                                                       ns::Color::blackColor().get())
+                            .get());
+    write("rectangle-shadow-beyond-every-surface", shadowed.get());
+    for (bool holdsColumn : {false, true}) {
+        auto table = ZNRTable::tableWithColumns(1);
+        ZNRTableColumn* column = table->columnAtIndex(0);
+        auto attributes = ns::make<ns::MutableDictionary>();
+        attributes->setObjectForKey(holdsColumn ? static_cast<ns::Object*>(column) : column->dataCell(),
+                                    "value");
+        column->dataCell()->setAttributedString(ns::AttributedString::with("text", attributes.get()).get());
+        write(holdsColumn ? "table-cell-text-holds-its-column" : "table-cell-text-valued-by-the-cell",
+              table.get());
+        column->dataCell()->setAttributedString(ns::AttributedString::with("text").get());
+    }
     auto grid = ZNRGridManager::gridManager();
     grid->addGridRegion(ZNRGridRegionGraphic::graphicWithRegion({0, 0}, {5, 5}, 3, 2)->gridRegion(), false);
     write("grid-manager", grid.get());

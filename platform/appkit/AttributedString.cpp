@@ -6,6 +6,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
+#include "foundation/values/Set.h"
 
 #include <algorithm>
 
@@ -50,12 +51,33 @@ bool readVarint(const std::uint8_t*& at, const std::uint8_t* end, std::size_t& v
     raise(NSInvalidArchiveOperationException, "Damaged attributed string in archive: %s", why);
 }
 
-// Attributes are named by text. Any other key could be an object that holds
-// this very string (a text graphic, a table cell) and would keep it alive.
-const Dictionary* archivedAttributes(const Dictionary* attributes) {
+// Whether `value`, or anything in it as a collection, is an object still
+// being read: one that encloses this string (the text graphic or table cell
+// it belongs to, or their container).
+bool holdsObjectBeingRead(const Object* value, const Coder* coder) {
+    if (coder->isDecodingObject(value)) return true;
+    if (auto* array = ns::dynamicCast<const Array>(value))
+        return std::any_of(array->begin(), array->end(),
+                           [&](const Ref<Object>& item) { return holdsObjectBeingRead(item.get(), coder); });
+    if (auto* set = ns::dynamicCast<const Set>(value))
+        return std::any_of(set->begin(), set->end(),
+                           [&](const Ref<Object>& item) { return holdsObjectBeingRead(item.get(), coder); });
+    if (auto* dictionary = ns::dynamicCast<const Dictionary>(value))
+        return std::any_of(dictionary->begin(), dictionary->end(), [&](const auto& entry) {
+            return holdsObjectBeingRead(entry.first.get(), coder) ||
+                   holdsObjectBeingRead(entry.second.get(), coder);
+        });
+    return false;
+}
+
+// Attributes are named by text, and hold nothing that holds this string: a
+// key or value that is the graphic the text belongs to would keep both alive
+// for ever.
+const Dictionary* archivedAttributes(const Dictionary* attributes, const Coder* coder) {
     for (const auto& entry : *attributes)
         if (!ns::dynamicCast<const String>(entry.first.get()))
             damaged("an attribute named by something other than text");
+    if (holdsObjectBeingRead(attributes, coder)) damaged("an attribute holds what holds the text");
     return attributes;
 }
 } // namespace
@@ -260,7 +282,7 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
         return this;
     }
     if (auto* single = ns::dynamicCast<Dictionary>(attributes.get())) {
-        runs_.push_back({0, frozen(archivedAttributes(single))});
+        runs_.push_back({0, frozen(archivedAttributes(single, coder))});
         return this;
     }
     auto* list = ns::dynamicCast<Array>(attributes.get());
@@ -276,7 +298,7 @@ Ref<Object> AttributedString::initWithCoder(Coder* coder) {
         auto* dictionary = index < list->count() ? ns::dynamicCast<Dictionary>(list->objectAtIndex(index)) : nullptr;
         if (!dictionary) damaged("run names no attribute dictionary");
         if (length > text_.size() - start) damaged("runs longer than the text");
-        if (!checked[index]) archivedAttributes(dictionary);
+        if (!checked[index]) archivedAttributes(dictionary, coder);
         checked[index] = true;
         runs_.push_back({start, frozen(dictionary)});
         start += length;

@@ -3,6 +3,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRMergePrintView.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
@@ -18,8 +19,17 @@ ZNRMergePrinter::Result ZNRMergePrinter::fail(std::string reason) {
     return Result::failed;
 }
 
+void ZNRMergePrinter::reportRefusedImages() {
+    for (const auto& resource : document_->imageResources()) {
+        if (!resource->loadAttemptFailed()) continue;
+        refusedImages_.push_back(resource->loadError());
+        document_->documentMessage(resource->loadError());
+    }
+}
+
 ZNRMergePrinter::Result ZNRMergePrinter::printToPDFFile(const std::string& path) {
     lastError_.clear();
+    refusedImages_.clear();
     pagesPrinted_ = 0;
     if (!document_ || document_->numberOfPages() == 0) return fail("the document has no page to print");
     if (!source_ || source_->numberOfRecords() == 0) return fail("there is no record to print");
@@ -44,6 +54,7 @@ ZNRMergePrinter::Result ZNRMergePrinter::printToPDFFile(const std::string& path)
     if (undo) undo->disableUndoRegistration();
     bool ran = operation->runOperation();
     if (undo) undo->enableUndoRegistration();
+    reportRefusedImages();
 
     // A stopped operation writes no file: a half-merged one is no result.
     if (!view->failure().empty()) return fail(view->failure());

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class ZNRDocument;
 
@@ -26,14 +27,20 @@ public:
     // progress said so. Neither leaves a file at `path`.
     Result printToPDFFile(const std::string& path);
     const std::string& lastError() const { return lastError_; }
+    // Why each image the pages showed could not be drawn (damaged, gone, or
+    // beyond the bound on the work one image may cost): the pages print
+    // without it, and each reason also goes out as a document message.
+    const std::vector<std::string>& refusedImages() const { return refusedImages_; }
     std::size_t pagesPrinted() const { return pagesPrinted_; }
 
 private:
     Result fail(std::string reason);
+    void reportRefusedImages();
 
     ZNRDocument* document_;
     ZNRMergeRecordSource* source_;
     Progress progress_;
     std::string lastError_;
+    std::vector<std::string> refusedImages_;
     std::size_t pagesPrinted_ = 0;
 };

@@ -28,5 +28,6 @@ Ref<Object> Coder::decodeObject() { refuse("decodeObject"); }
 void Coder::encodeValueOfObjCType(const char*, const void*) { refuse("encodeValueOfObjCType:at:"); }
 void Coder::decodeValueOfObjCType(const char*, void*) { refuse("decodeValueOfObjCType:at:"); }
 int Coder::versionForClassName(std::string_view) const { refuse("versionForClassName:"); }
+bool Coder::isDecodingObject(const Object*) const { return false; }
 
 } // namespace ns

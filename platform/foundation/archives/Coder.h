@@ -46,6 +46,11 @@ class NS_EXPORT Coder : public Object {
     // The version of a class as recorded in the archive being read, or the
     // class's current version while writing; 2147483647 when the class is absent.
     virtual int versionForClassName(std::string_view className) const;
+    // Whether `object` is still being read: its initWithCoder encloses the
+    // one running now. Such an object may be referred back to (a parent its
+    // children point at), but anything it holds that keeps it in turn makes
+    // a cycle that is never freed.
+    virtual bool isDecodingObject(const Object* object) const;
 
 protected:
     [[noreturn]] void refuse(const char* operation) const;

@@ -9,6 +9,7 @@
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,6 +175,10 @@ std::vector<std::uint8_t> KeyedUnarchiver::decodeBytesForKey(std::string_view ke
     return {data->bytes(), data->bytes() + data->length()};
 }
 
+bool KeyedUnarchiver::isDecodingObject(const Object* object) const {
+    return object && std::find(decoding_.begin(), decoding_.end(), object) != decoding_.end();
+}
+
 Ref<Object> KeyedUnarchiver::objectForReference(Object* reference, const char* operation) {
     auto* uid = ns::dynamicCast<KeyedArchiveUID>(reference);
     if (!uid) fail(operation, format("value is not an object reference (%@)", reference->className()));
@@ -274,14 +279,17 @@ Ref<Object> KeyedUnarchiver::decodeCustomObject(Class* cls, const Dictionary* fo
         fail(operation, format("cannot decode object of class (%@); it does not support keyed archiving", cls->name()));
     entries_[uid].partial = instance;
     containers_.push_back(form);
+    decoding_.push_back(instance.get());
     Ref<Object> initialized;
     try {
         initialized = instance->initWithCoder(this);
     } catch (...) {
         containers_.pop_back();
+        decoding_.pop_back();
         throw;
     }
     containers_.pop_back();
+    decoding_.pop_back();
     Ref<Object> object = initialized ? initialized->awakeAfterUsingCoder(this) : nullptr;
     // Objects that already received the instance would keep a stale one.
     if (entries_[uid].referencedWhileDecoding && object != instance)

@@ -42,6 +42,7 @@ class NS_EXPORT KeyedUnarchiver : public Coder {
     float decodeFloatForKey(std::string_view key) override;
     double decodeDoubleForKey(std::string_view key) override;
     std::vector<std::uint8_t> decodeBytesForKey(std::string_view key) override;
+    bool isDecodingObject(const Object* object) const override;
     // Ends reading; later decoding raises NSInvalidUnarchiveOperationException.
     void finishDecoding();
 
@@ -89,6 +90,8 @@ private:
     std::unordered_map<std::uint64_t, Class*> classes_;
     // The dictionaries of the objects being read, innermost last; empty at the top level.
     std::vector<const Dictionary*> containers_;
+    // The instances whose initWithCoder is under way, innermost last.
+    std::vector<const Object*> decoding_;
     std::size_t depth_ = 0;
     bool finished_ = false;
     // Whether the archive's property list was read here (and not given):

@@ -6,6 +6,7 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/AttributeNames.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
@@ -257,17 +258,62 @@ TEST_F(TableFixture, ATallerTableKeepsItsRoomThroughMeasuresUndoAndArchives) {
     EXPECT_EQ(table->bounds(), before);
 }
 
-// Found by fuzzing archives: a cell's text whose attributes are keyed by the
-// cell itself would make a cycle that is never freed. Attribute names are
-// text, so such an archive is refused.
-TEST(ZNRTableCell, TextAttributesKeyedByTheCellItselfAreRefused) {
-    auto column = ns::make<ZNRTableColumn>();
-    ZNRTableCell* cell = column->dataCell();
-    auto attributes = ns::make<ns::MutableDictionary>();
-    attributes->setObjectForKey(ns::String::with("value").get(), cell);
-    cell->setAttributedString(ns::AttributedString::with("text", attributes.get()).get());
-    ns::Ref<ns::Data> archive = ns::KeyedArchiver::archivedDataWithRootObject(cell);
-    cell->setAttributedString(
-        ns::AttributedString::with("text").get()); // the cycle in the test's own cell ends here
-    EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()), ns::Exception);
+// Found by fuzzing archives: a cell's text whose attributes hold the cell
+// itself, or the column around it, as a key or a value, directly or inside a
+// collection, would make a cycle that is never freed. Such an archive is
+// refused; attributes of ordinary values still read.
+TEST(ZNRTableCell, TextAttributesHoldingTheCellOrItsColumnAreRefused) {
+    enum class Holds { nothing, cellAsKey, cellAsValue, cellInAList, columnInADictionary };
+    struct Case {
+        const char* name;
+        Holds holds;
+    };
+    const Case cases[] = {
+        {"a colour", Holds::nothing},
+        {"the cell as a key", Holds::cellAsKey},
+        {"the cell as a value", Holds::cellAsValue},
+        {"the cell in a list", Holds::cellInAList},
+        {"the column in a dictionary", Holds::columnInADictionary},
+    };
+    for (const Case& c : cases) {
+        auto column = ns::make<ZNRTableColumn>();
+        ZNRTableCell* cell = column->dataCell();
+        auto attributes = ns::make<ns::MutableDictionary>();
+        attributes->setObjectForKey(ns::Color::redColor().get(), ns::NSForegroundColorAttributeName);
+        switch (c.holds) {
+        case Holds::nothing:
+            break;
+        case Holds::cellAsKey:
+            attributes->setObjectForKey(ns::String::with("value").get(), cell);
+            break;
+        case Holds::cellAsValue:
+            attributes->setObjectForKey(cell, "value");
+            break;
+        case Holds::cellInAList:
+            attributes->setObjectForKey(
+                ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(cell)}).get(), "value");
+            break;
+        case Holds::columnInADictionary: {
+            auto inner = ns::make<ns::MutableDictionary>();
+            inner->setObjectForKey(column.get(), "column");
+            attributes->setObjectForKey(inner.get(), "value");
+            break;
+        }
+        }
+        cell->setAttributedString(ns::AttributedString::with("text", attributes.get()).get());
+        ns::Ref<ns::Data> archive = ns::KeyedArchiver::archivedDataWithRootObject(column.get());
+        // The cycle in the test's own cell ends here.
+        cell->setAttributedString(ns::AttributedString::with("text").get());
+        if (c.holds == Holds::nothing) {
+            auto read =
+                ns::dynamicCast<ZNRTableColumn>(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()));
+            ASSERT_TRUE(read) << c.name;
+            EXPECT_TRUE(
+                read->dataCell()->attributedString()->attributeAtIndex(ns::NSForegroundColorAttributeName, 0))
+                << c.name;
+        } else {
+            EXPECT_THROW(ns::KeyedUnarchiver::unarchiveObjectWithData(archive.get()), ns::Exception)
+                << c.name;
+        }
+    }
 }

@@ -1,3 +1,8 @@
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
@@ -10,9 +15,11 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/archives/Unarchiver.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
-#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +29,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <zlib.h>
 
 namespace {
 
@@ -65,9 +74,11 @@ ns::Ref<ZNRImageResource> keyedRoundTrip(ZNRImageResource* resource) {
         ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(resource).get()));
 }
 
-// A one-page PDF document of 200 x 200 points: its page's content, and form
-// objects (numbered from 5) that the content and each other may draw.
-std::string pdfDocument(const std::string& content, const std::vector<std::string>& forms = {}) {
+// A one-page PDF document of 200 x 200 points: its page's content (with the
+// entries its stream dictionary adds, such as a filter), and form objects
+// (numbered from 5) that the content and each other may draw.
+std::string pdfDocument(const std::string& content, const std::vector<std::string>& forms = {},
+                        const std::string& contentDictionary = "") {
     std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
                                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
@@ -76,7 +87,7 @@ std::string pdfDocument(const std::string& content, const std::vector<std::strin
         return "<< /Length " + std::to_string(data.size()) + " " + dictionary + " >>\nstream\n" + data +
                "\nendstream";
     };
-    objects.push_back(stream("", content));
+    objects.push_back(stream(contentDictionary, content));
     for (std::size_t i = 0; i < forms.size(); ++i) {
         std::string next = i + 1 < forms.size()
                                ? "/Resources << /XObject << /F " + std::to_string(i + 6) + " 0 R >> >>"
@@ -100,13 +111,38 @@ std::string pdfDocument(const std::string& content, const std::vector<std::strin
            std::to_string(xref) + "\n%%EOF\n";
 }
 
+// `copies` of `text`, deflated as a PDF stream's FlateDecode filter reads it.
+std::string deflated(const std::string& text, std::size_t copies) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return {};
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += text;
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t done = 0; done < copies; done += block.size() / text.size()) {
+        bool last = done + block.size() / text.size() >= copies;
+        stream.next_in = reinterpret_cast<Bytef*>(block.data());
+        stream.avail_in = static_cast<uInt>(block.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 NS_DEFINE_CLASS(UndoingDocument)
 
 // Drawing a PDF page costs what its file decides: forms that each draw the
-// next four times make a few kilobytes that never finish. The first drawing
-// is bounded; a page beyond the bound is refused with the reason.
+// next four times, or a stream that inflates several hundredfold, make a few
+// kilobytes that never finish. The first drawing is bounded; a page beyond
+// the bound is refused with the reason.
 TEST(ZNRPDFPicture, APageThatCannotBeDrawnWithinTheBoundIsRefused) {
     ZNRPDFPicture::setRenderingTimeLimit(1);
     struct Restore {
@@ -123,15 +159,28 @@ TEST(ZNRPDFPicture, APageThatCannotBeDrawnWithinTheBoundIsRefused) {
     EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
               (std::array<int, 4>{255, 0, 0, 255}));
 
+    // Forms that each draw the next four times, thirty deep (a few
+    // kilobytes); strokes that inflate to 100 MB.
     std::vector<std::string> forms(30, "/F Do /F Do /F Do /F Do");
     forms.back() = "0 0 10 10 re f";
-    auto started = std::chrono::steady_clock::now();
-    ns::Ref<ns::Data> bomb = ns::Data::with(std::string_view(pdfDocument("/F Do", forms)));
-    EXPECT_FALSE(ZNRPDFPicture::pictureWithData(bomb.get(), &error));
-    EXPECT_NE(error.find("took more than 1 seconds"), std::string::npos) << error;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    EXPECT_FALSE(ZNRImageResource::imageResourceWithData("forms.pdf", bomb.get(), &error));
-    EXPECT_NE(error.find("forms.pdf"), std::string::npos) << error;
+    const std::string stroke = "0 0 m 200 200 l S\n";
+    struct Bomb {
+        const char* name;
+        std::string pdf;
+    };
+    const Bomb bombs[] = {
+        {"forms.pdf", pdfDocument("/F Do", forms)},
+        {"strokes.pdf", pdfDocument(deflated(stroke, (100u << 20) / stroke.size()), {}, "/Filter /FlateDecode")},
+    };
+    for (const Bomb& bomb : bombs) {
+        auto started = std::chrono::steady_clock::now();
+        ns::Ref<ns::Data> data = ns::Data::with(std::string_view(bomb.pdf));
+        EXPECT_FALSE(ZNRPDFPicture::pictureWithData(data.get(), &error)) << bomb.name;
+        EXPECT_NE(error.find("took more than 1 seconds"), std::string::npos) << error;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << bomb.name;
+        EXPECT_FALSE(ZNRImageResource::imageResourceWithData(bomb.name, data.get(), &error));
+        EXPECT_NE(error.find(bomb.name), std::string::npos) << error;
+    }
 }
 
 TEST_F(ImageFiles, AReferencedImageLoadsFromItsFileOnDemand) {
@@ -299,4 +348,44 @@ TEST(ZNRResource, PathsRelativeToTheHomeFolderAndBack) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->resourceName(), "model");
     EXPECT_EQ(copy->resourcePath(), "/elsewhere/a.eomodeld");
+}
+
+// An image whose file became one beyond the bound (a referenced file
+// replaced after it was placed) costs the bound once, not once per page or
+// record: the document prints without it and the refusal names the image.
+TEST_F(ImageFiles, PrintingGoesOnWithoutAnImageBeyondItsBoundAndNamesIt) {
+    ZNRPDFPicture::setRenderingTimeLimit(1);
+    struct Restore {
+        ~Restore() { ZNRPDFPicture::setRenderingTimeLimit(10); }
+    } restore;
+    auto document = ns::make<ZNRDocument>();
+    std::string error;
+    auto resource = ZNRImageResource::imageResourceWithFilename(png(), false, &error);
+    ASSERT_TRUE(resource) << error;
+    ASSERT_TRUE(document->addResource(resource.get()));
+    document->addPage();
+    for (std::size_t page = 0; page < 2; ++page)
+        document->pageAtIndex(page)->addGraphic(
+            ZNRImageGraphic::graphicWithImageResource(resource.get()).get());
+    std::vector<std::string> forms(30, "/F Do /F Do /F Do /F Do");
+    forms.back() = "0 0 10 10 re f";
+    write(png(), pdfDocument("/F Do", forms));
+    resource->unload(); // as in a document just opened
+
+    std::vector<std::string> messages;
+    auto observer = ns::make<ns::Object>();
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        observer.get(), ZNRDocumentMessageNotification, document.get(), [&](ns::Notification* notification) {
+            messages.push_back(notification->userInfo()->objectForKey(ZNRDocumentMessageKey)->description());
+        });
+    std::string pdf = folder_ + "/printed.pdf";
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed)
+        << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("red.png"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("took more than 1 seconds"), std::string::npos) << messages[0];
 }
