@@ -23,6 +23,8 @@ struct Slot {
 constexpr int slotCount = 64;
 Slot slots[slotCount];
 struct sigaction previousAction;
+// Asked for once, outside the handler.
+std::uintptr_t pageSize = 4096;
 
 void onBusError(int signal, siginfo_t* info, void* context) {
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
@@ -30,8 +32,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         const std::uintptr_t end = slot.end.load(std::memory_order_acquire);
         if (!begin || address < begin || address >= end) continue;
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = address / page * page;
+        const std::uintptr_t from = address / pageSize * pageSize;
         // The rest of the mapping becomes zeros; the faulting read is retried on them.
         if (mmap(reinterpret_cast<void*>(from), end - from, PROT_READ,
                  MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
@@ -55,6 +56,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
 void installHandler() {
     static std::once_flag once;
     std::call_once(once, [] {
+        pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
         struct sigaction action = {};
         action.sa_sigaction = onBusError;
         action.sa_flags = SA_SIGINFO;
