@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ns {
@@ -21,7 +22,11 @@ std::optional<FileBuffer> FileBuffer::read(std::string_view path, const RegularF
     auto file = RegularFile::open(path, options, error);
     if (!file) return std::nullopt;
     if (file->size() >= smallestMappedFile) {
-        if (auto mapping = FileMapping::map(file->descriptor(), static_cast<std::size_t>(file->size())))
+        auto mapping = FileMapping::map(file->descriptor(), static_cast<std::size_t>(file->size()));
+        // A file already shortened since it was opened is read as it now is.
+        struct stat now = {};
+        if (mapping && fstat(file->descriptor(), &now) == 0 &&
+            static_cast<std::uint64_t>(now.st_size) >= file->size())
             return FileBuffer(std::move(*mapping));
     }
     // The size is a hint. The buffer is not zeroed first, which would cost a
