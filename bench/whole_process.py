@@ -8,7 +8,7 @@ load from other work on the machine falls on both. The load average is
 printed before and after. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
-    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books] [--only-documents]
+    bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books] [--only-documents] [--only-readers]
 
 BUILD_DIR is the release build (build/release). The music library defaults to
 the one bench/itunes_bench.cpp makes. Prints a Markdown table.
@@ -150,7 +150,42 @@ def document_rows(bench, rounds, graphics=100_000):
     ]
 
 
-def print_table(rows):
+def reader_rows(bench, path, rounds):
+    """The XML property-list parse beside libxml2's scan and tree build, and
+    the music library's open beside plistlib: whole processes, medians of
+    interleaved runs."""
+    library, size_mib = str(path), path.stat().st_size / 2**20
+    rows = []
+    parse = interleaved({
+        "ours": [str(bench / "plist_read"), library],
+        "libxml2 scan": [str(bench / "xml_scan"), library],
+        "libxml2 tree": [str(bench / "xml_tree"), library],
+        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
+    }, rounds)
+    (ours, ours_mem), (scan, scan_mem), (tree, tree_mem), (py, _) = (
+        parse["ours"], parse["libxml2 scan"], parse["libxml2 tree"], parse["plistlib"])
+    rows.append((f"parse {size_mib:.1f} MiB XML property list, whole process",
+                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; libxml2 tree {tree:.2f} s, {tree_mem:.0f} MiB; "
+                 f"plistlib {py:.2f} s",
+                 "<= 1.0x libxml2 tree, <= 1.5x libxml2 scan; peak <= 2x file",
+                 f"{ours / tree:.2f}x libxml2 tree, {ours / scan:.2f}x libxml2 scan"))
+
+    open_ = interleaved({
+        "ours": [str(bench / "itunes_open"), library],
+        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
+    }, rounds)
+    (ours, ours_mem), (py, _) = open_["ours"], open_["plistlib"]
+    rows.append(("open the music library, whole process",
+                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+                 f"plistlib load {py:.2f} s", ">= 20x plistlib; peak <= 1.5x file", f"{py / ours:.1f}x faster"))
+    return rows
+
+
+def print_load_and_table(load_before, rows):
+    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+          % (*load_before, *os.getloadavg(), os.cpu_count()))
+    print()
     print("| work | now | reference in the same run | target | ratio |")
     print("|---|---|---|---|---|")
     for row in rows:
@@ -165,47 +200,22 @@ def main():
                         default=Path("/tmp/quivera-itunes-50000/iTunes Music Library.xml"))
     parser.add_argument("--only-address-books", action="store_true")
     parser.add_argument("--only-documents", action="store_true")
+    parser.add_argument("--only-readers", action="store_true")
     args = parser.parse_args()
     bench = args.build / "bench"
     if args.only_address_books or args.only_documents:
         load_before = os.getloadavg()
         rows = address_book_rows(bench, args.rounds) if args.only_address_books else document_rows(bench, args.rounds)
-        print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
-              % (*load_before, *os.getloadavg(), os.cpu_count()))
-        print()
-        print_table(rows)
+        print_load_and_table(load_before, rows)
         return
-    library = str(args.library)
     if not args.library.exists():
-        sys.exit(f"{library} is missing: run {bench / 'itunes_bench'} once, or make it with "
+        sys.exit(f"{args.library} is missing: run {bench / 'itunes_bench'} once, or make it with "
                  "tests/tools/make_music_library.py --tracks 50000")
-    size_mib = args.library.stat().st_size / 2**20
     load_before = os.getloadavg()
-    rows = []
-
-    parse = interleaved({
-        "ours": [str(bench / "plist_read"), library],
-        "libxml2 scan": [str(bench / "xml_scan"), library],
-        "libxml2 tree": [str(bench / "xml_tree"), library],
-        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
-    }, args.rounds)
-    (ours, ours_mem), (scan, scan_mem), (tree, tree_mem), (py, _) = (
-        parse["ours"], parse["libxml2 scan"], parse["libxml2 tree"], parse["plistlib"])
-    rows.append((f"parse {size_mib:.1f} MiB XML property list, whole process",
-                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
-                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; libxml2 tree {tree:.2f} s, {tree_mem:.0f} MiB; "
-                 f"plistlib {py:.2f} s",
-                 "<= 1.0x libxml2 tree, <= 1.5x libxml2 scan; peak <= 2x file",
-                 f"{ours / tree:.2f}x libxml2 tree, {ours / scan:.2f}x libxml2 scan"))
-
-    open_ = interleaved({
-        "ours": [str(bench / "itunes_open"), library],
-        "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
-    }, args.rounds)
-    (ours, ours_mem), (py, _) = open_["ours"], open_["plistlib"]
-    rows.append(("open the music library, whole process",
-                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
-                 f"plistlib load {py:.2f} s", ">= 20x plistlib; peak <= 1.5x file", f"{py / ours:.1f}x faster"))
+    rows = reader_rows(bench, args.library, args.rounds)
+    if args.only_readers:
+        print_load_and_table(load_before, rows)
+        return
 
     os.environ["QUIVERA_MUSIC_LIBRARY_FOLDER"] = str(args.library.parent)
     groupings, search = [], []
@@ -250,10 +260,7 @@ def main():
 
     rows += document_rows(bench, args.rounds)
     rows += address_book_rows(bench, args.rounds)
-    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
-          % (*load_before, *os.getloadavg(), os.cpu_count()))
-    print()
-    print_table(rows)
+    print_load_and_table(load_before, rows)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #pragma once
-// The library file's bytes, read whole into memory. The file is read rather
-// than mapped: another program rewriting the library while we read it must
-// not be able to take the process down (a mapped file that shrinks faults).
+// The library file's bytes, whole in memory. Another program rewriting the
+// library while we read it must not be able to take the process down: a large
+// file is mapped, and pages it loses read as zeros (FileMapping.h), which the
+// reader is told of.
 #include "foundation/files/FileBuffer.h"
 #include "foundation/runtime/Export.h"
 #include <cstddef>
@@ -24,6 +25,8 @@ public:
     // the library made from it need not be held at once. Those bytes read as
     // zeros afterwards.
     void release(std::size_t before);
+    // Whether the file was shortened while it was read: its lost bytes read as zeros.
+    bool wasShortened() const { return buffer_ && buffer_->wasShortened(); }
 
 private:
     std::optional<ns::FileBuffer> buffer_;

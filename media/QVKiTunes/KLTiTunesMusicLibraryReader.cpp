@@ -176,8 +176,10 @@ bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* libr
         KLTiTunesXMLScanner scanner(file.bytes());
         scanner.setReleaseHook([&file](std::size_t before) { file.release(before); });
         readLibrary(scanner, library);
+        if (file.wasShortened()) ns::raise(ns::NSParseErrorException, "the file was shortened while it was read");
     } catch (const ns::Exception& error) {
-        if (error.name() != ns::NSParseErrorException) throw;
+        // Zeros in place of the lost bytes may read as any damage.
+        if (error.name() != ns::NSParseErrorException && !file.wasShortened()) throw;
         // The file is not a property list after all: what it added goes again.
         library->discardContentsAfter(tracksBefore, playlistsBefore);
         library->setiTunesVersion(versionBefore);

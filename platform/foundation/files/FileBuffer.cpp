@@ -4,13 +4,31 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ns {
 
-std::optional<FileBuffer> FileBuffer::read(std::string_view path, const RegularFileOptions& options, std::string* error) {
+namespace {
+
+// Smaller files are copied: a mapping costs more to make and undo than
+// clearing the few pages they need.
+constexpr std::uint64_t smallestMappedFile = std::uint64_t(1) << 20;
+
+} // namespace
+
+std::optional<FileBuffer> FileBuffer::read(std::string_view path, const RegularFileOptions& options,
+                                           std::string* error) {
     auto file = RegularFile::open(path, options, error);
     if (!file) return std::nullopt;
+    if (file->size() >= smallestMappedFile) {
+        auto mapping = FileMapping::map(file->descriptor(), static_cast<std::size_t>(file->size()));
+        // A file already shortened since it was opened is read as it now is.
+        struct stat now = {};
+        if (mapping && fstat(file->descriptor(), &now) == 0 &&
+            static_cast<std::uint64_t>(now.st_size) >= file->size())
+            return FileBuffer(std::move(*mapping));
+    }
     // The size is a hint. The buffer is not zeroed first, which would cost a
     // pass over the whole file before reading it.
     std::size_t capacity = static_cast<std::size_t>(file->size()) + 1;
@@ -41,11 +59,11 @@ std::optional<FileBuffer> FileBuffer::read(std::string_view path, const RegularF
 
 void FileBuffer::releaseBefore(std::size_t offset) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto base = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    const auto base = reinterpret_cast<std::uintptr_t>(data());
     // Whole pages inside the buffer only: the allocator's own words lie around it.
     const std::uintptr_t first = std::max((base + page - 1) / page * page, base + released_);
     const std::uintptr_t end = (base + std::min(offset, size_)) / page * page;
-    if (!bytes_ || end <= first) return;
+    if (!data() || end <= first) return;
     // The pages merely stay when the system declines.
     madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
     released_ = end - base;

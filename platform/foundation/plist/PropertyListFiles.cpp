@@ -1,9 +1,9 @@
 #include "foundation/plist/PropertyListFiles.h"
 
-#include "foundation/runtime/Exception.h"
 #include "foundation/files/FileBuffer.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/plist/PropertyListInternal.h"
+#include "foundation/runtime/Exception.h"
 
 namespace ns {
 
@@ -16,11 +16,16 @@ bool writePropertyListToFile(Object* plist, std::string_view path, bool atomical
 Ref<Object> propertyListWithContentsOfFile(std::string_view path) {
     auto buffer = FileBuffer::read(path);
     if (!buffer) return nullptr;
+    Ref<Object> plist;
     try {
-        return plist::readAnyForm(buffer->bytes(), nullptr, &*buffer);
+        plist = plist::readAnyForm(buffer->bytes(), nullptr, &*buffer);
     } catch (const Exception& e) {
-        raise(NSParseErrorException, "%@: %@", std::string(path), e.reason());
+        if (!buffer->wasShortened()) raise(NSParseErrorException, "%@: %@", std::string(path), e.reason());
     }
+    // What the reader made of the zeros in place of the lost bytes is not the file.
+    if (buffer->wasShortened())
+        raise(NSParseErrorException, "%@: the file was shortened while it was read", std::string(path));
+    return plist;
 }
 
 } // namespace ns
