@@ -1,5 +1,6 @@
 // Where a panel first appears: centred, cascaded from the panel before it,
 // kept on the screen, and left alone where someone placed it.
+#include "appkit/FontPanel.h"
 #include "appkit/Panel.h"
 #include "appkit/Screen.h"
 #include "support/AppHarness.h"
@@ -60,6 +61,18 @@ TEST_F(PanelPlacement, PanelsStayOnTheScreenHoweverManyOpen) {
     ns::Ref<ns::Panel> tall = panelOfSize(200, 900);
     tall->orderFront(nullptr);
     EXPECT_LE(ns::MaxY(tall->frame()), ns::MaxY(visibleFrame));
+}
+
+// The font panel is made at the origin and grows downward by its accessory
+// view: that is no place anyone chose, so it is placed like the others.
+TEST_F(PanelPlacement, APanelThatGrewDownwardFromTheOriginIsPlacedToo) {
+    ns::FontPanel* fonts = ns::FontPanel::sharedFontPanel();
+    ns::Ref<ns::View> accessory = ns::make<ns::View>(ns::MakeRect(0, 0, 200, 40));
+    fonts->setAccessoryView(accessory.get());
+    ASSERT_LT(fonts->frame().origin.y, 0) << "the accessory view no longer grows the panel downward";
+    fonts->orderFront(nullptr);
+    EXPECT_TRUE(onScreen(fonts->frame())) << ns::StringFromRect(fonts->frame());
+    EXPECT_GT(fonts->frame().origin.x, 0);
 }
 
 TEST_F(PanelPlacement, APanelSomeonePlacedStaysWhereItWasPut) {
