@@ -8,6 +8,7 @@
 #include "appkit/Window.h"
 #include "foundation/runtime/Object.h"
 
+#include <optional>
 #include <string>
 
 namespace ns {
@@ -92,6 +93,9 @@ protected:
     Controller() = default;
 
 private:
+    // The main bundle's welcome document, if it ships one.
+    static std::optional<std::string> welcomeDocumentPath();
+
     ns::Ref<ns::Window> debugWindow_;
     ns::Ref<ns::TextView> debugText_;
     bool logInfoMessages_ = false;

@@ -40,7 +40,10 @@ Weak<Window>& lastPlacedPanel() {
 } // namespace
 
 void Panel::placeBeforeFirstShow() {
-    if (frame().origin.x != 0 || frame().origin.y != 0) return;
+    // A panel made at the origin may have grown downward since (an accessory
+    // view keeps the top where it was): its corner below the screen's bottom
+    // edge is no place anyone chose either.
+    if (frame().origin.x != 0 || frame().origin.y > 0) return;
     Ref<Window> last = lastPlacedPanel().strong();
     if (last && last->isVisible())
         cascadeTopLeftFromPoint({MinX(last->frame()) + TitleBarHeight, MaxY(last->frame()) - TitleBarHeight});

@@ -23,8 +23,8 @@ class NS_EXPORT Panel : public Window {
 protected:
     Panel();
     Panel(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool defer);
-    // A panel nobody placed (still at the screen's origin, no saved frame
-    // moved it) opens centred, or cascaded from the last panel so placed
+    // A panel nobody placed (still at the screen's origin, or grown
+    // downward from it; no saved frame moved it) opens centred, or cascaded from the last panel so placed
     // while that one is on screen, and kept on the screen.
     void placeBeforeFirstShow() override;
 

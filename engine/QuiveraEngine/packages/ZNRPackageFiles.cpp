@@ -130,6 +130,28 @@ bool copyItem(const std::string& source, const std::string& destination, std::st
     return true;
 }
 
+// Removes the tree at `path` whatever its folders' modes: a package may hold
+// a folder its owner made read-only, whose entries could not go otherwise.
+// Only folders are opened up; files keep their modes, as a file may be a
+// link shared with the package that replaced this one.
+void removeTree(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return;
+    if (!S_ISDIR(status.st_mode)) {
+        ::unlink(path.c_str());
+        return;
+    }
+    if ((status.st_mode & S_IRWXU) != S_IRWXU) ::chmod(path.c_str(), S_IRWXU);
+    std::vector<std::string> names;
+    std::error_code listing;
+    for (std::filesystem::directory_iterator it(path, listing), end; !listing && it != end;
+         it.increment(listing))
+        names.push_back(it->path().filename().string());
+    for (const std::string& name : names)
+        removeTree(path::appendingComponent(path, name));
+    ::rmdir(path.c_str());
+}
+
 std::string stagingPrefix(const std::string& package) {
     return "." + path::lastPathComponent(package) + ".saving-";
 }
@@ -174,12 +196,7 @@ StagingFolder::StagingFolder(StagingFolder&& other) noexcept
 }
 
 StagingFolder::~StagingFolder() {
-    if (!path_.empty()) {
-        // The old package swapped out keeps its mode, which may not let its files go.
-        ::chmod(path_.c_str(), S_IRWXU);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    if (!path_.empty()) removeTree(path_);
     if (lock_ >= 0) ::close(lock_);
 }
 
@@ -197,7 +214,7 @@ void removeAbandonedStagingFolders(const std::string& package) {
         if (now - it->last_write_time(ignored) < std::chrono::minutes(1)) continue;
         Descriptor folder(::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (folder.get() < 0 || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        fs::remove_all(it->path(), ignored);
+        removeTree(it->path().string());
     }
 }
 

@@ -2,6 +2,8 @@
 // The files of a package as a save makes them: a staging folder beside the
 // package, modes that are never wider than the ones they replace, and
 // resources carried over without rewriting their bytes.
+#include "foundation/runtime/Export.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -20,7 +22,7 @@ mode_t withUmask(mode_t requested);
 // (the old package is removed after the save, so the link is the only name
 // left), else cloned, else copied with its holes kept; a symbolic link is
 // copied as a link; anything else (a pipe, a device) is left out.
-bool copyTree(const std::string& source, const std::string& destination, std::string* error);
+NS_EXPORT bool copyTree(const std::string& source, const std::string& destination, std::string* error);
 
 // A ".<name>.saving-XXXXXX" folder beside `package`, locked for as long as
 // the object lives. Whatever is at its path when the object goes is removed:

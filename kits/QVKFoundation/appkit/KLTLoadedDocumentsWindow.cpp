@@ -38,7 +38,8 @@ KLTLoadedDocumentsWindow* KLTLoadedDocumentsWindow::sharedLoadedDocumentsWindow(
 
 KLTLoadedDocumentsWindow::KLTLoadedDocumentsWindow() {
     constexpr float width = 420, height = 240;
-    window_ = ns::Panel::withContentRect(ns::MakeRect(120, 120, width, height),
+    // Made at the origin, so the panel opens where panels open.
+    window_ = ns::Panel::withContentRect(ns::MakeRect(0, 0, width, height),
                                          ns::TitledWindowMask | ns::ClosableWindowMask | ns::ResizableWindowMask);
     window_->setTitle("Documents");
     auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(0, 0, width, height));

@@ -5,6 +5,7 @@
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Window.h"
+#include "appkit/display/DisplayBackend.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/values/Array.h"
 #include "foundation/text/String.h"
@@ -98,6 +99,15 @@ void ApplyDisplayEvent(Event* event) {
         if (window->styleMask() & ClosableWindowMask) window->performClose(nullptr);
         break;
     case DisplayEventSubtype::WindowFocused:
+        // The platform's focus may arrive late for a window shown before a
+        // modal window came up (the splash panel under a launch's alert): the
+        // modal window keeps the keyboard and takes the platform's focus back.
+        if (Window* modal = app->modalWindow();
+            modal && window.get() != modal && window->sheetParent() != modal &&
+            window->parentWindow() != modal && !window->worksWhenModal()) {
+            DisplayBackend::current().keyChanged(modal);
+            break;
+        }
         if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
         break;
     case DisplayEventSubtype::WindowMinimized:

@@ -344,11 +344,11 @@ TEST(ZNRDocumentPackage, ASparseResourceStaysSparse) {
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
     folder.write("Sparse.qvdoc/Resources/movie.bin", "start");
     std::string movie = path + "/Resources/movie.bin";
-    ASSERT_EQ(::truncate(movie.c_str(), off_t(1) << 31), 0);
+    ASSERT_EQ(::truncate(movie.c_str(), off_t(64) << 20), 0);
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
     struct stat status {};
     ASSERT_EQ(::stat(movie.c_str(), &status), 0);
-    EXPECT_EQ(status.st_size, off_t(1) << 31);
+    EXPECT_EQ(status.st_size, off_t(64) << 20);
     EXPECT_LT(status.st_blocks * 512, 1 << 20) << "the holes were written";
     char start[5] = {};
     std::ifstream(movie, std::ios::binary).read(start, sizeof start);

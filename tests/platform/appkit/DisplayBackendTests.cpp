@@ -167,6 +167,26 @@ TEST(DisplayBackendTest, TheDisplaysWindowEventsArriveThroughTheQueue) {
     EXPECT_TRUE(fixed->isVisible()) << "a window without a close button stays";
 }
 
+// Focus the platform gives late to a window shown before a modal window came
+// up does not take the keyboard from the modal window; once it is over, it does.
+TEST(DisplayBackendTest, AModalWindowKeepsTheKeyboardWhenAnEarlierWindowGetsTheFocus) {
+    AppHarness harness;
+    auto splash = harness.showWindow(ns::MakeRect(100, 100, 300, 200));
+    auto alert = harness.showWindow(ns::MakeRect(150, 150, 200, 100));
+    ns::ModalSession* session = harness.app()->beginModalSessionForWindow(alert.get());
+    ASSERT_TRUE(alert->isKeyWindow());
+    harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, splash.get()).get(),
+                             false);
+    harness.runUntilIdle();
+    EXPECT_TRUE(alert->isKeyWindow());
+    harness.app()->endModalSession(session);
+
+    harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, splash.get()).get(),
+                             false);
+    harness.runUntilIdle();
+    EXPECT_TRUE(splash->isKeyWindow());
+}
+
 class FileDropView : public ns::View {
     NS_OBJECT(FileDropView, ns::View)
     static void describeClass(ns::ClassBuilder<FileDropView>& b) {

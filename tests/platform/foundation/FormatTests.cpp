@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +56,37 @@ TEST(Format, LogGoesToTheInstalledSink) {
     ASSERT_EQ(capture.messages().size(), 1u);
     EXPECT_EQ(capture.messages()[0], "ImageRec version 7");
     EXPECT_TRUE(capture.contains("version"));
+}
+
+// On standard error a name's control characters cannot drive the terminal;
+// a sink still gets the message as it was.
+TEST(Format, TheLogOnStandardErrorEscapesControlCharacters) {
+    const std::string message = "cannot open Evil\x1b]0;owned\x07\xc2\x9b"
+                                "31m\r.qvdoc\n\tsecond line, caf\xc3\xa9";
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(captured), STDERR_FILENO);
+    ns::LogSink previous = ns::setLogSink({});
+    ns::Log("%@", message);
+    ns::setLogSink(std::move(previous));
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::rewind(captured);
+    std::string written;
+    for (int c; (c = std::fgetc(captured)) != EOF;)
+        written += static_cast<char>(c);
+    std::fclose(captured);
+    EXPECT_NE(
+        written.find("cannot open Evil\\x1b]0;owned\\x07\\u009b31m\\x0d.qvdoc\n\tsecond line, caf\xc3\xa9\n"),
+        std::string::npos)
+        << written;
+
+    ns::LogCapture capture;
+    ns::Log("%@", message);
+    EXPECT_EQ(capture.messages().at(0), message);
 }
 
 TEST(Geometry, RectangleHelpers) {
