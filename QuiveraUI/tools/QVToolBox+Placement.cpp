@@ -122,6 +122,8 @@ void QVToolBox::orderToolBoxPanelRelativeToWindow(Window* window) {
 
 void QVToolBox::showToolPanel() {
     if (!panel_) return;
+    // The cells show what the current document allows before the next event comes.
+    windowDidUpdate(nullptr);
     Application* app = Application::existing();
     if (Window* main = app ? app->mainWindow() : nullptr) {
         shouldBecomeVisible_ = true;
