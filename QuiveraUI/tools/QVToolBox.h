@@ -16,6 +16,8 @@ namespace ns {
 class Event;
 }
 
+class QVTool;
+class ZNRGraphic;
 class ZNRPageView;
 
 class NS_EXPORT QVToolBox final : public ns::Object {
@@ -34,6 +36,10 @@ class NS_EXPORT QVToolBox final : public ns::Object {
     // Selecting a name with no registered tool leaves the selection as it is.
     void selectToolNamed(std::string_view name);
     void selectSelectionTool() { selectToolNamed("Selection"); }
+    // The tool that edits graphics of the graphic's class, or nil.
+    QVTool* toolForGraphic(ZNRGraphic* graphic) const;
+    // A tool finished an action: back to "Selection".
+    void toolWasUsed(QVTool* tool);
 
     // Guarded events: with no selected tool they raise an internal
     // inconsistency; an exception from the tool is logged and raised again.
@@ -59,6 +65,7 @@ protected:
     QVToolBox() = default;
 
 private:
+    static void registerEventDispatchMethods(ns::ClassBuilder<QVToolBox>& b);
     ns::Ref<ns::Object> guarded(const char* operation, ns::Object* argument, ZNRPageView* view);
 
     std::map<std::string, ns::Ref<ns::Object>, std::less<>> tools_;
