@@ -1,6 +1,7 @@
 // The tool box's creation, its registry of tools and graphic classes, and
 // the selected tool.
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"
 #include "QuiveraUI/tools/QVToolBoxMatrix.h"
@@ -103,9 +104,7 @@ void QVToolBox::discoverGraphics() {
 }
 
 void QVToolBox::discoverTools() {
-    Class* toolClass = Class::named("QVTool");
-    if (!toolClass) return;
-    std::vector<Class*> classes = KLTSubclassesOfClass(toolClass);
+    std::vector<Class*> classes = KLTSubclassesOfClass(QVTool::classObject());
     logClasses("Tools", classes);
     for (Class* cls : classes) {
         try {
@@ -187,16 +186,16 @@ Object* QVToolBox::toolNamed(std::string_view name) const {
     return found == tools_.end() ? nullptr : found->second.get();
 }
 
-Object* QVToolBox::toolForGraphic(Object* graphic) const {
+QVTool* QVToolBox::toolForGraphic(ZNRGraphic* graphic) const {
     auto* meta = graphic ? metaclassCast<ZNRGraphic>(graphic->isa()) : nullptr;
-    return meta ? toolNamed(meta->toolName()) : nullptr;
+    return meta ? dynamicCast<QVTool>(toolNamed(meta->toolName())) : nullptr;
 }
 
 void QVToolBox::bundleDidLoadClass(Bundle*, Class* cls) {
     if (!cls) return;
     if (auto* meta = metaclassCast<ZNRGraphic>(cls)) {
         processGraphicClassses(meta->toolBoxClasses().get());
-    } else if (Class* toolClass = Class::named("QVTool"); toolClass && cls->isSubclassOfClass(toolClass)) {
+    } else if (cls->isSubclassOfClass(QVTool::classObject())) {
         createToolWithToolClass(cls);
     }
 }
@@ -299,7 +298,7 @@ bool QVToolBox::selectedToolIsStuck() const {
     return cell && cell->isStuck();
 }
 
-void QVToolBox::toolWasUsed(Object*) {
+void QVToolBox::toolWasUsed(QVTool*) {
     if (!selectedToolIsStuck()) selectSelectionTool();
 }
 

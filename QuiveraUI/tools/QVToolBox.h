@@ -25,9 +25,11 @@ class Notification;
 class Window;
 } // namespace ns
 
+class QVTool;
 class QVToolBoxCell;
 class QVToolBoxMatrix;
 class QVToolBoxPanel;
+class ZNRGraphic;
 class ZNRPage;
 class ZNRPageView;
 
@@ -68,7 +70,7 @@ class NS_EXPORT QVToolBox final : public QVPanelManager {
     void registerTool(const std::string& name, ns::Object* tool);
     ns::Object* toolNamed(std::string_view name) const;
     // The tool that edits the graphic (its class's toolName), or nil.
-    ns::Object* toolForGraphic(ns::Object* graphic) const;
+    QVTool* toolForGraphic(ZNRGraphic* graphic) const;
     // Plug-in classes loaded after start-up.
     void bundleDidLoadClass(ns::Bundle* bundle, ns::Class* cls) override;
     void bundleDidLoad(ns::Notification* notification);
@@ -94,7 +96,7 @@ class NS_EXPORT QVToolBox final : public QVPanelManager {
     ns::Object* selectedTool() const;
     bool selectedToolIsStuck() const;
     // After a tool finished an action: back to "Selection" unless stuck.
-    void toolWasUsed(ns::Object* tool);
+    void toolWasUsed(QVTool* tool);
     bool postsToolSelectionNotifications() const { return postsToolSelectionNotifications_; }
     // Switching on posts the notification once at once.
     void setPostsToolSelectionNotifications(bool flag);
@@ -158,6 +160,7 @@ protected:
     ~QVToolBox() override;
 
 private:
+    static void registerEventDispatchMethods(ns::ClassBuilder<QVToolBox>& b);
     ns::Ref<ns::Object> guarded(const char* operation, ns::Object* argument, ZNRPageView* view);
 
     void setUp();

@@ -251,10 +251,10 @@ TEST_F(ToolBoxTest, ClicksSelectAndStickCellsAndAUsedToolGivesWayToSelection) {
 
     click(panCell);
     click(panCell);
-    box->toolWasUsed(pan.get());
+    box->toolWasUsed(nullptr);
     EXPECT_EQ(box->currentTool(), pan.get()) << "a stuck tool stays";
     click(panCell);
-    box->toolWasUsed(pan.get());
+    box->toolWasUsed(nullptr);
     EXPECT_EQ(box->currentTool(), selection.get());
 
     // A graphic-class cell: its class's tool makes graphics of that class, once.
@@ -263,7 +263,7 @@ TEST_F(ToolBoxTest, ClicksSelectAndStickCellsAndAUsedToolGivesWayToSelection) {
     EXPECT_EQ(box->currentGraphicClass(), ZNRRectangle::classObject());
     EXPECT_EQ(box->selectedTool(), rectangle.get());
     EXPECT_EQ(rectangle->graphicClass, ZNRRectangle::classObject());
-    box->toolWasUsed(rectangle.get());
+    box->toolWasUsed(nullptr);
     EXPECT_EQ(box->currentTool(), selection.get());
     EXPECT_EQ(box->currentGraphicClass(), nullptr);
 }
