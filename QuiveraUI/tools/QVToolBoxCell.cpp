@@ -41,6 +41,7 @@ void QVToolBoxCell::setBaseImage(Image* image) {
     setImagePosition(ImageOnly);
     setBordered(false);
     setButtonType(ToggleButton);
+    showSelectionByPlateOnly();
 }
 
 void QVToolBoxCell::setBaseImageNeedsShadow(Image* image, bool) {
@@ -93,7 +94,14 @@ void QVToolBoxCell::setTitle(const std::string& title) {
     ButtonCell::setTitle(title.size() > 11 ? format("%@...", title.substr(0, 11)) : title);
     setFont(Font::systemFontOfSize(8).get());
     setButtonType(PushOnPushOffButton);
+    showSelectionByPlateOnly();
     setImage(nullptr);
+}
+
+// The plate behind the selected cell shows its state (and whether it is
+// stuck): the button's own lit background would cover it.
+void QVToolBoxCell::showSelectionByPlateOnly() {
+    setShowsStateBy(showsStateBy() & ~(ChangeGrayCellMask | ChangeBackgroundCellMask));
 }
 
 void QVToolBoxCell::setState(int state) {

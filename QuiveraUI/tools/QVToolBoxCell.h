@@ -56,6 +56,7 @@ protected:
 
 private:
     ns::Ref<ns::Image> makeImageIsStuck(bool stuck) const;
+    void showSelectionByPlateOnly();
 
     ns::Ref<ns::Image> baseImage_;
     ns::Ref<ns::Image> pressedImage_;

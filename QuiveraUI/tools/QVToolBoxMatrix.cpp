@@ -17,7 +17,10 @@ void QVToolBoxMatrix::describeClass(ClassBuilder<QVToolBoxMatrix>& b) {
 
 void QVToolBoxMatrix::awakeFromNib() {
     setPrototype(QVToolBoxCell::toolBoxCell().get());
-    setDrawsBackground(false);
+    // Cells are redrawn alone when they change, so the window's colour goes
+    // under them each time rather than their old picture.
+    setBackgroundColor(Color::windowBackgroundColor().get());
+    setDrawsBackground(true);
     setMode(RadioModeMatrix);
     setIntercellSpacing({0, 0});
     renewRows(1, 1);
