@@ -87,18 +87,15 @@ void QVToolBox::delayedFollowDocumentWindow(Object*) {
     center->addObserver(this, SEL("windowDidResize:"), NSWindowDidResizeNotification, window.get());
     bool visible = panel_->isVisible();
     if (followsDocument_ && (shouldBecomeVisible_ || visible)) {
+        // Placed first, so that it never shows where it stood before.
+        setPanelPositionEdge(window.get(), 0);
         if (!visible) panel_->orderFront(nullptr);
         stopHidingOnDeactivate();
         window->addChildWindow(panel_.get(), WindowOrderingMode::Below);
         shouldBecomeVisible_ = false;
-        visible = true;
+        orderToolBoxPanelRelativeToWindow(window.get());
     } else if (!followsDocument_ && (shouldBecomeVisible_ || visible)) {
         panel_->orderFront(nullptr);
-        visible = true;
-    }
-    if (followsDocument_ && visible) {
-        setPanelPositionEdge(window.get(), 0);
-        orderToolBoxPanelRelativeToWindow(window.get());
     }
 }
 
