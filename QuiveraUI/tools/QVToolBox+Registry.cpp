@@ -19,6 +19,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/Window.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -61,6 +62,8 @@ void QVToolBox::setUp() {
                         nullptr);
     center->addObserver(this, SEL("windowWillMiniaturize:"), NSWindowWillMiniaturizeNotification, nullptr);
     center->addObserver(this, SEL("windowWillClose:"), NSWindowWillCloseNotification, nullptr);
+    // Plug-ins loaded from now on bring their tools and graphic classes to the palette.
+    center->addObserver(this, SEL("bundleDidLoad:"), NSBundleDidLoadNotification, nullptr);
     KLTPreferenceManager* preferences = KLTPreferenceManager::sharedPreferenceManager();
     if (KLTPreference* rows = preferences->preferenceNamed("toolBoxMaximumRows")) rows->setDelegate(this);
     KLTPreference* follows = preferences->preferenceNamed("toolBoxFollowsDocument");

@@ -5,6 +5,7 @@
 // selected cell sits on a rounded plate, tinted while the cell is stuck
 // (its tool then stays selected after use).
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 
 namespace ns {
 class Image;

@@ -2,6 +2,7 @@
 // The palette's grid: cells made from a tool-box cell, one selected at a
 // time. A click on the selected cell sticks or unsticks it; a click on
 // another cell leaves the new one unstuck. It never takes the keyboard.
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 
 class NS_EXPORT QVToolBoxMatrix : public ns::Matrix {

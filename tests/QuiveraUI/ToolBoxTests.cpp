@@ -19,6 +19,7 @@
 #include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/Screen.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -26,8 +27,12 @@
 #include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 #include "support/AppHarness.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -306,6 +311,25 @@ TEST_F(ToolBoxTest, CellsFollowTheDocumentItsLayerAndTheApplication) {
         EXPECT_FALSE(cell->isEnabled());
     EXPECT_FALSE(cellOf(pan.get())->isStuck());
     EXPECT_EQ(box->currentTool(), selection.get());
+}
+
+TEST_F(ToolBoxTest, APlugInLoadedLaterBringsItsGraphicClassesToThePalette) {
+    auto cellsOf = [&](Object* represented) {
+        std::vector<Ref<Cell>> all = cells();
+        return std::count_if(all.begin(), all.end(),
+                             [&](const Ref<Cell>& cell) { return cell->representedObject() == represented; });
+    };
+    long ovals = cellsOf(ZNROval::classObject());
+    std::vector<Ref<Object>> names;
+    for (const char* name : {"NSFramework_Plugin", "ZNROval", "PaletteTool"})
+        names.emplace_back(String::with(name));
+    auto info = make<MutableDictionary>();
+    info->setObjectForKey(Array::with(names).get(), "NSLoadedClasses");
+    NotificationCenter::defaultCenter()->postNotificationName(NSBundleDidLoadNotification, nullptr,
+                                                              info.get());
+    EXPECT_EQ(cellsOf(ZNROval::classObject()), ovals + 1) << "a class offered twice has two cells";
+    EXPECT_EQ(box->toolNamed(""), nullptr) << "only tool classes make tools";
+    EXPECT_EQ(box->panel()->contentRectForFrameRect(box->panel()->frame()).size, matrix()->frame().size);
 }
 
 TEST_F(ToolBoxTest, MistakesRaiseWithTheirReasons) {
