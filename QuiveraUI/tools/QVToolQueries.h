@@ -14,15 +14,15 @@ class Window;
 
 namespace QVToolQueries {
 
-std::string toolName(ns::Object* tool);
+NS_EXPORT std::string toolName(ns::Object* tool);
 // The localised name, else the tool's name.
-std::string toolDisplayName(ns::Object* tool);
-bool isToolBoxTool(ns::Object* tool);
-ns::Ref<ns::Image> toolImage(ns::Object* tool);
+NS_EXPORT std::string toolDisplayName(ns::Object* tool);
+NS_EXPORT bool isToolBoxTool(ns::Object* tool);
+NS_EXPORT ns::Ref<ns::Image> toolImage(ns::Object* tool);
 // The graphic class the tool makes (the paragraph-text tool), or nil.
-ns::Class* graphicClass(ns::Object* tool);
-bool isEnabledForDocument(ns::Object* tool, ns::Object* document, ns::Window* window);
+NS_EXPORT ns::Class* graphicClass(ns::Object* tool);
+NS_EXPORT bool isEnabledForDocument(ns::Object* tool, ns::Object* document, ns::Window* window);
 // Sends a message the tool may answer; one it does not answer is skipped.
-void tell(ns::Object* tool, const char* selector, ns::Object* argument = nullptr);
+NS_EXPORT void tell(ns::Object* tool, const char* selector, ns::Object* argument = nullptr);
 
 } // namespace QVToolQueries
