@@ -13,6 +13,7 @@
 #include "appkit/Application.h"
 #include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -44,9 +45,21 @@ std::string QVTool::Meta::toolDisplayName() const {
 }
 
 void QVTool::describeClass(ClassBuilder<QVTool>& b) {
-    NS_METHODS(b, Meta::toolName, Meta::toolDisplayName, toolName, toolDisplayName, toolImageName, toolImage,
-               toolImageNeedsShadow, isToolBoxTool, displayOrder, keyEquivalent, keyEquivalentModifierMask,
-               displayName, toolWillResignCurrent, toolDidBecomeCurrent, toolWasUsed)
+    b.initialize(&QVTool::initializeClass);
+    NS_METHODS(b, Meta::toolName, Meta::toolDisplayName, Meta::showControlPointsDuringEditing,
+               Meta::openHandCursor, Meta::closedHandCursor, Meta::crossCursor, Meta::rotateCursor,
+               Meta::minifyCursor, Meta::magnifyCursor, Meta::resizeCursorV, Meta::resizeCursorH,
+               Meta::resizeCursor, Meta::XCursor)
+        .classMethod("_getPreferenceShowControlPointsDuringEditing",
+                     &Meta::getPreferenceShowControlPointsDuringEditing)
+        .classMethod("_preferenceShowControlPointsDuringEditingDidChange:",
+                     &Meta::preferenceShowControlPointsDuringEditingDidChange)
+        .classMethod("_cursorNamed:hotSpot:", &Meta::cursorNamedHotSpot)
+        .classMethod("_imageForCursorNamed:", &Meta::imageForCursorNamed);
+    NS_METHODS(b, toolName, toolDisplayName, toolImageName, toolImage, toolImageNeedsShadow, isToolBoxTool,
+               displayOrder, keyEquivalent, keyEquivalentModifierMask, displayName, toolWillResignCurrent,
+               toolDidBecomeCurrent, toolWasUsed, showControlPointsDuringEditing, pushXCursor, popXCursor,
+               setCursor, cursor)
         .method("isEnabledForDocument:window:", &QVTool::isEnabledForDocumentWindow)
         .method("didDrawRect:inPageView:", &QVTool::didDrawRectInPageView)
         .method("menuForEvent:inPageView:", &QVTool::menuForEventInPageView)
@@ -68,8 +81,13 @@ void QVTool::describeClass(ClassBuilder<QVTool>& b) {
         .method("mouseDown:graphic:inPageView:", &QVTool::mouseDownGraphicInPageView)
         .method("mouseUp:inPageView:", &QVTool::mouseUpInPageView)
         .method("mouseMoved:inPageView:", &QVTool::mouseMovedInPageView)
-        .method("select:controlPoint:inPageView:", &QVTool::selectControlPointInPageView);
+        .method("select:controlPoint:inPageView:", &QVTool::selectControlPointInPageView)
+        .method("cancelOperation:inPageView:", &QVTool::cancelOperationInPageView);
+    registerTrackingLoopMethods(b);
 }
+
+QVTool::QVTool() = default;
+QVTool::~QVTool() = default;
 
 std::string QVTool::toolName() const {
     return metaclassCast<QVTool>(isa())->toolName();

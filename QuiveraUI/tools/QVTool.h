@@ -7,10 +7,16 @@
 // `controlPoint:` forms.
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
+#include "QuiveraUI/tools/QVEventLoopInfo.h"
+
+#include "appkit/Cursor.h"
 #include "appkit/Event.h"
 #include "appkit/Image.h"
 #include "appkit/Menu.h"
+#include "appkit/Window.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Weak.h"
+#include "foundation/time/Clock.h"
 #include "foundation/values/Geometry.h"
 
 #include <string>
@@ -21,7 +27,7 @@ class ZNRGraphic;
 class ZNRPageView;
 
 namespace ns {
-class Window;
+class Notification;
 }
 
 class NS_EXPORT QVTool : public ns::Object {
@@ -33,8 +39,32 @@ public:
         virtual std::string toolName() const;
         // The user's name of the tool; concrete tools give a localised one.
         virtual std::string toolDisplayName() const;
+
+        // The "General" preference showControlPointsDuringEditing, kept
+        // up to date by its change notification.
+        bool showControlPointsDuringEditing() const;
+        void getPreferenceShowControlPointsDuringEditing() const;
+        void preferenceShowControlPointsDuringEditingDidChange(ns::Notification* notification) const;
+
+        // Shared cursors, made once.
+        ns::Cursor* openHandCursor() const;
+        ns::Cursor* closedHandCursor() const;
+        ns::Cursor* crossCursor() const;
+        ns::Cursor* rotateCursor() const;
+        ns::Cursor* minifyCursor() const;
+        ns::Cursor* magnifyCursor() const;
+        ns::Cursor* resizeCursorV() const;
+        ns::Cursor* resizeCursorH() const;
+        ns::Cursor* resizeCursor() const;
+        ns::Cursor* XCursor() const;
+        // The cursor of the framework's image resource `name`, cached for the
+        // process; an image of another size than 16 x 16 is scaled to it. A
+        // missing or unreadable image raises an internal inconsistency.
+        ns::Cursor* cursorNamedHotSpot(const std::string& name, ns::Point hotSpot) const;
+        ns::Ref<ns::Image> imageForCursorNamed(const std::string& name) const;
     };
     static void describeClass(ns::ClassBuilder<QVTool>& b);
+    ~QVTool() override;
 
     // Identity and tool-box metadata.
     std::string toolName() const;
@@ -62,22 +92,23 @@ public:
     virtual void toolWasUsed();
 
     // Events of a page editor view (and of its document view), with the view.
-    virtual void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view) {}
+    virtual void didDrawRectInPageView(ns::Rect /*rect*/, ZNRPageView* /*view*/) {}
     virtual ns::Ref<ns::Menu> menuForEventInPageView(ns::Event* event, ZNRPageView* view);
     virtual ns::Ref<ns::Menu> menuForEventControlPointInPageView(ns::Event* event, ZNRControlPoint* point,
                                                                  ZNRPageView* view);
     virtual ns::Ref<ns::Menu> menuForEventInDocumentView(ns::Event* event, ns::View* documentView);
-    virtual void flagsChangedInPageView(ns::Event* event, ZNRPageView* view) {}
+    virtual void flagsChangedInPageView(ns::Event* /*event*/, ZNRPageView* /*view*/) {}
     virtual void mouseDownInPageView(ns::Event* event, ZNRPageView* view);
     // Clicks outside the pages go to the document view's next responder.
     virtual void mouseDownInDocumentView(ns::Event* event, ns::View* documentView);
-    virtual void rightMouseDownInPageView(ns::Event* event, ZNRPageView* view) {}
-    virtual void rightMouseDownControlPointInPageView(ns::Event* event, ZNRControlPoint* point,
-                                                      ZNRPageView* view) {}
+    virtual void rightMouseDownInPageView(ns::Event* /*event*/, ZNRPageView* /*view*/) {}
+    virtual void rightMouseDownControlPointInPageView(ns::Event* /*event*/, ZNRControlPoint* /*point*/,
+                                                      ZNRPageView* /*view*/) {}
     // Offers the text to the tool of each selected graphic, last first;
     // YES if any took it.
     virtual bool insertTextInPageView(ns::Object* text, ZNRPageView* view);
-    virtual bool insertTextGraphicInPageView(ns::Object* text, ZNRGraphic* graphic, ZNRPageView* view) {
+    virtual bool insertTextGraphicInPageView(ns::Object* /*text*/, ZNRGraphic* /*graphic*/,
+                                             ZNRPageView* /*view*/) {
         return false;
     }
     // Text editing belongs to the "ParagraphText" tool.
@@ -88,15 +119,116 @@ public:
     // Clears the page's selection, naming the undo step; NO when nothing was selected.
     virtual bool deselectAllGraphicsInPageView(ZNRPageView* view);
     // A tool may limit how far its graphic moves with the others.
-    virtual ns::Size modifyMovementForGraphic(ns::Size movement, ZNRGraphic* graphic) { return movement; }
+    virtual ns::Size modifyMovementForGraphic(ns::Size movement, ZNRGraphic* /*graphic*/) { return movement; }
     virtual void mouseDownGraphicInPageView(ns::Event* event, ZNRGraphic* graphic, ZNRPageView* view);
-    virtual void mouseUpInPageView(ns::Event* event, ZNRPageView* view) {}
-    virtual void mouseMovedInPageView(ns::Event* event, ZNRPageView* view) {}
+    virtual void mouseUpInPageView(ns::Event* /*event*/, ZNRPageView* /*view*/) {}
+    virtual void mouseMovedInPageView(ns::Event* /*event*/, ZNRPageView* /*view*/) {}
     virtual bool selectControlPointInPageView(ns::Event* event, ZNRControlPoint* point, ZNRPageView* view);
 
+    // Escape: leaves the container being edited, or clears the selection.
+    virtual void cancelOperationInPageView(ns::Object* sender, ZNRPageView* view);
+
+    // ---- The tracking loop. A tool's mouse-down begins it, reads
+    // currentEventInfo while continueEventLoop, calls getNextLoopEvent after
+    // each pass and ends it. Events whose type is not in the mask are lost;
+    // a left mouse-up and periodic events are always in it.
+    bool isHandlingEventLoop() const { return handlingEventLoop_; }
+    // Prepares the records, page view, window and mask without running a loop.
+    void setEventEventMaskInPageView(ns::Event* event, unsigned mask, ZNRPageView* view);
+    // Raises an invalid argument ("Attempt to nest ...") while this tool's loop runs.
+    void beginEventLoop(ns::Event* event, unsigned mask, ZNRPageView* view);
+    // Raise outside a loop.
+    ZNRPageView* pageView() const;
+    ns::Window* window() const;
+    // The loop's page view without the check (nil outside a loop).
+    ZNRPageView* eventLoopPageView() const { return pageView_.get(); }
+    // The graphic being dragged or edited; its container limits where the
+    // pointer's location in it may go.
+    void setEventLoopGraphicControlPoint(ZNRGraphic* graphic, ZNRControlPoint* point);
+    void setEventLoopGraphic(ZNRGraphic* graphic) { setEventLoopGraphicControlPoint(graphic, nullptr); }
+    void setEventLoopControlPoint(ZNRControlPoint* point);
+    ZNRGraphic* eventLoopGraphic() const { return graphic_.get(); }
+    ZNRGraphic* eventLoopLimitingGraphic() const { return limitingGraphic_.get(); }
+    void setEventLoopLimitingGraphic(ZNRGraphic* graphic);
+    // Successive queued drags are handed over as their last one.
+    void setCoalesceDrags(bool flag) { coalesceDrags_ = flag; }
+    bool continueEventLoop() const;
+    void startPeriodicEvents();
+    void stopPeriodicEvents();
+    // The autoscroll step: a tool calls it after handling each event.
+    void updateInEventLoop();
+    // YES keeps periodic events coming for the whole loop.
+    virtual bool wantsPeriodicEvents() const { return false; }
+    ns::Ref<ns::Event> peekNextLoopEvent();
+    ns::Ref<ns::Event> peekNextLoopEventBeforeDate(ns::TimeInterval date);
+    // Moves the ruler lines and the tip window; before each wait.
+    virtual void updateUIInEventLoop();
+    // Files an event into the records and answers the current record's event.
+    ns::Event* updateCurrentEventInfoWithEvent(ns::Event* event);
+    // Waits for the next event of the mask (until `date`, nil after it).
+    ns::Event* getNextLoopEvent();
+    ns::Event* getNextLoopEventBeforeDate(ns::TimeInterval date);
+    QVEventLoopInfo* initialEventInfo() const { return initialEventInfo_.get(); }
+    QVEventLoopInfo* previousEventInfo() const { return previousEventInfo_.get(); }
+    QVEventLoopInfo* currentEventInfo() const { return currentEventInfo_.get(); }
+    unsigned currentEventModifierFlags() const;
+    ns::Point initialEffectiveLocation() const;
+    void endEventLoop();
+
+    // ---- Movement during a loop, in page-view coordinates.
+    ns::Size pageViewMovementIgnoringGridFrom(ns::Point from);
+    ns::Size pageViewMovementFrom(ns::Point from) {
+        return pageViewMovementFromInvertGridManagerEnabled(from, false);
+    }
+    ns::Size pageViewMovement();
+    ns::Size pageViewMovementOnCurrentEvent();
+    ns::Size windowMovementOnCurrentEvent();
+    // Snapped by the page's grid; `invert` asks for the opposite of the
+    // document's grid switch for this movement (Option held).
+    ns::Size pageViewMovementFromInvertGridManagerEnabled(ns::Point from, bool invert);
+    // With Shift alone held, `point` turned to the nearest 45-degree direction around `reference`.
+    ns::Point constrainPointRelativeToPoint(ns::Point point, ns::Point reference) const;
+
+    // ---- Control points and cursors.
+    bool showControlPointsDuringEditing() const;
+    void pushXCursor();
+    void popXCursor();
+    void setCursor();
+    // nil leaves the arrow; the page views' cursor rectangles use it.
+    virtual ns::Cursor* cursor() const { return nullptr; }
+
+    // Ends, on every way out of a scope, the loops that tools began in it, so
+    // that a tool that throws mid-drag is not left with a running loop.
+    class NS_EXPORT EventLoopGuard {
+    public:
+        EventLoopGuard();
+        ~EventLoopGuard();
+        EventLoopGuard(const EventLoopGuard&) = delete;
+        EventLoopGuard& operator=(const EventLoopGuard&) = delete;
+
+    private:
+        std::size_t depth_;
+    };
+
 protected:
-    QVTool() = default;
+    QVTool();
 
 private:
+    static void initializeClass();
+    static void registerTrackingLoopMethods(ns::ClassBuilder<QVTool>& b);
+    void checkInLoop(const char* operation) const;
+
     ns::Ref<ns::Image> toolImage_;
+    bool handlingEventLoop_ = false;
+    bool generatingPeriodic_ = false;
+    bool haveXCursor_ = false;
+    bool coalesceDrags_ = false;
+    ns::Ref<ZNRPageView> pageView_;
+    ns::Weak<ZNRGraphic> limitingGraphic_;
+    ns::Ref<ZNRGraphic> graphic_;
+    ns::Ref<ns::Window> window_;
+    unsigned nextEventMask_ = 0;
+    ns::Ref<QVEventLoopInfo> initialEventInfo_;
+    ns::Ref<QVEventLoopInfo> previousEventInfo_;
+    ns::Ref<QVEventLoopInfo> currentEventInfo_;
 };

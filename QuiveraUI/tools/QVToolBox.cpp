@@ -1,4 +1,5 @@
 #include "QuiveraUI/tools/QVToolBox.h"
+#include "QuiveraUI/tools/QVToolBoxCell.h"
 #include "QuiveraUI/tools/QVToolBoxMatrix.h"
 #include "QuiveraUI/tools/QVToolBoxPanel.h"
 

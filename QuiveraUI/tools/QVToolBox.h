@@ -19,9 +19,11 @@
 namespace ns {
 class Bundle;
 class Cell;
+class Cursor;
 class Document;
 class Event;
 class Notification;
+class View;
 class Window;
 } // namespace ns
 
@@ -34,6 +36,11 @@ class ZNRPage;
 class ZNRPageView;
 
 extern NS_EXPORT const char* const QVToolBoxDidSelectToolNotification;
+
+// The form of a command that the tool of a selected graphic answers
+// (`moveLeft:` -> `moveLeft:inPageView:`), kept once made: commands come with
+// every key press and reach every selected graphic's tool.
+NS_EXPORT ns::SEL GraphicToolSelectorForCommand(ns::SEL command);
 
 class NS_EXPORT QVToolBox final : public QVPanelManager {
     NS_OBJECT(QVToolBox, QVPanelManager)
@@ -135,23 +142,36 @@ class NS_EXPORT QVToolBox final : public QVPanelManager {
     void windowDidResize(ns::Notification* notification);
     bool windowShouldClose(ns::Object* sender);
 
-    // Guarded events: with no selected tool they raise an internal
-    // inconsistency; an exception from the tool is logged and raised again.
+    // ---- Event dispatch. Guarded events: with no selected tool they raise
+    // an internal inconsistency; an exception from the tool is logged and
+    // raised again, and a tracking loop the tool left running is ended.
     void mouseDownInPageView(ns::Event* event, ZNRPageView* view);
     void rightMouseDownInPageView(ns::Event* event, ZNRPageView* view);
     void mouseUpInPageView(ns::Event* event, ZNRPageView* view);
     void mouseMovedInPageView(ns::Event* event, ZNRPageView* view);
+    void mouseEnteredInPageView(ns::Event* event, ZNRPageView* view);
+    void mouseExitedInPageView(ns::Event* event, ZNRPageView* view);
     void flagsChangedInPageView(ns::Event* event, ZNRPageView* view);
-    // Keys go to the view's text input, which comes back with text or a command.
+    // Clicks in the document view outside the pages.
+    void mouseDownInDocumentView(ns::Event* event, ns::View* documentView);
+    // The space bar selects "Pan" while it is held; other keys go to the
+    // view's text input, which comes back with text or a command.
     void keyDownInPageView(ns::Event* event, ZNRPageView* view);
     void keyUpInPageView(ns::Event* event, ZNRPageView* view);
+    // Selects, stuck, the tool whose key equivalent and modifiers these are.
+    void selectToolUsingKeyEquivalent(const std::string& characters);
+    // Text the selected tool declines may be a tool's key.
     void insertTextInPageView(ns::Object* text, ZNRPageView* view);
-    // NO lets the view apply its own key binding.
+    // The selected tool's own form of the command, else every selected
+    // graphic's tool's; NO lets the view apply its own key binding.
     bool doCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view);
     // The selected graphic's tool, else the selected tool, else the view itself.
     void doMenuCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view);
     // The current tool's menu; nil lets the view build its default menu.
     ns::Ref<ns::Object> menuForEventInPageView(ns::Event* event, ZNRPageView* view);
+    ns::Ref<ns::Object> menuForEventInDocumentView(ns::Event* event, ns::View* documentView);
+    // The selected tool's cursor; nil leaves the arrow.
+    ns::Cursor* cursor() const;
     // The current tool's overlay, drawn after the selected page view drew.
     void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view);
 
@@ -161,7 +181,7 @@ protected:
 
 private:
     static void registerEventDispatchMethods(ns::ClassBuilder<QVToolBox>& b);
-    ns::Ref<ns::Object> guarded(const char* operation, ns::Object* argument, ZNRPageView* view);
+    ns::Ref<ns::Object> guarded(const char* operation, ns::Object* argument, ns::View* view);
 
     void setUp();
     static void registerNib();
@@ -183,4 +203,7 @@ private:
     bool shouldBecomeVisible_ = false;
     bool needsPositioning_ = false;
     bool postsToolSelectionNotifications_ = false;
+    // The cell to go back to when the space bar is released.
+    ns::Ref<QVToolBoxCell> previousSelectedToolCell_;
+    bool previousSelectedToolWasStuck_ = false;
 };
