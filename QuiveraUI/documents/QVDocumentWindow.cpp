@@ -3,6 +3,7 @@
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/QuiveraEngineFramework.h"
@@ -99,10 +100,10 @@ Document* QVDocumentWindow::document() const {
 
 namespace {
 
-// The part of the visible screen left for document windows. No tool box
-// takes room from it yet, so that is all of it.
+// The part of the visible screen left for document windows: the tool box
+// may take a column at its left.
 Rect availableDocumentFrame(Rect visibleFrame) {
-    return visibleFrame;
+    return QVToolBox::toolBox()->availableDocumentFrameForVisibleScreenFrame(visibleFrame);
 }
 
 constexpr float cascadeStepX = 21, cascadeStepY = 23;

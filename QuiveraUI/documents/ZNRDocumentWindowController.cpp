@@ -6,6 +6,7 @@
 #include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "QuiveraUI/documents/QVZoomHistory.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKPreferences/KLTPreference.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
@@ -229,10 +230,12 @@ void ZNRDocumentWindowController::sizeWindowToPage(Object*) {
     scrollSelectedPageViewToVisible();
 }
 
+// The part of the screen's visible frame that the tool box leaves for documents.
 Rect ZNRDocumentWindowController::visibleScreenFrame() const {
     Window* win = isWindowLoaded() ? const_cast<ZNRDocumentWindowController*>(this)->window() : nullptr;
     Screen* screen = win && win->screen() ? win->screen() : Screen::mainScreen();
-    return screen ? screen->visibleFrame() : Rect{{0, 0}, {1024, 768}};
+    Rect visible = screen ? screen->visibleFrame() : Rect{{0, 0}, {1024, 768}};
+    return QVToolBox::toolBox()->availableDocumentFrameForVisibleScreenFrame(visible);
 }
 
 // The content that shows `shown` (points on the screen) with the scrollers

@@ -13,6 +13,7 @@
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVMergeTokenManager.h"
 #include "QuiveraUI/styles/QVAppearancePanel.h"
+#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
 #include "QVKFoundation/KLTTrace.h"
@@ -399,14 +400,7 @@ void Controller::showInfoPanel(Object*) {
     panel->makeKeyAndOrderFront(nullptr);
 }
 
-// The tool box is found by name: its class belongs to the tools, which are not here yet.
-void Controller::showToolBox(Object*) {
-    Class* toolBox = Class::named("QVToolBox");
-    if (!toolBox) return;
-    // The panel comes with the tool box's palette; until then there is nothing to show.
-    Ref<Object> shared = toolBox->performSelector(SEL("toolBox"));
-    if (shared && shared->respondsToSelector(SEL("showToolPanel"))) shared->performSelector(SEL("showToolPanel"));
-}
+void Controller::showToolBox(Object*) { QVToolBox::toolBox()->showToolPanel(); }
 
 void Controller::showInspector(Object* sender) {
     QVInspectorManager::sharedInspectorManager()->showInspectorPanel(sender);

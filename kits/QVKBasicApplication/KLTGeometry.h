@@ -7,3 +7,7 @@
 NS_EXPORT ns::Point KLTRotatePointAboutBy(ns::Point point, ns::Point center, double radians);
 // The same by `degrees`.
 NS_EXPORT ns::Point KLTRotatePointAboutByDegrees(ns::Point point, ns::Point center, double degrees);
+// `point` at its distance from `origin` in the nearest of the eight
+// 45-degree directions around it (a Shift-constrained drag); a point within
+// 0.01 of the origin is answered unchanged.
+NS_EXPORT ns::Point KLTConstrainPointRelativeToPoint(ns::Point point, ns::Point origin);

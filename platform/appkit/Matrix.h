@@ -68,7 +68,7 @@ class NS_EXPORT Matrix : public Control {
     Ref<Array> selectedCells() const;
     // Selecting -1, -1 deselects (refused in radio mode without empty selection).
     void selectCellAtRow(long row, long column);
-    bool selectCell(Cell* cell);
+    virtual bool selectCell(Cell* cell);
     bool selectCellWithTag(long tag);
     Cell* cellWithTag(long tag) const;
     void deselectAllCells();

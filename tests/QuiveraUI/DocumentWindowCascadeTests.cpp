@@ -7,6 +7,7 @@
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "QuiveraUI/documents/WindowChromeCategories.h"
+#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "appkit/ClipView.h"
 #include "appkit/Cursor.h"
@@ -28,6 +29,8 @@ protected:
         // A main screen with a menu bar and a second one to its right.
         Screen::setScreens({{{{0, 0}, {1000, 800}}, {{0, 0}, {1000, 778}}},
                             {{{1000, 0}, {800, 600}}, {{1000, 0}, {800, 600}}}});
+        // The room is the whole visible frame while the tool box stands free.
+        QVToolBox::toolBox()->setFollowsDocument(false);
     }
     void TearDown() override { Screen::setScreens(saved); }
     Ref<QVDocumentWindow> windowOfSize(Size size, Point origin = {50, 200}) {

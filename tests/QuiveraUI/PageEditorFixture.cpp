@@ -30,6 +30,11 @@ void mouseDown(RecordingTool* tool, Object* event, Object* view) {
     record2<mouseDownName>(tool, event, view);
 }
 
+// It has a cell of its own in the palette, so it can be selected there.
+bool isToolBoxTool(RecordingTool*) {
+    return true;
+}
+
 void copyAction(RecordingTool* tool, Object* view) {
     tool->calls.emplace_back(copyActionName);
     tool->lastView = view;
@@ -44,7 +49,8 @@ void RecordingTool::describeClass(ClassBuilder<RecordingTool>& b) {
         .method(mouseMovedName, &record2<mouseMovedName>)
         .method(flagsChangedName, &record2<flagsChangedName>)
         .method(insertTextName, &record2<insertTextName>)
-        .method(copyActionName, &copyAction);
+        .method(copyActionName, &copyAction)
+        .method("isToolBoxTool", &isToolBoxTool);
 }
 
 PageEditorFixture::PageEditorFixture() {

@@ -242,4 +242,79 @@ TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrol
     std::filesystem::remove_all(home);
 }
 
+TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(screenWidth, screenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-tool-box-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto document = home / "One Page.qvdoc";
+    ASSERT_TRUE(writeDocument(document, 1));
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
+                               "NO", document.string()}));
+    std::optional<Frame> window, palette;
+    auto look = [&] {
+        window.reset();
+        palette.reset();
+        for (const Frame& f : client.viewableWindows()) {
+            if (f.width >= 400 && f.height >= 400) window = f;
+            // The palette: one column of cells as wide as it is.
+            if (f.width == 60 && f.height >= 60) palette = f;
+        }
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            look();
+            return window.has_value();
+        },
+        60))
+        << "no document window appeared";
+    EXPECT_FALSE(palette) << "the launch was told not to show the tool box";
+
+    // Window > Tool Box's key: Command-4, typed with Control on the display.
+    client.moveTo(window->x + 200, window->y + 200);
+    client.keyDown("Control_L");
+    client.tap("4");
+    client.keyUp("Control_L");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            look();
+            return palette.has_value();
+        },
+        20))
+        << "Window > Tool Box showed no palette";
+    EXPECT_EQ(palette->x + palette->width, window->x) << "it shows at the window's left edge at once";
+    EXPECT_NEAR(palette->y, window->y, 8) << "level with the window's top";
+    EXPECT_GE(palette->height, 5 * 30) << "a cell for each of the engine's drawing classes";
+
+    // Two clicks on a cell select it and stick it: a blue plate behind it.
+    const int cellX = palette->x + palette->width / 2, cellY = palette->y + 30 + 15;
+    auto blue = [&] {
+        std::uint32_t p = client.pixel(palette->x + 6, cellY);
+        return (p & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) < 0x80;
+    };
+    EXPECT_FALSE(blue());
+    client.moveTo(cellX, cellY);
+    client.click();
+    client.click();
+    EXPECT_TRUE(waitFor(blue, 10)) << "the stuck cell: " << std::hex << client.pixel(palette->x + 6, cellY);
+    std::string shot = std::getenv("QUIVERA_TOOL_BOX_SHOT") ? std::getenv("QUIVERA_TOOL_BOX_SHOT")
+                                                            : (home / "tool-box.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+
+    client.moveTo(window->x + 200, window->y + 200);
+    client.keyDown("Control_L");
+    client.tap("q");
+    client.keyUp("Control_L");
+    std::optional<int> status = program.waitForExit(30);
+    ASSERT_TRUE(status) << "the program did not quit";
+    std::filesystem::remove_all(home);
+}
+
 } // namespace
