@@ -189,33 +189,20 @@ void Controller::launchPhase3() {
     makeSampleDocumentsMenu();
     metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->makeSampleDocumentsMenusForBundles();
     FontManager::setFontPanelFactory(QVFontPanel::classObject());
-    // A first launch greets the user with the welcome document alone: an
-    // empty untitled window beside it would only cover it. Should the welcome
-    // document not open, the untitled one stands in for it.
-    std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
-    bool welcomed = false;
-    if (!lastUsed || lastUsed->empty()) {
-        openWelcomeDocument();
-        std::optional<std::string> welcome = welcomeDocumentPath();
-        welcomed = welcome && documentController()->documentForFileName(*welcome);
-    }
-    if (!welcomed && applicationShouldOpenUntitledFile(app))
+    if (applicationShouldOpenUntitledFile(app))
         documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
+    std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
+    if (!lastUsed || lastUsed->empty()) openWelcomeDocument();
     openDefaultPanels();
     QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(false);
     NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification, nullptr);
     setInfoMessage("");
 }
 
-std::optional<std::string> Controller::welcomeDocumentPath() {
+void Controller::openWelcomeDocument() {
     Bundle* main = Bundle::mainBundle();
     std::optional<std::string> path = main->pathForResource("Welcome", "qvdoc");
     if (!path) path = main->pathForResource("Welcome", "qvdoc", "SampleDocuments");
-    return path;
-}
-
-void Controller::openWelcomeDocument() {
-    std::optional<std::string> path = welcomeDocumentPath();
     if (!path) return;
     if (WindowController* controller = openSampleDocumentWithName(*path))
         if (Window* window = controller->window()) window->center();

@@ -8,7 +8,6 @@
 #include "appkit/Window.h"
 #include "foundation/runtime/Object.h"
 
-#include <optional>
 #include <string>
 
 namespace ns {
@@ -93,9 +92,6 @@ protected:
     Controller() = default;
 
 private:
-    // The main bundle's welcome document, if it ships one.
-    static std::optional<std::string> welcomeDocumentPath();
-
     ns::Ref<ns::Window> debugWindow_;
     ns::Ref<ns::TextView> debugText_;
     bool logInfoMessages_ = false;

@@ -153,11 +153,14 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     EXPECT_EQ(KLTPreferenceManager::sharedPreferenceManager()->delegate(), controller);
 }
 
-// As the README says: a first launch with nothing to reopen shows the welcome
-// document alone, no untitled document beside it.
-TEST_F(ApplicationLaunch, AFirstLaunchWithNothingToReopenOpensOnlyTheWelcomeDocument) {
+// As the README says: with nothing to reopen, the untitled document opens
+// first (no unlocked document is open yet), then the welcome document.
+TEST_F(ApplicationLaunch, AFirstLaunchWithNothingToReopenOpensAnUntitledAndTheWelcomeDocument) {
     launch();
-    EXPECT_EQ(documentNames(), (std::vector<std::string>{"Welcome.qvdoc"}));
+    std::vector<std::string> names = documentNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(ZNRDocumentController::sharedDocumentController()->engineDocuments()[0]->fileName().empty());
+    EXPECT_EQ(names[1], "Welcome.qvdoc");
 }
 
 TEST_F(ApplicationLaunch, ALaterLaunchWithoutPreviousDocumentsOpensOnlyAnUntitledOne) {
