@@ -179,6 +179,49 @@ void QVDocumentScroller::drawLabel(const std::string& text, Point at, Dictionary
     cache.drawInRectWithAttributes(text, Rect{at, cache.sizeWithAttributes(text, attributes)}, attributes);
 }
 
+std::string QVDocumentScroller::pageNumberText(unsigned number) const {
+    return format("%u", number);
+}
+
+void QVDocumentScroller::drawPageNumbersAlong(Axis axis, unsigned pageCount, ZNRDocumentView* view,
+                                              Rect slot) {
+    bool horizontal = axis == Axis::Horizontal;
+    auto start = [horizontal](Rect r) { return horizontal ? r.origin.x : r.origin.y; };
+    auto length = [horizontal](Rect r) { return horizontal ? r.size.width : r.size.height; };
+    auto extent = [horizontal](Size s) { return horizontal ? s.width : s.height; };
+    if (length(slot) <= 20.0f || pageCount == 0) return;
+    float scale = length(slot) / length(view->bounds());
+    float spacing = view->pageViewSpacing();
+    // The knob's rounded ends leave room for a number beside them.
+    float inset = horizontal ? 4.0f : 3.0f;
+    Rect knob = rectForPart(ScrollerKnob);
+    knob = Rect{{knob.origin.x + inset, knob.origin.y},
+                {std::max(0.0f, knob.size.width - 2 * inset), knob.size.height}};
+    Dictionary* info = infoAttributes();
+    Dictionary* dark = nullptr;
+    float minimum = std::ceil(extent(labelSize(format("%u", pageCount), info))) + (horizontal ? 2.0f : 0.0f);
+    unsigned step = pageModulusForMean(length(slot) / pageCount, minimum);
+    const auto& pageViews = view->pageViews();
+    for (unsigned index = step - 1; index < pageCount && index < pageViews.size(); index += step) {
+        unsigned number = index + 1;
+        Rect frame = pageViews[index]->frame();
+        float at = start(slot) + scale * start(frame);
+        float span = scale * (length(frame) + 2 * spacing);
+        Rect band = horizontal ? Rect{{at, slot.origin.y}, {span, slot.size.height}}
+                               : Rect{{slot.origin.x, at}, {slot.size.width, span}};
+        if (span <= length(IntersectionRect(band, knob)) + 0.001f) continue;
+        std::string text = pageNumberText(number);
+        Dictionary* attributes = attributesForPage(number, dark);
+        Size size = labelSize(text, attributes);
+        if (start(slot) + length(slot) <= at + extent(size)) continue;
+        Point origin = horizontal
+                           ? Point{at + (span - size.width) * 0.5f, slot.origin.y + 2.0f}
+                           : Point{std::nearbyint(slot.origin.x + (slot.size.width - size.width) * 0.5f),
+                                   at + (span - size.height) * 0.5f};
+        drawLabel(text, origin, attributes);
+    }
+}
+
 // ---- Horizontal ---------------------------------------------------------------
 
 bool QVDocumentHScroller::shouldDrawPageNumbersForDocumentView(ZNRDocumentView* view) const {
@@ -186,31 +229,7 @@ bool QVDocumentHScroller::shouldDrawPageNumbersForDocumentView(ZNRDocumentView* 
 }
 
 void QVDocumentHScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* view, Rect slot) {
-    if (slot.size.width <= 20.0f || pageCount == 0) return;
-    float scale = slot.size.width / view->bounds().size.width;
-    float spacing = view->pageViewSpacing();
-    Rect knob = rectForPart(ScrollerKnob);
-    knob = Rect{{knob.origin.x + 4.0f, knob.origin.y},
-                {std::max(0.0f, knob.size.width - 8.0f), knob.size.height}};
-    Dictionary* info = infoAttributes();
-    Dictionary* dark = nullptr;
-    float minimum = std::ceil(labelSize(format("%u", pageCount), info).width) + 2.0f;
-    unsigned step = pageModulusForMean(slot.size.width / pageCount, minimum);
-    const auto& pageViews = view->pageViews();
-    std::string text;
-    for (unsigned index = step - 1; index < pageCount && index < pageViews.size(); index += step) {
-        unsigned number = index + 1;
-        Rect frame = pageViews[index]->frame();
-        float x = slot.origin.x + scale * frame.origin.x;
-        float w = scale * (frame.size.width + 2 * spacing);
-        Rect under = IntersectionRect(Rect{{x, slot.origin.y}, {w, slot.size.height}}, knob);
-        if (w <= under.size.width + 0.001f) continue;
-        text = format("%u", number);
-        Dictionary* attributes = attributesForPage(number, dark);
-        float textWidth = labelSize(text, attributes).width;
-        if (slot.origin.x + slot.size.width <= x + textWidth) continue;
-        drawLabel(text, {x + (w - textWidth) * 0.5f, slot.origin.y + 2.0f}, attributes);
-    }
+    drawPageNumbersAlong(Axis::Horizontal, pageCount, view, slot);
 }
 
 // ---- Vertical -------------------------------------------------------------------
@@ -229,30 +248,10 @@ bool QVDocumentVScroller::shouldDrawPageNumbersForDocumentView(ZNRDocumentView* 
     return QVDocumentScroller::shouldDrawPageNumbersForDocumentView(view) && view->tileVertically();
 }
 
+std::string QVDocumentVScroller::pageNumberText(unsigned number) const {
+    return pageLabel(number);
+}
+
 void QVDocumentVScroller::drawPageNumbers(unsigned pageCount, ZNRDocumentView* view, Rect slot) {
-    if (slot.size.height <= 20.0f || pageCount == 0) return;
-    float scale = slot.size.height / view->bounds().size.height;
-    float spacing = view->pageViewSpacing();
-    Rect knob = rectForPart(ScrollerKnob);
-    knob = Rect{{knob.origin.x + 3.0f, knob.origin.y},
-                {std::max(0.0f, knob.size.width - 6.0f), knob.size.height}};
-    Dictionary* info = infoAttributes();
-    Dictionary* dark = nullptr;
-    float minimum = std::ceil(labelSize(format("%u", pageCount), info).height);
-    unsigned step = pageModulusForMean(slot.size.height / pageCount, minimum);
-    const auto& pageViews = view->pageViews();
-    for (unsigned index = step - 1; index < pageCount && index < pageViews.size(); index += step) {
-        unsigned number = index + 1;
-        Rect frame = pageViews[index]->frame();
-        float y = slot.origin.y + scale * frame.origin.y;
-        float h = scale * (frame.size.height + 2 * spacing);
-        Rect under = IntersectionRect(Rect{{slot.origin.x, y}, {slot.size.width, h}}, knob);
-        if (h <= under.size.height + 0.001f) continue;
-        std::string text = pageLabel(number);
-        Dictionary* attributes = attributesForPage(number, dark);
-        Size size = labelSize(text, attributes);
-        if (slot.origin.y + slot.size.height <= y + size.height) continue;
-        float x = std::nearbyint(slot.origin.x + (slot.size.width - size.width) * 0.5f);
-        drawLabel(text, {x, y + (h - size.height) * 0.5f}, attributes);
-    }
+    drawPageNumbersAlong(Axis::Vertical, pageCount, view, slot);
 }

@@ -63,6 +63,12 @@ protected:
     ns::Size labelSize(const std::string& text, ns::Dictionary* attributes);
     void drawLabel(const std::string& text, ns::Point at, ns::Dictionary* attributes);
 
+    enum class Axis { Horizontal, Vertical };
+    // Numbers each page (or every step-th) where it lies along the slot,
+    // skipping those the knob covers and those that would run off its end.
+    void drawPageNumbersAlong(Axis axis, unsigned pageCount, ZNRDocumentView* view, ns::Rect slot);
+    virtual std::string pageNumberText(unsigned number) const;
+
 private:
     std::map<std::string, ns::StringDrawingCache, std::less<>> labels_;
     ns::Ref<ns::Date> dragStartedAt_;
@@ -93,6 +99,7 @@ class NS_EXPORT QVDocumentVScroller : public QVDocumentScroller {
     void drawPageNumbers(unsigned pageCount, ZNRDocumentView* view, ns::Rect slot) override;
 
 protected:
+    std::string pageNumberText(unsigned number) const override;
     QVDocumentVScroller() : QVDocumentVScroller(ns::Rect{}) {}
     explicit QVDocumentVScroller(ns::Rect frame) : QVDocumentScroller(frame) {}
 };

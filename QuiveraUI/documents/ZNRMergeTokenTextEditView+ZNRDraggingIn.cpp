@@ -59,7 +59,7 @@ bool ZNRMergeTokenTextEditViewPerformDragOperation(ZNRMergeTokenTextEditView* vi
             ? pasteboard->availableTypeFromArray(ZNRMergeTokenTextEditViewReadablePasteboardTypes(view))
             : "";
     if (type == KLTFontPasteboardType || type == NSColorPboardType)
-        return view->isEditable() && view->readSelectionFromPasteboard(pasteboard, type);
+        return view->isEditable() && view->readSelection(pasteboard, type);
     return view->TextView::performDragOperation(info);
 }
 

@@ -58,7 +58,7 @@ bool applyDroppedAttribute(ZNRMergeTokenTextEditView* view, const char* name, Ob
 bool insert(ZNRMergeTokenTextEditView* view, const AttributedString* text) {
     Range range = view->effectiveSelectedRange();
     std::vector<Ref<ZNRMergeToken>> replaced = view->tokensInRange(range);
-    if (!replaced.empty() && !view->doDeletionWarningIfNecessaryForTokens(replaced)) return false;
+    if (!view->mayDeleteTokens(replaced)) return false;
     Ref<String> plain = String::with(text->string());
     if (!view->shouldChangeTextInRange(range, plain.get())) return false;
     TextStorage* storage = view->textStorage();

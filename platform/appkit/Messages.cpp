@@ -28,6 +28,8 @@ constinit DispatchedMessage doCommandBySelector{"doCommandBySelector:"};
 constinit DispatchedMessage menuForEvent{"menuForEvent:"};
 constinit DispatchedMessage drawRect{"drawRect:"};
 constinit DispatchedMessage resetCursorRects{"resetCursorRects"};
+constinit DispatchedMessage readablePasteboardTypes{"readablePasteboardTypes"};
+constinit DispatchedMessage readSelectionFromPasteboard{"readSelectionFromPasteboard:type:"};
 constinit DispatchedMessage acceptsFirstMouse{"acceptsFirstMouse:"};
 constinit DispatchedMessage sendEvent{"sendEvent:"};
 

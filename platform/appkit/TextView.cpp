@@ -749,7 +749,7 @@ std::vector<std::string> TextView::writablePasteboardTypes() const {
 
 std::string TextView::preferredPasteboardTypeFromArray(const std::vector<std::string>& available,
                                                        const std::vector<std::string>& restrictedTo) const {
-    const std::vector<std::string> readable = readablePasteboardTypes();
+    const std::vector<std::string> readable = readableTypes();
     const std::vector<std::string>& allowed = restrictedTo.empty() ? readable : restrictedTo;
     for (const std::string& type : allowed)
         if (std::find(available.begin(), available.end(), type) != available.end()) return type;
@@ -778,9 +778,10 @@ bool TextView::readSelectionFromPasteboard(Object* pasteboard, const std::string
 
 bool TextView::readSelectionFromPasteboardOfAnyType(Object* pasteboard) {
     if (!pasteboard) return false;
-    Ref<Object> type = pasteboard->performSelector("availableTypeFromArray:", Array::withStrings(readablePasteboardTypes()).get());
+    Ref<Object> type =
+        pasteboard->performSelector("availableTypeFromArray:", Array::withStrings(readableTypes()).get());
     auto* name = dynamicCast<String>(type.get());
-    return name && readSelectionFromPasteboard(pasteboard, name->string());
+    return name && readSelection(pasteboard, name->string());
 }
 
 void TextView::updateDragTypeRegistration() {

@@ -38,6 +38,15 @@ class NS_EXPORT TextView : public Text {
     static void describeClass(ClassBuilder<TextView>& b);
     ~TextView() override;
 
+    // The pasteboard readings are sent through the table, so that a group
+    // entered on a subclass widens what the view reads.
+    template <class T> static void enterDispatchedOverrides(ClassBuilder<T>& b) {
+        Text::enterDispatchedOverrides(b);
+        NS_ENTER_OVERRIDE(b, messages::readablePasteboardTypes, readablePasteboardTypes, );
+        NS_ENTER_OVERRIDE(b, messages::readSelectionFromPasteboard, readSelectionFromPasteboard, Object*,
+                          const std::string&);
+    }
+
     // A view with its own storage, layout manager and container, the
     // container as wide as the view less the inset and tracking its width.
     static Ref<TextView> withFrame(Rect frame);
@@ -147,7 +156,14 @@ class NS_EXPORT TextView : public Text {
     virtual bool writeSelectionToPasteboard(Object* pasteboard, const std::vector<std::string>& types);
     virtual bool readSelectionFromPasteboard(Object* pasteboard, const std::string& type);
     bool readSelectionFromPasteboardOfAnyType(Object* pasteboard);
-    std::vector<std::string> acceptableDragTypes() const { return readablePasteboardTypes(); }
+    std::vector<std::string> readableTypes() const {
+        return send(this, messages::readablePasteboardTypes, &TextView::readablePasteboardTypes);
+    }
+    bool readSelection(Object* pasteboard, const std::string& type) {
+        return send(this, messages::readSelectionFromPasteboard, &TextView::readSelectionFromPasteboard,
+                    pasteboard, type);
+    }
+    std::vector<std::string> acceptableDragTypes() const { return readableTypes(); }
     // Drag destination: an editable view takes what it can read, inserting it
     // where the pointer is when dropped.
     unsigned dragOperationForDraggingInfo(DraggingInfo* info, const std::string& type) const;

@@ -47,7 +47,7 @@ bool TextView::performDragOperation(DraggingInfo* info) {
     std::size_t at = dropIndexFor(info);
     Range old = selectedRange();
     setSelectedRange({static_cast<unsigned>(at), 0});
-    if (!readSelectionFromPasteboard(info->draggingPasteboard(), type)) {
+    if (!readSelection(info->draggingPasteboard(), type)) {
         setSelectedRange(old);
         return false;
     }

@@ -313,7 +313,7 @@ TEST_F(FieldEditor, SpellingSharesTheCurrentDocumentsTag) {
 }
 
 TEST_F(FieldEditor, ReadableTypesPutWholeTextAndTokensFirstAndFontsLast) {
-    std::vector<std::string> types = editor->readablePasteboardTypes();
+    std::vector<std::string> types = editor->readableTypes();
     ASSERT_GE(types.size(), 4u);
     EXPECT_EQ(types[0], KLTAttributedStringBinaryEncodingPasteboardType);
     EXPECT_EQ(types[1], QuiveraEngineMergeTokenPasteboardType);
@@ -330,16 +330,16 @@ TEST_F(FieldEditor, ReadingsAnswerNoWhenNothingWasReadOrTheChangeWasRefused) {
         SCOPED_TRACE(type);
         pasteboard->declareTypes({type}, nullptr);
         pasteboard->setData(Data::with("garbage").get(), type);
-        EXPECT_FALSE(editor->readSelectionFromPasteboard(pasteboard, type));
+        EXPECT_FALSE(editor->readSelection(pasteboard, type));
         EXPECT_EQ(editor->string(), "Hi <<Name>> and <<City>>!");
     }
     // A token read whole but refused by the editor (not editable).
     ZNRMergeToken::mergeToken("Person", "zip", ZNRValueClassNameString)->writeToPasteboard(pasteboard);
     editor->setEditable(false);
-    EXPECT_FALSE(editor->readSelectionFromPasteboard(pasteboard, QuiveraEngineMergeTokenPasteboardType));
+    EXPECT_FALSE(editor->readSelection(pasteboard, QuiveraEngineMergeTokenPasteboardType));
     editor->setEditable(true);
     editor->setSelectedRange({0, 0});
-    EXPECT_TRUE(editor->readSelectionFromPasteboard(pasteboard, QuiveraEngineMergeTokenPasteboardType));
+    EXPECT_TRUE(editor->readSelection(pasteboard, QuiveraEngineMergeTokenPasteboardType));
     EXPECT_EQ(editor->string(), "<<Zip>>Hi <<Name>> and <<City>>!");
     EXPECT_TRUE(tokenAt(0));
 }
@@ -409,7 +409,7 @@ TEST_F(FieldEditorDrops, APastedFontRestylesTheSelectionNotWhereTheLastDropLande
     Ref<Font> font = Font::fontWithNameSize("Helvetica", 30);
     pasteboard->declareTypes({KLTFontPasteboardType}, nullptr);
     ASSERT_TRUE(KLTFontWriteToPasteboard(font.get(), pasteboard));
-    EXPECT_TRUE(editor->readSelectionFromPasteboard(pasteboard, KLTFontPasteboardType));
+    EXPECT_TRUE(editor->readSelection(pasteboard, KLTFontPasteboardType));
     auto pointSizeAt = [&](std::size_t index) {
         auto* used = dynamicCast<Font>(editor->textStorage()->attributeAtIndex(NSFontAttributeName, index));
         return used ? used->pointSize() : 0.0f;

@@ -15,17 +15,11 @@
 
 NS_DEFINE_CLASS(ZNRMergeTokenTextView)
 
+constinit ns::DispatchedMessage ZNRDoDeletionWarningIfNecessaryForTokens{
+    "_doDeletionWarningIfNecessaryForTokens:"};
+
 void ZNRMergeTokenTextView::describeClass(ns::ClassBuilder<ZNRMergeTokenTextView>& b) {
     NS_METHODS(b, standardConfiguration, effectiveSelectedRange, rangeIncludingTokensForRange, cut);
-    b.method("_doDeletionWarningIfNecessaryForTokens:", &ZNRMergeTokenTextView::doDeletionWarningForTokenArray);
-}
-
-bool ZNRMergeTokenTextView::doDeletionWarningForTokenArray(ns::Array* tokens) {
-    std::vector<ns::Ref<ZNRMergeToken>> list;
-    for (std::size_t i = 0; tokens && i < tokens->count(); ++i)
-        if (auto* token = ns::dynamicCast<ZNRMergeToken>(tokens->objectAtIndex(i)))
-            list.emplace_back(token);
-    return doDeletionWarningIfNecessaryForTokens(list);
 }
 
 ns::Ref<ZNRMergeTokenTextView> ZNRMergeTokenTextView::withFrame(ns::Rect frame) {
@@ -100,8 +94,7 @@ bool ZNRMergeTokenTextView::doDeletionWarningIfNecessaryForTokens(const std::vec
 }
 
 bool ZNRMergeTokenTextView::mayDelete(ns::Range range) {
-    auto tokens = tokensInRange(range);
-    return tokens.empty() || doDeletionWarningIfNecessaryForTokens(tokens);
+    return mayDeleteTokens(tokensInRange(range));
 }
 
 void ZNRMergeTokenTextView::setSelectedRange(ns::Range range) {
@@ -239,9 +232,9 @@ bool ZNRMergeTokenTextView::readSelectionFromPasteboard(ns::Object* object, cons
     if (text) return insertPastedText(text.get());
     // Damaged or foreign bytes under this type: the next type the pasteboard
     // holds (a copy from here always holds the plain text too) is read instead.
-    std::vector<std::string> readable = readablePasteboardTypes();
+    std::vector<std::string> readable = readableTypes();
     auto next = std::find(readable.begin(), readable.end(), type);
     if (next == readable.end()) return false;
     std::string other = pasteboard->availableTypeFromArray({next + 1, readable.end()});
-    return !other.empty() && readSelectionFromPasteboard(object, other);
+    return !other.empty() && readSelection(object, other);
 }

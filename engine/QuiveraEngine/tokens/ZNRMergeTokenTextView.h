@@ -19,9 +19,18 @@
 
 #include <vector>
 
+// Sent through the table (foundation/runtime/Dispatch.h), so that a warning
+// a group enters on a subclass is the one asked.
+NS_EXPORT extern ns::DispatchedMessage ZNRDoDeletionWarningIfNecessaryForTokens;
+
 class NS_EXPORT ZNRMergeTokenTextView : public ns::TextView {
     NS_OBJECT(ZNRMergeTokenTextView, ns::TextView)
     static void describeClass(ns::ClassBuilder<ZNRMergeTokenTextView>& b);
+    template <class T> static void enterDispatchedOverrides(ns::ClassBuilder<T>& b) {
+        ns::TextView::enterDispatchedOverrides(b);
+        NS_ENTER_OVERRIDE(b, ZNRDoDeletionWarningIfNecessaryForTokens, doDeletionWarningIfNecessaryForTokens,
+                          const std::vector<ns::Ref<ZNRMergeToken>>&);
+    }
 
     static ns::Ref<ZNRMergeTokenTextView> withFrame(ns::Rect frame);
 
@@ -38,8 +47,12 @@ class NS_EXPORT ZNRMergeTokenTextView : public ns::TextView {
 
     // Answers whether the tokens may go; the base lets them.
     virtual bool doDeletionWarningIfNecessaryForTokens(const std::vector<ns::Ref<ZNRMergeToken>>& tokens);
-    // The same for callers by selector, with an array of tokens.
-    bool doDeletionWarningForTokenArray(ns::Array* tokens);
+    // Asks the warning as the receiver's table has it; callers use this.
+    bool mayDeleteTokens(const std::vector<ns::Ref<ZNRMergeToken>>& tokens) {
+        return tokens.empty() ||
+               ns::send(this, ZNRDoDeletionWarningIfNecessaryForTokens,
+                        &ZNRMergeTokenTextView::doDeletionWarningIfNecessaryForTokens, tokens);
+    }
 
     void setSelectedRange(ns::Range range) override;
     void insertText(ns::Object* text) override;

@@ -138,14 +138,11 @@ public:
     // inherits from its runtime superclass is that class's entry, not T's.
     template <class M, class C, class R, class... A>
     ClassBuilder& dispatched(const M& message, R (C::*member)(A...)) {
-        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
-        if constexpr (!std::is_base_of_v<C, typename T::super>) {
-            SEL sel = message.selector();
-            detail::checkSelectorArity(cls_, sel, sizeof...(A));
-            cls_->instanceMethods_[sel] =
-                Method{sel, static_cast<int>(sizeof...(A)), detail::memberImp<T, R, A...>(member), true};
-        }
-        return *this;
+        return enterDispatched<C, R, A...>(message, member);
+    }
+    template <class M, class C, class R, class... A>
+    ClassBuilder& dispatched(const M& message, R (C::*member)(A...) const) {
+        return enterDispatched<C, R, A...>(message, member);
     }
     ClassBuilder& version(int v) {
         cls_->version_ = v;
@@ -157,6 +154,17 @@ public:
     }
 
 private:
+    template <class C, class R, class... A, class M, class Member>
+    ClassBuilder& enterDispatched(const M& message, Member member) {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+        if constexpr (!std::is_base_of_v<C, typename T::super>) {
+            SEL sel = message.selector();
+            detail::checkSelectorArity(cls_, sel, sizeof...(A));
+            cls_->instanceMethods_[sel] =
+                Method{sel, static_cast<int>(sizeof...(A)), detail::memberImp<T, R, A...>(member), true};
+        }
+        return *this;
+    }
     ClassBuilder& addInstance(SEL sel, std::size_t arity, MethodImp imp) {
         detail::checkSelectorArity(cls_, sel, arity);
         cls_->instanceMethods_[sel] = Method{sel, static_cast<int>(arity), std::move(imp)};

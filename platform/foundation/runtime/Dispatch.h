@@ -105,6 +105,24 @@ typename detail::SendResult<R>::type send(Receiver* receiver, const DispatchedMe
     }
 }
 
+// The same for a member that leaves its receiver unchanged.
+template <class Receiver, class C, class R, class... P>
+typename detail::SendResult<R>::type send(const Receiver* receiver, const DispatchedMessage& message,
+                                          R (C::*member)(P...) const, std::type_identity_t<P>... args) {
+    static_assert(std::is_base_of_v<C, Receiver>, "the receiver does not have that member");
+    using Result = typename detail::SendResult<R>::type;
+    const Method* method = receiver->isa()->instanceMethodForMessage(message);
+    if (!method || method->callsVirtual) [[likely]] {
+        if constexpr (std::is_void_v<R>)
+            (receiver->*member)(args...);
+        else
+            return Result((receiver->*member)(args...));
+    } else {
+        // A group's operation is an object's message and takes its receiver as any other.
+        return detail::callTableEntry<Result>(method, const_cast<Receiver*>(receiver), args...);
+    }
+}
+
 } // namespace ns
 
 // Enters T's own override of `member_` (parameters `...`) under `message_`,
