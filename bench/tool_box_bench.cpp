@@ -1,0 +1,191 @@
+// The tools' event handling, headless. A tracking loop taking 1,000 queued
+// drags and their mouse-up, beside a bare loop taking the same events off the
+// queue, so the difference is the loop's own cost per event; the same burst
+// coalesced into one record; and a key command routed to the tools of 1,000
+// selected graphics through the tool box, beside calling each graphic's tool
+// directly.
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/QVTool.h"
+#include "QuiveraUI/tools/QVToolBox.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+
+#include "appkit/Application.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Class.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ns;
+
+// A tool that does nothing with the events its loop takes, so that what is
+// measured is the loop itself; and that moves graphics on the arrow keys.
+class BenchTool : public QVTool {
+    NS_OBJECT(BenchTool, QVTool)
+    struct Meta : QVTool::Meta {
+        std::string toolName() const override { return "Bench"; }
+        std::string toolDisplayName() const override { return "Bench"; }
+    };
+    static void describeClass(ClassBuilder<BenchTool>& b) {
+        b.method("moveLeft:inPageView:", &BenchTool::moveLeft);
+    }
+
+    bool coalesce = false;
+    long passes = 0;
+    long moves = 0;
+
+    void mouseDownInPageView(Event* event, ZNRPageView* view) override {
+        beginEventLoop(event, LeftMouseDraggedMask, view);
+        setCoalesceDrags(coalesce);
+        while (continueEventLoop()) {
+            ++passes;
+            benchmark::DoNotOptimize(currentEventInfo());
+            getNextLoopEvent();
+        }
+        endEventLoop();
+    }
+    void moveLeft(ZNRGraphic* graphic, ZNRPageView*) {
+        benchmark::DoNotOptimize(graphic);
+        ++moves;
+    }
+
+protected:
+    BenchTool() = default;
+};
+NS_DEFINE_CLASS(BenchTool)
+
+namespace {
+
+constexpr int burst = 1000;
+
+struct Scene {
+    Ref<ZNRDocument> document;
+    Ref<Window> window;
+    Ref<ZNRDocumentView> documentView;
+    ZNRPageEditorView* view = nullptr;
+    ZNRPage* page = nullptr;
+    Ref<BenchTool> tool;
+    Ref<Event> down;
+    std::vector<Ref<Event>> drags;
+    Ref<Event> up;
+
+    Scene() {
+        Application::sharedApplication();
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+        document = make<ZNRDocument>();
+        document->undoManager()->disableUndoRegistration();
+        page = document->selectedPage();
+        page->setSize({2000, 2000});
+        for (int g = 0; g < burst; ++g) {
+            auto graphic =
+                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 40) * 40 + 4, float(g / 40) * 40 + 4}, {20, 18}});
+            page->addGraphic(graphic.get());
+        }
+        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        window->orderFront(nullptr);
+        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+        documentView->setViewScale(0.5f);
+        window->contentView()->addSubview(documentView.get());
+        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        window->displayIfNeeded();
+        tool = make<BenchTool>();
+        Point at = view->convertPointToView({100, 100}, nullptr);
+        down = Event::mouseEvent(EventType::LeftMouseDown, at, 0, window.get());
+        for (int i = 0; i < burst; ++i)
+            drags.push_back(
+                Event::mouseEvent(EventType::LeftMouseDragged, {at.x + i % 50, at.y}, 0, window.get()));
+        up = Event::mouseEvent(EventType::LeftMouseUp, at, 0, window.get());
+    }
+    void postBurst() {
+        Application* app = Application::sharedApplication();
+        for (const Ref<Event>& drag : drags)
+            app->postEvent(drag.get(), false);
+        app->postEvent(up.get(), false);
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+// The tool's loop over the burst (coalescing as asked).
+void runToolLoop(benchmark::State& state, bool coalesce) {
+    Scene& s = scene();
+    s.tool->coalesce = coalesce;
+    long passes = 0;
+    for (auto _ : state) {
+        s.postBurst();
+        s.tool->passes = 0;
+        s.tool->mouseDownInPageView(s.down.get(), s.view);
+        passes = s.tool->passes;
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+    state.counters["passes"] = double(passes);
+}
+
+void BM_TrackingLoop(benchmark::State& state) {
+    runToolLoop(state, false);
+}
+BENCHMARK(BM_TrackingLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_TrackingLoopCoalescing(benchmark::State& state) {
+    runToolLoop(state, true);
+}
+BENCHMARK(BM_TrackingLoopCoalescing)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same events taken off the queue by a bare loop.
+void BM_BareLoop(benchmark::State& state) {
+    Scene& s = scene();
+    Application* app = Application::sharedApplication();
+    for (auto _ : state) {
+        s.postBurst();
+        while (Ref<Event> event = app->nextEventMatchingMask(AnyEventMask, RunLoop::DistantFuture,
+                                                             NSEventTrackingRunLoopMode, true)) {
+            if (event->type() == EventType::LeftMouseUp) break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+
+// Every graphic class of the page names its tool; the bench tool stands in for them.
+void selectAllWithBenchTools(Scene& s) {
+    for (const char* name : {"ZNRRectangle", "ZNROval"})
+        QVToolBox::toolBox()->registerTool(metaclassCast<ZNRGraphic>(Class::named(name))->toolName(),
+                                           s.tool.get());
+    s.page->selectAllGraphics();
+}
+
+void BM_RouteKeyCommand(benchmark::State& state) {
+    Scene& s = scene();
+    selectAllWithBenchTools(s);
+    SEL command("moveLeft:");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QVToolBox::toolBox()->doCommandBySelectorInPageView(command, s.view));
+    state.counters["graphics"] = double(s.view->numberOfSelectedGraphics());
+}
+BENCHMARK(BM_RouteKeyCommand)->Unit(benchmark::kMillisecond);
+
+// The reference: each selected graphic's tool called directly.
+void BM_CallGraphicToolsDirectly(benchmark::State& state) {
+    Scene& s = scene();
+    selectAllWithBenchTools(s);
+    for (auto _ : state)
+        for (const Ref<ZNRGraphic>& graphic : ZNRGraphicList(s.view->selectedGraphics()))
+            s.tool->moveLeft(graphic.get(), s.view);
+}
+BENCHMARK(BM_CallGraphicToolsDirectly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
