@@ -14,7 +14,9 @@
 
 #include "appkit/Application.h"
 #include "appkit/Color.h"
+#include "appkit/Cursor.h"
 #include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
 using namespace ns;
@@ -315,4 +317,40 @@ TEST_F(ToolDispatchFixture, EscapeLeavesTheGroupBeingEditedOrClearsTheSelection)
     EXPECT_FALSE(escaping->deselectAllGraphicsInPageView(view(0)));
     EXPECT_EQ(closeStep(), "before") << "nothing selected: the undo name is left alone";
     EXPECT_FALSE(escaping->insertTextInPageView(toObject(std::string("x")).get(), view(0)));
+}
+
+TEST_F(ToolDispatchFixture, CursorsComeFromTheFrameworksImagesOnceAndTheXCursorIsPushedOnce) {
+    auto* meta = metaclassCast<QVTool>(QVTool::classObject());
+    struct Case {
+        Cursor* (QVTool::Meta::*cursor)() const;
+        Point hotSpot;
+    };
+    const Case cases[] = {
+        {&QVTool::Meta::rotateCursor, {7, 7}},  {&QVTool::Meta::minifyCursor, {6, 6}},
+        {&QVTool::Meta::magnifyCursor, {6, 6}}, {&QVTool::Meta::resizeCursorV, {7, 7}},
+        {&QVTool::Meta::resizeCursorH, {7, 7}}, {&QVTool::Meta::resizeCursor, {7, 7}},
+        {&QVTool::Meta::XCursor, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        Cursor* cursor = (meta->*c.cursor)();
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->hotSpot(), c.hotSpot);
+        EXPECT_EQ(cursor->image()->size(), (Size{16, 16}));
+        EXPECT_EQ((meta->*c.cursor)(), cursor) << "made once";
+    }
+    try {
+        meta->cursorNamedHotSpot("NoSuchCursor", {0, 0});
+        ADD_FAILURE() << "a missing image raises";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.reason(), "Can't find _imageForCursorNamed: NoSuchCursor - path ''");
+    }
+
+    auto marker = registered<LoggingTool>("Marker");
+    Cursor* before = Cursor::currentCursor();
+    marker->pushXCursor();
+    marker->pushXCursor();
+    EXPECT_EQ(Cursor::currentCursor(), meta->XCursor());
+    marker->popXCursor();
+    marker->popXCursor();
+    EXPECT_EQ(Cursor::currentCursor(), before) << "one push, one pop";
 }
