@@ -1,124 +1,190 @@
-// The tool box's start: every tool class and graphic class found (14 tools,
-// 30 graphic classes with ten of a plug-in's), one tool
-// of each tool class made, the palette built from its nib, ordered, sized
-// and given its tips. Beside it, the discovery alone (the same enumerations
-// and tool instances without a palette), so the difference is the palette's.
+// The tools' event handling, headless. A tracking loop taking 1,000 queued
+// drags and their mouse-up, beside a bare loop taking the same events off the
+// queue, so the difference is the loop's own cost per event; the same burst
+// coalesced into one record; and a key command routed to the tools of 1,000
+// selected graphics through the tool box, beside calling each graphic's tool
+// directly.
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
-#include "QuiveraUI/tools/QVToolBoxMatrix.h"
 
-#include "QVKFoundation/KLTSubclassesOfClass.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
-#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/RunLoop.h"
+#include "foundation/runloop/RunLoopMode.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Class.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
-#include "foundation/values/Array.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace ns;
 
-// Fourteen tools with the built-in tools' names and palette metadata.
-#define BENCH_TOOL(Class, name, boxTool, order)                                                              \
-    class Class : public QVTool {                                                                            \
-        NS_OBJECT(Class, QVTool)                                                                             \
-    public:                                                                                                  \
-        struct Meta : QVTool::Meta {                                                                         \
-            std::string toolName() const override { return name; }                                           \
-            std::string toolDisplayName() const override { return name; }                                    \
-        };                                                                                                   \
-        static void describeClass(ClassBuilder<Class>&) {}                                                   \
-        bool isToolBoxTool() const override { return boxTool; }                                              \
-        float displayOrder() const override { return order; }                                                \
-                                                                                                             \
-    protected:                                                                                               \
-        Class() = default;                                                                                   \
-    };                                                                                                       \
-    NS_DEFINE_CLASS(Class)
+// A tool that does nothing with the events its loop takes, so that what is
+// measured is the loop itself; and that moves graphics on the arrow keys.
+class BenchTool : public QVTool {
+    NS_OBJECT(BenchTool, QVTool)
+    struct Meta : QVTool::Meta {
+        std::string toolName() const override { return "Bench"; }
+        std::string toolDisplayName() const override { return "Bench"; }
+    };
+    static void describeClass(ClassBuilder<BenchTool>& b) {
+        b.method("moveLeft:inPageView:", &BenchTool::moveLeft);
+    }
 
-BENCH_TOOL(BenchSelectionTool, "Selection", true, 0.0f)
-BENCH_TOOL(BenchPanTool, "Pan", true, 0.4f)
-BENCH_TOOL(BenchZoomTool, "Zoom", true, 0.5f)
-BENCH_TOOL(BenchRotateTool, "Rotate", true, 0.6f)
-BENCH_TOOL(BenchReflectTool, "Reflect", true, 0.6f)
-BENCH_TOOL(BenchParagraphTextTool, "ParagraphText", true, 1.0f)
-BENCH_TOOL(BenchGraphicTool, "Graphic", false, 1.0f)
-BENCH_TOOL(BenchShapeTool, "Shape", false, 1.0f)
-BENCH_TOOL(BenchLineTool, "Line", false, 1.0f)
-BENCH_TOOL(BenchPolyCurveTool, "PolyCurve", false, 1.0f)
-BENCH_TOOL(BenchTableTool, "Table", false, 1.0f)
-BENCH_TOOL(BenchGridTool, "Grid", false, 1.0f)
-BENCH_TOOL(BenchGroupTool, "Group", false, 1.0f)
-BENCH_TOOL(BenchConditionalGroupTool, "ConditionalGroup", false, 1.0f)
+    bool coalesce = false;
+    long passes = 0;
+    long moves = 0;
 
-// Ten plug-in graphic classes beside the engine's, each offered in the palette.
-#define BENCH_GRAPHIC(Class)                                                                                 \
-    class Class : public ZNRRectangle {                                                                      \
-        NS_OBJECT(Class, ZNRRectangle)                                                                       \
-    public:                                                                                                  \
-        static void describeClass(ClassBuilder<Class>&) {}                                                   \
-                                                                                                             \
-    protected:                                                                                               \
-        Class() = default;                                                                                   \
-    };                                                                                                       \
-    NS_DEFINE_CLASS(Class)
+    void mouseDownInPageView(Event* event, ZNRPageView* view) override {
+        beginEventLoop(event, LeftMouseDraggedMask, view);
+        setCoalesceDrags(coalesce);
+        while (continueEventLoop()) {
+            ++passes;
+            benchmark::DoNotOptimize(currentEventInfo());
+            getNextLoopEvent();
+        }
+        endEventLoop();
+    }
+    void moveLeft(ZNRGraphic* graphic, ZNRPageView*) {
+        benchmark::DoNotOptimize(graphic);
+        ++moves;
+    }
 
-BENCH_GRAPHIC(BenchGraphic1)
-BENCH_GRAPHIC(BenchGraphic2)
-BENCH_GRAPHIC(BenchGraphic3)
-BENCH_GRAPHIC(BenchGraphic4)
-BENCH_GRAPHIC(BenchGraphic5)
-BENCH_GRAPHIC(BenchGraphic6)
-BENCH_GRAPHIC(BenchGraphic7)
-BENCH_GRAPHIC(BenchGraphic8)
-BENCH_GRAPHIC(BenchGraphic9)
-BENCH_GRAPHIC(BenchGraphic10)
+protected:
+    BenchTool() = default;
+};
+NS_DEFINE_CLASS(BenchTool)
 
 namespace {
 
-void freshProcess() {
-    resetProcessState();
-    Application::sharedApplication();
+constexpr int burst = 1000;
+
+struct Scene {
+    Ref<ZNRDocument> document;
+    Ref<Window> window;
+    Ref<ZNRDocumentView> documentView;
+    ZNRPageEditorView* view = nullptr;
+    ZNRPage* page = nullptr;
+    Ref<BenchTool> tool;
+    Ref<Event> down;
+    std::vector<Ref<Event>> drags;
+    Ref<Event> up;
+
+    Scene() {
+        Application::sharedApplication();
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+        document = make<ZNRDocument>();
+        document->undoManager()->disableUndoRegistration();
+        page = document->selectedPage();
+        page->setSize({2000, 2000});
+        for (int g = 0; g < burst; ++g) {
+            auto graphic =
+                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 40) * 40 + 4, float(g / 40) * 40 + 4}, {20, 18}});
+            page->addGraphic(graphic.get());
+        }
+        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        window->orderFront(nullptr);
+        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+        documentView->setViewScale(0.5f);
+        window->contentView()->addSubview(documentView.get());
+        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        window->displayIfNeeded();
+        tool = make<BenchTool>();
+        Point at = view->convertPointToView({100, 100}, nullptr);
+        down = Event::mouseEvent(EventType::LeftMouseDown, at, 0, window.get());
+        for (int i = 0; i < burst; ++i)
+            drags.push_back(
+                Event::mouseEvent(EventType::LeftMouseDragged, {at.x + i % 50, at.y}, 0, window.get()));
+        up = Event::mouseEvent(EventType::LeftMouseUp, at, 0, window.get());
+    }
+    void postBurst() {
+        Application* app = Application::sharedApplication();
+        for (const Ref<Event>& drag : drags)
+            app->postEvent(drag.get(), false);
+        app->postEvent(up.get(), false);
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
 }
 
-void BM_ToolBoxStart(benchmark::State& state) {
-    std::size_t tools = 0, graphics = 0, cells = 0;
+// The tool's loop over the burst (coalescing as asked).
+void runToolLoop(benchmark::State& state, bool coalesce) {
+    Scene& s = scene();
+    s.tool->coalesce = coalesce;
+    long passes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        freshProcess();
-        state.ResumeTiming();
-        QVToolBox* box = QVToolBox::toolBox();
-        benchmark::DoNotOptimize(box);
-        state.PauseTiming();
-        tools = KLTSubclassesOfClass(QVTool::classObject()).size();
-        graphics = KLTSubclassesOfClass(ZNRGraphic::classObject()).size();
-        cells = std::size_t(box->toolMatrix()->numberOfRows() * box->toolMatrix()->numberOfColumns());
-        state.ResumeTiming();
+        s.postBurst();
+        s.tool->passes = 0;
+        s.tool->mouseDownInPageView(s.down.get(), s.view);
+        passes = s.tool->passes;
     }
-    state.counters["tools"] = double(tools);
-    state.counters["graphic classes"] = double(graphics);
-    state.counters["cells"] = double(cells);
+    state.SetItemsProcessed(state.iterations() * burst);
+    state.counters["passes"] = double(passes);
 }
-BENCHMARK(BM_ToolBoxStart)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceDiscoveryAlone(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshProcess();
-        state.ResumeTiming();
-        std::size_t offered = 0;
-        for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject()))
-            offered += metaclassCast<ZNRGraphic>(cls)->toolBoxClasses()->count();
-        std::vector<Ref<Object>> made;
-        for (Class* cls : KLTSubclassesOfClass(QVTool::classObject()))
-            made.push_back(cls->createInstance());
-        benchmark::DoNotOptimize(offered);
-        benchmark::DoNotOptimize(made.data());
-    }
+void BM_TrackingLoop(benchmark::State& state) {
+    runToolLoop(state, false);
 }
-BENCHMARK(BM_ReferenceDiscoveryAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackingLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_TrackingLoopCoalescing(benchmark::State& state) {
+    runToolLoop(state, true);
+}
+BENCHMARK(BM_TrackingLoopCoalescing)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same events taken off the queue by a bare loop.
+void BM_BareLoop(benchmark::State& state) {
+    Scene& s = scene();
+    Application* app = Application::sharedApplication();
+    for (auto _ : state) {
+        s.postBurst();
+        while (Ref<Event> event = app->nextEventMatchingMask(AnyEventMask, RunLoop::DistantFuture,
+                                                             NSEventTrackingRunLoopMode, true)) {
+            if (event->type() == EventType::LeftMouseUp) break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+
+// Every graphic class of the page names its tool; the bench tool stands in for them.
+void selectAllWithBenchTools(Scene& s) {
+    for (const char* name : {"ZNRRectangle", "ZNROval"})
+        QVToolBox::toolBox()->registerTool(metaclassCast<ZNRGraphic>(Class::named(name))->toolName(),
+                                           s.tool.get());
+    s.page->selectAllGraphics();
+}
+
+void BM_RouteKeyCommand(benchmark::State& state) {
+    Scene& s = scene();
+    selectAllWithBenchTools(s);
+    SEL command("moveLeft:");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QVToolBox::toolBox()->doCommandBySelectorInPageView(command, s.view));
+    state.counters["graphics"] = double(s.view->numberOfSelectedGraphics());
+}
+BENCHMARK(BM_RouteKeyCommand)->Unit(benchmark::kMillisecond);
+
+// The reference: each selected graphic's tool called directly.
+void BM_CallGraphicToolsDirectly(benchmark::State& state) {
+    Scene& s = scene();
+    selectAllWithBenchTools(s);
+    for (auto _ : state)
+        for (const Ref<ZNRGraphic>& graphic : ZNRGraphicList(s.view->selectedGraphics()))
+            s.tool->moveLeft(graphic.get(), s.view);
+}
+BENCHMARK(BM_CallGraphicToolsDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -93,8 +93,10 @@ Point QVTool::constrainPointRelativeToPoint(Point point, Point reference) const 
 
 void QVTool::cancelOperationInPageView(Object*, ZNRPageView* view) {
     if (!view) return;
+    // The page itself is being edited when there is no key graphic; a group
+    // being edited is left even when it lies on the page itself.
     ZNRGraphic* key = view->keyGraphic();
-    if (!key || key == view->rootGraphic()) {
+    if (!key) {
         deselectAllGraphicsInPageView(view);
         return;
     }

@@ -249,8 +249,7 @@ Event* QVTool::getNextLoopEventBeforeDate(TimeInterval date) {
         // The burst ends at a drag of another window.
         while (Ref<Event> drag = queue.take(LeftMouseDraggedMask, false)) {
             if (drag->window() != window_.get()) break;
-            queue.remove(drag.get());
-            last = std::move(drag);
+            last = queue.take(LeftMouseDraggedMask, true);
         }
         if (last) {
             // The record before the burst stays the previous one.

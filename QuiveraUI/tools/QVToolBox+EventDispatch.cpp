@@ -13,8 +13,8 @@
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/Application.h"
-#include "appkit/Color.h"
 #include "appkit/AttributedString.h"
+#include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/Event.h"
 #include "appkit/View.h"
@@ -153,7 +153,7 @@ void QVToolBox::selectToolUsingKeyEquivalent(const std::string& characters) {
         std::string key = tool->keyEquivalent();
         if (key.empty() || key != characters) continue;
         if ((tool->keyEquivalentModifierMask() & QVToolAllModifierFlags) != flags) continue;
-        selectToolNamedStick(tool->toolName(), true);
+        selectToolNamedStick(name, true);
         return;
     }
 }
