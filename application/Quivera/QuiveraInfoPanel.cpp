@@ -13,10 +13,35 @@ using namespace ns;
 void QuiveraInfoPanel::describeClass(ClassBuilder<QuiveraInfoPanel>& b) {
     NS_METHODS(b, sharedInfoPanel, messageField, versionField, isSplashPanel, setInfoMessage);
     b.method("setIsSplashPanel:", &QuiveraInfoPanel::setIsSplashPanel);
+    NS_METHODS(b, QuiveraWebPage, emailQuivera, emailQuiveraFeedback, emailQuiveraBugReport,
+               recentConsoleMessages);
+    b.method("makeContactViaManager:title:", &QuiveraInfoPanel::makeContactViaManager);
+    b.method("makeContactWith:via:title:", &QuiveraInfoPanel::makeContactWith);
+    b.method(
+        "urlCleaned:", +[](QuiveraInfoPanel*, String* text) {
+            return String::with(QuiveraInfoPanel::urlCleaned(text ? text->string() : std::string()));
+        });
+    b.method("_systemVersionDescription", &QuiveraInfoPanel::systemVersionDescription);
+    b.method(
+        "appendRecentConsoleMessagesToString:", +[](QuiveraInfoPanel* self, MutableString* text) {
+            std::string appended;
+            self->appendRecentConsoleMessagesToString(appended);
+            if (text) text->appendString(appended);
+        });
+    b.method(
+        "appendVersionInfoToString:", +[](QuiveraInfoPanel* self, MutableString* text) {
+            std::string appended;
+            self->appendVersionInfoToString(appended);
+            if (text) text->appendString(appended);
+        });
+    b.method("_mutableEmailURLStringWithAddressee:domainName:subject:",
+             &QuiveraInfoPanel::mutableEmailURLString);
+    b.method("_mutableEmailURLStringWithSubject:", &QuiveraInfoPanel::mutableEmailURLStringWithSubject);
 }
 
 QuiveraInfoPanel::QuiveraInfoPanel()
-    : Panel(Rect{{0, 0}, {400, 220}}, TitledWindowMask | ClosableWindowMask, BackingStoreType::Buffered, true) {
+    : Panel(Rect{{0, 0}, {400, 220}}, TitledWindowMask | ClosableWindowMask, BackingStoreType::Buffered,
+            true) {
     setTitle("Quivera");
     versionField_ = make<TextField>(Rect{{20, 60}, {360, 20}});
     messageField_ = make<TextField>(Rect{{20, 20}, {360, 20}});
@@ -45,7 +70,8 @@ std::string QuiveraInfoPanel::infoMessage() const {
 void QuiveraInfoPanel::setIsSplashPanel(bool flag) {
     splash_ = flag;
     if (flag) {
-        KLTPreference* floating = KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("floatingSplashPanel");
+        KLTPreference* floating =
+            KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("floatingSplashPanel");
         setFloatingPanel(!floating || floating->BOOLValue());
         setTitle("Please wait while Quivera starts");
     } else {
