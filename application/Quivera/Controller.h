@@ -11,14 +11,13 @@
 #include <string>
 
 namespace ns {
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 class Application;
 class Menu;
 class MenuItem;
 class Notification;
 class WindowController;
-}
+} // namespace ns
 class ZNRDocument;
 
 class NS_EXPORT Controller : public ns::Object {
@@ -76,6 +75,19 @@ class NS_EXPORT Controller : public ns::Object {
     void showAppearancePanel(ns::Object* sender);
     void showLoadedDocumentsWindow(ns::Object* sender);
     void openSampleDocumentAction(ns::Object* sender);
+    void showPreferencePanel(ns::Object* sender);
+    void sendFeedback(ns::Object* sender);
+    void reportBug(ns::Object* sender);
+    void QuiveraWebPage(ns::Object* sender);
+    void toggleTrace(ns::Object* sender);
+    void clearTrace(ns::Object* sender);
+    // This desktop has no dock: the menu is answered as asked, and "New
+    // Document" also stays in the File menu.
+    ns::Ref<ns::Menu> applicationDockMenu(ns::Application* application);
+    void newDocumentAndActivate(ns::Object* sender);
+    bool validateMenuItem(ns::MenuItem* item);
+    bool validateMenuItemClearTrace(ns::MenuItem* item);
+    bool validateMenuItemToggleTrace(ns::MenuItem* item);
     void openAllSampleDocumentsAction(ns::Object* sender);
 
     // The trace target: each line is appended to the debug text when the

@@ -6,8 +6,8 @@
 // loop's wait for events blocks on the display connection's descriptor.
 #include "appkit/EventSource.h"
 #include "appkit/display/DisplayBackend.h"
-#include "appkit/display/ScreenCoordinates.h"
 #include "appkit/display/SDLEventTranslator.h"
+#include "appkit/display/ScreenCoordinates.h"
 #include "foundation/runtime/Object.h"
 
 #include <cstdint>
@@ -41,6 +41,7 @@ public:
     void flush(Window* window, const std::vector<Rect>& damage) override;
     void orderChanged(Window* window) override;
     void frameChanged(Window* window) override;
+    void attributesChanged(Window* window) override;
     void keyChanged(Window* window) override;
     void windowWillDie(Window* window) override;
 
