@@ -73,24 +73,21 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                openDefaultPanels, applicationShouldOpenUntitledFile, applicationOpenUntitledFile,
                initializationInformation, documentMessageNotification, documentDidChangeAllowsAlpha,
                windowDidBecomeKey, applicationShouldTerminate, applicationWillTerminate, samplesMenuItem,
-               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel,
-               showToolBox, showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
+               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel, showToolBox,
+               showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
                openSampleDocumentAction, openAllSampleDocumentsAction);
     b.method("application:openFile:", &Controller::applicationOpenFile);
     NS_METHODS(b, setInfoMessage, postStartupMessage);
-    b.method(
-        "openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
-            return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
-        });
+    b.method("openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
+        return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
+    });
     b.method("traceWithFormat:arguments:", &Controller::traceWithFormatArguments);
     NS_METHODS(b, showPreferencePanel, sendFeedback, reportBug, QuiveraWebPage, toggleTrace, clearTrace,
                applicationDockMenu, newDocumentAndActivate, validateMenuItem);
     b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
     b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
-    b.method(
-        "validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
-    b.method(
-        "validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
+    b.method("validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
+    b.method("validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
     b.property("debugWindow", &Controller::debugWindow, &Controller::setDebugWindow);
     b.property("debugText", &Controller::debugText, &Controller::setDebugText);
 }
@@ -108,8 +105,7 @@ Controller* Controller::init() {
     defaults->setObjectForKey(String::with("").get(), "LastUsedVersion");
     UserDefaults::standardUserDefaults()->registerDefaults(defaults.get());
     auto* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, SEL("initializationInformation:"), ZNRInitializationInformationNotification,
-                        nullptr);
+    center->addObserver(this, SEL("initializationInformation:"), ZNRInitializationInformationNotification, nullptr);
     documentController()->setShouldCreateUI(true);
     center->addObserver(this, SEL("documentMessageNotification:"), ZNRDocumentMessageNotification, nullptr);
     setupPreferences();
@@ -168,10 +164,8 @@ void Controller::launchPhase2() {
     setInfoMessage(localized("Loading plugins ..."));
     QuiveraUIFramework::start();
     auto* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidBecomeSelectedNotification,
-                        nullptr);
-    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"),
-                        ZNRDocumentDidChangeAllowsAlphaNotification, nullptr);
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidBecomeSelectedNotification, nullptr);
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidChangeAllowsAlphaNotification, nullptr);
     center->addObserver(this, SEL("windowDidBecomeKey:"), NSWindowDidBecomeKeyNotification, nullptr);
     openPreviousDocuments();
     setInfoMessage("");
@@ -198,18 +192,15 @@ void Controller::launchPhase3() {
     }
     determineDebugMenu();
     makeSampleDocumentsMenu();
-    metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->makeSampleDocumentsMenusForBundles();
+    metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->makeSampleDocumentsMenusForBundles();
     FontManager::setFontPanelFactory(QVFontPanel::classObject());
     if (applicationShouldOpenUntitledFile(app))
         documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
-    std::optional<std::string> lastUsed =
-        UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
+    std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
     if (!lastUsed || lastUsed->empty()) openWelcomeDocument();
     openDefaultPanels();
     QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(false);
-    NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification,
-                                                        nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification, nullptr);
     setInfoMessage("");
 }
 
@@ -220,8 +211,7 @@ void Controller::openWelcomeDocument() {
     if (!path) return;
     if (WindowController* controller = openSampleDocumentWithName(*path))
         if (Window* window = controller->window()) window->center();
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(),
-                                                          "LastUsedVersion");
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(), "LastUsedVersion");
 }
 
 WindowController* Controller::openSampleDocumentWithName(const std::string& path) {
@@ -248,8 +238,7 @@ void Controller::openDefaultPanels() {
     setInfoMessage(localized("Opening Default Panels ..."));
     if (QuiveraLaunchPreference("startupOpenInspectorPanel")) showInspector(nullptr);
     if (QuiveraLaunchPreference("startupOpenMergePanel")) showMergeTokens(nullptr);
-    if (QuiveraLaunchPreference("startupOpenFontPanel"))
-        FontManager::sharedFontManager()->orderFrontFontPanel(nullptr);
+    if (QuiveraLaunchPreference("startupOpenFontPanel")) FontManager::sharedFontManager()->orderFrontFontPanel(nullptr);
     if (QuiveraLaunchPreference("startupOpenColourPanel"))
         Application::sharedApplication()->orderFrontColorPanel(nullptr);
     if (QuiveraLaunchPreference("startupOpenAppearancePanel")) showAppearancePanel(nullptr);
@@ -264,11 +253,10 @@ bool Controller::applicationOpenFile(Application*, const std::string& path) {
     Log("%@ Failed to open %@", name, path);
     Log("%@", documentController()->lastOpenError());
     std::string title = format(localized("application:openFile: fail title", "%@ Can't Open Document"), name);
-    std::string message = format(
-        localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"),
-        path);
-    int answer = RunInformationalAlertPanel(
-        title, message, "OK", localized("application:openFile: console button", "Open Console"));
+    std::string message =
+        format(localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"), path);
+    int answer = RunInformationalAlertPanel(title, message, "OK",
+                                            localized("application:openFile: console button", "Open Console"));
     if (answer == 0) Workspace::sharedWorkspace()->launchApplication("Console.app");
     return false;
 }
@@ -283,8 +271,7 @@ bool Controller::applicationShouldOpenUntitledFile(Application*) {
 
 bool Controller::applicationOpenUntitledFile(Application* application) {
     if (!applicationShouldOpenUntitledFile(application)) return false;
-    return documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true) !=
-           nullptr;
+    return documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true) != nullptr;
 }
 
 // ---- Start-up messages ------------------------------------------------------
@@ -297,17 +284,15 @@ void Controller::setInfoMessage(const std::string& message) {
 
 void Controller::postStartupMessage(const std::string& message) {
     auto info = make<MutableDictionary>();
-    info->setObjectForKey(String::with(message).get(),
-                          ZNRInitializationInformationNotificationInformationKey);
-    NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification,
-                                                              nullptr, info.get());
+    info->setObjectForKey(String::with(message).get(), ZNRInitializationInformationNotificationInformationKey);
+    NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, nullptr,
+                                                              info.get());
 }
 
 void Controller::initializationInformation(Notification* notification) {
     Dictionary* info = notification->userInfo();
-    auto* text =
-        info ? dynamicCast<String>(info->objectForKey(ZNRInitializationInformationNotificationInformationKey))
-             : nullptr;
+    auto* text = info ? dynamicCast<String>(info->objectForKey(ZNRInitializationInformationNotificationInformationKey))
+                      : nullptr;
     std::string message = text ? text->string() : std::string();
     setInfoMessage(message);
     if (logInfoMessages_ || KLTTraceEnabled()) Log("%@", message);
@@ -330,8 +315,7 @@ void Controller::documentDidChangeAllowsAlpha(Notification* notification) {
 }
 
 void Controller::windowDidBecomeKey(Notification* notification) {
-    if (!ColorPanel::sharedColorPanelExists() || notification->object() != ColorPanel::sharedColorPanel())
-        return;
+    if (!ColorPanel::sharedColorPanelExists() || notification->object() != ColorPanel::sharedColorPanel()) return;
     if (auto* app = dynamicCast<QuiveraApplication>(Application::existing()))
         app->setColorPanelShowsAlphaFromDocument(documentController()->currentDocument());
 }
@@ -350,8 +334,7 @@ void Controller::applicationWillTerminate(Notification*) {
 
 MenuItem* Controller::samplesMenuItem() const {
     auto* mainMenu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
-    return mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Sample Documents", "Sample Documents"))
-                    : nullptr;
+    return mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Sample Documents", "Sample Documents")) : nullptr;
 }
 
 Menu* Controller::samplesMenu() const {
@@ -415,8 +398,7 @@ void Controller::showToolBox(Object*) {
     if (!toolBox) return;
     // The panel comes with the tool box's palette; until then there is nothing to show.
     Ref<Object> shared = toolBox->performSelector(SEL("toolBox"));
-    if (shared && shared->respondsToSelector(SEL("showToolPanel")))
-        shared->performSelector(SEL("showToolPanel"));
+    if (shared && shared->respondsToSelector(SEL("showToolPanel"))) shared->performSelector(SEL("showToolPanel"));
 }
 
 void Controller::showInspector(Object* sender) {
@@ -445,8 +427,7 @@ void Controller::openAllSampleDocumentsAction(Object* sender) {
     auto* item = dynamicCast<MenuItem>(sender);
     if (auto* paths = item ? dynamicCast<Array>(item->representedObject()) : nullptr)
         for (std::size_t i = 0; i < paths->count(); ++i)
-            if (auto* path = dynamicCast<String>(paths->objectAtIndex(i)))
-                openSampleDocumentWithName(path->string());
+            if (auto* path = dynamicCast<String>(paths->objectAtIndex(i))) openSampleDocumentWithName(path->string());
 }
 
 // ---- Trace ------------------------------------------------------------------

@@ -11,13 +11,14 @@
 #include <string>
 
 namespace ns {
-template <class T> class ClassBuilder;
+template <class T>
+class ClassBuilder;
 class Application;
 class Menu;
 class MenuItem;
 class Notification;
 class WindowController;
-} // namespace ns
+}
 class ZNRDocument;
 
 class NS_EXPORT Controller : public ns::Object {

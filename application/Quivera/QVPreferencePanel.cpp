@@ -23,13 +23,13 @@ namespace {
 
 // The kit's panel, in a QVPreferencePanel.
 void buildPreferencePanel(NibBuilder& nib) {
-    KLTBuildPreferencePanelNib(
-        nib, [](Rect rect, unsigned style) -> Ref<Window> { return make<QVPreferencePanel>(rect, style); });
+    KLTBuildPreferencePanelNib(nib, [](Rect rect, unsigned style) -> Ref<Window> {
+        return make<QVPreferencePanel>(rect, style);
+    });
 }
 
 } // namespace
 
 void QuiveraRegisterPreferencePanelNib() {
-    if (!Nib::isRegistered("KLTPreferencePanel"))
-        Nib::registerNib("KLTPreferencePanel", &buildPreferencePanel);
+    if (!Nib::isRegistered("KLTPreferencePanel")) Nib::registerNib("KLTPreferencePanel", &buildPreferencePanel);
 }

@@ -12,8 +12,7 @@ class NS_EXPORT QVPreferencePanel : public ns::Panel {
 
 protected:
     QVPreferencePanel() = default;
-    QVPreferencePanel(ns::Rect contentRect, unsigned styleMask)
-        : Panel(contentRect, styleMask, ns::BackingStoreType::Buffered, true) {}
+    QVPreferencePanel(ns::Rect contentRect, unsigned styleMask) : Panel(contentRect, styleMask, ns::BackingStoreType::Buffered, true) {}
 };
 
 // Registers the application's "KLTPreferencePanel" nib, whose window is a QVPreferencePanel.

@@ -30,8 +30,7 @@ void QuiveraApplication::setColorPanelShowsAlphaFromDocument(ZNRDocument* docume
 }
 
 void QuiveraApplication::setColorPanelShowsAlpha() {
-    setColorPanelShowsAlphaFromDocumentNow(
-        ZNRDocumentController::sharedDocumentController()->currentDocument());
+    setColorPanelShowsAlphaFromDocumentNow(ZNRDocumentController::sharedDocumentController()->currentDocument());
 }
 
 void QuiveraApplication::setColorPanelShowsAlphaFromDocumentNow(ZNRDocument* document) {

@@ -23,8 +23,7 @@ namespace {
 std::size_t graphicCount(ZNRDocument* document) {
     std::size_t count = 0;
     for (const auto& page : document->pages())
-        for (const auto& layer : page->layers())
-            count += layer->graphics().size();
+        for (const auto& layer : page->layers()) count += layer->graphics().size();
     return count;
 }
 
@@ -57,14 +56,11 @@ std::string printable(std::string_view text) {
 
 } // namespace
 
-bool QuiveraIsHeadless() {
-    return DisplayBackend::current().isHeadless();
-}
+bool QuiveraIsHeadless() { return DisplayBackend::current().isHeadless(); }
 
 int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostream& out,
                            std::ostream& errors) {
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("0.5").get(),
-                                                          "AppleAntiAliasingThreshold");
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("0.5").get(), "AppleAntiAliasingThreshold");
     Application* app = Application::sharedApplicationOfClass(QuiveraApplication::classObject());
     QuiveraRegisterMainMenuNib();
     QuiveraRegisterPreferencePanelNib();

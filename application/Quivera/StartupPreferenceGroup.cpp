@@ -20,12 +20,10 @@ KLTPreferenceGroup* StartupPreferenceGroup::initWithIdentifierAndDomainName(std:
         {"startupOpenPreviousDocuments", true}, {"startupOpenUntitledDocument", true},
         {"floatingSplashPanel", true},
     };
-    for (const auto& [name, value] : preferences)
-        addPreference(KLTPreference::preferenceWithNameBOOLValue(name, value).get());
+    for (const auto& [name, value] : preferences) addPreference(KLTPreference::preferenceWithNameBOOLValue(name, value).get());
     return this;
 }
 
 std::string StartupPreferenceGroup::displayName() const {
-    return Bundle::mainBundle()->localizedStringForKey("Application Launch", "Application Launch",
-                                                       "Preferences");
+    return Bundle::mainBundle()->localizedStringForKey("Application Launch", "Application Launch", "Preferences");
 }

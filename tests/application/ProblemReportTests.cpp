@@ -1,10 +1,13 @@
 // The mail and web-page requests of the information panel and the files a
 // problem report reads, with the log, crash and version files as fixtures.
+#include "Quivera/Controller.h"
 #include "Quivera/ProblemReportSources.h"
 #include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
 #include "appkit/TextField.h"
 #include "appkit/Workspace.h"
 #include "foundation/files/ProcessInfo.h"
@@ -269,6 +272,23 @@ TEST_F(ProblemReport, AHugeOrDamagedLogOnlyShortensTheMail) {
     std::vector<std::string> lines = panel()->recentConsoleMessages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with("the last line"));
+}
+
+TEST_F(ProblemReport, TheControllersActionsReachThePanelAndItsDockMenuMakesDocuments) {
+    Ref<Controller> controller = make<Controller>();
+    for (const char* action : {"sendFeedback:", "reportBug:", "QuiveraWebPage:"})
+        controller->performSelector(SEL(action), nullptr);
+    ASSERT_EQ(opened_.size(), 3u);
+    EXPECT_TRUE(opened_[0].starts_with("mailto:feedback@quivera.org?subject="));
+    EXPECT_TRUE(opened_[1].starts_with("mailto:feedback@quivera.org?subject="));
+    EXPECT_EQ(opened_[2], "http://www.quivera.org");
+
+    Ref<Menu> dock = controller->applicationDockMenu(nullptr);
+    EXPECT_EQ(dock->title(), "Dock Menu");
+    ASSERT_EQ(dock->numberOfItems(), 1);
+    EXPECT_EQ(dock->itemAtIndex(0)->title(), "New Document");
+    EXPECT_EQ(dock->itemAtIndex(0)->action(), SEL("newDocumentAndActivate:"));
+    EXPECT_EQ(dock->itemAtIndex(0)->keyEquivalent(), "");
 }
 
 } // namespace

@@ -25,8 +25,7 @@ std::string run(const std::string& command, int* status) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
     *status = pipe ? pclose(pipe) : -1;
     return output;
 }
@@ -42,8 +41,8 @@ TEST(QuiveraProgram, HeadlessItPrintsTheDocumentsItOpenedAndQuits) {
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
 
     int status = 0;
-    std::string output = run("QUIVERA_HEADLESS=1 QUIVERA_HOME='" + (folder / "home").string() +
-                                 "' '" QUIVERA_PROGRAM "' '" + path + "' 2>/dev/null",
+    std::string output = run("QUIVERA_HEADLESS=1 QUIVERA_HOME='" + (folder / "home").string() + "' '" QUIVERA_PROGRAM
+                             "' '" + path + "' 2>/dev/null",
                              &status);
     EXPECT_EQ(status, 0);
     // A first launch: the document given, then the welcome document.
@@ -91,8 +90,7 @@ std::vector<std::string> reportLines(const std::string& errors) {
     std::vector<std::string> reports;
     std::istringstream in(errors);
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with("quivera: ") || line.find(" trace") != std::string::npos)
-            reports.push_back(line);
+        if (line.starts_with("quivera: ") || line.find(" trace") != std::string::npos) reports.push_back(line);
     return reports;
 }
 
@@ -120,8 +118,7 @@ TEST_F(HeadlessProgram, EachDocumentThatWillNotOpenIsOneLineOnStandardErrorAndTh
     // One launch with every bad document around a good one (each launch of a
     // sanitizer build takes seconds).
     std::vector<std::string> documents;
-    for (const auto& c : cases)
-        documents.push_back(path(c.document));
+    for (const auto& c : cases) documents.push_back(path(c.document));
     documents.insert(documents.begin() + 3, path("Good.qvdoc"));
     int status = 0;
     std::string errors;
@@ -131,8 +128,7 @@ TEST_F(HeadlessProgram, EachDocumentThatWillNotOpenIsOneLineOnStandardErrorAndTh
     std::vector<std::string> reports = reportLines(errors);
     ASSERT_EQ(reports.size(), std::size(cases)) << errors;
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        EXPECT_TRUE(reports[i].starts_with("quivera: cannot open " + path(cases[i].document) + ": "))
-            << reports[i];
+        EXPECT_TRUE(reports[i].starts_with("quivera: cannot open " + path(cases[i].document) + ": ")) << reports[i];
         EXPECT_NE(reports[i].find(cases[i].reason), std::string::npos) << reports[i];
     }
     // The good document alone: success, and nothing of ours on standard error (no trace line either).

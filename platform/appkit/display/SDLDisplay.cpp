@@ -45,13 +45,12 @@ float desktopScale() {
     return 1;
 }
 
-Rect rectFromSDL(const SDL_Rect& r) {
-    return MakeRect(r.x, r.y, r.w, r.h);
-}
+Rect rectFromSDL(const SDL_Rect& r) { return MakeRect(r.x, r.y, r.w, r.h); }
 
 } // namespace
 
-SDLDisplay::SDLDisplay() : translator_([this](std::uint32_t id) { return hostWithID(id); }, coordinates_) {}
+SDLDisplay::SDLDisplay()
+    : translator_([this](std::uint32_t id) { return hostWithID(id); }, coordinates_) {}
 
 std::unique_ptr<SDLDisplay> SDLDisplay::open(std::string* error) {
     std::unique_ptr<SDLDisplay> display(new SDLDisplay);
@@ -116,15 +115,13 @@ void SDLDisplay::readScreens() {
         SDL_Rect bounds, usable;
         if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
         if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
-        screens.push_back(
-            {coordinates_.fromDisplay(rectFromSDL(bounds)), coordinates_.fromDisplay(rectFromSDL(usable))});
+        screens.push_back({coordinates_.fromDisplay(rectFromSDL(bounds)), coordinates_.fromDisplay(rectFromSDL(usable))});
     }
     // The menu bar strip is ours, so the display does not leave it out of the first screen.
     if (menuBar_ && !screens.empty()) {
         Rect& visible = screens[0].visibleFrame;
         float barBottom = screens[0].frame.origin.y + screens[0].frame.size.height - MenuBarView::height;
-        visible.size.height =
-            std::max(0.0f, std::min(visible.origin.y + visible.size.height, barBottom) - visible.origin.y);
+        visible.size.height = std::max(0.0f, std::min(visible.origin.y + visible.size.height, barBottom) - visible.origin.y);
     }
     if (!screens.empty()) Screen::setScreens(screens);
 }
@@ -141,10 +138,8 @@ void SDLDisplay::attach(Application& application) {
         auto* view = dynamicCast<View>(cell->controlView());
         if (!view || !view->window()) return -1;
         Rect bounds = view->bounds();
-        Point corner = MakePoint(bounds.origin.x,
-                                 view->isFlipped() ? bounds.origin.y + bounds.size.height : bounds.origin.y);
-        return TrackMenu(menu,
-                         view->window()->convertBaseToScreen(view->convertPointToView(corner, nullptr)));
+        Point corner = MakePoint(bounds.origin.x, view->isFlipped() ? bounds.origin.y + bounds.size.height : bounds.origin.y);
+        return TrackMenu(menu, view->window()->convertBaseToScreen(view->convertPointToView(corner, nullptr)));
     });
     if (x11Display_) {
         SetBeepSound([display = static_cast<Display*>(x11Display_)] {
@@ -205,10 +200,10 @@ void SDLDisplay::syncMenuBar() {
     if (!menuBar_) {
         std::vector<Ref<Screen>> screens = Screen::screens();
         Rect screen = screens.empty() ? MakeRect(0, 0, 1440, 900) : screens[0]->frame();
-        menuBar_ = Window::withContentRect(
-            MakeRect(screen.origin.x, screen.origin.y + screen.size.height - MenuBarView::height,
-                     screen.size.width, MenuBarView::height),
-            BorderlessWindowMask);
+        menuBar_ = Window::withContentRect(MakeRect(screen.origin.x, screen.origin.y + screen.size.height -
+                                                                          MenuBarView::height,
+                                                    screen.size.width, MenuBarView::height),
+                                           BorderlessWindowMask);
         menuBar_->setReleasedWhenClosed(false);
         menuBar_->setLevel(MainMenuWindowLevel);
         auto bar = make<MenuBarView>(MakeRect(0, 0, screen.size.width, MenuBarView::height));
@@ -234,8 +229,7 @@ void SDLDisplay::orderChanged(Window* window) {
 void SDLDisplay::restackFrom(Window* window) {
     // The display only raises: raise the window, then those in front of it, back to front.
     std::vector<Ref<Window>> ordered = Application::sharedApplication()->orderedWindows();
-    auto at =
-        std::find_if(ordered.begin(), ordered.end(), [&](const Ref<Window>& w) { return w.get() == window; });
+    auto at = std::find_if(ordered.begin(), ordered.end(), [&](const Ref<Window>& w) { return w.get() == window; });
     if (at == ordered.end()) return;
     for (auto it = std::make_reverse_iterator(at + 1); it != ordered.rend(); ++it)
         if (SDLWindowHost* h = hostFor(it->get())) h->raise();
@@ -253,15 +247,11 @@ void SDLDisplay::keyChanged(Window* window) {
     if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->focus();
 }
 
-void SDLDisplay::windowWillDie(Window* window) {
-    hosts_.erase(window);
-}
+void SDLDisplay::windowWillDie(Window* window) { hosts_.erase(window); }
 
 void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
     switch (event.type) {
-    case SDL_DISPLAYEVENT:
-        readScreens();
-        break;
+    case SDL_DISPLAYEVENT: readScreens(); break;
     case SDL_DROPBEGIN:
         dropping_ = true;
         dropWindow_ = event.drop.windowID;
@@ -282,9 +272,7 @@ void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
         dropWindow_ = event.drop.windowID ? event.drop.windowID : dropWindow_;
         runFileDrop();
         break;
-    default:
-        translator_.translate(event, queue);
-        break;
+    default: translator_.translate(event, queue); break;
     }
 }
 
@@ -309,8 +297,7 @@ bool SDLDisplay::drain(EventQueue& queue) {
     std::size_t before = queue.count();
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        handle(event, queue);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, queue);
     translator_.finishBatch(queue);
     return queue.count() != before;
 }
@@ -337,8 +324,7 @@ void SDLDisplay::waitForEvents(EventQueue& queue, TimeInterval deadline) {
 
 void SDLDisplay::driveDrag(DragSession* session) {
     if (const OutsideDrop* drop = CurrentOutsideDrop()) {
-        session->moveTo(drop->window, drop->point,
-                        ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState())));
+        session->moveTo(drop->window, drop->point, ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState())));
         session->drop();
         return;
     }

@@ -6,8 +6,8 @@
 // loop's wait for events blocks on the display connection's descriptor.
 #include "appkit/EventSource.h"
 #include "appkit/display/DisplayBackend.h"
-#include "appkit/display/SDLEventTranslator.h"
 #include "appkit/display/ScreenCoordinates.h"
+#include "appkit/display/SDLEventTranslator.h"
 #include "foundation/runtime/Object.h"
 
 #include <cstdint>

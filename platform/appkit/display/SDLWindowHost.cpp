@@ -36,12 +36,8 @@ bool sharesCairoLayout(const SDL_Surface* surface) {
                        surface->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
-int roundDown(float v) {
-    return static_cast<int>(std::floor(v));
-}
-int roundUp(float v) {
-    return static_cast<int>(std::ceil(v));
-}
+int roundDown(float v) { return static_cast<int>(std::floor(v)); }
+int roundUp(float v) { return static_cast<int>(std::ceil(v)); }
 
 } // namespace
 
@@ -83,9 +79,8 @@ Ref<GraphicsContext> SDLWindowHost::makeContext() {
     }
     sharedSurface_ = surface;
     sharedPixels_ = surface->pixels;
-    cairo_surface_t* pixels =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24,
-                                            surface->w, surface->h, surface->pitch);
+    cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
     float scale = coordinates_.scale;
     Ref<GraphicsContext> context = GraphicsContext::contextWithCairoSurface(
         pixels, MakeSize(surface->w / scale, surface->h / scale), false, true, scale);
@@ -142,10 +137,8 @@ void SDLWindowHost::syncAttributes() {
     auto limit = [&](float frameSide, float extra) {
         return std::max(1, roundUp((std::min(frameSide, 16384.0f) - extra) * scale));
     };
-    int minW = limit(window->minSize().width, frameExtra.width),
-        minH = limit(window->minSize().height, frameExtra.height);
-    int maxW = limit(window->maxSize().width, frameExtra.width),
-        maxH = limit(window->maxSize().height, frameExtra.height);
+    int minW = limit(window->minSize().width, frameExtra.width), minH = limit(window->minSize().height, frameExtra.height);
+    int maxW = limit(window->maxSize().width, frameExtra.width), maxH = limit(window->maxSize().height, frameExtra.height);
     if (minW != minWidth_ || minH != minHeight_) {
         minWidth_ = minW, minHeight_ = minH;
         SDL_SetWindowMinimumSize(sdl_, minW, minH);
