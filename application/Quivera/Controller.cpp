@@ -85,6 +85,9 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
     NS_METHODS(b, showPreferencePanel, sendFeedback, reportBug, QuiveraWebPage, toggleTrace, clearTrace,
                applicationDockMenu, newDocumentAndActivate, validateMenuItem);
     b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
+    b.method("_loadDebugWindow", &Controller::loadDebugWindow);
+    NS_METHODS(b, showDebugWindow, describeGraphics);
+    b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
     b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
     b.method("validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
     b.method("validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
@@ -446,5 +449,5 @@ void Controller::traceLine(const std::string& line) {
         if (KLTTraceEnabled()) Log("%@", line);
         return;
     }
-    debugText_->insertText(String::with(line + "\n").get());
+    appendTrace(traceStamp() + line + "\n");
 }

@@ -104,7 +104,8 @@ void buildMainMenu(NibBuilder& nib) {
     addMenu(bar.get(), "Debug",
             {{"Show Trace", "showDebugWindow:", nullptr},
              {"Trace", "toggleTrace:", nullptr},
-             {"Clear Trace", "clearTrace:", nullptr}});
+             {"Clear Trace", "clearTrace:", nullptr},
+             {"Describe Graphics", "describeGraphics:", nullptr}});
     addMenu(bar.get(), "Help",
             {{"%@ Help", "showHelp:", "?"},
              {nullptr, nullptr, nullptr},

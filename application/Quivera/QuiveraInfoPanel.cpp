@@ -27,6 +27,7 @@ constexpr float kFadeStep = 0.02f;
 constexpr TimeInterval kFadeInterval = 0.02;
 constexpr TimeInterval kFadeDelay = 1.0;
 constexpr int kFlyingWindowLevel = 1000;
+constexpr Size kContentSize{420, 250};
 
 std::vector<Ref<Window>>& flying() {
     static std::vector<Ref<Window>> windows;
@@ -47,7 +48,7 @@ TextField* label(NibBuilder& nib, View* content, Rect frame) {
 // The application's image at the left, the splash image beside it, and the
 // version, copyright and start-up message below.
 void buildInfoPanelNib(NibBuilder& nib) {
-    View* content = nib.add(make<View>(Rect{{0, 0}, {420, 250}}));
+    View* content = nib.add(make<View>(Rect{{0, 0}, kContentSize}));
     ImageView* image = nib.add(make<ImageView>(Rect{{20, 102}, {128, 128}}));
     ImageView* splash = nib.add(make<ImageView>(Rect{{172, 102}, {228, 128}}));
     for (ImageView* view : {image, splash}) {
@@ -122,7 +123,8 @@ QuiveraInfoPanel* QuiveraInfoPanel::infoPanel() {
 }
 
 void QuiveraInfoPanel::awakeFromNib() {
-    if (View* content = contentView()) setContentSize(content->frame().size);
+    // The content view took the window's size when it was set.
+    setContentSize(kContentSize);
     setTitle(KLTApplicationDisplayName());
     setBecomesKeyOnlyIfNeeded(true);
     setHidesOnDeactivate(false);

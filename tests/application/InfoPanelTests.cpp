@@ -60,6 +60,12 @@ TEST_F(InfoPanel, MessageAndVersionAreShown) {
     EXPECT_EQ(panel()->versionField()->stringValue(), "Version: 1.0 Intel");
     EXPECT_EQ(panel()->infoMessage(), "Loading plugins ...");
     EXPECT_TRUE(panel()->becomesKeyOnlyIfNeeded());
+    // Every field lies inside the panel's content.
+    Rect content = panel()->contentView()->bounds();
+    for (View* view :
+         std::initializer_list<View*>{panel()->imageView(), panel()->imageView2(), panel()->versionField(),
+                                      panel()->copyrightField(), panel()->messageField()})
+        EXPECT_TRUE(ContainsRect(content, view->frame()));
 }
 
 TEST_F(InfoPanel, ClosingLetsOneImageFlyOffAndFade) {
