@@ -83,6 +83,15 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
         return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
     });
     b.method("traceWithFormat:arguments:", &Controller::traceWithFormatArguments);
+    NS_METHODS(b, showPreferencePanel, sendFeedback, reportBug, QuiveraWebPage, toggleTrace, clearTrace,
+               applicationDockMenu, newDocumentAndActivate, validateMenuItem);
+    b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
+    b.method("_loadDebugWindow", &Controller::loadDebugWindow);
+    NS_METHODS(b, showDebugWindow, describeGraphics);
+    b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
+    b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
+    b.method("validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
+    b.method("validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
     b.property("debugWindow", &Controller::debugWindow, &Controller::setDebugWindow);
     b.property("debugText", &Controller::debugText, &Controller::setDebugText);
 }
@@ -434,5 +443,5 @@ void Controller::traceLine(const std::string& line) {
         if (KLTTraceEnabled()) Log("%@", line);
         return;
     }
-    debugText_->insertText(String::with(line + "\n").get());
+    appendTrace(traceStamp() + line + "\n");
 }

@@ -76,6 +76,32 @@ class NS_EXPORT Controller : public ns::Object {
     void showAppearancePanel(ns::Object* sender);
     void showLoadedDocumentsWindow(ns::Object* sender);
     void openSampleDocumentAction(ns::Object* sender);
+    void showPreferencePanel(ns::Object* sender);
+    void sendFeedback(ns::Object* sender);
+    void reportBug(ns::Object* sender);
+    void QuiveraWebPage(ns::Object* sender);
+    void toggleTrace(ns::Object* sender);
+    void clearTrace(ns::Object* sender);
+    // This desktop has no dock: the menu is answered as asked, and "New
+    // Document" also stays in the File menu.
+    ns::Ref<ns::Menu> applicationDockMenu(ns::Application* application);
+    void newDocumentAndActivate(ns::Object* sender);
+    bool validateMenuItem(ns::MenuItem* item);
+    bool validateMenuItemClearTrace(ns::MenuItem* item);
+    bool validateMenuItemToggleTrace(ns::MenuItem* item);
+
+    // The trace window, loaded from its nib on the first request.
+    void loadDebugWindow();
+    ns::Window* loadedDebugWindow();
+    ns::TextView* loadedDebugText();
+    void showDebugWindow(ns::Object* sender);
+    // The current document's description, then the style classes, into the trace.
+    void describeGraphics(ns::Object* sender);
+    bool validateMenuItemDescribeGraphics(ns::MenuItem* item);
+    // "hours:minutes:seconds:milliseconds " of now.
+    static std::string traceStamp();
+    // Adds to the end of the trace text and scrolls there.
+    void appendTrace(const std::string& text);
     void openAllSampleDocumentsAction(ns::Object* sender);
 
     // The trace target: each line is appended to the debug text when the

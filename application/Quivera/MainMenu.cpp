@@ -101,8 +101,17 @@ void buildMainMenu(NibBuilder& nib) {
              {"Appearance", "showAppearancePanel:", "3"},
              {"Tool Box", "showToolBox:", "4"},
              {"Loaded Documents", "showLoadedDocumentsWindow:", nullptr}});
-    addMenu(bar.get(), "Debug", {{"Show Trace", "showDebugWindow:", nullptr}});
-    addMenu(bar.get(), "Help", {{"%@ Help", "showHelp:", "?"}});
+    addMenu(bar.get(), "Debug",
+            {{"Show Trace", "showDebugWindow:", nullptr},
+             {"Trace", "toggleTrace:", nullptr},
+             {"Clear Trace", "clearTrace:", nullptr},
+             {"Describe Graphics", "describeGraphics:", nullptr}});
+    addMenu(bar.get(), "Help",
+            {{"%@ Help", "showHelp:", "?"},
+             {nullptr, nullptr, nullptr},
+             {"Send Feedback", "sendFeedback:", nullptr},
+             {"Report a Problem", "reportBug:", nullptr},
+             {"Web Page", "QuiveraWebPage:", nullptr}});
     nib.add(bar);
     if (app) app->setMainMenu(bar.get());
 }

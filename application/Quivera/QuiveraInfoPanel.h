@@ -1,32 +1,92 @@
 #pragma once
-// The information panel: the version, and during launch (as the splash
-// panel) a title asking the user to wait and the current start-up message.
-#include "appkit/Panel.h"
+// The information panel: the application's image and splash image, its
+// version and copyright. During launch it is the splash panel, with a title
+// asking the user to wait and the current start-up message. When the user
+// closes it, the image lifts off in a borderless window of its own and
+// fades away. It also makes the mail and web-page requests.
+#include "QVKApplication/windows/KLTNibPanel.h"
+#include "appkit/ImageView.h"
+#include "appkit/TextField.h"
+
+#include <string>
+#include <vector>
 
 namespace ns {
-class TextField;
-}
+class AttributedString;
+} // namespace ns
 
-class NS_EXPORT QuiveraInfoPanel : public ns::Panel {
-    NS_OBJECT(QuiveraInfoPanel, ns::Panel)
+class NS_EXPORT QuiveraInfoPanel : public KLTNibPanel {
+    NS_OBJECT(QuiveraInfoPanel, KLTNibPanel)
     static void describeClass(ns::ClassBuilder<QuiveraInfoPanel>& b);
 
-    static QuiveraInfoPanel* sharedInfoPanel();
+    // The single panel, with its nib loaded.
+    static QuiveraInfoPanel* infoPanel();
+    static QuiveraInfoPanel* sharedInfoPanel() { return infoPanel(); }
 
+    void awakeFromNib();
+
+    ns::ImageView* imageView() const { return imageView_.get(); }
+    void setImageView(ns::ImageView* view) { imageView_ = ns::Ref<ns::ImageView>(view); }
+    ns::ImageView* imageView2() const { return imageView2_.get(); }
+    void setImageView2(ns::ImageView* view) { imageView2_ = ns::Ref<ns::ImageView>(view); }
     ns::TextField* messageField() const { return messageField_.get(); }
+    void setMessageField(ns::TextField* field) { messageField_ = ns::Ref<ns::TextField>(field); }
     ns::TextField* versionField() const { return versionField_.get(); }
-    // Shows the message and draws it at once.
-    void setInfoMessage(const std::string& message);
+    void setVersionField(ns::TextField* field) { versionField_ = ns::Ref<ns::TextField>(field); }
+    ns::TextField* copyrightField() const { return copyrightField_.get(); }
+    void setCopyrightField(ns::TextField* field) { copyrightField_ = ns::Ref<ns::TextField>(field); }
+
+    void setVersionFieldValue(const std::string& version);
+    // The message is drawn at once: the launch shows it while it works.
+    void setMessageString(const std::string& message);
+    void setAttributedMessageString(ns::AttributedString* message);
+    void setInfoMessage(const std::string& message) { setMessageString(message); }
     std::string infoMessage() const;
     bool isSplashPanel() const { return splash_; }
     // Leaving splash mode hides the panel.
     void setIsSplashPanel(bool flag);
 
+    // Closing lets the image fly off first, except at the last second of a minute.
+    void close() override;
+
+    // The fade-out: one flying window at a time, lowered by 0.02 every 0.02 s
+    // after a second, ordered out when transparent.
+    void prime();
+    void explosion(ns::Object* argument);
+    void explosionStep(ns::Object* argument);
+    static std::vector<ns::Window*> flyingWindows();
+
+    // ---- Mail and web page ----------------------------------------------
+    // Nothing is sent: each request opens the user's mail program or browser
+    // with the prepared text, through the workspace.
+    void makeContactViaManager(const std::string& url, const std::string& title);
+    // Leaves the address as it is and percent-encodes the subject and body of a mail.
+    static std::string urlCleaned(const std::string& text);
+    // Kind "Email" or "www"; any other kind raises.
+    void makeContactWith(const std::string& address, const std::string& kind, const std::string& title);
+    void QuiveraWebPage(ns::Object* sender);
+    void emailQuivera(ns::Object* sender);
+    void emailQuiveraFeedback(ns::Object* sender);
+    void emailQuiveraBugReport(ns::Object* sender);
+    std::string systemVersionDescription() const;
+    std::vector<std::string> recentConsoleMessages() const;
+    void appendRecentConsoleMessagesToString(std::string& text) const;
+    void appendVersionInfoToString(std::string& text) const;
+    std::string mutableEmailURLString(const std::string& addressee, const std::string& domain,
+                                      const std::string& subject) const;
+    std::string mutableEmailURLStringWithSubject(const std::string& subject) const;
+    // The problem report as it is handed to the mail program, kept within
+    // what mail programs accept.
+    std::string bugReportURLString() const;
+
 protected:
-    QuiveraInfoPanel();
+    QuiveraInfoPanel() = default;
 
 private:
+    ns::Ref<ns::ImageView> imageView_;
+    ns::Ref<ns::ImageView> imageView2_;
     ns::Ref<ns::TextField> messageField_;
     ns::Ref<ns::TextField> versionField_;
+    ns::Ref<ns::TextField> copyrightField_;
     bool splash_ = false;
 };

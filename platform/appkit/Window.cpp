@@ -623,6 +623,12 @@ void Window::setLevel(int level) {
     if (visible_) orderFront(nullptr);
 }
 
+void Window::setAlphaValue(float value) {
+    if (alphaValue_ == value) return;
+    alphaValue_ = value;
+    if (DisplayBackend* backend = DisplayBackend::existing()) backend->attributesChanged(this);
+}
+
 void Window::makeKeyAndOrderFront(Object* sender) {
     Ref<Window> keep(this);
     orderFront(sender);

@@ -205,7 +205,7 @@ class NS_EXPORT Window : public Responder {
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool flag) { opaque_ = flag; }
     float alphaValue() const { return alphaValue_; }
-    void setAlphaValue(float value) { alphaValue_ = value; }
+    void setAlphaValue(float value);
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool flag) { hasShadow_ = flag; }
     Color* backgroundColor() const;

@@ -53,6 +53,8 @@ public:
     // The window was shown, hidden or moved in the order (see Application::orderWindow).
     virtual void orderChanged(Window*) {}
     virtual void frameChanged(Window*) {}
+    // A look of the window that the display applies changed (its alpha value).
+    virtual void attributesChanged(Window*) {}
     virtual void keyChanged(Window*) {}
     virtual void windowWillDie(Window*) {}
 };

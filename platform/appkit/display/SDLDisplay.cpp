@@ -239,6 +239,10 @@ void SDLDisplay::frameChanged(Window* window) {
     if (SDLWindowHost* h = hostFor(window)) h->syncFrame();
 }
 
+void SDLDisplay::attributesChanged(Window* window) {
+    if (SDLWindowHost* h = hostFor(window)) h->syncAttributes();
+}
+
 void SDLDisplay::keyChanged(Window* window) {
     if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->focus();
 }

@@ -152,6 +152,11 @@ void SDLWindowHost::syncAttributes() {
         onTop_ = onTop;
         SDL_SetWindowAlwaysOnTop(sdl_, onTop ? SDL_TRUE : SDL_FALSE);
     }
+    // Without a compositing window manager the display refuses, and the window stays opaque.
+    if (window->alphaValue() != alpha_) {
+        alpha_ = window->alphaValue();
+        SDL_SetWindowOpacity(sdl_, std::clamp(alpha_, 0.0f, 1.0f));
+    }
 }
 
 void SDLWindowHost::syncVisibility() {

@@ -63,6 +63,7 @@ private:
     std::string title_;
     int minWidth_ = -1, minHeight_ = -1, maxWidth_ = -1, maxHeight_ = -1;
     bool onTop_ = false;
+    float alpha_ = 1;
     bool shown_ = false;
     bool minimized_ = false;
 };

@@ -1,0 +1,66 @@
+// The controller's actions that reach other panels by name, its dock menu
+// and the trace switches: the controller ends the responder chain, so every
+// nil-targeted action named here reaches it from menus and toolbars alike.
+#include "Quivera/Controller.h"
+#include "Quivera/QuiveraInfoPanel.h"
+
+#include "QVKFoundation/KLTTrace.h"
+#include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "appkit/Application.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/Selector.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+void Controller::showPreferencePanel(Object* sender) {
+    Application::sharedApplication()->performSelector(SEL("orderFrontPreferencePanel:"), sender);
+}
+
+void Controller::sendFeedback(Object* sender) {
+    QuiveraInfoPanel::infoPanel()->emailQuiveraFeedback(sender);
+}
+
+void Controller::reportBug(Object* sender) {
+    QuiveraInfoPanel::infoPanel()->emailQuiveraBugReport(sender);
+}
+
+void Controller::QuiveraWebPage(Object* sender) {
+    QuiveraInfoPanel::infoPanel()->QuiveraWebPage(sender);
+}
+
+void Controller::toggleTrace(Object*) {
+    KLTTraceEnable(!KLTTraceEnabled());
+}
+
+void Controller::clearTrace(Object*) {
+    if (debugText_) debugText_->setString("");
+}
+
+Ref<Menu> Controller::applicationDockMenu(Application*) {
+    Ref<Menu> menu = Menu::menuWithTitle("Dock Menu");
+    menu->addItemWithTitle(Bundle::mainBundle()->localizedStringForKey("New Document", {}),
+                           SEL("newDocumentAndActivate:"), "");
+    return menu;
+}
+
+void Controller::newDocumentAndActivate(Object* sender) {
+    Application::sharedApplication()->activateIgnoringOtherApps(true);
+    ZNRDocumentController::sharedDocumentController()->newDocument(sender);
+}
+
+bool Controller::validateMenuItem(MenuItem* item) {
+    return KLTValidateMenuItemBySelector(this, item);
+}
+
+bool Controller::validateMenuItemClearTrace(MenuItem*) {
+    return debugText_ && !debugText_->string().empty();
+}
+
+bool Controller::validateMenuItemToggleTrace(MenuItem* item) {
+    item->setState(KLTTraceEnabled() ? OnState : OffState);
+    return true;
+}

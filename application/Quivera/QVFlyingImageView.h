@@ -1,0 +1,23 @@
+#pragma once
+// The content of a window that carries an image off the screen: the image on
+// a clear ground, so that only the image is seen while its window fades.
+#include "appkit/View.h"
+
+namespace ns {
+class Image;
+}
+
+class NS_EXPORT QVFlyingImageView : public ns::View {
+    NS_OBJECT(QVFlyingImageView, ns::View)
+    static void describeClass(ns::ClassBuilder<QVFlyingImageView>& b);
+
+    ns::Image* image() const { return image_.get(); }
+    void setImage(ns::Image* image) { image_ = ns::Ref<ns::Image>(image); }
+    void drawRect(ns::Rect rect) override;
+
+protected:
+    using View::View;
+
+private:
+    ns::Ref<ns::Image> image_;
+};
