@@ -29,7 +29,7 @@ std::vector<Ref<Bundle>>& bundles() {
     return list;
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool frameworkResetRegistered = [] {
     addProcessReset([] { bundles().clear(); });
     return true;
 }();

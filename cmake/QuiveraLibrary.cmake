@@ -14,6 +14,22 @@ function(quivera_library name folder)
   # classObject and isa among them) bind within it instead of going through
   # the procedure linkage table: nothing replaces a library's functions.
   target_link_options(${name} PRIVATE "LINKER:-Bsymbolic-functions")
+  quivera_unity_build(${name})
+endfunction()
+
+# With QUIVERA_UNITY_BUILD (the ci preset), a library's sources compile in
+# batches of 16, one translation unit each: the headers are read and their
+# inline functions compiled once a batch instead of once a file, which
+# cuts the processor time of a cold sanitizer build. Within a library, names
+# local to a file (anonymous namespace, static) must therefore differ from
+# those of the library's other files: a clash fails the build. A file that
+# cannot share a translation unit is marked with
+#   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+option(QUIVERA_UNITY_BUILD "Compile each library's sources in batches" OFF)
+function(quivera_unity_build name)
+  if(QUIVERA_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()
 
 # Each library gets an include folder of its own in the build tree, holding only

@@ -25,7 +25,7 @@ std::optional<std::vector<unsigned>>& persistentCache() {
     return cache;
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool zoomHistoryResetRegistered = [] {
     addProcessReset([] { persistentCache().reset(); });
     return true;
 }();

@@ -38,7 +38,7 @@ ZoomLimits& limits() {
     return cached;
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool zoomCommandsResetRegistered = [] {
     addProcessReset([] { limits() = {}; });
     return true;
 }();

@@ -22,7 +22,7 @@ unsigned unsignedValueOf(Object* value) {
     return number ? number->unsignedIntValue() : 0;
 }
 
-std::string menuTitle(const char* english) {
+std::string textMenuTitle(const char* english) {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
         ->localizedString(english, "", "CoreClassMenuTitles");
 }
@@ -42,19 +42,19 @@ bool validateStrikethrough(ZNRMergeTokenTextEditView* view, MenuItem* item) {
 }
 
 bool validateInvisibleCharacters(ZNRMergeTokenTextEditView* view, MenuItem* item) {
-    item->setTitle(menuTitle(view->showsInvisibleCharacters() ? "Hide Invisible Characters"
-                                                              : "Show Invisible Characters"));
+    item->setTitle(textMenuTitle(view->showsInvisibleCharacters() ? "Hide Invisible Characters"
+                                                                  : "Show Invisible Characters"));
     return true;
 }
 
 bool validateControlCharacters(ZNRMergeTokenTextEditView* view, MenuItem* item) {
-    item->setTitle(
-        menuTitle(view->showsControlCharacters() ? "Hide Control Characters" : "Show Control Characters"));
+    item->setTitle(textMenuTitle(view->showsControlCharacters() ? "Hide Control Characters"
+                                                                : "Show Control Characters"));
     return true;
 }
 
 // The text view's own validation, which knows the items of no group.
-bool validateFailed(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+bool validateFailedTextItem(ZNRMergeTokenTextEditView* view, MenuItem* item) {
     KLTValidateMenuItemFailedBySelector(view, item);
     const Method* inherited =
         ZNRMergeTokenTextView::classObject()->instanceMethodForSelector("validateMenuItem:");
@@ -93,7 +93,7 @@ void ZNRMergeTokenTextEditViewValidateNumericAttribute(ZNRMergeTokenTextEditView
 void ZNRRegisterMergeTokenTextEditViewMenuValidation() {
     Category<ZNRMergeTokenTextEditView> category;
     category.method("validateMenuItem:", &ZNRMergeTokenTextEditViewValidateMenuItem)
-        .method("validateMenuItemFailedBySelector:", &validateFailed)
+        .method("validateMenuItemFailedBySelector:", &validateFailedTextItem)
         .method("validateMenuItem_underline:", &validateUnderline)
         .method("validateMenuItem_strikethrough:", &validateStrikethrough)
         .method("validateMenuItem_toggleShowsInvisibleCharacters:", &validateInvisibleCharacters)

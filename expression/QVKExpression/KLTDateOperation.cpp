@@ -25,7 +25,7 @@ using namespace ns;
 
 namespace {
 
-std::string operandText(const KLTExpression* operand) {
+std::string dateOperandText(const KLTExpression* operand) {
     return operand ? operand->expressionDescription() : "(null)";
 }
 
@@ -54,8 +54,8 @@ constexpr double exactIntegerLimit = 9007199254740992.0;
 std::string KLTDateOperation::descriptionWithExpression(const KLTExpression* node) const {
     auto* dateNode = ns::dynamicCast<const KLTDateOperationExpression>(node);
     if (!dateNode) return format("%@(%@, %@)", operatorDescription(), "n", "m");
-    return format("%@(%@, %@)", operatorDescription(), operandText(dateNode->leftExpression()),
-                  operandText(dateNode->rightExpression()));
+    return format("%@(%@, %@)", operatorDescription(), dateOperandText(dateNode->leftExpression()),
+                  dateOperandText(dateNode->rightExpression()));
 }
 
 Ref<Object> KLTDateOperation::expressionValue(const KLTExpression* node, Object* object,

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 namespace {
-std::string stringOf(ns::Object* value) {
+std::string pathStringOf(ns::Object* value) {
     auto* s = ns::dynamicCast<ns::String>(value);
     return s ? s->string() : std::string();
 }
@@ -25,7 +25,7 @@ std::optional<std::string> ImageRecRef::directory() {
     std::optional<std::string> folder;
     if (imageInfo_) {
         if (ns::Object* stored = infoEntry("ImagePath")) {
-            std::string path = stringOf(stored);
+            std::string path = pathStringOf(stored);
             if (!updatedImagePath_) {
                 updatedImagePath_ = true;
                 path = updatedPath(path);
@@ -65,7 +65,7 @@ std::optional<std::string> ImageRecRef::relativeDirectory() {
     std::optional<std::string> result;
     if (ns::Object* folderKey = directoryKey()) {
         if (database_)
-            if (ns::Object* relative = database_->relativeDirectoryForKey(folderKey)) result = stringOf(relative);
+            if (ns::Object* relative = database_->relativeDirectoryForKey(folderKey)) result = pathStringOf(relative);
     } else if (std::optional<std::string> folder = directory()) {
         std::vector<std::string> mine = ns::path::components(*folder);
         std::vector<std::string> library = ns::path::components(database_ ? database_->directory() : std::string());
@@ -93,13 +93,13 @@ std::optional<std::string> ImageRecRef::imageFolder() {
 
 std::string ImageRecRef::imageFileName() {
     if (ImageRec* record = info())
-        if (ns::Object* name = record->fileName()) return stringOf(name);
-    if (ns::Object* path = infoEntry("ImagePath")) return ns::path::lastPathComponent(stringOf(path));
+        if (ns::Object* name = record->fileName()) return pathStringOf(name);
+    if (ns::Object* path = infoEntry("ImagePath")) return ns::path::lastPathComponent(pathStringOf(path));
     return keyStringValue() + "." + extension();
 }
 
 std::optional<std::string> ImageRecRef::imagePath() {
-    if (ns::Object* path = infoEntry("ImagePath")) return updatedPath(stringOf(path));
+    if (ns::Object* path = infoEntry("ImagePath")) return updatedPath(pathStringOf(path));
     std::optional<std::string> folder = imageFolder();
     if (!folder) return std::nullopt;
     return updatedPath(ns::path::appendingComponent(*folder, imageFileName()));
@@ -129,7 +129,7 @@ std::optional<std::string> ImageRecRef::thumbnailDirectory() {
 std::optional<std::string> ImageRecRef::thumbnailPath() {
     ns::Object* stored = infoEntry("ImageThumbnailPath");
     if (!stored) stored = infoEntry("ThumbPath");
-    if (stored) return updatedPath(stringOf(stored));
+    if (stored) return updatedPath(pathStringOf(stored));
     std::optional<std::string> folder = thumbnailDirectory();
     if (!folder) return std::nullopt;
     return updatedPath(ns::path::appendingComponent(*folder, keyStringValue() + ".jpg"));
@@ -149,7 +149,7 @@ std::optional<std::string> ImageRecRef::originalImageDirectory() {
 }
 
 std::optional<std::string> ImageRecRef::originalImagePath() {
-    if (ns::Object* stored = infoEntry("ImageOriginalPath")) return stringOf(stored);
+    if (ns::Object* stored = infoEntry("ImageOriginalPath")) return pathStringOf(stored);
     std::optional<std::string> folder = originalImageDirectory();
     if (!folder) return std::nullopt;
     return ns::path::appendingComponent(*folder, originalFileName());

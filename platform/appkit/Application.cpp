@@ -44,7 +44,7 @@ Shared& shared() {
     return s;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool applicationResetRegistered = [] {
     addProcessReset([] {
         Ref<Application> app = std::move(shared().application);
         shared() = Shared{};

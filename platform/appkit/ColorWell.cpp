@@ -22,7 +22,7 @@ NS_DEFINE_CLASS_NAMED(ColorWell, "NSColorWell")
 namespace {
 // How far the mouse moves with the button down before a click becomes a drag.
 constexpr float dragThreshold = 3;
-constexpr float swatchSize = 12;
+constexpr float wellSwatchSize = 12;
 
 std::vector<Weak<ColorWell>>& activeWells() {
     static std::vector<Weak<ColorWell>> wells;
@@ -133,12 +133,12 @@ void ColorWell::dragColor(Event* event) {
     Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
     pasteboard->declareTypes({NSColorPboardType}, this);
     ColorWriteToPasteboard(color_.get(), pasteboard);
-    auto swatch = make<Image>(Size{swatchSize, swatchSize});
+    auto swatch = make<Image>(Size{wellSwatchSize, wellSwatchSize});
     swatch->lockFocus();
-    color_->drawSwatchInRect({{0, 0}, {swatchSize, swatchSize}});
+    color_->drawSwatchInRect({{0, 0}, {wellSwatchSize, wellSwatchSize}});
     swatch->unlockFocus();
     Point at = convertPointFromView(event->locationInWindow(), nullptr);
-    at = {at.x - swatchSize / 2, at.y - swatchSize / 2};
+    at = {at.x - wellSwatchSize / 2, at.y - wellSwatchSize / 2};
     dragImage(swatch.get(), at, {0, 0}, event, pasteboard, this, true);
 }
 

@@ -20,7 +20,7 @@ std::function<UnsavedChangesChoice(Document*)>& unsavedChangesHandler() {
     return handler;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool documentResetRegistered = [] {
     addProcessReset([] { unsavedChangesHandler() = nullptr; });
     return true;
 }();

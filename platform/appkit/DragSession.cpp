@@ -26,11 +26,11 @@ struct SessionState {
     int lastSequenceNumber = 0;
 };
 
-SessionState& state() {
+SessionState& sessionState() {
     static SessionState shared = [] {
         addProcessReset([] {
-            state().driver = nullptr;
-            state().current = nullptr;
+            sessionState().driver = nullptr;
+            sessionState().current = nullptr;
         });
         return SessionState{};
     }();
@@ -58,11 +58,11 @@ DragOperation DragOperationMaskForModifiers(DragOperation mask, unsigned modifie
 }
 
 void DragSession::setDriver(Driver driver) {
-    state().driver = std::move(driver);
+    sessionState().driver = std::move(driver);
 }
 
 DragSession* DragSession::current() {
-    return state().current.get();
+    return sessionState().current.get();
 }
 
 DragSession::DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size imageOffset,
@@ -79,7 +79,7 @@ DragSession::DragSession(Ref<DraggingInfo> info, Point pointerOnScreen, Size ima
 
 DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOrigin, Event* event,
                                Pasteboard* pasteboard, Object* source, bool slideBack) {
-    SessionState& shared = state();
+    SessionState& shared = sessionState();
     if (shared.current || !pasteboard) return DragOperationNone; // one drag at a time
     auto toScreen = [&](Point point) {
         return sourceWindow ? sourceWindow->convertBaseToScreen(point) : point;

@@ -35,15 +35,15 @@ std::optional<Bytes> encodePng(int width, int height, const Bytes& rgba) {
     return out;
 }
 
-struct JpegError {
+struct JpegEncodeError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
 };
-void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegEncodeErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegEncodeError*>(info->err)->jump, 1); }
 
 struct JpegWriter {
     jpeg_compress_struct info {};
-    JpegError error {};
+    JpegEncodeError error {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     ~JpegWriter() {
@@ -55,7 +55,7 @@ struct JpegWriter {
 // Keeps every object with a destructor outside the stretch longjmp may leave.
 bool writeJpeg(JpegWriter& writer, int width, int height, const Bytes& rgb, int quality) {
     writer.info.err = jpeg_std_error(&writer.error.manager);
-    writer.error.manager.error_exit = jpegErrorExit;
+    writer.error.manager.error_exit = jpegEncodeErrorExit;
     if (setjmp(writer.error.jump)) return false;
     jpeg_create_compress(&writer.info);
     jpeg_mem_dest(&writer.info, &writer.buffer, &writer.size);
@@ -89,12 +89,12 @@ std::optional<Bytes> encodeJpeg(int width, int height, const Bytes& rgba, double
     return Bytes(writer.buffer, writer.buffer + writer.size);
 }
 
-void tiffSilence(const char*, const char*, va_list) {}
+void tiffEncodeSilence(const char*, const char*, va_list) {}
 
 // libtiff writes through a file descriptor: an anonymous in-memory file.
 std::optional<Bytes> encodeTiff(int width, int height, const Bytes& rgba) {
-    TIFFSetErrorHandler(tiffSilence);
-    TIFFSetWarningHandler(tiffSilence);
+    TIFFSetErrorHandler(tiffEncodeSilence);
+    TIFFSetWarningHandler(tiffEncodeSilence);
     int fd = memfd_create("tiff", MFD_CLOEXEC);
     if (fd < 0) return std::nullopt;
     int keep = dup(fd); // TIFFClose closes the one it was given

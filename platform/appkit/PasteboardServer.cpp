@@ -16,7 +16,7 @@ std::shared_ptr<PasteboardServer>& installed() {
     return server;
 }
 
-bool contains(const std::vector<std::string>& types, const std::string& type) {
+bool containsType(const std::vector<std::string>& types, const std::string& type) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
@@ -41,7 +41,7 @@ int LocalPasteboardServer::declareTypes(const std::string& pasteboard,
     contents.types.clear();
     contents.data.clear();
     for (const std::string& type : types)
-        if (!contains(contents.types, type)) contents.types.push_back(type);
+        if (!containsType(contents.types, type)) contents.types.push_back(type);
     contents.changeCount = ++lastChangeCount_;
     return contents.changeCount;
 }
@@ -49,7 +49,7 @@ int LocalPasteboardServer::declareTypes(const std::string& pasteboard,
 int LocalPasteboardServer::addTypes(const std::string& pasteboard, const std::vector<std::string>& types) {
     Contents& contents = boards_[pasteboard];
     for (const std::string& type : types)
-        if (!contains(contents.types, type)) contents.types.push_back(type);
+        if (!containsType(contents.types, type)) contents.types.push_back(type);
     return contents.changeCount;
 }
 
@@ -65,7 +65,7 @@ int LocalPasteboardServer::changeCount(const std::string& pasteboard) const {
 
 bool LocalPasteboardServer::setData(const std::string& pasteboard, const std::string& type, Ref<Data> data) {
     auto found = boards_.find(pasteboard);
-    if (found == boards_.end() || !contains(found->second.types, type) || !data) return false;
+    if (found == boards_.end() || !containsType(found->second.types, type) || !data) return false;
     found->second.data[type] = std::move(data);
     return true;
 }

@@ -61,7 +61,7 @@ Shared& shared() {
     return s;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool printInfoResetRegistered = [] {
     addProcessReset([] { shared() = Shared{}; });
     return true;
 }();

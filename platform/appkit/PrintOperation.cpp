@@ -32,7 +32,7 @@ PrintOperation::Spooler& spooler() {
     return s;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool printOperationResetRegistered = [] {
     addProcessReset([] { spooler() = nullptr; });
     return true;
 }();

@@ -15,7 +15,7 @@ std::vector<Ref<Screen>>& list() {
     return screens;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool screenResetRegistered = [] {
     addProcessReset([] { list().clear(); });
     return true;
 }();

@@ -15,7 +15,7 @@ void appendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool shapePictureCacheResetRegistered = [] {
     addProcessReset([] { ShapePictureCache::shared().clear(); });
     return true;
 }();

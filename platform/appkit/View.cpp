@@ -33,7 +33,7 @@ std::vector<FocusEntry>& focusStack() {
     return stack;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool viewResetRegistered = [] {
     addProcessReset([] {
         focusStack().clear();
     });

@@ -16,7 +16,7 @@ Point& cascadePoint() {
     return point;
 }
 
-[[maybe_unused]] const bool resetsRegistered = [] {
+[[maybe_unused]] const bool windowControllerResetRegistered = [] {
     addProcessReset([] { cascadePoint() = {}; });
     return true;
 }();

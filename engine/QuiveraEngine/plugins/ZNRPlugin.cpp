@@ -37,7 +37,7 @@ Ref<Object>& observer() {
     return object;
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool pluginResetRegistered = [] {
     addProcessReset([] {
         registered().clear();
         observer() = nullptr;

@@ -122,7 +122,7 @@ ns::Ref<ns::AddressBook>& chosenBook() {
     return book;
 }
 
-[[maybe_unused]] const bool resetRegistered = [] {
+[[maybe_unused]] const bool addressBookMergeTokenResetRegistered = [] {
     ns::addProcessReset([] { chosenBook() = nullptr; });
     return true;
 }();

@@ -12,7 +12,7 @@ NS_DEFINE_CLASS(KLTMultipleColorWell)
 
 namespace {
 // As far as the colour well's own: how far the pointer moves before a press becomes a drag.
-constexpr float dragThreshold = 3;
+constexpr float colorDragThreshold = 3;
 } // namespace
 
 void KLTMultipleColorWell::describeClass(ns::ClassBuilder<KLTMultipleColorWell>& b) {
@@ -43,7 +43,7 @@ void KLTMultipleColorWell::mouseDown(ns::Event* event) {
         if (!next) return;
         if (next->type() == ns::EventType::LeftMouseDragged) {
             ns::Point at = next->locationInWindow();
-            if (std::hypot(at.x - start.x, at.y - start.y) >= dragThreshold) {
+            if (std::hypot(at.x - start.x, at.y - start.y) >= colorDragThreshold) {
                 ColorWell::mouseDown(event);
                 return;
             }

@@ -14,14 +14,14 @@ NS_DEFINE_CLASS(KLTNumberToWordsFormatter)
 
 namespace {
 
-constexpr std::initializer_list<const char*> kKeys = {
+constexpr std::initializer_list<const char*> kNumberToWordsKeys = {
     "wordFormatStyle", "positiveFormat",     "negativeFormat",  "digitFormat",
     "digitLetterCase", "currencyLetterCase", "otherLetterCase", "initialLetterCapitalization"};
 
-constexpr const char* kUnits[] = {"zero",    "one",     "two",       "three",    "four",
-                                  "five",    "six",     "seven",     "eight",    "nine",
-                                  "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+constexpr const char* kUnitWords[] = {"zero",    "one",     "two",       "three",    "four",
+                                      "five",    "six",     "seven",     "eight",    "nine",
+                                      "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 constexpr const char* kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
 // Short-scale names of 1000^1 ... 1000^12.
 constexpr const char* kScales[] = {"",           "thousand",    "million",    "billion",   "trillion",
@@ -45,9 +45,9 @@ public:
     void literal(const std::string& text) { words_.push_back(text); }
     // 1-99 as one word ("forty-five").
     void belowHundred(int value) {
-        if (value < 20) return digitWord(kUnits[value]);
+        if (value < 20) return digitWord(kUnitWords[value]);
         std::string word = KLTFormatterText(kTens[value / 10]);
-        if (value % 10) word += "-" + KLTFormatterText(kUnits[value % 10]);
+        if (value % 10) word += "-" + KLTFormatterText(kUnitWords[value % 10]);
         add(word, formatter_.digitLetterCase());
     }
     // The words of a whole number given by its decimal digits; false beyond the scales.
@@ -62,7 +62,7 @@ public:
             if (value == 0) continue;
             any = true;
             if (value >= 100) {
-                digitWord(kUnits[value / 100]);
+                digitWord(kUnitWords[value / 100]);
                 digitWord("hundred");
             }
             if (value % 100) belowHundred(value % 100);
@@ -142,7 +142,7 @@ std::optional<std::string> KLTNumberToWordsFormatter::stringForObjectValue(ns::O
         auto [whole, fraction] = wholeAndFraction(magnitude, -1);
         if (!words.wholeNumber(whole)) return std::nullopt;
         if (!fraction.empty()) words.otherWord("point");
-        for (char digit : fraction) words.digitWord(kUnits[digit - '0']);
+        for (char digit : fraction) words.digitWord(kUnitWords[digit - '0']);
         break;
     }
     case KLTWordsWithFractionStyle:
@@ -168,7 +168,7 @@ std::optional<std::string> KLTNumberToWordsFormatter::stringForObjectValue(ns::O
     case KLTDigitsStyle:
         for (char c : ns::DecimalString(magnitude)) {
             if (c == '.') words.digitWord("point");
-            else words.digitWord(kUnits[c - '0']);
+            else words.digitWord(kUnitWords[c - '0']);
         }
         separator = digitFormat_;
         break;
@@ -189,10 +189,10 @@ ns::Ref<ns::Object> KLTNumberToWordsFormatter::objectValueForString(const std::s
 }
 
 void KLTNumberToWordsFormatter::encodeWithCoder(ns::Coder* coder) const {
-    KLTEncodeFormatterProperties(coder, this, kKeys);
+    KLTEncodeFormatterProperties(coder, this, kNumberToWordsKeys);
 }
 
 ns::Ref<ns::Object> KLTNumberToWordsFormatter::initWithCoder(ns::Coder* coder) {
-    KLTDecodeFormatterProperties(coder, this, kKeys);
+    KLTDecodeFormatterProperties(coder, this, kNumberToWordsKeys);
     return ns::Ref<ns::Object>(this);
 }

@@ -25,7 +25,7 @@ using Kind = TypeEncoding::Kind;
 
 namespace {
 
-std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Object*)); }
+std::size_t storedElementSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Object*)); }
 
 template <class T>
 T load(const void* address) {
@@ -120,7 +120,7 @@ void Archiver::writeValue(const TypeEncoding& type, const void* address) {
     case Kind::Array: {
         const TypeEncoding& element = type.members.front();
         if (element.kind == Kind::Char) return out_.writeRawBytes(address, type.count);
-        const std::size_t stride = cSize(element);
+        const std::size_t stride = storedElementSize(element);
         for (std::size_t i = 0; i < type.count; ++i)
             writeValue(element, static_cast<const std::uint8_t*>(address) + i * stride);
         return;

@@ -26,6 +26,9 @@ inline constexpr std::string_view RootKey = "root";
 // graphs than this are refused rather than allowed to overflow the stack.
 inline constexpr std::size_t MaximumNestingDepth = 512;
 
+// The kind of geometry a value archive holds (its "NS.special").
+enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
+
 // Keys that begin with "$" would collide with the archive's own keys, so the
 // archiver writes them with one more "$" in front and the unarchiver strips it.
 NS_EXPORT std::string escapedKey(std::string_view key);

@@ -20,12 +20,6 @@ namespace ns {
 
 using namespace keyedarchive;
 
-namespace {
-
-enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
-
-} // namespace
-
 std::vector<std::uint64_t> KeyedArchiver::referencesTo(const std::vector<Ref<Object>>& objects) {
     std::vector<std::uint64_t> references;
     references.reserve(objects.size());

@@ -7,6 +7,7 @@
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/archives/KeyedArchiveFormat.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
@@ -18,12 +19,6 @@
 #include <limits>
 
 namespace ns {
-
-namespace {
-
-enum ValueSpecial { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
-
-} // namespace
 
 std::vector<Ref<Object>> KeyedUnarchiver::objectsUnder(const Dictionary* form, std::string_view key, const char* operation) {
     auto* references = ns::dynamicCast<Array>(form->objectForKey(key));
@@ -135,13 +130,13 @@ Ref<Object> KeyedUnarchiver::decodeValueForm(Class* cls, const Dictionary* form,
             return static_cast<unsigned>(number->unsignedLongLongValue());
         };
         switch (requiredField<Number>(special, "NS.special", operation)->longLongValue()) {
-        case SpecialPoint:
+        case keyedarchive::SpecialPoint:
             return make<Value>(PointFromString(text("NS.pointval")));
-        case SpecialSize:
+        case keyedarchive::SpecialSize:
             return make<Value>(SizeFromString(text("NS.sizeval")));
-        case SpecialRect:
+        case keyedarchive::SpecialRect:
             return make<Value>(RectFromString(text("NS.rectval")));
-        case SpecialRange:
+        case keyedarchive::SpecialRange:
             return make<Value>(Range{unsignedField("NS.rangeval.location"), unsignedField("NS.rangeval.length")});
         default:
             fail(operation, "NSValue of a kind this program does not read");

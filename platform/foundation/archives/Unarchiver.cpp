@@ -54,7 +54,7 @@ std::size_t minimumStreamBytes(const TypeEncoding& type) {
     }
 }
 
-std::size_t cSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Ref<Object>)); }
+std::size_t loadedElementSize(const TypeEncoding& type) { return typedstream::addressSize(type, sizeof(Ref<Object>)); }
 
 template <class T>
 void store(void* address, T value) {
@@ -215,7 +215,7 @@ void Unarchiver::readValue(const TypeEncoding& type, void* address, std::vector<
             if (address && !bytes.empty()) std::memcpy(address, bytes.data(), bytes.size());
             return;
         }
-        const std::size_t stride = cSize(element);
+        const std::size_t stride = loadedElementSize(element);
         for (std::size_t i = 0; i < type.count; ++i)
             readValue(element, address ? static_cast<std::uint8_t*>(address) + i * stride : nullptr, numbers);
         return;

@@ -1,5 +1,6 @@
 #include "foundation/time/CalendarDate.h"
 
+#include "foundation/time/CalendarDateArithmetic.h"
 #include "foundation/time/CalendarDateFields.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -13,8 +14,6 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(CalendarDate, "NSCalendarDate")
 
 namespace {
-
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 Ref<TimeZone> zoneOrDefault(TimeZone* zone) {
     return zone ? Ref<TimeZone>(zone) : TimeZone::defaultTimeZone();

@@ -5,6 +5,8 @@
 
 namespace ns {
 
+constexpr std::int64_t kSecondsPerDay = 86400;
+
 // Proleptic Gregorian calendar arithmetic on day numbers counted from the
 // reference day 2001-01-01 (day 0). Years are astronomical: 0 is 1 BC.
 struct NS_EXPORT CivilDay {

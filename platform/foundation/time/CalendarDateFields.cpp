@@ -9,7 +9,6 @@ namespace ns {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 // Field values beyond this cannot give an instant in the calendar range, and
 // stopping here keeps the sums below from overflowing.

@@ -8,8 +8,6 @@ namespace ns {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}

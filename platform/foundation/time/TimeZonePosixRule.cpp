@@ -9,7 +9,6 @@ namespace ns {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 // Offsets of real zones stay within a day; rule times may reach a week (the
 // zone-file format's limit), which lets a rule name "the day after" a weekday.
 constexpr int kMaximumOffsetHours = 24;

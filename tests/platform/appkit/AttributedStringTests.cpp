@@ -62,7 +62,7 @@ TEST(AttributedString, EditsAcrossRunsKeepTheTableMerged) {
     EXPECT_EQ(runs(text.get()), "[!|NSLigature=0][>Hexo world|NSKern=1][!|NSLigature=0]");
     text->replaceCharactersInRangeWithAttributedString({0, 13}, text.get()); // itself
     EXPECT_EQ(text->string(), "!>Hexo world!");
-    text->deleteCharactersInRange({0, text->length()});
+    text->deleteCharactersInRange({0, static_cast<unsigned>(text->length())});
     EXPECT_EQ(runs(text.get()), "");
     text->replaceCharactersInRange({0, 0}, "new");
     EXPECT_EQ(runs(text.get()), "[new]");

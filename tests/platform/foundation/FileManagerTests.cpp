@@ -228,10 +228,14 @@ TEST(PropertyListFiles, LargeFileReadsWholeAndNamesLinesPastWhatWasGivenBack) {
     ScratchFolder dir;
     std::string text = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";
     int entries = 0;
+    // Long names keep the entries few: the reader gives text back by size, and
+    // ten thousand objects show that as well as a hundred thousand, in a tenth
+    // of the time under the sanitizers.
+    const std::string padding(900, 'x');
     while (text.size() < (std::size_t(9) << 20)) {
         text += "<key>Track " + std::to_string(entries) + "</key>\n<dict>\n<key>Name</key><string>Song " +
-                std::to_string(entries) + "</string>\n<key>Play Count</key><integer>" + std::to_string(entries % 97) +
-                "</integer>\n</dict>\n";
+                std::to_string(entries) + " " + padding + "</string>\n<key>Play Count</key><integer>" +
+                std::to_string(entries % 97) + "</integer>\n</dict>\n";
         ++entries;
     }
     std::string whole = text + "</dict>\n</plist>\n";
