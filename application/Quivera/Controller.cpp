@@ -1,6 +1,7 @@
 #include "Quivera/Controller.h"
 
 #include "Quivera/QuiveraApplication.h"
+#include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraInfoPanel.h"
 #include "Quivera/StartupPreferenceGroup.h"
 
@@ -48,9 +49,6 @@ using namespace ns;
 
 namespace {
 
-std::string localized(std::string_view key, std::string_view value = {}) {
-    return Bundle::mainBundle()->localizedStringForKey(key, value);
-}
 
 ZNRDocumentController* documentController() {
     return ZNRDocumentController::sharedDocumentController();

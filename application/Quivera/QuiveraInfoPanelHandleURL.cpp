@@ -1,6 +1,7 @@
 // The information panel's mail and web-page requests: feedback, problem
 // report and sales enquiry as "mailto:" requests, and the product's web page.
 #include "Quivera/ProblemReportSources.h"
+#include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
@@ -26,9 +27,6 @@ constexpr const char* kFeedbackDomain = "quivera.org";
 // refuse or cut long ones: the problem report stays below this length.
 constexpr std::size_t kMailRequestLimit = 32 * 1024;
 
-std::string localized(std::string_view key, std::string_view value = {}) {
-    return Bundle::mainBundle()->localizedStringForKey(key, value);
-}
 
 void appendConsoleSection(std::string& text, const std::vector<std::string>& lines, std::size_t leftOut) {
     if (lines.size() > 1) {
