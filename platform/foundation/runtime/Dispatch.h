@@ -28,6 +28,7 @@
 #include <array>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace ns {
 
@@ -86,6 +87,26 @@ Result callTableEntry(const Method* method, Object* receiver, const P&... args) 
 
 } // namespace detail
 
+namespace detail {
+
+// The entry of the receiver's table for `message`: the virtual when it is
+// the class's own override (or there is none), else the group's operation,
+// which takes its receiver as any other object's message.
+template <class Result, class Receiver, class Member, class... Args>
+Result sendThroughTable(Receiver* receiver, const DispatchedMessage& message, Member member, Args&&... args) {
+    const Method* method = receiver->isa()->instanceMethodForMessage(message);
+    if (!method || method->callsVirtual) [[likely]] {
+        if constexpr (std::is_void_v<Result>)
+            (receiver->*member)(std::forward<Args>(args)...);
+        else
+            return Result((receiver->*member)(std::forward<Args>(args)...));
+    } else {
+        return callTableEntry<Result>(method, const_cast<std::remove_const_t<Receiver>*>(receiver), args...);
+    }
+}
+
+} // namespace detail
+
 // Sends `message` to `receiver`: the entry of its class's table (a group's
 // operation, or an override), with `member` the virtual that C++ overrides
 // implement. An answered object comes back owned (Ref).
@@ -93,16 +114,8 @@ template <class Receiver, class C, class R, class... P>
 typename detail::SendResult<R>::type send(Receiver* receiver, const DispatchedMessage& message,
                                           R (C::*member)(P...), std::type_identity_t<P>... args) {
     static_assert(std::is_base_of_v<C, Receiver>, "the receiver does not have that member");
-    using Result = typename detail::SendResult<R>::type;
-    const Method* method = receiver->isa()->instanceMethodForMessage(message);
-    if (!method || method->callsVirtual) [[likely]] {
-        if constexpr (std::is_void_v<R>)
-            (receiver->*member)(args...);
-        else
-            return Result((receiver->*member)(args...));
-    } else {
-        return detail::callTableEntry<Result>(method, receiver, args...);
-    }
+    return detail::sendThroughTable<typename detail::SendResult<R>::type>(receiver, message, member,
+                                                                          std::forward<P>(args)...);
 }
 
 // The same for a member that leaves its receiver unchanged.
@@ -110,17 +123,8 @@ template <class Receiver, class C, class R, class... P>
 typename detail::SendResult<R>::type send(const Receiver* receiver, const DispatchedMessage& message,
                                           R (C::*member)(P...) const, std::type_identity_t<P>... args) {
     static_assert(std::is_base_of_v<C, Receiver>, "the receiver does not have that member");
-    using Result = typename detail::SendResult<R>::type;
-    const Method* method = receiver->isa()->instanceMethodForMessage(message);
-    if (!method || method->callsVirtual) [[likely]] {
-        if constexpr (std::is_void_v<R>)
-            (receiver->*member)(args...);
-        else
-            return Result((receiver->*member)(args...));
-    } else {
-        // A group's operation is an object's message and takes its receiver as any other.
-        return detail::callTableEntry<Result>(method, const_cast<Receiver*>(receiver), args...);
-    }
+    return detail::sendThroughTable<typename detail::SendResult<R>::type>(receiver, message, member,
+                                                                          std::forward<P>(args)...);
 }
 
 } // namespace ns

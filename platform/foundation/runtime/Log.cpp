@@ -1,5 +1,7 @@
 #include "foundation/runtime/Log.h"
 
+#include "foundation/text/PrintableLine.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,29 +16,6 @@ LogSink& currentSink() {
     return sink;
 }
 
-// The message as a terminal shows it as it is: names from files and users
-// reach the log, and their control characters (the escape that starts a
-// terminal command, a bell, a carriage return, C1 controls) are written as
-// escapes. Line ends and tabs stay, as messages may span lines.
-std::string printable(const std::string& message) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(message.size());
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        auto byte = static_cast<unsigned char>(message[i]);
-        auto next = i + 1 < message.size() ? static_cast<unsigned char>(message[i + 1]) : 0;
-        if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7f) {
-            out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            out += {'\\', 'u', '0', '0', hex[next >> 4], hex[next & 15]};
-            ++i;
-        } else {
-            out += static_cast<char>(byte);
-        }
-    }
-    return out;
-}
-
 void writeToStderr(const std::string& message) {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -46,7 +25,7 @@ void writeToStderr(const std::string& message) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::fprintf(stderr, "%s.%03d %s[%d] %s\n", stamp, static_cast<int>(millis),
-                 program_invocation_short_name, static_cast<int>(getpid()), printable(message).c_str());
+                 program_invocation_short_name, static_cast<int>(getpid()), printableText(message).c_str());
 }
 
 } // namespace

@@ -14,5 +14,8 @@ namespace ns {
 // controls (U+0080..U+009F, which some terminals obey) "\u00NN". All other
 // bytes, including the rest of UTF-8, are kept.
 NS_EXPORT std::string printableLine(std::string_view text);
+// The same for a message that may span lines: line ends and tabs, and so
+// backslashes, stay as they are.
+NS_EXPORT std::string printableText(std::string_view text);
 
 } // namespace ns
