@@ -1,7 +1,7 @@
 #include "Quivera/Controller.h"
 
-#include "Quivera/QuiveraApplication.h"
 #include "Quivera/ProgramText.h"
+#include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
 #include "Quivera/StartupPreferenceGroup.h"
 
@@ -22,6 +22,7 @@
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "appkit/AlertPanels.h"
+#include "appkit/AttributedString.h"
 #include "appkit/ColorPanel.h"
 #include "appkit/FontManager.h"
 #include "appkit/Menu.h"
@@ -43,12 +44,13 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
+#include <algorithm>
+
 NS_DEFINE_CLASS(Controller)
 
 using namespace ns;
 
 namespace {
-
 
 ZNRDocumentController* documentController() {
     return ZNRDocumentController::sharedDocumentController();
@@ -72,14 +74,27 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                openDefaultPanels, applicationShouldOpenUntitledFile, applicationOpenUntitledFile,
                initializationInformation, documentMessageNotification, documentDidChangeAllowsAlpha,
                windowDidBecomeKey, applicationShouldTerminate, applicationWillTerminate, samplesMenuItem,
-               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel, showToolBox,
-               showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
+               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel,
+               showToolBox, showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
                openSampleDocumentAction, openAllSampleDocumentsAction);
     b.method("application:openFile:", &Controller::applicationOpenFile);
-    NS_METHODS(b, setInfoMessage, postStartupMessage);
-    b.method("openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
-        return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
-    });
+    NS_METHODS(b, setInfoMessage, postStartupMessage, tweekMenuTitles);
+    b.classMethod(
+        "_displayVersion", +[]() { return displayVersion(); });
+    b.method("setAttributedInfoMessage:", &Controller::setAttributedInfoMessage);
+    b.method(
+        "_numberOfLockedDocuments:", +[](Controller*, Array* documents) {
+            std::vector<Ref<ZNRDocument>> list;
+            if (documents)
+                for (std::size_t i = 0; i < documents->count(); ++i)
+                    if (auto* document = dynamicCast<ZNRDocument>(documents->objectAtIndex(i)))
+                        list.push_back(Ref<ZNRDocument>(document));
+            return numberOfLockedDocuments(list);
+        });
+    b.method(
+        "openSampleDocumentWithName:", +[](Controller* self, String* path) -> WindowController* {
+            return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
+        });
     b.method("traceWithFormat:arguments:", &Controller::traceWithFormatArguments);
     NS_METHODS(b, showPreferencePanel, sendFeedback, reportBug, QuiveraWebPage, toggleTrace, clearTrace,
                applicationDockMenu, newDocumentAndActivate, validateMenuItem);
@@ -88,8 +103,10 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
     NS_METHODS(b, showDebugWindow, describeGraphics);
     b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
     b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
-    b.method("validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
-    b.method("validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
+    b.method(
+        "validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
+    b.method(
+        "validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
     b.property("debugWindow", &Controller::debugWindow, &Controller::setDebugWindow);
     b.property("debugText", &Controller::debugText, &Controller::setDebugText);
 }
@@ -107,7 +124,8 @@ Controller* Controller::init() {
     defaults->setObjectForKey(String::with("").get(), "LastUsedVersion");
     UserDefaults::standardUserDefaults()->registerDefaults(defaults.get());
     auto* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, SEL("initializationInformation:"), ZNRInitializationInformationNotification, nullptr);
+    center->addObserver(this, SEL("initializationInformation:"), ZNRInitializationInformationNotification,
+                        nullptr);
     documentController()->setShouldCreateUI(true);
     center->addObserver(this, SEL("documentMessageNotification:"), ZNRDocumentMessageNotification, nullptr);
     setupPreferences();
@@ -124,6 +142,10 @@ void Controller::awakeFromNib() {
         debugWindow_->setFrameAutosaveName("Trace");
         return;
     }
+    tweekMenuTitles();
+}
+
+void Controller::tweekMenuTitles() {
     Application* app = Application::sharedApplication();
     auto* mainMenu = dynamicCast<Menu>(app->mainMenu());
     if (!mainMenu) return;
@@ -166,20 +188,27 @@ void Controller::launchPhase2() {
     setInfoMessage(localized("Loading plugins ..."));
     QuiveraUIFramework::start();
     auto* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidBecomeSelectedNotification, nullptr);
-    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidChangeAllowsAlphaNotification, nullptr);
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"), ZNRDocumentDidBecomeSelectedNotification,
+                        nullptr);
+    center->addObserver(this, SEL("documentDidChangeAllowsAlpha:"),
+                        ZNRDocumentDidChangeAllowsAlphaNotification, nullptr);
     center->addObserver(this, SEL("windowDidBecomeKey:"), NSWindowDidBecomeKeyNotification, nullptr);
     openPreviousDocuments();
     setInfoMessage("");
 }
 
-void Controller::openPreviousDocuments() {
+unsigned Controller::openPreviousDocuments() {
     std::vector<std::string> paths = documentController()->previousOpenDocumentPaths();
-    if (!QuiveraLaunchPreference("startupOpenPreviousDocuments") || paths.empty()) return;
+    if (!QuiveraLaunchPreference("startupOpenPreviousDocuments") || paths.empty()) return 0;
     setInfoMessage(localized("Opening Documents ..."));
-    for (const auto& path : paths)
-        if (!documentController()->openDocumentWithContentsOfFile(path, true))
+    unsigned opened = 0;
+    for (const auto& path : paths) {
+        if (documentController()->openDocumentWithContentsOfFile(path, true))
+            ++opened;
+        else
             Log("%@", documentController()->lastOpenError());
+    }
+    return opened;
 }
 
 void Controller::applicationDidFinishLaunching(Notification*) {
@@ -194,15 +223,18 @@ void Controller::launchPhase3() {
     }
     determineDebugMenu();
     makeSampleDocumentsMenu();
-    metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->makeSampleDocumentsMenusForBundles();
+    metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
+        ->makeSampleDocumentsMenusForBundles();
     FontManager::setFontPanelFactory(QVFontPanel::classObject());
     if (applicationShouldOpenUntitledFile(app))
         documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
-    std::optional<std::string> lastUsed = UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
+    std::optional<std::string> lastUsed =
+        UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion");
     if (!lastUsed || lastUsed->empty()) openWelcomeDocument();
     openDefaultPanels();
     QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(false);
-    NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification, nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification,
+                                                        nullptr);
     setInfoMessage("");
 }
 
@@ -213,7 +245,8 @@ void Controller::openWelcomeDocument() {
     if (!path) return;
     if (WindowController* controller = openSampleDocumentWithName(*path))
         if (Window* window = controller->window()) window->center();
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(), "LastUsedVersion");
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(),
+                                                          "LastUsedVersion");
 }
 
 WindowController* Controller::openSampleDocumentWithName(const std::string& path) {
@@ -240,7 +273,8 @@ void Controller::openDefaultPanels() {
     setInfoMessage(localized("Opening Default Panels ..."));
     if (QuiveraLaunchPreference("startupOpenInspectorPanel")) showInspector(nullptr);
     if (QuiveraLaunchPreference("startupOpenMergePanel")) showMergeTokens(nullptr);
-    if (QuiveraLaunchPreference("startupOpenFontPanel")) FontManager::sharedFontManager()->orderFrontFontPanel(nullptr);
+    if (QuiveraLaunchPreference("startupOpenFontPanel"))
+        FontManager::sharedFontManager()->orderFrontFontPanel(nullptr);
     if (QuiveraLaunchPreference("startupOpenColourPanel"))
         Application::sharedApplication()->orderFrontColorPanel(nullptr);
     if (QuiveraLaunchPreference("startupOpenAppearancePanel")) showAppearancePanel(nullptr);
@@ -255,10 +289,11 @@ bool Controller::applicationOpenFile(Application*, const std::string& path) {
     Log("%@ Failed to open %@", name, path);
     Log("%@", documentController()->lastOpenError());
     std::string title = format(localized("application:openFile: fail title", "%@ Can't Open Document"), name);
-    std::string message =
-        format(localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"), path);
-    int answer = RunInformationalAlertPanel(title, message, "OK",
-                                            localized("application:openFile: console button", "Open Console"));
+    std::string message = format(
+        localized("application:openFile: fail message", "%@\n\nCheck the Console for more information"),
+        path);
+    int answer = RunInformationalAlertPanel(
+        title, message, "OK", localized("application:openFile: console button", "Open Console"));
     if (answer == 0) Workspace::sharedWorkspace()->launchApplication("Console.app");
     return false;
 }
@@ -266,14 +301,18 @@ bool Controller::applicationOpenFile(Application*, const std::string& path) {
 bool Controller::applicationShouldOpenUntitledFile(Application*) {
     if (!QuiveraLaunchPreference("startupOpenUntitledDocument")) return false;
     std::vector<Ref<ZNRDocument>> documents = documentController()->engineDocuments();
-    for (const auto& document : documents)
-        if (!document->isLocked()) return false;
-    return true;
+    return numberOfLockedDocuments(documents) == documents.size();
+}
+
+unsigned Controller::numberOfLockedDocuments(const std::vector<Ref<ZNRDocument>>& documents) {
+    return static_cast<unsigned>(std::count_if(documents.begin(), documents.end(),
+                                               [](const auto& document) { return document->isLocked(); }));
 }
 
 bool Controller::applicationOpenUntitledFile(Application* application) {
     if (!applicationShouldOpenUntitledFile(application)) return false;
-    return documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true) != nullptr;
+    return documentController()->openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true) !=
+           nullptr;
 }
 
 // ---- Start-up messages ------------------------------------------------------
@@ -284,17 +323,23 @@ void Controller::setInfoMessage(const std::string& message) {
     QuiveraInfoPanel::sharedInfoPanel()->performSelector(SEL("setInfoMessage:"), String::with(message).get());
 }
 
+void Controller::setAttributedInfoMessage(AttributedString* message) {
+    QuiveraInfoPanel::sharedInfoPanel()->setAttributedMessageString(message);
+}
+
 void Controller::postStartupMessage(const std::string& message) {
     auto info = make<MutableDictionary>();
-    info->setObjectForKey(String::with(message).get(), ZNRInitializationInformationNotificationInformationKey);
-    NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, nullptr,
-                                                              info.get());
+    info->setObjectForKey(String::with(message).get(),
+                          ZNRInitializationInformationNotificationInformationKey);
+    NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification,
+                                                              nullptr, info.get());
 }
 
 void Controller::initializationInformation(Notification* notification) {
     Dictionary* info = notification->userInfo();
-    auto* text = info ? dynamicCast<String>(info->objectForKey(ZNRInitializationInformationNotificationInformationKey))
-                      : nullptr;
+    auto* text =
+        info ? dynamicCast<String>(info->objectForKey(ZNRInitializationInformationNotificationInformationKey))
+             : nullptr;
     std::string message = text ? text->string() : std::string();
     setInfoMessage(message);
     if (logInfoMessages_ || KLTTraceEnabled()) Log("%@", message);
@@ -317,7 +362,8 @@ void Controller::documentDidChangeAllowsAlpha(Notification* notification) {
 }
 
 void Controller::windowDidBecomeKey(Notification* notification) {
-    if (!ColorPanel::sharedColorPanelExists() || notification->object() != ColorPanel::sharedColorPanel()) return;
+    if (!ColorPanel::sharedColorPanelExists() || notification->object() != ColorPanel::sharedColorPanel())
+        return;
     if (auto* app = dynamicCast<QuiveraApplication>(Application::existing()))
         app->setColorPanelShowsAlphaFromDocument(documentController()->currentDocument());
 }
@@ -336,7 +382,8 @@ void Controller::applicationWillTerminate(Notification*) {
 
 MenuItem* Controller::samplesMenuItem() const {
     auto* mainMenu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
-    return mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Sample Documents", "Sample Documents")) : nullptr;
+    return mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Sample Documents", "Sample Documents"))
+                    : nullptr;
 }
 
 Menu* Controller::samplesMenu() const {
@@ -394,7 +441,9 @@ void Controller::showInfoPanel(Object*) {
     panel->makeKeyAndOrderFront(nullptr);
 }
 
-void Controller::showToolBox(Object*) { QVToolBox::toolBox()->showToolPanel(); }
+void Controller::showToolBox(Object*) {
+    QVToolBox::toolBox()->showToolPanel();
+}
 
 void Controller::showInspector(Object* sender) {
     QVInspectorManager::sharedInspectorManager()->showInspectorPanel(sender);
@@ -422,7 +471,8 @@ void Controller::openAllSampleDocumentsAction(Object* sender) {
     auto* item = dynamicCast<MenuItem>(sender);
     if (auto* paths = item ? dynamicCast<Array>(item->representedObject()) : nullptr)
         for (std::size_t i = 0; i < paths->count(); ++i)
-            if (auto* path = dynamicCast<String>(paths->objectAtIndex(i))) openSampleDocumentWithName(path->string());
+            if (auto* path = dynamicCast<String>(paths->objectAtIndex(i)))
+                openSampleDocumentWithName(path->string());
 }
 
 // ---- Trace ------------------------------------------------------------------

@@ -9,16 +9,17 @@
 #include "foundation/runtime/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace ns {
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 class Application;
+class AttributedString;
 class Menu;
 class MenuItem;
 class Notification;
 class WindowController;
-}
+} // namespace ns
 class ZNRDocument;
 
 class NS_EXPORT Controller : public ns::Object {
@@ -35,7 +36,8 @@ class NS_EXPORT Controller : public ns::Object {
     // Launch.
     void applicationWillFinishLaunching(ns::Notification* notification);
     void launchPhase2();
-    void openPreviousDocuments();
+    // The number of the previous documents that opened.
+    unsigned openPreviousDocuments();
     void applicationDidFinishLaunching(ns::Notification* notification);
     void launchPhase3();
     void openWelcomeDocument();
@@ -46,9 +48,11 @@ class NS_EXPORT Controller : public ns::Object {
     bool applicationOpenFile(ns::Application* application, const std::string& path);
     bool applicationShouldOpenUntitledFile(ns::Application* application);
     bool applicationOpenUntitledFile(ns::Application* application);
+    static unsigned numberOfLockedDocuments(const std::vector<ns::Ref<ZNRDocument>>& documents);
 
     // Start-up messages.
     void setInfoMessage(const std::string& message);
+    void setAttributedInfoMessage(ns::AttributedString* message);
     void postStartupMessage(const std::string& message);
     void initializationInformation(ns::Notification* notification);
     void documentMessageNotification(ns::Notification* notification);
@@ -68,6 +72,8 @@ class NS_EXPORT Controller : public ns::Object {
     std::string buildVersion() const;
     void makeSampleDocumentsMenu();
     void determineDebugMenu();
+    // The application and Help menus' "%@" titles take the display name.
+    void tweekMenuTitles();
     void tweekMenuTitlesForItems(const std::string& name, ns::Menu* menu);
     void showInfoPanel(ns::Object* sender);
     void showToolBox(ns::Object* sender);

@@ -2,26 +2,27 @@
 // bundle (its samples hold a welcome document) and the fixture plug-in.
 #include "Quivera/Controller.h"
 #include "Quivera/MainMenu.h"
-#include "Quivera/QuiveraApplication.h"
 #include "Quivera/QVPreferencePanel.h"
+#include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
+#include "QVKFoundation/KLTApplicationInfo.h"
+#include "QVKFoundation/KLTTrace.h"
+#include "QVKFoundation/QVKFolders.h"
+#include "QVKPreferences/KLTPreferenceManager.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVInspectorPanel.h"
 #include "QuiveraUI/styles/QVAppearancePanel.h"
-#include "QVKFoundation/KLTTrace.h"
-#include "QVKFoundation/QVKFolders.h"
-#include "QVKPreferences/KLTPreferenceManager.h"
+#include "appkit/AttributedString.h"
 #include "appkit/Button.h"
 #include "appkit/ColorPanel.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "appkit/TextField.h"
-#include "QVKFoundation/KLTApplicationInfo.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/UserDefaults.h"
@@ -29,6 +30,7 @@
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Number.h"
 #include "support/AppHarness.h"
 #include "support/ScratchFolder.h"
 
@@ -54,7 +56,8 @@ std::vector<std::string> documentNames() {
 
 std::vector<std::string> titles(Menu* menu) {
     std::vector<std::string> result;
-    for (const auto& item : menu->items()) result.push_back(item->isSeparatorItem() ? "-" : item->title());
+    for (const auto& item : menu->items())
+        result.push_back(item->isSeparatorItem() ? "-" : item->title());
     return result;
 }
 
@@ -65,14 +68,15 @@ protected:
         harness_ = std::make_unique<AppHarness>();
         shownMessages().clear();
         // The tests of one process share a home: every launch starts from fresh defaults.
-        for (const char* key : {"LastUsedVersion", "ZNRPreviousOpenDocumentPaths", "startupOpenPreviousDocuments",
-                                "startupOpenUntitledDocument"})
+        for (const char* key : {"LastUsedVersion", "ZNRPreviousOpenDocumentPaths",
+                                "startupOpenPreviousDocuments", "startupOpenUntitledDocument"})
             UserDefaults::standardUserDefaults()->removeObjectForKey(key);
         // Every message the launch shows on the information panel, in order.
-        Category<QuiveraInfoPanel>().method("setInfoMessage:", +[](QuiveraInfoPanel* panel, String* text) {
-            shownMessages().push_back(text->string());
-            panel->setInfoMessage(text->string());
-        });
+        Category<QuiveraInfoPanel>().method(
+            "setInfoMessage:", +[](QuiveraInfoPanel* panel, String* text) {
+                shownMessages().push_back(text->string());
+                panel->setInfoMessage(text->string());
+            });
         logSink_ = setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override { setLogSink(logSink_); }
@@ -95,7 +99,7 @@ protected:
 
     static void setPreviousDocuments(const std::vector<std::string>& paths) {
         UserDefaults::standardUserDefaults()->setObjectForKey(Array::withStrings(paths).get(),
-                                                               "ZNRPreviousOpenDocumentPaths");
+                                                              "ZNRPreviousOpenDocumentPaths");
     }
     static void setLaunchPreference(const std::string& name, bool value) {
         UserDefaults::standardUserDefaults()->setBoolForKey(value, name);
@@ -114,13 +118,15 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     Controller* controller = launch();
     ASSERT_NE(controller, nullptr);
 
-    EXPECT_EQ(shownMessages(), (std::vector<std::string>{"in init", "Loading plugins ...", "Opening Documents ...", "",
-                                                         "Building ToolBox ...", "Making Samples Menu",
-                                                         "Opening Default Panels ...", ""}));
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{"in init", "Loading plugins ...", "Opening Documents ...", "",
+                                        "Building ToolBox ...", "Making Samples Menu",
+                                        "Opening Default Panels ...", ""}));
     // The previous document (the missing one passed over), then the welcome
     // document; one unlocked document is open, so no untitled one.
     EXPECT_EQ(documentNames(), (std::vector<std::string>{"Previous.qvdoc", "Welcome.qvdoc"}));
-    EXPECT_EQ(UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion"), Controller::displayVersion());
+    EXPECT_EQ(UserDefaults::standardUserDefaults()->stringForKey("LastUsedVersion"),
+              Controller::displayVersion());
     EXPECT_TRUE(Controller::displayVersion().starts_with("Version: "));
     EXPECT_TRUE(Controller::displayVersion().ends_with(" Intel"));
 
@@ -134,14 +140,18 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     // application's samples lead (welcome first), then one submenu per plug-in.
     auto* mainMenu = dynamicCast<Menu>(harness_->app()->mainMenu());
     EXPECT_EQ(mainMenu->itemWithTitle("Debug"), nullptr);
-    EXPECT_EQ(mainMenu->itemAtIndex(0)->submenu()->itemAtIndex(0)->title(), "About " + KLTApplicationDisplayName());
-    EXPECT_EQ(mainMenu->itemWithTitle("Help")->submenu()->itemAtIndex(0)->title(), KLTApplicationDisplayName() + " Help");
+    EXPECT_EQ(mainMenu->itemAtIndex(0)->submenu()->itemAtIndex(0)->title(),
+              "About " + KLTApplicationDisplayName());
+    EXPECT_EQ(mainMenu->itemWithTitle("Help")->submenu()->itemAtIndex(0)->title(),
+              KLTApplicationDisplayName() + " Help");
     Menu* samples = controller->samplesMenu();
     ASSERT_NE(samples, nullptr);
-    EXPECT_EQ(titles(samples), (std::vector<std::string>{"Welcome", "-", "Poster", "-", "Open All The Above Quivera",
-                                                         "-", "Fixture Samples"}));
+    EXPECT_EQ(titles(samples),
+              (std::vector<std::string>{"Welcome", "-", "Poster", "-", "Open All The Above Quivera", "-",
+                                        "Fixture Samples"}));
     Menu* plugin = samples->itemWithTitle("Fixture Samples")->submenu();
-    EXPECT_EQ(titles(plugin), (std::vector<std::string>{"One", "Two", "-", "Open All The Above Fixture Samples"}));
+    EXPECT_EQ(titles(plugin),
+              (std::vector<std::string>{"One", "Two", "-", "Open All The Above Fixture Samples"}));
     EXPECT_EQ(plugin->itemAtIndex(0)->action(), SEL("openSampleDocumentAction:"));
     EXPECT_EQ(dynamicCast<Array>(plugin->itemAtIndex(3)->representedObject())->count(), 2u);
 
@@ -164,7 +174,8 @@ TEST_F(ApplicationLaunch, AFirstLaunchWithNothingToReopenOpensAnUntitledAndTheWe
 }
 
 TEST_F(ApplicationLaunch, ALaterLaunchWithoutPreviousDocumentsOpensOnlyAnUntitledOne) {
-    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("Version: 0.9 Intel").get(), "LastUsedVersion");
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("Version: 0.9 Intel").get(),
+                                                          "LastUsedVersion");
     setPreviousDocuments({writeDocument("Previous")});
     setLaunchPreference("startupOpenPreviousDocuments", false);
 
@@ -201,6 +212,45 @@ TEST_F(ApplicationLaunch, OnlyLockedDocumentsLetTheUntitledDocumentOpen) {
     }
 }
 
+TEST_F(ApplicationLaunch, ReopeningPreviousDocumentsAnswersHowManyOpened) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
+    Controller* controller = launch();
+    setPreviousDocuments({writeDocument("One"), folder_ / "Gone.qvdoc", writeDocument("Two")});
+    EXPECT_EQ(controller->openPreviousDocuments(), 2u);
+    setLaunchPreference("startupOpenPreviousDocuments", false);
+    EXPECT_EQ(controller->openPreviousDocuments(), 0u);
+}
+
+// Other code reaches these by name only, so each is sent through the runtime.
+TEST_F(ApplicationLaunch, TheControllersNamedOperationsAnswerWhenSent) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
+    Controller* controller = launch();
+
+    Ref<Object> version = Class::named("Controller")->performSelector(SEL("_displayVersion"));
+    ASSERT_NE(dynamicCast<String>(version.get()), nullptr);
+    EXPECT_EQ(dynamicCast<String>(version.get())->string(), Controller::displayVersion());
+
+    Ref<ZNRDocument> locked = make<ZNRDocument>();
+    locked->setLocked(true);
+    Ref<ZNRDocument> unlocked = make<ZNRDocument>();
+    auto documents = make<MutableArray>();
+    for (ZNRDocument* document : {locked.get(), unlocked.get(), locked.get()})
+        documents->addObject(document);
+    Ref<Object> count = controller->performSelector(SEL("_numberOfLockedDocuments:"), documents.get());
+    ASSERT_NE(dynamicCast<Number>(count.get()), nullptr);
+    EXPECT_EQ(dynamicCast<Number>(count.get())->unsignedLongLongValue(), 2u);
+
+    controller->performSelector(SEL("setAttributedInfoMessage:"),
+                                AttributedString::with("Rich message").get());
+    EXPECT_EQ(QuiveraInfoPanel::sharedInfoPanel()->messageField()->stringValue(), "Rich message");
+
+    MenuItem* about =
+        dynamicCast<Menu>(harness_->app()->mainMenu())->itemAtIndex(0)->submenu()->itemAtIndex(0);
+    about->setTitle("About %@ again");
+    controller->performSelector(SEL("tweekMenuTitles"));
+    EXPECT_EQ(about->title(), "About " + KLTApplicationDisplayName() + " again");
+}
+
 TEST_F(ApplicationLaunch, AFileThatWillNotOpenIsReportedAndAnsweredNo) {
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
     Controller* controller = launch();
@@ -209,13 +259,15 @@ TEST_F(ApplicationLaunch, AFileThatWillNotOpenIsReportedAndAnsweredNo) {
     harness_->thenUser([&](Window* alert) {
         ASSERT_NE(alert, nullptr);
         for (const auto& view : alert->contentView()->subviews())
-            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with(path))
+            if (auto* field = dynamicCast<TextField>(view.get());
+                field && field->stringValue().starts_with(path))
                 shownMessage = field->stringValue();
         harness_->pressButton(alert, "OK");
     });
     EXPECT_FALSE(controller->applicationOpenFile(harness_->app(), path));
     EXPECT_EQ(shownMessage, path + "\n\nCheck the Console for more information");
-    EXPECT_NE(std::find(log_.begin(), log_.end(), KLTApplicationDisplayName() + " Failed to open " + path), log_.end());
+    EXPECT_NE(std::find(log_.begin(), log_.end(), KLTApplicationDisplayName() + " Failed to open " + path),
+              log_.end());
 }
 
 TEST_F(ApplicationLaunch, QuitRemembersTheOpenDocumentsAndRemovesTheTemporaryFolder) {
@@ -262,24 +314,36 @@ TEST_F(ApplicationLaunch, PreferencesAreSetUpOnce) {
 TEST_F(ApplicationLaunch, LaunchPreferencesHaveTheirDefaults) {
     launch();
     const std::pair<const char*, bool> defaults[] = {
-        {"startupLogInfoMessages", false},      {"startupOpenDocumentsPanel", false},
-        {"startupOpenInspectorPanel", true},    {"startupOpenMergePanel", false},
-        {"startupOpenToolBox", true},           {"startupOpenAppearancePanel", false},
-        {"startupOpenFontPanel", false},        {"startupOpenColourPanel", false},
-        {"startupOpenPreviousDocuments", true}, {"startupOpenUntitledDocument", true},
-        {"floatingSplashPanel", true},          {"toolBoxFollowsDocument", true},
-        {"warnWhenDeletingMergeTokens", true},  {"allowTextContentDragging", false},
-        {"showControlPointsDuringEditing", false}, {"QVPageNavigatorInScroller", true},
+        {"startupLogInfoMessages", false},
+        {"startupOpenDocumentsPanel", false},
+        {"startupOpenInspectorPanel", true},
+        {"startupOpenMergePanel", false},
+        {"startupOpenToolBox", true},
+        {"startupOpenAppearancePanel", false},
+        {"startupOpenFontPanel", false},
+        {"startupOpenColourPanel", false},
+        {"startupOpenPreviousDocuments", true},
+        {"startupOpenUntitledDocument", true},
+        {"floatingSplashPanel", true},
+        {"toolBoxFollowsDocument", true},
+        {"warnWhenDeletingMergeTokens", true},
+        {"allowTextContentDragging", false},
+        {"showControlPointsDuringEditing", false},
+        {"QVPageNavigatorInScroller", true},
     };
-    for (const auto& [name, value] : defaults) EXPECT_EQ(QuiveraLaunchPreference(name), value) << name;
-    EXPECT_EQ(KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("toolBoxMaximumRows")->intValue(), 15);
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(QuiveraLaunchPreference(name), value) << name;
+    EXPECT_EQ(
+        KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed("toolBoxMaximumRows")->intValue(),
+        15);
 }
 
 // The words a page of the preference panel shows: its switches' titles and its labels.
 std::vector<std::string> wordsOnPage(View* page) {
     std::vector<std::string> words;
     for (const Ref<View>& view : page->subviews()) {
-        if (auto* button = dynamicCast<Button>(view.get())) words.push_back(button->title());
+        if (auto* button = dynamicCast<Button>(view.get()))
+            words.push_back(button->title());
         else if (auto* label = dynamicCast<TextField>(view.get()); label && !label->isEditable())
             words.push_back(label->stringValue());
     }
