@@ -100,7 +100,7 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                applicationDockMenu, newDocumentAndActivate, validateMenuItem);
     b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
     b.method("_loadDebugWindow", &Controller::loadDebugWindow);
-    NS_METHODS(b, showDebugWindow, describeGraphics);
+    NS_METHODS(b, showDebugWindow, describeGraphics, showReleaseNotes);
     b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
     b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
     b.method(

@@ -104,6 +104,8 @@ class NS_EXPORT Controller : public ns::Object {
     // The current document's description, then the style classes, into the trace.
     void describeGraphics(ns::Object* sender);
     bool validateMenuItemDescribeGraphics(ns::MenuItem* item);
+    // The main bundle's "RecentlyDone.rtf" into the trace, shown from its start.
+    void showReleaseNotes(ns::Object* sender);
     // "hours:minutes:seconds:milliseconds " of now.
     static std::string traceStamp();
     // Adds to the end of the trace text and scrolls there.

@@ -1,5 +1,6 @@
 // The developer's trace window (the nib "QuiveraDebugWindow", owned by the
-// controller) and the description of the current document written into it.
+// controller), the description of the current document and the release
+// notes written into it.
 #include "Quivera/Controller.h"
 
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
@@ -7,11 +8,15 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
+#include "appkit/RichTextReaders.h"
 #include "appkit/ScrollView.h"
+#include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/time/Date.h"
 #include "foundation/values/Dictionary.h"
@@ -83,6 +88,22 @@ void Controller::describeGraphics(Object*) {
         description += format("%@\n", cls ? cls->description() : std::string(name));
     }
     appendTrace(description);
+    if (debugWindow_) debugWindow_->makeKeyAndOrderFront(nullptr);
+}
+
+void Controller::showReleaseNotes(Object*) {
+    std::optional<std::string> path = Bundle::mainBundle()->pathForResource("RecentlyDone", "rtf");
+    if (!path) return;
+    std::string error;
+    Ref<AttributedString> notes = attributedStringFromFile(*path, nullptr, &error);
+    if (!notes) {
+        Log("Can't read the release notes %@: %@", *path, error);
+        return;
+    }
+    TextView* text = loadedDebugText();
+    if (!text) return;
+    text->textStorage()->appendAttributedString(notes.get());
+    text->scrollRangeToVisible(Range{0, 0});
     if (debugWindow_) debugWindow_->makeKeyAndOrderFront(nullptr);
 }
 

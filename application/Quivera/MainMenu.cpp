@@ -111,7 +111,8 @@ void buildMainMenu(NibBuilder& nib) {
              {nullptr, nullptr, nullptr},
              {"Send Feedback", "sendFeedback:", nullptr},
              {"Report a Problem", "reportBug:", nullptr},
-             {"Web Page", "QuiveraWebPage:", nullptr}});
+             {"Web Page", "QuiveraWebPage:", nullptr},
+             {"Release Notes", "showReleaseNotes:", nullptr}});
     nib.add(bar);
     if (app) app->setMainMenu(bar.get());
 }

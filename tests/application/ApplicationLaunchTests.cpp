@@ -144,6 +144,9 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
               "About " + KLTApplicationDisplayName());
     EXPECT_EQ(mainMenu->itemWithTitle("Help")->submenu()->itemAtIndex(0)->title(),
               KLTApplicationDisplayName() + " Help");
+    Menu* help = mainMenu->itemWithTitle("Help")->submenu();
+    EXPECT_EQ(help->itemAtIndex(help->numberOfItems() - 1)->title(), "Release Notes");
+    EXPECT_EQ(help->itemAtIndex(help->numberOfItems() - 1)->action(), SEL("showReleaseNotes:"));
     Menu* samples = controller->samplesMenu();
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(titles(samples),

@@ -55,6 +55,21 @@ TEST_F(TraceWindow, TraceLinesAreStampedAndClearTraceIsEnabledOnlyWithText) {
     EXPECT_FALSE(validates("clearTrace:"));
 }
 
+// The installed notes are rich text: they arrive as their text, after what
+// the trace already holds, and bring the window forward.
+TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {
+    controller_->showDebugWindow(nullptr);
+    controller_->traceLine("before");
+    controller_->debugWindow()->orderOut(nullptr);
+
+    controller_->performSelector(SEL("showReleaseNotes:"), nullptr);
+    std::string text = controller_->debugText()->string();
+    EXPECT_NE(text.find(" before\nRecently Done\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Help > Release Notes shows these notes."), std::string::npos) << text;
+    EXPECT_EQ(text.find("\\rtf1"), std::string::npos) << "the notes were shown as source";
+    EXPECT_TRUE(controller_->debugWindow()->isVisible());
+}
+
 TEST_F(TraceWindow, ToggleTraceFlipsTracingAndItsItemShowsIt) {
     KLTTraceEnable(false);
     Ref<MenuItem> item = MenuItem::itemWithTitle("Trace", SEL("toggleTrace:"));
