@@ -254,6 +254,29 @@ TEST_F(ApplicationLaunch, TheControllersNamedOperationsAnswerWhenSent) {
     EXPECT_EQ(about->title(), "About " + KLTApplicationDisplayName() + " again");
 }
 
+// The command line gives the switch as text ("-QuiveraDebugMenu YES"): the
+// words and the digits both decide.
+TEST_F(ApplicationLaunch, TheDebugMenuStaysOnlyWhenItsDefaultSaysYes) {
+    struct Case {
+        const char* value;
+        bool kept;
+    } cases[] = {{"YES", true}, {"1", true}, {"NO", false}, {"0", false}, {nullptr, false}};
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
+    Controller* controller = launch();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Nib::loadNibNamed("MainMenu", harness_->app())) << "a fresh main menu";
+        if (c.value)
+            UserDefaults::standardUserDefaults()->setObjectForKey(String::with(c.value).get(),
+                                                                  "QuiveraDebugMenu");
+        else
+            UserDefaults::standardUserDefaults()->removeObjectForKey("QuiveraDebugMenu");
+        controller->determineDebugMenu();
+        auto* mainMenu = dynamicCast<Menu>(harness_->app()->mainMenu());
+        EXPECT_EQ(mainMenu->itemWithTitle("Debug") != nullptr, c.kept) << (c.value ? c.value : "(unset)");
+    }
+    UserDefaults::standardUserDefaults()->removeObjectForKey("QuiveraDebugMenu");
+}
+
 TEST_F(ApplicationLaunch, AFileThatWillNotOpenIsReportedAndAnsweredNo) {
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
     Controller* controller = launch();
