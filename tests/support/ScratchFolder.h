@@ -18,8 +18,10 @@
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        const std::string parent = ns::homeDirectory() + "/scratch";
+    ScratchFolder() : ScratchFolder(ns::homeDirectory() + "/scratch") {}
+    // A folder below `parent` instead: for files another user must reach,
+    // since the test home may lie below a folder only its owner can enter.
+    explicit ScratchFolder(const std::string& parent) {
         std::error_code ignored;
         std::filesystem::create_directories(parent, ignored);
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();

@@ -196,7 +196,8 @@ TEST(PackageSaveSafety, ASaveOntoAFullDiskFailsAndKeepsTheOldPackage) {
 // A folder in the package that its owner made read-only keeps its mode, and
 // neither the save nor the old package it replaced stays beside it.
 TEST(PackageSaveSafety, AReadOnlyFolderInThePackageLeavesNothingBeside) {
-    ScratchFolder folder;
+    // The save runs as an ordinary user, who must be able to reach the package.
+    ScratchFolder folder("/tmp");
     std::string path = folder / "Locked.qvdoc";
     Ref<ZNRDocument> document = documentOfPages(1, 0);
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
