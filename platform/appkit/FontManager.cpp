@@ -69,9 +69,14 @@ Ref<FontManager>& sharedManager() {
     return *manager;
 }
 
+// A test's sender captures its own locals: it must not outlive the test.
 FontManager::ActionSender& actionSender() {
-    static FontManager::ActionSender sender;
-    return sender;
+    static FontManager::ActionSender* sender = [] {
+        auto* made = new FontManager::ActionSender();
+        addProcessReset([made] { *made = nullptr; });
+        return made;
+    }();
+    return *sender;
 }
 
 // Pango's weights for the 0..15 scale.

@@ -32,6 +32,8 @@
 #include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
 
+#include "CustomerToken.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,10 +68,6 @@ struct Sheet {
 
 bool isWhite(Pixel p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
 bool isBluish(Pixel p) { return p[2] > p[0] + 40; }
-
-ns::Ref<ZNRMergeToken> token(const char* keyPath, const char* valueClass = ZNRValueClassNameString) {
-    return ZNRMergeToken::mergeToken("Customer", keyPath, valueClass);
-}
 
 ns::Ref<ns::AttributedString> textWith(std::initializer_list<ns::Ref<ZNRMergeToken>> tokens) {
     auto text = ns::MutableAttributedString::with("Dear ");

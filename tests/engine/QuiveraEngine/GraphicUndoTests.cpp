@@ -28,7 +28,7 @@ struct Mutation {
     std::function<void(ZNRGraphic*)> change;
 };
 
-ns::Ref<ZNRGraphic> rectangle() {
+ns::Ref<ZNRGraphic> plainRectangle() {
     auto r = ns::make<ZNRRectangle>();
     r->setBounds({{10, 10}, {40, 20}});
     return r;
@@ -42,8 +42,8 @@ ns::Ref<ZNRGraphic> curve() {
 }
 
 ns::Ref<ZNRGraphic> pair() {
-    auto a = rectangle();
-    auto b = rectangle();
+    auto a = plainRectangle();
+    auto b = plainRectangle();
     b->moveBy({100, 0});
     auto group = ns::make<ZNRConditionalGroup>();
     group->addGraphic(a.get());
@@ -60,16 +60,16 @@ ZNRPolyCurveNode* node(ZNRGraphic* g, std::size_t i) {
 // makes it again.
 TEST(ZNRGraphicUndo, EveryChangeUndoesAndRedoesExactly) {
     const Mutation mutations[] = {
-        {"bounds", rectangle, [](ZNRGraphic* g) { g->setBounds({{0, 0}, {5, 5}}); }},
-        {"rotation", rectangle, [](ZNRGraphic* g) { g->rotateByDegrees(30); }},
-        {"move", rectangle, [](ZNRGraphic* g) { g->moveBy({3, 4}); }},
-        {"styles", rectangle,
+        {"bounds", plainRectangle, [](ZNRGraphic* g) { g->setBounds({{0, 0}, {5, 5}}); }},
+        {"rotation", plainRectangle, [](ZNRGraphic* g) { g->rotateByDegrees(30); }},
+        {"move", plainRectangle, [](ZNRGraphic* g) { g->moveBy({3, 4}); }},
+        {"styles", plainRectangle,
          [](ZNRGraphic* g) { g->addStyle(ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::blackColor().get()).get()); }},
-        {"shadow", rectangle, [](ZNRGraphic* g) { g->setShadow(ZNRSimpleShadow::shadow().get()); }},
-        {"corner radius", rectangle, [](ZNRGraphic* g) { static_cast<ZNRRectangle*>(g)->setCornerRadius(5); }},
-        {"text", rectangle,
+        {"shadow", plainRectangle, [](ZNRGraphic* g) { g->setShadow(ZNRSimpleShadow::shadow().get()); }},
+        {"corner radius", plainRectangle, [](ZNRGraphic* g) { static_cast<ZNRRectangle*>(g)->setCornerRadius(5); }},
+        {"text", plainRectangle,
          [](ZNRGraphic* g) { static_cast<ZNRShape*>(g)->setAttributedString(ns::AttributedString::with("x").get()); }},
-        {"text position", rectangle, [](ZNRGraphic* g) { static_cast<ZNRShape*>(g)->setTextPosition(2); }},
+        {"text position", plainRectangle, [](ZNRGraphic* g) { static_cast<ZNRShape*>(g)->setTextPosition(2); }},
         {"node move", curve, [](ZNRGraphic* g) { node(g, 1)->setLocation({25, 50}); }},
         {"node insert", curve,
          [](ZNRGraphic* g) {
@@ -86,14 +86,14 @@ TEST(ZNRGraphicUndo, EveryChangeUndoesAndRedoesExactly) {
         {"displayed member", pair,
          [](ZNRGraphic* g) { static_cast<ZNRConditionalGroup*>(g)->setDisplayedGraphicIndex(1); }},
         {"member removal", pair, [](ZNRGraphic* g) { static_cast<ZNRGraphicGroup*>(g)->removeGraphicAtIndex(0); }},
-        {"matrix", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(rectangle().get())); },
+        {"matrix", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(plainRectangle().get())); },
          [](ZNRGraphic* g) {
              static_cast<ZNRMatrix*>(g)->setNumberOfColumns(4);
              static_cast<ZNRMatrix*>(g)->setSpacing({5, 5});
          }},
-        {"matrix prototype", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(rectangle().get())); },
+        {"matrix prototype", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(plainRectangle().get())); },
          [](ZNRGraphic* g) { static_cast<ZNRMatrix*>(g)->setPrototype(ns::make<ZNROval>().get()); }},
-        {"iterate by group", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(rectangle().get())); },
+        {"iterate by group", [] { return ns::Ref<ZNRGraphic>(ZNRMatrix::matrixWithGraphic(plainRectangle().get())); },
          [](ZNRGraphic* g) { static_cast<ZNRMatrix*>(g)->setIterateByGroup(true); }},
         {"orientation", [] { return ns::Ref<ZNRGraphic>(ns::make<ZNROrientatedShape>()); },
          [](ZNRGraphic* g) { static_cast<ZNROrientatedShape*>(g)->setOrientation(ZNRShapeOrientationTopLeft); }},
@@ -137,7 +137,7 @@ TEST(ZNRGraphicUndo, EveryChangeUndoesAndRedoesExactly) {
 }
 
 TEST(ZNRGraphicUndo, GraphicsOutsideADocumentRecordNothing) {
-    auto r = rectangle();
+    auto r = plainRectangle();
     EXPECT_EQ(r->undoManager(), nullptr);
     r->moveBy({1, 1}); // nothing to record into, and nothing breaks
     EXPECT_EQ(r->bounds().origin.x, 11);

@@ -19,13 +19,11 @@
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 
+#include "CustomerToken.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-ns::Ref<ZNRMergeToken> token(const char* key, const char* valueClass = ZNRValueClassNameString) {
-    return ZNRMergeToken::mergeToken("Customer", key, valueClass);
-}
-
 // A page set showing one record of these keys and values.
 ns::Ref<ZNRMergePageSet> pageSetFor(std::vector<std::pair<const char*, ns::Ref<ns::Object>>> fields) {
     auto record = ns::make<ns::MutableDictionary>();

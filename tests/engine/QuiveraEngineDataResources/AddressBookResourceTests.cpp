@@ -13,7 +13,7 @@ using namespace ns;
 
 namespace {
 
-constexpr const char* kindName = "ZNRAddressBookResource";
+constexpr const char* addressBookKindName = "ZNRAddressBookResource";
 
 // Two people, a company and a group of two of them.
 const char* const cards =
@@ -29,7 +29,7 @@ class AddressBookResourceTest : public testing::Test {
 protected:
     void SetUp() override {
         loadEnginePlugin(QUIVERA_ADDRESSBOOK_RESOURCE_BUNDLE);
-        kind_ = resourceKind(kindName);
+        kind_ = resourceKind(addressBookKindName);
         ASSERT_NE(kind_, nullptr);
         document_ = newDocument();
         ASSERT_NE(document_, nullptr);

@@ -17,7 +17,7 @@ using namespace ns;
 
 namespace {
 
-constexpr const char* kindName = "ZNRiTunesLibraryResource";
+constexpr const char* libraryKindName = "ZNRiTunesLibraryResource";
 constexpr const char* libraryName = "iTunes Music Library.xml";
 
 std::string track(int id, const char* name, const char* artist, const char* album, int milliseconds) {
@@ -49,7 +49,7 @@ class ITunesLibraryResourceTest : public testing::Test {
 protected:
     void SetUp() override {
         loadEnginePlugin(QUIVERA_ITUNES_RESOURCE_BUNDLE);
-        kind_ = resourceKind(kindName);
+        kind_ = resourceKind(libraryKindName);
         ASSERT_NE(kind_, nullptr);
         document_ = newDocument();
         ASSERT_NE(document_, nullptr);
@@ -82,7 +82,7 @@ TEST_F(ITunesLibraryResourceTest, ThePluginOffersTheKindToNewDocumentsAndItIsFou
     ASSERT_NE(groupClass, nullptr);
     EXPECT_TRUE(groupClass->isSubclassOfClass(ZNRDataResourceReportGroup::classObject()));
     // Callers by name see the class side too.
-    auto names = dynamicCast<Array>(Class::named(kindName)->performSelector(SEL("defaultResourceFilenames")));
+    auto names = dynamicCast<Array>(Class::named(libraryKindName)->performSelector(SEL("defaultResourceFilenames")));
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(stringsOf(names.get()), std::vector<std::string>{libraryName});
 
@@ -195,7 +195,7 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_NE(resource, nullptr);
     ASSERT_EQ(resource->recordsForEntityName("Track").size(), 3u);
     EXPECT_EQ(kind_->defaultResourceDirectory(), homeDirectory() + "/Music/iTunes");
-    auto possible = dynamicCast<Array>(Class::named(kindName)->performSelector(SEL("possibleResourceFilenames")));
+    auto possible = dynamicCast<Array>(Class::named(libraryKindName)->performSelector(SEL("possibleResourceFilenames")));
     ASSERT_NE(possible, nullptr);
     EXPECT_EQ(stringsOf(possible.get()), std::vector<std::string>{current});
 

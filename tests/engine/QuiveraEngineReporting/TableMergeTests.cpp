@@ -87,7 +87,7 @@ ns::Ref<ns::Object> line(const char* item, double amount) {
     return record;
 }
 
-ns::Ref<ns::Object> customer(const char* name, const char* country,
+ns::Ref<ns::Object> customerWithLines(const char* name, const char* country,
                              std::vector<ns::Ref<ns::Object>> lines = {}) {
     auto record = ns::make<ns::MutableDictionary>();
     record->setObjectForKey(ns::String::with(name).get(), "name");
@@ -166,8 +166,8 @@ struct Orders {
 
 TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
     ScratchFolder folder;
-    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
-                   customer("Benoit", "FR", {line("pad", 4)}), customer("Chen", "CN")});
+    Orders orders({customerWithLines("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customerWithLines("Benoit", "FR", {line("pad", 4)}), customerWithLines("Chen", "CN")});
     orders.page()->addGraphic(box({"Customer: ", field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
     auto lines = orders.linesTable(200);
     orders.page()->addGraphic(lines.get());
@@ -186,8 +186,8 @@ TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
 
 TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) {
     ScratchFolder folder;
-    Orders orders({customer("Dieter", "DE"), customer("Aroha", "NZ"), customer("Anna", "DE"),
-                   customer("Tane", "NZ"), customer("Emma", "DE")});
+    Orders orders({customerWithLines("Dieter", "DE"), customerWithLines("Aroha", "NZ"), customerWithLines("Anna", "DE"),
+                   customerWithLines("Tane", "NZ"), customerWithLines("Emma", "DE")});
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
     orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
     orders.page()->addGraphic(
@@ -233,9 +233,9 @@ TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
         return record;
     };
     Orders orders(
-        {customer("Aroha", "NZ",
+        {customerWithLines("Aroha", "NZ",
                   {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
-         customer("Benoit", "FR", {kinded("b1", 2, "food")})});
+         customerWithLines("Benoit", "FR", {kinded("b1", 2, "food")})});
     orders.lines->breakItems().add(ZNRReportGroupBreakItem::breakItem("kind").get());
     auto kindTotal = State::stateToken("Lines", State::breakTotalKey("Lines", "kind", "sum", "amount", true),
                                        ZNRValueClassNameNumber, "Kind total");
@@ -294,8 +294,8 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
 
 TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     ScratchFolder folder;
-    Orders orders({customer("Ana", "PT"), customer("Ben", "GB"), customer("Cai", "CN"), customer("Dov", "IL"),
-                   customer("Eli", "US")});
+    Orders orders({customerWithLines("Ana", "PT"), customerWithLines("Ben", "GB"), customerWithLines("Cai", "CN"), customerWithLines("Dov", "IL"),
+                   customerWithLines("Eli", "US")});
     orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
     auto card = box({"Card ", State::recordNumberToken("Customers"), " ", field("Customer", "name")},
                     {{72, 500}, {150, 30}});
@@ -315,8 +315,8 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
 
 TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
     ScratchFolder folder;
-    Orders orders({customer("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
-                   customer("Benoit", "FR", {line("pad", 4)})});
+    Orders orders({customerWithLines("Aroha", "NZ", {line("pen", 3), line("ink", 9)}),
+                   customerWithLines("Benoit", "FR", {line("pad", 4)})});
     auto name = box({field("Customer", "name")}, {{72, 705}, {180, 20}});
     auto lines = table(
         {{"Item", field("Line", "item")}, {"Amount", field("Line", "amount", ZNRValueClassNameNumber)}}, 70);
@@ -337,7 +337,7 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
     std::vector<ns::Ref<ns::Object>> many;
     for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
         many.push_back(line(item, 1));
-    Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
+    Orders orders({customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
     orders.page()->addGraphic(
         box({"Customer ", ZNRDocumentMergeToken::pageSetNumberMergeToken(), ": ", field("Customer", "name")},
             {{72, 720}, {300, 30}})
@@ -385,7 +385,7 @@ TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
         std::vector<ns::Ref<ns::Object>> many;
         for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
             many.push_back(line(item, 1));
-        Orders orders({customer("Aroha", "NZ", many), customer("Benoit", "FR", {line("b1", 2)})});
+        Orders orders({customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
         auto numbers = [](const char* title) -> std::vector<Piece> {
             return {title, ZNRDocumentMergeToken::pageNumberMergeToken(), "/",
                     ZNRDocumentMergeToken::numberOfPagesMergeToken()};
@@ -568,7 +568,7 @@ TEST(TableMerge, AnAutoSizingColumnWidensToItsWidestValueOnThePrint) {
         ZNRMergePageSet::Items items;
         items.count = names.size();
         items.pageSetForItem = [names](const ZNRMergePageSet& parent, std::size_t i) {
-            return parent.pageSetWithRecord(customer(names[i], "").get());
+            return parent.pageSetWithRecord(customerWithLines(names[i], "").get());
         };
         set->setItemsForGroup("Things", items);
         ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), set.get());

@@ -3,6 +3,8 @@
 // limit (LinearReading.* in tests/CMakeLists.txt) catches it.
 #include "addressbook/AddressBook.h"
 
+#include "VCardProblems.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,13 +14,6 @@ std::string repeated(std::string_view piece, std::size_t times) {
     text.reserve(piece.size() * times);
     for (std::size_t i = 0; i < times; ++i)
         text += piece;
-    return text;
-}
-
-std::string problemsOf(const ns::VCardReadResult& result) {
-    std::string text;
-    for (const auto& p : result.problems)
-        text += std::to_string(p.line) + ": " + p.reason + "\n";
     return text;
 }
 

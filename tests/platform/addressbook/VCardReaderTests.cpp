@@ -1,18 +1,14 @@
 // The vCard reader on its own: unfolding, parameters, encodings and damage.
 #include "addressbook/VCard.h"
 
+#include "VCardProblems.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-std::string problemsOf(const ns::VCardReadResult& result) {
-    std::string text;
-    for (const auto& p : result.problems) text += std::to_string(p.line) + ": " + p.reason + "\n";
-    return text;
-}
 
 TEST(VCardReader, FoldingGroupsParametersAndEscapes) {
     auto result = ns::readVCards(

@@ -12,17 +12,13 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 
+#include "DrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-ns::Ref<ns::GraphicsContext> focusedImage(int w, int h) {
-    auto context = ns::GraphicsContext::contextWithPixelSize(w, h);
-    ns::GraphicsContext::setCurrentContext(context.get());
-    return context;
-}
 
 } // namespace
 

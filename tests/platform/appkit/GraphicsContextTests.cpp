@@ -5,6 +5,8 @@
 #include "foundation/files/SystemFolders.h"
 #include "foundation/runtime/Exception.h"
 
+#include "DrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,13 +16,6 @@
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-ns::Ref<ns::GraphicsContext> focusedImage(int w, int h, bool flipped = false) {
-    auto context = ns::GraphicsContext::contextWithPixelSize(w, h, flipped);
-    ns::GraphicsContext::setCurrentContext(context.get());
-    return context;
-}
 
 std::string runPdfinfo(const std::string& path) {
     std::string command = "pdfinfo -f 1 -l 9 '" + path + "' 2>&1";

@@ -9,6 +9,8 @@
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 
+#include "DrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,14 +19,7 @@
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
-const Pixel red{255, 0, 0, 255}, clear{0, 0, 0, 0};
-
-ns::Ref<ns::GraphicsContext> focusedImage(int w, int h) {
-    auto context = ns::GraphicsContext::contextWithPixelSize(w, h);
-    ns::GraphicsContext::setCurrentContext(context.get());
-    return context;
-}
+const Pixel redPixel{255, 0, 0, 255}, clearPixel{0, 0, 0, 0};
 
 // A 10 x 10 image whose bottom left quarter (in its own coordinates) is red.
 ns::Ref<ns::Image> quarterImage(bool flipped) {
@@ -47,10 +42,10 @@ TEST(ImageDrawing, LockFocusDrawsIntoTheImageAndRestoresTheContext) {
     EXPECT_TRUE(ns::dynamicCast<ns::CachedImageRep>(image->bestRepresentation()));
     // Scaled to twice its size: the red quarter covers the bottom left 10 x 10.
     image->drawInRect(ns::MakeRect(0, 0, 20, 20), ns::ZeroRect, ns::CompositeSourceOver, 1);
-    EXPECT_EQ(outer->pixelAt(2, 18), red);
-    EXPECT_EQ(outer->pixelAt(8, 11), red);
-    EXPECT_EQ(outer->pixelAt(12, 18), clear);
-    EXPECT_EQ(outer->pixelAt(2, 2), clear);
+    EXPECT_EQ(outer->pixelAt(2, 18), redPixel);
+    EXPECT_EQ(outer->pixelAt(8, 11), redPixel);
+    EXPECT_EQ(outer->pixelAt(12, 18), clearPixel);
+    EXPECT_EQ(outer->pixelAt(2, 2), clearPixel);
 
     EXPECT_THROW(ns::make<ns::Image>()->lockFocus(), ns::Exception);
     EXPECT_THROW(image->unlockFocus(), ns::Exception);
@@ -66,8 +61,8 @@ TEST(ImageDrawing, FlippedImagesRunDownwardsAndDrawUpsideDown) {
     EXPECT_EQ(p[0], 255);
     // Drawn into an unflipped context, its first row lands at the bottom.
     flipped->drawAtPoint({0, 0}, ns::ZeroRect, ns::CompositeSourceOver, 1);
-    EXPECT_EQ(outer->pixelAt(0, 9), red);
-    EXPECT_EQ(outer->pixelAt(0, 0), clear);
+    EXPECT_EQ(outer->pixelAt(0, 9), redPixel);
+    EXPECT_EQ(outer->pixelAt(0, 0), clearPixel);
 }
 
 TEST(ImageDrawing, FromRectOperationFractionAndCopy) {
@@ -80,10 +75,10 @@ TEST(ImageDrawing, FromRectOperationFractionAndCopy) {
     Pixel half = outer->pixelAt(7, 2);
     EXPECT_EQ(half[0], 255);
     EXPECT_NEAR(half[3], 128, 1);
-    EXPECT_EQ(outer->pixelAt(2, 7), clear);
+    EXPECT_EQ(outer->pixelAt(2, 7), clearPixel);
     // Copy replaces what is below, transparent pixels included.
     image->drawAtPoint({0, 0}, ns::ZeroRect, ns::CompositeCopy, 1);
-    EXPECT_EQ(outer->pixelAt(7, 2), clear);
+    EXPECT_EQ(outer->pixelAt(7, 2), clearPixel);
 
     auto copy = ns::dynamicCast<ns::Image>(image->copy());
     copy->lockFocus();
@@ -91,7 +86,7 @@ TEST(ImageDrawing, FromRectOperationFractionAndCopy) {
     ns::RectFill(ns::MakeRect(0, 0, 10, 10));
     copy->unlockFocus();
     image->bestRepresentation()->getRGBA(9, 0, reinterpret_cast<std::uint8_t*>(half.data()));
-    EXPECT_EQ(half, clear);  // the original is untouched
+    EXPECT_EQ(half, clearPixel);  // the original is untouched
 }
 
 // The drawing surface is kept with the bitmap: writes through lockFocus or
@@ -100,7 +95,7 @@ TEST(ImageDrawing, ChangedPixelsShowInTheNextDrawing) {
     auto outer = focusedImage(10, 10);
     auto image = quarterImage(false);
     image->drawAtPoint({0, 0}, ns::ZeroRect, ns::CompositeCopy, 1);
-    EXPECT_EQ(outer->pixelAt(2, 7), red);
+    EXPECT_EQ(outer->pixelAt(2, 7), redPixel);
     image->lockFocus();
     ns::Color::blueColor()->set();
     ns::RectFill(ns::MakeRect(0, 0, 5, 5));

@@ -8,24 +8,12 @@
 #include "appkit/TextLayoutCache.h"
 #include "foundation/values/Number.h"
 
+#include "DrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
-
-ns::Ref<ns::Dictionary> fontAttributes(float size, ns::Color* background = nullptr) {
-    auto dictionary = ns::make<ns::MutableDictionary>();
-    dictionary->setObjectForKey(ns::Font::fontWithNameSize("DejaVu Sans", size).get(), ns::NSFontAttributeName);
-    if (background) dictionary->setObjectForKey(background, ns::NSBackgroundColorAttributeName);
-    return dictionary;
-}
-
-ns::Ref<ns::GraphicsContext> focusedImage(int w, int h, bool flipped) {
-    auto context = ns::GraphicsContext::contextWithPixelSize(w, h, flipped);
-    ns::GraphicsContext::setCurrentContext(context.get());
-    return context;
-}
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include "DrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,12 +33,6 @@ private:
     }
 };
 NS_DEFINE_CLASS(EditLog)
-
-ns::Ref<ns::Dictionary> fontAttributes(float size) {
-    auto dictionary = ns::make<ns::MutableDictionary>();
-    dictionary->setObjectForKey(ns::Font::fontWithNameSize("DejaVu Sans", size).get(), ns::NSFontAttributeName);
-    return dictionary;
-}
 
 struct Laid {
     ns::Ref<ns::TextStorage> storage;

@@ -1,6 +1,8 @@
 #include "foundation/time/CalendarDateArithmetic.h"
 #include "foundation/time/DateFormat.h"
 
+#include "UtcTime.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/Exception.h"
@@ -8,11 +10,6 @@
 
 namespace ns {
 namespace {
-
-TimeInterval utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 +
-                                     minute * 60 + second);
-}
 
 TimeZoneRules::Handle zone(const char* name) {
     auto rules = TimeZoneRules::named(name);

@@ -2,17 +2,14 @@
 #include "foundation/time/DateISO8601.h"
 #include "foundation/runtime/Exception.h"
 
+#include "UtcTime.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace ns {
 namespace {
-
-TimeInterval utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 +
-                                     minute * 60 + second);
-}
 
 TEST(DateISO8601Tests, WritesUTCToTheSecond) {
     EXPECT_EQ(formatISO8601Date(0), "2001-01-01T00:00:00Z");

@@ -5,6 +5,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Number.h"
 
+#include "UtcTime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +14,6 @@
 
 namespace ns {
 namespace {
-
-TimeInterval utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 +
-                                     minute * 60 + second);
-}
 
 class DateTests : public testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include "foundation/decimal/Decimal.h"
 #include "foundation/text/String.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,8 +16,6 @@
 namespace {
 
 using namespace ns;
-
-Decimal dec(const char* text) { return DecimalFromString(text).value(); }
 
 TEST(DecimalArithmetic, ResultsAreInCompactForm) {
     Decimal result;

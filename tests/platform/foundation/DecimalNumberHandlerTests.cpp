@@ -2,6 +2,8 @@
 #include "foundation/decimal/DecimalNumberHandler.h"
 #include "foundation/runtime/Exception.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,8 +16,6 @@ using ns::CalculationError;
 using ns::DecimalNumber;
 using ns::DecimalNumberHandler;
 using ns::Ref;
-
-Ref<DecimalNumber> number(const char* text) { return DecimalNumber::decimalNumberWithString(text); }
 
 Ref<DecimalNumberHandler> handler(ns::RoundingMode mode, short scale, bool raises = true) {
     return DecimalNumberHandler::decimalNumberHandlerWithRoundingMode(mode, scale, false, raises, raises, raises);

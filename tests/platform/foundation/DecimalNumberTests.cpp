@@ -7,6 +7,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Null.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,8 +20,6 @@ namespace {
 
 using ns::DecimalNumber;
 using ns::Ref;
-
-Ref<DecimalNumber> number(const char* text) { return DecimalNumber::decimalNumberWithString(text); }
 
 std::string text(const Ref<DecimalNumber>& value) { return value ? value->description() : "nil"; }
 

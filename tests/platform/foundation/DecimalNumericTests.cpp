@@ -1,5 +1,7 @@
 #include "foundation/decimal/Decimal.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 namespace {
 
 using namespace ns;
-
-Decimal dec(const char* text) { return DecimalFromString(text).value(); }
 
 TEST(DecimalFromDouble, KeepsTheShortestRoundTripDigits) {
     constexpr double infinity = std::numeric_limits<double>::infinity();

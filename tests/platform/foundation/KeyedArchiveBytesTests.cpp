@@ -18,6 +18,8 @@
 #include "foundation/values/Set.h"
 #include "foundation/values/Value.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,13 +52,6 @@ void expectBytesOfFixture(ns::Data* archive, const std::string& name) {
     while (first < written.size() && written[first] == expected[first])
         ++first;
     EXPECT_EQ(first, written.size()) << name << ": first difference at byte " << first;
-}
-
-Ref<ns::MutableArray> arrayOf(std::initializer_list<Ref<ns::Object>> items) {
-    auto array = ns::make<ns::MutableArray>();
-    for (const auto& item : items)
-        array->addObject(item);
-    return array;
 }
 
 Ref<ns::Object> valueClasses() {

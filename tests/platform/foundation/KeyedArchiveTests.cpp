@@ -15,6 +15,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Value.h"
 
+#include "FoundationTestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -44,12 +46,6 @@ std::string classNameOf(ns::Dictionary* archive, ns::Object* form) {
     auto* dictionary = ns::dynamicCast<ns::Dictionary>(form);
     auto* description = ns::dynamicCast<ns::Dictionary>(entryAt(archive, dictionary->objectForKey("$class")));
     return ns::dynamicCast<ns::String>(description->objectForKey("$classname"))->string();
-}
-
-Ref<ns::MutableArray> arrayOf(std::initializer_list<Ref<ns::Object>> items) {
-    auto array = ns::make<ns::MutableArray>();
-    for (const auto& item : items) array->addObject(item);
-    return array;
 }
 
 TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {

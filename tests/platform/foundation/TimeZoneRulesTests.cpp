@@ -8,7 +8,7 @@
 namespace ns {
 namespace {
 
-std::int64_t utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0) {
+std::int64_t utcSeconds(std::int64_t year, int month, int day, int hour = 0, int minute = 0) {
     return dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60;
 }
 
@@ -56,7 +56,7 @@ TEST(TimeZoneRulesTests, FixedOffsetsAreNamedAfterTheirOffset) {
     EXPECT_EQ(TimeZoneRules::forSecondsFromGMT(64800)->name(), "GMT+1800");
     EXPECT_EQ(TimeZoneRules::forSecondsFromGMT(64801), nullptr);
     EXPECT_EQ(TimeZoneRules::forSecondsFromGMT(-64801), nullptr);
-    const TimeZonePeriod period = TimeZoneRules::forSecondsFromGMT(3600)->periodAt(utc(2024, 7, 1));
+    const TimeZonePeriod period = TimeZoneRules::forSecondsFromGMT(3600)->periodAt(utcSeconds(2024, 7, 1));
     EXPECT_EQ(period.secondsFromGMT, 3600);
     EXPECT_EQ(period.abbreviation, "GMT+0100");
     EXPECT_FALSE(period.isDaylightSavingTime);
@@ -70,14 +70,14 @@ TEST(TimeZoneRulesTests, SummerTimeGoesOnAfterTheLastListedTransition) {
         const char* abbreviation;
     };
     const Case cases[] = {
-        {"Europe/Berlin", utc(2024, 1, 15), 3600, "CET"},
-        {"Europe/Berlin", utc(2024, 7, 15), 7200, "CEST"},
-        {"Europe/Berlin", utc(2050, 7, 1), 7200, "CEST"},
-        {"Europe/Berlin", utc(2050, 12, 1), 3600, "CET"},
-        {"America/New_York", utc(2100, 7, 4, 12), -14400, "EDT"},
-        {"Australia/Sydney", utc(2060, 1, 15), 39600, "AEDT"},
-        {"Asia/Tokyo", utc(2100, 7, 1), 32400, "JST"},
-        {"Europe/Berlin", utc(1800, 1, 1), 3208, "LMT"},
+        {"Europe/Berlin", utcSeconds(2024, 1, 15), 3600, "CET"},
+        {"Europe/Berlin", utcSeconds(2024, 7, 15), 7200, "CEST"},
+        {"Europe/Berlin", utcSeconds(2050, 7, 1), 7200, "CEST"},
+        {"Europe/Berlin", utcSeconds(2050, 12, 1), 3600, "CET"},
+        {"America/New_York", utcSeconds(2100, 7, 4, 12), -14400, "EDT"},
+        {"Australia/Sydney", utcSeconds(2060, 1, 15), 39600, "AEDT"},
+        {"Asia/Tokyo", utcSeconds(2100, 7, 1), 32400, "JST"},
+        {"Europe/Berlin", utcSeconds(1800, 1, 1), 3208, "LMT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " " << c.instant);
@@ -96,16 +96,16 @@ TEST(TimeZoneRulesTests, LocalTimesInGapsAndOverlapsResolveSoundly) {
     };
     const Case cases[] = {
         // Plain times.
-        {"Europe/Berlin", utc(2024, 7, 1, 12), utc(2024, 7, 1, 10)},
-        {"America/New_York", utc(2024, 1, 1, 0), utc(2024, 1, 1, 5)},
+        {"Europe/Berlin", utcSeconds(2024, 7, 1, 12), utcSeconds(2024, 7, 1, 10)},
+        {"America/New_York", utcSeconds(2024, 1, 1, 0), utcSeconds(2024, 1, 1, 5)},
         // Skipped: 02:30 is read with the winter offset and shows as 03:30.
-        {"Europe/Berlin", utc(2024, 3, 31, 2, 30), utc(2024, 3, 31, 1, 30)},
-        {"Australia/Sydney", utc(2024, 10, 6, 2, 30), utc(2024, 10, 5, 16, 30)},
-        {"Europe/Berlin", utc(2050, 3, 27, 2, 30), utc(2050, 3, 27, 1, 30)},
+        {"Europe/Berlin", utcSeconds(2024, 3, 31, 2, 30), utcSeconds(2024, 3, 31, 1, 30)},
+        {"Australia/Sydney", utcSeconds(2024, 10, 6, 2, 30), utcSeconds(2024, 10, 5, 16, 30)},
+        {"Europe/Berlin", utcSeconds(2050, 3, 27, 2, 30), utcSeconds(2050, 3, 27, 1, 30)},
         // Shown twice: the earlier instant.
-        {"Europe/Berlin", utc(2024, 10, 27, 2, 30), utc(2024, 10, 27, 0, 30)},
-        {"Australia/Sydney", utc(2024, 4, 7, 2, 30), utc(2024, 4, 6, 15, 30)},
-        {"America/New_York", utc(2060, 11, 7, 1, 30), utc(2060, 11, 7, 5, 30)},
+        {"Europe/Berlin", utcSeconds(2024, 10, 27, 2, 30), utcSeconds(2024, 10, 27, 0, 30)},
+        {"Australia/Sydney", utcSeconds(2024, 4, 7, 2, 30), utcSeconds(2024, 4, 6, 15, 30)},
+        {"America/New_York", utcSeconds(2060, 11, 7, 1, 30), utcSeconds(2060, 11, 7, 5, 30)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " " << c.localTime);
@@ -136,8 +136,8 @@ TEST(TimeZoneRulesTests, TheProcessZoneFollowsTheTZVariable) {
         const auto zone = TimeZoneRules::processZone();
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(zone->name(), c.name);
-        EXPECT_EQ(zone->periodAt(utc(2030, 1, 15)).secondsFromGMT, c.januaryOffset);
-        EXPECT_EQ(zone->periodAt(utc(2030, 7, 15)).secondsFromGMT, c.julyOffset);
+        EXPECT_EQ(zone->periodAt(utcSeconds(2030, 1, 15)).secondsFromGMT, c.januaryOffset);
+        EXPECT_EQ(zone->periodAt(utcSeconds(2030, 7, 15)).secondsFromGMT, c.julyOffset);
     }
     unsetenv("TZ");
     EXPECT_NE(TimeZoneRules::processZone(), nullptr);
