@@ -35,6 +35,12 @@ float snap(float v) {
     return std::rint(v - 0.45f) + 0.5f;
 }
 
+// The distance between ticks spread over `length`; a single tick has none
+// and sits at the start.
+float tickStep(float length, unsigned ticks) {
+    return ticks > 1 ? length / static_cast<float>(ticks - 1) : 0.0f;
+}
+
 double numberFrom(Object* sender, const char* selector) {
     if (!sender || !sender->respondsToSelector(SEL(selector))) return 0;
     return fromObject<double>(sender->performSelector(SEL(selector)).get());
@@ -299,8 +305,8 @@ Ref<BezierPath> KLT2DSliderCell::marksPathForFrame(Rect frame) const {
         lines->moveToPoint(from);
         lines->lineToPoint(to);
     };
-    float stepY = active.size.height / static_cast<float>(n - 1);
-    float stepX = active.size.width / static_cast<float>(n - 1);
+    float stepY = tickStep(active.size.height, n);
+    float stepX = tickStep(active.size.width, n);
     for (unsigned k = 0; k < n; ++k) {
         float y = snap(active.origin.y + static_cast<float>(k) * stepY);
         line({MinX(frame), y}, {MinX(frame) + t, y});
@@ -358,38 +364,30 @@ long KLT2DSliderCell::indexOfTickMarkAtPoint(Point point) const {
 
 // ---- tracking -----------------------------------------------------------------
 
-bool KLT2DSliderCell::newValueXInMark(Point* point, Point at, Rect frame) const {
-    unsigned n = numberOfTickMarks_;
-    if (n == 0 || !point) return false;
-    Rect active = trackActiveRectForFrame(frame);
-    float t = tickLength();
-    float step = active.size.width / static_cast<float>(n - 1);
-    for (float edgeY : {MinY(frame), MaxY(frame) - t})
-        for (unsigned k = 0; k < n; ++k) {
-            float u = active.origin.x + static_cast<float>(k) * step;
-            if (PointInRect(at, MakeRect(snap(u) - tickHitWidth / 2, edgeY, tickHitWidth, t))) {
-                point->x = u;
-                return true;
-            }
+std::optional<float> KLT2DSliderCell::tickPositionInMark(Axis axis, Point at, Rect frame, Rect active,
+                                                         unsigned ticks, float tickLength) {
+    if (ticks == 0) return std::nullopt;
+    bool x = axis == Axis::X;
+    float origin = x ? active.origin.x : active.origin.y;
+    float step = tickStep(x ? active.size.width : active.size.height, ticks);
+    // The bottom edge, then the top one (for y: the left edge, then the right one).
+    for (float edge : {x ? MinY(frame) : MinX(frame), (x ? MaxY(frame) : MaxX(frame)) - tickLength})
+        for (unsigned k = 0; k < ticks; ++k) {
+            float u = origin + static_cast<float>(k) * step;
+            Rect hit = x ? MakeRect(snap(u) - tickHitWidth / 2, edge, tickHitWidth, tickLength)
+                         : MakeRect(edge, snap(u) - tickHitWidth / 2, tickLength, tickHitWidth);
+            if (PointInRect(at, hit)) return u;
         }
-    return false;
+    return std::nullopt;
 }
 
-bool KLT2DSliderCell::newValueYInMark(Point* point, Point at, Rect frame) const {
-    unsigned n = numberOfTickMarks_;
-    if (n == 0 || !point) return false;
-    Rect active = trackActiveRectForFrame(frame);
-    float t = tickLength();
-    float step = active.size.height / static_cast<float>(n - 1);
-    for (float edgeX : {MinX(frame), MaxX(frame) - t})
-        for (unsigned k = 0; k < n; ++k) {
-            float u = active.origin.y + static_cast<float>(k) * step;
-            if (PointInRect(at, MakeRect(edgeX, snap(u) - tickHitWidth / 2, t, tickHitWidth))) {
-                point->y = u;
-                return true;
-            }
-        }
-    return false;
+bool KLT2DSliderCell::newValueInMark(Axis axis, Point* point, Point at, Rect frame) const {
+    if (!point) return false;
+    std::optional<float> tick =
+        tickPositionInMark(axis, at, frame, trackActiveRectForFrame(frame), numberOfTickMarks_, tickLength());
+    if (!tick) return false;
+    (axis == Axis::X ? point->x : point->y) = *tick;
+    return true;
 }
 
 namespace {
@@ -408,13 +406,13 @@ void KLT2DSliderCell::setValuesForPoint(Point point, View*) {
     Rect frame = drawingRect_;
     Rect active = trackActiveRectForFrame(frame);
     if (!trackYOnly_ && !constrainToY_) {
-        bool onTick = newValueXInMark(&point, point, frame);
+        bool onTick = newValueInMark(Axis::X, &point, point, frame);
         double x = valueAt(point.x, active.origin.x, active.size.width, minXValue_, xMagnitude(),
                            numberOfTickMarks_, onTick);
         if (x != xValue_) setXValue(x);
     }
     if (!trackXOnly_ && !constrainToX_) {
-        bool onTick = newValueYInMark(&point, point, frame);
+        bool onTick = newValueInMark(Axis::Y, &point, point, frame);
         double y = valueAt(point.y, active.origin.y, active.size.height, minYValue_, yMagnitude(),
                            numberOfTickMarks_, onTick);
         if (y != yValue_) setYValue(y);

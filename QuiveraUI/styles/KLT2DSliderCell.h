@@ -8,6 +8,8 @@
 // minimum with the knob in the middle.
 #include "appkit/ActionCell.h"
 
+#include <optional>
+
 class KLTTipWindow;
 class KLTComponentSliderCell;
 namespace ns {
@@ -106,10 +108,14 @@ class NS_EXPORT KLT2DSliderCell : public ns::ActionCell {
     void stopTracking(ns::Point last, ns::Point stop, ns::View* view, bool mouseIsUp) override;
     bool trackMouse(ns::Event* event, ns::Rect frame, ns::View* view, bool untilMouseUp) override;
     void setValuesForPoint(ns::Point point, ns::View* view);
-    // Moves the point onto a tick whose hit rectangle in the margins of `frame`
-    // holds it; false when none does.
-    bool newValueXInMark(ns::Point* point, ns::Point at, ns::Rect frame) const;
-    bool newValueYInMark(ns::Point* point, ns::Point at, ns::Rect frame) const;
+    enum class Axis { X, Y };
+    // Moves the point's coordinate along `axis` onto a tick whose hit
+    // rectangle in the margins of `frame` holds it; false when none does.
+    bool newValueInMark(Axis axis, ns::Point* point, ns::Point at, ns::Rect frame) const;
+    // The position of that tick among `ticks` spread over `active` (a
+    // single one at its start), or nothing.
+    static std::optional<float> tickPositionInMark(Axis axis, ns::Point at, ns::Rect frame, ns::Rect active,
+                                                   unsigned ticks, float tickLength);
     // Shows the values in the tip just above and right of the knob.
     void updateTrackingValueWindowInView(ns::View* view);
 

@@ -100,7 +100,7 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                applicationDockMenu, newDocumentAndActivate, validateMenuItem);
     b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
     b.method("_loadDebugWindow", &Controller::loadDebugWindow);
-    NS_METHODS(b, showDebugWindow, describeGraphics, showReleaseNotes);
+    NS_METHODS(b, showDebugWindow, describeGraphics, showReleaseNotes, doI18NDebug, extendTextMenu);
     b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
     b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
     b.method(
@@ -235,6 +235,7 @@ void Controller::launchPhase3() {
     QuiveraInfoPanel::sharedInfoPanel()->setIsSplashPanel(false);
     NotificationCenter::defaultCenter()->removeObserver(this, ZNRInitializationInformationNotification,
                                                         nullptr);
+    if (UserDefaults::standardUserDefaults()->boolForKey("I18NDebug")) doI18NDebug();
     setInfoMessage("");
 }
 
@@ -349,9 +350,9 @@ void Controller::documentMessageNotification(Notification* notification) {
     Object* document = notification->object();
     Dictionary* info = notification->userInfo();
     Object* message = info ? info->objectForKey(ZNRDocumentMessageKey) : nullptr;
-    traceLine(format("%p %@ %@", static_cast<const void*>(document),
-                     document ? document->className() : std::string("(null)"),
-                     message ? message->description() : std::string("(null)")));
+    traceWithFormat("%p %@ %@", static_cast<const void*>(document),
+                    document ? document->className() : std::string("(null)"),
+                    message ? message->description() : std::string("(null)"));
 }
 
 // ---- Colour panel -----------------------------------------------------------
@@ -437,6 +438,8 @@ void Controller::determineDebugMenu() {
 
 void Controller::showInfoPanel(Object*) {
     QuiveraInfoPanel* panel = QuiveraInfoPanel::sharedInfoPanel();
+    // The inspector and other palettes float: the panel the user asked for comes in front of them.
+    panel->setFloatingPanel(true);
     panel->center();
     panel->makeKeyAndOrderFront(nullptr);
 }
@@ -477,19 +480,22 @@ void Controller::openAllSampleDocumentsAction(Object* sender) {
 
 // ---- Trace ------------------------------------------------------------------
 
-void Controller::traceWithFormatArguments(Object*, Object* arguments) {
-    auto* lines = dynamicCast<Array>(arguments);
-    if (!lines) return;
-    for (std::size_t i = 0; i < lines->count(); ++i)
-        if (auto* line = dynamicCast<String>(lines->objectAtIndex(i))) traceLine(line->string());
+void Controller::traceWithFormatArguments(Object* format, Object* arguments) {
+    auto* text = dynamicCast<String>(format);
+    if (!text) return;
+    std::vector<FormatArg> list;
+    if (auto* array = dynamicCast<Array>(arguments))
+        for (std::size_t i = 0; i < array->count(); ++i)
+            list.emplace_back(array->objectAtIndex(i));
+    writeTraceLine(formatWithArgs(text->string(), list));
 }
 
 // Without the trace window the lines go to the log only while tracing is on:
 // a launch writes nothing the user did not ask for on standard error.
-void Controller::traceLine(const std::string& line) {
+void Controller::writeTraceLine(const std::string& stampedLine) {
     if (!debugText_) {
-        if (KLTTraceEnabled()) Log("%@", line);
+        if (KLTTraceEnabled()) Log("%@", stampedLine);
         return;
     }
-    appendTrace(traceStamp() + line + "\n");
+    appendTrace(stampedLine + "\n");
 }

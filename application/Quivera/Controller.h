@@ -6,9 +6,11 @@
 // cleans up at quit. It is also the target of the trace.
 #include "appkit/TextView.h"
 #include "appkit/Window.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/Object.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ns {
@@ -112,10 +114,20 @@ class NS_EXPORT Controller : public ns::Object {
     void appendTrace(const std::string& text);
     void openAllSampleDocumentsAction(ns::Object* sender);
 
-    // The trace target: each line is appended to the debug text when the
-    // debug window is loaded, else written to the log.
+    // The trace target: `format` formatted with the array `arguments`, as the
+    // trace facility sends its lines, already stamped. Each line is appended
+    // to the debug text when the debug window is loaded, else written to the
+    // log while tracing is on.
     void traceWithFormatArguments(ns::Object* format, ns::Object* arguments);
-    void traceLine(const std::string& line);
+    // A line of the controller's own, stamped here.
+    template <class... Args> void traceWithFormat(std::string_view format, const Args&... args) {
+        writeTraceLine(traceStamp() + ns::format(format, args...));
+    }
+    // The localisations of every loaded bundle into the log (frameworks first).
+    void doI18NDebug();
+    // The text system's two switches of invisible and control characters,
+    // added to the main menu's "Text" submenu.
+    void extendTextMenu();
 
     ns::Window* debugWindow() const { return debugWindow_.get(); }
     void setDebugWindow(ns::Window* window) { debugWindow_ = ns::Ref<ns::Window>(window); }
@@ -126,6 +138,8 @@ protected:
     Controller() = default;
 
 private:
+    void writeTraceLine(const std::string& stampedLine);
+
     ns::Ref<ns::Window> debugWindow_;
     ns::Ref<ns::TextView> debugText_;
     bool logInfoMessages_ = false;

@@ -2,15 +2,18 @@
 // and the trace switches: the controller ends the responder chain, so every
 // nil-targeted action named here reaches it from menus and toolbars alike.
 #include "Quivera/Controller.h"
+#include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QVKFoundation/KLTTrace.h"
+#include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/runtime/Selector.h"
 #include "foundation/text/String.h"
 
@@ -63,4 +66,17 @@ bool Controller::validateMenuItemClearTrace(MenuItem*) {
 bool Controller::validateMenuItemToggleTrace(MenuItem* item) {
     item->setState(KLTTraceEnabled() ? OnState : OffState);
     return true;
+}
+
+void Controller::extendTextMenu() {
+    auto* mainMenu = dynamicCast<Menu>(Application::sharedApplication()->mainMenu());
+    MenuItem* item = mainMenu ? KLTSubmenuItemWithTitle(mainMenu, localized("Text", "Text")) : nullptr;
+    if (!item) {
+        Log("Can't find submenu Text to %@", std::string("extendTextMenu"));
+        return;
+    }
+    item->submenu()->addItemWithTitle(localized("Invisible characters", "Invisible characters"),
+                                      SEL("toggleShowsInvisibleCharacters:"), "");
+    item->submenu()->addItemWithTitle(localized("Control characters", "Control characters"),
+                                      SEL("toggleShowsControlCharacters:"), "");
 }

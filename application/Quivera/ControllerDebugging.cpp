@@ -6,6 +6,7 @@
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "appkit/RichTextReaders.h"
@@ -15,10 +16,13 @@
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/time/Date.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
 using namespace ns;
@@ -47,7 +51,47 @@ void buildDebugWindowNib(NibBuilder& nib) {
     nib.outlet(&Controller::setDebugText, text.get());
 }
 
+// The undo stacks of text editing in the document's window: the window's
+// own, asked without making one, else its first responder's.
+std::string undoManagerLines(Window* window) {
+    auto* documentWindow = dynamicCast<QVDocumentWindow>(window);
+    if (!documentWindow) return {};
+    if (UndoManager* text = documentWindow->editTextUndoManagerCreating(false))
+        return format("\nundoManager_text %@\n", text->structuredStackDescriptions());
+    Responder* responder = documentWindow->firstResponder();
+    UndoManager* other = responder ? responder->undoManager() : nullptr;
+    return format("\nundoManager_textView %@\n",
+                  other ? other->structuredStackDescriptions()->description() : std::string("<none>"));
+}
+
+std::string describedList(const std::vector<std::string>& names) {
+    return Array::withStrings(names)->description();
+}
+
+void logLocalizations(Bundle* bundle) {
+    std::string name = bundle->bundleIdentifier();
+    if (name.empty()) name = bundle->bundlePath();
+    Dictionary* info = bundle->infoDictionary();
+    Object* region = info ? info->objectForKey("CFBundleDevelopmentRegion") : nullptr;
+    std::vector<std::string> localizations = bundle->localizations();
+    std::string all = "-- none --", preferred = "-- none --";
+    if (!localizations.empty()) {
+        all = describedList(localizations);
+        preferred = describedList(bundle->preferredLocalizations());
+    }
+    Log("%@ Dev = %@, Loc = %@ Pref = %@", name, region, all, preferred);
+}
+
 } // namespace
+
+void Controller::doI18NDebug() {
+    Log("%@ = %@", std::string("AppleLanguages"),
+        UserDefaults::standardUserDefaults()->objectForKey("AppleLanguages"));
+    for (Bundle* framework : Bundle::allFrameworks())
+        logLocalizations(framework);
+    for (Bundle* bundle : Bundle::allBundles())
+        logLocalizations(bundle);
+}
 
 void Controller::loadDebugWindow() {
     if (!Nib::isRegistered(kDebugWindowNib)) Nib::registerNib(kDebugWindowNib, &buildDebugWindowNib);
@@ -80,6 +124,8 @@ void Controller::describeGraphics(Object*) {
         description = structured ? structured->description() : std::string();
         Window* window =
             document->windowControllers().empty() ? nullptr : document->windowControllers().front()->window();
+        if (UserDefaults::standardUserDefaults()->boolForKey("ZNRDebugDescribeUndoManager"))
+            description += undoManagerLines(window);
         description += format("\nfirstResponder %@ %p\n", document->className(),
                               static_cast<const void*>(window ? window->firstResponder() : nullptr));
     }

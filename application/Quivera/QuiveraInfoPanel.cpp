@@ -6,6 +6,7 @@
 #include "QVKFoundation/KLTApplicationInfo.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Cell.h"
+#include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/ImageView.h"
 #include "appkit/Nib.h"
@@ -59,7 +60,10 @@ void buildInfoPanelNib(NibBuilder& nib) {
     nib.outlet(&QuiveraInfoPanel::setImageView, image);
     nib.outlet(&QuiveraInfoPanel::setImageView2, splash);
     nib.outlet(&QuiveraInfoPanel::setVersionField, label(nib, content, Rect{{20, 70}, {380, 20}}));
-    nib.outlet(&QuiveraInfoPanel::setCopyrightField, label(nib, content, Rect{{20, 46}, {380, 20}}));
+    // The notice is long ("All rights reserved."): small, so it keeps to its one line.
+    TextField* copyright = label(nib, content, Rect{{20, 46}, {380, 20}});
+    copyright->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
+    nib.outlet(&QuiveraInfoPanel::setCopyrightField, copyright);
     nib.outlet(&QuiveraInfoPanel::setMessageField, label(nib, content, Rect{{20, 14}, {380, 20}}));
 }
 
@@ -160,7 +164,7 @@ void QuiveraInfoPanel::setIsSplashPanel(bool flag) {
     if (flag) {
         setTitle(Bundle::mainBundle()->localizedStringForKey("Initializing - Please wait ...", {}));
         setHidesOnDeactivate(false);
-        if (QuiveraLaunchPreference("floatingSplashPanel")) setFloatingPanel(true);
+        setFloatingPanel(QuiveraLaunchPreference("floatingSplashPanel"));
     } else {
         if (isFloatingPanel()) setFloatingPanel(false);
         orderOut(nullptr);

@@ -34,6 +34,10 @@ double AppKitVersionNumber = AppKitVersionNumberDefault;
 namespace {
 
 struct Shared {
+    // At exit the application goes first, and no longer answers `existing`
+    // while it is destroyed: the windows it takes with it ask for it.
+    ~Shared() { Ref<Application> last = std::move(application); }
+
     Ref<Application> application;
     int beeps = 0;
     std::function<void()> beepSound;

@@ -1,10 +1,12 @@
 // The information panel: its texts, splash mode and the fade-out of its
 // image when closed, on the harness clock.
+#include "Quivera/Controller.h"
 #include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "appkit/Image.h"
 #include "appkit/ImageView.h"
+#include "appkit/Panel.h"
 #include "appkit/TextField.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
@@ -52,6 +54,25 @@ TEST_F(InfoPanel, SplashModeSetsAndClearsItsTitleAndHides) {
     EXPECT_TRUE(panel()->hidesOnDeactivate());
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_TRUE(QuiveraInfoPanel::flyingWindows().empty()) << "leaving splash mode has no fade-out";
+}
+
+// The inspector and the other palettes float; About brings the panel in
+// front of them all the same, and leaving splash mode lets it sink again.
+TEST_F(InfoPanel, AboutComesInFrontOfAFloatingPalette) {
+    Ref<Panel> palette = Panel::withContentRect(Rect{{0, 0}, {300, 400}}, TitledWindowMask | UtilityWindowMask,
+                                                BackingStoreType::Buffered, true);
+    palette->setReleasedWhenClosed(false);
+    palette->setFloatingPanel(true);
+    palette->orderFront(nullptr);
+    Ref<Controller> controller = make<Controller>();
+    controller->showInfoPanel(nullptr);
+    std::vector<Ref<Window>> ordered = Application::sharedApplication()->orderedWindows();
+    ASSERT_FALSE(ordered.empty());
+    EXPECT_EQ(ordered.front().get(), panel());
+    palette->orderOut(nullptr);
+    panel()->setIsSplashPanel(true);
+    panel()->setIsSplashPanel(false);
+    EXPECT_FALSE(panel()->isFloatingPanel());
 }
 
 TEST_F(InfoPanel, MessageAndVersionAreShown) {

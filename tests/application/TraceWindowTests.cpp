@@ -3,15 +3,26 @@
 #include "Quivera/QuiveraApplication.h"
 
 #include "QVKFoundation/KLTTrace.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/TextView.h"
 #include "appkit/Window.h"
+#include "appkit/WindowController.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/runtime/Selector.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace ns;
@@ -43,11 +54,16 @@ TEST_F(TraceWindow, TraceLinesAreStampedAndClearTraceIsEnabledOnlyWithText) {
     ASSERT_NE(controller_->debugWindow(), nullptr);
     EXPECT_TRUE(controller_->debugWindow()->isVisible());
     EXPECT_FALSE(validates("clearTrace:")) << "an empty trace";
-    controller_->traceLine("first");
-    controller_->traceLine("second");
+    // The controller's own lines and those of the trace facility, which
+    // stamps them itself, carry one stamp each.
+    controller_->traceWithFormat("%@ took %d%%", "first", 3);
+    KLTTraceSetTarget(controller_.get());
+    KLTTraceEnable(true);
+    KLTTrace("second %@", String::with("100%").get());
+    KLTTraceSetTarget(nullptr);
     std::string text = controller_->debugText()->string();
-    EXPECT_TRUE(
-        std::regex_match(text, std::regex(R"(\d\d:\d\d:\d\d:\d\d\d first\n\d\d:\d\d:\d\d:\d\d\d second\n)")))
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex(R"(\d\d:\d\d:\d\d:\d\d\d first took 3%\n\d\d:\d\d:\d\d:\d\d\d second 100%\n)")))
         << text;
     EXPECT_TRUE(validates("clearTrace:"));
     controller_->clearTrace(nullptr);
@@ -59,7 +75,7 @@ TEST_F(TraceWindow, TraceLinesAreStampedAndClearTraceIsEnabledOnlyWithText) {
 // the trace already holds, and bring the window forward.
 TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {
     controller_->showDebugWindow(nullptr);
-    controller_->traceLine("before");
+    controller_->traceWithFormat("before");
     controller_->debugWindow()->orderOut(nullptr);
 
     controller_->performSelector(SEL("showReleaseNotes:"), nullptr);
@@ -89,6 +105,113 @@ TEST_F(TraceWindow, DescribeGraphicsWithoutADocumentNamesTheStyleClasses) {
     EXPECT_EQ(controller_->debugText()->string(),
               "\nNo current Document\nZNRGraphicLineStyle\nZNRGraphicFillStyle\nZNRSimpleShadow\n");
     EXPECT_TRUE(controller_->debugWindow()->isVisible());
+}
+
+// With the developer's default on, the description also tells the undo
+// stacks of text editing: the window's own once it has one, else its first
+// responder's (none here), never making one just to describe it.
+TEST_F(TraceWindow, DescribeGraphicsOfADocumentTellsItsTextUndoStacksWhenAsked) {
+    ZNRDocument* document = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
+        ZNRDocument::defaultDocumentType(), true);
+    ASSERT_TRUE(document);
+    harness_->runUntilIdle();
+    ASSERT_EQ(ZNRDocumentController::sharedDocumentController()->currentDocument(), document);
+    auto* window = dynamicCast<QVDocumentWindow>(document->windowControllers().front()->window());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(validates("describeGraphics:"));
+    auto described = [&] {
+        controller_->clearTrace(nullptr);
+        controller_->describeGraphics(nullptr);
+        return controller_->debugText()->string();
+    };
+    std::string plain = described();
+    EXPECT_EQ(plain.find("undoManager_"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("\nfirstResponder ZNRDocument 0x"), std::string::npos) << plain;
+
+    UserDefaults::standardUserDefaults()->setBoolForKey(true, "ZNRDebugDescribeUndoManager");
+    window->makeFirstResponder(nullptr);
+    std::string withoutEditing = described();
+    EXPECT_EQ(window->editTextUndoManagerCreating(false), nullptr);
+    UndoManager* text = window->editTextUndoManagerCreating(true);
+    text->beginUndoGrouping();
+    text->registerUndoWithTarget(document, [] {});
+    text->setActionName("Typing");
+    text->endUndoGrouping();
+    std::string editing = described();
+    UserDefaults::standardUserDefaults()->removeObjectForKey("ZNRDebugDescribeUndoManager");
+    document->close();
+
+    EXPECT_NE(withoutEditing.find("\nundoManager_textView "), std::string::npos) << withoutEditing;
+    std::size_t line = editing.find("\nundoManager_text {");
+    ASSERT_NE(line, std::string::npos) << editing;
+    std::string stacks = editing.substr(line);
+    EXPECT_NE(stacks.find("Typing"), std::string::npos) << stacks;
+    EXPECT_LT(line, editing.find("\nfirstResponder ZNRDocument")) << editing;
+    EXPECT_NE(editing.find("ZNRGraphicLineStyle\nZNRGraphicFillStyle\nZNRSimpleShadow\n"), std::string::npos);
+}
+
+// The dump of localisations: the languages first, then the frameworks, then
+// the other bundles (the main one among them); a bundle with no .lproj
+// folders shows "-- none --" twice.
+TEST_F(TraceWindow, TheLocalisationDumpNamesEveryLoadedBundleFrameworksFirst) {
+    UserDefaults::standardUserDefaults()->setObjectForKey(Array::withStrings({"fr", "en"}).get(),
+                                                          "AppleLanguages");
+    LogCapture log;
+    controller_->doI18NDebug();
+    UserDefaults::standardUserDefaults()->removeObjectForKey("AppleLanguages");
+    const std::vector<std::string>& lines = log.messages();
+    std::vector<Bundle*> frameworks = Bundle::allFrameworks(), bundles = Bundle::allBundles();
+    ASSERT_EQ(lines.size(), 1 + frameworks.size() + bundles.size());
+    EXPECT_EQ(lines[0], "AppleLanguages = " + Array::withStrings({"fr", "en"})->description());
+    auto nameOf = [](Bundle* bundle) {
+        return bundle->bundleIdentifier().empty() ? bundle->bundlePath() : bundle->bundleIdentifier();
+    };
+    for (std::size_t i = 0; i < frameworks.size(); ++i)
+        EXPECT_TRUE(lines[1 + i].starts_with(nameOf(frameworks[i]) + " Dev = ")) << lines[1 + i];
+    Bundle* main = Bundle::mainBundle();
+    std::size_t at = 1 + frameworks.size() +
+                     (std::find(bundles.begin(), bundles.end(), main) - bundles.begin());
+    ASSERT_LT(at, lines.size());
+    EXPECT_TRUE(lines[at].starts_with(nameOf(main) + " Dev = ")) << lines[at];
+    std::string localizations = main->localizations().empty()
+                                    ? ", Loc = -- none -- Pref = -- none --"
+                                    : ", Loc = " + Array::withStrings(main->localizations())->description() +
+                                          " Pref = " +
+                                          Array::withStrings(main->preferredLocalizations())->description();
+    EXPECT_TRUE(lines[at].ends_with(localizations)) << lines[at];
+}
+
+// The two text switches go into a "Text" submenu when the main menu has
+// one; without it the log says so and no menu changes.
+TEST_F(TraceWindow, ExtendTextMenuAddsTheTwoSwitchesToTheTextMenuOnly) {
+    Application* app = Application::sharedApplication();
+    Ref<Object> savedMenu(app->mainMenu());
+    for (bool hasText : {true, false}) {
+        Ref<Menu> mainMenu = Menu::menuWithTitle("Main");
+        Ref<Menu> other = Menu::menuWithTitle("Format");
+        mainMenu->addItemWithTitle("Format", SEL{}, "")->setSubmenu(other.get());
+        Ref<Menu> text = Menu::menuWithTitle("Text");
+        text->addItemWithTitle("Align Left", SEL("alignLeft:"), "{");
+        if (hasText) mainMenu->addItemWithTitle("Text", SEL{}, "")->setSubmenu(text.get());
+        app->setMainMenu(mainMenu.get());
+        LogCapture log;
+        controller_->extendTextMenu();
+        EXPECT_EQ(other->numberOfItems(), 0) << hasText;
+        if (!hasText) {
+            EXPECT_EQ(log.messages(), (std::vector<std::string>{"Can't find submenu Text to extendTextMenu"}));
+            EXPECT_EQ(text->numberOfItems(), 1);
+            continue;
+        }
+        EXPECT_TRUE(log.messages().empty());
+        ASSERT_EQ(text->numberOfItems(), 3);
+        EXPECT_EQ(text->itemAtIndex(1)->title(), "Invisible characters");
+        EXPECT_EQ(text->itemAtIndex(1)->action(), SEL("toggleShowsInvisibleCharacters:"));
+        EXPECT_EQ(text->itemAtIndex(2)->title(), "Control characters");
+        EXPECT_EQ(text->itemAtIndex(2)->action(), SEL("toggleShowsControlCharacters:"));
+        for (int i : {1, 2})
+            EXPECT_EQ(text->itemAtIndex(i)->keyEquivalent(), "");
+    }
+    app->setMainMenu(savedMenu.get());
 }
 
 } // namespace

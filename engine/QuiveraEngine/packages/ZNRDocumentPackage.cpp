@@ -97,9 +97,13 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
     std::string path = path::standardizing(pathText);
     if (path.empty() || !document) return fail(error, "no document or no place to save it");
     FileManager* files = FileManager::defaultManager();
-    bool isDirectory = false;
-    bool replacing = files->fileExistsAtPath(path, &isDirectory);
-    if (replacing && !isDirectory) return fail(error, format("%@ is a file, not a document package", path));
+    bool replacing = false;
+    auto findPackage = [&] {
+        bool isDirectory = false;
+        replacing = files->fileExistsAtPath(path, &isDirectory);
+        return !replacing || isDirectory || fail(error, format("%@ is a file, not a document package", path));
+    };
+    if (!findPackage()) return false;
 
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->postNotificationName(ZNRDocumentWillSaveNotification, document);
@@ -117,8 +121,12 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
         return fail(error, format("cannot encode the document: %@", exception.reason()));
     }
 
+    auto lock = ZNRPackageFiles::SaveLock::take(path, error);
+    if (!lock) return false;
+    // Another save may have made or replaced the package while this one waited.
+    if (!findPackage()) return false;
     // A save keeps the modes of what it replaces, so a private package stays private.
-    ZNRPackageFiles::removeAbandonedStagingFolders(path);
+    ZNRPackageFiles::removeWhatKilledSavesLeft(path);
     auto modeFor = [&](const char* name) {
         return ZNRPackageFiles::modeOf(path::appendingComponent(path, name))
             .value_or(ZNRPackageFiles::withUmask(0666));
@@ -149,7 +157,7 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
 
 bool read(ZNRDocument* document, std::string_view pathText, std::string* error) {
     std::string path = path::standardizing(pathText);
-    ZNRPackageFiles::removeAbandonedStagingFolders(path);
+    ZNRPackageFiles::removeWhatKilledSavesLeft(path);
     bool isDirectory = false;
     if (!FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory))
         return fail(error, format("%@ does not exist", path));

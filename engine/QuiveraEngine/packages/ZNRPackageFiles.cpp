@@ -156,6 +156,26 @@ std::string stagingPrefix(const std::string& package) {
     return "." + path::lastPathComponent(package) + ".saving-";
 }
 
+std::string saveLockPath(const std::string& package) {
+    return path::appendingComponent(path::deletingLastComponent(package),
+                                    "." + path::lastPathComponent(package) + ".lock");
+}
+
+// Whether `fd` is still the file named `path`: a lock taken on a file its
+// former holder has just removed guards nothing.
+bool isStillNamed(int fd, const std::string& path) {
+    struct stat held {}, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void removeAbandonedSaveLock(const std::string& package) {
+    std::string path = saveLockPath(package);
+    Descriptor lock(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return;
+    if (isStillNamed(lock.get(), path)) ::unlink(path.c_str());
+}
+
 } // namespace
 
 std::optional<mode_t> modeOf(const std::string& path) {
@@ -200,7 +220,42 @@ StagingFolder::~StagingFolder() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-void removeAbandonedStagingFolders(const std::string& package) {
+std::optional<SaveLock> SaveLock::take(const std::string& package, std::string* error) {
+    std::string path = saveLockPath(package);
+    for (;;) {
+        // Readable wherever the package is, so every user who may save it can wait for the others.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, withUmask(0644));
+        if (fd < 0) {
+            failErrno(error, "lock for saving", package);
+            return std::nullopt;
+        }
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            failErrno(error, "lock for saving", package);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (isStillNamed(fd, path)) return SaveLock(std::move(path), fd);
+        ::close(fd);
+    }
+}
+
+SaveLock::SaveLock(SaveLock&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+    other.path_.clear();
+    other.fd_ = -1;
+}
+
+SaveLock::~SaveLock() {
+    if (fd_ < 0) return;
+    // Removed while still held: a save waiting on this file sees it gone and takes a new one.
+    ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+void removeWhatKilledSavesLeft(const std::string& package) {
+    removeAbandonedSaveLock(package);
     namespace fs = std::filesystem;
     const std::string prefix = stagingPrefix(package);
     const auto now = fs::file_time_type::clock::now();

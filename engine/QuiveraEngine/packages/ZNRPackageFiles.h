@@ -44,9 +44,31 @@ private:
     int lock_ = -1;
 };
 
-// Removes the staging folders of `package` left by saves that were killed:
-// those no save holds locked and that are older than a minute (a save under
-// way in another process may not have taken its lock yet).
-void removeAbandonedStagingFolders(const std::string& package);
+// Saves of one package, in any thread or process, take turns: each holds
+// ".<name>.lock" beside the package from before it stages until after the
+// swap, so no save copies resources out of a package another one is
+// swapping away. The file goes with the lock; a killed save's lock is
+// released by the system and its file goes on the next save or open.
+class NS_EXPORT SaveLock {
+public:
+    // Waits for the saves before; nothing, with the reason in `error`, when
+    // no lock can be made beside the package (a read-only folder).
+    static std::optional<SaveLock> take(const std::string& package, std::string* error);
+    SaveLock(SaveLock&& other) noexcept;
+    SaveLock& operator=(SaveLock&&) = delete;
+    SaveLock(const SaveLock&) = delete;
+    ~SaveLock();
+
+private:
+    SaveLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Removes what saves of `package` that were killed left beside it: their
+// lock file when no save holds it, and the staging folders no save holds
+// locked that are older than a minute (a save under way in another process
+// may not have taken its lock yet).
+void removeWhatKilledSavesLeft(const std::string& package);
 
 } // namespace ZNRPackageFiles

@@ -4,6 +4,10 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoop.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 
 #include <algorithm>
 #include <iterator>
@@ -221,6 +225,24 @@ void UndoManager::setActionName(std::string_view actionName) {
         openGroups_.front().actionName = actionName;
     else if (lastGroupIsOfThisTurn_ && !undoStack_.empty())
         undoStack_.back().actionName = actionName;
+}
+
+Ref<Dictionary> UndoManager::structuredStackDescriptions() const {
+    auto describe = [](const std::vector<Group>& groups) {
+        std::vector<Ref<Object>> list;
+        for (const Group& group : groups) {
+            Ref<MutableDictionary> entry = make<MutableDictionary>();
+            entry->setObjectForKey(String::with(group.actionName).get(), "actionName");
+            entry->setObjectForKey(Number::withUnsigned(group.actions.size()).get(), "actions");
+            list.push_back(entry);
+        }
+        return Array::with(list);
+    };
+    Ref<MutableDictionary> stacks = make<MutableDictionary>();
+    stacks->setObjectForKey(describe(undoStack_).get(), "undo");
+    stacks->setObjectForKey(describe(redoStack_).get(), "redo");
+    stacks->setObjectForKey(describe(openGroups_).get(), "open");
+    return stacks;
 }
 
 std::string UndoManager::undoActionName() const {

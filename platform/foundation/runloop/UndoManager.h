@@ -22,6 +22,8 @@
 
 namespace ns {
 
+class Dictionary;
+
 extern NS_EXPORT const char* const NSUndoManagerCheckpointNotification;
 extern NS_EXPORT const char* const NSUndoManagerWillUndoChangeNotification;
 extern NS_EXPORT const char* const NSUndoManagerWillRedoChangeNotification;
@@ -83,6 +85,10 @@ class NS_EXPORT UndoManager : public Object, private RunLoopObserver {
     // The most groups kept on each stack, oldest dropped first; 0 is no limit.
     int levelsOfUndo() const { return levelsOfUndo_; }
     void setLevelsOfUndo(int levels);
+
+    // For the developer: "undo", "redo" and "open", each a list of the
+    // groups (oldest first) as their "actionName" and count of "actions".
+    Ref<Dictionary> structuredStackDescriptions() const;
 
     // Empties both stacks and drops the open groups.
     void removeAllActions();

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace ns;
 
@@ -240,6 +241,39 @@ TEST_F(SliderTest, APressBesideATickLandsExactlyOnItAndKeepsTheOtherAxis) {
     harness_.click(window_.get(), at(57, second - 1));
     EXPECT_EQ(slider_->yValue(), -1 + 1.0 / 3.0 * 2);
     EXPECT_EQ(slider_->xValue(), -0.7 + 2.0 / 3.0 * (1.9 - -0.7));
+}
+
+// The one routine finds the ticks of both axes on both edges: each tick's
+// exact position for a point beside it, nothing between ticks, and a single
+// tick (which the setter refuses, but the routine must survive) at the start.
+TEST(SliderTicks, ThePositionBesideATickIsTheTicksOnEitherAxisAndEdge) {
+    using Axis = KLT2DSliderCell::Axis;
+    const Rect frame = MakeRect(0, 0, 60, 60), active = MakeRect(13.5f, 13.5f, 33, 33);
+    const float t = 6;
+    struct Case {
+        Axis axis;
+        Point at;
+        unsigned ticks;
+        std::optional<float> position;
+    };
+    const Case cases[] = {
+        {Axis::X, {13.5f + 22 + 1, 3}, 4, 13.5f + 22},   // bottom edge, third tick
+        {Axis::X, {13.5f + 11, 57}, 4, 13.5f + 11},      // top edge, second tick
+        {Axis::X, {13.5f + 5, 3}, 4, std::nullopt},      // between ticks
+        {Axis::X, {13.5f + 11, 30}, 4, std::nullopt},    // inside, not in a margin
+        {Axis::Y, {3, 13.5f + 33}, 4, 13.5f + 33},       // left edge, last tick
+        {Axis::Y, {57, 13.5f + 11 - 1}, 4, 13.5f + 11},  // right edge, second tick
+        {Axis::Y, {3, 13.5f + 33}, 0, std::nullopt},     // no ticks
+        {Axis::X, {13.5f, 3}, 1, 13.5f},                 // a single tick
+        {Axis::Y, {57, 13.5f + 1}, 1, 13.5f},
+        {Axis::X, {13.5f + 33, 3}, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<float> position = KLT2DSliderCell::tickPositionInMark(c.axis, c.at, frame, active, c.ticks, t);
+        ASSERT_EQ(position.has_value(), c.position.has_value())
+            << (c.axis == Axis::X ? "x " : "y ") << c.at.x << "," << c.at.y << " of " << c.ticks;
+        if (position) EXPECT_FLOAT_EQ(*position, *c.position);
+    }
 }
 
 TEST_F(SliderTest, ConstraintsKeepAnAxisAndAContradictingMarginBeeps) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -139,12 +140,10 @@ TEST(PackageSaveSafety, ASaveKilledAtAnyPointLeavesOneWholeVersion) {
 }
 
 // Three programs saving the same package at once: each save is whole, the
-// package is one of them, and none leaves its staging folder behind.
-//
-// Off until saves of one package exclude each other: now and then a save
-// copies the files it carries over from a package another save has just
-// swapped out and removed, and the file no document knows (photo.jpg) is lost.
-TEST(PackageSaveSafety, DISABLED_ConcurrentSavesEachReplaceThePackageWhole) {
+// package is one of them, none leaves its staging folder or lock behind, and
+// the file no document knows (photo.jpg) is carried over by every save, none
+// copying it out of a package another save has just swapped away.
+TEST(PackageSaveSafety, ConcurrentSavesEachReplaceThePackageWhole) {
     ScratchFolder folder;
     std::string path = folder / "Shared.qvdoc";
     ASSERT_TRUE(ZNRDocumentPackage::write(documentOfPages(1, 0).get(), path, nullptr));
@@ -174,6 +173,34 @@ TEST(PackageSaveSafety, DISABLED_ConcurrentSavesEachReplaceThePackageWhole) {
     EXPECT_TRUE(pages >= 3 && pages <= 5) << pages;
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"Shared.qvdoc"}));
     EXPECT_EQ(namesIn(path + "/Resources"), (std::vector<std::string>{"photo.jpg"}));
+}
+
+// Threads of one program take the save lock in turn, also when a killed
+// save left its lock file (a file no one holds), and the file goes with the
+// last of them; a lock taken on a file its holder removed is not kept.
+TEST(PackageSaveSafety, SaveLocksOfOnePackageExcludeEachOtherAcrossThreads) {
+    ScratchFolder folder;
+    std::string path = folder / "Turns.qvdoc";
+    folder.write(".Turns.qvdoc.lock", "");
+    std::atomic<int> inside{0}, most{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                std::string error;
+                auto lock = ZNRPackageFiles::SaveLock::take(path, &error);
+                ASSERT_TRUE(lock) << error;
+                int now = ++inside;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                std::this_thread::yield();
+                --inside;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(most, 1);
+    EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 // A disk that fills during the save: the save says so, and the old package

@@ -1,0 +1,240 @@
+// The information panel and the trace window of the real program, opened
+// from its menus on a private X server as a person opens them: a click on
+// the menu's title in the bar, Down and Return for its first item.
+#include "tools/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int screenWidth = 1280, screenHeight = 800, menuBarHeight = 22;
+constexpr std::uint32_t windowColour = 0xE8E8E8;
+
+using xvfb::near;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+class Program {
+public:
+    bool start(const std::string& displayName, const std::filesystem::path& home, std::vector<std::string> args) {
+        std::vector<std::string> variables;
+        for (char** v = environ; *v; ++v) {
+            std::string variable = *v;
+            for (const char* dropped : {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME="})
+                if (variable.starts_with(dropped)) variable.clear();
+            if (!variable.empty()) variables.push_back(variable);
+        }
+        variables.push_back("DISPLAY=" + displayName);
+        variables.push_back("QUIVERA_HOME=" + home.string());
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string program = QUIVERA_PROGRAM;
+        std::vector<char*> argv{program.data()};
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!started) pid_ = -1;
+        return started;
+    }
+    bool exited(double seconds) {
+        return waitFor(
+            [&] {
+                if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+                pid_ = -1;
+                return true;
+            },
+            seconds);
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool dark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The menu titles in the bar, as the horizontal spans of their text: words
+// of one title are a blank apart, titles twenty pixels.
+std::vector<std::pair<int, int>> menuTitles(xvfb::Client& client) {
+    std::vector<bool> inked(screenWidth, false);
+    for (int x = 0; x < screenWidth; ++x)
+        for (int y = 3; y < menuBarHeight - 2 && !inked[x]; ++y)
+            inked[x] = dark(client.pixel(x, y));
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < screenWidth; ++x) {
+        if (!inked[x]) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+// Opens the menu under the bar's title `title` (an index from the left, or
+// from the right when negative) and chooses its item `downs` presses of Down
+// away (separators are skipped) from the keyboard.
+void chooseItem(xvfb::Client& client, int title, int downs) {
+    std::vector<std::pair<int, int>> titles = menuTitles(client);
+    ASSERT_GT(titles.size(), std::size_t(title < 0 ? -title : title));
+    auto [from, to] = titles[title < 0 ? titles.size() + title : std::size_t(title)];
+    client.moveTo((from + to) / 2, menuBarHeight / 2);
+    client.click();
+    // The menu's window opens below the bar.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.y == menuBarHeight && f.x <= from && f.x + f.width > from) return true;
+            return false;
+        },
+        10))
+        << "no menu opened below the title at " << from;
+    for (int i = 0; i < downs; ++i)
+        client.tap("Down");
+    client.tap("Return");
+}
+
+std::optional<Frame> windowOfSize(xvfb::Client& client, int minWidth, int maxWidth, int minHeight, int maxHeight) {
+    std::optional<Frame> found;
+    for (const Frame& f : client.viewableWindows())
+        if (f.width >= minWidth && f.width <= maxWidth && f.height >= minHeight && f.height <= maxHeight) found = f;
+    return found;
+}
+
+bool overlaps(const Frame& a, const Frame& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheWholeWindow) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(screenWidth, screenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-periphery-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+
+    Program program;
+    // Not a first launch (no welcome document); the inspector opens as usual
+    // and the Debug menu stays.
+    ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0", "-QuiveraDebugMenu", "YES"}));
+    std::optional<Frame> inspector;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            inspector = windowOfSize(client, 150, 600, 150, 800);
+            return inspector && menuTitles(client).size() >= 8 &&
+                   near(client.pixel(inspector->x + 4, inspector->y + inspector->height - 4), windowColour);
+        },
+        60))
+        << "no inspector panel and menu bar appeared";
+
+    // Quivera > About Quivera: the information panel, centred, in front of
+    // every window it overlaps, the inspector panel among them.
+    chooseItem(client, 0, 1);
+    std::optional<Frame> info;
+    auto infoPanel = [&] {
+        info.reset();
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == 420 && f.height >= 250 && f.height < 300) info = f;
+        return info.has_value();
+    };
+    ASSERT_TRUE(waitFor(infoPanel, 20)) << "About showed no information panel";
+    EXPECT_NEAR(info->x + info->width / 2, screenWidth / 2, 2);
+    std::vector<Frame> stack = client.viewableWindows();
+    bool behindAnother = false, seen = false;
+    for (const Frame& f : stack) {
+        if (seen && overlaps(f, *info)) behindAnother = true;
+        if (f.x == info->x && f.y == info->y && f.width == info->width && f.height == info->height) seen = true;
+    }
+    EXPECT_FALSE(behindAnother) << "a window covers the information panel";
+    // Its version line is drawn: dark text in the band below the images.
+    int inked = 0;
+    for (int y = info->y + info->height - 90; y < info->y + info->height - 60; ++y)
+        for (int x = info->x + 20; x < info->x + 400; ++x)
+            inked += dark(client.pixel(x, y));
+    EXPECT_GT(inked, 30) << "no version text on the panel";
+    std::string shot = std::getenv("QUIVERA_INFO_PANEL_SHOT") ? std::getenv("QUIVERA_INFO_PANEL_SHOT")
+                                                              : (home / "info-panel.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, info->x - 20, info->y - 20, info->width + 40, info->height + 40, &error))
+        << error;
+
+    // Help > Release Notes: the trace window, drawn in full on its first
+    // show, the top rows of its text area (the notes' title) as well as the
+    // bottom ones, where the information panel (which floats while it is
+    // open, as the palettes do) leaves it uncovered.
+    chooseItem(client, -1, 5);
+    std::optional<Frame> trace;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            trace = windowOfSize(client, 560, 560, 360, 400);
+            return trace.has_value();
+        },
+        20))
+        << "Show Trace showed no trace window";
+    const int right = std::min(trace->x + 500, info->x);
+    ASSERT_GT(right - trace->x, 200) << "the information panel covers the trace window";
+    auto count = [&](int y, const std::function<bool(std::uint32_t)>& wanted) {
+        int found = 0;
+        for (int x = trace->x + 2; x < right; ++x)
+            found += wanted(client.pixel(x, y));
+        return found;
+    };
+    auto white = [](std::uint32_t p) { return near(p, 0xFFFFFF); };
+    // The title's ink in the first rows; white paper below the notes.
+    auto drawn = [&] {
+        int ink = 0;
+        for (int y = trace->y + 2; y < trace->y + 16; ++y)
+            ink += count(y, dark);
+        return ink > 40 && count(trace->y + 1, white) > (right - trace->x) / 2 &&
+               count(trace->y + trace->height - 10, white) > (right - trace->x) * 9 / 10;
+    };
+    EXPECT_TRUE(waitFor(drawn, 10)) << "the trace window is not drawn in full";
+    if (const char* traceShot = std::getenv("QUIVERA_TRACE_WINDOW_SHOT"))
+        EXPECT_TRUE(client.saveScreenshot(traceShot, trace->x, trace->y, trace->width, trace->height, &error))
+            << error;
+
+    client.moveTo(trace->x + 200, trace->y + 200);
+    client.keyDown("Control_L");
+    client.tap("q");
+    client.keyUp("Control_L");
+    EXPECT_TRUE(program.exited(30)) << "the program did not quit";
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
