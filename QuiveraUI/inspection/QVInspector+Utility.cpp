@@ -9,6 +9,7 @@
 #include "appkit/Application.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Event.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"

@@ -13,15 +13,22 @@
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QVKApplication/alerts/KLTSimpleAlertSheets.h"
+#include "appkit/AttributedString.h"
+#include "appkit/Color.h"
+#include "appkit/Control.h"
 #include "appkit/Image.h"
+#include "appkit/Matrix.h"
+#include "appkit/TextView.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/DelayedPerform.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cctype>
 #include <map>

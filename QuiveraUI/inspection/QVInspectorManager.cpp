@@ -11,6 +11,8 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/Color.h"
+#include "appkit/Matrix.h"
 #include "appkit/WindowController.h"
 #include "foundation/runloop/DelayedPerform.h"
 #include "foundation/runloop/Notification.h"
@@ -21,7 +23,6 @@
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/SharedInstance.h"
 #include "foundation/text/String.h"
-#include "appkit/Matrix.h"
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
