@@ -13,6 +13,8 @@
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
+#include "appkit/TextField.h"
+#include "appkit/TextView.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -308,4 +310,22 @@ TEST_F(QVInspectorPanelTest, ARevertThatRaisesIsLoggedAndTheUpdateGoesOn) {
     update();
     EXPECT_TRUE(log.contains("Exception while reverting Failing: NSInvalidArgumentException - the revert failed"));
     EXPECT_EQ(panel->selectedInspector(), failing.get());
+}
+
+TEST_F(QVInspectorPanelTest, EscapeEndsTheEditingInAnInspectorsTextField) {
+    auto inspector = add("Editing", 0);
+    Ref<TextField> field = make<TextField>(Rect{{10, 10}, {80, 22}});
+    inspector->contentView()->addSubview(field.get());
+    manager->orderFrontInspectorPanelAndMakeKey(true);
+    harness.runUntilIdle();
+    ASSERT_TRUE(panel->makeFirstResponder(field.get()));
+    ASSERT_TRUE(isa<TextView>(panel->firstResponder())) << "the field is being edited";
+    harness.typeKey(panel, 0x1b);
+    EXPECT_FALSE(isa<TextView>(panel->firstResponder())) << "Escape ended the editing";
+
+    for (const char* command : {"cancelOperation:", "_cancelKey:"}) {
+        ASSERT_TRUE(panel->makeFirstResponder(field.get()));
+        panel->doCommandBySelector(SEL(command));
+        EXPECT_EQ(panel->firstResponder(), panel) << command;
+    }
 }
