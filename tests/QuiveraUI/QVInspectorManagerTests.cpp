@@ -1,63 +1,331 @@
-// Selecting an inspector by name: at once the caller goes on, a moment later
-// the inspector becomes the panel's preferred one; an unknown name selects
-// nothing and is logged.
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+// The inspector manager and panel: which inspectors are registered and
+// valid, how the buttons are ordered and which inspector is attached, how the
+// panel grows for a view, selection by name and what the engine's
+// notifications do while the panel is visible.
+#include "InspectorFixture.h"
 
-#include "foundation/runtime/ClassBuilder.h"
+#include "QuiveraUI/inspection/QVNoneInspector.h"
+#include "QuiveraUI/tools/QVToolBox.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "appkit/Box.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/Matrix.h"
+#include "appkit/TextField.h"
+#include "appkit/TextView.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
-#include "support/AppHarness.h"
-
-#include <gtest/gtest.h>
 
 using namespace ns;
 
 namespace {
 
-class NamedInspector : public Object {
-    NS_OBJECT(NamedInspector, Object)
-    static void describeClass(ClassBuilder<NamedInspector>& b) { NS_METHODS(b, inspectorName); }
-    std::string inspectorName() const { return name; }
-    std::string name;
+// Discovery makes one instance of each loaded class.
+class OrderedInspector : public QVInspector {
+    NS_OBJECT(OrderedInspector, QVInspector)
+    static void describeClass(ClassBuilder<OrderedInspector>&) {}
+    std::string inspectorName() const override { return "Ordered Inspector"; }
+    float displayOrder() const override { return 0.0f; }
 
 protected:
-    explicit NamedInspector(std::string n) : name(std::move(n)) {}
+    OrderedInspector() = default;
+};
+
+class UnorderedInspector : public QVInspector {
+    NS_OBJECT(UnorderedInspector, QVInspector)
+    static void describeClass(ClassBuilder<UnorderedInspector>&) {}
+    std::string inspectorName() const override { return "Unordered Inspector"; }
+
+protected:
+    UnorderedInspector() = default;
+};
+
+class FailingInspector : public QVInspector {
+    NS_OBJECT(FailingInspector, QVInspector)
+    static void describeClass(ClassBuilder<FailingInspector>&) {}
+    float displayOrder() const override { raise(NSInternalInconsistencyException, "no order today"); }
+
+protected:
+    FailingInspector() = default;
+};
+
+// A plain tool with a cell of its own in the tool box.
+class PlainTool : public Object {
+    NS_OBJECT(PlainTool, Object)
+    static void describeClass(ClassBuilder<PlainTool>& b) {
+        b.method("isToolBoxTool", +[](PlainTool*) { return true; });
+    }
+
+protected:
+    PlainTool() = default;
 };
 
 } // namespace
 
-NS_DEFINE_CLASS(NamedInspector)
+NS_DEFINE_CLASS_UNLISTED(PlainTool)
+NS_DEFINE_CLASS_UNLISTED(OrderedInspector)
+NS_DEFINE_CLASS_UNLISTED(UnorderedInspector)
+NS_DEFINE_CLASS_UNLISTED(FailingInspector)
 
-TEST(QVInspectorManager, SelectsTheNamedInspectorAMomentLaterAndLogsAnUnknownName) {
+TEST(QVInspectorManagerDiscovery, RegistersEachClassOfOrderZeroOrMoreOnceAndLogsOneThatFails) {
     AppHarness harness;
+    registerClass<OrderedInspector>();
+    registerClass<UnorderedInspector>();
+    registerClass<FailingInspector>();
+    std::string splash;
+    auto observer = make<Object>();
+    NotificationCenter::defaultCenter()->addObserver(
+        observer.get(), ZNRInitializationInformationNotification, nullptr, [&](Notification* note) {
+            splash = note->userInfo()->objectForKey(ZNRInitializationInformationNotificationInformationKey)
+                         ->description();
+        });
+    LogCapture log;
     QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
-    auto older = make<NamedInspector>("Layer Inspector");
-    auto layer = make<NamedInspector>("Layer Inspector");
-    auto matrix = make<NamedInspector>("Matrix Inspector");
-    for (Object* inspector : {static_cast<Object*>(older.get()), static_cast<Object*>(layer.get()),
-                              static_cast<Object*>(matrix.get())})
-        manager->registerInspector(inspector);
-    EXPECT_EQ(manager->inspectorNamed("Layer Inspector"), layer.get()) << "the last registered first";
+    std::vector<std::string> names;
+    for (const auto& inspector : manager->inspectors()) names.push_back(inspector->inspectorName());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Ordered Inspector"), 1) << "order 0.0 is registered";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Unordered Inspector"), 0) << "order -1.0 is not";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "None Inspector"), 0);
+    EXPECT_TRUE(log.contains("***** Exception no order today while initializing FailingInspector"));
+    EXPECT_EQ(splash, "Initializing Inspectors");
+    EXPECT_EQ(manager->numberOfInspectors(), names.size()) << "discovery runs once";
+}
 
-    manager->selectInspectorNamed("Matrix Inspector");
-    EXPECT_TRUE(manager->inspectorPanel()->preferredInspectors().empty()) << "not at once";
-    harness.clock().advance(0.02);
+using QVInspectorPanelTest = InspectorPanelFixture;
+
+TEST_F(QVInspectorPanelTest, ListsValidInspectorsByDisplayOrderLeavingOutFailingAndSupersededOnes) {
+    auto late = add("Late", 20);
+    auto first = add("First", 0);
+    auto tenA = add("Ten A", 10);
+    auto tenB = add("Ten B", 10);
+    auto raising = add("Raising", 5);
+    raising->valid = [](const QVInspectorSelection&) -> bool { raise(NSInvalidArgumentException, "bad test"); };
+    auto superseded = add<OtherTestInspector>("Superseded", 1);
+    auto superseding = add("Superseding", 30);
+    superseding->valid = [](const QVInspectorSelection& selection) { return !selection.empty(); };
+    superseding->supersedes = {OtherTestInspector::classObject()};
+
+    LogCapture log;
+    update();
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Superseded", "Ten A", "Ten B", "Late"}))
+        << "equal orders keep the order of registration";
+    EXPECT_TRUE(log.contains("***** Exception bad test while validating inspector TestInspector"));
+    EXPECT_EQ(panel->selectedInspector(), first.get()) << "nothing preferred or attached before: the first";
+
+    rectangle(true);
+    update();
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Ten A", "Ten B", "Late", "Superseding"}));
+    EXPECT_EQ(panel->selectedInspector(), first.get()) << "the last attached stays while it is listed";
+}
+
+TEST_F(QVInspectorPanelTest, WithoutADocumentShowsTheNoneInspectorAloneInADisabledRow) {
+    add("Any", 0);
+    manager->updateInspectorPanelFromDocument(nullptr);
+    QVInspector* none = panel->selectedInspector();
+    ASSERT_TRUE(isa<QVNoneInspector>(none));
+    Matrix* matrix = panel->modeMatrix();
+    EXPECT_EQ(matrix->numberOfColumns(), 1);
+    EXPECT_FALSE(matrix->cellAtRow(0, 0)->isEnabled()) << "the row is disabled";
+    EXPECT_EQ(matrix->selectedCell(), nullptr);
+    EXPECT_EQ(matrix->cellAtRow(0, 0)->image(), none->inspectorImage());
+    EXPECT_TRUE(panel->okButton()->isTransparent()) << "the none inspector wants no buttons";
+    EXPECT_EQ(panel->title(), none->displayName());
+}
+
+TEST_F(QVInspectorPanelTest, AnEmptySelectionShowsThePrototypeOfTheToolBoxsGraphicClass) {
+    std::vector<std::size_t> seen;
+    auto inspector = add("Counting", 0);
+    inspector->valid = [&](const QVInspectorSelection& selection) {
+        seen.push_back(selection.size());
+        return true;
+    };
+    Ref<ZNRGraphic> model = make<ZNRRectangle>();
+    document->setPrototypesFromGraphics({model});
+    ASSERT_NE(document->prototypeForGraphicWithClassName("ZNRRectangle"), nullptr);
+
+    QVToolBox* toolBox = QVToolBox::toolBox();
+    toolBox->registerGraphicClass(ZNRRectangle::classObject());
+    Ref<Object> selectionTool = make<PlainTool>();
+    toolBox->registerTool("Selection", selectionTool.get());
+    toolBox->setCurrentGraphicClass(ZNRRectangle::classObject());
+    update();
+    ASSERT_EQ(manager->currentSelection().size(), 1u);
+    EXPECT_EQ(manager->currentSelection()[0].get(), document->prototypeForGraphicWithClassName("ZNRRectangle"));
+
+    toolBox->selectSelectionTool();
+    ASSERT_EQ(toolBox->currentGraphicClass(), nullptr);
+    update();
+    EXPECT_TRUE(manager->currentSelection().empty()) << "the selection tool: nothing to inspect";
+}
+
+TEST_F(QVInspectorPanelTest, ClickedButtonsBecomePreferredNewestFirstAndThreeAtMost) {
+    auto a = add("A", 0), b = add("B", 1), c = add("C", 2), d = add("D", 3);
+    manager->showInspectorPanel(nullptr);
     harness.runUntilIdle();
-    ASSERT_FALSE(manager->inspectorPanel()->preferredInspectors().empty());
-    EXPECT_EQ(manager->inspectorPanel()->preferredInspectors()[0], matrix);
+    Matrix* matrix = panel->modeMatrix();
+    for (long column = 0; column < 4; ++column) {
+        Rect cell = matrix->cellFrameAtRow(0, column);
+        Point center{cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2};
+        harness.click(panel, matrix->convertPointToView(center, nullptr));
+    }
+    ASSERT_EQ(panel->preferredInspectors().size(), 3u);
+    EXPECT_EQ(panel->preferredInspectors()[0], d);
+    EXPECT_EQ(panel->preferredInspectors()[1], c);
+    EXPECT_EQ(panel->preferredInspectors()[2], b);
+    EXPECT_EQ(panel->selectedInspector(), d.get());
 
+    // D leaves the list: the most recent preferred one still present is shown.
+    d->valid = [](const QVInspectorSelection& selection) { return selection.empty(); };
+    rectangle(true);
+    update();
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(panel->selectedInspector(), c.get());
+}
+
+TEST_F(QVInspectorPanelTest, AnUnknownNameIsLoggedAMomentLaterAndChangesNothing) {
+    auto a = add("A", 0), b = add("B", 1);
+    update();
+    panel->setPreferredInspector(b.get());
+    LogCapture log;
+    manager->selectInspectorNamed("x");
+    harness.clock().advance(0.005);
+    harness.runUntilIdle();
+    EXPECT_FALSE(log.contains("Can't find")) << "not before 0.01 s";
+    harness.clock().advance(0.01);
+    harness.runUntilIdle();
+    EXPECT_TRUE(log.contains("Can't find inspectorNamed: 'x'"));
+    ASSERT_EQ(panel->preferredInspectors().size(), 1u);
+    EXPECT_EQ(panel->preferredInspectors()[0], b);
+    EXPECT_EQ(panel->selectedInspector(), a.get());
     try {
-        manager->inspectorNamed("Grid Inspector");
+        manager->inspectorNamed("x");
         ADD_FAILURE() << "an unknown name raises";
     } catch (const Exception& e) {
         EXPECT_EQ(e.name(), NSInternalInconsistencyException);
-        EXPECT_EQ(e.reason(), "Can't find inspectorNamed: 'Grid Inspector'");
     }
-    LogCapture log;
+}
+
+TEST_F(QVInspectorPanelTest, ANamedInspectorWithAButtonIsAttachedAtOnceWhenTheSetStaysTheSame) {
+    auto older = add("Layer Inspector", 0);
+    auto layer = add("Layer Inspector", 0);
+    auto grid = add("Grid Inspector", 1);
+    EXPECT_EQ(manager->inspectorNamed("Layer Inspector"), layer.get()) << "the last registered first";
+    update();
+    ASSERT_EQ(panel->selectedInspector(), older.get());
+
     manager->selectInspectorNamed("Grid Inspector");
+    EXPECT_EQ(panel->selectedInspector(), older.get()) << "not at once";
     harness.clock().advance(0.02);
     harness.runUntilIdle();
-    EXPECT_TRUE(log.contains("Can't find inspectorNamed: 'Grid Inspector'"));
-    EXPECT_EQ(manager->inspectorPanel()->preferredInspectors()[0], matrix) << "nothing else was selected";
+    EXPECT_EQ(panel->preferredInspectors()[0], grid);
+    EXPECT_EQ(panel->selectedInspector(), grid.get());
+    EXPECT_EQ(panel->modeMatrix()->selectedColumn(), 2);
+}
+
+TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEdge) {
+    auto small = add("Small", 0);
+    update();
+    struct Case {
+        Size grow;     // the view's size less the box content's
+        Size expected; // the panel's change
+    };
+    // A view larger in either direction sets both; one no larger keeps the frame.
+    const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, -50}}, {{-50, -50}, {0, 0}}};
+    for (const Case& c : cases) {
+        panel->selectInspector(small.get());
+        Rect before = panel->frame();
+        Size box = panel->inspectorBox()->contentView()->frame().size;
+        Ref<TestInspector> sized = make<TestInspector>();
+        sized->setViewSize({box.width + c.grow.width, box.height + c.grow.height});
+        panel->selectInspector(sized.get());
+        Rect after = panel->frame();
+        SCOPED_TRACE(testing::Message() << "view grown by " << c.grow.width << " x " << c.grow.height);
+        EXPECT_EQ(after.size.width - before.size.width, c.expected.width);
+        EXPECT_EQ(after.size.height - before.size.height, c.expected.height);
+        EXPECT_EQ(MaxY(after), MaxY(before)) << "the top edge stays";
+        EXPECT_EQ(panel->minSize().width, before.size.width + c.grow.width);
+        EXPECT_EQ(panel->minSize().height, before.size.height + c.grow.height);
+    }
+}
+
+TEST_F(QVInspectorPanelTest, AttachAndDetachCallTheHooksInOrder) {
+    auto a = add("A", 0), b = add("B", 1);
+    b->buttons = false;
+    update();
+    EXPECT_EQ(a->calls, (std::vector<std::string>{"willAttach", "didAttach", "revert"}));
+    EXPECT_EQ(panel->title(), "A Title");
+    EXPECT_EQ(panel->inspectorView()->window(), panel);
+    EXPECT_FALSE(panel->okButton()->isTransparent());
+
+    a->calls.clear();
+    panel->selectInspector(b.get());
+    EXPECT_EQ(a->calls, (std::vector<std::string>{"willDetach", "didDetach"}));
+    EXPECT_EQ(a->contentView()->window(), a->window()) << "the view went back to its own window";
+    EXPECT_TRUE(panel->okButton()->isTransparent());
+    EXPECT_TRUE(panel->revertButton()->isTransparent());
+    EXPECT_FALSE(panel->okButton()->isEnabled());
+    EXPECT_EQ(panel->actionMatrix()->target(), b.get());
+}
+
+TEST_F(QVInspectorPanelTest, FollowsTheDocumentOnlyWhileVisibleAndRevertsWhenTheSetIsKept) {
+    auto always = add("Always", 0);
+    auto withSelection = add("With Selection", 1);
+    withSelection->valid = [](const QVInspectorSelection& selection) { return !selection.empty(); };
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    Ref<ZNRGraphic> graphic = rectangle(false);
+
+    update();
+    center->postNotificationName(ZNRDocumentDidChangeSelectionNotification, document.get());
+    EXPECT_EQ(always->reverts(), 1) << "hidden: notifications are ignored";
+
+    manager->showInspectorPanel(nullptr);
+    manager->updateInspectorPanelFromDocument(document.get());
+    Cell* cellBefore = panel->modeMatrix()->cellAtRow(0, 0);
+    int reverts = always->reverts();
+    center->postNotificationName(ZNRDocumentDidUpdateChangeCountNotification, document.get());
+    EXPECT_EQ(always->reverts(), reverts + 1);
+    EXPECT_EQ(panel->modeMatrix()->cellAtRow(0, 0), cellBefore) << "the buttons were not rebuilt";
+
+    page()->addGraphicToSelection(graphic.get());
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"Always", "With Selection"}));
+
+    always->valid = [](const QVInspectorSelection&) { return false; };
+    center->postNotificationName(ZNRDocumentDidUpdateChangeCountNotification, document.get());
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"With Selection"})) << "no longer valid: rebuilt";
+    EXPECT_EQ(panel->selectedInspector(), withSelection.get());
+
+    withSelection->calls.clear();
+    panel->performClose(nullptr);
+    EXPECT_EQ(withSelection->calls, (std::vector<std::string>{"willDetach", "didDetach"}));
+    EXPECT_TRUE(isa<QVNoneInspector>(panel->selectedInspector()));
+}
+
+TEST_F(QVInspectorPanelTest, ARevertThatRaisesIsLoggedAndTheUpdateGoesOn) {
+    auto failing = add("Failing", 0);
+    failing->revertRaises = true;
+    LogCapture log;
+    update();
+    EXPECT_TRUE(log.contains("Exception while reverting Failing: NSInvalidArgumentException - the revert failed"));
+    EXPECT_EQ(panel->selectedInspector(), failing.get());
+}
+
+TEST_F(QVInspectorPanelTest, EscapeEndsTheEditingInAnInspectorsTextField) {
+    auto inspector = add("Editing", 0);
+    Ref<TextField> field = make<TextField>(Rect{{10, 10}, {80, 22}});
+    inspector->contentView()->addSubview(field.get());
+    manager->orderFrontInspectorPanelAndMakeKey(true);
+    harness.runUntilIdle();
+    ASSERT_TRUE(panel->makeFirstResponder(field.get()));
+    ASSERT_TRUE(isa<TextView>(panel->firstResponder())) << "the field is being edited";
+    harness.typeKey(panel, 0x1b);
+    EXPECT_FALSE(isa<TextView>(panel->firstResponder())) << "Escape ended the editing";
+
+    for (const char* command : {"cancelOperation:", "_cancelKey:"}) {
+        ASSERT_TRUE(panel->makeFirstResponder(field.get()));
+        panel->doCommandBySelector(SEL(command));
+        EXPECT_EQ(panel->firstResponder(), panel) << command;
+    }
 }

@@ -65,23 +65,6 @@ TEST(QVPanelManager, FrameworkMarkersAreSkippedAndTheBundleComesFromTheFirstClas
     EXPECT_TRUE(manager->calls.empty());
 }
 
-TEST(QVInspectorPanel, KeepsTheThreeInspectorsUsedLastAndAnswersAShownOne) {
-    AppHarness harness;
-    auto panel = make<QVInspectorPanel>();
-    std::vector<Ref<Object>> inspectors;
-    for (int i = 0; i < 4; ++i) inspectors.push_back(make<Object>());
-    for (const auto& inspector : inspectors) panel->setPreferredInspector(inspector.get());
-    panel->setPreferredInspector(inspectors[2].get());
-    ASSERT_EQ(panel->preferredInspectors().size(), 3u);
-    EXPECT_EQ(panel->preferredInspectors()[0], inspectors[2]);
-    EXPECT_EQ(panel->preferredInspectors()[1], inspectors[3]);
-    EXPECT_EQ(panel->preferredInspectors()[2], inspectors[1]);
-
-    EXPECT_EQ(panel->preferredInspector(), nullptr);
-    panel->setShownInspectors({inspectors[1], inspectors[3]});
-    EXPECT_EQ(panel->preferredInspector(), inspectors[3].get());
-}
-
 TEST(KLTApplication, EventsOfOtherWindowsGoFirstToThePopUpWindow) {
     Application::sharedApplicationOfClass(KLTApplication::classObject());
     AppHarness harness;

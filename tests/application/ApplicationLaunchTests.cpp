@@ -121,7 +121,7 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     EXPECT_EQ(shownMessages(),
               (std::vector<std::string>{"in init", "Loading plugins ...", "Opening Documents ...", "",
                                         "Building ToolBox ...", "Making Samples Menu",
-                                        "Opening Default Panels ...", ""}));
+                                        "Opening Default Panels ...", "Initializing Inspectors", ""}));
     // The previous document (the missing one passed over), then the welcome
     // document; one unlocked document is open, so no untitled one.
     EXPECT_EQ(documentNames(), (std::vector<std::string>{"Previous.qvdoc", "Welcome.qvdoc"}));

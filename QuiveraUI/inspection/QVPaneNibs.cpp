@@ -1,0 +1,29 @@
+#include "QuiveraUI/inspection/QVPaneNibs.h"
+
+#include "appkit/TextField.h"
+#include "appkit/View.h"
+#include "foundation/files/Bundle.h"
+
+using namespace ns;
+
+void QVRegisterPaneNib(const std::string& name, Class* cls, Nib::Builder builder) {
+    Bundle* bundle = Bundle::bundleForClass(cls);
+    if (!Nib::isRegistered(name, bundle)) Nib::registerNib(name, std::move(builder), bundle);
+}
+
+Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    Ref<View> pane = make<View>(Rect{{0, 0}, size});
+    Ref<TextField> label = make<TextField>(Rect{{10, size.height / 2 - 11}, {size.width - 20, 22}});
+    label->setStringValue(text);
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setAlignment(TextAlignment::Center);
+    label->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin | ViewMaxYMargin);
+    pane->addSubview(label.get());
+    window->contentView()->addSubview(pane.get());
+    return window;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Nibs of the framework's own panes (the empty inspector, the formatter
+// editors without code), built in code: a window whose content view holds
+// one view with a line of text, the owner's `window` outlet connected.
+#include "appkit/Nib.h"
+#include "appkit/Window.h"
+
+#include <string>
+
+// Registers `builder` under `name` in the bundle of `cls`, once.
+NS_EXPORT void QVRegisterPaneNib(const std::string& name, ns::Class* cls, ns::Nib::Builder builder);
+// An off-screen window whose content view holds one view of `size` showing `text`.
+NS_EXPORT ns::Ref<ns::Window> QVMakeTextPaneWindow(ns::Size size, const std::string& text);
+
+template <class Owner>
+void QVBuildTextPaneNib(ns::NibBuilder& nib, ns::Size size, const std::string& text) {
+    ns::Window* window = nib.add(QVMakeTextPaneWindow(size, text));
+    nib.outlet(&Owner::setWindow, window);
+}
