@@ -3,13 +3,9 @@
 #include "appkit/ImageDecoders.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/ProcessReset.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <link.h>
 #include <map>
-#include <set>
 
 namespace ns {
 
@@ -21,44 +17,6 @@ namespace {
 std::map<std::string, Ref<Image>>& namedImages() {
     static std::map<std::string, Ref<Image>> images;
     return images;
-}
-
-// How many modules the process has loaded so far: a new one may be a
-// framework with the picture a name missed.
-unsigned long long modulesLoaded() {
-    unsigned long long adds = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t size, void* out) {
-            if (size >= offsetof(dl_phdr_info, dlpi_adds) + sizeof info->dlpi_adds)
-                *static_cast<unsigned long long*>(out) = info->dlpi_adds;
-            return 1;
-        },
-        &adds);
-    return adds;
-}
-
-// The names none of the bundles had a picture for (each probes every image
-// extension in every bundle), while no module came in.
-struct NameLookups {
-    std::set<std::string> missed;
-    unsigned long long modules = 0;
-
-    bool missedBefore(const std::string& name) {
-        if (unsigned long long now = modulesLoaded(); now != modules) {
-            missed.clear();
-            modules = now;
-        }
-        return missed.count(name) != 0;
-    }
-};
-
-NameLookups& nameLookups() {
-    static NameLookups* lookups = [] {
-        auto* fresh = new NameLookups;
-        addProcessReset([fresh] { *fresh = NameLookups{}; });
-        return fresh;
-    }();
-    return *lookups;
 }
 
 } // namespace
@@ -101,8 +59,6 @@ Ref<Image> Image::initWithData(const Data* data) {
 Image* Image::imageNamed(const std::string& name) {
     auto& images = namedImages();
     if (auto found = images.find(name); found != images.end()) return found->second.get();
-    NameLookups& lookups = nameLookups();
-    if (lookups.missedBefore(name)) return nullptr;
     std::vector<const Bundle*> bundles{Bundle::mainBundle()};
     for (Bundle* framework : Bundle::allFrameworks()) bundles.push_back(framework);
     for (const Bundle* bundle : bundles) {
@@ -112,7 +68,6 @@ Image* Image::imageNamed(const std::string& name) {
         images[name] = image;
         return image.get();
     }
-    lookups.missed.insert(name);
     return nullptr;
 }
 
