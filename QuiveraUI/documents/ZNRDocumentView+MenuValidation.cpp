@@ -3,6 +3,7 @@
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"

@@ -6,12 +6,14 @@
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/ZNRDocumentView+MenuValidation.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/tools/QVTool.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "appkit/Application.h"
 #include "appkit/ClipView.h"
+#include "appkit/Cursor.h"
 #include "appkit/DragSession.h"
 #include "appkit/Image.h"
 #include "appkit/MenuItem.h"
@@ -210,6 +212,38 @@ TEST_F(PageEditorFixture, AClickBetweenPagesReachesTheToolBoxAsTheDocumentViewsO
     EXPECT_EQ(tool->lastView, documentView.get());
     Ref<Event> press = Event::mouseEvent(EventType::RightMouseDown, between, 0, window.get(), 1);
     EXPECT_FALSE(documentView->performSelector("menuForEvent:", press.get())) << "no menu of its own";
+}
+
+// A tool that only shows the open hand.
+class HandCursorTool : public QVTool {
+    NS_OBJECT(HandCursorTool, QVTool)
+    struct Meta : QVTool::Meta {
+        std::string toolName() const override { return "Hand Cursor"; }
+        std::string toolDisplayName() const override { return "Hand Cursor"; }
+    };
+    static void describeClass(ClassBuilder<HandCursorTool>&) {}
+    bool isToolBoxTool() const override { return true; }
+    Cursor* cursor() const override { return Cursor::openHandCursor(); }
+
+protected:
+    HandCursorTool() = default;
+};
+NS_DEFINE_CLASS(HandCursorTool)
+
+TEST_F(PageEditorFixture, TheToolsCursorCoversTheVisiblePartOfTheDocumentView) {
+    Rect first = documentView->rectForPageView(view(0));
+    Point between{MidX(first), MaxY(first) + 4};
+    window->resetCursorRects();
+    EXPECT_EQ(documentView->cursorAtPoint(between), nullptr) << "the recording tool has no cursor";
+    Ref<HandCursorTool> hand = make<HandCursorTool>();
+    QVToolBox::toolBox()->registerTool("Hand Cursor", hand.get());
+    QVToolBox::toolBox()->selectToolNamed("Hand Cursor");
+    // As the tool box tells the current document's view.
+    documentView->performSelector("documentDidSelectTool:", hand.get());
+    EXPECT_EQ(documentView->cursorAtPoint(between), Cursor::openHandCursor());
+    QVToolBox::toolBox()->selectSelectionTool();
+    documentView->performSelector("documentDidBecomeSelected");
+    EXPECT_EQ(documentView->cursorAtPoint(between), nullptr);
 }
 
 // An untitled document of two pages in its window, zoomed.

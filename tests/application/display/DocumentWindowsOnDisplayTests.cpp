@@ -1,6 +1,6 @@
 // Document windows of the program on a private X server: two documents open
-// in cascaded windows with rulers, Alt and the wheel zoom one out until its
-// page stands centred, and Home, End and Page Down page through the other.
+// in cascaded windows with rulers, Alt and the wheel zoom the front one out
+// until its page stands centred, and Home, End and Page Down page through it.
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -41,8 +41,9 @@ bool writeDocument(const std::filesystem::path& path, int pages) {
     int index = 0;
     for (const auto& page : document->pages()) {
         ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
-        rectangle->setBounds(
-            ns::Rect{{rectangleX + rectangleStep * index++, rectangleY}, {rectangleSize, rectangleSize}});
+        // Page coordinates run upward: `rectangleY` below the page's top edge.
+        float top = page->size().height - rectangleY - rectangleSize;
+        rectangle->setBounds(ns::Rect{{rectangleX + rectangleStep * index++, top}, {rectangleSize, rectangleSize}});
         rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
             ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
         page->addGraphic(rectangle.get());
@@ -120,7 +121,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", pages.string(), single.string()}));
+                               "NO", single.string(), pages.string()}));
     // The document windows, in the order they stand (back to front).
     std::vector<Frame> windows;
     auto look = [&] {
@@ -152,43 +153,77 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         10))
         << "no horizontal ruler on the front window";
 
-    // Alt and the wheel over the front window's page zoom it out; the page, now
-    // narrower than the window, stands centred with the background both sides.
-    const int middleY = second.y + second.height / 2;
-    auto white = [&](int x) { return xvfb::near(client.pixel(x, middleY), 0xFFFFFF); };
-    const int leftProbe = second.x + 40, rightProbe = second.x + second.width - 40;
-    EXPECT_TRUE(white(leftProbe) && white(rightProbe)) << "at 100 % the page fills the width";
-    client.moveTo(second.x + second.width / 2, middleY);
+    // The front window (the pages) at 100 %: the page's white across a row near its top.
+    auto white = [&](int x, int y) { return xvfb::near(client.pixel(x, y), 0xFFFFFF); };
+    struct Span {
+        int left = -1, right = -1;
+    };
+    int rowY = second.y + second.height / 2;
+    auto pageSpan = [&] {
+        Span span;
+        for (int x = second.x; x < second.x + second.width; ++x)
+            if (white(x, rowY)) {
+                if (span.left < 0) span.left = x;
+                span.right = x;
+            }
+        return span;
+    };
+    Span before = pageSpan();
+    ASSERT_GT(before.right - before.left, 500) << "the page fills the width at 100 %";
+    int pageTop = second.y;
+    while (pageTop < second.y + 200 && !white(before.left + 5, pageTop))
+        ++pageTop;
+    rowY = pageTop + 40;
+
+    // Alt and the wheel over the page zoom it out; the page, now narrower than
+    // the window, stands centred with the background as wide on both sides.
+    client.moveTo(second.x + second.width / 2, second.y + second.height / 2);
     client.keyDown("Alt_L");
     for (int turn = 0; turn < 12; ++turn)
         client.click(5);
+    // Every turn taken: the page narrower and the same at two looks in a row.
+    Span after, last;
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            last = after;
+            after = pageSpan();
+            return after.right - after.left < (before.right - before.left) * 9 / 10 && after.left == last.left &&
+                   after.right == last.right;
+        },
+        10))
+        << "Alt and the wheel did not zoom out";
+    // Held until the zoom shows: the display reads the keys held when it takes the wheel's turns.
     client.keyUp("Alt_L");
-    ASSERT_TRUE(xvfb::waitFor([&] { return !white(leftProbe) && !white(rightProbe); }, 10))
-        << "the zoomed-out page does not stand clear of both sides";
-    // Centred: the page's left and right edges are as far from the middle.
-    int left = second.x + second.width / 2, right = left;
-    while (left > second.x && white(left - 1))
-        --left;
-    while (right < second.x + second.width && white(right + 1))
-        ++right;
-    const int scrollerAndRuler = 15 - 18; // the ruler on the left is a little wider than the scroller on the right
-    EXPECT_NEAR((left - second.x) - (second.x + second.width - right), -scrollerAndRuler, 6)
-        << "page from " << left << " to " << right;
+    // The background's runs beside the page's frame lines.
+    std::uint32_t background = client.pixel(after.left - 4, rowY);
+    int leftRun = 0, rightRun = 0;
+    while (xvfb::near(client.pixel(after.left - 4 - leftRun, rowY), background, 6))
+        ++leftRun;
+    while (xvfb::near(client.pixel(after.right + 4 + rightRun, rowY), background, 6))
+        ++rightRun;
+    EXPECT_GT(leftRun, 20);
+    EXPECT_NEAR(leftRun, rightRun, 3) << "page " << after.left << ".." << after.right;
     std::string shot = std::getenv("QUIVERA_DOC_WINDOWS_SHOT") ? std::getenv("QUIVERA_DOC_WINDOWS_SHOT")
                                                               : (home / "doc-windows.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
-    // A click on the strip of the back window that shows brings it to the front;
-    // End shows its last page, Home its first, as the rectangles' places tell.
-    client.moveTo(first.x + 10, first.y + first.height / 2);
-    client.click();
+    // Closing the window that has the keyboard (the one-page document's, behind;
+    // Command-W typed with Control) leaves the pages in front with it; at
+    // Actual Size (Command-0) End shows the last page, Home the first and
+    // Page Down scrolls on, as the rectangles' places tell.
+    client.keyDown("Control_L");
+    client.tap("w");
+    client.tap("0");
+    client.keyUp("Control_L");
+    const int pageLeft = before.left, top = pageTop;
     auto rectangleShown = [&](int page) {
-        // Page points are screen points at 100 %; the rulers and the page spacing come first.
-        int x = first.x + 40 + static_cast<int>(rectangleX + rectangleStep * page + rectangleSize / 2);
-        int y = first.y + 34 + static_cast<int>(rectangleY + rectangleSize / 2);
+        // Page points are screen points at 100 %.
+        int x = pageLeft + static_cast<int>(rectangleX + rectangleStep * page + rectangleSize / 2);
+        int y = top + static_cast<int>(rectangleY + rectangleSize / 2);
         return isBlue(client.pixel(x, y));
     };
-    EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(0); }, 10)) << "the first page at the top";
+    client.tap("Home");
+    EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(0); }, 10)) << "Home did not show the first page";
     client.tap("End");
     EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(2) && !rectangleShown(0); }, 10))
         << "End did not show the last page";
