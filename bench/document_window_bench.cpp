@@ -15,6 +15,7 @@
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
+#include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
@@ -219,14 +220,15 @@ BENCHMARK(RedisplayScrollerNumbering10000Pages)->Unit(benchmark::kMicrosecond);
 constexpr int tokenCount = 200;
 constexpr std::size_t textLength = 5000;
 
-// 5,000 characters: prose with 200 merge tokens in it, or the same characters
-// without the tokens for the plain text view.
+// 5,000 characters: 200 runs of prose each followed by a merge token, or the
+// same characters without the tokens for the plain text view.
 Ref<AttributedString> fieldEditorText(bool withTokens) {
     Ref<MutableAttributedString> text = MutableAttributedString::with("");
-    const std::string prose = "Dear customer, thank you for your order of ";
+    const std::string run = "<<" + ZNRMergeToken::displayNameForKey("name") + ">>";
+    const std::string words = "Dear reader, thanks to our ";
+    const std::string prose = words.substr(0, textLength / tokenCount - run.size());
     for (int t = 0; t < tokenCount; ++t) {
         text->appendAttributedString(AttributedString::with(prose).get());
-        std::string run = "<<" + ZNRMergeToken::displayNameForKey("name") + ">>";
         Ref<MutableDictionary> attributes = make<MutableDictionary>();
         if (withTokens)
             ZNRMergeToken::mergeToken("Person", "name", ZNRValueClassNameString)
@@ -255,7 +257,8 @@ struct TypingWindow {
         window->contentView()->addSubview(text.get());
         window->makeKeyAndOrderFront(nullptr);
         window->makeFirstResponder(text.get());
-        text->setSelectedRange({static_cast<unsigned>(textLength / 2), 0});
+        // Inside prose, away from the tokens.
+        text->setSelectedRange({static_cast<unsigned>(textLength / 2 + 5), 0});
         window->display();
     }
     ~TypingWindow() { window->close(); }
