@@ -1,8 +1,8 @@
 // Adds the user-interface framework's operations to other libraries' classes
 // when the library loads (its own classes register themselves).
 #include "QuiveraUI/documents/Scroller+KLTHitPart.h"
-#include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/Toolbar+ViewStuff.h"
+#include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRDocumentView+CursorRects.h"
 #include "QuiveraUI/documents/ZNRDocumentView+DocumentViewActions.h"

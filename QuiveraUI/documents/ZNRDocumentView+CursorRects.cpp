@@ -47,7 +47,8 @@ void ZNRRegisterDocumentViewCursorRects() {
     Category<ZNRDocumentView>()
         .method("resetCursorRects", &resetDocumentViewCursorRects)
         .method("documentDidBecomeSelected", &invalidateDocumentViewCursorRects)
-        .method("documentDidSelectTool:",
-                +[](ZNRDocumentView* view, Object*) { invalidateDocumentViewCursorRects(view); })
+        .method(
+            "documentDidSelectTool:",
+            +[](ZNRDocumentView* view, Object*) { invalidateDocumentViewCursorRects(view); })
         .method("_autoscrollForDraggingInfo:timeDelta:", &ZNRDocumentViewAutoscrollForDraggingInfo);
 }

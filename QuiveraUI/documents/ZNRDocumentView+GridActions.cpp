@@ -45,7 +45,8 @@ void gridActionEditGridRegion(ZNRDocumentView* view, Object*) {
     page->setSelectedLayer(page->layerOfClass(ZNRGridLayer::classObject()));
     if (ZNRGridManager* grids = ZNRPageCurrentGridManager(page)) {
         Ref<Array> regions = grids->gridRegions();
-        auto* first = regions && regions->count() > 0 ? dynamicCast<ZNRGridRegion>(regions->objectAtIndex(0)) : nullptr;
+        auto* first =
+            regions && regions->count() > 0 ? dynamicCast<ZNRGridRegion>(regions->objectAtIndex(0)) : nullptr;
         if (first && first->gridRegionGraphic()) page->setSelectedGraphic(first->gridRegionGraphic());
     }
     QVInspectorManager* inspectors = QVInspectorManager::sharedInspectorManager();

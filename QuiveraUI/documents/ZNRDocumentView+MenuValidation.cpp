@@ -49,7 +49,9 @@ bool docViewValidateCopyPage(ZNRDocumentView* view, MenuItem*) {
 bool docViewValidatePastePage(ZNRDocumentView* view, MenuItem*) {
     DocumentViewPageState s = docViewPageStateOf(view);
     return s.page && s.unlocked() &&
-           !Pasteboard::generalPasteboard()->availableTypeFromArray({QuiveraEnginePagePasteboardType}).empty();
+           !Pasteboard::generalPasteboard()
+                ->availableTypeFromArray({QuiveraEnginePagePasteboardType})
+                .empty();
 }
 
 bool docViewValidateTowardFirstPage(ZNRDocumentView* view, MenuItem*) {

@@ -27,7 +27,8 @@ void ZNRDocumentViewNameUndoStep(ZNRDocumentView* view, const std::string& name)
 namespace {
 
 // The name is looked up before the document works, and given to the step after.
-void pageActionRunNamed(ZNRDocumentView* view, const char* key, const std::function<void(ZNRDocument*)>& work) {
+void pageActionRunNamed(ZNRDocumentView* view, const char* key,
+                        const std::function<void(ZNRDocument*)>& work) {
     ZNRDocument* doc = view->document();
     if (!doc) return;
     std::string name = ZNRDocumentViewUndoName(key);
@@ -40,7 +41,8 @@ void pageActionAddPage(ZNRDocumentView* view, Object*) {
 }
 
 void pageActionInsertPage(ZNRDocumentView* view, Object*) {
-    pageActionRunNamed(view, "insert page", [](ZNRDocument* doc) { doc->setSelectedPage(doc->insertPage()); });
+    pageActionRunNamed(view, "insert page",
+                       [](ZNRDocument* doc) { doc->setSelectedPage(doc->insertPage()); });
 }
 
 void pageActionDuplicatePage(ZNRDocumentView* view, Object*) {

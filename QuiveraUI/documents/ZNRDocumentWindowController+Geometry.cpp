@@ -4,9 +4,9 @@
 // frame, and fitting the window to the selected page or the whole document.
 // Every size follows the document at its current zoom, the scrollers, the
 // shown rulers and the toolbar.
-#include "QuiveraUI/documents/Toolbar+ViewStuff.h"
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/Toolbar+ViewStuff.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
@@ -144,7 +144,8 @@ void ZNRDocumentWindowController::cascadeWindow(Window* win) {
 void ZNRDocumentWindowController::sizeWindowToContentRect(Window* win, Rect rect) {
     ZNRDocumentView* view = documentView();
     if (!win || !view || !scrollView_) return;
-    Size content = windowContentSizeForDocumentSize(win, view->convertSizeToView(rect.size, scrollView_.get()));
+    Size content =
+        windowContentSizeForDocumentSize(win, view->convertSizeToView(rect.size, scrollView_.get()));
     Rect frame = win->frameRectForContentRect({{0, 0}, content});
     frame.size.height += toolbarHeight(win);
     Size screens = KLTFrameForScreens().size;
@@ -172,7 +173,8 @@ Size ZNRDocumentWindowController::windowWillResizeToSize(Window* win, Size propo
     unsigned flags = currentModifierFlags();
     if (!(flags & CommandKeyMask)) return proposed;
     Size most = (flags & ShiftKeyMask) ? maximumPageWindowSize(win) : maximumWindowSize(win);
-    return {std::min(proposed.width, std::ceil(most.width)), std::min(proposed.height, std::ceil(most.height))};
+    return {std::min(proposed.width, std::ceil(most.width)),
+            std::min(proposed.height, std::ceil(most.height))};
 }
 
 void ZNRDocumentWindowController::windowDidResize(Notification*) {

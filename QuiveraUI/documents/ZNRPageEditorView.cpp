@@ -384,7 +384,8 @@ void ZNRPageEditorView::scrollPageIsDown(bool down) {
     visible.origin.y += (down == downIsIncreasingY) ? step : -step;
     if (scrollRectToVisible(IntersectionRect(visible, bounds()))) return;
     // At the page's edge the key pages on through the document.
-    if (Responder* next = nextResponder()) next->tryToPerform(down ? SEL("scrollPageDown:") : SEL("scrollPageUp:"), this);
+    if (Responder* next = nextResponder())
+        next->tryToPerform(down ? SEL("scrollPageDown:") : SEL("scrollPageUp:"), this);
 }
 
 void ZNRPageEditorView::toggleDrawingDebugging(Object*) {

@@ -41,7 +41,9 @@ void clearPasteboard() {
 }
 
 bool pasteboardHoldsPage() {
-    return !Pasteboard::generalPasteboard()->availableTypeFromArray({QuiveraEnginePagePasteboardType}).empty();
+    return !Pasteboard::generalPasteboard()
+                ->availableTypeFromArray({QuiveraEnginePagePasteboardType})
+                .empty();
 }
 
 // A document of some pages in a view of its own.
@@ -102,8 +104,9 @@ TEST(DocumentViewPageCommands, EachIsEnabledWhenItCanWorkAndNamesItsUndoStep) {
         {"selectLastPage:", 1, 1, false, false, false, "", 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.action << " on page " << c.selected << " of " << c.pages
-                                        << (c.locked ? ", locked" : "") << (c.pageOnPasteboard ? ", page copied" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.action << " on page " << c.selected << " of " << c.pages
+                     << (c.locked ? ", locked" : "") << (c.pageOnPasteboard ? ", page copied" : ""));
         AppHarness harness;
         Pages pages(c.pages, c.selected, c.locked);
         clearPasteboard();
@@ -142,7 +145,8 @@ TEST(DocumentViewGridCommands, EachToggleIsAnUndoStepNamedForWhatItDid) {
     pages.document->setPostsSelectionNotifications(true);
     int posted = 0;
     Ref<Object> observer = make<Object>();
-    NotificationCenter::defaultCenter()->addObserver(observer.get(), ZNRDocumentDidChangeSelectionNotification,
+    NotificationCenter::defaultCenter()->addObserver(observer.get(),
+                                                     ZNRDocumentDidChangeSelectionNotification,
                                                      pages.document.get(), [&](Notification*) { ++posted; });
     struct Step {
         const char* action;

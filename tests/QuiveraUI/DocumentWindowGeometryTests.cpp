@@ -72,10 +72,10 @@ protected:
     }
     // The user drags the resize corner to a content size with the keys held.
     void userResizes(Window* window, Size content, unsigned flags) {
-        harness.app()->postEvent(
-            MakeDisplayEvent(DisplayEventSubtype::WindowResized, window, {content.width, content.height}, flags)
-                .get(),
-            false);
+        harness.app()->postEvent(MakeDisplayEvent(DisplayEventSubtype::WindowResized, window,
+                                                  {content.width, content.height}, flags)
+                                     .get(),
+                                 false);
         harness.runUntilIdle();
     }
 

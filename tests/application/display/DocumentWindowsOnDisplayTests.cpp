@@ -43,7 +43,8 @@ bool writeDocument(const std::filesystem::path& path, int pages) {
         ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
         // Page coordinates run upward: `rectangleY` below the page's top edge.
         float top = page->size().height - rectangleY - rectangleSize;
-        rectangle->setBounds(ns::Rect{{rectangleX + rectangleStep * index++, top}, {rectangleSize, rectangleSize}});
+        rectangle->setBounds(
+            ns::Rect{{rectangleX + rectangleStep * index++, top}, {rectangleSize, rectangleSize}});
         rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
             ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
         page->addGraphic(rectangle.get());
@@ -58,7 +59,8 @@ bool isBlue(std::uint32_t p) {
 
 class Program {
 public:
-    bool start(const std::string& displayName, const std::filesystem::path& home, std::vector<std::string> args) {
+    bool start(const std::string& displayName, const std::filesystem::path& home,
+               std::vector<std::string> args) {
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v) {
             std::string variable = *v;
@@ -120,8 +122,8 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", single.string(), pages.string()}));
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                               "-startupOpenToolBox", "NO", single.string(), pages.string()}));
     // The document windows, in the order they stand (back to front).
     std::vector<Frame> windows;
     auto look = [&] {
@@ -149,7 +151,10 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         return dark;
     };
     EXPECT_TRUE(xvfb::waitFor(
-        [&] { return darkPixelsIn(second.x + 40, second.y + 2, second.x + second.width - 40, second.y + 20) > 20; },
+        [&] {
+            return darkPixelsIn(second.x + 40, second.y + 2, second.x + second.width - 40, second.y + 20) >
+                   20;
+        },
         10))
         << "no horizontal ruler on the front window";
 
@@ -187,8 +192,8 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         [&] {
             last = after;
             after = pageSpan();
-            return after.right - after.left < (before.right - before.left) * 9 / 10 && after.left == last.left &&
-                   after.right == last.right;
+            return after.right - after.left < (before.right - before.left) * 9 / 10 &&
+                   after.left == last.left && after.right == last.right;
         },
         10))
         << "Alt and the wheel did not zoom out";
@@ -204,7 +209,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     EXPECT_GT(leftRun, 20);
     EXPECT_NEAR(leftRun, rightRun, 3) << "page " << after.left << ".." << after.right;
     std::string shot = std::getenv("QUIVERA_DOC_WINDOWS_SHOT") ? std::getenv("QUIVERA_DOC_WINDOWS_SHOT")
-                                                              : (home / "doc-windows.png").string();
+                                                               : (home / "doc-windows.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
     // Closing the window that has the keyboard (the one-page document's, behind;
