@@ -1,8 +1,15 @@
 // Adds the user-interface framework's operations to other libraries' classes
 // when the library loads (its own classes register themselves).
 #include "QuiveraUI/documents/Scroller+KLTHitPart.h"
+#include "QuiveraUI/documents/Toolbar+ViewStuff.h"
 #include "QuiveraUI/documents/WindowChromeCategories.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/ZNRDocumentView+CursorRects.h"
+#include "QuiveraUI/documents/ZNRDocumentView+DocumentViewActions.h"
+#include "QuiveraUI/documents/ZNRDocumentView+GridActions.h"
+#include "QuiveraUI/documents/ZNRDocumentView+MenuValidation.h"
+#include "QuiveraUI/documents/ZNRDocumentView+MouseResponder.h"
+#include "QuiveraUI/documents/ZNRDocumentView+PageActions.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+MenuValidation.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+Spelling.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRDraggingIn.h"
@@ -22,4 +29,11 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterMergeTokenTextEditViewDraggingIn();
     ZNRRegisterMergeTokenTextEditViewMenuValidation();
     QVRegisterWindowChromeCategories();
+    ZNRRegisterDocumentViewCursorRects();
+    ZNRRegisterDocumentViewActions();
+    ZNRRegisterDocumentViewPageActions();
+    ZNRRegisterDocumentViewMenuValidation();
+    ZNRRegisterDocumentViewGridActions();
+    ZNRRegisterDocumentViewMouseResponder();
+    QVRegisterToolbarViewStuff();
 }

@@ -5,27 +5,43 @@
 // 1600 x 1000 window against the same window redrawing that area at the
 // same zoom;
 // the redisplay of a scroller numbering 10,000 pages against the platform's
-// plain scroller of the same size.
+// plain scroller of the same size; a keystroke to redrawn text in the field
+// editor holding 5,000 characters with 200 merge tokens against a plain text
+// view holding the same text; a burst of 20 queued Option-wheel turns over a
+// page of 10,000 graphics against a single turn; a live-resize step with its
+// redraw against redrawing the same window unresized.
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentScroller.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
+#include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "appkit/Application.h"
+#include "appkit/AttributedString.h"
 #include "appkit/ClipView.h"
 #include "appkit/Color.h"
+#include "appkit/Event.h"
+#include "appkit/EventQueue.h"
+#include "appkit/TextStorage.h"
+#include "appkit/MutableAttributedString.h"
+#include "appkit/TextView.h"
+#include "appkit/Window.h"
 #include "appkit/display/HeadlessDisplay.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Dictionary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +214,159 @@ void RedisplayScrollerNumbering10000Pages(benchmark::State& state) {
 }
 BENCHMARK(RedisplayPlainScroller)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RedisplayScrollerNumbering10000Pages)->Unit(benchmark::kMicrosecond);
+
+// ---- Typing in the field editor ----------------------------------------------
+
+constexpr int tokenCount = 200;
+constexpr std::size_t textLength = 5000;
+
+// 5,000 characters: 200 runs of prose each followed by a merge token, or the
+// same characters without the tokens for the plain text view.
+Ref<AttributedString> fieldEditorText(bool withTokens) {
+    Ref<MutableAttributedString> text = MutableAttributedString::with("");
+    const std::string run = "<<" + ZNRMergeToken::displayNameForKey("name") + ">>";
+    const std::string words = "Dear reader, thanks to our ";
+    const std::string prose = words.substr(0, textLength / tokenCount - run.size());
+    for (int t = 0; t < tokenCount; ++t) {
+        text->appendAttributedString(AttributedString::with(prose).get());
+        Ref<MutableDictionary> attributes = make<MutableDictionary>();
+        if (withTokens)
+            ZNRMergeToken::mergeToken("Person", "name", ZNRValueClassNameString)
+                ->addAttributesForMergeToken(attributes.get());
+        text->appendAttributedString(AttributedString::with(run, attributes.get()).get());
+    }
+    while (text->length() < textLength)
+        text->appendAttributedString(AttributedString::with(".").get());
+    return text;
+}
+
+struct TypingWindow {
+    Ref<Window> window = Window::withContentRect({{0, 0}, {600, 900}}, TitledWindowMask);
+    Ref<TextView> text;
+    explicit TypingWindow(bool fieldEditor) {
+        Rect frame{{0, 0}, {600, 900}};
+        if (fieldEditor) {
+            Ref<ZNRMergeTokenTextEditView> editor = ZNRMergeTokenTextEditView::withFrame(frame);
+            editor->standardConfiguration();
+            text = Ref<TextView>(editor.get());
+        } else {
+            text = make<TextView>(frame);
+        }
+        text->setEditable(true);
+        text->textStorage()->setAttributedString(fieldEditorText(fieldEditor).get());
+        window->contentView()->addSubview(text.get());
+        window->makeKeyAndOrderFront(nullptr);
+        window->makeFirstResponder(text.get());
+        // Inside prose, away from the tokens.
+        text->setSelectedRange({static_cast<unsigned>(textLength / 2 + 5), 0});
+        window->display();
+    }
+    ~TypingWindow() { window->close(); }
+};
+
+// A letter typed and taken back in turn, so the text keeps its length; each
+// keystroke goes through the window to the first responder and is drawn.
+void typeIn(benchmark::State& state, bool fieldEditor) {
+    useHeadlessDisplay();
+    TypingWindow w(fieldEditor);
+    bool type = true;
+    for (auto _ : state) {
+        Ref<Event> key = type ? Event::keyEvent(U'x', 0, w.window.get()) : Event::keyEvent(0x7F, 0, w.window.get());
+        type = !type;
+        w.window->sendEvent(key.get());
+        w.window->displayIfNeeded();
+    }
+    state.counters["length"] = static_cast<double>(w.text->textStorage()->length());
+}
+void KeystrokeInPlainTextView(benchmark::State& state) {
+    typeIn(state, false);
+}
+void KeystrokeInFieldEditorWith200Tokens(benchmark::State& state) {
+    typeIn(state, true);
+}
+BENCHMARK(KeystrokeInPlainTextView)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeInFieldEditorWith200Tokens)->Unit(benchmark::kMillisecond);
+
+// ---- Option and the wheel ------------------------------------------------------
+
+struct CrowdedPageWindow {
+    Ref<ZNRDocument> document = bigDocument(1, 10000);
+    ZNRDocumentWindowController* controller = windowFor(document.get(), {800, 1000});
+    ~CrowdedPageWindow() {
+        controller->window()->close();
+        document->close();
+    }
+};
+
+// `turns` Option-wheel events queued at once over the page, then handed to the
+// window: out by the whole burst, then back in, so the zoom keeps to one range.
+void optionWheel(benchmark::State& state, int turns) {
+    useHeadlessDisplay();
+    CrowdedPageWindow w;
+    Window* window = w.controller->window();
+    Application* app = Application::sharedApplication();
+    Point over{400, 500};
+    bool out = true;
+    for (auto _ : state) {
+        // Out by 20 % of the zoom, then back: 0.8 and 1.25 undo each other.
+        float total = out ? -0.2f / 0.025f : 0.25f / 0.025f;
+        out = !out;
+        for (int t = 0; t < turns; ++t)
+            app->postEvent(Event::scrollWheelEvent(over, 0, total / turns, AlternateKeyMask, window).get(), false);
+        Ref<Event> first = app->nextEventMatchingMask(ScrollWheelMask, 0, NSDefaultRunLoopMode, true);
+        window->sendEvent(first.get());
+        window->displayIfNeeded();
+    }
+    state.counters["zoom"] = w.controller->documentZoom();
+    state.counters["left"] = static_cast<double>(app->eventQueue().count());
+}
+void OptionWheelSingleTurnOn10000Graphics(benchmark::State& state) {
+    optionWheel(state, 1);
+}
+void OptionWheelBurstOf20On10000Graphics(benchmark::State& state) {
+    optionWheel(state, 20);
+}
+BENCHMARK(OptionWheelSingleTurnOn10000Graphics)->Unit(benchmark::kMillisecond);
+BENCHMARK(OptionWheelBurstOf20On10000Graphics)->Unit(benchmark::kMillisecond);
+
+// ---- Live resizing ---------------------------------------------------------------
+
+struct ResizeWindow {
+    Ref<ZNRDocument> document = bigDocument(4, graphicsPerPage);
+    ZNRDocumentWindowController* controller = windowFor(document.get(), {800, 1000});
+    ~ResizeWindow() {
+        controller->window()->close();
+        document->close();
+    }
+};
+
+// The reference: the whole window drawn again at its size.
+void RedrawWindowUnresized(benchmark::State& state) {
+    useHeadlessDisplay();
+    ResizeWindow w;
+    Window* window = w.controller->window();
+    for (auto _ : state) {
+        window->contentView()->setNeedsDisplay(true);
+        window->displayIfNeeded();
+    }
+}
+BENCHMARK(RedrawWindowUnresized)->Unit(benchmark::kMillisecond);
+
+// One step of the user dragging the resize corner: 8 points wider and taller, then back.
+void LiveResizeStepWithRedraw(benchmark::State& state) {
+    useHeadlessDisplay();
+    ResizeWindow w;
+    Window* window = w.controller->window();
+    Size size = window->frame().size;
+    bool grow = true;
+    for (auto _ : state) {
+        float d = grow ? 8 : 0;
+        grow = !grow;
+        window->resizeByUser({size.width + d, size.height + d});
+        window->displayIfNeeded();
+    }
+}
+BENCHMARK(LiveResizeStepWithRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

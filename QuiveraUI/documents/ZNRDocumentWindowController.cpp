@@ -23,6 +23,8 @@
 #include "appkit/Screen.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationQueue.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
@@ -66,7 +68,17 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
                preferenceQVPageNavigatorInScrollerDidChange, minimumDocumentZoom, maximumDocumentZoom,
                minimumDocumentZoomPercentage, maximumDocumentZoomPercentage, documentZoom,
                documentZoomPercentage, setDocumentZoomTo, setDocumentZoomCenteredTo,
-               setDocumentZoomPercentage, canZoomToNext, canZoomToPrevious, zoomHistory, setDocumentZoom)
+               setDocumentZoomPercentage, canZoomToNext, canZoomToPrevious, zoomHistory, setDocumentZoom,
+               sizeWindowToDocument, windowDidResize)
+        .method("_window:contentSizeForDocumentSize:",
+                &ZNRDocumentWindowController::windowContentSizeForDocumentSize)
+        .method("_window:sizeForDocumentSize:", &ZNRDocumentWindowController::windowSizeForDocumentSize)
+        .method("_maximumWindowSize:", &ZNRDocumentWindowController::maximumWindowSize)
+        .method("_maximumPageWindowSize:", &ZNRDocumentWindowController::maximumPageWindowSize)
+        .method("sizeWindow:toContentRect:", &ZNRDocumentWindowController::sizeWindowToContentRect)
+        .method("windowWillResize:toSize:", &ZNRDocumentWindowController::windowWillResizeToSize)
+        .method("windowWillUseStandardFrame:defaultFrame:",
+                &ZNRDocumentWindowController::windowWillUseStandardFrame)
         .method("showWindow:", &ZNRDocumentWindowController::showWindow)
         .method("_configureToolbarForWindow:", &ZNRDocumentWindowController::configureToolbarForWindow)
         .method("windowWillClose:", &ZNRDocumentWindowController::windowWillCloseNotification)
@@ -120,12 +132,9 @@ ZNRDocument* ZNRDocumentWindowController::znrDocument() const {
 void ZNRDocumentWindowController::loadWindow() {
     if (!Nib::isRegistered(windowNibName)) Nib::registerNib(windowNibName, &buildDocumentWindow);
     WindowController::loadWindow();
-    // Document windows cascade by their own rule, within the room the tool box leaves.
-    static Point nextTopLeft;
-    if (auto* win = dynamicCast<QVDocumentWindow>(window()); win && shouldCascadeWindows()) {
-        nextTopLeft = win->cascadeTopLeftFromPoint(nextTopLeft);
-        setShouldCascadeWindows(false);
-    }
+    // Document windows cascade by their own rule once they have their size (windowDidLoad).
+    cascadesAfterSizing_ = shouldCascadeWindows();
+    setShouldCascadeWindows(false);
 }
 
 void ZNRDocumentWindowController::windowDidLoad() {
@@ -135,6 +144,7 @@ void ZNRDocumentWindowController::windowDidLoad() {
     if (doc) doc->setPostsSelectionNotifications(true);
     configureWindow(win);
     configureWindowSize(win);
+    if (cascadesAfterSizing_) cascadeWindow(win);
     if (doc && !doc->fileName().empty()) {
         const std::string& path = doc->fileName();
         const std::string& appPath = Bundle::mainBundle()->bundlePath();
@@ -204,58 +214,6 @@ void ZNRDocumentWindowController::configureScrollView() {
     scrollView_->setRulersVisible(true);
 
     if (doc) setRulersMeasurementUnits(doc->measurementUnitName());
-}
-
-// The window opens showing the selected page whole across at 100 %, as tall
-// as the screen allows, at the top left of the screen's visible frame.
-void ZNRDocumentWindowController::configureWindowSize(Window* win) {
-    if (!win || !scrollView_) return;
-    ZNRDocumentView* view = documentView();
-    Size document = view ? view->bounds().size : Size{612, 792};
-    Rect visible = visibleScreenFrame();
-    sizeWindowContentTo(document);
-    win->setFrameTopLeftPoint({visible.origin.x + 20, visible.origin.y + visible.size.height - 20});
-}
-
-void ZNRDocumentWindowController::sizeWindowToPage(Object*) {
-    ZNRDocumentView* view = documentView();
-    ZNRPageView* pageView = selectedPageView();
-    Window* win = window();
-    if (!view || !pageView || !win) return;
-    float spacing = view->pageViewSpacing(), zoom = documentZoom();
-    Rect page = view->rectForPageView(pageView);
-    Rect frame = win->frame();
-    sizeWindowContentTo({(page.size.width + 2 * spacing) * zoom, (page.size.height + 2 * spacing) * zoom});
-    win->setFrameTopLeftPoint({frame.origin.x, frame.origin.y + frame.size.height});
-    scrollSelectedPageViewToVisible();
-}
-
-// The part of the screen's visible frame that the tool box leaves for documents.
-Rect ZNRDocumentWindowController::visibleScreenFrame() const {
-    Window* win = isWindowLoaded() ? const_cast<ZNRDocumentWindowController*>(this)->window() : nullptr;
-    Screen* screen = win && win->screen() ? win->screen() : Screen::mainScreen();
-    Rect visible = screen ? screen->visibleFrame() : Rect{{0, 0}, {1024, 768}};
-    return QVToolBox::toolBox()->availableDocumentFrameForVisibleScreenFrame(visible);
-}
-
-// The content that shows `shown` (points on the screen) with the scrollers
-// and the rulers shown, no larger than the screen's visible frame allows.
-void ZNRDocumentWindowController::sizeWindowContentTo(Size shown) {
-    Window* win = window();
-    Size content = ScrollView::frameSizeForContentSize(shown, true, true, NoBorder);
-    if (scrollView_->rulersVisible()) {
-        if (RulerView* ruler = scrollView_->hasVerticalRuler() ? scrollView_->verticalRulerView() : nullptr)
-            content.width += ruler->requiredThickness();
-        if (RulerView* ruler =
-                scrollView_->hasHorizontalRuler() ? scrollView_->horizontalRulerView() : nullptr)
-            content.height += ruler->requiredThickness();
-    }
-    Rect visible = visibleScreenFrame();
-    float chrome =
-        win->frame().size.height - (win->contentView() ? win->contentView()->frame().size.height : 0);
-    content.width = std::min(content.width, visible.size.width - 40);
-    content.height = std::min(content.height, visible.size.height - chrome - 40);
-    win->setContentSize(content);
 }
 
 void ZNRDocumentWindowController::configureSampleDocumentWindow() {

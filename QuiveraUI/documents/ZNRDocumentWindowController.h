@@ -39,8 +39,6 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void configureWindow(ns::Window* window);
     void configureScrollView();
     void configureWindowSize(ns::Window* window);
-    // Fits the window to the selected page at the current zoom, as far as the screen allows.
-    void sizeWindowToPage(ns::Object* sender);
     void configureSampleDocumentWindow();
     void configureToolbarForWindow(ns::Window* window);
     void documentDidChangeLockStatus();
@@ -49,6 +47,20 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
     ZNRDocumentView* documentView() const;
     ZNRPageView* selectedPageView() const;
+
+    // Geometry. A document size is in the scroll view's coordinates (the zoom included).
+    ns::Size windowContentSizeForDocumentSize(ns::Window* window, ns::Size size) const;
+    ns::Size windowSizeForDocumentSize(ns::Window* window, ns::Size size) const;
+    // The frame size that shows the whole document view, or the selected page, at the current zoom.
+    ns::Size maximumWindowSize(ns::Window* window) const;
+    ns::Size maximumPageWindowSize(ns::Window* window) const;
+    // Resizes the window to show a rectangle of the document view, its top left kept.
+    void sizeWindowToContentRect(ns::Window* window, ns::Rect rect);
+    void sizeWindowToDocument(ns::Object* sender);
+    void sizeWindowToPage(ns::Object* sender);
+    ns::Size windowWillResizeToSize(ns::Window* window, ns::Size proposed);
+    void windowDidResize(ns::Notification* notification);
+    ns::Rect windowWillUseStandardFrame(ns::Window* window, ns::Rect defaultFrame);
 
     // Window delegate.
     void windowDidBecomeMain(ns::Notification* notification);
@@ -140,8 +152,9 @@ protected:
     ZNRDocumentWindowController();
 
 private:
-    ns::Rect visibleScreenFrame() const;
-    void sizeWindowContentTo(ns::Size shown);
+    // The part of the window's screen that the tool box leaves for documents.
+    ns::Rect freeScreenFrame(ns::Window* window) const;
+    void cascadeWindow(ns::Window* window);
     ns::Point zoomCenterFor(float zoom) const;
     void queueSelectionNotification(ns::Object* object);
     void setRulerVisibility(bool vertical);
@@ -149,4 +162,5 @@ private:
     ns::Ref<QVDocumentScrollView> scrollView_;
     ns::Ref<QVZoomHistory> zoomHistory_;
     std::string exportDirectory_;
+    bool cascadesAfterSizing_ = false;
 };

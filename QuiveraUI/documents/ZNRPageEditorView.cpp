@@ -242,7 +242,13 @@ void ZNRPageEditorView::insertText(Object* text) {
 
 void ZNRPageEditorView::doCommandBySelector(SEL command) {
     if (QVToolBox::toolBox()->doCommandBySelectorInPageView(command, this)) return;
-    ZNRPageView::doCommandBySelector(command);
+    if (respondsToSelector(command) || (page() && page()->respondsToSelector(command))) {
+        ZNRPageView::doCommandBySelector(command);
+        return;
+    }
+    // What neither the view nor its page knows goes on along the responder
+    // chain: Home and End reach the document view, which pages.
+    if (Responder* next = nextResponder()) next->tryToPerform(command, nullptr);
 }
 
 // ---- routed edit commands
@@ -376,7 +382,10 @@ void ZNRPageEditorView::scrollPageIsDown(bool down) {
     // Down is increasing y in the view's own coordinates only when flipped.
     bool downIsIncreasingY = isFlipped();
     visible.origin.y += (down == downIsIncreasingY) ? step : -step;
-    scrollRectToVisible(IntersectionRect(visible, bounds()));
+    if (scrollRectToVisible(IntersectionRect(visible, bounds()))) return;
+    // At the page's edge the key pages on through the document.
+    if (Responder* next = nextResponder())
+        next->tryToPerform(down ? SEL("scrollPageDown:") : SEL("scrollPageUp:"), this);
 }
 
 void ZNRPageEditorView::toggleDrawingDebugging(Object*) {

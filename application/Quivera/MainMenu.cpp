@@ -92,6 +92,25 @@ void buildMainMenu(NibBuilder& nib) {
     userDefined->setObjectForKey(String::with("Zoom...").get(), "ZoomItemTitle");
     userDefined->setObjectForKey(String::with("User Defined").get(), "ZoomItemType");
     view->itemWithTitle("Zoom...")->setRepresentedObject(userDefined.get());
+    addMenu(bar.get(), "Page",
+            {{"Add Page", "addPage:", "n", CommandKeyMask | AlternateKeyMask},
+             {"Insert Page", "insertPage:", "i", CommandKeyMask | AlternateKeyMask},
+             {"Duplicate Page", "duplicatePage:", "d", CommandKeyMask | AlternateKeyMask},
+             {"Delete Page", "deletePage:", nullptr},
+             {nullptr, nullptr, nullptr},
+             {"Cut Page", "cutPage:", nullptr},
+             {"Copy Page", "copyPage:", nullptr},
+             {"Paste Page", "pastePage:", nullptr},
+             {nullptr, nullptr, nullptr},
+             {"First Page", "selectFirstPage:", nullptr},
+             {"Previous Page", "selectPreviousPage:", "[", CommandKeyMask | AlternateKeyMask},
+             {"Next Page", "selectNextPage:", "]", CommandKeyMask | AlternateKeyMask},
+             {"Last Page", "selectLastPage:", nullptr},
+             {"Tile Pages Vertically", "setTilePagesVertically:", nullptr},
+             {nullptr, nullptr, nullptr},
+             {"Snap to Grid", "toggleGridEnabled:", "g", CommandKeyMask | AlternateKeyMask},
+             {"Show Grid", "toggleGridVisible:", "'"},
+             {"Edit Grid Region", "editGridRegion:", nullptr}});
     QuiveraAddArrangeMenu(bar.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
@@ -100,7 +119,11 @@ void buildMainMenu(NibBuilder& nib) {
              {"Merge Tokens", "showMergeTokens:", "2"},
              {"Appearance", "showAppearancePanel:", "3"},
              {"Tool Box", "showToolBox:", "4"},
-             {"Loaded Documents", "showLoadedDocumentsWindow:", nullptr}});
+             {"Loaded Documents", "showLoadedDocumentsWindow:", nullptr},
+             {nullptr, nullptr, nullptr},
+             {"Zoom Window", "performZoom:", nullptr},
+             {"Fit Window to Page", "sizeWindowToPage:", "p", CommandKeyMask | AlternateKeyMask},
+             {"Fit Window to Document", "sizeWindowToDocument:", "P", CommandKeyMask | AlternateKeyMask}});
     addMenu(bar.get(), "Debug",
             {{"Show Trace", "showDebugWindow:", nullptr},
              {"Trace", "toggleTrace:", nullptr},

@@ -225,10 +225,10 @@ void ScrollView::tile() {
     tiling_ = true;
     float b = borderWidth(borderType_);
     Rect inner = InsetRect(bounds(), b, b);
-    float sw = scrollerShown(verticalScroller_.get(), hasVerticalScroller_) ? verticalScroller_->frame().size.width : 0;
-    float sh = scrollerShown(horizontalScroller_.get(), hasHorizontalScroller_)
-                   ? horizontalScroller_->frame().size.height
-                   : 0;
+    // Every scroller takes the standard thickness, whatever frame it came with, so
+    // the content is what frameSizeForContentSize promised.
+    float sw = scrollerShown(verticalScroller_.get(), hasVerticalScroller_) ? Scroller::scrollerWidth() : 0;
+    float sh = scrollerShown(horizontalScroller_.get(), hasHorizontalScroller_) ? Scroller::scrollerWidth() : 0;
     RulerView* hRuler = rulersVisible_ && hasHorizontalRuler_ ? horizontalRulerView() : nullptr;
     RulerView* vRuler = rulersVisible_ && hasVerticalRuler_ ? verticalRulerView() : nullptr;
     float rh = hRuler ? hRuler->requiredThickness() : 0;

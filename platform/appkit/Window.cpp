@@ -82,6 +82,8 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .method("setFrame:display:", &Window::setFrameDisplay)
         .method("setFrame:display:animate:", &Window::setFrameDisplayAnimate)
         .method("constrainFrameRect:toScreen:", &Window::constrainFrameRect)
+        .method("zoom:", &Window::zoom)
+        .method("performZoom:", &Window::performZoom)
         .method("fieldEditor:forObject:", &Window::fieldEditor)
         .method("orderWindow:relativeTo:", &Window::orderWindowRelativeTo)
         .method("addChildWindow:ordered:",
@@ -281,6 +283,36 @@ Point Window::cascadeTopLeftFromPoint(Point topLeft) {
         topLeft = {MinX(visible), MaxY(visible)};
     setFrameTopLeftPoint(topLeft);
     return {topLeft.x + TitleBarHeight, topLeft.y - TitleBarHeight};
+}
+
+void Window::zoom(Object*) {
+    if (!(styleMask_ & ResizableWindowMask)) return;
+    Ref<Window> keep(this);
+    Screen* s = screen() ? screen() : Screen::mainScreen();
+    Rect standard = s ? s->visibleFrame() : frame_;
+    static const SEL willUseStandardFrame("windowWillUseStandardFrame:defaultFrame:");
+    Ref<Object> answer;
+    if (sendWithArguments(delegate(), willUseStandardFrame, {this, toObject(standard).get()}, &answer) && answer)
+        standard = fromObject<Rect>(answer.get());
+    // A window already at its standard frame goes back to where the user had it.
+    bool atStandard = std::abs(frame_.size.width - standard.size.width) < 1 &&
+                      std::abs(frame_.size.height - standard.size.height) < 1 &&
+                      std::abs(frame_.origin.x - standard.origin.x) < 1 && std::abs(MaxY(frame_) - MaxY(standard)) < 1;
+    if (atStandard && userFrame_.size.width > 0) {
+        setFrame(userFrame_, true);
+        return;
+    }
+    userFrame_ = frame_;
+    setFrame(standard, true);
+}
+
+void Window::resizeByUser(Size frameSize) {
+    Ref<Window> keep(this);
+    static const SEL willResize("windowWillResize:toSize:");
+    Ref<Object> answer;
+    if (sendWithArguments(delegate(), willResize, {this, toObject(frameSize).get()}, &answer) && answer)
+        frameSize = fromObject<Size>(answer.get());
+    setFrame(MakeRect(MinX(frame_), MaxY(frame_) - frameSize.height, frameSize.width, frameSize.height), true);
 }
 
 Rect Window::constrainFrameRect(Rect frame, Screen* screen) const {

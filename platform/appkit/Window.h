@@ -88,6 +88,14 @@ class NS_EXPORT Window : public Responder {
     // Moves the top left to `topLeft` (unless it is zero) and answers where the next window should go.
     Point cascadeTopLeftFromPoint(Point topLeft);
     Rect constrainFrameRect(Rect frame, Screen* screen) const;
+    // The zoom button: between the standard frame (the delegate's
+    // windowWillUseStandardFrame:defaultFrame:, else the screen's visible
+    // frame) and the frame the user gave the window before.
+    void zoom(Object* sender);
+    void performZoom(Object* sender) { zoom(sender); }
+    // A size the user drags the window to (through the window manager): the
+    // delegate may change it (windowWillResize:toSize:); the top left stays.
+    void resizeByUser(Size frameSize);
     Size minSize() const { return minSize_; }
     void setMinSize(Size size) { minSize_ = size; }
     Size maxSize() const { return maxSize_; }
@@ -313,6 +321,7 @@ private:
     Ref<Window> attachedSheet_;
     Weak<Window> sheetParent_;
     std::string frameAutosaveName_;
+    Rect userFrame_{};
     Size minSize_{1, 1};
     Size maxSize_{100000, 100000};
     Size aspectRatio_{};

@@ -199,10 +199,10 @@ TEST_F(DocumentWindows, AnUnlockedSampleOpensOnItsFirstPageAtAZoomForTheScreen) 
         ASSERT_TRUE(controller);
         EXPECT_EQ(controller->documentZoomPercentage(), percentage);
         EXPECT_EQ(document->selectedPageNumber(), 1u);
-        // The window is sized to the page: all of it across, with the spacing beside it.
+        // The window is sized to the page: all of it across.
         ZNRDocumentView* view = controller->documentView();
         Rect page = view->rectForPageView(controller->selectedPageView());
-        EXPECT_NEAR(view->visibleRect().size.width, page.size.width + 2 * view->pageViewSpacing(), 1.0f);
+        EXPECT_NEAR(view->visibleRect().size.width, page.size.width, 1.0f);
         EXPECT_FALSE(document->undoManager()->canUndo()) << "laying out a sample is no undoable step";
         document->close();
     }

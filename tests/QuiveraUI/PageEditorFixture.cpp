@@ -24,6 +24,7 @@ constexpr char mouseMovedName[] = "mouseMoved:inPageView:";
 constexpr char flagsChangedName[] = "flagsChanged:inPageView:";
 constexpr char insertTextName[] = "insertText:inPageView:";
 constexpr char copyActionName[] = "copyAction:";
+constexpr char mouseDownInDocumentViewName[] = "mouseDown:inDocumentView:";
 
 void mouseDown(RecordingTool* tool, Object* event, Object* view) {
     if (tool->throwsOnMouseDown) raise(NSInvalidArgumentException, "the tool failed");
@@ -50,6 +51,7 @@ void RecordingTool::describeClass(ClassBuilder<RecordingTool>& b) {
         .method(flagsChangedName, &record2<flagsChangedName>)
         .method(insertTextName, &record2<insertTextName>)
         .method(copyActionName, &copyAction)
+        .method(mouseDownInDocumentViewName, &record2<mouseDownInDocumentViewName>)
         .method("isToolBoxTool", &isToolBoxTool);
 }
 

@@ -59,8 +59,8 @@ Ref<Event> MakeFileDropEvent(Window* window, Point point, std::vector<std::strin
                              static_cast<short>(DisplayEventSubtype::FilesDropped), number, 0);
 }
 
-Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value) {
-    return Event::otherEvent(EventType::AppKitDefined, value, 0, window, static_cast<short>(subtype), 0, 0);
+Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value, unsigned modifierFlags) {
+    return Event::otherEvent(EventType::AppKitDefined, value, modifierFlags, window, static_cast<short>(subtype), 0, 0);
 }
 
 void ApplyDisplayEvent(Event* event) {
@@ -92,7 +92,7 @@ void ApplyDisplayEvent(Event* event) {
         Rect content = window->contentRectForFrameRect(frame);
         float top = content.origin.y + content.size.height;
         Rect resized = window->frameRectForContentRect(MakeRect(content.origin.x, top - value.y, value.x, value.y));
-        window->setFrame(resized, true);
+        window->resizeByUser(resized.size);
         break;
     }
     case DisplayEventSubtype::WindowCloseRequested:

@@ -25,8 +25,10 @@ enum class DisplayEventSubtype : short {
     FilesDropped = 25,
 };
 
-// `value`: the frame's new origin (moved, global points) or the content's new size (resized).
-NS_EXPORT Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value = {});
+// `value`: the frame's new origin (moved, global points) or the content's new size (resized);
+// `modifierFlags`: the keys held (a resize's Command or Option reaches the window's delegate).
+NS_EXPORT Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value = {},
+                                      unsigned modifierFlags = 0);
 // Files another program dropped at `point` (base coordinates) of `window`.
 NS_EXPORT Ref<Event> MakeFileDropEvent(Window* window, Point point, std::vector<std::string> paths);
 // Applies an AppKitDefined event the display posted; others are left alone.

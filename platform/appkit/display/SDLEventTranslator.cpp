@@ -151,7 +151,7 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     Window* window = host ? host->window() : nullptr;
     if (!window) return;
     auto post = [&](DisplayEventSubtype subtype, Point value = {}) {
-        queue.post(MakeDisplayEvent(subtype, window, value).get());
+        queue.post(MakeDisplayEvent(subtype, window, value, currentFlags()).get());
     };
     switch (w.event) {
     case SDL_WINDOWEVENT_EXPOSED: post(DisplayEventSubtype::WindowExposed); break;

@@ -5,9 +5,11 @@
 #include "appkit/DragSession.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/EventSource.h"
+#include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/DisplayEvents.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -256,6 +259,60 @@ TEST(DisplayBackendTest, ATrackingLoopWaitsOnTheDisplayWhileOtherEventsAreQueued
     ASSERT_TRUE(up) << "a queued key must not keep the loop from waiting for the mouse";
     EXPECT_EQ(source.waits, 1);
     EXPECT_EQ(app->eventQueue().count(), 1u) << "the key stays for the loop that wants it";
+}
+
+// A delegate that limits user resizes and chooses the zoom button's frame,
+// and remembers the keys held when asked.
+class SizingDelegate : public ns::Object {
+    NS_OBJECT(SizingDelegate, ns::Object)
+    static void describeClass(ns::ClassBuilder<SizingDelegate>& b) {
+        b.method("windowWillResize:toSize:", &SizingDelegate::willResize)
+            .method("windowWillUseStandardFrame:defaultFrame:", &SizingDelegate::standardFrame);
+    }
+
+public:
+    ns::Size willResize(ns::Window*, ns::Size proposed) {
+        ns::Event* event = ns::Application::sharedApplication()->currentEvent();
+        flags = event ? event->modifierFlags() : 0;
+        return {std::min(proposed.width, 500.0f), proposed.height};
+    }
+    ns::Rect standardFrame(ns::Window*, ns::Rect) { return ns::MakeRect(20, 30, 640, 480); }
+    unsigned flags = 0;
+
+protected:
+    SizingDelegate() = default;
+};
+NS_DEFINE_CLASS(SizingDelegate)
+
+TEST(DisplayBackendTest, AUserResizeAsksTheDelegateWithTheKeysHeld) {
+    AppHarness harness;
+    auto window = harness.showWindow(ns::MakeRect(100, 100, 300, 200));
+    auto delegate = ns::make<SizingDelegate>();
+    window->setDelegate(delegate.get());
+    float top = window->frame().origin.y + window->frame().size.height;
+    harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowResized, window.get(),
+                                                  ns::MakePoint(800, 250), ns::CommandKeyMask).get(), false);
+    harness.runUntilIdle();
+    EXPECT_EQ(window->frame().size, ns::MakeSize(500, 250 + ns::TitleBarHeight));
+    EXPECT_EQ(window->frame().origin.y + window->frame().size.height, top) << "the top stays put";
+    EXPECT_EQ(delegate->flags, ns::CommandKeyMask);
+    window->setDelegate(nullptr);
+}
+
+TEST(DisplayBackendTest, TheZoomButtonTogglesBetweenTheStandardFrameAndTheUsersFrame) {
+    AppHarness harness;
+    auto window = harness.showWindow(ns::MakeRect(100, 100, 300, 200));
+    ns::Rect users = window->frame();
+    auto delegate = ns::make<SizingDelegate>();
+    window->setDelegate(delegate.get());
+    window->performZoom(nullptr);
+    EXPECT_EQ(window->frame(), ns::MakeRect(20, 30, 640, 480));
+    window->performZoom(nullptr);
+    EXPECT_EQ(window->frame(), users);
+    // Without a delegate's answer the standard frame is the screen's visible frame.
+    window->setDelegate(nullptr);
+    window->performZoom(nullptr);
+    EXPECT_EQ(window->frame(), window->screen()->visibleFrame());
 }
 
 } // namespace
