@@ -6,6 +6,7 @@
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
+#include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -19,6 +20,7 @@
 #include "foundation/values/Array.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 using namespace ns;
@@ -36,7 +38,36 @@ Point bandOffset(Point a, Point b) {
     return {a.x - b.x, a.y - b.y};
 }
 
-bool polygonMeetsGraphic(const std::vector<Point>& polygon, const ZNRGraphic* graphic) {
+// Closed intervals: a band that only touches a graphic's edge meets it.
+bool boxesMeet(Rect a, Rect b) {
+    return MinX(a) <= MaxX(b) && MinX(b) <= MaxX(a) && MinY(a) <= MaxY(b) && MinY(b) <= MaxY(a);
+}
+
+Rect standardized(Rect r) {
+    return {{std::min(MinX(r), MaxX(r)), std::min(MinY(r), MaxY(r))}, {std::abs(Width(r)), std::abs(Height(r))}};
+}
+
+bool isUprightRectangle(const std::vector<Point>& polygon) {
+    if (polygon.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Point a = polygon[i], b = polygon[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    return true;
+}
+
+// The engine's test, with the cheap answers first: a graphic whose box
+// misses the polygon's box is not hit, and an upright graphic under an
+// upright band is hit exactly when their boxes meet.
+bool polygonMeetsGraphic(const std::vector<Point>& polygon, Rect polygonBox, bool uprightPolygon,
+                         const ZNRGraphic* graphic) {
+    if (graphic->rotation() == 0) {
+        Rect box = standardized(graphic->bounds());
+        if (!boxesMeet(box, polygonBox)) return false;
+        if (uprightPolygon) return true;
+    } else if (!boxesMeet(standardized(graphic->frame()), polygonBox)) {
+        return false;
+    }
     std::vector<Point> outline = znrRectCorners(graphic->bounds());
     for (auto& p : outline) p = graphic->convertPointToContainingGraphic(p);
     return znrPolygonsIntersect(polygon, outline);
@@ -53,10 +84,13 @@ ZNRGraphicList QVGraphicsHitByPolygon(ZNRPageView* view, const std::vector<Point
             if (auto* graphic = dynamicCast<ZNRGraphic>(graphics->objectAtIndex(i))) hit.emplace_back(graphic);
         return hit;
     }
+    const Rect polygonBox = znrBoundingRect(polygon);
+    const bool upright = isUprightRectangle(polygon);
     for (const auto& layer : view->page()->layers()) {
         if (!layer->canSelectLayer()) continue;
         for (const auto& graphic : layer->graphics())
-            if (graphic->isSelectable() && polygonMeetsGraphic(polygon, graphic.get())) hit.push_back(graphic);
+            if (graphic->isSelectable() && polygonMeetsGraphic(polygon, polygonBox, upright, graphic.get()))
+                hit.push_back(graphic);
     }
     return hit;
 }

@@ -13,6 +13,7 @@
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/Application.h"

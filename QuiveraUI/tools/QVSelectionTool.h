@@ -6,14 +6,14 @@
 // pasteboard. It never moves or edits a graphic itself: a press on a
 // graphic or on one of its handles goes to the tool that edits that
 // graphic's class (the tool box's toolForGraphic).
+#include "QuiveraUI/tools/QVTemporaryRectangle.h"
 #include "QuiveraUI/tools/QVTool.h"
+
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <vector>
-
-class QVTemporaryRectangle;
-class ZNRGraphicStyle;
 
 class NS_EXPORT QVSelectionTool : public QVTool {
     NS_OBJECT(QVSelectionTool, QVTool)

@@ -11,7 +11,10 @@
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 
+#include "appkit/AffineTransform.h"
 #include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/DragSession.h"
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"
@@ -332,6 +335,16 @@ TEST_F(BandFixture, ABandSelectsWhatItTouchesNamesTheStepAndGoes) {
     }
 }
 
+TEST_F(BandFixture, ABandMeetsATurnedGraphicByItsOutlineNotItsBox) {
+    // A square turned 45 degrees about its centre (450, 350): a diamond
+    // whose upright box reaches to about (379, 279) in its corner.
+    place('D', {{400, 300}, {100, 100}})->setRotation(45);
+    drag({381, 281}, {392, 292});
+    EXPECT_EQ(selected(), "") << "the box's corner lies outside the diamond";
+    drag({380, 350}, {420, 360});
+    EXPECT_EQ(selected(), "D");
+}
+
 TEST_F(BandFixture, AReleaseWithoutDragShowsNoBandAndLeavesThePastePointAtThePress) {
     select("1");
     press({300, 500});
@@ -438,6 +451,39 @@ TEST(TemporaryRectangle, ItsEdgesLieOnDevicePixelCentres) {
     Rect reversed = QVTemporaryRectangle::pixelCentredRect({{20, 0}, {-10.3f, 5}}, 2);
     EXPECT_FLOAT_EQ(MinX(reversed), 19.75f);
     EXPECT_FLOAT_EQ(MaxX(reversed), 9.75f);
+}
+
+TEST_F(SelectionToolFixture, TheBandIsStrokedOneDevicePixelWideOnThePixelCentreNearItsEdge) {
+    // At a scale of 2 an edge at 2.3 is drawn at 2.25: the device pixel
+    // from 4 to 5 takes the whole line and its neighbours none of it.
+    documentView->setViewScale(2);
+    ASSERT_FLOAT_EQ(view(0)->viewScale(), 2);
+    Ref<QVTemporaryRectangle> band = selection->selectionRectangle();
+    band->setBounds({{2.3f, 1}, {10, 10}});
+    auto image = make<Image>(Size{12, 12});
+    image->lockFocus();
+    Color::whiteColor()->set();
+    RectFill(MakeRect(0, 0, 12, 12));
+    auto scale = make<AffineTransform>();
+    scale->scaleBy(2);
+    scale->concat();
+    band->strokePathInRect({}, ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::blackColor().get(), 0, nullptr).get(),
+                           nullptr, view(0));
+    image->unlockFocus();
+    BitmapImageRep* pixels = image->bestRepresentation();
+    ASSERT_TRUE(pixels);
+    auto darkest = [&](int column) {
+        int least = 255;
+        for (int y = 4; y < 10; ++y) {
+            std::uint8_t rgba[4];
+            pixels->getRGBA(column, y, rgba);
+            least = std::min(least, int(rgba[0]));
+        }
+        return least;
+    };
+    EXPECT_EQ(darkest(3), 255) << "outside the line";
+    EXPECT_EQ(darkest(4), 0) << "the line, solid";
+    EXPECT_EQ(darkest(5), 255) << "inside the line";
 }
 
 TEST(TemporaryRectangle, MarchingStepsOnlyTheLastStrokesDash) {
