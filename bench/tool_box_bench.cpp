@@ -6,10 +6,12 @@
 // directly.
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVTool.h"
+#include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
@@ -185,6 +187,93 @@ void BM_CallGraphicToolsDirectly(benchmark::State& state) {
             s.tool->moveLeft(graphic.get(), s.view);
 }
 BENCHMARK(BM_CallGraphicToolsDirectly)->Unit(benchmark::kMillisecond);
+
+// ---- The rubber band over 10,000 graphics: one move of the band (its
+// reshaping, the hit test and the selection update; no drawing), beside the
+// engine's bare hit test of the same polygon over the same graphics.
+
+constexpr int bandGraphics = 10000;
+
+struct BandScene {
+    Ref<ZNRDocument> document;
+    Ref<Window> window;
+    Ref<ZNRDocumentView> documentView;
+    ZNRPageEditorView* view = nullptr;
+    Ref<QVSelectionTool> tool;
+    Ref<ZNRGraphicGroup> group;
+    std::vector<Ref<Event>> moves;
+
+    BandScene() {
+        Application::sharedApplication();
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+        document = make<ZNRDocument>();
+        document->undoManager()->disableUndoRegistration();
+        ZNRPage* page = document->selectedPage();
+        page->setSize({4000, 2500});
+        ZNRGraphicList all;
+        for (int g = 0; g < bandGraphics; ++g) {
+            auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 100) * 40 + 4, float(g / 100) * 24 + 4}, {20, 16}});
+            page->addGraphic(graphic.get());
+            all.push_back(Ref<ZNRGraphic>(dynamicCast<ZNRGraphic>(graphic->copy().get())));
+        }
+        group = ZNRGraphicGroup::groupWithGraphics(all);
+        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+        documentView->setViewScale(0.25f);
+        window->contentView()->addSubview(documentView.get());
+        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        tool = make<QVSelectionTool>();
+        // The band grows from a corner over about half the page and back, so
+        // that every move changes the selection by a row or a column.
+        for (int i = 0; i < 100; ++i) {
+            float reach = float(i < 50 ? i : 100 - i);
+            moves.push_back(Event::mouseEvent(EventType::LeftMouseDragged,
+                                              view->convertPointToView({2000 + reach * 20, 1250 + reach * 12}, nullptr),
+                                              0, window.get()));
+        }
+    }
+};
+
+BandScene& bandScene() {
+    static BandScene s;
+    return s;
+}
+
+void BM_RubberBandMove(benchmark::State& state) {
+    BandScene& s = bandScene();
+    Point corner = s.view->convertPointToView({2, 2}, nullptr);
+    Ref<Event> down = Event::mouseEvent(EventType::LeftMouseDown, corner, 0, s.window.get());
+    s.tool->beginEventLoop(down.get(), LeftMouseDraggedMask, s.view);
+    s.tool->beginSelectionRectangle();
+    std::size_t move = 0, selected = 0;
+    for (auto _ : state) {
+        s.tool->updateCurrentEventInfoWithEvent(s.moves[move++ % s.moves.size()].get());
+        benchmark::DoNotOptimize(s.tool->trackSelectionRectangle());
+        selected = std::max(selected, s.view->numberOfSelectedGraphics());
+    }
+    s.view->removeTemporaryGraphic();
+    s.tool->endEventLoop();
+    s.view->deselectAllGraphics();
+    state.counters["most selected"] = double(selected);
+}
+BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
+
+// The reference: the engine's own polygon hit test of a group of the same graphics.
+void BM_EngineHitTestOfBand(benchmark::State& state) {
+    BandScene& s = bandScene();
+    std::size_t move = 0, hit = 0;
+    for (auto _ : state) {
+        float reach = float(move % 100 < 50 ? move % 100 : 100 - move % 100);
+        ++move;
+        std::vector<Point> band{{2, 2}, {2000 + reach * 20, 2}, {2000 + reach * 20, 1250 + reach * 12},
+                                {2, 1250 + reach * 12}};
+        Ref<Array> graphics = s.group->graphicsHitByPolygon(band);
+        hit = std::max(hit, graphics->count());
+    }
+    state.counters["most hit"] = double(hit);
+}
+BENCHMARK(BM_EngineHitTestOfBand)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -176,6 +176,10 @@ class NS_EXPORT ZNRPageEditorView : public ZNRPageView {
     void setGraphicPasteOffset(ns::Size offset);
     ns::Size graphicPasteIncrement() const;
     void setGraphicPasteIncrement(ns::Size increment);
+    // Where the user last pressed to select or on empty space (page
+    // coordinates): the place meant for the next paste.
+    ns::Point pasteLocation() const { return pasteLocation_; }
+    void setPasteLocation(ns::Point location) { pasteLocation_ = location; }
 
     // Rotation and reflection.
     void rotate(ns::Object* sender);
@@ -210,6 +214,7 @@ private:
     void nameRotationAction(const char* one, const char* several, float degrees);
 
     ns::Ref<ns::Menu> contextMenu_;
+    ns::Point pasteLocation_{};
 };
 
 // A text of the framework's string table `table` (the English text is the key).

@@ -71,7 +71,9 @@ void ZNRPageEditorView::registerCommandMethods(ClassBuilder<ZNRPageEditorView>& 
                resetReflectionAxisUsingReflectionTool, setReflectionAngleUsingReflectionTool)
         .method("copyGraphics:toPasteboard:", &ZNRPageEditorView::copyGraphicsToPasteboard)
         .method("copyGraphics:contextInfo:toPasteboard:",
-                &ZNRPageEditorView::copyGraphicsContextInfoToPasteboard);
+                &ZNRPageEditorView::copyGraphicsContextInfoToPasteboard)
+        .method("setPasteLocation:", &ZNRPageEditorView::setPasteLocation)
+        .method("pasteLocation", &ZNRPageEditorView::pasteLocation);
 }
 
 // ---- grouping, matrices, sizing

@@ -20,6 +20,7 @@
 #include "foundation/values/Value.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 NS_DEFINE_CLASS(ZNRPage)
 
@@ -359,10 +360,12 @@ void ZNRPage::setSelectedGraphic(ZNRGraphic* graphic) {
 
 void ZNRPage::setSelectedGraphics(const ZNRGraphicList& graphics) {
     ZNRGraphicList selection;
+    // A rubber band sets thousands at each move: repeats are found by hashing.
+    std::unordered_set<const ZNRGraphic*> taken;
     for (const auto& graphic : graphics) {
         ZNRLayer* layer = layerOfGraphic(graphic.get());
         if (!layer || !layer->canSelectLayer() || !graphic->isSelectable()) continue;
-        if (std::find(selection.begin(), selection.end(), graphic) == selection.end()) selection.push_back(graphic);
+        if (taken.insert(graphic.get()).second) selection.push_back(graphic);
     }
     if (selection == selection_) return;
     selection_ = std::move(selection);

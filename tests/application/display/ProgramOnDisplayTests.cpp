@@ -1,6 +1,7 @@
 // The program itself on a private X server, as a person runs it on a desktop:
 // it launches into its event loop with real windows, draws them, and quits
 // when the Quit menu's key equivalent is typed.
+#include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -40,63 +41,6 @@ constexpr int screenWidth = 1280, screenHeight = 800;
 using xvfb::near;
 using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
-
-// The program, started with the display and a home of its own, and ended
-// forcibly only if the test could not end it.
-class Program {
-public:
-    bool start(const std::string& displayName, const std::filesystem::path& home,
-               std::vector<std::string> documents = {}) {
-        std::vector<std::string> variables;
-        for (char** v = environ; *v; ++v) {
-            std::string variable = *v;
-            for (const char* dropped : {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME="})
-                if (variable.starts_with(dropped)) variable.clear();
-            if (!variable.empty()) variables.push_back(variable);
-        }
-        variables.push_back("DISPLAY=" + displayName);
-        variables.push_back("QUIVERA_HOME=" + home.string());
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string program = QUIVERA_PROGRAM;
-        std::vector<char*> argv{program.data()};
-        for (std::string& document : documents)
-            argv.push_back(document.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started) pid_ = -1;
-        return started;
-    }
-    // The exit status once it has ended, or nothing when it is still running after `seconds`.
-    std::optional<int> waitForExit(double seconds) {
-        std::optional<int> status;
-        waitFor(
-            [&] {
-                int s = 0;
-                if (waitpid(pid_, &s, WNOHANG) != pid_) return false;
-                pid_ = -1;
-                status = s;
-                return true;
-            },
-            seconds);
-        return status;
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) {
     xvfb::Server server;

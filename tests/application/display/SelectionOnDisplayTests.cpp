@@ -1,0 +1,148 @@
+// Selecting in the real program on a private X server: a rubber band
+// dragged with the mouse over two of three rectangles of a document shows a
+// translucent band while it is dragged and leaves those two selected.
+#include "ProgramOnDisplay.h"
+#include "tools/xvfb_display.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "appkit/Color.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int bandScreenWidth = 1280, bandScreenHeight = 800;
+constexpr std::uint32_t rectangleBlue = 0x3366CC;
+
+// Three blue rectangles side by side near the top of the first page.
+bool writeThreeRectangles(const std::filesystem::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    for (float x : {72.0f, 232.0f, 392.0f}) {
+        ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
+        rectangle->setBounds(ns::Rect{{x, 560}, {120, 80}});
+        rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+            ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
+        document->pageAtIndex(0)->addGraphic(rectangle.get());
+    }
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+// The blue rectangles on the screen inside `area`, left to right: runs of
+// columns holding blue, each with the rows its blue spans.
+std::vector<Box> blueBoxes(xvfb::Client& client, const xvfb::Client::Frame& area) {
+    std::vector<Box> boxes;
+    std::optional<Box> open;
+    for (int x = area.x; x < area.x + area.width; x += 2) {
+        std::optional<Box> column;
+        for (int y = area.y; y < area.y + area.height; y += 2)
+            if (xvfb::near(client.pixel(x, y), rectangleBlue, 8)) {
+                if (!column) column = Box{x, y, x, y};
+                column->bottom = y;
+            }
+        if (column && open) {
+            open->right = x;
+            open->top = std::min(open->top, column->top);
+            open->bottom = std::max(open->bottom, column->bottom);
+        } else if (column) {
+            open = column;
+        } else if (open) {
+            boxes.push_back(*open);
+            open.reset();
+        }
+    }
+    if (open) boxes.push_back(*open);
+    return boxes;
+}
+
+bool isBlack(std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+}
+
+// A selected rectangle shows black handles at its corners.
+bool hasHandleAt(xvfb::Client& client, int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (isBlack(client.pixel(x + dx, y + dy))) return true;
+    return false;
+}
+
+TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(bandScreenWidth, bandScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-rubber-band-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto document = home / "Three Rectangles.qvdoc";
+    ASSERT_TRUE(writeThreeRectangles(document));
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
+                               "NO", document.string()}));
+    std::optional<xvfb::Client::Frame> window;
+    std::vector<Box> boxes;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            window.reset();
+            for (const auto& f : client.viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window = f;
+            boxes = window ? blueBoxes(client, *window) : std::vector<Box>{};
+            return boxes.size() == 3;
+        },
+        60))
+        << "no document window with three rectangles appeared (" << boxes.size() << " found)";
+
+    // From above and left of the first rectangle to below and right of the second.
+    const int fromX = boxes[0].left - 20, fromY = boxes[0].top - 20;
+    const int toX = boxes[1].right + 20, toY = boxes[1].bottom + 20;
+    client.moveTo(fromX, fromY);
+    client.press(1);
+    for (int step = 1; step <= 10; ++step)
+        client.moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
+    // The band's translucent grey over the white page, inside its corner.
+    auto banded = [&] {
+        std::uint32_t p = client.pixel(fromX + 8, fromY + 8);
+        int grey = int(p & 0xFF);
+        return grey > 0xC8 && grey < 0xF0 && xvfb::near(p, (grey << 16) | (grey << 8) | grey, 4);
+    };
+    EXPECT_TRUE(xvfb::waitFor(banded, 10)) << "no band: " << std::hex << client.pixel(fromX + 8, fromY + 8);
+    std::string shot = std::getenv("QUIVERA_RUBBER_BAND_SHOT") ? std::getenv("QUIVERA_RUBBER_BAND_SHOT")
+                                                               : (home / "rubber-band.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    client.release(1);
+
+    EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::near(client.pixel(fromX + 8, fromY + 8), 0xFFFFFF); }, 10))
+        << "the band stayed: " << std::hex << client.pixel(fromX + 8, fromY + 8);
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] { return hasHandleAt(client, boxes[0].left, boxes[0].top) && hasHandleAt(client, boxes[1].right, boxes[1].bottom); },
+        10))
+        << "the two rectangles under the band show no handles";
+    EXPECT_FALSE(hasHandleAt(client, boxes[2].left, boxes[2].top)) << "the third rectangle was selected too";
+
+    client.keyDown("Control_L");
+    client.tap("q");
+    client.keyUp("Control_L");
+    std::optional<int> status = program.waitForExit(30);
+    ASSERT_TRUE(status) << "the program did not quit";
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
