@@ -79,7 +79,11 @@ function(quivera_tests name folder)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
-  quivera_unity_build(${name})
+  # The display tests are few files, each with its own helpers for reading the
+  # screen: batching them would buy little and make those helpers clash.
+  if(NOT ARG_LABEL STREQUAL "display")
+    quivera_unity_build(${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,7 +1,7 @@
 // Document windows of the program on a private X server: two documents open
 // in cascaded windows with rulers, Alt and the wheel zoom the front one out
 // until its page stands centred, and Home, End and Page Down page through it.
-#include "tools/xvfb_display.h"
+#include "ProgramOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
@@ -12,19 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -56,56 +48,6 @@ bool writeDocument(const std::filesystem::path& path, int pages) {
 bool isBlue(std::uint32_t p) {
     return (p & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) < 0x80;
 }
-
-class Program {
-public:
-    bool start(const std::string& displayName, const std::filesystem::path& home,
-               std::vector<std::string> args) {
-        std::vector<std::string> variables;
-        for (char** v = environ; *v; ++v) {
-            std::string variable = *v;
-            for (const char* dropped : {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME="})
-                if (variable.starts_with(dropped)) variable.clear();
-            if (!variable.empty()) variables.push_back(variable);
-        }
-        variables.push_back("DISPLAY=" + displayName);
-        variables.push_back("QUIVERA_HOME=" + home.string());
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string program = QUIVERA_PROGRAM;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started) pid_ = -1;
-        return started;
-    }
-    bool quitsWithin(double seconds) {
-        return xvfb::waitFor(
-            [&] {
-                if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-                pid_ = -1;
-                return true;
-            },
-            seconds);
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOtherPages) {
     xvfb::Server server;
@@ -241,7 +183,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     client.keyDown("Control_L");
     client.tap("q");
     client.keyUp("Control_L");
-    EXPECT_TRUE(program.quitsWithin(30)) << "the program did not quit";
+    EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     std::filesystem::remove_all(home);
 }
 

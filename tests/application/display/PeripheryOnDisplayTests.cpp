@@ -1,11 +1,10 @@
 // The information panel and the trace window of the real program, opened
 // from its menus on a private X server as a person opens them: a click on
 // the menu's title in the bar, Down and Return for its first item.
-#include "tools/xvfb_display.h"
+#include "ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
@@ -13,13 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -29,55 +21,6 @@ constexpr std::uint32_t windowColour = 0xE8E8E8;
 using xvfb::near;
 using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
-
-class Program {
-public:
-    bool start(const std::string& displayName, const std::filesystem::path& home, std::vector<std::string> args) {
-        std::vector<std::string> variables;
-        for (char** v = environ; *v; ++v) {
-            std::string variable = *v;
-            for (const char* dropped : {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME="})
-                if (variable.starts_with(dropped)) variable.clear();
-            if (!variable.empty()) variables.push_back(variable);
-        }
-        variables.push_back("DISPLAY=" + displayName);
-        variables.push_back("QUIVERA_HOME=" + home.string());
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string program = QUIVERA_PROGRAM;
-        std::vector<char*> argv{program.data()};
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started) pid_ = -1;
-        return started;
-    }
-    bool exited(double seconds) {
-        return waitFor(
-            [&] {
-                if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-                pid_ = -1;
-                return true;
-            },
-            seconds);
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 bool dark(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
@@ -233,7 +176,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     client.keyDown("Control_L");
     client.tap("q");
     client.keyUp("Control_L");
-    EXPECT_TRUE(program.exited(30)) << "the program did not quit";
+    EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     std::filesystem::remove_all(home);
 }
 
