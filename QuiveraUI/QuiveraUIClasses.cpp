@@ -9,6 +9,9 @@
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/tools/QVConditionalGroupTool.h"
+#include "QuiveraUI/tools/QVPolyCurveTool.h"
+#include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -22,4 +25,7 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterMergeTokenTextEditViewDraggingIn();
     ZNRRegisterMergeTokenTextEditViewMenuValidation();
     QVRegisterWindowChromeCategories();
+    ZNRRegisterDocumentGraphicTool();
+    ZNRRegisterPageEditorViewConditionalGroup();
+    QVRegisterPolyCurveCategories();
 }
