@@ -87,6 +87,8 @@ TEST_F(CreationFixture, ACreationMakesPlacesAndShapesOneGraphicOrLeavesNothing) 
     const Case cases[] = {
         {"a drag shapes a fresh rectangle", nullptr, {100, 100}, {160, 140}, 1, Rect{{100, 100}, {60, 40}},
          "create Rectangle", 0},
+        {"a drag down and to the left keeps the press as the far corner", nullptr, {100, 100}, {40, 60}, 1,
+         Rect{{40, 60}, {60, 40}}, "create Rectangle", 0},
         {"a click keeps the prototype's size", prototype, {100, 100}, {100, 100}, 1, Rect{{100, 100}, {30, 20}},
          "create Rectangle", 0},
         {"on the page's grid",
