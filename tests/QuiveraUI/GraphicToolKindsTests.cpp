@@ -136,13 +136,18 @@ TEST_F(GraphicToolFixture, GridRegionsAreMadeMovedAndDeletedOnlyAsTheGridManager
     EXPECT_EQ(region->bounds().origin, (Point{100, 100})) << "not snapped to a grid";
     EXPECT_EQ(undo()->undoActionName(), "create " + region->localizedNameForUndo());
 
-    // A new region inside that one is refused with a beep.
-    box->selectGraphicClassNamed("ZNRGridRegionGraphic");
-    int beeps = BeepCount();
-    postDrag({110, 110}, {150, 150});
-    harness.runUntilIdle();
-    EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_EQ(grid->gridRegions()->count(), 1u);
+    // A new region inside that one is refused with a beep; so is one on a
+    // layer that takes no regions, before the grid manager ever sees it.
+    for (ZNRLayer* layer : {static_cast<ZNRLayer*>(page(0)->gridLayer()), page(0)->userLayers().front().get()}) {
+        page(0)->setSelectedLayer(layer);
+        box->selectGraphicClassNamed("ZNRGridRegionGraphic");
+        int beeps = BeepCount();
+        postDrag(layer == page(0)->gridLayer() ? Point{110, 110} : Point{400, 400}, {450, 450});
+        harness.runUntilIdle();
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(grid->gridRegions()->count(), 1u);
+    }
+    page(0)->setSelectedLayer(page(0)->gridLayer());
 
     // A second region; moving the first onto it stops the whole selection.
     Ref<ZNRGraphic> other = ZNRGridRegionGraphic::graphicWithRegion({300, 100}, {12, 12}, 4, 4);

@@ -133,6 +133,7 @@ TEST_F(CreationFixture, ACreationMakesPlacesAndShapesOneGraphicOrLeavesNothing) 
         }
         ASSERT_TRUE(made);
         EXPECT_EQ(made->className(), "ZNRRectangle");
+        EXPECT_GT(made->numberOfStyles(), 0u) << "drawn with the prototype's or the class's styles";
         expectRect(made->convertRectToBase(made->bounds()), *c.frame);
         EXPECT_FALSE(made->containingGraphic()) << "on the layer, not in a group";
         EXPECT_EQ(view(0)->keyGraphic(), nullptr);
@@ -199,6 +200,20 @@ TEST_F(GraphicToolFixture, AControlPointDragFollowsItsModifiers) {
         Rect bounds = rectangle->bounds();
         expectPoint({bounds.origin.x + bounds.size.width, bounds.origin.y + bounds.size.height}, c.topRight);
         EXPECT_FALSE(shapeTool->isHandlingEventLoop());
+    }
+
+    // The pointer over another window (the tip window follows it): its
+    // events carry that window's points, which the drag takes through the screen.
+    {
+        Ref<ZNRGraphic> rectangle = add(0, {{100, 100}, {20, 20}});
+        Ref<Window> over = harness.showWindow({{450, 300}, {80, 60}});
+        Point screen = window->convertBaseToScreen(at({140, 130}));
+        harness.postMouse(EventType::LeftMouseDragged, over.get(), over->convertScreenToBase(screen));
+        harness.postMouse(EventType::LeftMouseUp, window.get(), at({140, 130}));
+        shapeTool->moveControlPointInPageView(mouse(EventType::LeftMouseDown, {120, 120}).get(),
+                                              rectangle->controlPoints().at(4).get(), view(0));
+        expectRect(rectangle->bounds(), {{100, 100}, {40, 30}});
+        window->makeKeyAndOrderFront(nullptr);
     }
 
     // The mouse up at once: no loop event, nothing moved, no name.

@@ -4,6 +4,8 @@
 
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
 
+#include "foundation/values/Array.h"
+
 #include <functional>
 #include <vector>
 
@@ -163,4 +165,20 @@ TEST_F(PolyCurveFixture, TabStepsThroughTheControlPointsAndEscapeLeavesTheSelect
     view(0)->setSelectedGraphic(curve);
     box->doCommandBySelectorInPageView(SEL("insertTab:"), view(0));
     EXPECT_EQ(view(0)->selectedGraphic(), other.get());
+}
+
+TEST_F(PolyCurveFixture, APolygonFindsTheGraphicsItTouchesInTheGroupBeingEditedOrOnThePage) {
+    Ref<ZNRGraphic> left = add(0, {{100, 100}, {40, 40}});
+    Ref<ZNRGraphic> right = add(0, {{300, 100}, {40, 40}});
+    const std::vector<Point> aroundLeft = {{90, 90}, {160, 90}, {160, 160}, {90, 160}};
+
+    Ref<Array> hit = ZNRPageViewGraphicsHitByPolygon(view(0), aroundLeft);
+    ASSERT_EQ(hit->count(), 1u);
+    EXPECT_EQ(hit->objectAtIndex(0), left.get());
+
+    Ref<ZNRGraphic> group = page(0)->groupGraphics({left, right});
+    view(0)->setKeyGraphic(group.get());
+    hit = ZNRPageGraphicsHitByPolygon(page(0), {{250, 50}, {400, 50}, {400, 200}});
+    ASSERT_EQ(hit->count(), 1u);
+    EXPECT_EQ(hit->objectAtIndex(0), right.get()) << "a member of the group being edited";
 }
