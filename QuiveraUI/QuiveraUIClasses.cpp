@@ -16,6 +16,9 @@
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/tools/QVConditionalGroupTool.h"
+#include "QuiveraUI/tools/QVPolyCurveTool.h"
+#include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -36,4 +39,7 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentViewGridActions();
     ZNRRegisterDocumentViewMouseResponder();
     QVRegisterToolbarViewStuff();
+    ZNRRegisterDocumentGraphicTool();
+    ZNRRegisterPageEditorViewConditionalGroup();
+    QVRegisterPolyCurveCategories();
 }

@@ -5,6 +5,8 @@
 // selected graphics through the tool box, beside calling each graphic's tool
 // directly.
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/QVGraphicTool.h"
+#include "QuiveraUI/tools/QVShapeTool.h"
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
@@ -195,6 +197,15 @@ BENCHMARK(BM_CallGraphicToolsDirectly)->Unit(benchmark::kMillisecond);
 constexpr int bandGraphics = 10000;
 
 struct BandScene {
+// ---- Dragging a selection: 1,000 selected graphics of 5,000 on one page,
+// one mouse move per pass (the graphic tool's whole drag: its loop, the
+// movement limit every graphic's tool sets, the move and the redraw of what
+// it damaged), beside the page view's move and the same redraw called directly.
+
+constexpr int pageGraphics = 5000;
+constexpr int draggedGraphics = 1000;
+
+struct DragScene {
     Ref<ZNRDocument> document;
     Ref<Window> window;
     Ref<ZNRDocumentView> documentView;
@@ -204,6 +215,11 @@ struct BandScene {
     std::vector<Ref<Event>> moves;
 
     BandScene() {
+    ZNRGraphicList selection;
+    Ref<QVGraphicTool> tool;
+    Point at;
+
+    DragScene() {
         Application::sharedApplication();
         ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
         document = make<ZNRDocument>();
@@ -219,6 +235,16 @@ struct BandScene {
         }
         group = ZNRGraphicGroup::groupWithGraphics(all);
         window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        page->setSize({3000, 3000});
+        for (int g = 0; g < pageGraphics; ++g) {
+            auto graphic =
+                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 100) * 30 + 4, float(g / 100) * 30 + 4}, {20, 18}});
+            page->addGraphic(graphic.get());
+            if (g < draggedGraphics) selection.push_back(graphic);
+        }
+        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        window->orderFront(nullptr);
         documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
         documentView->setViewScale(0.25f);
         window->contentView()->addSubview(documentView.get());
@@ -274,6 +300,56 @@ void BM_EngineHitTestOfBand(benchmark::State& state) {
     state.counters["most hit"] = double(hit);
 }
 BENCHMARK(BM_EngineHitTestOfBand)->Unit(benchmark::kMicrosecond);
+        page->setSelectedGraphics(selection);
+        window->displayIfNeeded();
+        // Other benchmarks put stand-ins under the tools' names.
+        QVToolBox* box = QVToolBox::toolBox();
+        tool = make<QVGraphicTool>();
+        box->registerTool("Graphic", tool.get());
+        box->registerTool("Shape", make<QVShapeTool>().get());
+        at = view->convertPointToView({15, 15}, nullptr);
+    }
+};
+
+DragScene& dragScene() {
+    static DragScene s;
+    return s;
+}
+
+void BM_DragSelectedGraphics(benchmark::State& state) {
+    DragScene& s = dragScene();
+    Application* app = Application::sharedApplication();
+    float step = 1;
+    for (auto _ : state) {
+        Ref<Event> down = Event::mouseEvent(EventType::LeftMouseDown, s.at, 0, s.window.get());
+        app->postEvent(Event::mouseEvent(EventType::LeftMouseDragged, {s.at.x + step, s.at.y}, 0, s.window.get()).get(),
+                       false);
+        app->postEvent(Event::mouseEvent(EventType::LeftMouseUp, {s.at.x + step, s.at.y}, 0, s.window.get()).get(),
+                       false);
+        benchmark::DoNotOptimize(s.tool->moveGraphicsInPageView(down.get(), s.selection, s.view));
+        s.window->displayIfNeeded();
+        // Back and forth, so the graphics stay where they are.
+        step = -step;
+    }
+    state.counters["graphics"] = double(s.selection.size());
+}
+BENCHMARK(BM_DragSelectedGraphics)->Unit(benchmark::kMillisecond);
+
+// The reference: the page view's move of the same graphics by the same
+// distance and the same redraw.
+void BM_MoveGraphicsDirectly(benchmark::State& state) {
+    DragScene& s = dragScene();
+    // One window point is this many page points.
+    float scale = 1 / s.view->viewScale();
+    float step = 1;
+    for (auto _ : state) {
+        s.view->moveGraphics(s.selection, {step * scale, 0});
+        s.window->displayIfNeeded();
+        step = -step;
+    }
+    state.counters["graphics"] = double(s.selection.size());
+}
+BENCHMARK(BM_MoveGraphicsDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

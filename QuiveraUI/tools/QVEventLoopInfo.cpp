@@ -5,6 +5,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -19,6 +20,20 @@ namespace {
 
 // Mouse down, up and dragged of every button, and mouse moved.
 constexpr unsigned mouseEventTypes = 0xe0000fe;
+
+// The event's point in the window of the tool's loop: the pointer passes over
+// other windows during a drag (the tip window that follows it, a palette), and
+// their events carry points in their own windows.
+Point loopWindowLocation(Event* event, QVTool* tool) {
+    if (!event) return {};
+    Point location = event->locationInWindow();
+    ZNRPageView* view = tool ? tool->eventLoopPageView() : nullptr;
+    Window* loopWindow = view ? view->window() : nullptr;
+    Window* from = event->window();
+    if (loopWindow && from && from != loopWindow)
+        location = loopWindow->convertScreenToBase(from->convertBaseToScreen(location));
+    return location;
+}
 
 } // namespace
 
@@ -36,7 +51,7 @@ Ref<QVEventLoopInfo> QVEventLoopInfo::eventLoopInfoWithEventTool(Event* event, Q
 
 QVEventLoopInfo::QVEventLoopInfo(Event* event, QVTool* tool)
     : event_(event), tool_(tool), type_(event ? unsigned(event->type()) : 0),
-      locationInWindow_(event ? event->locationInWindow() : Point{}),
+      locationInWindow_(loopWindowLocation(event, tool)),
       modifierFlags_(event ? event->modifierFlags() : 0) {}
 
 void QVEventLoopInfo::invalidateLocations() {

@@ -144,7 +144,7 @@ public:
     ZNRPageView* eventLoopPageView() const { return pageView_.get(); }
     // The graphic being dragged or edited; its container limits where the
     // pointer's location in it may go.
-    void setEventLoopGraphicControlPoint(ZNRGraphic* graphic, ZNRControlPoint* point);
+    virtual void setEventLoopGraphicControlPoint(ZNRGraphic* graphic, ZNRControlPoint* point);
     void setEventLoopGraphic(ZNRGraphic* graphic) { setEventLoopGraphicControlPoint(graphic, nullptr); }
     void setEventLoopControlPoint(ZNRControlPoint* point);
     ZNRGraphic* eventLoopGraphic() const { return graphic_.get(); }
@@ -185,7 +185,7 @@ public:
     ns::Size windowMovementOnCurrentEvent();
     // Snapped by the page's grid; `invert` asks for the opposite of the
     // document's grid switch for this movement (Option held).
-    ns::Size pageViewMovementFromInvertGridManagerEnabled(ns::Point from, bool invert);
+    virtual ns::Size pageViewMovementFromInvertGridManagerEnabled(ns::Point from, bool invert);
     // With Shift alone held, `point` turned to the nearest 45-degree direction around `reference`.
     ns::Point constrainPointRelativeToPoint(ns::Point point, ns::Point reference) const;
 

@@ -139,7 +139,7 @@ protected:
     Ref<PaletteTool> selection = PaletteTool::named("Selection", 0);
     Ref<PaletteTool> pan = PaletteTool::named("Pan", 0.4f);
     // The tool the rectangle class names; it has no cell of its own.
-    Ref<PaletteTool> rectangle = PaletteTool::named("Rectangle", 1, false);
+    Ref<PaletteTool> rectangle = PaletteTool::named("Shape", 1, false);
 };
 
 TEST_F(ToolBoxTest, GraphicClassesAndToolBoxToolsAreCellsInDisplayOrder) {

@@ -109,19 +109,19 @@ struct ToolDispatchFixture : PageEditorFixture {
 
 TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsTools) {
     auto toolForm = registered<ToolFormTool>("Zoom");
-    auto graphicForm = registered<GraphicFormTool>("Rectangle", false);
+    auto graphicForm = registered<GraphicFormTool>("Shape", false);
     auto plain = registered<LoggingTool>("Plain");
     registered<GraphicFormTool>("Graphic", false);
     registered<GraphicFormTool>("Pen");
     auto first = add(0, {{10, 10}, {20, 20}});
     auto second = add(0, {{50, 10}, {20, 20}});
-    ASSERT_EQ(metaclassCast<ZNRGraphic>(first->isa())->toolName(), "Rectangle");
+    ASSERT_EQ(metaclassCast<ZNRGraphic>(first->isa())->toolName(), "Shape");
 
     struct Case {
         const char* what;
         const char* selectedTool;
         int selectedGraphics;
-        const char* graphicsTool; // registered as "Rectangle"
+        const char* graphicsTool; // registered as "Shape"
         const char* command;
         bool handled;
         std::vector<std::string> reaches;
@@ -135,7 +135,7 @@ TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsToo
          "GraphicForm",
          "moveLeft:",
          true,
-         {"Rectangle moveLeft:inPageView: Rectangle", "Rectangle moveLeft:inPageView: Rectangle",
+         {"Shape moveLeft:inPageView: Rectangle", "Shape moveLeft:inPageView: Rectangle",
           "Graphic names undo of moveLeft:"},
          nullptr},
         {"one graphic names no undo",
@@ -144,7 +144,7 @@ TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsToo
          "GraphicForm",
          "moveLeft:",
          true,
-         {"Rectangle moveLeft:inPageView: Rectangle"},
+         {"Shape moveLeft:inPageView: Rectangle"},
          nullptr},
         {"no graphic's tool answers",
          "Plain",
@@ -175,7 +175,7 @@ TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsToo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        box->registerTool("Rectangle",
+        box->registerTool("Shape",
                           std::string(c.graphicsTool) == "Plain" ? plain.get() : graphicForm.get());
         box->selectToolNamed(c.selectedTool);
         ZNRGraphicList selection;

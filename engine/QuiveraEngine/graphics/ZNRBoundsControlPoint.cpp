@@ -13,6 +13,15 @@ namespace {
 // Where each handle sits on the bounds, as fractions of the width and height.
 constexpr float handleX[] = {0, 0.5f, 1, 1, 1, 0.5f, 0, 0};
 constexpr float handleY[] = {0, 0, 0, 0.5f, 1, 1, 1, 0.5f};
+
+// The handle on the other side of the bounds across x, y or both.
+ZNRBoundsControlPoint::Handle mirrored(ZNRBoundsControlPoint::Handle handle, bool acrossX, bool acrossY) {
+    const float x = acrossX ? 1 - handleX[handle] : handleX[handle];
+    const float y = acrossY ? 1 - handleY[handle] : handleY[handle];
+    for (int h = 0; h < ZNRBoundsControlPoint::HandleCount; ++h)
+        if (handleX[h] == x && handleY[h] == y) return static_cast<ZNRBoundsControlPoint::Handle>(h);
+    return handle;
+}
 } // namespace
 
 ns::Point ZNRBoundsControlPoint::location() const {
@@ -74,6 +83,11 @@ bool ZNRBoundsControlPoint::moveTo(ns::Point location, bool alternative) {
         bounds.origin.y = old.origin.y + (old.size.height - size.height) / 2;
         bounds.size.height = size.height;
     }
+    // A handle dragged across the opposite side becomes the handle on that
+    // side, so the side held still stays the same for the rest of the drag.
+    const bool acrossX = handleX[handle_] != 0.5f && (handleX[handle_] == 1 ? maxX < minX : minX > maxX);
+    const bool acrossY = handleY[handle_] != 0.5f && (handleY[handle_] == 1 ? maxY < minY : minY > maxY);
+    if (acrossX || acrossY) handle_ = mirrored(handle_, acrossX, acrossY);
     if (bounds == old) return false;
     g->setBoundsInPlace(bounds);
     return true;

@@ -12,6 +12,7 @@ class NS_EXPORT ZNRConditionalGroup : public ZNRGraphicGroup {
     NS_OBJECT(ZNRConditionalGroup, ZNRGraphicGroup)
 public:
     struct NS_EXPORT Meta : ZNRGraphicGroup::Meta {
+        std::string toolName() const override { return "ConditionalGroup"; }
         std::string graphicName() const override;
     };
     static void describeClass(ns::ClassBuilder<ZNRConditionalGroup>& b);

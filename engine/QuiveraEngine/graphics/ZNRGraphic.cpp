@@ -95,7 +95,7 @@ ns::Ref<ns::Array> ZNRGraphic::Meta::toolBoxClasses() const {
     return ns::Array::with(classes);
 }
 
-std::string ZNRGraphic::Meta::toolName() const { return "Selection"; }
+std::string ZNRGraphic::Meta::toolName() const { return "Graphic"; }
 
 // No class ships a picture: the tool box then titles the cell with the graphic's name.
 ns::Ref<ns::Image> ZNRGraphic::Meta::graphicImage() const {

@@ -11,6 +11,7 @@ class NS_EXPORT ZNRGraphicGroup : public ZNRContainer {
 public:
     struct NS_EXPORT Meta : ZNRContainer::Meta {
         ns::Class* toolBoxClass() const override { return nullptr; }
+        std::string toolName() const override { return "Group"; }
         std::string graphicName() const override;
     };
     static void describeClass(ns::ClassBuilder<ZNRGraphicGroup>& b);

@@ -22,7 +22,6 @@ public:
     struct NS_EXPORT Meta : ZNRRectangle::Meta {
         // Pictures come in by dragging or pasting, not from the tool box.
         ns::Class* toolBoxClass() const override { return nullptr; }
-        std::string toolName() const override { return "Image"; }
         std::string graphicName() const override;
         float displayOrder() const override { return 7.0f; }
     };

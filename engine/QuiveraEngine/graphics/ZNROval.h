@@ -7,7 +7,6 @@ class NS_EXPORT ZNROval : public ZNRShape {
 public:
     struct NS_EXPORT Meta : ZNRShape::Meta {
         ns::Class* toolBoxClass() const override { return self(); }
-        std::string toolName() const override { return "Oval"; }
         float displayOrder() const override { return 3.0f; }
     };
     static void describeClass(ns::ClassBuilder<ZNROval>& b);

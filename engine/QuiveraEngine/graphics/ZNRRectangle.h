@@ -8,7 +8,6 @@ class NS_EXPORT ZNRRectangle : public ZNRShape {
 public:
     struct NS_EXPORT Meta : ZNRShape::Meta {
         ns::Class* toolBoxClass() const override { return self(); }
-        std::string toolName() const override { return "Rectangle"; }
         float displayOrder() const override { return 2.0f; }
     };
     static void describeClass(ns::ClassBuilder<ZNRRectangle>& b);

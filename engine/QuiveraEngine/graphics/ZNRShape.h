@@ -20,6 +20,9 @@ enum ZNRTextPosition : int { ZNRTextPositionTop = 0, ZNRTextPositionMiddle = 1, 
 class NS_EXPORT ZNRShape : public ZNRGraphic {
     NS_OBJECT(ZNRShape, ZNRGraphic)
 public:
+    struct NS_EXPORT Meta : ZNRGraphic::Meta {
+        std::string toolName() const override { return "Shape"; }
+    };
     static void describeClass(ns::ClassBuilder<ZNRShape>& b);
 
     // Text. Nil while the shape has none.

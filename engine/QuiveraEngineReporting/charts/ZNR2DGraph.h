@@ -9,7 +9,6 @@ class NS_EXPORT ZNR2DGraph : public ZNRChart {
 public:
     struct NS_EXPORT Meta : ZNRChart::Meta {
         ns::Class* toolBoxClass() const override { return self(); }
-        std::string toolName() const override { return "2D Graph"; }
         std::string graphicName() const override { return "2D Graph"; }
         float displayOrder() const override { return 20.0f; }
     };

@@ -8,7 +8,6 @@ class NS_EXPORT ZNRPieChart : public ZNRChart {
 public:
     struct NS_EXPORT Meta : ZNRChart::Meta {
         ns::Class* toolBoxClass() const override { return self(); }
-        std::string toolName() const override { return "Pie Chart"; }
         std::string graphicName() const override { return "Pie Chart"; }
         float displayOrder() const override { return 21.0f; }
     };

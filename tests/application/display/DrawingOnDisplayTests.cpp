@@ -1,0 +1,126 @@
+// Drawing in the real program on a private X server, as a person does it:
+// the Rectangle cell of the tool box and a drag on the page make a rectangle
+// from the press to the release.
+#include "DisplayProgram.h"
+
+#include "QuiveraUI/tools/QVTool.h"
+#include "QuiveraUI/tools/QVToolQueries.h"
+
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+
+#include "QVKFoundation/KLTSubclassesOfClass.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace ns;
+
+namespace {
+
+constexpr int screenWidth = 1280, screenHeight = 800;
+constexpr int cellSize = 30;
+
+using Frame = xvfb::Client::Frame;
+
+// The palette orders its cells by display order, one column from the top:
+// the Rectangle cell comes after every cell ordered before it.
+int rectangleCellRow() {
+    const float rectangle = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->displayOrder();
+    int before = 0;
+    for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
+        Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
+        for (std::size_t i = 0; i < offered->count(); ++i)
+            if (metaclassCast<ZNRGraphic>(dynamicCast<Class>(offered->objectAtIndex(i)))->displayOrder() < rectangle)
+                ++before;
+    }
+    for (Class* cls : KLTSubclassesOfClass(QVTool::classObject())) {
+        Ref<Object> tool = cls->createInstance();
+        if (QVToolQueries::isToolBoxTool(tool.get()) &&
+            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < rectangle)
+            ++before;
+    }
+    return before;
+}
+
+// The outline: black, or the selection's blue over it; the page is white.
+bool inked(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
+}
+
+} // namespace
+
+TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(screenWidth, screenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-drawing-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto document = home / "Empty.qvdoc";
+    ASSERT_TRUE(writeEmptyDocument(document, 1));
+
+    DisplayProgram program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
+                               "NO", document.string()}));
+    std::optional<Frame> window, palette;
+    auto look = [&] {
+        window.reset();
+        palette.reset();
+        for (const Frame& f : client.viewableWindows()) {
+            if (f.width >= 400 && f.height >= 400) window = f;
+            if (f.width == 60 && f.height >= 60) palette = f;
+        }
+        return window.has_value();
+    };
+    ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
+    client.moveTo(window->x + 200, window->y + 200);
+    client.keyDown("Control_L");
+    client.tap("4");
+    client.keyUp("Control_L");
+    ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
+
+    const int row = rectangleCellRow();
+    ASSERT_LT((row + 1) * cellSize, palette->height) << "the palette has no cell " << row;
+    client.moveTo(palette->x + palette->width / 2, palette->y + row * cellSize + cellSize / 2);
+    client.click();
+
+    // The drag, from the press to the release.
+    const int left = window->x + 140, top = window->y + 160, right = window->x + 340, bottom = window->y + 300;
+    client.moveTo(left, top);
+    client.press(1);
+    for (int step = 1; step <= 10; ++step)
+        client.moveTo(left + (right - left) * step / 10, top + (bottom - top) * step / 10);
+    client.release(1);
+    client.sync();
+    // The outline along the upper half of the rectangle's left side, below
+    // the press. (Its far corner can land a few points off: the pointer passes
+    // over the tip window that follows it, whose events the loop takes through
+    // the screen, and that window may have moved on since.)
+    const int middle = (top + bottom) / 2;
+    auto leftSide = [&] {
+        int found = 0;
+        for (int y = top + 20; y < middle; y += 10)
+            for (int x = left - 6; x <= left + 6; ++x)
+                if (inked(client.pixel(x, y))) {
+                    ++found;
+                    break;
+                }
+        return found;
+    };
+    const int rows = (middle - (top + 20) + 9) / 10;
+    EXPECT_TRUE(xvfb::waitFor([&] { return leftSide() == rows; }, 10)) << "no rectangle where the drag went";
+    // Nothing far right of the release: the rectangle ends about where the pointer did.
+    EXPECT_FALSE(inked(client.pixel(right + 60, middle)));
+    std::string shot = std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT") ? std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT")
+                                                                    : (home / "create-rectangle.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    // The document is edited: the program is ended by the test, not asked to quit.
+    std::filesystem::remove_all(home);
+}
