@@ -11,6 +11,13 @@
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
 #include "QuiveraUI/tools/QVShapeTool.h"
 
+#include <gtest/gtest.h>
+
+inline void expectPoint(ns::Point actual, ns::Point expected, double tolerance = 0.01) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
 struct GraphicToolFixture : PageEditorFixture {
     QVToolBox* box = QVToolBox::toolBox();
     // Other tests put stand-ins under these names: each test has its own.

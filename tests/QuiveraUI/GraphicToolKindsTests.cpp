@@ -30,15 +30,6 @@
 
 using namespace ns;
 
-namespace {
-
-void expectPoint(Point actual, Point expected, double tolerance = 0.001) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-} // namespace
-
 TEST(GraphicToolConstraints, ShiftKeepsTheDistanceAndSnapsTheDirectionTo45Degrees) {
     struct Case {
         Point point, expected;

@@ -20,11 +20,6 @@ using namespace ns;
 
 namespace {
 
-void expectPoint(Point actual, Point expected) {
-    EXPECT_NEAR(actual.x, expected.x, 0.01);
-    EXPECT_NEAR(actual.y, expected.y, 0.01);
-}
-
 void expectRect(Rect actual, Rect expected) {
     expectPoint(actual.origin, expected.origin);
     EXPECT_NEAR(actual.size.width, expected.size.width, 0.01);
