@@ -166,6 +166,8 @@ void LayoutManager::ensureLayout() const {
     utf8_ = pango_layout_get_text(pango);
     index_ = std::make_unique<TextIndex>(utf8_);
     lines_.clear();
+    int characters = 0;
+    const char* previousStart = utf8_.data();
     PangoLayoutIter* iter = pango_layout_get_iter(pango);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
@@ -173,6 +175,9 @@ void LayoutManager::ensureLayout() const {
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         Line entry;
         entry.glyphs.location = static_cast<unsigned>(index_->indexOfByteOffset(static_cast<std::size_t>(line->start_index)));
+        characters += static_cast<int>(g_utf8_pointer_to_offset(previousStart, utf8_.data() + line->start_index));
+        previousStart = utf8_.data() + line->start_index;
+        entry.firstCharacter = characters;
         entry.y = static_cast<float>(logical.y) / PANGO_SCALE;
         entry.height = static_cast<float>(logical.height) / PANGO_SCALE;
         entry.x = static_cast<float>(logical.x) / PANGO_SCALE;
@@ -220,10 +225,67 @@ std::size_t LayoutManager::lineIndexOf(std::size_t index) const {
     return after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
 }
 
-float LayoutManager::byteX(std::size_t byte) const {
-    PangoRectangle pos{};
-    pango_layout_index_to_pos(layout_->pangoLayout(), static_cast<int>(byte), &pos);
-    return static_cast<float>(std::min(pos.x, pos.x + pos.width)) / PANGO_SCALE;
+namespace {
+
+// The leading or trailing edge of the grapheme at byte `index` of the line, in
+// pango units from the line's start: what pango_layout_line_index_to_x answers,
+// but with characters counted from the line's start (`firstCharacter` before
+// it) where pango counts them from the text's start on every call, which made
+// a box per token over a long text quadratic.
+int layoutLineIndexToX(PangoLayoutLine* line, const char* text, const PangoLogAttr* attributes, int characterCount,
+                       int firstCharacter, int index, bool trailing) {
+    const char* lineStart = text + line->start_index;
+    int lineEnd = line->start_index + line->length;
+    int width = 0;
+    for (GSList* link = line->runs; link; link = link->next) {
+        auto* run = static_cast<PangoLayoutRun*>(link->data);
+        PangoItem* item = run->item;
+        if (index < item->offset || index >= item->offset + item->length) {
+            width += pango_glyph_string_get_width(run->glyphs);
+            continue;
+        }
+        // To the grapheme's edge: its leading edge is its first character's,
+        // its trailing edge its last character's.
+        int offset = firstCharacter + static_cast<int>(g_utf8_pointer_to_offset(lineStart, text + index));
+        if (trailing) {
+            while (index < lineEnd && offset + 1 < characterCount && !attributes[offset + 1].is_cursor_position) {
+                ++offset;
+                index = static_cast<int>(g_utf8_next_char(text + index) - text);
+            }
+        } else {
+            while (index > line->start_index && !attributes[offset].is_cursor_position) {
+                --offset;
+                index = static_cast<int>(g_utf8_prev_char(text + index) - text);
+            }
+        }
+        int itemFirst = firstCharacter + static_cast<int>(g_utf8_pointer_to_offset(lineStart, text + item->offset));
+        int x = 0;
+        pango_glyph_string_index_to_x_full(run->glyphs, text + item->offset, item->length, &item->analysis,
+                                           const_cast<PangoLogAttr*>(attributes + itemFirst), index - item->offset,
+                                           trailing, &x);
+        return width + x;
+    }
+    return width;
+}
+
+} // namespace
+
+float LayoutManager::byteX(std::size_t lineIndex, std::size_t byte) const {
+    PangoLayout* pango = layout_->pangoLayout();
+    PangoLayoutLine* line = pango_layout_get_line_readonly(pango, static_cast<int>(lineIndex));
+    const Line& entry = lines_[lineIndex];
+    int count = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(pango, &count);
+    int characters = pango_layout_get_character_count(pango);
+    // A byte among the line's paragraph separators stands for the line's end.
+    int end = line->start_index + line->length;
+    int index = std::min(static_cast<int>(byte), end);
+    int leading = layoutLineIndexToX(line, utf8_.data(), attributes, characters, entry.firstCharacter, index, false);
+    int trailing = index < end ? layoutLineIndexToX(line, utf8_.data(), attributes, characters, entry.firstCharacter,
+                                                    index, true)
+                               : leading;
+    int lineX = static_cast<int>(std::lround(entry.x * PANGO_SCALE));
+    return static_cast<float>(lineX + std::min(leading, trailing)) / PANGO_SCALE;
 }
 
 std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
@@ -244,8 +306,8 @@ std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
         if (line.glyphs.location >= MaxRange(range)) break;
         std::size_t start = std::max<std::size_t>(range.location, line.glyphs.location);
         std::size_t end = std::min<std::size_t>(MaxRange(range), MaxRange(line.glyphs));
-        float left = byteX(index_->byteOffsetOfIndex(start));
-        float right = end >= MaxRange(line.glyphs) ? line.x + line.width : byteX(index_->byteOffsetOfIndex(end));
+        float left = byteX(i, index_->byteOffsetOfIndex(start));
+        float right = end >= MaxRange(line.glyphs) ? line.x + line.width : byteX(i, index_->byteOffsetOfIndex(end));
         if (right < left) std::swap(left, right);
         rects.push_back({{pad + left, line.y}, {right - left, line.height}});
     }

@@ -98,9 +98,10 @@ protected:
 
 private:
     struct Line {
-        Range glyphs;     // with its line end
-        float y, height;  // in the layout
-        float x, width;   // used part, in the layout
+        Range glyphs;       // with its line end
+        float y, height;    // in the layout
+        float x, width;     // used part, in the layout
+        int firstCharacter; // code points before it, as pango counts characters
     };
     void ensureLayout() const;
     std::size_t length() const;
@@ -108,7 +109,9 @@ private:
     std::size_t lineIndexOf(std::size_t index) const;
     // Per line touched, the box of the range's part, in container coordinates.
     std::vector<Rect> rectsForRange(Range range) const;
-    float byteX(std::size_t byte) const;
+    // The left edge of the grapheme at `byte`, on line `line` (bytes past its
+    // end answer its end), in the layout.
+    float byteX(std::size_t line, std::size_t byte) const;
 
     Weak<TextStorage> textStorage_;
     std::vector<Ref<TextContainer>> containers_;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ns {
 
@@ -31,13 +32,48 @@ namespace {
 
 guint16 channel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535.0)); }
 
-void insert(PangoAttrList* list, PangoAttribute* attribute, ByteRange bytes) {
+// The pango attributes of the runs, gathered in text order. An attribute equal
+// to the one of its kind just before it, and touching it, extends that one:
+// runs split only by attributes pango never sees (a merge token, a link) then
+// reach it as one stretch, which it itemizes and shapes whole instead of run
+// by run, as it would the same text without them.
+class RunAttributeList {
+public:
+    explicit RunAttributeList(PangoAttrList* list) : list_(list) {}
+    RunAttributeList(const RunAttributeList&) = delete;
+    RunAttributeList& operator=(const RunAttributeList&) = delete;
+    ~RunAttributeList() {
+        for (PangoAttribute* attribute : open_) pango_attr_list_insert(list_, attribute);
+    }
+
+    void add(PangoAttribute* attribute) {
+        for (PangoAttribute*& open : open_) {
+            if (open->klass->type != attribute->klass->type) continue;
+            if (open->end_index == attribute->start_index && pango_attribute_equal(open, attribute)) {
+                open->end_index = attribute->end_index;
+                pango_attribute_destroy(attribute);
+            } else {
+                pango_attr_list_insert(list_, open);
+                open = attribute;
+            }
+            return;
+        }
+        open_.push_back(attribute);
+    }
+
+private:
+    PangoAttrList* list_;
+    // The last attribute of each kind, not yet in the list.
+    std::vector<PangoAttribute*> open_;
+};
+
+void insert(RunAttributeList& list, PangoAttribute* attribute, ByteRange bytes) {
     attribute->start_index = static_cast<guint>(bytes.location);
     attribute->end_index = static_cast<guint>(bytes.end());
-    pango_attr_list_insert(list, attribute);
+    list.add(attribute);
 }
 
-void insertColor(PangoAttrList* list, Object* value, ByteRange bytes,
+void insertColor(RunAttributeList& list, Object* value, ByteRange bytes,
                  PangoAttribute* (*make)(guint16, guint16, guint16),
                  PangoAttribute* (*makeAlpha)(guint16)) {
     auto* color = ns::dynamicCast<Color>(value);
@@ -53,7 +89,7 @@ Font* fontOf(const Dictionary* attributes) {
 }
 
 // One run's attributes as pango attributes over its bytes.
-void addRunAttributes(PangoAttrList* list, const Dictionary* attributes, ByteRange bytes) {
+void addRunAttributes(RunAttributeList& list, const Dictionary* attributes, ByteRange bytes) {
     Font* font = fontOf(attributes);
     insert(list, pango_attr_font_desc_new(font->pangoDescription()), bytes);
 
@@ -219,12 +255,13 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
 
     PangoAttrList* list = pango_attr_list_new();
     if (range.length > 0) {
+        RunAttributeList runs(list);
         for (const AttributedString::Run& run : text->attributeRuns()) {
             std::size_t from = std::max<std::size_t>(run.range.location, range.location);
             std::size_t to = std::min<std::size_t>(MaxRange(run.range), MaxRange(range));
             if (from >= to) continue;
             ByteRange runBytes = index.byteRangeOfRange({static_cast<unsigned>(from), static_cast<unsigned>(to - from)});
-            addRunAttributes(list, run.attributes, {runBytes.location - bytes.location, runBytes.length});
+            addRunAttributes(runs, run.attributes, {runBytes.location - bytes.location, runBytes.length});
         }
     }
     pango_layout_set_attributes(layout_, list);

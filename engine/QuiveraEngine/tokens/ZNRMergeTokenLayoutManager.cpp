@@ -39,24 +39,53 @@ float cornerRadius(ns::Rect rect) {
     return std::max(0.0f, std::min({3.0f, rect.size.width / 2, rect.size.height / 2}));
 }
 
-} // namespace
-
-void ZNRMergeTokenLayoutManager::drawMergeTokenBackgroundInRect(ns::Rect rect) {
+// The token look's shapes, added to a path; nothing for a box too small to show them.
+void appendMergeTokenBackground(ns::BezierPath* path, ns::Rect rect) {
     if (rect.size.width <= 0 || rect.size.height <= 0) return;
-    mergeTokenBackgroundColor()->setFill();
     float radius = cornerRadius(rect);
-    ns::BezierPath::bezierPathWithRoundedRect(rect, radius, radius)->fill();
+    path->appendBezierPathWithRoundedRect(rect, radius, radius);
 }
 
-void ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect(ns::Rect rect, float width) {
+void appendMergeTokenOutline(ns::BezierPath* path, ns::Rect rect, float width) {
     if (width <= 0 || rect.size.width <= width || rect.size.height <= width) return;
     // Inside the rectangle: a box drawn in an image's bounds keeps its whole outline.
     ns::Rect inner = ns::InsetRect(rect, width / 2, width / 2);
-    mergeTokenOutlineColor()->setStroke();
     float radius = cornerRadius(inner);
-    auto path = ns::BezierPath::bezierPathWithRoundedRect(inner, radius, radius);
+    path->appendBezierPathWithRoundedRect(inner, radius, radius);
+}
+
+void fillMergeTokenBackgrounds(ns::BezierPath* path) {
+    if (path->isEmpty()) return;
+    ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor()->setFill();
+    path->fill();
+}
+
+void strokeMergeTokenOutlines(ns::BezierPath* path, float width) {
+    if (path->isEmpty()) return;
+    ZNRMergeTokenLayoutManager::mergeTokenOutlineColor()->setStroke();
     path->setLineWidth(width);
     path->stroke();
+}
+
+// A path of many token boxes: where two boxes touch, each is still filled whole.
+ns::Ref<ns::BezierPath> mergeTokenPath() {
+    ns::Ref<ns::BezierPath> path = ns::BezierPath::bezierPath();
+    path->setWindingRule(ns::NonZeroWindingRule);
+    return path;
+}
+
+} // namespace
+
+void ZNRMergeTokenLayoutManager::drawMergeTokenBackgroundInRect(ns::Rect rect) {
+    ns::Ref<ns::BezierPath> path = mergeTokenPath();
+    appendMergeTokenBackground(path.get(), rect);
+    fillMergeTokenBackgrounds(path.get());
+}
+
+void ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect(ns::Rect rect, float width) {
+    ns::Ref<ns::BezierPath> path = mergeTokenPath();
+    appendMergeTokenOutline(path.get(), rect, width);
+    strokeMergeTokenOutlines(path.get(), width);
 }
 
 void ZNRMergeTokenLayoutManager::drawMergeTokenAppearanceInRect(ns::Rect rect) {
@@ -72,6 +101,10 @@ void ZNRMergeTokenLayoutManager::drawBackgroundForGlyphRange(ns::Range range, ns
     if (range.length == 0) return;
     ns::TextContainer* container = textContainers().front().get();
     std::vector<ns::Range> lines = lineGlyphRanges();
+    // All the tokens' boxes are filled at once and then outlined at once: one
+    // fill and one stroke for the whole text rather than two per token.
+    ns::Ref<ns::BezierPath> backgrounds = mergeTokenPath();
+    ns::Ref<ns::BezierPath> outlines = mergeTokenPath();
     // A token's characters are the neighbours carrying the same token, whatever
     // other attributes split them into runs.
     std::size_t at = range.location, end = ns::MaxRange(range);
@@ -91,9 +124,12 @@ void ZNRMergeTokenLayoutManager::drawBackgroundForGlyphRange(ns::Range range, ns
         for (ns::Range line : lines) {
             ns::Range part = ns::IntersectionRange(whole, line);
             if (part.length == 0) continue;
-            ns::Rect box = boundingRectForGlyphRange(part, container);
-            drawMergeTokenAppearanceInRect(ns::OffsetRect(box, origin.x, origin.y));
+            ns::Rect box = ns::OffsetRect(boundingRectForGlyphRange(part, container), origin.x, origin.y);
+            appendMergeTokenBackground(backgrounds.get(), box);
+            appendMergeTokenOutline(outlines.get(), box, 1.0f);
         }
         at = tokenEnd;
     }
+    fillMergeTokenBackgrounds(backgrounds.get());
+    strokeMergeTokenOutlines(outlines.get(), 1.0f);
 }

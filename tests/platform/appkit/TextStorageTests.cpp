@@ -150,6 +150,47 @@ TEST(LayoutManager, SurrogatePairsAndWrappedLinesKeepUtf16Indexes) {
     EXPECT_EQ(wrapped.manager->lineGlyphRanges().size(), 1u);
 }
 
+TEST(LayoutManager, CharacterBoxesStartWhereTheInsertionPointStands) {
+    // Left-to-right text, wrapped and broken into paragraphs, with characters
+    // of two to four bytes, a pair, a combining accent and ligatures before
+    // later characters: every character's box starts on the insertion point's
+    // line, at its place.
+    const char* texts[] = {
+        "plain words that wrap over a few lines of text",
+        "caf\u00E9 na\u00EFve \u2013 \u20AC5 \U0001F600 <<Name>> after the token",
+        "e\u0301 and \u00E9, office affine fluffier",
+        "two\nparagraphs\n\nand an empty one",
+    };
+    for (const char* text : texts) {
+        Laid laid(text, 120);
+        std::size_t length = laid.storage->length();
+        for (unsigned i = 0; i < length; ++i) {
+            ns::Rect box = laid.manager->boundingRectForGlyphRange({i, 1}, laid.container.get());
+            ns::Rect caret = laid.manager->boundingRectForGlyphRange({i, 0}, laid.container.get());
+            EXPECT_NEAR(box.origin.x, caret.origin.x, 0.01) << text << " at " << i;
+            EXPECT_NEAR(box.origin.y, caret.origin.y, 0.01) << text << " at " << i;
+        }
+    }
+}
+
+TEST(LayoutManager, RunsSplitByAttributesTheLayoutIgnoresLayOutAsOne) {
+    // A mark the layout never draws, over three characters at each place in
+    // turn (through ligatures and pairs of kerned letters), leaves every
+    // character's box where the unmarked text has it.
+    const std::string text = "office AVA To \u00E9 fluffy";
+    Laid plain(text);
+    std::size_t length = plain.storage->length();
+    for (unsigned at = 0; at + 3 <= length; ++at) {
+        Laid marked(text);
+        marked.storage->addAttribute("QVTestMark", ns::Color::blackColor().get(), {at, 3});
+        for (unsigned i = 0; i < length; ++i) {
+            ns::Rect want = plain.manager->boundingRectForGlyphRange({i, 1}, plain.container.get());
+            ns::Rect got = marked.manager->boundingRectForGlyphRange({i, 1}, marked.container.get());
+            EXPECT_EQ(ns::StringFromRect(got), ns::StringFromRect(want)) << "mark at " << at << ", character " << i;
+        }
+    }
+}
+
 TEST(LayoutManager, DrawsTextAndBackgroundsWithTemporaryAttributes) {
     Laid text("token here");
     auto context = ns::GraphicsContext::contextWithPixelSize(200, 40, true);
