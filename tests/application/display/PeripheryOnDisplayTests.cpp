@@ -21,7 +21,8 @@
 
 extern char** environ;
 
-namespace {
+// Named, as the other display tests of the program compile in one batch with this file.
+namespace periphery_on_display {
 
 constexpr int screenWidth = 1280, screenHeight = 800, menuBarHeight = 22;
 constexpr std::uint32_t windowColour = 0xE8E8E8;
@@ -237,4 +238,4 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     std::filesystem::remove_all(home);
 }
 
-} // namespace
+} // namespace periphery_on_display
