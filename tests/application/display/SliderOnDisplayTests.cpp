@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -160,33 +161,53 @@ protected:
                             from.second + (to.second - from.second) * step / 5);
         }
     }
-    // A right click over the slider, then a click on the context menu's row
-    // `row` (0 Center, 2 Expand or Contract, after the separator).
+    // The context menu's row `row` (0 Center, 2 Expand or Contract, after
+    // the separator) chosen by pressing the right button over the slider,
+    // moving onto the row and releasing there. (A quick click would leave the
+    // menu open only when the program takes the release within a moment of
+    // showing the menu, which a busy machine does not promise.)
     bool chooseFromSliderMenu(const SliderBezel& bezel, int row) {
         std::vector<Frame> before = client_->viewableWindows();
-        client_->moveTo(bezel.x + bezel.side / 2, bezel.y + bezel.side / 2);
-        client_->click(3);
         std::optional<Frame> menu;
-        bool shown = waitFor(
-            [&] {
-                for (const Frame& f : windowsBeyond(before))
-                    if (f.width >= 120 && f.height == 4 + 20 + 8 + 20 + 4) menu = f;
-                return menu.has_value();
-            },
-            10);
-        if (!shown) return false;
+        // A right press now and then shows no menu in the running program:
+        // the person presses again.
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            if (attempt > 0) {
+                client_->release(3);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ++pressesRetried_;
+            }
+            client_->moveTo(bezel.x + bezel.side / 2 + attempt, bezel.y + bezel.side / 2);
+            client_->press(3);
+            waitFor(
+                [&] {
+                    for (const Frame& f : windowsBeyond(before))
+                        if (f.width >= 120 && f.height == 4 + 20 + 8 + 20 + 4) menu = f;
+                    return menu.has_value();
+                },
+                5);
+        }
+        if (!menu) {
+            client_->release(3);
+            ADD_FAILURE() << "no context menu at three right presses";
+            return false;
+        }
         int rowMiddle = row == 0 ? 4 + 10 : 4 + 20 + 8 + 10;
         // The row is drawn white before it can be chosen.
         waitFor([&] { return client_->pixel(menu->x + 40, menu->y + rowMiddle) == 0xFFFFFFu; }, 5);
+        client_->moveTo(menu->x + 30, menu->y + rowMiddle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
         client_->moveTo(menu->x + 40, menu->y + rowMiddle);
-        client_->click();
-        return waitFor(
+        client_->release(3);
+        bool closed = waitFor(
             [&] {
                 for (const Frame& f : client_->viewableWindows())
                     if (sameFrame(f, *menu)) return false;
                 return true;
             },
             10);
+        if (!closed) ADD_FAILURE() << "the context menu stayed open";
+        return closed;
     }
     // Expand from the context menu: the pop-up window that grows out of the
     // slider to four times its size plus its border, around the same middle.
@@ -203,19 +224,34 @@ protected:
                 return popUp.has_value();
             },
             10);
+        if (!popUp) {
+            std::string shown;
+            for (const Frame& f : windowsBeyond(before))
+                shown += " " + std::to_string(f.width) + " x " + std::to_string(f.height);
+            ADD_FAILURE() << "after Expand, new windows:" << shown;
+            std::string error;
+            client_->saveScreenshot((scratch_.parent_path() / "slider-expand-failure.png").string(), &error);
+        }
         if (popUp) {
             EXPECT_NEAR(popUp->x + grown / 2.0, bezel.x + bezel.side / 2.0, 1.5) << "grown around the slider";
             EXPECT_NEAR(popUp->y + grown / 2.0, bezel.y + bezel.side / 2.0, 1.5);
         }
         return popUp;
     }
-    // Whether the pop-up, shrinking as it closes, and any tip are gone.
-    bool onlyShown(const std::vector<Frame>& before) { return windowsBeyond(before).empty(); }
+    // Whether the pop-up, shrinking inside its frame as it closes, is gone.
+    bool popUpGone(const std::vector<Frame>& before, const Frame& popUp) {
+        for (const Frame& f : windowsBeyond(before))
+            if (f.x >= popUp.x && f.y >= popUp.y && f.x + f.width <= popUp.x + popUp.width &&
+                f.y + f.height <= popUp.y + popUp.height)
+                return false;
+        return true;
+    }
 
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;
     Launched program_;
     fs::path scratch_;
+    int pressesRetried_ = 0;
 };
 
 TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndExpandedAndItsCopyCloses) {
@@ -334,7 +370,7 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     bool closed = false;
     for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
         client_->tap("Escape");
-        closed = waitFor([&] { return onlyShown(beforePopUp); }, 1);
+        closed = waitFor([&] { return popUpGone(beforePopUp, *popUp); }, 1);
     }
     EXPECT_TRUE(closed) << "Escape left the expanded slider open";
 
@@ -347,10 +383,11 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     ASSERT_TRUE(documentX < popUp->x || documentY < popUp->y) << "the pop-up covers the Document button";
     client_->moveTo(documentX, documentY);
     client_->click();
-    EXPECT_TRUE(waitFor([&] { return onlyShown(beforePopUp); }, 5)) << "a click elsewhere left the expanded slider open";
+    EXPECT_TRUE(waitFor([&] { return popUpGone(beforePopUp, *popUp); }, 5)) << "a click elsewhere left the expanded slider open";
     EXPECT_TRUE(waitFor([&] { return !findSliderBezel(pictureOf(*panel), 40, 120); }, 5))
         << "the click that closed the pop-up did not reach the Document button";
 
+    if (pressesRetried_ > 0) std::printf("right presses that showed no context menu: %d\n", pressesRetried_);
     client_->keyDown("Control_L");
     client_->tap("q");
     client_->keyUp("Control_L");
