@@ -149,6 +149,25 @@ std::uint32_t Client::pixel(int x, int y) {
     return value;
 }
 
+Client::Picture Client::picture(int x, int y, int width, int height) {
+    Picture picture;
+    int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
+    int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+    int left = std::clamp(x, 0, screenWidth), top = std::clamp(y, 0, screenHeight);
+    int right = std::clamp(x + width, 0, screenWidth), bottom = std::clamp(y + height, 0, screenHeight);
+    if (right <= left || bottom <= top) return picture;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture = {left, top, image->width, image->height, {}};
+    picture.pixels.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
+    for (int row = 0; row < image->height; ++row)
+        for (int column = 0; column < image->width; ++column)
+            picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return picture;
+}
+
 void Client::sync() { XSync(display_, False); }
 
 bool Client::saveScreenshot(const std::string& path, std::string* error) {

@@ -46,6 +46,18 @@ public:
     void tap(const std::string& keysym);
     // The screen's pixel as 0xRRGGBB.
     std::uint32_t pixel(int x, int y);
+    // A rectangle of the screen read back at once, for scanning many pixels.
+    struct Picture {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+        // The pixel at screen point (px, py) as 0xRRGGBB, 0xFFFFFFFF outside the picture.
+        std::uint32_t at(int px, int py) const {
+            return contains(px, py) ? pixels[static_cast<std::size_t>((py - y) * width + (px - x))] : 0xFFFFFFFFu;
+        }
+    };
+    // The rectangle (cut to the screen); empty when none of it is on the screen.
+    Picture picture(int x, int y, int width, int height);
     void sync();
     // Saves the screen (or the rectangle of it, in pixels from its top left,
     // cut to the screen) as a PNG file; `error` tells why not.
