@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using program_with_inspectors::Launched;
 using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
 
@@ -28,7 +27,7 @@ TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelected
     ASSERT_TRUE(client.connected());
     fs::path scratch = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
                        ("inspector-on-display-" + std::to_string(getpid()));
-    Launched program;
+    Program program;
     ASSERT_TRUE(program_with_inspectors::launchWithInspectors(program, scratch, server.name()));
     std::optional<Frame> window, panel;
     auto look = [&] {
@@ -70,7 +69,7 @@ TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelected
     client.keyDown("Control_L");
     client.tap("q");
     client.keyUp("Control_L");
-    EXPECT_TRUE(program.ended(30)) << "the program did not quit";
+    EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     fs::remove_all(scratch);
 }
 

@@ -21,8 +21,9 @@ namespace {
 // forcibly only if the test could not end it.
 class Program {
 public:
+    // `program` is the built program unless a test runs a copy of its folder.
     bool start(const std::string& displayName, const std::filesystem::path& home,
-               std::vector<std::string> documents = {}) {
+               std::vector<std::string> documents = {}, std::string program = QUIVERA_PROGRAM) {
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v) {
             std::string variable = *v;
@@ -36,7 +37,6 @@ public:
         for (std::string& v : variables)
             envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string program = QUIVERA_PROGRAM;
         std::vector<char*> argv{program.data()};
         for (std::string& document : documents)
             argv.push_back(document.data());

@@ -29,7 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using program_with_inspectors::Launched;
 using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
 using Picture = xvfb::Client::Picture;
@@ -249,7 +248,7 @@ protected:
 
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;
-    Launched program_;
+    Program program_;
     fs::path scratch_;
     int pressesRetried_ = 0;
 };
@@ -391,7 +390,7 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     client_->keyDown("Control_L");
     client_->tap("q");
     client_->keyUp("Control_L");
-    EXPECT_TRUE(program_.ended(30)) << "the program did not quit";
+    EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
 }
 
 } // namespace
