@@ -198,7 +198,7 @@ void QVGraphicTool::closeCreation(ZNRGraphic* graphic, UndoManager* undo, ZNRPag
     if (graphic->isValid()) {
         QVInspectorManager* inspectors = QVInspectorManager::sharedInspectorManager();
         // Until an inspector of that name is registered there is none to prefer.
-        Object* inspector = nullptr;
+        QVInspector* inspector = nullptr;
         try {
             inspector = inspectors->inspectorNamed(defaultInspectorName());
         } catch (const Exception&) {
