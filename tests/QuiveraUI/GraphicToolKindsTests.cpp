@@ -32,7 +32,7 @@ using namespace ns;
 
 namespace {
 
-void expectPoint(Point actual, Point expected, double tolerance = 0.001) {
+void expectPointWithin(Point actual, Point expected, double tolerance = 0.001) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
@@ -52,8 +52,8 @@ TEST(GraphicToolConstraints, ShiftKeepsTheDistanceAndSnapsTheDirectionTo45Degree
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(StringFromPoint(c.point));
-        expectPoint(KLTConstrainPointRelativeToPoint(c.point, {0, 0}), c.expected, 0.0001);
-        expectPoint(KLTConstrainPointRelativeToPoint({c.point.x + 50, c.point.y - 20}, {50, -20}),
+        expectPointWithin(KLTConstrainPointRelativeToPoint(c.point, {0, 0}), c.expected, 0.0001);
+        expectPointWithin(KLTConstrainPointRelativeToPoint({c.point.x + 50, c.point.y - 20}, {50, -20}),
                     {c.expected.x + 50, c.expected.y - 20}, 0.001);
     }
 }
@@ -78,14 +78,14 @@ TEST(GraphicToolConstraints, CommandAloneLocksADragToTheDirectionOfItsFirstMovem
             QVMovementConstraint::constraintWithModifierFlags(c.flags, {100, 100}, {100 + c.first.x, 100 + c.first.y});
         EXPECT_EQ(constraint->isConstrained(), c.constrained);
         if (!c.constrained) {
-            expectPoint(constraint->constrainPoint({3, 4}), {3, 4});
+            expectPointWithin(constraint->constrainPoint({3, 4}), {3, 4});
             continue;
         }
         EXPECT_NEAR(constraint->angle() * 180 / std::numbers::pi, c.degrees, 1e-9);
         // Later points keep their distance from the start, in the locked direction.
         Point later = constraint->constrainPoint({130, 140});
         double angle = c.degrees * std::numbers::pi / 180;
-        expectPoint(later, {float(100 + 50 * std::cos(angle)), float(100 + 50 * std::sin(angle))}, 0.001);
+        expectPointWithin(later, {float(100 + 50 * std::cos(angle)), float(100 + 50 * std::sin(angle))}, 0.001);
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(GraphicToolFixture, CommandKeepsALinesLengthWhileItsEndIsDragged) {
     postDragAfterPress({200, 100}, {150, 150}, CommandKeyMask);
     lineTool->moveControlPointInPageView(mouse(EventType::LeftMouseDown, {200, 100}, CommandKeyMask).get(), end.get(),
                                          view(0));
-    expectPoint(line->lastNode()->location(), {float(100 + 50 * std::sqrt(2.0)), float(100 + 50 * std::sqrt(2.0))},
+    expectPointWithin(line->lastNode()->location(), {float(100 + 50 * std::sqrt(2.0)), float(100 + 50 * std::sqrt(2.0))},
                 0.01);
     EXPECT_NEAR(line->lineLength(), 100, 0.01);
 
