@@ -48,6 +48,18 @@ Shared& shared() {
     return s;
 }
 
+// A tracking loop waits only for its own events (or drops the others), but
+// windows uncovered meanwhile, by the tip window that follows the pointer or
+// by a menu, must be repainted before it ends: their exposures are applied
+// as they arrive, and the wait's display pass paints them.
+void applyExposuresDuringTracking(EventQueue& queue) {
+    for (const Ref<Event>& exposure : queue.takeAll([](const Event& event) {
+             return event.type() == EventType::AppKitDefined &&
+                    event.subtype() == static_cast<short>(DisplayEventSubtype::WindowExposed);
+         }))
+        ApplyDisplayEvent(exposure.get());
+}
+
 [[maybe_unused]] const bool applicationResetRegistered = [] {
     addProcessReset([] {
         Ref<Application> app = std::move(shared().application);
@@ -244,6 +256,7 @@ Ref<Event> Application::waitForEvent(EventMask mask, TimeInterval untilDate, std
             if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
             return nullptr;
         }
+        if (mode == NSEventTrackingRunLoopMode) applyExposuresDuringTracking(*queue_);
         if (Ref<Event> event = queue_->take(mask, dequeue)) {
             if (dequeue) currentEvent_ = event;
             return event;

@@ -50,6 +50,19 @@ void EventQueue::discard(EventMask mask, Event* before) {
     events_ = std::move(kept);
 }
 
+std::vector<Ref<Event>> EventQueue::takeAll(const std::function<bool(const Event&)>& which) {
+    std::vector<Ref<Event>> taken;
+    std::deque<Ref<Event>> kept;
+    for (Ref<Event>& event : events_) {
+        if (which(*event))
+            taken.push_back(std::move(event));
+        else
+            kept.push_back(std::move(event));
+    }
+    events_ = std::move(kept);
+    return taken;
+}
+
 void EventQueue::remove(Event* event) {
     std::erase_if(events_, [&](const Ref<Event>& e) { return e.get() == event; });
 }

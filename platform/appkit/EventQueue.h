@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace ns {
 
@@ -26,6 +27,8 @@ public:
     // Drops the events matching `mask` that came before `event` (all of them without one).
     void discard(EventMask mask, Event* before);
     void remove(Event* event);
+    // Takes out every event `which` picks, in order.
+    std::vector<Ref<Event>> takeAll(const std::function<bool(const Event&)>& which);
     bool isEmpty() const { return events_.empty(); }
     std::size_t count() const { return events_.size(); }
     void clear() { events_.clear(); }

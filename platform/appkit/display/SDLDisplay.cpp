@@ -224,6 +224,17 @@ void SDLDisplay::orderChanged(Window* window) {
     h->syncAttributes();
     h->syncVisibility();
     if (window->isVisible()) restackFrom(window);
+    keepKeyboardWithKeyWindow(window);
+}
+
+void SDLDisplay::keepKeyboardWithKeyWindow(Window* changed) {
+    // Showing, raising or hiding a window the keyboard never goes to (the tip
+    // that follows the pointer, a menu) can leave the display's keyboard on
+    // it or, once it is hidden, nowhere: every key would be lost.
+    Application* app = Application::existing();
+    Window* key = app ? app->keyWindow() : nullptr;
+    if (!key || key == changed || !app->isActive()) return;
+    if (SDLWindowHost* h = hostFor(key)) h->takeKeyboard();
 }
 
 void SDLDisplay::restackFrom(Window* window) {

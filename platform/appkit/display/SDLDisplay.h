@@ -64,6 +64,7 @@ private:
     bool drain(EventQueue& queue);
     void handle(const ::SDL_Event& event, EventQueue& queue);
     void restackFrom(Window* window);
+    void keepKeyboardWithKeyWindow(Window* changed);
     // Shows the application's main menu in the menu bar strip once there is one.
     void syncMenuBar();
     // Drags: an outside file drop, else the real pointer until release.

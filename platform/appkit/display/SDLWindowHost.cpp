@@ -189,4 +189,8 @@ void SDLWindowHost::focus() {
     if (sdl_ && shown_ && SDL_GetKeyboardFocus() != sdl_) SDL_SetWindowInputFocus(sdl_);
 }
 
+void SDLWindowHost::takeKeyboard() {
+    if (sdl_ && shown_) SDL_SetWindowInputFocus(sdl_);
+}
+
 } // namespace ns

@@ -48,6 +48,8 @@ public:
     void syncVisibility();
     void raise();
     void focus();
+    // Gives it the keyboard whatever the display believes has it now.
+    void takeKeyboard();
 
 private:
     Rect displayContentRect() const;

@@ -1,6 +1,6 @@
 // Drawing in the real program on a private X server, as a person does it:
 // the Rectangle cell of the tool box and a drag on the page make a rectangle
-// from the press to the release.
+// from the press to the release, shown while the drag goes on.
 #include "DisplayProgram.h"
 
 #include "QuiveraUI/tools/QVTool.h"
@@ -93,20 +93,11 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
 
     // The drag, from the press to the release.
     const int left = window->x + 140, top = window->y + 160, right = window->x + 340, bottom = window->y + 300;
-    client.moveTo(left, top);
-    client.press(1);
-    for (int step = 1; step <= 10; ++step)
-        client.moveTo(left + (right - left) * step / 10, top + (bottom - top) * step / 10);
-    client.release(1);
-    client.sync();
-    // The outline along the upper half of the rectangle's left side, below
-    // the press. (Its far corner can land a few points off: the pointer passes
-    // over the tip window that follows it, whose events the loop takes through
-    // the screen, and that window may have moved on since.)
     const int middle = (top + bottom) / 2;
-    auto leftSide = [&] {
+    // The outline along the rectangle's left side, below the press, down to `end`.
+    auto leftSide = [&](int end) {
         int found = 0;
-        for (int y = top + 20; y < middle; y += 10)
+        for (int y = top + 20; y < end; y += 10)
             for (int x = left - 6; x <= left + 6; ++x)
                 if (inked(client.pixel(x, y))) {
                     ++found;
@@ -114,8 +105,24 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
                 }
         return found;
     };
-    const int rows = (middle - (top + 20) + 9) / 10;
-    EXPECT_TRUE(xvfb::waitFor([&] { return leftSide() == rows; }, 10)) << "no rectangle where the drag went";
+    auto rowsTo = [&](int end) { return (end - (top + 20) + 9) / 10; };
+    client.moveTo(left, top);
+    client.press(1);
+    for (int step = 1; step <= 10; ++step) {
+        client.moveTo(left + (right - left) * step / 10, top + (bottom - top) * step / 10);
+        if (step == 6) {
+            // Still held: the window shows the rectangle as it grows.
+            client.sync();
+            EXPECT_TRUE(xvfb::waitFor([&] { return leftSide(middle) == rowsTo(middle); }, 10))
+                << "the rectangle does not show during the drag";
+        }
+    }
+    client.release(1);
+    client.sync();
+    // The upper half of the left side: its far corner can land a few points
+    // off while the tip window under the pointer moves.
+    EXPECT_TRUE(xvfb::waitFor([&] { return leftSide(middle) == rowsTo(middle); }, 10))
+        << "no rectangle where the drag went";
     // Nothing far right of the release: the rectangle ends about where the pointer did.
     EXPECT_FALSE(inked(client.pixel(right + 60, middle)));
     std::string shot = std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT") ? std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT")

@@ -261,6 +261,50 @@ TEST(DisplayBackendTest, ATrackingLoopWaitsOnTheDisplayWhileOtherEventsAreQueued
     EXPECT_EQ(app->eventQueue().count(), 1u) << "the key stays for the loop that wants it";
 }
 
+// A display that uncovers a window at the first wait and has a mouse-up
+// ready at the next, noting how many times windows were flushed by then.
+class UncoveringSource final : public ns::EventSource {
+public:
+    UncoveringSource(ns::Window* window, const std::vector<std::vector<ns::Rect>>* flushes)
+        : window_(window), flushes_(flushes) {}
+    void waitForEvents(ns::EventQueue& queue, ns::TimeInterval) override {
+        if (++waits == 1) {
+            queue.post(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowExposed, window_).get());
+            return;
+        }
+        flushedBeforeRelease = *flushes_;
+        queue.post(ns::Event::mouseEvent(ns::EventType::LeftMouseUp, {}, 0, window_).get());
+    }
+    int waits = 0;
+    std::vector<std::vector<ns::Rect>> flushedBeforeRelease;
+
+private:
+    ns::Window* window_;
+    const std::vector<std::vector<ns::Rect>>* flushes_;
+};
+
+TEST(DisplayBackendTest, ATrackingLoopRepaintsAWindowTheDisplayUncoversBeforeItEnds) {
+    std::vector<std::vector<ns::Rect>> flushes;
+    ns::DisplayBackend::install(std::make_unique<RecordingDisplay>(&flushes));
+    AppHarness harness;
+    auto window = harness.showWindow(ns::MakeRect(0, 0, 300, 200));
+    harness.runUntilIdle();
+    // A loop that waits for the release only, and one that takes every event and drops the others.
+    for (ns::EventMask mask : {ns::EventMask(ns::LeftMouseUpMask), ns::EventMask(ns::AnyEventMask)}) {
+        flushes.clear();
+        UncoveringSource source(window.get(), &flushes);
+        harness.app()->setEventSource(&source);
+        ns::Ref<ns::Event> event = harness.app()->nextEventMatchingMask(mask, ns::Clock::current().now() + 0.5,
+                                                                        ns::NSEventTrackingRunLoopMode, true);
+        harness.app()->setEventSource(nullptr);
+        ASSERT_TRUE(event) << mask;
+        EXPECT_EQ(event->type(), ns::EventType::LeftMouseUp) << "the exposure is not the loop's event";
+        EXPECT_EQ(source.flushedBeforeRelease, std::vector<std::vector<ns::Rect>>{{ns::MakeRect(0, 0, 300, 200)}})
+            << "the uncovered window is repainted while the loop waits";
+        EXPECT_TRUE(harness.app()->eventQueue().isEmpty());
+    }
+}
+
 // A delegate that limits user resizes and chooses the zoom button's frame,
 // and remembers the keys held when asked.
 class SizingDelegate : public ns::Object {

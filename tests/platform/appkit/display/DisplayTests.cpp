@@ -172,6 +172,32 @@ TEST_F(DisplayTest, KeysArriveWithTheirCharactersModifiersAndFunctionKeys) {
     EXPECT_NE(swatch->keys.find("aB?é"), std::string::npos) << "the first responder got the typed text";
 }
 
+TEST_F(DisplayTest, KeysStillReachTheKeyWindowAfterATipWindowCameAndWent) {
+    auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
+    ns::Window* window = showWindow({swatch.get()});
+    ASSERT_TRUE(window->makeFirstResponder(swatch.get()));
+    pumpFor(0.1);
+    // A tip that follows the pointer: shown over the window, moved, hidden.
+    ns::Ref<ns::Window> tip =
+        ns::Window::withContentRect(ns::MakeRect(150, 350, 80, 20), ns::BorderlessWindowMask);
+    tip->setReleasedWhenClosed(false);
+    tip->setLevel(ns::StatusWindowLevel);
+    tip->orderFront(nullptr);
+    pumpFor(0.1);
+    tip->setFrameOrigin(ns::MakePoint(200, 400));
+    tip->orderFront(nullptr);
+    pumpFor(0.1);
+    tip->orderOut(nullptr);
+    pumpFor(0.1);
+    received_.clear();
+    client_->tap("a");
+    EXPECT_TRUE(pumpUntil([&] { return !receivedOfType(ns::EventType::KeyDown).empty(); }))
+        << "the key went nowhere";
+    auto downs = receivedOfType(ns::EventType::KeyDown);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(downs[0]->window(), window);
+}
+
 TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
     auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 40, 30));
     auto field = ns::make<ns::TextField>(ns::MakeRect(100, 200, 200, 24));
