@@ -1,12 +1,14 @@
 // Drawing in the real program on a private X server, as a person does it:
 // the Rectangle cell of the tool box and a drag on the page make a rectangle
 // from the press to the release, shown while the drag goes on.
-#include "DisplayProgram.h"
+#include "ProgramOnDisplay.h"
 
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "foundation/runtime/Boxing.h"
@@ -25,6 +27,15 @@ constexpr int screenWidth = 1280, screenHeight = 800;
 constexpr int cellSize = 30;
 
 using Frame = xvfb::Client::Frame;
+
+// A document of `pages` empty pages; false when it could not be written.
+bool writeEmptyDocument(const std::filesystem::path& path, int pages) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    for (int p = 1; p < pages; ++p)
+        document->addPage();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
 
 // The palette orders its cells by display order, one column from the top:
 // the Rectangle cell comes after every cell ordered before it.
@@ -65,7 +76,7 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
     auto document = home / "Empty.qvdoc";
     ASSERT_TRUE(writeEmptyDocument(document, 1));
 
-    DisplayProgram program;
+    Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
                                "NO", document.string()}));
