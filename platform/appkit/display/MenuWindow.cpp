@@ -222,7 +222,13 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     constexpr EventMask tracked = LeftMouseDownMask | LeftMouseUpMask | LeftMouseDraggedMask |
                                   MouseMovedMask | RightMouseDownMask | RightMouseUpMask |
                                   RightMouseDraggedMask | KeyDownMask | ApplicationDefinedMask;
-    TimeInterval opened = Clock::current().now();
+    // A release soon after the press that opened the menu leaves it open. Both
+    // times are the events' own, so a busy application handling the release
+    // late does not turn a quick click into a choice.
+    Event* opener = app->currentEvent();
+    bool openedByPress = opener && (opener->type() == EventType::LeftMouseDown ||
+                                    opener->type() == EventType::RightMouseDown);
+    TimeInterval opened = openedByPress ? opener->timestamp() : Clock::current().now();
     long chosen = -1;
     for (bool tracking = true; tracking;) {
         Ref<Event> event = app->nextEventMatchingMask(tracked, std::numeric_limits<TimeInterval>::infinity(),
@@ -254,7 +260,7 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
                                              : event->locationInWindow();
             long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
             items->setHighlighted(under);
-            bool clickToOpen = Clock::current().now() - opened < 0.3;
+            bool clickToOpen = event->timestamp() - opened < 0.3;
             bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp;
             if (up && (under >= 0 || !clickToOpen)) {
                 chosen = under;

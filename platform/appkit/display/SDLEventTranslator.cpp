@@ -46,7 +46,7 @@ void SDLEventTranslator::translate(const SDL_Event& event, EventQueue& queue) {
         if (!host || !host->window()) break;
         float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         queue.post(Event::scrollWheelEvent(windowPoint(host, event.wheel.mouseX, event.wheel.mouseY),
-                                           flip * event.wheel.preciseX, flip * event.wheel.preciseY, currentFlags(),
+                                           flip * event.wheel.preciseX, flip * event.wheel.preciseY, flags_,
                                            host->window()).get());
         break;
     }
@@ -73,14 +73,14 @@ void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) 
     if (!host || !host->window()) return;
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
     queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, event.button.x, event.button.y),
-                                 currentFlags(), host->window(), std::max<int>(1, event.button.clicks)).get());
+                                 flags_, host->window(), std::max<int>(1, event.button.clicks)).get());
 }
 
 void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
     SDLWindowHost* host = lookup_(event.motion.windowID);
     if (!host || !host->window()) return;
     queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, event.motion.x, event.motion.y),
-                                 currentFlags(), host->window(), 0).get());
+                                 flags_, host->window(), 0).get());
 }
 
 void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {
@@ -128,7 +128,7 @@ void SDLEventTranslator::text(const SDL_Event& event, EventQueue& queue) {
     }
     // Text with no key of its own: a composed character or an input method's result.
     SDLWindowHost* host = lookup_(event.text.windowID);
-    queue.post(Event::keyEvent(EventType::KeyDown, characters, characters, currentFlags(),
+    queue.post(Event::keyEvent(EventType::KeyDown, characters, characters, flags_,
                                host ? host->window() : nullptr).get());
 }
 
@@ -151,7 +151,7 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     Window* window = host ? host->window() : nullptr;
     if (!window) return;
     auto post = [&](DisplayEventSubtype subtype, Point value = {}) {
-        queue.post(MakeDisplayEvent(subtype, window, value, currentFlags()).get());
+        queue.post(MakeDisplayEvent(subtype, window, value, flags_).get());
     };
     switch (w.event) {
     case SDL_WINDOWEVENT_EXPOSED: post(DisplayEventSubtype::WindowExposed); break;
@@ -171,10 +171,10 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     case SDL_WINDOWEVENT_MINIMIZED: post(DisplayEventSubtype::WindowMinimized); break;
     case SDL_WINDOWEVENT_RESTORED: post(DisplayEventSubtype::WindowRestored); break;
     case SDL_WINDOWEVENT_ENTER:
-        queue.post(Event::mouseEvent(EventType::MouseEntered, {}, currentFlags(), window, 0).get());
+        queue.post(Event::mouseEvent(EventType::MouseEntered, {}, flags_, window, 0).get());
         break;
     case SDL_WINDOWEVENT_LEAVE:
-        queue.post(Event::mouseEvent(EventType::MouseExited, {}, currentFlags(), window, 0).get());
+        queue.post(Event::mouseEvent(EventType::MouseExited, {}, flags_, window, 0).get());
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: post(DisplayEventSubtype::WindowFocused); break;
     default: break;

@@ -51,6 +51,9 @@ private:
     HostLookup lookup_;
     const ScreenCoordinates& coordinates_;
     std::optional<PendingKey> pending_;
+    // The modifier keys held as of the last key event translated. The display
+    // library's own state is already past every event of the batch, so a quick
+    // Option-down, wheel, Option-up would lose the Option.
     unsigned flags_ = 0;
     bool active_ = false;
 };

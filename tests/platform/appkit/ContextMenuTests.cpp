@@ -141,6 +141,26 @@ TEST_F(ContextMenuTest, ItemsAreValidatedAndTheKeyboardMovesChoosesAndLeaves) {
     EXPECT_EQ(harness.answersLeft(), 0u);
 }
 
+// A quick click opens the menu and leaves it open. What counts is when the
+// release happened, not when a busy application got round to it.
+TEST_F(ContextMenuTest, AQuickClickHandledLateStillLeavesTheMenuOpen) {
+    ns::Point at = ns::MakePoint(40, 50);
+    ns::TimeInterval pressed = harness.clock().now();
+    harness.thenUser([&](ns::Window*) {
+        harness.clock().advance(0.5);
+        // Released 0.1 s after the press, beside the menu, and handled 0.4 s later.
+        ns::App()->postEvent(ns::Event::mouseEvent(ns::EventType::RightMouseUp, ns::MakePoint(30, 60), 0,
+                                                   window.get(), 1, pressed + 0.1).get(),
+                             false);
+        harness.postKey(AppHarness::menuWindow(), ns::DownArrowFunctionKey);
+        harness.postKey(AppHarness::menuWindow(), ns::CarriageReturnCharacter);
+    });
+    harness.postMouse(ns::EventType::RightMouseDown, window.get(), at);
+    harness.runUntilIdle();
+    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Copy"}) << "the menu stayed open for the keyboard";
+    EXPECT_EQ(AppHarness::menuWindow(), nullptr);
+}
+
 TEST_F(ContextMenuTest, AMenuNearTheScreensBottomOpensUpwards) {
     window->setFrameOrigin(ns::MakePoint(100, 0));
     ns::Rect shownAt;

@@ -172,6 +172,41 @@ TEST_F(DisplayTest, KeysArriveWithTheirCharactersModifiersAndFunctionKeys) {
     EXPECT_NE(swatch->keys.find("aB?é"), std::string::npos) << "the first responder got the typed text";
 }
 
+// The display library's key state is already past a whole batch when its
+// events are translated; a modifier held only around a click or a wheel turn
+// must still come with it.
+TEST_F(DisplayTest, APressOrWheelTurnCarriesTheModifiersHeldWhenItHappened) {
+    ns::Window* window = showWindow();
+    auto [x, y] = onScreen(ns::MakePoint(80, 90));
+    client_->moveTo(x, y);
+    struct Case {
+        std::string held;
+        int button;
+        ns::EventType type;
+        unsigned flag;
+    };
+    const std::vector<Case> cases = {
+        {"Alt_L", 4, ns::EventType::ScrollWheel, ns::AlternateKeyMask},
+        {"Shift_L", 1, ns::EventType::LeftMouseDown, ns::ShiftKeyMask},
+        {"Control_L", 3, ns::EventType::RightMouseDown, ns::CommandKeyMask},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(pumpUntil([&] { return true; }));
+        received_.clear();
+        // All before the application looks, so they arrive in one batch.
+        client_->keyDown(c.held);
+        client_->click(c.button);
+        client_->keyUp(c.held);
+        client_->sync();
+        ASSERT_TRUE(pumpUntil([&] { return receivedOfType(ns::EventType::FlagsChanged).size() == 2; })) << c.held;
+        auto events = receivedOfType(c.type);
+        ASSERT_EQ(events.size(), 1u) << c.held;
+        EXPECT_EQ(events[0]->window(), window);
+        EXPECT_TRUE(events[0]->modifierFlags() & c.flag) << c.held;
+        EXPECT_FALSE(receivedOfType(ns::EventType::FlagsChanged).back()->modifierFlags() & c.flag) << c.held;
+    }
+}
+
 TEST_F(DisplayTest, KeysStillReachTheKeyWindowAfterATipWindowCameAndWent) {
     auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
     ns::Window* window = showWindow({swatch.get()});
