@@ -48,6 +48,12 @@ Shared& shared() {
     return s;
 }
 
+// Mouse events that happened at a point of their window, as opposed to the
+// pointer entering or leaving it.
+bool isPointedMouseEvent(const Event& event) {
+    return event.isMouseEvent() && event.type() != EventType::MouseEntered && event.type() != EventType::MouseExited;
+}
+
 // A tracking loop waits only for its own events (or drops the others), but
 // windows uncovered meanwhile, by the tip window that follows the pointer or
 // by a menu, must be repainted before it ends: their exposures are applied
@@ -313,6 +319,14 @@ void Application::sendEvent(Event* event) {
     }
     Window* window = event->window();
     if (event->isMouseEvent() && window) mouseLocation_ = window->convertBaseToScreen(event->locationInWindow());
+    // Made on a window that has gone since (a menu whose item was chosen just
+    // before): a right press there would otherwise open no menu.
+    if (window && !window->isVisible() && isPointedMouseEvent(*event)) {
+        keep = readdressedMouseEvent(*event);
+        if (!keep) return;
+        event = keep.get();
+        window = event->window();
+    }
     if (event->type() == EventType::KeyDown) {
         // Key equivalents: the main menu first, then the key window's views.
         if (event->modifierFlags() & CommandKeyMask) {
@@ -347,6 +361,20 @@ std::vector<Ref<Window>> Application::windows() const {
 }
 
 std::vector<Ref<Window>> Application::orderedWindows() const { return onScreen_; }
+
+Ref<Event> Application::readdressedMouseEvent(Event& event) const {
+    Window* from = event.window();
+    Point onScreen = from ? from->convertBaseToScreen(event.locationInWindow()) : event.locationInWindow();
+    for (const Ref<Window>& w : onScreen_)
+        if (w.get() != from && w->isVisible() && PointInRect(onScreen, w->frame())) return event.eventForWindow(w.get());
+    return nullptr;
+}
+
+void Application::readdressQueuedMouseEvents(Window* gone) {
+    queue_->replaceEach([&](Event& event) {
+        return event.window() == gone && isPointedMouseEvent(event) ? readdressedMouseEvent(event) : Ref<Event>(&event);
+    });
+}
 
 Window* Application::windowWithWindowNumber(int number) const {
     for (const Weak<Window>& w : windows_)

@@ -118,6 +118,11 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     std::vector<Ref<Window>> windows() const;
     // Visible windows, front to back.
     std::vector<Ref<Window>> orderedWindows() const;
+    // The display names the window that was under the pointer when an event
+    // happened. Before a window that has gone from the screen is used again
+    // elsewhere (a menu's), its queued mouse events go to the windows now
+    // under their points, which the user sees there; with none, they go.
+    void readdressQueuedMouseEvents(Window* gone);
     Window* windowWithWindowNumber(int number) const;
     Window* keyWindow() const { return keyWindow_.get(); }
     Window* mainWindow() const { return mainWindow_.get(); }
@@ -190,6 +195,7 @@ private:
     void collectChain(Window* window, std::vector<Object*>& chain) const;
 
     Weak<Object> delegate_;
+    Ref<Event> readdressedMouseEvent(Event& event) const;
     std::unique_ptr<EventQueue> queue_;
     Ref<Event> currentEvent_;
     Ref<Event> wakeEvent_;

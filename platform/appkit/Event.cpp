@@ -54,6 +54,23 @@ Ref<Event> Event::mouseEvent(EventType type, Point location, unsigned modifierFl
     return event;
 }
 
+Ref<Event> Event::eventForWindow(Window* other) const {
+    Point onScreen = window() ? window()->convertBaseToScreen(location_) : location_;
+    auto event = withType(type_, other ? other->convertScreenToBase(onScreen) : onScreen, modifierFlags_, other,
+                          timestamp_);
+    event->clickCount_ = clickCount_;
+    event->characters_ = characters_;
+    event->charactersIgnoringModifiers_ = charactersIgnoringModifiers_;
+    event->keyCode_ = keyCode_;
+    event->isARepeat_ = isARepeat_;
+    event->deltaX_ = deltaX_;
+    event->deltaY_ = deltaY_;
+    event->subtype_ = subtype_;
+    event->data1_ = data1_;
+    event->data2_ = data2_;
+    return event;
+}
+
 Ref<Event> Event::keyEvent(EventType type, std::string characters, std::string charactersIgnoringModifiers,
                            unsigned modifierFlags, Window* window, unsigned short keyCode, bool isARepeat,
                            TimeInterval timestamp) {

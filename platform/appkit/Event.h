@@ -137,6 +137,8 @@ class NS_EXPORT Event : public Object {
     long data1() const { return data1_; }
     long data2() const { return data2_; }
     bool isMouseEvent() const;
+    // The same event as `other` sees it: the location converted through the screen.
+    Ref<Event> eventForWindow(Window* other) const;
     bool isKeyEvent() const { return type_ == EventType::KeyDown || type_ == EventType::KeyUp; }
 
     // Where the mouse is, in screen coordinates: the last location the

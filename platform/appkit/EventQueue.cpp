@@ -50,6 +50,13 @@ void EventQueue::discard(EventMask mask, Event* before) {
     events_ = std::move(kept);
 }
 
+void EventQueue::replaceEach(const std::function<Ref<Event>(Event&)>& with) {
+    std::deque<Ref<Event>> replaced;
+    for (Ref<Event>& event : events_)
+        if (Ref<Event> now = with(*event)) replaced.push_back(std::move(now));
+    events_ = std::move(replaced);
+}
+
 std::vector<Ref<Event>> EventQueue::takeAll(const std::function<bool(const Event&)>& which) {
     std::vector<Ref<Event>> taken;
     std::deque<Ref<Event>> kept;

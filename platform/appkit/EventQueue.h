@@ -29,6 +29,8 @@ public:
     void remove(Event* event);
     // Takes out every event `which` picks, in order.
     std::vector<Ref<Event>> takeAll(const std::function<bool(const Event&)>& which);
+    // Puts what `with` answers in each event's place, in order; nil drops the event.
+    void replaceEach(const std::function<Ref<Event>(Event&)>& with);
     bool isEmpty() const { return events_.empty(); }
     std::size_t count() const { return events_.size(); }
     void clear() { events_.clear(); }

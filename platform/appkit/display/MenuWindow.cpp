@@ -207,6 +207,8 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     Rect frame = MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height);
     Ref<Window> window = std::exchange(spareWindow(), nullptr);
     if (window) {
+        // Presses made on the last menu just before it went mean the window now under them.
+        app->readdressQueuedMouseEvents(window.get());
         window->setFrame(frame, false);
     } else {
         window = Window::withContentRect(frame, BorderlessWindowMask);

@@ -605,3 +605,57 @@ TEST_F(DisplayTest, DraggingAColumnEdgeResizesTheColumnOnTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes where each context menu was asked for.
+class AskedSwatch : public MenuSwatch {
+    NS_OBJECT(AskedSwatch, MenuSwatch)
+    static void describeClass(ns::ClassBuilder<AskedSwatch>&) {}
+    using MenuSwatch::MenuSwatch;
+
+public:
+    ns::Object* menuForEvent(ns::Event* event) override {
+        asked.push_back(event->locationInWindow());
+        return MenuSwatch::menuForEvent(event);
+    }
+    std::vector<ns::Point> asked;
+};
+NS_DEFINE_CLASS(AskedSwatch)
+
+} // namespace
+
+// A right press made at once after choosing an item happens over the menu's
+// window, which is gone by the time the press is handled.
+TEST_F(DisplayTest, ARightPressJustAfterAChoiceOpensTheNextMenuWhereItHappened) {
+    auto target = ns::make<MenuTarget>();
+    auto menu = ns::Menu::menuWithTitle("Context");
+    for (auto [title, tag] : {std::pair{"Cut", 1L}, std::pair{"Copy", 2L}, std::pair{"Paste", 3L}}) {
+        ns::MenuItem* item = menu->addItemWithTitle(title, "doThing:", "");
+        item->setTarget(target.get());
+        item->setTag(tag);
+    }
+    auto swatch = ns::make<AskedSwatch>(ns::MakeRect(0, 0, 400, 300));
+    swatch->setMenu(menu.get());
+    showWindow({swatch.get()});
+    auto [x, y] = onScreen(ns::MakePoint(100, 200));
+    int copyY = y + 4 + 20 + 10;
+    std::thread user([&, x = x, copyY = copyY] {
+        xvfb::Client hand(server_.name());
+        for (int tries = 0; tries < 300 && hand.pixel(x + 60, copyY) != 0xFFFFFFu; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hand.moveTo(x + 40, copyY);
+        hand.click();
+        hand.click(3);
+        // The second menu shows at the pointer; Escape closes it.
+        for (int tries = 0; tries < 300 && hand.pixel(x + 100, copyY + 34) != 0xFFFFFFu; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hand.tap("Escape");
+    });
+    client_->moveTo(x, y);
+    client_->click(3);
+    pumpUntil([&] { return swatch->asked.size() == 2; });
+    user.join();
+    EXPECT_EQ(target->tags, std::vector<long>{2}) << "the Copy item";
+    EXPECT_EQ(swatch->asked, (std::vector<ns::Point>{ns::MakePoint(100, 200), ns::MakePoint(140, 166)}));
+}
