@@ -197,15 +197,6 @@ BENCHMARK(BM_CallGraphicToolsDirectly)->Unit(benchmark::kMillisecond);
 constexpr int bandGraphics = 10000;
 
 struct BandScene {
-// ---- Dragging a selection: 1,000 selected graphics of 5,000 on one page,
-// one mouse move per pass (the graphic tool's whole drag: its loop, the
-// movement limit every graphic's tool sets, the move and the redraw of what
-// it damaged), beside the page view's move and the same redraw called directly.
-
-constexpr int pageGraphics = 5000;
-constexpr int draggedGraphics = 1000;
-
-struct DragScene {
     Ref<ZNRDocument> document;
     Ref<Window> window;
     Ref<ZNRDocumentView> documentView;
@@ -215,11 +206,6 @@ struct DragScene {
     std::vector<Ref<Event>> moves;
 
     BandScene() {
-    ZNRGraphicList selection;
-    Ref<QVGraphicTool> tool;
-    Point at;
-
-    DragScene() {
         Application::sharedApplication();
         ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
         document = make<ZNRDocument>();
@@ -234,15 +220,6 @@ struct DragScene {
             all.push_back(Ref<ZNRGraphic>(dynamicCast<ZNRGraphic>(graphic->copy().get())));
         }
         group = ZNRGraphicGroup::groupWithGraphics(all);
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        page->setSize({3000, 3000});
-        for (int g = 0; g < pageGraphics; ++g) {
-            auto graphic =
-                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
-            graphic->setBounds({{float(g % 100) * 30 + 4, float(g / 100) * 30 + 4}, {20, 18}});
-            page->addGraphic(graphic.get());
-            if (g < draggedGraphics) selection.push_back(graphic);
-        }
         window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
         window->orderFront(nullptr);
         documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
@@ -300,6 +277,44 @@ void BM_EngineHitTestOfBand(benchmark::State& state) {
     state.counters["most hit"] = double(hit);
 }
 BENCHMARK(BM_EngineHitTestOfBand)->Unit(benchmark::kMicrosecond);
+
+// ---- Dragging a selection: 1,000 selected graphics of 5,000 on one page,
+// one mouse move per pass (the graphic tool's whole drag: its loop, the
+// movement limit every graphic's tool sets, the move and the redraw of what
+// it damaged), beside the page view's move and the same redraw called directly.
+
+constexpr int pageGraphics = 5000;
+constexpr int draggedGraphics = 1000;
+
+struct DragScene {
+    Ref<ZNRDocument> document;
+    Ref<Window> window;
+    Ref<ZNRDocumentView> documentView;
+    ZNRPageEditorView* view = nullptr;
+    ZNRGraphicList selection;
+    Ref<QVGraphicTool> tool;
+    Point at;
+
+    DragScene() {
+        Application::sharedApplication();
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+        document = make<ZNRDocument>();
+        document->undoManager()->disableUndoRegistration();
+        ZNRPage* page = document->selectedPage();
+        page->setSize({3000, 3000});
+        for (int g = 0; g < pageGraphics; ++g) {
+            auto graphic =
+                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 100) * 30 + 4, float(g / 100) * 30 + 4}, {20, 18}});
+            page->addGraphic(graphic.get());
+            if (g < draggedGraphics) selection.push_back(graphic);
+        }
+        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
+        window->orderFront(nullptr);
+        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
+        documentView->setViewScale(0.25f);
+        window->contentView()->addSubview(documentView.get());
+        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
         page->setSelectedGraphics(selection);
         window->displayIfNeeded();
         // Other benchmarks put stand-ins under the tools' names.
