@@ -112,7 +112,7 @@ void DragSession::updateMask(unsigned modifierFlags) {
 View* DragSession::viewAt(Point screenPoint, Window** window) const {
     *window = nullptr;
     for (const Ref<Window>& candidate : Application::sharedApplication()->orderedWindows()) {
-        if (!PointInRect(screenPoint, candidate->frame())) continue;
+        if (candidate->ignoresMouseEvents() || !PointInRect(screenPoint, candidate->frame())) continue;
         *window = candidate.get();
         return candidate->viewAtPoint(candidate->convertScreenToBase(screenPoint));
     }

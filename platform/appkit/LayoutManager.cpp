@@ -110,20 +110,88 @@ void LayoutManager::textStorageEdited(TextStorage*, unsigned mask, Range range, 
     if (mask & TextStorageEditedCharacters) {
         // The temporary attributes follow the text; new text has none.
         Range before{range.location, static_cast<unsigned>(static_cast<long>(range.length) - delta)};
-        if (MaxRange(before) <= temporary_->length())
+        if (MaxRange(before) <= temporary_->length()) {
             temporary_->replaceCharactersInRangeWithAttributedString(
                 before, AttributedString::with(std::string(range.length, ' ')).get());
-        else
+        } else {
             setTextStorage(textStorage_.get());
+            return;
+        }
+    } else {
+        delta = 0;
     }
-    invalidateLayout();
+    noteEdit(range, delta);
+    discardLayout();
+}
+
+void LayoutManager::noteEdit(Range range, long delta) {
+    if (!edit_) {
+        edit_ = std::make_unique<PendingEdit>();
+        edit_->before = lines_;
+        // Never laid out since the last look: nothing to compare with.
+        edit_->whole = lines_.empty();
+        edit_->start = range.location;
+        edit_->end = MaxRange(range);
+        edit_->delta = delta;
+        return;
+    }
+    // Another edit before the lines were looked at: one span covering both, in today's text.
+    std::size_t oldEnd = range.location + static_cast<std::size_t>(static_cast<long>(range.length) - delta);
+    std::size_t end = edit_->end <= range.location ? edit_->end
+                      : edit_->end >= oldEnd      ? static_cast<std::size_t>(static_cast<long>(edit_->end) + delta)
+                                                  : MaxRange(range);
+    edit_->start = std::min<std::size_t>(edit_->start, range.location);
+    edit_->end = std::max<std::size_t>(end, MaxRange(range));
+    edit_->delta += delta;
 }
 
 void LayoutManager::invalidateLayout() {
+    if (!edit_) edit_ = std::make_unique<PendingEdit>();
+    edit_->whole = true;
+    discardLayout();
+}
+
+void LayoutManager::discardLayout() {
     layout_.reset();
     index_.reset();
     display_ = nullptr;
     lines_.clear();
+}
+
+bool LayoutManager::takeChangedRect(Rect* rect) {
+    *rect = {};
+    std::unique_ptr<PendingEdit> edit = std::move(edit_);
+    if (!edit) return true;
+    if (edit->whole || containers_.empty()) return false;
+    ensureLayout();
+    const std::vector<Line>& before = edit->before;
+    auto same = [](const Line& a, const Line& b, long shift) {
+        return static_cast<long>(a.glyphs.location) + shift == static_cast<long>(b.glyphs.location) &&
+               a.glyphs.length == b.glyphs.length && a.y == b.y && a.height == b.height && a.x == b.x &&
+               a.width == b.width;
+    };
+    // Lines wholly before the edit that kept their place and breaks are drawn as they were...
+    std::size_t first = 0;
+    while (first < before.size() && first < lines_.size() && MaxRange(lines_[first].glyphs) < edit->start &&
+           same(before[first], lines_[first], 0))
+        ++first;
+    // ...and so are lines wholly after it that only moved along the text.
+    std::size_t oldLast = before.size(), newLast = lines_.size();
+    while (oldLast > first && newLast > first && lines_[newLast - 1].glyphs.location > edit->end &&
+           same(before[oldLast - 1], lines_[newLast - 1], edit->delta)) {
+        --oldLast;
+        --newLast;
+    }
+    if (first >= lines_.size()) first = lines_.size() - 1;
+    if (newLast <= first) newLast = first + 1;
+    float top = lines_[first].y;
+    float bottom = lines_[newLast - 1].y + lines_[newLast - 1].height;
+    // Where old lines stood that no line stands on now.
+    if (oldLast > first) bottom = std::max(bottom, before[oldLast - 1].y + before[oldLast - 1].height);
+    float width = containers_.front()->containerSize().width;
+    if (width >= TextContainer::unlimited / 2) width = usedRectForTextContainer(containers_.front().get()).size.width;
+    *rect = {{0, top}, {width, bottom - top}};
+    return true;
 }
 
 std::size_t LayoutManager::length() const {
@@ -355,6 +423,17 @@ std::vector<Range> LayoutManager::lineGlyphRanges() const {
     return ranges;
 }
 
+Range LayoutManager::glyphRangeForBoundingRect(Rect bounds, TextContainer* container) const {
+    if (containers_.empty() || containers_.front().get() != container) return {0, 0};
+    ensureLayout();
+    float top = bounds.origin.y, bottom = bounds.origin.y + bounds.size.height;
+    auto first = std::partition_point(lines_.begin(), lines_.end(),
+                                      [&](const Line& line) { return line.y + line.height <= top; });
+    auto last = std::partition_point(first, lines_.end(), [&](const Line& line) { return line.y < bottom; });
+    if (first == last) return {first == lines_.end() ? static_cast<unsigned>(length()) : first->glyphs.location, 0};
+    return {first->glyphs.location, static_cast<unsigned>(MaxRange((last - 1)->glyphs) - first->glyphs.location)};
+}
+
 std::size_t LayoutManager::glyphIndexForPoint(Point point, TextContainer* container, float* fraction) const {
     if (fraction) *fraction = 0;
     if (containers_.empty() || containers_.front().get() != container || length() == 0) return 0;
@@ -412,15 +491,8 @@ void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
                                              StringFromPoint(origin)});
     // The lines the range touches, whole.
     std::size_t first = lineIndexOf(range.location), last = lineIndexOf(MaxRange(range) - 1);
-    float top = lines_[first].y, bottom = lines_[last].y + lines_[last].height;
     float pad = padding();
-    context->paint([&](cairo_t* cr) {
-        bool up = TextLayout::userSpacePointsUp(cr);
-        double sign = up ? -1 : 1;
-        cairo_rectangle(cr, origin.x - 1e6, origin.y + sign * top, 2e6, sign * (bottom - top));
-        cairo_clip(cr);
-        layout_->draw(cr, {origin.x + pad, origin.y});
-    });
+    context->paint([&](cairo_t* cr) { layout_->drawLines(cr, {origin.x + pad, origin.y}, first, last); });
 }
 
 Dictionary* LayoutManager::temporaryAttributesAtCharacterIndex(std::size_t index, Range* effectiveRange) const {

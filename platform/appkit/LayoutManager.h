@@ -47,6 +47,12 @@ class NS_EXPORT LayoutManager : public Object {
     // attributes touched.
     void textStorageEdited(TextStorage* storage, unsigned mask, Range range, long delta, Range invalidated);
     void invalidateLayout();
+    // What changed on screen since the last call, in container coordinates:
+    // the lines the edits since then laid out differently, and the room below
+    // them when lines moved or went. False when anything may have changed (a
+    // new container size, temporary attributes, a new storage), and the whole
+    // text must be drawn again.
+    bool takeChangedRect(Rect* rect);
 
     std::size_t numberOfGlyphs() const;
     // Clipped to the text.
@@ -65,6 +71,8 @@ class NS_EXPORT LayoutManager : public Object {
     Rect lineFragmentUsedRectForGlyphAtIndex(std::size_t index, Range* effectiveGlyphRange = nullptr) const;
     // Every line's glyph range, in order (an empty text has one empty line).
     std::vector<Range> lineGlyphRanges() const;
+    // The whole lines that `bounds`, in container coordinates, touches.
+    Range glyphRangeForBoundingRect(Rect bounds, TextContainer* container) const;
 
     // The glyph nearest the point (points beyond a line's end answer its
     // last glyph, points above or below the text the first or last line)
@@ -103,7 +111,16 @@ private:
         float x, width;     // used part, in the layout
         int firstCharacter; // code points before it, as pango counts characters
     };
+    // The edits since changes were last taken: where they fell and how the lines were before them.
+    struct PendingEdit {
+        std::vector<Line> before;
+        std::size_t start = 0, end = 0; // in the text as it is now
+        long delta = 0;
+        bool whole = false;
+    };
     void ensureLayout() const;
+    void discardLayout();
+    void noteEdit(Range range, long delta);
     std::size_t length() const;
     float padding() const;
     std::size_t lineIndexOf(std::size_t index) const;
@@ -125,6 +142,7 @@ private:
     mutable std::string utf8_;
     mutable std::unique_ptr<TextIndex> index_;
     mutable std::vector<Line> lines_;
+    std::unique_ptr<PendingEdit> edit_;
 };
 
 } // namespace ns

@@ -278,15 +278,37 @@ Size ParagraphLayout::size() const {
             static_cast<float>(logical.height) / PANGO_SCALE};
 }
 
-void ParagraphLayout::draw(cairo_t* cr, Point topLeft) const {
+void ParagraphLayout::beginDrawing(cairo_t* cr, Point topLeft) const {
     cairo_save(cr);
     bool up = TextLayout::userSpacePointsUp(cr);
     cairo_translate(cr, topLeft.x + indent_, topLeft.y);
     // The text's lines run downwards; turn them back in a user space that points up.
     if (up) cairo_scale(cr, 1, -1);
     cairo_set_source_rgb(cr, 0, 0, 0);
+}
+
+void ParagraphLayout::draw(cairo_t* cr, Point topLeft) const {
+    beginDrawing(cr, topLeft);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout_);
+    cairo_restore(cr);
+}
+
+void ParagraphLayout::drawLines(cairo_t* cr, Point topLeft, std::size_t first, std::size_t last) const {
+    beginDrawing(cr, topLeft);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    std::size_t line = 0;
+    do {
+        if (line < first) continue;
+        if (line > last) break;
+        PangoRectangle logical{};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        // Each line from its own start on its baseline, as pango places it in the whole layout.
+        cairo_move_to(cr, static_cast<double>(logical.x) / PANGO_SCALE,
+                      static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while ((++line, pango_layout_iter_next_line(iter)));
+    pango_layout_iter_free(iter);
     cairo_restore(cr);
 }
 

@@ -31,6 +31,8 @@ public:
     // Draws the lines with the paragraph's top left at `topLeft`, whichever way
     // user space points.
     void draw(cairo_t* cr, Point topLeft) const;
+    // Only the lines `first` to `last` (counted from 0), where draw puts them.
+    void drawLines(cairo_t* cr, Point topLeft, std::size_t first, std::size_t last) const;
 
     PangoLayout* pangoLayout() const { return layout_; }
     // The head indent: pango's x = 0 lies this far right of the text's left.
@@ -40,6 +42,8 @@ public:
     std::size_t startByte() const { return startByte_; }
 
 private:
+    // Saves the state and sets user space up for draw and drawLines, which restore it.
+    void beginDrawing(cairo_t* cr, Point topLeft) const;
     void build(const AttributedString* text, Range range, const ParagraphStyle* style, float width, float height,
                bool truncateLastLine);
 

@@ -215,7 +215,12 @@ void TextView::select(Range range, bool byUser) {
         setTypingAttributes(storage_->attributesAtIndex(std::min<std::size_t>(from, storage_->length() - 1)));
     }
     notify(NSTextViewDidChangeSelectionNotification, "textViewDidChangeSelection:");
-    setNeedsDisplay(true);
+    if (window()) {
+        // Where the selection was last drawn, and where it is now in the text as it is now.
+        if (!IsEmptyRect(drawnSelection_)) setNeedsDisplayInRect(drawnSelection_);
+        setNeedsDisplayForChangedText();
+        if (Rect now = selectionRect(); !IsEmptyRect(now)) setNeedsDisplayInRect(now);
+    }
     if (blinkTimer_) updateInsertionPointStateAndRestartTimer(true);
 }
 
@@ -307,8 +312,26 @@ void TextView::replaceWithUndo(Range range, Ref<AttributedString> text) {
 void TextView::didChangeText() {
     notify(NSTextDidChangeNotification, "textDidChange:");
     sizeToFit();
-    setNeedsDisplay(true);
+    setNeedsDisplayForChangedText();
     if (blinkTimer_) updateInsertionPointStateAndRestartTimer(true);
+}
+
+void TextView::setNeedsDisplayForChangedText() {
+    Rect changed{};
+    if (!layoutManager()->takeChangedRect(&changed)) return setNeedsDisplay(true);
+    Point origin = textContainerOrigin();
+    // The lines' ends and the inset beside them, and a pixel above and below
+    // for edges that fall inside a pixel.
+    changed = {{0, changed.origin.y + origin.y - 1}, {bounds().size.width, changed.size.height + 2}};
+    if (changed.size.height > 0) setNeedsDisplayInRect(IntersectionRect(changed, bounds()));
+}
+
+Rect TextView::selectionRect() const {
+    // A pixel more all round: the edges are antialiased into the pixels beside them.
+    if (selected_.length == 0) return shouldDrawInsertionPoint() ? InsetRect(insertionPointRect(), -1, -1) : Rect{};
+    Point origin = textContainerOrigin();
+    Rect box = layoutManager()->boundingRectForGlyphRange(selected_, container_.get());
+    return InsetRect(OffsetRect(box, origin.x, origin.y), -1, -1);
 }
 
 void TextView::userReplace(Range range, const AttributedString* text, bool typing) {
@@ -832,20 +855,25 @@ void TextView::drawRect(Rect rect) {
     }
     LayoutManager* manager = layoutManager();
     Point origin = textContainerOrigin();
-    Range all{0, static_cast<unsigned>(storage_->length())};
-    manager->drawBackgroundForGlyphRange(all, origin);
+    // Drawn whole, the view shows the text as it is now: edits made straight to
+    // the storage before this are not measured against an older picture later.
+    if (Rect pending{}; ContainsRect(rect, bounds())) manager->takeChangedRect(&pending);
+    // Only the lines the rectangle touches.
+    Range shown = manager->glyphRangeForBoundingRect(OffsetRect(rect, -origin.x, -origin.y), container_.get());
+    manager->drawBackgroundForGlyphRange(shown, origin);
     // The selection over what the layout manager draws behind the text, so it shows on every run.
-    if (selected_.length > 0) {
+    if (selected_.length > 0 && IntersectionRange(shown, selected_).length > 0) {
         Color::selectedTextBackgroundColor()->setFill();
         for (Range line : manager->lineGlyphRanges()) {
-            Range part = IntersectionRange(line, selected_);
+            Range part = IntersectionRange(IntersectionRange(line, selected_), shown);
             if (part.length > 0)
                 RectFill(OffsetRect(manager->boundingRectForGlyphRange(part, container_.get()), origin.x, origin.y));
         }
     }
-    manager->drawGlyphsForGlyphRange(all, origin);
+    manager->drawGlyphsForGlyphRange(shown, origin);
     if (shouldDrawInsertionPoint())
         drawInsertionPoint(insertionPointRect(), insertionPointColor(), insertionPointOn_);
+    drawnSelection_ = selectionRect();
 }
 
 bool TextView::showsInvisibleCharacters() const { return layoutManager()->showsInvisibleCharacters(); }

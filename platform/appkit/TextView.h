@@ -236,6 +236,10 @@ private:
     std::size_t verticalNeighbour(std::size_t index, int direction) const;
     void blink();
     void redrawInsertionPoint();
+    // Marks for redrawing what the text's edits changed (everything when the layout cannot tell).
+    void setNeedsDisplayForChangedText();
+    // What shows the selection: its glyphs' box, or the insertion point while it is drawn; view coordinates.
+    Rect selectionRect() const;
     void changeAttributeRuns(Range range, const char* actionName,
                              const std::function<void(Dictionary* attributes, MutableDictionary* changed)>& change);
     Object* sharedPasteboard() const;
@@ -247,6 +251,7 @@ private:
     Ref<Timer> blinkTimer_;
     bool insertionPointOn_ = true;
     Range selected_{0, 0};
+    Rect drawnSelection_{};                      // where the last drawing showed the selection
     std::size_t dropIndex_ = NotFound;
     Range anchor_{0, 0};                        // the unit the selection grows from
     SelectionGranularity dragGranularity_ = SelectionGranularity::Character;

@@ -112,6 +112,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .property("isOpaque", &Window::isOpaque, &Window::setOpaque)
         .property("alphaValue", &Window::alphaValue, &Window::setAlphaValue)
         .property("hasShadow", &Window::hasShadow, &Window::setHasShadow)
+        .property("ignoresMouseEvents", &Window::ignoresMouseEvents, &Window::setIgnoresMouseEvents)
         .property("backgroundColor", &Window::backgroundColor, &Window::setBackgroundColor)
         .property("showsResizeIndicator", &Window::showsResizeIndicator, &Window::setShowsResizeIndicator)
         .property("viewsNeedDisplay", &Window::viewsNeedDisplay, &Window::setViewsNeedDisplay)
@@ -653,6 +654,12 @@ void Window::setLevel(int level) {
     if (level_ == level) return;
     level_ = level;
     if (visible_) orderFront(nullptr);
+}
+
+void Window::setIgnoresMouseEvents(bool flag) {
+    if (ignoresMouseEvents_ == flag) return;
+    ignoresMouseEvents_ = flag;
+    if (DisplayBackend* backend = DisplayBackend::existing()) backend->attributesChanged(this);
 }
 
 void Window::setAlphaValue(float value) {

@@ -220,6 +220,10 @@ class NS_EXPORT Window : public Responder {
     void setBackgroundColor(Color* color);
     bool showsResizeIndicator() const { return showsResizeIndicator_; }
     void setShowsResizeIndicator(bool flag) { showsResizeIndicator_ = flag; }
+    // A window the pointer passes through: presses, moves and drops over it
+    // reach whatever lies below it.
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool flag);
 
     // Drawing.
     GraphicsContext* graphicsContext();
@@ -337,6 +341,7 @@ private:
     float alphaValue_ = 1;
     bool hasShadow_ = true;
     bool showsResizeIndicator_ = true;
+    bool ignoresMouseEvents_ = false;
     bool viewsNeedDisplay_ = false;
     bool cursorRectsValid_ = false;
     bool cursorRectsEnabled_ = true;

@@ -383,3 +383,49 @@ TEST_F(DocumentWindows, AnExportThatCannotBeWrittenSaysSoInAnAlert) {
 }
 
 } // namespace
+
+// A rectangle added to a document read from a file, as a tool adds it, goes
+// with one Undo, without a question about the last save, and the page shows
+// it gone.
+TEST_F(DocumentWindows, ARectangleAddedToAnOpenedDocumentGoesWithOneUndo) {
+    ZNRDocument* document = open(write("Drawn In.qvdoc", 1));
+    ZNRDocumentWindowController* controller = controllerOf(document);
+    ASSERT_TRUE(controller);
+    harness.runUntilIdle();
+    Window* window = controller->window();
+    ZNRPageView* pageView = controller->selectedPageView();
+    ASSERT_TRUE(pageView);
+    ZNRPage* page = document->selectedPage();
+    const std::size_t before = page->allGraphics().size();
+    UndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    undo->beginUndoGrouping();
+    Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
+    rectangle->setBounds(Rect{{300, 300}, {100, 80}});
+    pageView->addGraphic(rectangle.get());
+    undo->setActionName("create Rectangle");
+    undo->endUndoGrouping();
+    undo->setGroupsByEvent(true);
+    EXPECT_TRUE(document->isDocumentEdited());
+    Rect drawn = pageView->baseBoundingBoxForGraphic(rectangle.get());
+    window->displayIfNeeded();
+    ASSERT_TRUE(pageView->invalidRects().empty());
+
+    Application::sharedApplication()->sendAction(SEL("undo:"), nullptr, nullptr);
+    EXPECT_EQ(window->attachedSheet(), nullptr) << "the undo asked about the last save";
+    EXPECT_EQ(page->allGraphics().size(), before);
+    EXPECT_FALSE(document->isDocumentEdited());
+    bool erased = false;
+    for (const Rect& dirty : pageView->invalidRects())
+        erased = erased || ContainsRect(dirty, drawn);
+    EXPECT_TRUE(erased) << "the page still shows the rectangle";
+    window->displayIfNeeded();
+
+    // Redone, it shows again.
+    Application::sharedApplication()->sendAction(SEL("redo:"), nullptr, nullptr);
+    EXPECT_EQ(page->allGraphics().size(), before + 1);
+    bool shown = false;
+    for (const Rect& dirty : pageView->invalidRects())
+        shown = shown || ContainsRect(dirty, drawn);
+    EXPECT_TRUE(shown) << "the page does not show the rectangle again";
+}

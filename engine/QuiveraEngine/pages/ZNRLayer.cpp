@@ -162,6 +162,8 @@ void ZNRLayer::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
     if (containsGraphic(graphic)) return;
     graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     adopt(graphic);
+    // The page's views show it wherever the change came from: a tool, a paste, an undo.
+    graphic->setNeedsDisplay();
     recordUndo([this, keep] { removeGraphic(keep.get()); });
 }
 
@@ -173,6 +175,7 @@ void ZNRLayer::removeGraphic(ZNRGraphic* graphic) {
         page->removeGraphicFromSelection(graphic);
         if (page->keyGraphic() == graphic) page->setKeyGraphic(nullptr);
     }
+    graphic->setNeedsDisplay(); // while the page still knows it
     graphics_.erase(graphics_.begin() + index);
     letGo(graphic);
     recordUndo([this, keep, index] { insertGraphic(keep.get(), std::min<std::size_t>(index, graphics_.size())); });

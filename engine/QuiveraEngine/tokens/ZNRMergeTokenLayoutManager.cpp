@@ -116,13 +116,21 @@ void ZNRMergeTokenLayoutManager::drawBackgroundForGlyphRange(ns::Range range, ns
             at = tokenEnd;
             continue;
         }
-        while (tokenEnd < storage->length() && storage->attributeAtIndex(KLTMergeTokenAttributeName, tokenEnd) == token)
-            ++tokenEnd;
-        std::size_t start = at;
-        while (start > 0 && storage->attributeAtIndex(KLTMergeTokenAttributeName, start - 1) == token) --start;
+        // Run by run: a run holds the token throughout.
+        ns::Range next{0, 0};
+        while (tokenEnd < storage->length() &&
+               storage->attributeAtIndex(KLTMergeTokenAttributeName, tokenEnd, &next) == token)
+            tokenEnd = std::max<std::size_t>(ns::MaxRange(next), tokenEnd + 1);
+        std::size_t start = effective.location;
+        while (start > 0 && storage->attributeAtIndex(KLTMergeTokenAttributeName, start - 1, &next) == token)
+            start = std::min<std::size_t>(next.location, start - 1);
         ns::Range whole{static_cast<unsigned>(start), static_cast<unsigned>(tokenEnd - start)};
-        for (ns::Range line : lines) {
-            ns::Range part = ns::IntersectionRange(whole, line);
+        // From the line the token starts on to the one it ends on.
+        auto line = std::upper_bound(lines.begin(), lines.end(), whole.location,
+                                     [](std::size_t index, ns::Range l) { return index < l.location; });
+        if (line != lines.begin()) --line;
+        for (; line != lines.end() && line->location < ns::MaxRange(whole); ++line) {
+            ns::Range part = ns::IntersectionRange(whole, *line);
             if (part.length == 0) continue;
             ns::Rect box = ns::OffsetRect(boundingRectForGlyphRange(part, container), origin.x, origin.y);
             appendMergeTokenBackground(backgrounds.get(), box);

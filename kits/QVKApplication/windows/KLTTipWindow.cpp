@@ -60,6 +60,8 @@ KLTTipWindow::KLTTipWindow()
     setOpaque(false);
     setHasShadow(true);
     setReleasedWhenClosed(false);
+    // It shows beside the pointer, often under it: the pointer's events belong to what it covers.
+    setIgnoresMouseEvents(true);
     auto view = ns::make<TipView>(this);
     setContentView(view.get());
 }

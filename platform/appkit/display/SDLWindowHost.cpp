@@ -4,6 +4,8 @@
 #include "appkit/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/extensions/shape.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -38,6 +40,23 @@ bool sharesCairoLayout(const SDL_Surface* surface) {
 
 int roundDown(float v) { return static_cast<int>(std::floor(v)); }
 int roundUp(float v) { return static_cast<int>(std::ceil(v)); }
+
+// An X window the pointer passes through has an empty input shape; the
+// default shape, its whole area, takes the pointer again. Other displays
+// keep taking it.
+void setPassesPointerThrough(SDL_Window* window, bool passes) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* display = info.info.x11.display;
+    int eventBase = 0, errorBase = 0;
+    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return;
+    if (passes)
+        XShapeCombineRectangles(display, info.info.x11.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    else
+        XShapeCombineMask(display, info.info.x11.window, ShapeInput, 0, 0, 0, ShapeSet);
+    XFlush(display);
+}
 
 } // namespace
 
@@ -151,6 +170,10 @@ void SDLWindowHost::syncAttributes() {
     if (onTop != onTop_) {
         onTop_ = onTop;
         SDL_SetWindowAlwaysOnTop(sdl_, onTop ? SDL_TRUE : SDL_FALSE);
+    }
+    if (window->ignoresMouseEvents() != passesPointer_) {
+        passesPointer_ = window->ignoresMouseEvents();
+        setPassesPointerThrough(sdl_, passesPointer_);
     }
     // Without a compositing window manager the display refuses, and the window stays opaque.
     if (window->alphaValue() != alpha_) {

@@ -66,6 +66,7 @@ private:
     int minWidth_ = -1, minHeight_ = -1, maxWidth_ = -1, maxHeight_ = -1;
     bool onTop_ = false;
     float alpha_ = 1;
+    bool passesPointer_ = false;
     bool shown_ = false;
     bool minimized_ = false;
 };

@@ -263,3 +263,28 @@ TEST(DragAndDrop, TextViewsTakeDroppedTextWhereThePointerIs) {
     windows.dragFromLeft();
     EXPECT_EQ(text->string(), "aXYb");
 }
+
+// A window the pointer passes through (a tip beside the pointer) hides
+// nothing from a drag: the drop goes to the window below it; taking the
+// pointer again, it covers that window as any window does.
+TEST(DragAndDrop, AWindowThatIgnoresTheMouseLetsTheDropThrough) {
+    TwoWindows windows;
+    ns::Ref<ns::Window> tip = windows.harness.showWindow({{440, 140}, {80, 40}});
+    ASSERT_TRUE(tip->isVisible());
+    for (bool ignores : {true, false}) {
+        SCOPED_TRACE(ignores ? "ignoring the mouse" : "taking the mouse");
+        tip->setIgnoresMouseEvents(ignores);
+        tip->orderFront(nullptr);
+        windows.drop->log.clear();
+        ns::Window* under = nullptr;
+        windows.harness.duringDrags([&](ns::DragSession* session) {
+            session->moveToScreenPoint({470, 160}); // over the tip and the right window's drop view
+            under = session->info()->draggingDestinationWindow();
+            windows.lastOperation = session->drop();
+        });
+        windows.dragFromLeft();
+        EXPECT_EQ(under, ignores ? windows.right.get() : tip.get());
+        EXPECT_EQ(windows.drop->dropped.empty(), !ignores);
+        windows.drop->dropped.clear();
+    }
+}

@@ -3,14 +3,19 @@
 #include "appkit/LayoutManager.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -351,4 +356,93 @@ TEST(TextViewInWindow, TextInputAnswersInScreenCoordinates) {
     ns::Rect rect = text.view->firstRectForCharacterRange({4, 8});
     EXPECT_TRUE(ns::PointInRect(onTwo, rect));
     EXPECT_FALSE(ns::PointInRect(text.window->convertBaseToScreen(text.windowPointIn({10, 1})), rect));
+}
+
+namespace {
+
+// A tall text view in a key window, drawn, with its text's lines at hand.
+struct DrawnText {
+    AppHarness harness;
+    ns::Ref<ns::Window> window = harness.showWindow({{100, 100}, {240, 400}});
+    ns::Ref<ns::TextView> view = ns::TextView::withFrame({{0, 0}, {240, 400}});
+    explicit DrawnText(std::string_view text) {
+        view->setVerticallyResizable(false);
+        view->setString(std::string(text));
+        window->contentView()->addSubview(view.get());
+        window->makeFirstResponder(view.get());
+        window->display();
+    }
+    // The line holding the character, in the view's coordinates.
+    ns::Rect lineOf(std::size_t index) const {
+        ns::Rect line = view->layoutManager()->lineFragmentRectForGlyphAtIndex(index);
+        ns::Point origin = view->textContainerOrigin();
+        return ns::OffsetRect(line, origin.x, origin.y);
+    }
+    bool waitsToRedraw(ns::Rect rect) const {
+        for (const ns::Rect& dirty : view->invalidRects())
+            if (!ns::IsEmptyRect(ns::IntersectionRect(dirty, ns::InsetRect(rect, 0, 1)))) return true;
+        return false;
+    }
+    std::vector<std::array<std::uint8_t, 4>> pixels() const {
+        ns::GraphicsContext* context = window->graphicsContext();
+        std::vector<std::array<std::uint8_t, 4>> all;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 240; ++x) all.push_back(context->pixelAt(x, y));
+        return all;
+    }
+};
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + (i % 3 ? " of the text\n" : "\n");
+    return text;
+}
+
+} // namespace
+
+// An edit redraws the lines whose layout it changed and leaves the others;
+// what shows then is what drawing the whole view again shows.
+TEST(TextViewInWindow, AnEditRedrawsOnlyTheLinesItChanged) {
+    const std::string lines = numberedLines(16);
+    const std::size_t line5 = lines.find("line 5"), line6 = lines.find("line 6");
+    const std::string prose = "Words that wrap over several lines of the narrow view, then a line below.\nlast";
+    struct Case {
+        const char* what;
+        std::string text;
+        ns::Range selection;
+        std::function<void(ns::TextView*)> edit;
+        std::size_t changed, untouchedAbove, untouchedBelow; // characters on such lines
+    } cases[] = {
+        {"a letter typed inside a line", lines, {static_cast<unsigned>(line5 + 2), 0},
+         [](ns::TextView* v) { v->insertText(ns::String::with("x").get()); }, line5, lines.find("line 2"),
+         lines.find("line 12")},
+        {"a letter deleted inside a line", lines, {static_cast<unsigned>(line5 + 2), 0},
+         [](ns::TextView* v) { v->deleteBackward(nullptr); }, line5, lines.find("line 1"), lines.find("line 9")},
+        {"a joined line moves the ones below", lines, {static_cast<unsigned>(line6), 0},
+         [](ns::TextView* v) { v->deleteBackward(nullptr); }, line5, lines.find("line 3"), ns::NotFound},
+        {"the selection moving to another line", lines, {static_cast<unsigned>(line5), 4},
+         [&](ns::TextView* v) { v->setSelectedRange({static_cast<unsigned>(lines.find("line 11")), 4}); }, line5,
+         lines.find("line 2"), lines.find("line 14")},
+        {"a word rewrapping a paragraph", prose, {0, 0},
+         [](ns::TextView* v) { v->insertText(ns::String::with("Long ").get()); }, 0, ns::NotFound,
+         ns::NotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnText text(c.text);
+        text.view->setSelectedRange(c.selection);
+        text.window->displayIfNeeded();
+        ns::Rect above = c.untouchedAbove == ns::NotFound ? ns::Rect{} : text.lineOf(c.untouchedAbove);
+        ns::Rect below = c.untouchedBelow == ns::NotFound ? ns::Rect{} : text.lineOf(c.untouchedBelow);
+        ns::Rect changed = text.lineOf(c.changed);
+        c.edit(text.view.get());
+        EXPECT_TRUE(text.waitsToRedraw(changed));
+        if (c.untouchedAbove != ns::NotFound) EXPECT_FALSE(text.waitsToRedraw(above));
+        if (c.untouchedBelow != ns::NotFound) EXPECT_FALSE(text.waitsToRedraw(below));
+        text.window->displayIfNeeded();
+        auto partly = text.pixels();
+        text.view->setNeedsDisplay(true);
+        text.window->displayIfNeeded();
+        EXPECT_TRUE(partly == text.pixels()) << "the lines redrawn differ from the whole view drawn again";
+    }
 }
