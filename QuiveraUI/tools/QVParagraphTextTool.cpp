@@ -12,6 +12,8 @@
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
@@ -56,6 +58,7 @@ void QVParagraphTextTool::describeClass(ClassBuilder<QVParagraphTextTool>& b) {
     NS_METHODS(b, textDidEndEditing, graphicDidRelocateText, documentWillSave, windowWillClose)
         .method("editTextInGraphic:inPageView:", &QVParagraphTextTool::editTextInGraphicInPageView)
         .method("editText:graphic:inPageView:", &QVParagraphTextTool::editTextGraphicInPageView)
+        .method("editTextAction:inPageView:", &QVParagraphTextTool::editTextInGraphicInPageView)
         .method("document:textDidEndEditingForGraphic:usingFieldEditor:",
                 &QVParagraphTextTool::documentTextDidEndEditingForGraphic)
         .method("textView:doubleClickedOnToken:atIndex:", &QVParagraphTextTool::textViewDoubleClickedOnToken)

@@ -46,7 +46,7 @@ public:
     // A double-click on an unlocked page edits the graphic's text.
     void mouseDownGraphicInPageView(ns::Event* event, ZNRGraphic* graphic, ZNRPageView* view) override;
 
-    // ---- In-place editing.
+    // ---- In-place editing. Also "Edit Text" of a text box: its whole text, selected.
     void editTextInGraphicInPageView(ZNRGraphic* graphic, ZNRPageView* view) override;
     // Starts editing; with `event` (a click) the field editor takes the click.
     void editTextGraphicInPageView(ns::Event* event, ZNRGraphic* graphic, ZNRPageView* view) override;

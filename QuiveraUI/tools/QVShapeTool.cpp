@@ -1,5 +1,7 @@
 #include "QuiveraUI/tools/QVShapeTool.h"
 
+#include "QuiveraEngine/views/ZNRPageView.h"
+
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVShapeTool)
