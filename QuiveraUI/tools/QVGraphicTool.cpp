@@ -53,6 +53,7 @@ void QVGraphicTool::describeClass(ClassBuilder<QVGraphicTool>& b) {
         .method("setUndoActionNameForControlPoint:isAlternative:",
                 &QVGraphicTool::setUndoActionNameForControlPoint);
     registerKeyBindingMethods(b);
+    registerTextEditingMethods(b);
 }
 
 void QVGraphicTool::setGraphicClass(Class* graphicClass) {

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace ns {
+class TextView;
+}
+
 class NS_EXPORT QVGraphicTool : public QVTool {
     NS_OBJECT(QVGraphicTool, QVTool)
 public:
@@ -72,6 +76,21 @@ public:
     virtual std::string editingGraphicTextIsDirtyKey() const;
     virtual std::string editingGraphicOriginalFrameKey() const;
 
+    // ---- In-place text editing: the field editor's delegate and observer
+    // while it edits a graphic's text on a page (QVGraphicTool+TextEditing.cpp).
+    // Moves the field editor with its graphic; nothing here.
+    virtual void updateGraphicFieldEditorFrameOrigin(ZNRGraphic*, ns::TextView*) {}
+    // Repaints what a shrinking field editor uncovered and keeps its frame.
+    virtual void fieldEditorFrameChangedForGraphic(ns::TextView* fieldEditor, ZNRGraphic* graphic, ZNRPageView* view);
+    void fieldEditorFrameChanged(ns::Notification* notification);
+    bool textShouldBeginEditing(ns::Object*) { return true; }
+    bool textShouldEndEditing(ns::Object*) { return true; }
+    void textDidBeginEditing(ns::Notification*) {}
+    // Typing marks the text dirty; the text reaches the graphic when editing ends.
+    void textDidChange(ns::Notification* notification);
+    // The graphic ends its editing itself: the page view takes the keyboard back.
+    void graphicWillEndEditingText(ns::Notification* notification);
+
     // ---- Key commands, each `command:inPageView:` with the graphic.
     void moveUpInPageView(ZNRGraphic* graphic, ZNRPageView* view);
     void moveDownInPageView(ZNRGraphic* graphic, ZNRPageView* view);
@@ -95,6 +114,7 @@ protected:
 
 private:
     static void registerKeyBindingMethods(ns::ClassBuilder<QVGraphicTool>& b);
+    static void registerTextEditingMethods(ns::ClassBuilder<QVGraphicTool>& b);
     // Into the key graphic when it takes graphics, else onto the selected layer.
     void addCreatedGraphic(ZNRGraphic* graphic, ZNRGraphic* keyGraphic, ZNRPageView* view);
     void removeCreatedGraphic(ZNRGraphic* graphic, ZNRPageView* view);

@@ -1,6 +1,7 @@
 #pragma once
 // The tool "Shape": rectangles, ovals and every other shape are made and
-// edited as any graphic is; the text tools build on it.
+// moved as any graphic is; a plain double-click on a shape or its "Edit
+// Text" command edits the shape's text in place.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
 class NS_EXPORT QVShapeTool : public QVGraphicTool {
@@ -9,7 +10,11 @@ public:
     struct NS_EXPORT Meta : QVGraphicTool::Meta {
         std::string toolName() const override { return "Shape"; }
     };
-    static void describeClass(ns::ClassBuilder<QVShapeTool>&) {}
+    static void describeClass(ns::ClassBuilder<QVShapeTool>& b);
+
+    bool mouseDownGraphicShouldEditText(ns::Event*, ZNRGraphic*, ZNRPageView*) override { return true; }
+    // "Edit Text": the shape's whole text, selected.
+    void editTextActionInPageView(ZNRGraphic* graphic, ZNRPageView* view);
 
 protected:
     QVShapeTool() = default;

@@ -112,6 +112,8 @@ void ZNRParagraphText::applyAttributedStringGlyphAttributes(ns::Dictionary* attr
 }
 
 bool ZNRParagraphText::isValid() const {
+    // A box being typed into has its text in the field editor until editing ends.
+    if (isEditingText()) return true;
     ns::AttributedString* text = attributedString();
     return text && text->length() > 0;
 }

@@ -44,17 +44,22 @@ void ZNRShape::setAttributedString(ns::AttributedString* text) {
     if (copy.get() == text_.get() || (copy && text_ && copy->isEqual(text_.get()))) return;
     ns::Ref<ns::AttributedString> old = text_;
     registerUndo([this, old] { setAttributedString(old.get()); });
+    // The old text is wiped and the new one drawn, an undo's included.
+    setNeedsDisplay();
     text_ = copy;
     textDidChange();
     setPathIsInvalid(true);
+    setNeedsDisplay();
 }
 
 void ZNRShape::replaceText(ns::Ref<ns::AttributedString> text) {
     ns::Ref<ns::AttributedString> old = text_;
     registerUndo([this, old] { replaceText(old); });
+    setNeedsDisplay();
     text_ = std::move(text);
     textDidChange();
     setPathIsInvalid(true);
+    setNeedsDisplay();
 }
 
 ns::Ref<ns::Array> ZNRShape::mergeTokens() const {
