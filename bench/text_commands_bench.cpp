@@ -115,6 +115,10 @@ BENCHMARK(BM_TextMenuValidationUncached)->Unit(benchmark::kMillisecond);
 // Alternating two alignments, so every call changes every text.
 void BM_AlignThroughPageEditor(benchmark::State& state) {
     TextScene& s = commandScene();
+    s.view->performSelector("alignCenter:", nullptr);
+    auto* first = dynamicCast<ZNRRectangle>(s.page->selectedGraphics().front().get());
+    if (s.page->numberOfSelectedGraphics() != 1000 || !first || first->textAlignment() != 2)
+        state.SkipWithError("the command did not reach the selected texts");
     bool centre = false;
     for (auto _ : state) {
         s.view->performSelector((centre = !centre) ? "alignCenter:" : "alignLeft:", nullptr);

@@ -47,6 +47,7 @@ void ZNRShape::setAttributedString(ns::AttributedString* text) {
     text_ = copy;
     textDidChange();
     setPathIsInvalid(true);
+    setNeedsDisplay();
 }
 
 void ZNRShape::replaceText(ns::Ref<ns::AttributedString> text) {
@@ -55,6 +56,7 @@ void ZNRShape::replaceText(ns::Ref<ns::AttributedString> text) {
     text_ = std::move(text);
     textDidChange();
     setPathIsInvalid(true);
+    setNeedsDisplay();
 }
 
 ns::Ref<ns::Array> ZNRShape::mergeTokens() const {
@@ -99,6 +101,7 @@ void ZNRShape::setTextPosition(int position) {
     int old = textPosition_;
     registerUndo([this, old] { setTextPosition(old); });
     textPosition_ = static_cast<ZNRTextPosition>(position);
+    setNeedsDisplay();
     ns::NotificationCenter::defaultCenter()->postNotificationName(ZNRGraphicDidRelocateTextNotification, this);
 }
 
@@ -106,6 +109,7 @@ void ZNRShape::setShouldShapeText(bool flag) {
     if (flag == shouldShapeText_ || (flag && !canShapeText())) return;
     registerUndo([this, flag] { setShouldShapeText(!flag); });
     shouldShapeText_ = flag;
+    setNeedsDisplay();
 }
 
 ns::Rect ZNRShape::textArea() const {
