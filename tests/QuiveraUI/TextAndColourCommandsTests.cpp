@@ -220,6 +220,13 @@ TEST_F(TextCommandsFixture, WithTheFontPanelKeyAPickColoursTheTextAndNamesNoStep
     }
     EXPECT_FALSE(isSameColour(singleFillColour(shape()), blue.get()));
     EXPECT_THROW(view(0)->performSelector("_setColorToChange:", Number::withInt(7).get()), Exception);
+    // A target out of range (from a damaged file) colours the text itself.
+    document->setSystemInfoValueForKey(Number::withInt(9).get(), ZNRChangeTextColorBehaviourKey);
+    openStep();
+    shape()->setTextColor(Color::blackColor().get());
+    EXPECT_NO_THROW(view(0)->performSelector("changeColor:", panel));
+    closeStep();
+    EXPECT_TRUE(isSameColour(textAttribute(NSForegroundColorAttributeName), blue.get()));
     fontPanel->orderOut(nullptr);
 }
 
