@@ -15,6 +15,13 @@
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRDraggingIn.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
+#include "QuiveraUI/documents/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/documents/Object+KLTUserInterfaceValidationState.h"
+#include "QuiveraUI/documents/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+MenuValidation.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+NSTextInput.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+TextManagementActions.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
@@ -42,4 +49,11 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentGraphicTool();
     ZNRRegisterPageEditorViewConditionalGroup();
     QVRegisterPolyCurveCategories();
+    ZNRRegisterDocumentChangeColorBehaviour();
+    QVRegisterColorPanelSetPanelColor();
+    ZNRRegisterPageEditorViewTextManagementActions();
+    ZNRRegisterPageEditorViewTextAttributeManagement();
+    ZNRRegisterPageEditorViewTextInput();
+    KLTRegisterUserInterfaceValidationState();
+    ZNRRegisterPageEditorViewMenuValidation();
 }

@@ -1,4 +1,5 @@
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/inspection/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
@@ -236,7 +237,10 @@ bool ZNRPageEditorView::becomeFirstResponder() {
 }
 
 void ZNRPageEditorView::insertText(Object* text) {
-    if (ns::isa<AttributedString>(text)) return;
+    if (!text) return;
+    // An input method's attributed text carries glyph attributes for the selection.
+    if (auto* attributed = dynamicCast<AttributedString>(text))
+        return ZNRPageEditorViewInsertAttributedString(this, attributed);
     QVToolBox::toolBox()->insertTextInPageView(text, this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quivera/ArrangeMenu.h"
 #include "Quivera/Controller.h"
+#include "Quivera/FormatMenu.h"
 
 #include "appkit/Application.h"
 #include "appkit/Event.h"
@@ -112,6 +113,7 @@ void buildMainMenu(NibBuilder& nib) {
              {"Show Grid", "toggleGridVisible:", "'"},
              {"Edit Grid Region", "editGridRegion:", nullptr}});
     QuiveraAddArrangeMenu(bar.get());
+    QuiveraAddFormatMenus(bar.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     addMenu(bar.get(), "Window",

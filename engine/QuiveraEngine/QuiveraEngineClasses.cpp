@@ -1,6 +1,7 @@
 // Adds the document engine's operations to other libraries' classes when the
 // library loads (its own classes register themselves).
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
+#include "QuiveraEngine/graphics/ZNRShape+TextCommands.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
 
@@ -10,4 +11,5 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterStylePasteboardOperations();
     ZNRRegisterPageGridOperations();
     ZNRRegisterTextStorageMergeTokenAdditions();
+    ZNRRegisterShapeTextCommands();
 }

@@ -341,6 +341,7 @@ void ZNRGraphic::setStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles) 
     registerUndo([this, old] { setStyles(old); });
     styles_ = styles;
     setPathIsInvalid(true);
+    setNeedsDisplay();
 }
 
 void ZNRGraphic::setStylesArray(ns::Array* styles) {
@@ -372,6 +373,7 @@ void ZNRGraphic::setShadow(ZNRSimpleShadow* shadow) {
     ns::Ref<ZNRSimpleShadow> old = shadow_;
     registerUndo([this, old] { setShadow(old.get()); });
     shadow_ = ns::Ref<ZNRSimpleShadow>(shadow);
+    setNeedsDisplay();
 }
 
 ns::Ref<ns::Dictionary> ZNRGraphic::appearance() const { return ZNRMakeAppearance(styles_, shadow_.get()); }

@@ -104,6 +104,7 @@ void ZNRShape::setTextPosition(int position) {
     int old = textPosition_;
     registerUndo([this, old] { setTextPosition(old); });
     textPosition_ = static_cast<ZNRTextPosition>(position);
+    setNeedsDisplay();
     ns::NotificationCenter::defaultCenter()->postNotificationName(ZNRGraphicDidRelocateTextNotification, this);
 }
 
@@ -111,6 +112,7 @@ void ZNRShape::setShouldShapeText(bool flag) {
     if (flag == shouldShapeText_ || (flag && !canShapeText())) return;
     registerUndo([this, flag] { setShouldShapeText(!flag); });
     shouldShapeText_ = flag;
+    setNeedsDisplay();
 }
 
 ns::Rect ZNRShape::textArea() const {
