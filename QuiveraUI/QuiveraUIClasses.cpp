@@ -19,6 +19,9 @@
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
+#include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
+#include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
+#include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -42,4 +45,7 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentGraphicTool();
     ZNRRegisterPageEditorViewConditionalGroup();
     QVRegisterPolyCurveCategories();
+    ZNRRegisterDocumentViewPanTool();
+    ZNRRegisterZoomToolCommands();
+    ZNRRegisterPageEditorViewRotationTool();
 }
