@@ -13,6 +13,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/MenuItem.h"
