@@ -26,6 +26,9 @@
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
+#include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
+#include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
+#include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -56,4 +59,7 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterPageEditorViewTextInput();
     KLTRegisterUserInterfaceValidationState();
     ZNRRegisterPageEditorViewMenuValidation();
+    ZNRRegisterDocumentViewPanTool();
+    ZNRRegisterZoomToolCommands();
+    ZNRRegisterPageEditorViewRotationTool();
 }

@@ -4,14 +4,19 @@
 // coalesced into one record; and a key command routed to the tools of 1,000
 // selected graphics through the tool box, beside calling each graphic's tool
 // directly.
+#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVGraphicTool.h"
+#include "QuiveraUI/tools/QVPanTool.h"
+#include "QuiveraUI/tools/QVRotationTool.h"
 #include "QuiveraUI/tools/QVShapeTool.h"
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
+#include "QuiveraUI/tools/QVZoomTool.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
@@ -27,6 +32,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 using namespace ns;
 
@@ -242,6 +249,7 @@ BandScene& bandScene() {
     return s;
 }
 
+
 void BM_RubberBandMove(benchmark::State& state) {
     BandScene& s = bandScene();
     Point corner = s.view->convertPointToView({2, 2}, nullptr);
@@ -364,6 +372,162 @@ void BM_MoveGraphicsDirectly(benchmark::State& state) {
     state.counters["graphics"] = double(s.selection.size());
 }
 BENCHMARK(BM_MoveGraphicsDirectly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- The view and transform tools. Rotating 1,000 selected graphics by
+// one mouse move (the rotation tool's whole drag and the redraw), beside
+// the engine turning them and the same redraw in a plain loop; in a document
+// window over a page of 10,000 graphics, one move of the hand (the scroll
+// and the exposed strip) and one zoom click with its redraw, beside a full
+// redraw of what shows.
+
+namespace {
+
+constexpr int rotatedGraphics = 1000;
+constexpr int viewedGraphics = 10000;
+
+void postMouse(EventType type, Point at, unsigned flags, Window* window) {
+    Application::sharedApplication()->postEvent(Event::mouseEvent(type, at, flags, window).get(), false);
+}
+
+struct RotationScene {
+    DragScene& drag = dragScene();
+    Ref<QVRotationTool> tool = make<QVRotationTool>();
+    Point center;
+
+    RotationScene() {
+        ZNRGraphicList selection(drag.selection.begin(), drag.selection.begin() + rotatedGraphics);
+        drag.view->page()->setSelectedGraphics(selection);
+        center = QVRotationTool::centerOfGraphics(selection);
+        drag.window->displayIfNeeded();
+    }
+    Point windowPointAt(float degrees) const {
+        const double r = degrees * 0.017453292519943295;
+        return drag.view->convertPointToView(
+            {static_cast<float>(center.x + 400 * std::cos(r)), static_cast<float>(center.y + 400 * std::sin(r))},
+            nullptr);
+    }
+};
+
+RotationScene& rotationScene() {
+    static RotationScene s;
+    return s;
+}
+
+void BM_RotationToolMove(benchmark::State& state) {
+    RotationScene& s = rotationScene();
+    float from = 0, to = 5;
+    for (auto _ : state) {
+        Ref<Event> down = Event::mouseEvent(EventType::LeftMouseDown, s.windowPointAt(from), 0, s.drag.window.get());
+        postMouse(EventType::LeftMouseDragged, s.windowPointAt(to), 0, s.drag.window.get());
+        postMouse(EventType::LeftMouseUp, s.windowPointAt(to), 0, s.drag.window.get());
+        s.tool->mouseDownInPageView(down.get(), s.drag.view);
+        s.drag.window->displayIfNeeded();
+        std::swap(from, to);
+    }
+    state.counters["graphics"] = double(s.drag.view->numberOfSelectedGraphics());
+}
+BENCHMARK(BM_RotationToolMove)->Unit(benchmark::kMillisecond);
+
+// The reference: the engine's rotation of the same selection and the same redraw.
+void BM_EngineRotationAndRedraw(benchmark::State& state) {
+    RotationScene& s = rotationScene();
+    float step = 5;
+    const ZNRGraphicList& selection = s.drag.view->selectedGraphics();
+    for (auto _ : state) {
+        // What the graphics covered before and after the turn is drawn again.
+        Rect damaged = s.drag.view->baseBoundingBoxForGraphics(selection);
+        s.drag.view->page()->rotateSelectionByDegrees(step, s.center);
+        damaged = UnionRect(damaged, s.drag.view->baseBoundingBoxForGraphics(selection));
+        s.drag.view->setNeedsDisplayInRect(damaged);
+        s.drag.window->displayIfNeeded();
+        step = -step;
+    }
+    state.counters["graphics"] = double(s.drag.view->numberOfSelectedGraphics());
+}
+BENCHMARK(BM_EngineRotationAndRedraw)->Unit(benchmark::kMillisecond);
+
+// A document window at 100 % over the top of a page of 10,000 graphics.
+struct ViewScene {
+    ZNRDocument* document = nullptr;
+    ZNRDocumentWindowController* controller = nullptr;
+    ZNRPageView* view = nullptr;
+    Window* window = nullptr;
+    Ref<QVPanTool> pan = make<QVPanTool>();
+    Ref<QVZoomTool> zoom = make<QVZoomTool>();
+
+    ViewScene() {
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+        document = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
+            ZNRDocument::defaultDocumentType(), true);
+        document->undoManager()->disableUndoRegistration();
+        ZNRPage* page = document->selectedPage();
+        page->setSize({3000, 3000});
+        for (int g = 0; g < viewedGraphics; ++g) {
+            auto graphic =
+                dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 100) * 30 + 4, float(g / 100) * 30 + 4}, {20, 18}});
+            page->addGraphic(graphic.get());
+        }
+        controller = dynamicCast<ZNRDocumentWindowController>(document->windowControllers().front().get());
+        window = controller->window();
+        window->setFrame({{0, 0}, {1000, 800}}, false);
+        controller->setDocumentZoomTo(1);
+        view = controller->selectedPageView();
+        window->displayIfNeeded();
+    }
+    Point middle() const {
+        const Rect shown = view->visibleRect();
+        return view->convertPointToView({MidX(shown), MidY(shown)}, nullptr);
+    }
+};
+
+ViewScene& viewScene() {
+    static ViewScene s;
+    return s;
+}
+
+void BM_PanToolMove(benchmark::State& state) {
+    ViewScene& s = viewScene();
+    const Point at = s.middle();
+    float step = 7;
+    for (auto _ : state) {
+        Ref<Event> down = Event::mouseEvent(EventType::LeftMouseDown, at, 0, s.window);
+        postMouse(EventType::LeftMouseDragged, {at.x + step, at.y + step}, 0, s.window);
+        postMouse(EventType::LeftMouseUp, {at.x + step, at.y + step}, 0, s.window);
+        s.pan->mouseDownInPageView(down.get(), s.view);
+        s.window->displayIfNeeded();
+        step = -step;
+    }
+}
+BENCHMARK(BM_PanToolMove)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomToolClick(benchmark::State& state) {
+    ViewScene& s = viewScene();
+    const Point at = s.middle();
+    bool out = false;
+    for (auto _ : state) {
+        const unsigned flags = out ? AlternateKeyMask : 0;
+        Ref<Event> down = Event::mouseEvent(EventType::LeftMouseDown, at, flags, s.window);
+        postMouse(EventType::LeftMouseUp, at, flags, s.window);
+        s.zoom->mouseDownInPageView(down.get(), s.view);
+        s.window->displayIfNeeded();
+        out = !out;
+    }
+    s.controller->setDocumentZoomTo(1);
+}
+BENCHMARK(BM_ZoomToolClick)->Unit(benchmark::kMillisecond);
+
+// The reference: the whole of what shows drawn again.
+void BM_FullRedrawOfVisibleArea(benchmark::State& state) {
+    ViewScene& s = viewScene();
+    for (auto _ : state) {
+        s.view->setNeedsDisplayInRect(s.view->visibleRect());
+        s.window->displayIfNeeded();
+    }
+}
+BENCHMARK(BM_FullRedrawOfVisibleArea)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -100,6 +100,7 @@ void QuiveraAddArrangeMenu(Menu* bar) {
                                   {"Rotate 90° Right", "rotate:", nullptr, 270},
                                   {"Rotate 180°", "rotate:", nullptr, 180},
                                   {"Reset Rotation", "rotateTo:", nullptr, 0},
+                                  {"Rotate...", "rotateSelectionUsingRotationTool:", nullptr, 0},
                                   {nullptr, nullptr, nullptr, 0},
                                   {"Flip Horizontally", "reflect:", nullptr, 90},
                                   {"Flip Vertically", "reflect:", nullptr, 0},

@@ -24,6 +24,7 @@ constexpr std::array bindings{
     Binding{EnterCharacter, 0, "insertNewline:"},
     Binding{NewlineCharacter, 0, "insertNewline:"},
     Binding{CarriageReturnCharacter, ControlKeyMask, "insertLineBreak:"},
+    Binding{CarriageReturnCharacter, AlternateKeyMask, "insertNewlineIgnoringFieldEditor:"},
     Binding{BackspaceCharacter, 0, "deleteBackward:"},
     Binding{BackspaceCharacter, ShiftKeyMask, "deleteBackward:"},
     Binding{BackspaceCharacter, AlternateKeyMask, "deleteWordBackward:"},

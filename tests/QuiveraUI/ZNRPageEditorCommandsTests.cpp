@@ -83,7 +83,8 @@ TEST_F(CommandFixture, EachCommandCallsTheEngineOnceAndNamesTheStepOrRefuses) {
          3},
         {"mirror:", 1, false, false, zero.get(), "Action to mirror %@ about 0.0 deg", Subject::Graphic, false,
          4},
-        {"reflectUsingReflectionTool:", 1, false, false, nullptr, nullptr, Subject::None, false, 3},
+        {"reflectUsingReflectionTool:", 1, false, false, nullptr, "Action to reflect %@ about 0.0 deg",
+         Subject::Graphic, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(format("%@ with %d selected", c.command, c.selected));

@@ -1,0 +1,146 @@
+#include "QuiveraUI/tools/QVMarkerBasedTool.h"
+
+#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/Application.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/Log.h"
+
+#include <cmath>
+
+NS_DEFINE_CLASS(QVMarkerBasedTool)
+
+using namespace ns;
+
+void QVMarkerBasedTool::describeClass(ClassBuilder<QVMarkerBasedTool>& b) {
+    NS_METHODS(b, drawMarkerIfNeeded, windowDidBecomeMain, windowDidResignMain, windowIsResigning)
+        .method("currentAxisInPageView:", &QVMarkerBasedTool::currentAxisInPageView)
+        .method("setCurrentAxis:inPageView:", &QVMarkerBasedTool::setCurrentAxisInPageView)
+        .method("useDefaultAxisInPageView:", &QVMarkerBasedTool::useDefaultAxisInPageView)
+        .method("usesDefaultAxisInPageView:", &QVMarkerBasedTool::usesDefaultAxisInPageView)
+        .method("defaultAxisInPageView:", &QVMarkerBasedTool::defaultAxisInPageView)
+        .method("drawMarkerInPageView:", &QVMarkerBasedTool::drawMarkerInPageView)
+        .method("drawMarkerInWindow:", &QVMarkerBasedTool::drawMarkerInWindow)
+        .method("moveLeftInPageView:", &QVMarkerBasedTool::moveLeftInPageView)
+        .method("moveRightInPageView:", &QVMarkerBasedTool::moveRightInPageView)
+        .method("moveUpInPageView:", &QVMarkerBasedTool::moveUpInPageView)
+        .method("moveDownInPageView:", &QVMarkerBasedTool::moveDownInPageView)
+        .method("_moveCurrentAxisBy:inPageView:", &QVMarkerBasedTool::moveCurrentAxisByInPageView);
+}
+
+QVMarkerBasedTool::~QVMarkerBasedTool() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+Point QVMarkerBasedTool::currentAxisInPageView(ZNRPageView* view) const {
+    return useCurrentAxis_ ? currentAxis_ : defaultAxisInPageView(view);
+}
+
+void QVMarkerBasedTool::setCurrentAxisInPageView(Point axis, ZNRPageView* view) {
+    if (useCurrentAxis_ && axis.x == currentAxis_.x && axis.y == currentAxis_.y) return;
+    if (!useCurrentAxis_) {
+        Point shown = defaultAxisInPageView(view);
+        if (axis.x == shown.x && axis.y == shown.y) return;
+    }
+    drawMarkerInPageView(view);
+    currentAxis_ = axis;
+    useCurrentAxis_ = true;
+    drawMarkerInPageView(view);
+}
+
+void QVMarkerBasedTool::useDefaultAxisInPageView(ZNRPageView* view) {
+    if (!useCurrentAxis_) return;
+    drawMarkerInPageView(view);
+    currentAxis_ = {};
+    useCurrentAxis_ = false;
+    drawMarkerInPageView(view);
+}
+
+bool QVMarkerBasedTool::usesDefaultAxisInPageView(ZNRPageView*) const {
+    return !useCurrentAxis_;
+}
+
+Point QVMarkerBasedTool::defaultAxisInPageView(ZNRPageView*) const {
+    KLTSubclassResponsibility(this, SEL("defaultAxisInPageView:"));
+}
+
+void QVMarkerBasedTool::drawMarkerInPageView(ZNRPageView*) {
+    KLTSubclassResponsibility(this, SEL("drawMarkerInPageView:"));
+}
+
+void QVMarkerBasedTool::drawMarkerInWindow(Window* window) {
+    if (!window) return;
+    if (auto* controller = dynamicCast<ZNRDocumentWindowController>(window->windowController()))
+        window->makeFirstResponder(controller->selectedPageView());
+    Responder* responder = window->firstResponder();
+    auto* view = dynamicCast<ZNRPageEditorView>(responder);
+    if (!view) {
+        Log("%@ fr %@", "drawMarkerInWindow:", responder ? responder->isa()->name() : std::string("nil"));
+        return;
+    }
+    drawMarkerInPageView(view);
+}
+
+void QVMarkerBasedTool::drawMarkerIfNeeded() {
+    if (Window* main = Application::sharedApplication()->mainWindow()) drawMarkerInWindow(main);
+}
+
+void QVMarkerBasedTool::moveCurrentAxisByInPageView(Point offset, ZNRPageView* view) {
+    Point axis = currentAxisInPageView(view);
+    setCurrentAxisInPageView({axis.x + offset.x, axis.y + offset.y}, view);
+}
+
+void QVMarkerBasedTool::windowDidBecomeMain(Notification* notification) {
+    drawMarkerInWindow(notification ? dynamicCast<Window>(notification->object()) : nullptr);
+}
+
+void QVMarkerBasedTool::windowDidResignMain(Notification* notification) {
+    Resigning resigning(this);
+    drawMarkerInWindow(notification ? dynamicCast<Window>(notification->object()) : nullptr);
+}
+
+void QVMarkerBasedTool::toolDidBecomeCurrent() {
+    QVTool::toolDidBecomeCurrent();
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, SEL("windowDidBecomeMain:"), NSWindowDidBecomeMainNotification, nullptr);
+    center->addObserver(this, SEL("windowDidResignMain:"), NSWindowDidResignMainNotification, nullptr);
+    useCurrentAxis_ = false;
+    drawMarkerIfNeeded();
+}
+
+void QVMarkerBasedTool::toolWillResignCurrent() {
+    {
+        Resigning resigning(this);
+        drawMarkerIfNeeded();
+    }
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, NSWindowDidBecomeMainNotification, nullptr);
+    center->removeObserver(this, NSWindowDidResignMainNotification, nullptr);
+    QVTool::toolWillResignCurrent();
+}
+
+Size QVMarkerBasedTool::pageViewMovementFromInvertGridManagerEnabled(Point from, bool) {
+    return pageViewMovementIgnoringGridFrom(from);
+}
+
+Point QVMarkerBasedTool::pixelCentredPoint(Point point, ZNRPageView* view) {
+    if (!view) return point;
+    Point window = view->convertPointToView(point, nullptr);
+    window = {std::round(window.x) + 0.5f, std::round(window.y) + 0.5f};
+    return view->convertPointFromView(window, nullptr);
+}
+
+float QVMarkerBasedTool::screenPixels(float pixels, const ZNRPageView* view) {
+    return view && view->viewScale() > 0 ? pixels / view->viewScale() : pixels;
+}
+
+bool QVMarkerBasedTool::drawsMarkerInPageView(const ZNRPageView* view) const {
+    if (windowIsResigning() || !view || !view->window()) return false;
+    return view->window() == Application::sharedApplication()->mainWindow();
+}

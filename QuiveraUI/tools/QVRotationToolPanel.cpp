@@ -1,0 +1,144 @@
+#include "QuiveraUI/tools/QVRotationToolPanel.h"
+
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/Nib.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+NS_DEFINE_CLASS(QVRotationToolPanel)
+
+using namespace ns;
+
+namespace {
+
+void buildRotationPanel(NibBuilder& nib) {
+    auto* panel = dynamicCast<QVRotationToolPanel>(nib.owner());
+    if (panel) {
+        panel->setTitle("Rotate");
+        panel->setContentSize({280, 110});
+    }
+    Ref<View> content = make<View>(Rect{{0, 0}, {280, 110}});
+    Ref<TextField> label = make<TextField>(Rect{{20, 66}, {120, 22}});
+    label->setStringValue("Angle (deg):");
+    label->setEditable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});
+    Ref<Button> ok = make<Button>(Rect{{180, 16}, {80, 28}});
+    ok->setTitle("OK");
+    ok->setKeyEquivalent("\r");
+    Ref<Button> cancel = make<Button>(Rect{{90, 16}, {80, 28}});
+    cancel->setTitle("Cancel");
+    cancel->setKeyEquivalent("\x1b");
+    for (View* view : std::initializer_list<View*>{label.get(), field.get(), ok.get(), cancel.get()})
+        content->addSubview(view);
+    nib.add(content);
+    if (panel) panel->setContentView(content.get());
+    nib.outlet(&QVRotationToolPanel::setAngleTextField, field.get());
+    nib.outlet(&QVRotationToolPanel::setOkButton, ok.get());
+    nib.outlet(&QVRotationToolPanel::setCancelButton, cancel.get());
+}
+
+} // namespace
+
+void QVRotationToolPanel::describeClass(ClassBuilder<QVRotationToolPanel>& b) {
+    NS_METHODS(b, rotationPanel, awakeFromNib, angleValue, setUserSelectionRotation, cancelUserSelectionRotation,
+               pageView)
+        .property("angleTextField", &QVRotationToolPanel::angleTextField, &QVRotationToolPanel::setAngleTextField)
+        .property("okButton", &QVRotationToolPanel::okButton, &QVRotationToolPanel::setOkButton)
+        .property("cancelButton", &QVRotationToolPanel::cancelButton, &QVRotationToolPanel::setCancelButton)
+        .method("setMinRotationAngle:maxRotationAngle:", &QVRotationToolPanel::setMinRotationAngleMaxRotationAngle)
+        .method("runModalWithPageView:", &QVRotationToolPanel::runModalWithPageView)
+        .method("rotationSheetDidEnd:returnCode:contextInfo:", &QVRotationToolPanel::rotationSheetDidEnd);
+}
+
+Ref<QVRotationToolPanel> QVRotationToolPanel::rotationPanel() {
+    if (!Nib::isRegistered(classObject()->name())) Nib::registerNib(classObject()->name(), &buildRotationPanel);
+    return withNib<QVRotationToolPanel>();
+}
+
+void QVRotationToolPanel::setAngleTextField(TextField* field) {
+    angleTextField_ = Ref<TextField>(field);
+}
+void QVRotationToolPanel::setOkButton(Button* button) {
+    okButton_ = Ref<Button>(button);
+}
+void QVRotationToolPanel::setCancelButton(Button* button) {
+    cancelButton_ = Ref<Button>(button);
+}
+
+void QVRotationToolPanel::awakeFromNib() {
+    if (angleTextField_) {
+        setInitialFirstResponder(angleTextField_.get());
+        makeFirstResponder(angleTextField_.get());
+        angleTextField_->setFloatValue(initialAngle);
+    }
+    if (okButton_) {
+        okButton_->setTarget(this);
+        okButton_->setAction(SEL("setUserSelectionRotation:"));
+    }
+    if (cancelButton_) {
+        cancelButton_->setTarget(this);
+        cancelButton_->setAction(SEL("cancelUserSelectionRotation:"));
+    }
+}
+
+void QVRotationToolPanel::setMinRotationAngleMaxRotationAngle(float minimum, float maximum) {
+    minAngle_ = minimum;
+    maxAngle_ = maximum;
+}
+
+void QVRotationToolPanel::runModalWithPageView(ZNRPageEditorView* view) {
+    running_ = Ref<QVRotationToolPanel>(this);
+    pageView_ = view;
+    initialAngle_ = initialAngle;
+    if (angleTextField_) angleTextField_->setFloatValue(initialAngle_);
+    Application::sharedApplication()->beginSheet(this, view ? view->window() : nullptr, this,
+                                                 SEL("rotationSheetDidEnd:returnCode:contextInfo:"), nullptr);
+}
+
+void QVRotationToolPanel::rotationSheetDidEnd(Window*, int, Object*) {
+    Ref<QVRotationToolPanel> keep(this);
+    orderOut(nullptr);
+    running_ = nullptr;
+}
+
+float QVRotationToolPanel::angleValue() const {
+    if (!angleTextField_) return std::numeric_limits<float>::quiet_NaN();
+    std::string text = angleTextField_->stringValue();
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    return end == text.c_str() ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+void QVRotationToolPanel::setUserSelectionRotation(Object*) {
+    const float value = angleValue();
+    if (std::isnan(value) || value < minAngle_ || value > maxAngle_) {
+        Beep();
+        if (angleTextField_) {
+            angleTextField_->setFloatValue(value > maxAngle_ ? maxAngle_ : minAngle_);
+            angleTextField_->selectText(nullptr);
+        }
+        return;
+    }
+    Ref<QVRotationToolPanel> keep(this);
+    if (ZNRPageEditorView* view = pageView_.get()) view->performSelector(SEL("setSelectionRotation:"), toObject(value).get());
+    Application::sharedApplication()->endSheet(this, 1);
+}
+
+void QVRotationToolPanel::cancelUserSelectionRotation(Object*) {
+    Application::sharedApplication()->endSheet(this, 0);
+}
+
+void QVRotationToolPanel::update() {
+    QVDocumentSheetPanel::update();
+    const float value = angleValue();
+    if (okButton_) okButton_->setEnabled(minAngle_ <= value && value <= maxAngle_);
+}

@@ -1,0 +1,39 @@
+#include "QuiveraUI/tools/QVToolContextMenu.h"
+
+#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "appkit/MenuItem.h"
+
+using namespace ns;
+
+Ref<Menu> QVToolContextMenu(const char* title, std::initializer_list<QVToolMenuEntry> entries, bool autoenables) {
+    Ref<Menu> menu = Menu::menuWithTitle(title);
+    menu->setAutoenablesItems(autoenables);
+    for (const QVToolMenuEntry& entry : entries) {
+        if (!entry.title) {
+            menu->addItem(MenuItem::separatorItem().get());
+            continue;
+        }
+        MenuItem* item = menu->addItemWithTitle(QVLocalizedString(entry.title, "Tools"), SEL(entry.action), "");
+        item->setTarget(nullptr);
+        item->setTag(entry.tag);
+    }
+    return menu;
+}
+
+ZNRDocumentWindowController* QVWindowControllerForPageView(ZNRPageView* view) {
+    ZNRDocument* document = view ? view->document() : nullptr;
+    return document ? dynamicCast<ZNRDocumentWindowController>(document->windowControllerForPageView(view)) : nullptr;
+}
+
+ZNRDocumentWindowController* QVWindowControllerForDocumentView(View* documentView) {
+    auto* view = dynamicCast<ZNRDocumentView>(documentView);
+    ZNRDocument* document = view ? view->document() : nullptr;
+    return document ? dynamicCast<ZNRDocumentWindowController>(document->windowControllerForDocumentView(view))
+                    : nullptr;
+}

@@ -1,0 +1,160 @@
+// Rotating in the real program on a private X server, as a person does it:
+// a rectangle drawn and selected, the "r" key chooses the rotation tool and
+// shows its axis marker at the selection's centre, and a drag round the
+// marker turns the rectangle about it.
+#include "ProgramOnDisplay.h"
+
+#include "QuiveraUI/tools/QVTool.h"
+#include "QuiveraUI/tools/QVToolQueries.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+
+#include "QVKFoundation/KLTSubclassesOfClass.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <unistd.h>
+
+using namespace ns;
+
+namespace {
+
+constexpr int rotateScreenWidth = 1280, rotateScreenHeight = 800;
+constexpr int paletteCellSize = 30;
+
+using Frame = xvfb::Client::Frame;
+
+bool writeOnePageDocument(const std::filesystem::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// The palette orders its cells by display order, one column from the top.
+int rectangleCell() {
+    const float rectangle = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->displayOrder();
+    int before = 0;
+    for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
+        Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
+        for (std::size_t i = 0; i < offered->count(); ++i)
+            if (metaclassCast<ZNRGraphic>(dynamicCast<Class>(offered->objectAtIndex(i)))->displayOrder() < rectangle)
+                ++before;
+    }
+    for (Class* cls : KLTSubclassesOfClass(QVTool::classObject())) {
+        Ref<Object> tool = cls->createInstance();
+        if (QVToolQueries::isToolBoxTool(tool.get()) &&
+            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < rectangle)
+            ++before;
+    }
+    return before;
+}
+
+bool dark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
+}
+
+// The marker's blue: much more blue than red.
+bool markerBlue(std::uint32_t p) {
+    return (p & 0xFF) > 0x80 && ((p >> 16) & 0xFF) + 0x40 < (p & 0xFF);
+}
+
+} // namespace
+
+TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(rotateScreenWidth, rotateScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-rotate-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto document = home / "Rotate.qvdoc";
+    ASSERT_TRUE(writeOnePageDocument(document));
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
+                               "NO", document.string()}));
+    std::optional<Frame> window, palette;
+    auto look = [&] {
+        window.reset();
+        palette.reset();
+        for (const Frame& f : client.viewableWindows()) {
+            if (f.width >= 400 && f.height >= 400) window = f;
+            if (f.width == 60 && f.height >= 60) palette = f;
+        }
+        return window.has_value();
+    };
+    ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
+    client.moveTo(window->x + 200, window->y + 200);
+    client.keyDown("Control_L");
+    client.tap("4");
+    client.keyUp("Control_L");
+    ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
+
+    // A wide, low rectangle, drawn with its cell and a drag.
+    const int row = rectangleCell();
+    ASSERT_LT((row + 1) * paletteCellSize, palette->height) << "the palette has no cell " << row;
+    client.moveTo(palette->x + palette->width / 2, palette->y + row * paletteCellSize + paletteCellSize / 2);
+    client.click();
+    const int left = window->x + 140, top = window->y + 200, right = window->x + 340, bottom = window->y + 240;
+    client.moveTo(left, top);
+    client.press(1);
+    for (int step = 1; step <= 10; ++step)
+        client.moveTo(left + (right - left) * step / 10, top + (bottom - top) * step / 10);
+    client.release(1);
+    client.sync();
+    // Selected by a click on its edge.
+    client.moveTo(left, (top + bottom) / 2);
+    client.click();
+    client.sync();
+
+    // "r" chooses the rotation tool; its marker sits at the selection's centre.
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    client.moveTo(cx + 150, cy + 120);
+    client.tap("r");
+    client.sync();
+    auto markerShows = [&] {
+        for (int y = cy - 3; y <= cy + 3; ++y)
+            for (int x = cx - 3; x <= cx + 3; ++x)
+                if (markerBlue(client.pixel(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(xvfb::waitFor(markerShows, 10)) << "no rotation marker at the selection's centre";
+    std::string shot = std::getenv("QUIVERA_ROTATE_SHOT") ? std::getenv("QUIVERA_ROTATE_SHOT")
+                                                          : (home / "rotate-marker.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+
+    // A quarter turn anticlockwise on the screen about the marker (y grows downwards here).
+    auto edgeNear = [&](int x, int y) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (dark(client.pixel(x + dx, y + dy))) return true;
+        return false;
+    };
+    ASSERT_TRUE(edgeNear(right, cy)) << "the rectangle's right side before the turn";
+    const int radius = 80;
+    client.moveTo(cx + radius, cy);
+    client.press(1);
+    for (int step = 1; step <= 12; ++step) {
+        const double a = std::numbers::pi / 2 * step / 12;
+        client.moveTo(cx + int(std::lround(radius * std::cos(a))), cy - int(std::lround(radius * std::sin(a))));
+    }
+    client.release(1);
+    client.sync();
+    // Standing upright now: its short side where the long one ended, its far end above the centre.
+    EXPECT_TRUE(xvfb::waitFor([&] { return !edgeNear(right, cy) && edgeNear(cx, cy - 100); }, 10))
+        << "the rectangle did not turn a quarter about its centre";
+    std::string after = std::getenv("QUIVERA_ROTATE_AFTER_SHOT") ? std::getenv("QUIVERA_ROTATE_AFTER_SHOT")
+                                                                 : (home / "rotate-after.png").string();
+    EXPECT_TRUE(client.saveScreenshot(after, &error)) << error;
+    std::filesystem::remove_all(home);
+}
