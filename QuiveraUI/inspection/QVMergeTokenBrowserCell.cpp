@@ -173,12 +173,15 @@ Image* QVMergeTokenBrowserCell::imageForClassName(const std::string& className) 
 Ref<Image> QVMergeTokenBrowserCell::makeTypeImageWithImage(Image* picture) {
     Size size = picture ? picture->size() : Size{};
     if (size.width <= 0 || size.height <= 0) return nullptr;
-    return drawnImage(size, [&](Size whole) {
+    Ref<Image> badge = drawnImage(size, [&](Size whole) {
         Rect all{{0, 0}, whole};
         ZNRMergeTokenLayoutManager::drawMergeTokenBackgroundInRect(all);
         ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect(all, 1.0f);
         picture->drawAtPoint({0, 0}, all, CompositeSourceOver, 1.0f);
     });
+    // Badges show in the browser's flipped columns, where a flipped image stands upright.
+    badge->setFlipped(true);
+    return badge;
 }
 
 void QVMergeTokenBrowserCell::makeImageForClassNameFromBundle(const std::string& className, Bundle* bundle) {
@@ -219,7 +222,8 @@ Ref<AttributedString> QVMergeTokenBrowserCell::attributedStringTypeText(const st
     std::size_t length = characters->length();
     if (length >= 3) {
         auto part = [&](std::size_t from, std::size_t count) {
-            return characters->substringWithRange(Range{static_cast<unsigned>(from), static_cast<unsigned>(count)});
+            return characters->substringWithRange(
+                Range{static_cast<unsigned>(from), static_cast<unsigned>(count)});
         };
         styled->appendAttributedString(AttributedString::with(part(0, 1), timesBold(13).get()).get());
         styled->appendAttributedString(
@@ -228,7 +232,8 @@ Ref<AttributedString> QVMergeTokenBrowserCell::attributedStringTypeText(const st
     } else {
         styled->appendAttributedString(AttributedString::with(text, timesBold(11).get()).get());
     }
-    styled->addAttribute(NSParagraphStyleAttributeName, centred.get(), Range{0, static_cast<unsigned>(styled->length())});
+    styled->addAttribute(NSParagraphStyleAttributeName, centred.get(),
+                         Range{0, static_cast<unsigned>(styled->length())});
     return styled;
 }
 

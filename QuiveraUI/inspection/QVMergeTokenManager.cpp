@@ -8,6 +8,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -31,9 +32,10 @@ void QVMergeTokenManager::describeClass(ClassBuilder<QVMergeTokenManager>& b) {
                mergeTokenPanel, mergeTokenPanelIsVisible, selectMergeTokenSource, showMergeTokenPanel,
                updateMergeTokenPanelFromDocument, currentDocumentWindow, currentDocument,
                documentDidBecomeSelected, documentDidChangeSelection, documentDidUpdateChangeCount)
-        .method("mergeTokenSources", +[](QVMergeTokenManager* manager) {
-            return std::vector<Ref<QVMergeTokenSource>>(manager->mergeTokenSources());
-        });
+        .method(
+            "mergeTokenSources", +[](QVMergeTokenManager* manager) {
+                return std::vector<Ref<QVMergeTokenSource>>(manager->mergeTokenSources());
+            });
 }
 
 QVMergeTokenManager* QVMergeTokenManager::sharedMergeTokenManager() {

@@ -10,6 +10,7 @@
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"

@@ -22,6 +22,13 @@ void QVMergeTokenSource::insertMergeTokenInto(ZNRMergeToken* token, ZNRMergeToke
     textView->setSelectedRange(range);
     std::string before, after;
     smartInsertForString(textView, text, range, &before, &after);
+    // The storage lays its text out again once, after the template and its
+    // attribute are both in, instead of once per step.
+    struct EditingScope {
+        TextStorage* storage;
+        explicit EditingScope(TextStorage* s) : storage(s) { storage->beginEditing(); }
+        ~EditingScope() { storage->endEditing(); }
+    } scope(textView->textStorage());
     if (!before.empty()) textView->insertText(String::with(before).get());
     unsigned start = textView->selectedRange().location;
     textView->insertText(String::with(text).get());

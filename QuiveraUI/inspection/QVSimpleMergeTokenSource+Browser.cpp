@@ -6,6 +6,7 @@
 
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/Browser.h"
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"

@@ -8,6 +8,7 @@
 #include "QVKPreferences/KLTPreference.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "appkit/AttributeNames.h"
+#include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
@@ -174,7 +175,8 @@ TEST(QVMergeTokenBrowserCell, DragsATokenAsTheTokenAndItsNameWithTheTokensLook) 
     EXPECT_EQ(origin.y, 1) << "floor((17 - 14.2) / 2)";
 
     postFormatChange("ZNRGraphicDefaultFont");
-    EXPECT_NE(cell->tokenImageTextAttributes(), attributes.get()) << "made again after the default font changed";
+    EXPECT_NE(cell->tokenImageTextAttributes(), attributes.get())
+        << "made again after the default font changed";
 }
 
 TEST(QVMergeTokenBrowserCell, BadgesByValueClassFromTheShippedList) {

@@ -14,6 +14,7 @@
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
@@ -158,7 +159,8 @@ TEST_F(QVMergeTokenPanelTest, WithoutAValidSourceShowsTheNoneSourceWithEverythin
     panel->update();
     EXPECT_FALSE(panel->insertButton()->isEnabled());
     EXPECT_FALSE(panel->findButton()->isEnabled());
-    EXPECT_EQ(panel->mergeTokenSourceBox()->contentView()->subviews().size(), 1u) << "its page shows in the box";
+    EXPECT_EQ(panel->mergeTokenSourceBox()->contentView()->subviews().size(), 1u)
+        << "its page shows in the box";
 }
 
 TEST_F(QVMergeTokenPanelTest, AnUnchangedListOnlyRevertsAndARaisingRevertLeavesThePaletteAsItWas) {
