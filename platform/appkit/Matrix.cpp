@@ -328,8 +328,17 @@ void Matrix::highlightCell(bool flag, long row, long column) {
 
 void Matrix::setToolTipForCell(const std::string& toolTip, Cell* cell) {
     if (!cell) return;
+    std::size_t before = toolTips_.size();
     std::erase_if(toolTips_, [&](const auto& entry) { return !entry.first.get() || entry.first.get() == cell; });
+    bool removedAny = toolTips_.size() != before;
     if (!toolTip.empty()) toolTips_.emplace_back(cell, toolTip);
+    // A new tip adds its own rectangle: refreshing them all for every cell
+    // made filling a list of n tipped cells take n^3 steps.
+    long row = 0, column = 0;
+    if (!removedAny && !toolTip.empty() && getRowColumnOfCell(&row, &column, cell)) {
+        addToolTipRect(cellFrameAtRow(row, column), this, cell);
+        return;
+    }
     refreshToolTipRects();
 }
 

@@ -1,4 +1,5 @@
-// Three small inspectors for tests and display tests: one for any document
+// Three small inspectors (and, in MergeTokenFixtureSource.cpp, a merge-token
+// source) for tests and display tests: one for any document
 // (display order 0, no buttons, a title instead of an icon), one for a
 // selection's size with a two-axis slider (order 10, an icon), and one that
 // shows the formatter editor of the selection in its editor box (order 20).

@@ -206,6 +206,12 @@ TEST_F(MatrixFixture, RowsCellsToolTipsAndSorting) {
     matrix->setToolTipForCell("second", matrix->cellAtRow(1, 0));
     ns::Rect frame = matrix->cellFrameAtRow(1, 0);
     EXPECT_EQ(matrix->toolTipAtPoint({frame.origin.x + 2, frame.origin.y + 2}), "second");
+    // A second tip adds its own rectangle; giving a cell another tip replaces its first.
+    matrix->setToolTipForCell("third", matrix->cellAtRow(2, 0));
+    matrix->setToolTipForCell("second again", matrix->cellAtRow(1, 0));
+    ns::Rect third = matrix->cellFrameAtRow(2, 0);
+    EXPECT_EQ(matrix->toolTipAtPoint({third.origin.x + 2, third.origin.y + 2}), "third");
+    EXPECT_EQ(matrix->toolTipAtPoint({frame.origin.x + 2, frame.origin.y + 2}), "second again");
     matrix->removeAllToolTips();
     EXPECT_EQ(matrix->toolTipAtPoint({frame.origin.x + 2, frame.origin.y + 2}), "");
 
