@@ -15,6 +15,7 @@
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRDraggingIn.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
+#include "QuiveraUI/styles/Color+SetHueComponent.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
@@ -42,4 +43,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentGraphicTool();
     ZNRRegisterPageEditorViewConditionalGroup();
     QVRegisterPolyCurveCategories();
+    QVRegisterColorSetHueComponent();
 }
