@@ -10,7 +10,7 @@ using namespace ns;
 
 void KLTLineWidthSlider::describeClass(ClassBuilder<KLTLineWidthSlider>& b) {
     b.version(1);
-    NS_METHODS(b, needsPanelToBecomeKey, mouseDown)
+    NS_METHODS(b, needsPanelToBecomeKey, acceptsFirstMouse, mouseDown)
         .property("delegate", &KLTLineWidthSlider::delegate, &KLTLineWidthSlider::setDelegate);
 }
 
@@ -59,6 +59,8 @@ void KLTLineWidthSlider::mouseDown(Event* event) {
     if (!cell->isContinuous() && cell->doubleValue() != before) sendActionTo(cell->action(), cell->target());
     setNeedsDisplay(true);
 }
+
+bool KLTLineWidthSlider::acceptsFirstMouse(Event* event) { return event && event->clickCount() == 2; }
 
 bool KLTLineWidthSlider::needsPanelToBecomeKey() {
     if (Slider::needsPanelToBecomeKey()) return true;

@@ -24,8 +24,9 @@ class NS_EXPORT KLTLineWidthSlider : public ns::Slider {
     // interface file) gets a line-width cell with the same range, value and
     // continuity, and an alternate increment of a hundredth of the range.
     ns::Ref<Object> awakeAfterUsingCoder(ns::Coder* coder) override;
-    // A double-click makes a panel key.
+    // A double-click makes a panel key; the click that does so goes on to edit the value.
     bool needsPanelToBecomeKey() override;
+    bool acceptsFirstMouse(ns::Event* event) override;
     // The cell tracks the press alone: a press that only waited on the value
     // or opened it for editing sends no action.
     void mouseDown(ns::Event* event) override;

@@ -248,7 +248,7 @@ void PopUpButtonCell::drawInteriorWithFrame(Rect frame, View*) {
     if (MenuItem* item = usesItemFromMenu_ ? selectedItem() : nullptr; item && item->image()) {
         Image* image = item->image();
         Size size = image->size();
-        Rect place = {{inside.origin.x, MidY(inside) - size.height / 2}, size};
+        Rect place = {{inside.origin.x, MidY(frame) - size.height / 2}, size};
         image->drawInRect(place, Rect{}, CompositeSourceOver, isEnabled() ? 1.0f : 0.5f);
     }
     std::string text = usesItemFromMenu_ ? title() : ButtonCell::title();
