@@ -9,6 +9,7 @@
 #include "QuiveraUI/styles/QVStyleEditorStrokePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
+#include "appkit/BezierPath.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Font.h"
 

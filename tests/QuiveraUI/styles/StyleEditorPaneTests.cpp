@@ -6,6 +6,7 @@
 
 #include "QuiveraUI/styles/Color+SetHueComponent.h"
 
+#include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runloop/NotificationCenter.h"
