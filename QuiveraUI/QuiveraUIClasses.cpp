@@ -22,6 +22,7 @@
 #include "QuiveraUI/documents/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/documents/ZNRPageEditorView+TextManagementActions.h"
 #include "QuiveraUI/documents/ZNRPageEditorView+ZNRTextAttributeManagement.h"
+#include "QuiveraUI/styles/Color+SetHueComponent.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
@@ -62,4 +63,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentViewPanTool();
     ZNRRegisterZoomToolCommands();
     ZNRRegisterPageEditorViewRotationTool();
+    QVRegisterColorSetHueComponent();
 }

@@ -244,6 +244,13 @@ Size PopUpButtonCell::cellSize() const {
 void PopUpButtonCell::drawInteriorWithFrame(Rect frame, View*) {
     if (!GraphicsContext::currentContext()) return;
     Rect inside = titleRectForBounds(frame);
+    // Picture pop-ups (dash samples, cap shapes) show the chosen item's image.
+    if (MenuItem* item = usesItemFromMenu_ ? selectedItem() : nullptr; item && item->image()) {
+        Image* image = item->image();
+        Size size = image->size();
+        Rect place = {{inside.origin.x, MidY(frame) - size.height / 2}, size};
+        image->drawInRect(place, Rect{}, CompositeSourceOver, isEnabled() ? 1.0f : 0.5f);
+    }
     std::string text = usesItemFromMenu_ ? title() : ButtonCell::title();
     if (!text.empty()) titleDrawing().drawInRectWithAttributes(text, inside, titleAttributes().get());
     if (arrowPosition_ == PopUpNoArrow) return;

@@ -47,15 +47,15 @@ class NS_EXPORT SliderCell : public ActionCell {
     double closestTickMarkValueToValue(double value) const;
 
     // 1 vertical, 0 horizontal, -1 while the cell has no track yet.
-    int isVertical() const;
-    float knobThickness() const;
+    virtual int isVertical() const;
+    virtual float knobThickness() const;
     Rect trackRect() const { return trackRect_; }
-    Rect knobRectFlipped(bool flipped) const;
+    virtual Rect knobRectFlipped(bool flipped) const;
     // The value the point on the track stands for.
-    double valueForPoint(Point point) const;
+    virtual double valueForPoint(Point point) const;
 
-    void drawBarInside(Rect rect, bool flipped) const;
-    void drawKnob(Rect knobRect) const;
+    virtual void drawBarInside(Rect rect, bool flipped) const;
+    virtual void drawKnob(Rect knobRect) const;
     void drawKnob() const { drawKnob(knobRectFlipped(false)); }
     void drawWithFrame(Rect frame, View* view) override;
     void drawInteriorWithFrame(Rect frame, View* view) override;

@@ -45,7 +45,7 @@ TEST(QVInspectorPlugin, ItsInspectorsFollowASelectedRectangleAndEditIt) {
     manager->updateInspectorPanelFromDocument(document.get());
     std::vector<std::string> names;
     for (const auto& inspector : panel->inspectors()) names.push_back(inspector->inspectorDisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format", "Style"}));
 
     panel->modeMatrix()->selectCellAtRow(0, 1);
     panel->chooseInspector(panel->modeMatrix());

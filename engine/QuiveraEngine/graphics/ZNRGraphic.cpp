@@ -339,6 +339,8 @@ ns::Ref<ns::Array> ZNRGraphic::stylesArray() const { return ns::Array::with(styl
 void ZNRGraphic::setStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles) {
     auto old = styles_;
     registerUndo([this, old] { setStyles(old); });
+    // What the old styles drew goes, and the new styles show at once (an inspector's edit, its undo).
+    setNeedsDisplay();
     styles_ = styles;
     setPathIsInvalid(true);
     setNeedsDisplay();
@@ -519,9 +521,11 @@ void ZNRGraphic::setNeedsDisplay() const {
     ZNRLayer* owner = layer();
     ZNRPage* page = owner ? owner->page() : nullptr;
     if (!page) return;
-    // Outlines and highlights reach a little past the frame.
+    // Outlines and highlights reach a little past the frame, wide strokes further.
+    float outset = 8;
+    for (const ns::Ref<ZNRGraphicStyle>& style : styles_) outset = std::max(outset, 8 + style->drawingOutset());
     ns::Rect frame = convertRectToBase(bounds());
-    ns::Ref<ns::Object> rect = ns::toObject(ns::InsetRect(frame, -8, -8));
+    ns::Ref<ns::Object> rect = ns::toObject(ns::InsetRect(frame, -outset, -outset));
     for (ns::Object* view : page->pageViews())
         if (view->respondsToSelector("pageDidUpdateRect:")) view->performSelector("pageDidUpdateRect:", rect.get());
 }

@@ -42,13 +42,21 @@ public:
     MenuItemsView(Rect frame, Menu* menu) : View(frame), menu_(menu) {}
     bool isFlipped() const override { return true; }
 
+    // A row grows to hold an item's image.
+    static float heightOf(MenuItem* item) {
+        if (item->isSeparatorItem()) return separatorHeight;
+        return item->image() ? std::max(rowHeight, item->image()->size().height + 4) : rowHeight;
+    }
+
     static Size sizeFor(Menu* menu) {
         float width = 120, height = 4;
         Ref<Dictionary> attributes = titleAttributes(Color::blackColor().get());
         for (const Ref<MenuItem>& item : menu->items()) {
             if (item->isHidden()) continue;
-            height += item->isSeparatorItem() ? separatorHeight : rowHeight;
-            width = std::max(width, sizeWithAttributes(item->title(), attributes.get()).width + 2 * sideMargin);
+            height += heightOf(item.get());
+            float imageWidth = item->image() ? item->image()->size().width + 4 : 0;
+            width = std::max(width,
+                             imageWidth + sizeWithAttributes(item->title(), attributes.get()).width + 2 * sideMargin);
         }
         return MakeSize(width, height + 4);
     }
@@ -59,7 +67,7 @@ public:
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
             MenuItem* item = menu_->itemAtIndex(i);
             if (item->isHidden()) continue;
-            float h = item->isSeparatorItem() ? separatorHeight : rowHeight;
+            float h = heightOf(item);
             if (i == index) return MakeRect(0, y, bounds().size.width, h);
             y += h;
         }
@@ -74,7 +82,7 @@ public:
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
             MenuItem* item = menu_->itemAtIndex(i);
             if (item->isHidden()) continue;
-            float h = item->isSeparatorItem() ? separatorHeight : rowHeight;
+            float h = heightOf(item);
             if (point.y >= y && point.y < y + h) return item->isSeparatorItem() ? -1 : i;
             y += h;
         }
@@ -104,14 +112,22 @@ public:
                 continue;
             }
             bool lit = i == highlighted_ && item->isEnabled();
+            float h = heightOf(item);
             if (lit) {
                 Color::selectedMenuItemColor()->setFill();
-                RectFill(MakeRect(1, y, bounds().size.width - 2, rowHeight));
+                RectFill(MakeRect(1, y, bounds().size.width - 2, h));
+            }
+            float x = sideMargin;
+            if (Image* image = item->image()) {
+                Size size = image->size();
+                image->drawInRect(MakeRect(x, y + (h - size.height) / 2, size.width, size.height), Rect{},
+                                  CompositeSourceOver, 1.0f);
+                x += size.width + 4;
             }
             Ref<Color> text = lit ? Color::whiteColor()
                                   : item->isEnabled() ? Color::controlTextColor() : Color::disabledControlTextColor();
-            drawAtPointWithAttributes(item->title(), MakePoint(sideMargin, y + 2), titleAttributes(text.get()).get());
-            y += rowHeight;
+            drawAtPointWithAttributes(item->title(), MakePoint(x, y + 2), titleAttributes(text.get()).get());
+            y += h;
         }
     }
 

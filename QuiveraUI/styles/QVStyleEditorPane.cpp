@@ -1,0 +1,40 @@
+#include "QuiveraUI/styles/QVStyleEditorPane.h"
+
+#include "QuiveraUI/styles/QVStyleEditor.h"
+
+#include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/View.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVStyleEditorPane)
+
+using namespace ns;
+
+void QVStyleEditorPane::describeClass(ClassBuilder<QVStyleEditorPane>& b) {
+    NS_METHODS(b, nibName, awakeFromNib, isMultipleStylePane, isPaneForStyle, editorViewDidAttach,
+               editorViewWillDetach, revertStyle, endEditing, Meta::styleClass)
+        .property("styleEditor", &QVStyleEditorPane::styleEditor, &QVStyleEditorPane::setStyleEditor)
+        .property("editorView", &QVStyleEditorPane::editorView, &QVStyleEditorPane::setEditorView)
+        .property("style", &QVStyleEditorPane::style);
+}
+
+QVStyleEditorPane::~QVStyleEditorPane() = default;
+
+Ref<QVStyleEditorPane> QVStyleEditorPane::paneOfClass(Class* cls) {
+    Ref<QVStyleEditorPane> pane = dynamicCast<QVStyleEditorPane>(cls ? cls->createInstance() : nullptr);
+    // A missing nib is the alerting loader's to report; the pane then has no view.
+    if (pane) KLTLoadWithAlertNibNamed(pane->nibName(), pane.get());
+    return pane;
+}
+
+bool QVStyleEditorPane::isPaneForStyle(ZNRGraphicStyle*) const { return false; }
+
+void QVStyleEditorPane::setEditorView(View* view) { editorView_ = Ref<View>(view); }
+
+ZNRGraphicStyle* QVStyleEditorPane::style() const {
+    QVStyleEditor* editor = styleEditor();
+    return editor ? editor->style() : nullptr;
+}
+
+void QVStyleEditorPane::revertStyle(ZNRGraphicStyle*) {}

@@ -1,0 +1,199 @@
+// The style editor: the pane choice, the texts it asks of its delegate,
+// edits handed on as new styles, width conversions, the enabling forwards and
+// their older names, panes of another module, and the style chooser.
+#include "StyleEditorFixture.h"
+
+#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/styles/QVStyleChooserPopUpButton.h"
+#include "QuiveraUI/styles/QVStyleEditorMultipleStylePane.h"
+#include "QuiveraUI/styles/QVStyleEditorNoStylePane.h"
+
+#include "QVKApplication/controls/KLTViewSelector.h"
+#include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
+#include "appkit/MenuItem.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+
+#include <cmath>
+
+using namespace ns;
+
+namespace {
+
+// A pane of the tests' own for radial blends, found like the framework's; it notes its switch messages.
+class TestRadialStylePane : public QVStyleEditorPane {
+    NS_OBJECT(TestRadialStylePane, QVStyleEditorPane)
+    struct Meta : QVStyleEditorPane::Meta {
+        Class* styleClass() const override { return ZNRGraphicRadialBlendStyle::classObject(); }
+    };
+    static void describeClass(ClassBuilder<TestRadialStylePane>&) {}
+
+    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<ZNRGraphicRadialBlendStyle>(style); }
+    void editorViewDidAttach() override { calls.emplace_back("attach"); }
+    void editorViewWillDetach() override { calls.emplace_back("detach"); }
+    void revertStyle(ZNRGraphicStyle*) override { calls.emplace_back("revert"); }
+    std::vector<std::string> calls;
+
+protected:
+    TestRadialStylePane() {
+        QVRegisterPaneNib("TestRadialStylePane", classObject(), [](NibBuilder& nib) {
+            View* view = nib.add(make<View>(Rect{{0, 0}, {250, 150}}));
+            nib.outlet(&QVStyleEditorPane::setEditorView, view);
+        });
+    }
+};
+
+// A pane whose nib holds no view: the editor logs it and never shows it.
+class TestViewlessStylePane : public QVStyleEditorPane {
+    NS_OBJECT(TestViewlessStylePane, QVStyleEditorPane)
+    static void describeClass(ClassBuilder<TestViewlessStylePane>&) {}
+    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<ZNRGraphicRadialBlendStyle>(style); }
+
+protected:
+    TestViewlessStylePane() { QVRegisterPaneNib("TestViewlessStylePane", classObject(), [](NibBuilder&) {}); }
+};
+
+} // namespace
+
+NS_DEFINE_CLASS(TestRadialStylePane)
+NS_DEFINE_CLASS_UNLISTED(TestViewlessStylePane)
+
+TEST_F(StyleEditorTest, ANewEditorShowsTheNoStylePaneWithItsOwnTextUntilTheNextStyle) {
+    auto* noStyle = editor_->pane<QVStyleEditorNoStylePane>();
+    ASSERT_NE(noStyle, nullptr);
+    EXPECT_EQ(shownPane(), noStyle);
+    delegate_->noStyle = "Nothing here";
+    editor_->setDelegate(delegate_.get());
+    EXPECT_EQ(noStyle->noStyleText()->stringValue(), "No Style Selected");
+    editor_->setStyle(nullptr);
+    EXPECT_EQ(noStyle->noStyleText()->stringValue(), "Nothing here");
+    delegate_->noStyle.reset();
+    editor_->setStyle(nullptr);
+    EXPECT_EQ(noStyle->noStyleText()->stringValue(), "No Style Selected") << "a nil answer gives the default";
+}
+
+TEST_F(StyleEditorTest, EachKindOfStyleReachesItsPaneAndTheMultipleFlagTheMultiplePane) {
+    editor_->setDelegate(delegate_.get());
+    delegate_->multiple = "Several";
+    auto line = stroke();
+    auto fill = ZNRGraphicFillStyle::fillStyle();
+    editor_->setStyle(line.get());
+    EXPECT_EQ(shownPane(), strokePane());
+    editor_->setStyle(fill.get());
+    EXPECT_EQ(shownPane(), fillPane());
+    editor_->setStyleIsMultiple(line.get(), true);
+    auto* multiple = editor_->pane<QVStyleEditorMultipleStylePane>();
+    EXPECT_EQ(shownPane(), multiple);
+    EXPECT_EQ(editor_->style(), line.get());
+    EXPECT_TRUE(editor_->isMultiple());
+    EXPECT_EQ(multiple->multipleStylesText()->stringValue(), "Several");
+    EXPECT_TRUE(delegate_->edited.empty()) << "showing a style is no edit";
+}
+
+TEST_F(StyleEditorTest, NilMarkedAsMultipleRaisesAndKeepsThePreviousStyle) {
+    auto line = stroke();
+    editor_->setStyle(line.get());
+    try {
+        editor_->setStyleIsMultiple(nullptr, true);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.name(), NSInvalidArgumentException);
+        EXPECT_EQ(e.reason(), "Can't set isMultiple with a nil style in setStyle:isMultiple:");
+    }
+    EXPECT_EQ(editor_->style(), line.get());
+    EXPECT_FALSE(editor_->isMultiple());
+    EXPECT_EQ(shownPane(), strokePane());
+}
+
+TEST_F(StyleEditorTest, PanesOfAnotherModuleAreFoundAndToldOfEverySwitch) {
+    auto* radial = editor_->pane<TestRadialStylePane>();
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->styleEditor(), editor_.get());
+    auto blend = make<ZNRGraphicRadialBlendStyle>();
+    editor_->setStyle(blend.get());
+    EXPECT_EQ(shownPane(), radial);
+    editor_->setStyle(stroke().get());
+    EXPECT_EQ(radial->calls, (std::vector<std::string>{"attach", "revert", "detach"}));
+    EXPECT_EQ(metaclassCast<QVStyleEditorPane>(TestRadialStylePane::classObject())->styleClass(),
+              ZNRGraphicRadialBlendStyle::classObject());
+    EXPECT_EQ(metaclassCast<QVStyleEditorPane>(QVStyleEditorNoStylePane::classObject())->styleClass(), nullptr);
+}
+
+TEST_F(StyleEditorTest, APaneWithoutAViewIsLoggedAndNeverShown) {
+    registerClass<TestViewlessStylePane>();
+    LogCapture log;
+    auto editor = QVStyleEditor::styleEditor();
+    EXPECT_TRUE(log.contains("TestViewlessStylePane doesn't have an editorView"));
+    EXPECT_EQ(editor->pane<TestViewlessStylePane>(), nullptr);
+    editor->setStyle(make<ZNRGraphicRadialBlendStyle>().get());
+    EXPECT_EQ(editor->editorView()->selectedView(), editor->pane<TestRadialStylePane>()->editorView());
+}
+
+TEST_F(StyleEditorTest, AnEditBecomesTheCurrentStyleAndReachesTheDelegate) {
+    editor_->setStyle(stroke().get());
+    editor_->setDelegate(delegate_.get());
+    auto edited = stroke(1);
+    editor_->setCurrentStyle(edited.get());
+    EXPECT_EQ(editor_->style(), edited.get());
+    ASSERT_EQ(delegate_->edited.size(), 1u);
+    EXPECT_EQ(delegate_->edited[0].get(), edited.get());
+    editor_->setDelegate(nullptr);
+    editor_->setCurrentStyle(stroke(2).get());
+    EXPECT_EQ(delegate_->edited.size(), 1u);
+}
+
+TEST_F(StyleEditorTest, WidthsConvertThroughTheDelegateOrAsPlainNumbers) {
+    EXPECT_EQ(editor_->stringFromMeasurement(1.5f), "1.50");
+    float value = 0;
+    EXPECT_FALSE(editor_->measurementFromString(nullptr, "2"));
+    EXPECT_TRUE(editor_->measurementFromString(&value, "2.25"));
+    EXPECT_FLOAT_EQ(value, 2.25f);
+    editor_->setDelegate(delegate_.get());
+    delegate_->parseAnswer = 7.0f;
+    EXPECT_TRUE(editor_->measurementFromString(nullptr, "7 pt")) << "the delegate's answer, pointer and all";
+    ASSERT_EQ(delegate_->parsedInto.size(), 1u);
+    EXPECT_EQ(delegate_->parsedInto[0], nullptr);
+    delegate_->parseAnswer.reset();
+    EXPECT_FALSE(editor_->measurementFromString(&value, "two"));
+}
+
+TEST_F(StyleEditorTest, EnablingIsForwardedAndTheOlderNamesReportTheirUse) {
+    editor_->setStrokeJoinEnabled(false);
+    editor_->setFillTypeEnabled(false);
+    EXPECT_FALSE(strokePane()->strokeJoinPopUp()->isEnabled());
+    EXPECT_TRUE(strokePane()->strokeJoinPrompt()->textColor()->isEqual(Color::disabledControlTextColor().get()));
+    EXPECT_FALSE(fillPane()->fillTypeMatrix()->cellAtRow(1, 0)->isEnabled());
+    LogCapture log;
+    editor_->setLineWidthEnabled(false);
+    EXPECT_FALSE(strokePane()->strokeWidthSlider()->isEnabled());
+    EXPECT_TRUE(log.contains("setLineWidthEnabled:"));
+    EXPECT_TRUE(log.contains("use setStrokeWidthEnabled: instead"));
+    editor_->performSelector(SEL("setLineCapEnabled:"), toObject(false).get());
+    EXPECT_FALSE(strokePane()->strokeCapPopUp()->isEnabled());
+    editor_->setLineCapEnabled(true);
+    EXPECT_TRUE(strokePane()->strokeCapPopUp()->isEnabled());
+}
+
+TEST_F(StyleEditorTest, EndingEditingDeactivatesAPendingColourWell) {
+    ColorWell* well = fillPane()->fillColorWell();
+    well->activate(true);
+    editor_->endEditing();
+    EXPECT_FALSE(well->isActive());
+}
+
+TEST(StyleChooserPopUpButton, ItemsKeepTheirCheckMarksWhenChosen) {
+    AppHarness harness;
+    auto chooser = QVStyleChooserPopUpButton::withFrame(MakeRect(0, 0, 120, 22), true);
+    chooser->awakeFromNib();
+    Object* target = chooser.get();
+    chooser->addItemWithTitleTargetActionTagIsPresent("Styles", nullptr, SEL(), 0, false);
+    MenuItem* header = chooser->addItemWithTitleTargetActionTagIsPresent("Header", target, SEL("selectStyle:"), 1, true);
+    MenuItem* body = chooser->addItemWithTitleTargetActionTagIsPresent("Body", target, SEL("selectStyle:"), 2, false);
+    EXPECT_EQ(header->state(), OnState);
+    EXPECT_EQ(header->tag(), 1);
+    EXPECT_EQ(header->target(), target);
+    chooser->selectItem(body);
+    chooser->selectItem(header);
+    EXPECT_EQ(header->state(), OnState);
+    EXPECT_EQ(body->state(), OffState);
+}

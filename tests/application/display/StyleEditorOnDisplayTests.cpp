@@ -1,0 +1,247 @@
+// The style editor of the fixture Style inspector in the real program on a
+// private X server, used as a person would through XTest: Window > Inspector,
+// the Style button, then the stroke of the selected rectangle widened by
+// dragging the line-width slider, given a typed width after a double-click
+// on its value, and dashed from the dash pop-up; after each edit the
+// rectangle on the page changes and Edit > Undo puts it back. The stroke
+// pane with its dash pop-up open is saved as a PNG file (QUIVERA_STYLE_SHOT,
+// else in the scratch folder).
+#include "ProgramWithInspectors.h"
+
+#include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+using Picture = xvfb::Client::Picture;
+
+// A one-page document holding one rectangle stroked in red, 4 points wide.
+bool writeStrokedRectangle(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
+    rectangle->setBounds(ns::Rect{{72, 72}, {300, 200}});
+    // No fill: the whole stroke shows, beside the selection's outline along its middle.
+    rectangle->setStyles({ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(ns::Color::redColor().get(), 4, nullptr)});
+    document->pages().front()->addGraphic(rectangle.get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+bool isStrokeRed(std::uint32_t pixel) { return xvfb::near(pixel, 0xFF0000, 40); }
+bool isWidthBarDark(std::uint32_t pixel) { return xvfb::near(pixel, 0x2D2D32, 6); }
+
+class StyleEditorOnTheDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        client_.emplace(server_.name());
+        ASSERT_TRUE(client_->connected());
+        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
+                   ("style-editor-on-display-" + std::to_string(getpid()));
+        fs::remove_all(scratch_);
+        fs::path home = scratch_ / "home", application = scratch_ / "Quivera.app";
+        fs::create_directories(home);
+        fs::path document = home / "Stroked.qvdoc";
+        ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
+                                                                       application));
+        ASSERT_TRUE(writeStrokedRectangle(document));
+        ASSERT_TRUE(program_.start(server_.name(), home,
+                                   {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                                    "-startupOpenToolBox", "NO", document.string()},
+                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
+    }
+    void TearDown() override {
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+
+    // The red of the page: the document window's, outside the panel that lies over it.
+    int redPixels() {
+        Picture page = client_->picture(window_->x, window_->y, window_->width, window_->height);
+        int count = 0;
+        for (int y = page.y; y < page.y + page.height; ++y)
+            for (int x = page.x; x < page.x + page.width; ++x) {
+                bool onPanel = panel_ && x >= panel_->x && x < panel_->x + panel_->width && y >= panel_->y &&
+                               y < panel_->y + panel_->height;
+                count += !onPanel && isStrokeRed(page.at(x, y));
+            }
+        return count;
+    }
+    // Waits until the page's red satisfies `test`; reports the count otherwise.
+    template <class Test>
+    bool redBecomes(Test test, const char* what) {
+        if (waitFor([&] { return test(redPixels()); }, 10)) return true;
+        ADD_FAILURE() << what << ": " << redPixels() << " red pixels";
+        std::string error;
+        client_->saveScreenshot((scratch_.parent_path() / "style-editor-failure.png").string(), &error);
+        return false;
+    }
+    void commandKey(const char* key) {
+        client_->moveTo(window_->x + 40, window_->y + window_->height - 40);
+        client_->keyDown("Control_L");
+        client_->tap(key);
+        client_->keyUp("Control_L");
+    }
+    // The dark wedge along the middle of the width slider's bar: the longest
+    // dark run in the panel (the knob and the printed value may break it).
+    struct Bar {
+        int left, right, middle;
+    };
+    std::optional<Bar> widthBar() {
+        Picture p = client_->picture(panel_->x, panel_->y, panel_->width, panel_->height);
+        std::optional<Bar> bar;
+        for (int y = p.y; y < p.y + p.height; ++y) {
+            int first = -1, last = -1;
+            for (int x = p.x; x < p.x + p.width; ++x)
+                if (isWidthBarDark(p.at(x, y))) {
+                    if (first < 0 || x - last > 12) first = x;
+                    last = x;
+                    if (last - first >= 120 && (!bar || last - first > bar->right - bar->left)) bar = Bar{first, last, y};
+                }
+        }
+        return bar;
+    }
+    // The chosen dash's sample in the dash pop-up: the longest black run below the width slider.
+    std::optional<std::pair<int, int>> dashSample(int belowY) {
+        Picture p = client_->picture(panel_->x, panel_->y, panel_->width, panel_->height);
+        std::optional<std::pair<int, int>> best;
+        int bestRun = 40;
+        for (int y = belowY; y < p.y + p.height; ++y)
+            for (int x = p.x, run = 0; x < p.x + p.width; ++x) {
+                run = xvfb::near(p.at(x, y), 0x000000, 0x50) ? run + 1 : 0;
+                if (run > bestRun) bestRun = run, best = std::make_pair(x - run / 2, y);
+            }
+        return best;
+    }
+    std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
+        std::vector<Frame> added;
+        for (const Frame& f : client_->viewableWindows()) {
+            bool known = false;
+            for (const Frame& b : before)
+                known = known || (f.x == b.x && f.y == b.y && f.width == b.width && f.height == b.height);
+            if (!known) added.push_back(f);
+        }
+        return added;
+    }
+
+    xvfb::Server server_;
+    std::optional<xvfb::Client> client_;
+    Program program_;
+    fs::path scratch_;
+    std::optional<Frame> window_, panel_;
+};
+
+TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUndone) {
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : client_->viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window_ = f;
+            return window_.has_value();
+        },
+        60))
+        << "no document window appeared";
+    std::vector<Frame> beforePanel = client_->viewableWindows();
+    commandKey("a");
+    commandKey("1");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforePanel))
+                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
+            return panel_.has_value();
+        },
+        20))
+        << "Window > Inspector showed no panel";
+
+    // The Style button is the last of the row, two to the right of the Shape inspector's blue icon.
+    std::optional<std::pair<int, int>> icon;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Picture buttons = client_->picture(panel_->x, panel_->y, panel_->width, 100);
+            for (int y = buttons.y; y < buttons.y + buttons.height && !icon; ++y)
+                for (int x = buttons.x; x < buttons.x + buttons.width && !icon; ++x)
+                    if (xvfb::near(buttons.at(x, y), 0x5A8CDC, 6)) icon = {x + 4, y + 4};
+            return icon.has_value();
+        },
+        10))
+        << "no Shape inspector button in the panel";
+    client_->moveTo(icon->first + 2 * 56, icon->second);
+    client_->click();
+    std::optional<Bar> bar;
+    ASSERT_TRUE(waitFor([&] { return (bar = widthBar()).has_value(); }, 10))
+        << "the Style inspector showed no line-width slider";
+    const int thin = redPixels();
+    ASSERT_GT(thin, 100) << "the stroked rectangle is drawn beside the panel";
+
+    // The mouse: the knob dragged from near the left end to the right end widens the stroke as it goes.
+    client_->moveTo(bar->left + 6, bar->middle);
+    client_->press(1);
+    for (int step = 1; step <= 8; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        client_->moveTo(bar->left + 6 + (bar->right + 4 - bar->left - 6) * step / 8, bar->middle);
+    }
+    client_->release(1);
+    EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 4; }, "dragging the width slider widens the stroke"));
+    commandKey("z");
+    EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts the width back"));
+
+    // The keyboard: a double-click on the printed value, a width typed and Return.
+    client_->moveTo(bar->right - 10, bar->middle);
+    client_->click();
+    client_->click();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client_->tap("BackSpace");
+    client_->tap("6");
+
+    client_->tap("Return");
+    EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 2; }, "a typed width widens the stroke"));
+    commandKey("z");
+    EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts it back again"));
+
+    // The dash pop-up: opened by a press on its sample, a dash chosen by releasing on its row.
+    std::optional<std::pair<int, int>> sample;
+    ASSERT_TRUE(waitFor([&] { return (sample = dashSample(bar->middle + 15)).has_value(); }, 10)) << "no dash sample in the pane";
+    std::vector<Frame> beforeMenu = client_->viewableWindows();
+    client_->moveTo(sample->first, sample->second);
+    client_->press(1);
+    std::optional<Frame> menu;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforeMenu))
+                if (f.height >= 8 * 20) menu = f;
+            return menu.has_value();
+        },
+        10))
+        << "the dash pop-up opened no menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string error;
+    const char* shot = std::getenv("QUIVERA_STYLE_SHOT");
+    EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "style-dash.png").string(), &error)) << error;
+    // The sixth row: the dash 9 3.
+    client_->moveTo(menu->x + 40, menu->y + 4 + 5 * 20 + 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client_->moveTo(menu->x + 42, menu->y + 4 + 5 * 20 + 10);
+    client_->release(1);
+    EXPECT_TRUE(redBecomes([&](int red) { return red < thin * 9 / 10; }, "a dash leaves gaps in the stroke"));
+    commandKey("z");
+    EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo makes it solid again"));
+
+    commandKey("q");
+    EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
+}
+
+} // namespace
