@@ -16,6 +16,8 @@
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRPasteboard.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/styles/Matrix+QVAdditions.h"
+#include "QuiveraUI/styles/TableView+QVDataCellsFont.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
@@ -42,4 +44,6 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterDocumentGraphicTool();
     ZNRRegisterPageEditorViewConditionalGroup();
     QVRegisterPolyCurveCategories();
+    QVRegisterMatrixAdditions();
+    QVRegisterTableViewDataCellsFont();
 }
