@@ -27,7 +27,7 @@ Ref<KLTFontCollator> KLTFontCollator::withFont(Font* font) {
 }
 
 int KLTFontCollator::compare(const KLTFontCollator* other) const {
-    int byName = font_->displayName().compare(other->font_->displayName());
+    int byName = displayName_.compare(other->displayName_);
     if (byName != 0) return byName < 0 ? -1 : 1;
     float mine = font_->pointSize(), theirs = other->font_->pointSize();
     return mine < theirs ? -1 : mine > theirs ? 1 : 0;

@@ -3,6 +3,7 @@
 // names by point size.
 #include "appkit/Font.h"
 
+#include <string>
 #include <vector>
 
 class NS_EXPORT KLTFontCollator : public ns::Object {
@@ -17,8 +18,10 @@ class NS_EXPORT KLTFontCollator : public ns::Object {
     int compare(const KLTFontCollator* other) const;
 
 protected:
-    explicit KLTFontCollator(ns::Font* font) : font_(font) {}
+    explicit KLTFontCollator(ns::Font* font) : font_(font), displayName_(font->displayName()) {}
 
 private:
     ns::Ref<ns::Font> font_;
+    // Worked out once: a sort compares each collator many times.
+    std::string displayName_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Finding, selecting and sorting a matrix's cells by what they represent.
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 
 // Scans from the last cell to the first: the cell nearest the end whose

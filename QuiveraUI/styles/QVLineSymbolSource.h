@@ -10,6 +10,8 @@ class ZNRLineSymbol;
 namespace ns {
 class TableColumn;
 class TableView;
+template <class T>
+class ClassBuilder;
 } // namespace ns
 
 class NS_EXPORT QVLineSymbolSource : public ns::Object {

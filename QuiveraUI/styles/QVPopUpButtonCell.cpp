@@ -1,6 +1,7 @@
 #include "QuiveraUI/styles/QVPopUpButtonCell.h"
 
 #include "appkit/Menu.h"
+#include "appkit/View.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"

@@ -1,5 +1,6 @@
 #include "QuiveraUI/styles/QVVerticalAlignedTextFieldCell.h"
 
+#include "appkit/View.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
