@@ -24,6 +24,8 @@
 #include "QuiveraUI/documents/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 #include "QuiveraUI/styles/Color+SetHueComponent.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/styles/Matrix+QVAdditions.h"
+#include "QuiveraUI/styles/TableView+QVDataCellsFont.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
@@ -64,4 +66,6 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterZoomToolCommands();
     ZNRRegisterPageEditorViewRotationTool();
     QVRegisterColorSetHueComponent();
+    QVRegisterMatrixAdditions();
+    QVRegisterTableViewDataCellsFont();
 }

@@ -86,7 +86,7 @@ class NS_EXPORT PopUpButtonCell : public ButtonCell {
     // Announces the menu (the will-pop-up notifications), updates it, lets the
     // tracker choose, and performs the chosen item. Answers whether one was chosen.
     bool performClickWithFrame(Rect frame, View* view);
-    void attachPopUpWithFrame(Rect frame, View* view);
+    virtual void attachPopUpWithFrame(Rect frame, View* view);
     // The action of the items made here.
     void popUpItemAction(MenuItem* item);
 

@@ -141,7 +141,7 @@ class NS_EXPORT TableView : public View {
     // Escape; Return goes on to the next row's cell of the column, Tab and
     // Backtab to the next or previous editable cell. Editing ended any other
     // way (a click elsewhere, the window closing) commits and stops.
-    void editColumn(int column, int row, Event* event, bool select);
+    virtual void editColumn(int column, int row, Event* event, bool select);
     int editedColumn() const { return editor_ ? editedColumn_ : -1; }
     int editedRow() const { return editor_ ? editedRow_ : -1; }
     View* currentEditor() const { return editor_.get(); }

@@ -36,6 +36,7 @@ void Workspace::describeClass(ClassBuilder<Workspace>& b) {
             "openURL:",
             +[](Workspace* w, Object* url) { return w->openURL(url ? url->description() : std::string()); })
         .method("openFile:withApplication:", &Workspace::openFileWithApplication)
+        .method("selectFile:inFileViewerRootedAtPath:", &Workspace::selectFileInFileViewerRootedAtPath)
         .method("fullPathForApplication:", &Workspace::fullPathForApplication);
 }
 
@@ -95,14 +96,14 @@ bool Workspace::openURL(const std::string& url) {
     if (url.empty()) return false;
     // A leading "-" would read as an option of the opener.
     if (url[0] == '-') return false;
-    return carryOut({"openURL", url, {}}, {"xdg-open", url});
+    return carryOut({"openURL", url, {}, {}}, {"xdg-open", url});
 }
 
 bool Workspace::openFile(const std::string& path) {
     if (path.empty() || !FileManager::defaultManager()->fileExistsAtPath(path)) return false;
     // "./-name" keeps a file named like an option from being read as one.
     std::string argument = path[0] == '-' ? "./" + path : path;
-    return carryOut({"openFile", path, {}}, {"xdg-open", argument});
+    return carryOut({"openFile", path, {}, {}}, {"xdg-open", argument});
 }
 
 bool Workspace::openFileWithApplication(const std::string& path, const std::string& application) {
@@ -111,18 +112,27 @@ bool Workspace::openFileWithApplication(const std::string& path, const std::stri
     std::optional<std::string> folder = fullPathForApplication(application);
     if (!folder) return false;
     std::string argument = path[0] == '-' ? "./" + path : path;
-    return carryOut({"openFile", path, *folder}, {executableOf(*folder, application), argument});
+    return carryOut({"openFile", path, *folder, {}}, {executableOf(*folder, application), argument});
 }
 
 bool Workspace::launchApplication(const std::string& name) {
     std::optional<std::string> folder = fullPathForApplication(name);
     if (!folder) return false;
-    return carryOut({"launchApplication", name, *folder}, {executableOf(*folder, name)});
+    return carryOut({"launchApplication", name, *folder, {}}, {executableOf(*folder, name)});
 }
 
 void Workspace::noteFileSystemChanged(const std::string& path) {
     // Nothing here caches the file system; the request is passed on for whoever watches.
-    carryOut({"noteFileSystemChanged", path, {}}, {});
+    carryOut({"noteFileSystemChanged", path, {}, {}}, {});
+}
+
+bool Workspace::selectFileInFileViewerRootedAtPath(const std::string& path, const std::string& rootFolder) {
+    if (path.empty() || path[0] != '/' || !FileManager::defaultManager()->fileExistsAtPath(path)) return false;
+    std::string root = rootFolder.empty() ? "/" : rootFolder;
+    if (root != "/" && path != root && !path.starts_with(root.back() == '/' ? root : root + "/")) return false;
+    // The viewer opens the folder holding the file; the path is absolute, so
+    // no argument reads as an option.
+    return carryOut({"selectFile", path, {}, root}, {"xdg-open", path::deletingLastComponent(path)});
 }
 
 bool Workspace::getInfoForFile(const std::string& path, std::string* application, std::string* type) const {

@@ -19,11 +19,13 @@ template <class T>
 class ClassBuilder;
 
 // One request of the workspace: its kind ("openURL", "openFile",
-// "launchApplication", "noteFileSystemChanged") and what it names.
+// "launchApplication", "noteFileSystemChanged", "selectFile") and what it
+// names; a file selection names the folder its viewer is rooted at.
 struct NS_EXPORT WorkspaceRequest {
     std::string kind;
     std::string target;
     std::string application;
+    std::string rootFolder;
     friend bool operator==(const WorkspaceRequest&, const WorkspaceRequest&) = default;
 };
 
@@ -42,6 +44,11 @@ class NS_EXPORT Workspace : public Object {
     bool openFileWithApplication(const std::string& path, const std::string& application);
     bool launchApplication(const std::string& name);
     void noteFileSystemChanged(const std::string& path);
+    // Shows the file in a file viewer (the folder that holds it, opened by
+    // `xdg-open`); `rootFolder` is where the viewer's browsing starts, the
+    // file-system root when empty. False for a missing file or a root that
+    // does not hold it.
+    bool selectFileInFileViewerRootedAtPath(const std::string& path, const std::string& rootFolder);
     // The application that opens a file (empty when unknown) and its type:
     // "" for a missing file, the folder or application kinds, else the extension.
     bool getInfoForFile(const std::string& path, std::string* application, std::string* type) const;

@@ -39,13 +39,15 @@ TEST(QVInspectorPlugin, ItsInspectorsFollowASelectedRectangleAndEditIt) {
     document->pageAtIndex(0)->addGraphic(rectangle.get());
     manager->updateInspectorPanelFromDocument(document.get());
     QVInspectorPanel* panel = manager->inspectorPanel();
-    ASSERT_EQ(panel->inspectors().size(), 1u) << "only the document inspector without a selection";
+    std::vector<std::string> names;
+    for (const auto& inspector : panel->inspectors()) names.push_back(inspector->inspectorDisplayName());
+    ASSERT_EQ(names, (std::vector<std::string>{"Document", "Wells"})) << "only the document's inspectors without a selection";
 
     document->pageAtIndex(0)->addGraphicToSelection(rectangle.get());
     manager->updateInspectorPanelFromDocument(document.get());
-    std::vector<std::string> names;
+    names.clear();
     for (const auto& inspector : panel->inspectors()) names.push_back(inspector->inspectorDisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format", "Style"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format", "Style", "Wells"}));
 
     panel->modeMatrix()->selectCellAtRow(0, 1);
     panel->chooseInspector(panel->modeMatrix());

@@ -44,15 +44,28 @@ TEST_F(WorkspaceTest, RequestsAreRecordedWithTheirArgumentVectors) {
     EXPECT_TRUE(workspace->openFileWithApplication(file, "Console"));
     EXPECT_TRUE(workspace->launchApplication("Console.app"));
     workspace->noteFileSystemChanged(file);
-    EXPECT_EQ(requests, (std::vector<ns::WorkspaceRequest>{{"openURL", "mailto:someone@example.com", ""},
-                                                           {"openFile", file, ""},
-                                                           {"openFile", file, app},
-                                                           {"launchApplication", "Console.app", app},
-                                                           {"noteFileSystemChanged", file, ""}}));
+    EXPECT_EQ(requests, (std::vector<ns::WorkspaceRequest>{{"openURL", "mailto:someone@example.com", "", ""},
+                                                           {"openFile", file, "", ""},
+                                                           {"openFile", file, app, ""},
+                                                           {"launchApplication", "Console.app", app, ""},
+                                                           {"noteFileSystemChanged", file, "", ""}}));
     // The file name stays one argument, whatever it holds.
     EXPECT_EQ(commands[1], (std::vector<std::string>{"xdg-open", file}));
     EXPECT_EQ(commands[2], (std::vector<std::string>{app + "/Console", file}));
     EXPECT_EQ(commands[3], (std::vector<std::string>{app + "/Console"}));
+}
+
+TEST_F(WorkspaceTest, SelectingAFileOpensItsFolderInsideTheRoot) {
+    std::string file = (root / "report; rm -rf x.pdf").string();
+    EXPECT_TRUE(workspace->selectFileInFileViewerRootedAtPath(file, ""));
+    EXPECT_TRUE(workspace->selectFileInFileViewerRootedAtPath(file, root.string()));
+    // A missing file, a relative path and a root that does not hold the file are refused.
+    EXPECT_FALSE(workspace->selectFileInFileViewerRootedAtPath((root / "missing").string(), ""));
+    EXPECT_FALSE(workspace->selectFileInFileViewerRootedAtPath("report; rm -rf x.pdf", ""));
+    EXPECT_FALSE(workspace->selectFileInFileViewerRootedAtPath(file, (root / "Applications").string()));
+    EXPECT_EQ(requests, (std::vector<ns::WorkspaceRequest>{{"selectFile", file, "", "/"},
+                                                           {"selectFile", file, "", root.string()}}));
+    EXPECT_EQ(commands[0], (std::vector<std::string>{"xdg-open", root.string()}));
 }
 
 TEST_F(WorkspaceTest, MissingThingsAreRefusedWithoutARequest) {
