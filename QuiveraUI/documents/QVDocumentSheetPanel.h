@@ -2,9 +2,28 @@
 // A sheet of a document window whose controls come from its nib.
 #include "QVKApplication/windows/KLTNibWindow.h"
 
+#include <string>
+
+namespace ns {
+class Button;
+class NibBuilder;
+class TextField;
+} // namespace ns
+
 class NS_EXPORT QVDocumentSheetPanel : public KLTNibWindow {
     NS_OBJECT(QVDocumentSheetPanel, KLTNibWindow)
     static void describeClass(ns::ClassBuilder<QVDocumentSheetPanel>&) {}
+
+public:
+    struct OneValueControls {
+        ns::TextField* field;
+        ns::Button* ok;
+        ns::Button* cancel;
+    };
+    // The content of a sheet that asks for one number: a label, its field,
+    // Cancel and OK (Escape and Return), given to the nib's owner.
+    static OneValueControls buildOneValueSheet(ns::NibBuilder& nib, const std::string& title,
+                                               const std::string& label);
 
 protected:
     QVDocumentSheetPanel() = default;

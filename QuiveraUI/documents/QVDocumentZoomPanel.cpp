@@ -19,31 +19,10 @@ using namespace ns;
 namespace {
 
 void buildZoomPanel(NibBuilder& nib) {
-    auto* panel = dynamicCast<QVDocumentZoomPanel>(nib.owner());
-    if (panel) {
-        panel->setTitle("Zoom");
-        panel->setContentSize({280, 110});
-    }
-    Ref<View> content = make<View>(Rect{{0, 0}, {280, 110}});
-    Ref<TextField> label = make<TextField>(Rect{{20, 66}, {120, 22}});
-    label->setStringValue("Zoom (%):");
-    label->setEditable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});
-    Ref<Button> ok = make<Button>(Rect{{180, 16}, {80, 28}});
-    ok->setTitle("OK");
-    ok->setKeyEquivalent("\r");
-    Ref<Button> cancel = make<Button>(Rect{{90, 16}, {80, 28}});
-    cancel->setTitle("Cancel");
-    cancel->setKeyEquivalent("\x1b");
-    for (View* view : std::initializer_list<View*>{label.get(), field.get(), ok.get(), cancel.get()})
-        content->addSubview(view);
-    nib.add(content);
-    if (panel) panel->setContentView(content.get());
-    nib.outlet(&QVDocumentZoomPanel::setZoomTextField, field.get());
-    nib.outlet(&QVDocumentZoomPanel::setOkButton, ok.get());
-    nib.outlet(&QVDocumentZoomPanel::setCancelButton, cancel.get());
+    auto controls = QVDocumentSheetPanel::buildOneValueSheet(nib, "Zoom", "Zoom (%):");
+    nib.outlet(&QVDocumentZoomPanel::setZoomTextField, controls.field);
+    nib.outlet(&QVDocumentZoomPanel::setOkButton, controls.ok);
+    nib.outlet(&QVDocumentZoomPanel::setCancelButton, controls.cancel);
 }
 
 } // namespace

@@ -19,31 +19,10 @@ using namespace ns;
 namespace {
 
 void buildRotationPanel(NibBuilder& nib) {
-    auto* panel = dynamicCast<QVRotationToolPanel>(nib.owner());
-    if (panel) {
-        panel->setTitle("Rotate");
-        panel->setContentSize({280, 110});
-    }
-    Ref<View> content = make<View>(Rect{{0, 0}, {280, 110}});
-    Ref<TextField> label = make<TextField>(Rect{{20, 66}, {120, 22}});
-    label->setStringValue("Angle (deg):");
-    label->setEditable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});
-    Ref<Button> ok = make<Button>(Rect{{180, 16}, {80, 28}});
-    ok->setTitle("OK");
-    ok->setKeyEquivalent("\r");
-    Ref<Button> cancel = make<Button>(Rect{{90, 16}, {80, 28}});
-    cancel->setTitle("Cancel");
-    cancel->setKeyEquivalent("\x1b");
-    for (View* view : std::initializer_list<View*>{label.get(), field.get(), ok.get(), cancel.get()})
-        content->addSubview(view);
-    nib.add(content);
-    if (panel) panel->setContentView(content.get());
-    nib.outlet(&QVRotationToolPanel::setAngleTextField, field.get());
-    nib.outlet(&QVRotationToolPanel::setOkButton, ok.get());
-    nib.outlet(&QVRotationToolPanel::setCancelButton, cancel.get());
+    auto controls = QVDocumentSheetPanel::buildOneValueSheet(nib, "Rotate", "Angle (deg):");
+    nib.outlet(&QVRotationToolPanel::setAngleTextField, controls.field);
+    nib.outlet(&QVRotationToolPanel::setOkButton, controls.ok);
+    nib.outlet(&QVRotationToolPanel::setCancelButton, controls.cancel);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the Rectangle cell of the tool box and a drag on the page make a rectangle
 // from the press to the release, shown while the drag goes on.
 #include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
 
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
@@ -37,26 +38,6 @@ bool writeEmptyDocument(const std::filesystem::path& path, int pages) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// The palette orders its cells by display order, one column from the top:
-// the Rectangle cell comes after every cell ordered before it.
-int rectangleCellRow() {
-    const float rectangle = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->displayOrder();
-    int before = 0;
-    for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
-        Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
-        for (std::size_t i = 0; i < offered->count(); ++i)
-            if (metaclassCast<ZNRGraphic>(dynamicCast<Class>(offered->objectAtIndex(i)))->displayOrder() < rectangle)
-                ++before;
-    }
-    for (Class* cls : KLTSubclassesOfClass(QVTool::classObject())) {
-        Ref<Object> tool = cls->createInstance();
-        if (QVToolQueries::isToolBoxTool(tool.get()) &&
-            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < rectangle)
-            ++before;
-    }
-    return before;
-}
-
 // The outline: black, or the selection's blue over it; the page is white.
 bool inked(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
@@ -81,21 +62,7 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
                                "NO", document.string()}));
     std::optional<Frame> window, palette;
-    auto look = [&] {
-        window.reset();
-        palette.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 400 && f.height >= 400) window = f;
-            if (f.width == 60 && f.height >= 60) palette = f;
-        }
-        return window.has_value();
-    };
-    ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
-    client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("4");
-    client.keyUp("Control_L");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
+    ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 
     const int row = rectangleCellRow();
     ASSERT_LT((row + 1) * cellSize, palette->height) << "the palette has no cell " << row;

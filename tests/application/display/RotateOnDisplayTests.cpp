@@ -3,6 +3,7 @@
 // shows its axis marker at the selection's centre, and a drag round the
 // marker turns the rectangle about it.
 #include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
 
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
@@ -37,25 +38,6 @@ bool writeOnePageDocument(const std::filesystem::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// The palette orders its cells by display order, one column from the top.
-int rectangleCell() {
-    const float rectangle = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->displayOrder();
-    int before = 0;
-    for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
-        Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
-        for (std::size_t i = 0; i < offered->count(); ++i)
-            if (metaclassCast<ZNRGraphic>(dynamicCast<Class>(offered->objectAtIndex(i)))->displayOrder() < rectangle)
-                ++before;
-    }
-    for (Class* cls : KLTSubclassesOfClass(QVTool::classObject())) {
-        Ref<Object> tool = cls->createInstance();
-        if (QVToolQueries::isToolBoxTool(tool.get()) &&
-            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < rectangle)
-            ++before;
-    }
-    return before;
-}
-
 bool dark(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
 }
@@ -84,24 +66,10 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
                                "NO", document.string()}));
     std::optional<Frame> window, palette;
-    auto look = [&] {
-        window.reset();
-        palette.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 400 && f.height >= 400) window = f;
-            if (f.width == 60 && f.height >= 60) palette = f;
-        }
-        return window.has_value();
-    };
-    ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
-    client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("4");
-    client.keyUp("Control_L");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
+    ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 
     // A wide, low rectangle, drawn with its cell and a drag.
-    const int row = rectangleCell();
+    const int row = rectangleCellRow();
     ASSERT_LT((row + 1) * paletteCellSize, palette->height) << "the palette has no cell " << row;
     client.moveTo(palette->x + palette->width / 2, palette->y + row * paletteCellSize + paletteCellSize / 2);
     client.click();

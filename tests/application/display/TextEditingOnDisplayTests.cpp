@@ -3,6 +3,7 @@
 // box, the keys typed show in it, a click elsewhere keeps them, and Undo
 // takes them back.
 #include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
 
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 #include "QuiveraUI/tools/QVTool.h"
@@ -81,21 +82,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
                                "NO", documentPath.string()}));
     std::optional<Frame> window, palette;
-    auto look = [&] {
-        window.reset();
-        palette.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 400 && f.height >= 400) window = f;
-            if (f.width == 60 && f.height >= 60) palette = f;
-        }
-        return window.has_value();
-    };
-    ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
-    client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("4");
-    client.keyUp("Control_L");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
+    ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 
     const int row = textCellRow();
     ASSERT_LT((row + 1) * textCellSize, palette->height) << "the palette has no cell " << row;
