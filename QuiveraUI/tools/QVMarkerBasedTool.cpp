@@ -1,9 +1,11 @@
 #include "QuiveraUI/tools/QVMarkerBasedTool.h"
 
+#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
 
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/Application.h"
@@ -144,3 +146,10 @@ bool QVMarkerBasedTool::drawsMarkerInPageView(const ZNRPageView* view) const {
     if (windowIsResigning() || !view || !view->window()) return false;
     return view->window() == Application::sharedApplication()->mainWindow();
 }
+
+bool QVMarkerBasedTool::selectionLayerIsLocked(ZNRPageView* view) {
+    ZNRLayer* layer = view ? view->selectedLayer() : nullptr;
+    return !view || view->isLocked() || (layer && !layer->isUnlocked());
+}
+
+std::string QVMarkerBasedTool::toolsText(const char* key) { return QVLocalizedString(key, "Tools"); }

@@ -8,6 +8,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <cstdint>
+#include <string>
 
 class NS_EXPORT QVMarkerBasedTool : public QVTool {
     NS_OBJECT(QVMarkerBasedTool, QVTool)
@@ -64,6 +65,10 @@ protected:
     static ns::Point pixelCentredPoint(ns::Point point, ZNRPageView* view);
     // Screen pixels in page-view units: `pixels` / the view's scale.
     static float screenPixels(float pixels, const ZNRPageView* view);
+    // Whether the selection cannot be changed: no view, a locked view or a locked selected layer.
+    static bool selectionLayerIsLocked(ZNRPageView* view);
+    // A text of the "Tools" table.
+    static std::string toolsText(const char* key);
     // Whether the view is in the main window and no window is resigning main.
     bool drawsMarkerInPageView(const ZNRPageView* view) const;
 

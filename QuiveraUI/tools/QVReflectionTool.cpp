@@ -30,15 +30,6 @@ constexpr float reflectionHubPixels = 6;
 // Long enough to cross any page at any zoom.
 constexpr float reflectionLinePixels = 2000;
 
-bool reflectionLayerIsLocked(ZNRPageView* view) {
-    ZNRLayer* layer = view ? view->selectedLayer() : nullptr;
-    return !view || view->isLocked() || (layer && !layer->isUnlocked());
-}
-
-std::string reflectionText(const char* key) {
-    return QVLocalizedString(key, "Tools");
-}
-
 } // namespace
 
 std::string QVReflectionTool::Meta::toolDisplayName() const {
@@ -138,12 +129,12 @@ void QVReflectionTool::updateAxisTipAtPointInPageView(Point axis, ZNRPageView* v
     ZNRDocument* document = view ? view->document() : nullptr;
     const std::string point = document ? document->stringFromScaledPoint(axis) : "";
     KLTTipWindow::sharedTipWindow()->setTipStringWithFormat(
-        reflectionText(usesDefaultAxisInPageView(view) ? "Reflect Tool Default Axis Tip" : "Reflect Tool Axis Tip"),
+        toolsText(usesDefaultAxisInPageView(view) ? "Reflect Tool Default Axis Tip" : "Reflect Tool Axis Tip"),
         point);
 }
 
 void QVReflectionTool::updateAngleTipAtPointInPageView(Point, ZNRPageView*) {
-    KLTTipWindow::sharedTipWindow()->setTipStringWithFormat(reflectionText("Reflect Tool Angle: %.1fdeg"),
+    KLTTipWindow::sharedTipWindow()->setTipStringWithFormat(toolsText("Reflect Tool Angle: %.1fdeg"),
                                                             double(reflectionAngle_));
 }
 
@@ -163,7 +154,7 @@ void QVReflectionTool::moveReflectionAxisAtInPageView(Event* event, Point axis, 
     EventLoopGuard loopGuard;
     beginEventLoop(event, LeftMouseDraggedMask, view);
     setCoalesceDrags(true);
-    if (reflectionLayerIsLocked(view)) {
+    if (selectionLayerIsLocked(view)) {
         Beep();
         endEventLoop();
         return;
@@ -196,7 +187,7 @@ void QVReflectionTool::rotateReflectionAxisAtInPageView(Event* event, Point axis
     EventLoopGuard loopGuard;
     beginEventLoop(event, LeftMouseDraggedMask, view);
     setCoalesceDrags(true);
-    if (reflectionLayerIsLocked(view)) {
+    if (selectionLayerIsLocked(view)) {
         Beep();
         endEventLoop();
         return;

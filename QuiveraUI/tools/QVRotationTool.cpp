@@ -44,15 +44,6 @@ float pointerAngle(Point location, Point center) {
     return QVNormalizedDegrees(static_cast<float>(radians * 57.29577951308232));
 }
 
-bool rotationLayerIsLocked(ZNRPageView* view) {
-    ZNRLayer* layer = view ? view->selectedLayer() : nullptr;
-    return !view || view->isLocked() || (layer && !layer->isUnlocked());
-}
-
-std::string rotationText(const char* key) {
-    return QVLocalizedString(key, "Tools");
-}
-
 } // namespace
 
 std::string QVRotationTool::Meta::toolDisplayName() const {
@@ -171,9 +162,9 @@ void QVRotationTool::updateAxisTipAtPointInPageView(Point axis, ZNRPageView* vie
     const std::string point = document ? document->stringFromScaledPoint(axisInPageView(axis, view)) : "";
     KLTTipWindow* tip = KLTTipWindow::sharedTipWindow();
     if (usesDefaultAxisInPageView(view))
-        tip->setTipStringWithFormat(rotationText("Rotate Tool Default Axis Tip"), point);
+        tip->setTipStringWithFormat(toolsText("Rotate Tool Default Axis Tip"), point);
     else
-        tip->setTipStringWithFormat(rotationText("Rotate Tool Axis Tip"), point);
+        tip->setTipStringWithFormat(toolsText("Rotate Tool Axis Tip"), point);
 }
 
 // ---- Rotating by commands
@@ -227,7 +218,7 @@ void QVRotationTool::moveRotationAxisAtInPageView(Event* event, Point axis, ZNRP
     EventLoopGuard loopGuard;
     beginEventLoop(event, LeftMouseDraggedMask, view);
     setCoalesceDrags(true);
-    if (rotationLayerIsLocked(view)) {
+    if (selectionLayerIsLocked(view)) {
         Beep();
         endEventLoop();
         return;
@@ -268,7 +259,7 @@ void QVRotationTool::beginRotationLoop(Event* event, ZNRPageView* view) {
 
 void QVRotationTool::rotateAboutAxis(Event* event, const QVRotationInfoList& infos, ZNRPageView* view) {
     view->setShouldDrawControlPointsForGraphics(showControlPointsDuringEditing());
-    const std::string tipFormat = rotationText("delta %.1fdeg");
+    const std::string tipFormat = toolsText("delta %.1fdeg");
     const Point axis = rotationAxisWithGraphicsInfoPageView(infos, view);
     KLTTipWindow* tip = KLTTipWindow::sharedTipWindow();
     float delta = 0;
@@ -306,7 +297,7 @@ void QVRotationTool::rotateAboutCenter(Event* event, const QVRotationInfoList& i
     view->setShouldDrawControlPointsForGraphics(showControlPointsDuringEditing());
     QVRotationInfo* reference = infos.back().get();
     const float referenceStart = reference->rotation();
-    const std::string tipFormat = rotationText("%.1fdeg delta %.1fdeg");
+    const std::string tipFormat = toolsText("%.1fdeg delta %.1fdeg");
     const Point axis = rotationAxisWithGraphicsInfoPageView(infos, view);
     KLTTipWindow* tip = KLTTipWindow::sharedTipWindow();
     bool changed = false;
@@ -337,7 +328,7 @@ void QVRotationTool::rotateAboutCenter(Event* event, const QVRotationInfoList& i
     toolWasUsed();
     if (changed)
         if (UndoManager* undo = view->undoManager(); undo && reference->graphic())
-            KLTSetActionNameWithFormat(undo, rotationText("rotate %@"), reference->graphic()->localizedNameForUndo());
+            KLTSetActionNameWithFormat(undo, toolsText("rotate %@"), reference->graphic()->localizedNameForUndo());
     view->setShouldDrawControlPointsForGraphics(true);
 }
 
