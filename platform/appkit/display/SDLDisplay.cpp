@@ -67,6 +67,12 @@ bool SDLDisplay::start(std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A press already keeps the pointer's events with its window until the
+    // release (the X server's own grab). The library's capture on top grabs
+    // the window it last saw the pointer in, which is stale when a window
+    // (a pop-up) has just appeared under a still pointer: the drag then went
+    // to the window behind.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;

@@ -158,6 +158,21 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     shot("QUIVERA_WELLS_SHOT", "wells-alpha.png");
 
+    // A drag along the slider stays in it: the pop-up is still up afterwards.
+    const int sliderY = popUp->y + popUp->height / 2;
+    client_->moveTo(popUp->x + popUp->width - 20, sliderY);
+    client_->press(1);
+    for (int step = 1; step <= 8; ++step) {
+        client_->moveTo(popUp->x + popUp->width - 20 - step * 10, sliderY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    client_->release(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool stillUp = false;
+    for (const Frame& f : client_->viewableWindows())
+        if (sameWellsFrame(f, *popUp)) stillUp = true;
+    EXPECT_TRUE(stillUp) << "dragging the alpha slider closed its pop-up";
+
     // Escape closes it.
     client_->tap("Escape");
     EXPECT_TRUE(waitFor(
