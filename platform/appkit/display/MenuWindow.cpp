@@ -33,13 +33,26 @@ Ref<Dictionary> titleAttributes(Color* color) {
     return attributes;
 }
 
+// Whether a menu shows an item: an alternate stands in for the item before it
+// while Option is held, and is left out otherwise.
+bool menuShowsItem(Menu* menu, long index, bool option) {
+    MenuItem* item = menu->itemAtIndex(index);
+    if (item->isHidden()) return false;
+    if (item->isAlternate()) return option;
+    if (option && index + 1 < menu->numberOfItems()) {
+        MenuItem* next = menu->itemAtIndex(index + 1);
+        if (next->isAlternate() && !next->isHidden()) return false;
+    }
+    return true;
+}
+
 // The items in a column from the top; `highlighted` is an item index or -1.
 class MenuItemsView : public View {
     NS_OBJECT(MenuItemsView, View)
     static void describeClass(ClassBuilder<MenuItemsView>&) {}
 
 public:
-    MenuItemsView(Rect frame, Menu* menu) : View(frame), menu_(menu) {}
+    MenuItemsView(Rect frame, Menu* menu, bool option) : View(frame), menu_(menu), option_(option) {}
     bool isFlipped() const override { return true; }
 
     // A row grows to hold an item's image.
@@ -48,12 +61,13 @@ public:
         return item->image() ? std::max(rowHeight, item->image()->size().height + 4) : rowHeight;
     }
 
-    static Size sizeFor(Menu* menu) {
+    static Size sizeFor(Menu* menu, bool option) {
         float width = 120, height = 4;
         Ref<Dictionary> attributes = titleAttributes(Color::blackColor().get());
-        for (const Ref<MenuItem>& item : menu->items()) {
-            if (item->isHidden()) continue;
-            height += heightOf(item.get());
+        for (long i = 0; i < menu->numberOfItems(); ++i) {
+            if (!menuShowsItem(menu, i, option)) continue;
+            MenuItem* item = menu->itemAtIndex(i);
+            height += heightOf(item);
             float imageWidth = item->image() ? item->image()->size().width + 4 : 0;
             width = std::max(width,
                              imageWidth + sizeWithAttributes(item->title(), attributes.get()).width + 2 * sideMargin);
@@ -66,7 +80,7 @@ public:
         float y = 4;
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
             MenuItem* item = menu_->itemAtIndex(i);
-            if (item->isHidden()) continue;
+            if (!menuShowsItem(menu_.get(), i, option_)) continue;
             float h = heightOf(item);
             if (i == index) return MakeRect(0, y, bounds().size.width, h);
             y += h;
@@ -81,7 +95,7 @@ public:
         float y = 4;
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
             MenuItem* item = menu_->itemAtIndex(i);
-            if (item->isHidden()) continue;
+            if (!menuShowsItem(menu_.get(), i, option_)) continue;
             float h = heightOf(item);
             if (point.y >= y && point.y < y + h) return item->isSeparatorItem() ? -1 : i;
             y += h;
@@ -104,7 +118,7 @@ public:
         float y = 4;
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
             MenuItem* item = menu_->itemAtIndex(i);
-            if (item->isHidden()) continue;
+            if (!menuShowsItem(menu_.get(), i, option_)) continue;
             if (item->isSeparatorItem()) {
                 Color::grayColor()->setFill();
                 RectFill(MakeRect(1, y + separatorHeight / 2, bounds().size.width - 2, 1));
@@ -133,6 +147,7 @@ public:
 
 private:
     Ref<Menu> menu_;
+    bool option_;
     long highlighted_ = -1;
 };
 NS_DEFINE_CLASS(MenuItemsView)
@@ -218,7 +233,10 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     menu->update();
     if (watch.ownerGone()) return -1;
     Application* app = Application::sharedApplication();
-    Size size = MenuItemsView::sizeFor(menu);
+    Event* opener = app->currentEvent();
+    // Option held as the menu opens shows the alternates in place of their items.
+    bool option = opener && (opener->modifierFlags() & AlternateKeyMask);
+    Size size = MenuItemsView::sizeFor(menu, option);
     topLeft = placeOnScreen(topLeft, size);
     Rect frame = MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height);
     Ref<Window> window = std::exchange(spareWindow(), nullptr);
@@ -231,7 +249,7 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
         window->setReleasedWhenClosed(false);
         window->setLevel(PopUpMenuWindowLevel);
     }
-    auto items = make<MenuItemsView>(MakeRect(0, 0, size.width, size.height), menu);
+    auto items = make<MenuItemsView>(MakeRect(0, 0, size.width, size.height), menu, option);
     window->setContentView(items.get());
     window->orderFront(nullptr);
     // Menus nest when a chosen item's action opens another before this one has gone.
@@ -243,7 +261,6 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     // A release soon after the press that opened the menu leaves it open. Both
     // times are the events' own, so a busy application handling the release
     // late does not turn a quick click into a choice.
-    Event* opener = app->currentEvent();
     bool openedByPress = opener && (opener->type() == EventType::LeftMouseDown ||
                                     opener->type() == EventType::RightMouseDown);
     TimeInterval opened = openedByPress ? opener->timestamp() : Clock::current().now();
@@ -268,8 +285,7 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
                 if (at < 0 && key == UpArrowFunctionKey) at = count;
                 for (long step = 0; step < count; ++step) {
                     at = key == DownArrowFunctionKey ? (at + 1) % count : (at - 1 + count) % count;
-                    MenuItem* item = menu->itemAtIndex(at);
-                    if (!item->isSeparatorItem() && !item->isHidden()) break;
+                    if (!menu->itemAtIndex(at)->isSeparatorItem() && menuShowsItem(menu, at, option)) break;
                 }
                 items->setHighlighted(at);
             }

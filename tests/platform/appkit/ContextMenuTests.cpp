@@ -161,6 +161,38 @@ TEST_F(ContextMenuTest, AQuickClickHandledLateStillLeavesTheMenuOpen) {
     EXPECT_EQ(AppHarness::menuWindow(), nullptr);
 }
 
+// An alternate stands in for the item before it while Option is held, and
+// shows nowhere otherwise: the menu keeps its rows either way.
+TEST_F(ContextMenuTest, AnAlternateTakesItsItemsPlaceOnlyWithOption) {
+    float height = 0;
+    auto chooseFirstRow = [&] {
+        harness.thenUser([&](ns::Window*) {
+            ns::Window* menu = AppHarness::menuWindow();
+            ASSERT_TRUE(menu);
+            height = menu->frame().size.height;
+            harness.postKey(menu, ns::DownArrowFunctionKey);
+            harness.postKey(menu, ns::CarriageReturnCharacter);
+        });
+    };
+    chooseFirstRow();
+    rightClick(ns::MakePoint(40, 50));
+    const float plainHeight = height;
+    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Copy"});
+
+    ns::MenuItem* alternate = owner->menu_->insertItemWithTitle("Copy All", "pasteThing:", "", 1);
+    alternate->setTarget(owner.get());
+    alternate->setAlternate(true);
+    alternate->setKeyEquivalentModifierMask(ns::AlternateKeyMask);
+    owner->canPaste = true;
+    for (auto [modifiers, chosen] : {std::pair{0u, "Copy"}, std::pair{unsigned(ns::AlternateKeyMask), "Paste"}}) {
+        owner->chosen.clear();
+        chooseFirstRow();
+        rightClick(ns::MakePoint(40, 50), modifiers);
+        EXPECT_EQ(height, plainHeight) << modifiers;
+        EXPECT_EQ(owner->chosen, std::vector<std::string>{chosen}) << modifiers;
+    }
+}
+
 TEST_F(ContextMenuTest, AMenuNearTheScreensBottomOpensUpwards) {
     window->setFrameOrigin(ns::MakePoint(100, 0));
     ns::Rect shownAt;
