@@ -183,6 +183,10 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
         },
         5))
         << "Escape left the slider open";
+    // What the pop-up covered beyond the panel is the document's page again.
+    const int besidePanelX = popUp->x + 4, besidePanelY = popUp->y + popUp->height / 2;
+    EXPECT_TRUE(waitFor([&] { return client_->pixel(besidePanelX, besidePanelY) == 0xFFFFFFu; }, 3))
+        << std::hex << client_->pixel(besidePanelX, besidePanelY);
 
     // The gear of the resource editor, above the well at the pane's left: its pull-down opens and closes.
     std::vector<Frame> beforeGear = client_->viewableWindows();
