@@ -160,8 +160,14 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     // Page Down scrolls on, as the rectangles' places tell.
     client.keyDown("Control_L");
     client.tap("w");
-    client.tap("0");
     client.keyUp("Control_L");
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            look();
+            return windows.size() == 1;
+        },
+        10))
+        << "Command-W closed no window";
     const int pageLeft = before.left, top = pageTop;
     auto rectangleShown = [&](int page) {
         // Page points are screen points at 100 %.
@@ -169,8 +175,21 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         int y = top + static_cast<int>(rectangleY + rectangleSize / 2);
         return isBlue(client.pixel(x, y));
     };
-    client.tap("Home");
-    EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(0); }, 10)) << "Home did not show the first page";
+    auto actualSizeThenHome = [&] {
+        client.keyDown("Control_L");
+        client.tap("0");
+        client.keyUp("Control_L");
+        client.tap("Home");
+    };
+    actualSizeThenHome();
+    // Without a window manager the keyboard reaches the window left in front
+    // only once the display has moved its focus; keys typed before are lost.
+    bool homeShown = xvfb::waitFor([&] { return rectangleShown(0); }, 5);
+    if (!homeShown) {
+        actualSizeThenHome();
+        homeShown = xvfb::waitFor([&] { return rectangleShown(0); }, 10);
+    }
+    EXPECT_TRUE(homeShown) << "Home did not show the first page";
     client.tap("End");
     EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(2) && !rectangleShown(0); }, 10))
         << "End did not show the last page";
