@@ -103,15 +103,6 @@ void buildInspectorPanel(NibBuilder& nib) {
     if (ok) nib.outlet(&QVInspectorPanel::setOkButton, ok);
 }
 
-// The platform's matrix has no enabled state of its own: its cells carry it.
-void setCellsEnabled(Matrix* matrix, bool flag) {
-    if (!matrix) return;
-    for (long row = 0; row < matrix->numberOfRows(); ++row)
-        for (long column = 0; column < matrix->numberOfColumns(); ++column)
-            if (Cell* cell = matrix->cellAtRow(row, column)) cell->setEnabled(flag);
-    matrix->setNeedsDisplay(true);
-}
-
 QVInspector* inspectorOfCell(Cell* cell) {
     return cell ? dynamicCast<QVInspector>(cell->representedObject()) : nullptr;
 }
@@ -282,7 +273,7 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
     if (okButton_) okButton_->setTransparent(!buttons);
     if (revertButton_) revertButton_->setTransparent(!buttons);
     if (actionMatrix_) {
-        setCellsEnabled(actionMatrix_.get(), buttons);
+        if (actionMatrix_) actionMatrix_->setEnabled(buttons);
         actionMatrix_->setTarget(inspector);
         actionMatrix_->setNeedsDisplay(true);
     }
@@ -414,7 +405,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
             cell->setImage(noneInspector_->inspectorImage());
             cell->setImagePosition(ImageOnly);
         }
-        setCellsEnabled(modeMatrix_.get(), false);
+        if (modeMatrix_) modeMatrix_->setEnabled(false);
         modeMatrix_->setAllowsEmptySelection(true);
         modeMatrix_->deselectAllCells();
     } else {
@@ -438,7 +429,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
             cell->setEnabled(true);
             cell->setTransparent(false);
         }
-        setCellsEnabled(modeMatrix_.get(), true);
+        if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
         QVInspector* chosen = preferredInspector();
         if (!chosen && lastInspector_ && std::find(list.begin(), list.end(), lastInspector_) != list.end())

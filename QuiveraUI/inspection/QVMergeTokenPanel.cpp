@@ -84,14 +84,6 @@ QVMergeTokenSource* sourceOfCell(Cell* cell) {
     return cell ? dynamicCast<QVMergeTokenSource>(cell->representedObject()) : nullptr;
 }
 
-void setTokenMatrixEnabled(Matrix* matrix, bool flag) {
-    for (long row = 0; row < matrix->numberOfRows(); ++row)
-        for (long column = 0; column < matrix->numberOfColumns(); ++column)
-            if (Cell* cell = matrix->cellAtRow(row, column)) cell->setEnabled(flag);
-    matrix->setEnabled(flag);
-    matrix->setNeedsDisplay(true);
-}
-
 } // namespace
 
 void QVMergeTokenPanel::describeClass(ClassBuilder<QVMergeTokenPanel>& b) {
@@ -276,7 +268,7 @@ void QVMergeTokenPanel::rebuildMergeTokenSources(const std::vector<Ref<QVMergeTo
         }
         modeMatrix_->setAllowsEmptySelection(true);
         modeMatrix_->deselectAllCells();
-        setTokenMatrixEnabled(modeMatrix_.get(), false);
+        modeMatrix_->setEnabled(false);
     } else {
         setMatrixSourcesCount(static_cast<long>(sources.size()));
         for (long column = static_cast<long>(sources.size()) - 1; column >= 0; --column) {
@@ -298,7 +290,7 @@ void QVMergeTokenPanel::rebuildMergeTokenSources(const std::vector<Ref<QVMergeTo
             cell->setEnabled(true);
             cell->setTransparent(false);
         }
-        setTokenMatrixEnabled(modeMatrix_.get(), true);
+        modeMatrix_->setEnabled(true);
         setToolTips();
         auto listed = [&](QVMergeTokenSource* source) {
             return source && std::find(sources.begin(), sources.end(), Ref<QVMergeTokenSource>(source)) !=

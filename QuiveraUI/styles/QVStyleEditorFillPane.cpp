@@ -51,12 +51,7 @@ void QVStyleEditorFillPane::setFillColorEnabled(bool flag) {
 }
 
 void QVStyleEditorFillPane::setFillTypeEnabled(bool flag) {
-    // A matrix has no cell of its own to carry the flag: each winding-rule cell takes it.
-    if (!fillTypeMatrix_) return;
-    for (long row = 0; row < fillTypeMatrix_->numberOfRows(); ++row)
-        for (long column = 0; column < fillTypeMatrix_->numberOfColumns(); ++column)
-            if (Cell* cell = fillTypeMatrix_->cellAtRow(row, column)) cell->setEnabled(flag);
-    fillTypeMatrix_->setNeedsDisplay(true);
+    if (fillTypeMatrix_) fillTypeMatrix_->setEnabled(flag);
 }
 
 void QVStyleEditorFillPane::setFillStyle(ZNRGraphicStyle* style) {

@@ -58,7 +58,7 @@ class NS_EXPORT Control : public View {
     void takeFloatValueFrom(Object* sender);
     void takeDoubleValueFrom(Object* sender);
 
-    bool isEnabled() const;
+    virtual bool isEnabled() const;
     virtual void setEnabled(bool flag);
     Font* font() const;
     void setFont(Font* font);

@@ -405,6 +405,13 @@ void Matrix::trackSelection(Event* event, long row, long column) {
     }
 }
 
+void Matrix::setEnabled(bool flag) {
+    if (!flag) abortEditing();
+    enabled_ = flag;
+    for (const Ref<Cell>& cell : cells_) cell->setEnabled(flag);
+    setNeedsDisplay(true);
+}
+
 void Matrix::mouseDown(Event* event) {
     if (!isEnabled()) return;
     Ref<Matrix> keep(this);

@@ -104,6 +104,11 @@ class NS_EXPORT Matrix : public Control {
     // Orders the cells (row by row) by a comparison selector of the cells (compare:).
     void sortUsingSelector(SEL comparator);
 
+    // A matrix has no cell of its own: its flag is its own, and setting it
+    // sets every cell's too, so each draws dimmed and refuses clicks.
+    bool isEnabled() const override { return enabled_; }
+    void setEnabled(bool flag) override;
+
     void mouseDown(Event* event) override;
     void performClick(Object* sender) override;
 
@@ -122,6 +127,7 @@ private:
     Ref<Cell> prototype_;
     Class* cellClass_ = nullptr;
     MatrixMode mode_ = RadioModeMatrix;
+    bool enabled_ = true;
     bool allowsEmptySelection_ = false;
     long rows_ = 0;
     long columns_ = 0;

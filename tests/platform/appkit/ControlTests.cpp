@@ -231,3 +231,17 @@ TEST_F(MatrixFixture, RowsCellsToolTipsAndSorting) {
 }
 
 } // namespace
+
+TEST_F(MatrixFixture, DisablingTheMatrixDisablesEveryCellAndRefusesClicks) {
+    matrix->setEnabled(false);
+    EXPECT_FALSE(matrix->isEnabled());
+    for (long row = 0; row < 3; ++row) EXPECT_FALSE(matrix->cellAtRow(row, 0)->isEnabled());
+    harness.click(window.get(), {10, 5});
+    EXPECT_EQ(matrix->selectedRow(), 0);
+    EXPECT_EQ(target->count("act:"), 0u);
+
+    matrix->setEnabled(true);
+    harness.click(window.get(), {10, 5});
+    EXPECT_EQ(matrix->selectedRow(), 2);
+    EXPECT_EQ(target->count("act:"), 1u);
+}
