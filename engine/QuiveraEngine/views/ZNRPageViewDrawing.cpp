@@ -23,7 +23,10 @@
 #include "appkit/Image.h"
 #include "foundation/values/Data.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 using namespace ns;
 
@@ -92,6 +95,35 @@ void drawGrid(ZNRPage* page, ZNRGridManager* grid, float viewScale) {
     lines->stroke();
 }
 
+// Each selected graphic's highlight over its outline, then the knobbies of
+// all of them on top. Only what reaches `rect` is drawn: a selection of
+// thousands costs nothing where the redraw does not go.
+void drawSelection(const ZNRPageView& view, Rect rect) {
+    const float scale = view.viewScale();
+    const float pixel = 1 / std::max(scale, 0.01f);
+    std::unordered_map<const Class*, Ref<ZNRGraphicStyle>> highlights;
+    std::vector<std::vector<Point>> knobbies;
+    for (const auto& graphic : view.selectedGraphics()) {
+        auto [kept, added] = highlights.try_emplace(graphic->isa());
+        if (added) kept->second = metaclassCast<ZNRGraphic>(graphic->isa())->highlightStrokeStyle();
+        ZNRGraphicStyle* highlight = kept->second.get();
+        const float reach = highlight ? highlight->drawingOutset() + pixel : 0;
+        if (highlight && IntersectsRect(InsetRect(view.baseBoundingBoxForGraphic(graphic.get()), -reach, -reach), rect))
+            strokeGraphicOutline(graphic.get(), highlight);
+        if (!view.shouldDrawControlPointsForGraphic(graphic.get())) continue;
+        std::vector<Point> points;
+        for (const auto& point : graphic->controlPoints()) {
+            const Point at = graphic->convertPointToBase(point->location());
+            if (IntersectsRect(InsetRect(ZNRKnobbie::knobbieRectAtPoint(at, scale, true), -pixel, -pixel), rect))
+                points.push_back(at);
+        }
+        if (!points.empty()) knobbies.push_back(std::move(points));
+    }
+    // A graphic's knobbies are one shape, small enough to fill quickly
+    // whatever the redrawn area's outline.
+    for (const std::vector<Point>& points : knobbies) ZNRKnobbie::drawSelectedAtPoints(points, scale);
+}
+
 } // namespace
 
 void ZNRPageView::drawRect(Rect rect) {
@@ -154,14 +186,7 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
                 strokeGraphicOutline(graphic.get(), highlight.get());
         }
-        for (const auto& graphic : page_->selectedGraphics()) {
-            auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
-            if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
-                strokeGraphicOutline(graphic.get(), highlight.get());
-            if (!shouldDrawControlPointsForGraphic(graphic.get())) continue;
-            for (const auto& point : graphic->controlPoints())
-                ZNRKnobbie::drawAtPoint(graphic->convertPointToBase(point->location()), viewScale_, true);
-        }
+        drawSelection(*this, rect);
         if (drawingDebugging_) {
             GraphicsContext::saveGraphicsState();
             Color::redColor()->setStroke();
