@@ -271,6 +271,9 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
     } cases[] = {
         {"drag by whole pixels at 25 %", 0.25f, true,
          [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {4, -8}); }},
+        // Graphics smaller than their knobbies, whose highlights these hide.
+        {"drag by whole pixels at 10 %", 0.1f, true,
+         [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {10, -30}); }},
         {"drag by parts of pixels at 100 %", 1, false,
          [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {2.3f, 1.7f}); }},
         {"turn at 100 %", 1, false,
