@@ -11,6 +11,8 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ProcessReset.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -517,6 +519,30 @@ void View::focusOn(GraphicsContext* context) {
     focusStack().push_back({Weak<View>(this)});
 }
 
+namespace {
+
+// `area` (current user space) grown to whole device pixels, when the space
+// is not turned. A pixel the clip covered only in part would be blended
+// again over what it showed, each redraw leaving a lighter seam where a
+// redrawn area's edge crosses a drawing.
+Rect alignedToDevicePixels(Rect area, GraphicsContext* context) {
+    cairo_t* cr = context->graphicsPort();
+    if (!cr) return area;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return area;
+    double x0 = MinX(area), y0 = MinY(area), x1 = MaxX(area), y1 = MaxY(area);
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
+    double right = std::ceil(std::max(x0, x1)), bottom = std::ceil(std::max(y0, y1));
+    cairo_device_to_user(cr, &left, &top);
+    cairo_device_to_user(cr, &right, &bottom);
+    return MakeRect(std::min(left, right), std::min(top, bottom), std::fabs(right - left), std::fabs(bottom - top));
+}
+
+} // namespace
+
 void View::displayRectInContext(Rect rect, GraphicsContext* context) { displayRectsInContext({rect}, context); }
 
 void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* context) {
@@ -531,6 +557,9 @@ void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* conte
         }
     if (!areas.empty()) {
         focusOn(context);
+        for (Rect& area : areas) area = IntersectionRect(alignedToDevicePixels(area, context), visible);
+        box = areas.front();
+        for (const Rect& area : areas) box = UnionRect(box, area);
         RectClipList(areas);
         Window* w = window();
         bool onWindow = w && context == w->graphicsContext();

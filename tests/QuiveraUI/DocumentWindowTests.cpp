@@ -7,6 +7,9 @@
 #include "QuiveraUI/documents/QVDocumentWindow.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/QVShapeTool.h"
+#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -384,48 +387,70 @@ TEST_F(DocumentWindows, AnExportThatCannotBeWrittenSaysSoInAnAlert) {
 
 } // namespace
 
-// A rectangle added to a document read from a file, as a tool adds it, goes
-// with one Undo, without a question about the last save, and the page shows
-// it gone.
+// A rectangle added to a document read from a file goes with one Undo,
+// without a question about the last save, and the page shows it gone: added
+// as a tool adds it, and drawn with the Rectangle tool, whose drag shapes it
+// after adding it, so Undo first takes back the shaping, then the adding.
+// The program's page views are page editors, which take the tools' events.
 TEST_F(DocumentWindows, ARectangleAddedToAnOpenedDocumentGoesWithOneUndo) {
-    ZNRDocument* document = open(write("Drawn In.qvdoc", 1));
-    ZNRDocumentWindowController* controller = controllerOf(document);
-    ASSERT_TRUE(controller);
-    harness.runUntilIdle();
-    Window* window = controller->window();
-    ZNRPageView* pageView = controller->selectedPageView();
-    ASSERT_TRUE(pageView);
-    ZNRPage* page = document->selectedPage();
-    const std::size_t before = page->allGraphics().size();
-    UndoManager* undo = document->undoManager();
-    undo->setGroupsByEvent(false);
-    undo->beginUndoGrouping();
-    Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
-    rectangle->setBounds(Rect{{300, 300}, {100, 80}});
-    pageView->addGraphic(rectangle.get());
-    undo->setActionName("create Rectangle");
-    undo->endUndoGrouping();
-    undo->setGroupsByEvent(true);
-    EXPECT_TRUE(document->isDocumentEdited());
-    Rect drawn = pageView->baseBoundingBoxForGraphic(rectangle.get());
-    window->displayIfNeeded();
-    ASSERT_TRUE(pageView->invalidRects().empty());
+    ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+    struct PlainPageViewsAgain {
+        ~PlainPageViewsAgain() { ZNRDocumentView::setPageViewClass(ZNRPageView::classObject()); }
+    } plainAgain;
+    QVToolBox* box = QVToolBox::toolBox();
+    box->registerTool("Shape", make<QVShapeTool>().get());
+    for (bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "drawn with the tool" : "added");
+        ZNRDocument* document = open(write(dragged ? "Drawn In.qvdoc" : "Added To.qvdoc", 1));
+        ZNRDocumentWindowController* controller = controllerOf(document);
+        ASSERT_TRUE(controller);
+        harness.runUntilIdle();
+        Window* window = controller->window();
+        ZNRPageView* pageView = controller->selectedPageView();
+        ASSERT_TRUE(pageView);
+        ZNRPage* page = document->selectedPage();
+        const std::size_t before = page->allGraphics().size();
+        UndoManager* undo = document->undoManager();
+        if (dragged) {
+            box->selectGraphicClassNamed("ZNRRectangle");
+            harness.drag(window, pageView->convertPointToView({300, 300}, nullptr),
+                         pageView->convertPointToView({400, 380}, nullptr));
+            EXPECT_EQ(undo->undoActionName(), "create Rectangle");
+        } else {
+            undo->setGroupsByEvent(false);
+            undo->beginUndoGrouping();
+            Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
+            rectangle->setBounds(Rect{{300, 300}, {100, 80}});
+            pageView->addGraphic(rectangle.get());
+            undo->setActionName("create Rectangle");
+            undo->endUndoGrouping();
+            undo->setGroupsByEvent(true);
+        }
+        ASSERT_EQ(page->allGraphics().size(), before + 1) << "nothing was drawn";
+        ZNRGraphic* rectangle = page->allGraphics().back().get();
+        EXPECT_EQ(rectangle->bounds().size, (Size{100, 80}));
+        EXPECT_TRUE(document->isDocumentEdited());
+        Rect drawn = pageView->baseBoundingBoxForGraphic(rectangle);
+        window->displayIfNeeded();
+        ASSERT_TRUE(pageView->invalidRects().empty());
 
-    Application::sharedApplication()->sendAction(SEL("undo:"), nullptr, nullptr);
-    EXPECT_EQ(window->attachedSheet(), nullptr) << "the undo asked about the last save";
-    EXPECT_EQ(page->allGraphics().size(), before);
-    EXPECT_FALSE(document->isDocumentEdited());
-    bool erased = false;
-    for (const Rect& dirty : pageView->invalidRects())
-        erased = erased || ContainsRect(dirty, drawn);
-    EXPECT_TRUE(erased) << "the page still shows the rectangle";
-    window->displayIfNeeded();
+        Application::sharedApplication()->sendAction(SEL("undo:"), nullptr, nullptr);
+        EXPECT_EQ(window->attachedSheet(), nullptr) << "the undo asked about the last save";
+        EXPECT_EQ(page->allGraphics().size(), before);
+        EXPECT_FALSE(document->isDocumentEdited());
+        bool erased = false;
+        for (const Rect& dirty : pageView->invalidRects())
+            erased = erased || ContainsRect(dirty, drawn);
+        EXPECT_TRUE(erased) << "the page still shows the rectangle";
+        window->displayIfNeeded();
 
-    // Redone, it shows again.
-    Application::sharedApplication()->sendAction(SEL("redo:"), nullptr, nullptr);
-    EXPECT_EQ(page->allGraphics().size(), before + 1);
-    bool shown = false;
-    for (const Rect& dirty : pageView->invalidRects())
-        shown = shown || ContainsRect(dirty, drawn);
-    EXPECT_TRUE(shown) << "the page does not show the rectangle again";
+        // Redone, it shows again.
+        Application::sharedApplication()->sendAction(SEL("redo:"), nullptr, nullptr);
+        EXPECT_EQ(page->allGraphics().size(), before + 1);
+        bool shown = false;
+        for (const Rect& dirty : pageView->invalidRects())
+            shown = shown || ContainsRect(dirty, drawn);
+        EXPECT_TRUE(shown) << "the page does not show the rectangle again";
+        document->close();
+    }
 }

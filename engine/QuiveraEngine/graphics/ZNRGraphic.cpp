@@ -545,7 +545,16 @@ void ZNRGraphic::geometryDidChange() { setPathIsInvalid(true); }
 void ZNRGraphic::containedGraphicDidChange(ZNRGraphic*) { setPathIsInvalid(true); }
 
 void ZNRGraphic::registerUndo(std::function<void()> undo) {
-    if (ns::UndoManager* manager = undoManager()) manager->registerUndoWithTarget(this, std::move(undo));
+    ns::UndoManager* manager = undoManager();
+    if (!manager) return;
+    // Undo and redo change a graphic outside any tool or view that would
+    // redraw it: the page's views show where it was and where it goes.
+    manager->registerUndoWithTarget(this, [this, undo = std::move(undo)] {
+        ns::Ref<ZNRGraphic> keep(this);
+        setNeedsDisplay();
+        undo();
+        setNeedsDisplay();
+    });
 }
 
 void ZNRGraphic::drawContents() const {}

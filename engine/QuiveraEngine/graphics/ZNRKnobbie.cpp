@@ -31,3 +31,18 @@ void ZNRKnobbie::drawAtPoint(ns::Point location, float viewScale, bool selected)
     path->stroke();
     ns::GraphicsContext::restoreGraphicsState();
 }
+
+void ZNRKnobbie::drawSelectedAtPoints(const std::vector<ns::Point>& locations, float viewScale) {
+    if (locations.empty()) return;
+    const float scale = viewScale > 0 ? viewScale : 1;
+    // The outline is one pixel wide on the square's edge: half of it lies outside.
+    const float half = 0.5f / scale;
+    auto shape = ns::BezierPath::bezierPath();
+    shape->setWindingRule(ns::NonZeroWindingRule); // overlaps are one shape
+    for (ns::Point location : locations)
+        shape->appendBezierPathWithRect(ns::InsetRect(knobbieRectAtPoint(location, viewScale, true), -half, -half));
+    ns::GraphicsContext::saveGraphicsState();
+    ns::Color::blackColor()->setFill();
+    shape->fill();
+    ns::GraphicsContext::restoreGraphicsState();
+}

@@ -4,6 +4,8 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/values/Geometry.h"
 
+#include <vector>
+
 namespace ns {
 template <class T>
 class ClassBuilder;
@@ -22,4 +24,9 @@ public:
     static ns::Rect knobbieRectAtPoint(ns::Point location, float viewScale, bool selected);
     // Draws it into the current graphics context: filled when selected, hollow otherwise.
     static void drawAtPoint(ns::Point location, float viewScale, bool selected);
+    // Draws the selected knobbies at all `locations` (a graphic's) at once:
+    // one black shape covering each filled square and its outline. Where
+    // they overlap they are inked once, and they cost one fill instead of a
+    // fill and a stroke each.
+    static void drawSelectedAtPoints(const std::vector<ns::Point>& locations, float viewScale);
 };

@@ -23,7 +23,12 @@
 #include "appkit/Image.h"
 #include "foundation/values/Data.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 using namespace ns;
 
@@ -92,6 +97,74 @@ void drawGrid(ZNRPage* page, ZNRGridManager* grid, float viewScale) {
     lines->stroke();
 }
 
+// Whether the device pixels under `footprint` (page coordinates) all lie
+// wholly inside the selected knobbies at `points`: black and opaque, drawn
+// after every highlight, they then hide whatever a highlight inks there.
+// Small graphics in a view zoomed out are all knobbies.
+bool hiddenUnderKnobbies(Rect footprint, const std::vector<Point>& points, float scale) {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    cairo_t* cr = context ? context->graphicsPort() : nullptr;
+    if (!cr || points.empty()) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    struct Span {
+        double x0, y0, x1, y1;
+    };
+    auto toDevice = [cr](Rect r) {
+        double x0 = MinX(r), y0 = MinY(r), x1 = MaxX(r), y1 = MaxY(r);
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        return Span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    };
+    const Span ink = toDevice(footprint);
+    const double left = std::floor(ink.x0), top = std::floor(ink.y0), right = std::ceil(ink.x1), bottom = std::ceil(ink.y1);
+    // Large footprints are never hidden by a few knobbies: not worth counting.
+    if ((right - left) * (bottom - top) > 1024) return false;
+    const float half = 0.5f / std::max(scale, 0.01f);
+    std::vector<Span> solid;
+    for (Point point : points) {
+        const Span square = toDevice(InsetRect(ZNRKnobbie::knobbieRectAtPoint(point, scale, true), -half, -half));
+        solid.push_back({std::ceil(square.x0), std::ceil(square.y0), std::floor(square.x1), std::floor(square.y1)});
+    }
+    for (double y = top; y < bottom; ++y)
+        for (double x = left; x < right; ++x)
+            if (std::none_of(solid.begin(), solid.end(), [&](const Span& s) {
+                    return s.x0 <= x && x + 1 <= s.x1 && s.y0 <= y && y + 1 <= s.y1;
+                }))
+                return false;
+    return true;
+}
+
+// Each selected graphic's highlight over its outline, then the knobbies of
+// all of them on top. Only what reaches `rect` is drawn: a selection of
+// thousands costs nothing where the redraw does not go.
+void drawSelection(const ZNRPageView& view, Rect rect) {
+    const float scale = view.viewScale();
+    const float pixel = 1 / std::max(scale, 0.01f);
+    std::unordered_map<const Class*, Ref<ZNRGraphicStyle>> highlights;
+    std::vector<std::vector<Point>> knobbies;
+    for (const auto& graphic : view.selectedGraphics()) {
+        auto [kept, added] = highlights.try_emplace(graphic->isa());
+        if (added) kept->second = metaclassCast<ZNRGraphic>(graphic->isa())->highlightStrokeStyle();
+        std::vector<Point> points;
+        if (view.shouldDrawControlPointsForGraphic(graphic.get()))
+            for (const auto& point : graphic->controlPoints()) points.push_back(graphic->convertPointToBase(point->location()));
+        ZNRGraphicStyle* highlight = kept->second.get();
+        const float reach = highlight ? highlight->drawingOutset() + pixel : 0;
+        const Rect footprint = InsetRect(view.baseBoundingBoxForGraphic(graphic.get()), -reach, -reach);
+        if (highlight && IntersectsRect(footprint, rect) && !hiddenUnderKnobbies(footprint, points, scale))
+            strokeGraphicOutline(graphic.get(), highlight);
+        std::erase_if(points, [&](Point at) {
+            return !IntersectsRect(InsetRect(ZNRKnobbie::knobbieRectAtPoint(at, scale, true), -pixel, -pixel), rect);
+        });
+        if (!points.empty()) knobbies.push_back(std::move(points));
+    }
+    // A graphic's knobbies are one shape, small enough to fill quickly
+    // whatever the redrawn area's outline.
+    for (const std::vector<Point>& points : knobbies) ZNRKnobbie::drawSelectedAtPoints(points, scale);
+}
+
 } // namespace
 
 void ZNRPageView::drawRect(Rect rect) {
@@ -154,14 +227,7 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
                 strokeGraphicOutline(graphic.get(), highlight.get());
         }
-        for (const auto& graphic : page_->selectedGraphics()) {
-            auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
-            if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
-                strokeGraphicOutline(graphic.get(), highlight.get());
-            if (!shouldDrawControlPointsForGraphic(graphic.get())) continue;
-            for (const auto& point : graphic->controlPoints())
-                ZNRKnobbie::drawAtPoint(graphic->convertPointToBase(point->location()), viewScale_, true);
-        }
+        drawSelection(*this, rect);
         if (drawingDebugging_) {
             GraphicsContext::saveGraphicsState();
             Color::redColor()->setStroke();

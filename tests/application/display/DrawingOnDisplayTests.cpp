@@ -1,6 +1,7 @@
 // Drawing in the real program on a private X server, as a person does it:
 // the Rectangle cell of the tool box and a drag on the page make a rectangle
-// from the press to the release, shown while the drag goes on.
+// from the press to the release, shown while the drag goes on, and
+// Control-Z takes it off the page again.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 
@@ -106,6 +107,25 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
     std::string shot = std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT") ? std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT")
                                                                     : (home / "create-rectangle.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+
+    // Control-Z takes it back, and the page shows it gone: its whole
+    // outline, not only the corner where the drag began.
+    auto inkedAround = [&] {
+        int found = 0;
+        for (int x = left - 6; x <= right + 6; x += 4)
+            found += inked(client.pixel(x, top)) + inked(client.pixel(x, bottom)) + inked(client.pixel(x, middle));
+        for (int y = top - 6; y <= bottom + 6; y += 4)
+            found += inked(client.pixel(left, y)) + inked(client.pixel(right, y));
+        return found;
+    };
+    client.keyDown("Control_L");
+    client.tap("z");
+    client.keyUp("Control_L");
+    client.sync();
+    EXPECT_TRUE(xvfb::waitFor([&] { return inkedAround() == 0; }, 10))
+        << "the undone rectangle stays on the page (" << inkedAround() << " inked points)";
+    if (const char* undone = std::getenv("QUIVERA_UNDONE_RECTANGLE_SHOT"))
+        EXPECT_TRUE(client.saveScreenshot(undone, &error)) << error;
     // The document is edited: the program is ended by the test, not asked to quit.
     std::filesystem::remove_all(home);
 }

@@ -15,6 +15,7 @@
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/Application.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
@@ -23,8 +24,11 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/Window.h"
 #include "foundation/values/Dictionary.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -251,4 +255,79 @@ TEST(PageViewDrawing, ImagesAndPDFOfGraphicsAlone) {
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("50 40"), std::string::npos) << "the page is the bounding box grown by the border";
     EXPECT_FALSE(view->PDFDataForGraphics({}, 0)) << "no graphics, no picture";
+}
+
+// A page redrawn piece by piece in a window, while part of a selection
+// interleaved with other graphics moves and turns, shows what one redraw of
+// the whole page shows: highlights and knobbies drawn only where the redraw
+// goes leave nothing behind and miss nothing.
+TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
+    Application::sharedApplication();
+    struct Case {
+        const char* name;
+        float scale;
+        bool exact; // no stroke cut by an area's edge changes there
+        std::function<void(ZNRPageView*, const ZNRGraphicList&)> change;
+    } cases[] = {
+        {"drag by whole pixels at 25 %", 0.25f, true,
+         [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {4, -8}); }},
+        // Graphics smaller than their knobbies, whose highlights these hide.
+        {"drag by whole pixels at 10 %", 0.1f, true,
+         [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {10, -30}); }},
+        {"drag by parts of pixels at 100 %", 1, false,
+         [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {2.3f, 1.7f}); }},
+        {"turn at 100 %", 1, false,
+         [](ZNRPageView* view, const ZNRGraphicList& turning) {
+             // The engine's turn redraws nothing itself: what the graphics
+             // covered before and after is marked, as the rotation tool does.
+             Rect damaged = view->baseBoundingBoxForGraphics(turning);
+             view->page()->rotateSelectionByDegrees(7, {200, 150});
+             view->setNeedsDisplayInRect(InsetRect(UnionRect(damaged, view->baseBoundingBoxForGraphics(turning)), -12, -12));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        ZNRPage* page = document->selectedPage();
+        page->setSize({400, 300});
+        ZNRGraphicList selection;
+        for (int g = 0; g < 60; ++g) {
+            Ref<ZNRGraphic> graphic = g % 2 ? Ref<ZNRGraphic>(make<ZNROval>()) : Ref<ZNRGraphic>(make<ZNRRectangle>());
+            // Neighbours overlap, so the selection lies above some graphics and under others.
+            graphic->setBounds({{float(g % 10) * 38 + 6, float(g / 10) * 45 + 8}, {46, 40}});
+            graphic->setStyles({fill(g % 3 / 2.0, 0.3, 1 - g % 5 / 4.0), stroke(g % 4 + 1)});
+            page->addGraphic(graphic.get());
+            // A few in the middle, so each redraw covers part of the page.
+            if (g % 10 >= 3 && g % 10 <= 6 && g / 10 >= 2 && g / 10 <= 3 && g % 2 == 1) selection.push_back(graphic);
+        }
+        page->setSelectedGraphics(selection);
+        Ref<Window> window = Window::withContentRect({{0, 0}, {400 * c.scale, 300 * c.scale}}, BorderlessWindowMask);
+        Ref<ZNRPageView> view = ZNRPageView::pageViewWithPage(page);
+        view->setViewScale(c.scale);
+        window->contentView()->addSubview(view.get());
+        window->graphicsContext()->setDrawingToScreen(true);
+        window->display();
+        for (int step = 0; step < 5; ++step) {
+            c.change(view.get(), selection);
+            window->displayIfNeeded();
+        }
+        Ref<BitmapImageRep> pieces = window->graphicsContext()->bitmapImageRep();
+        view->setNeedsDisplay(true);
+        window->displayIfNeeded();
+        Ref<BitmapImageRep> whole = window->graphicsContext()->bitmapImageRep();
+        ASSERT_EQ(pieces->bytesPerRow() * pieces->pixelsHigh(), whole->bytesPerRow() * whole->pixelsHigh());
+        int differing = 0, largest = 0;
+        const std::uint8_t* a = pieces->bitmapData();
+        const std::uint8_t* b = whole->bitmapData();
+        for (int i = 0; i < pieces->bytesPerRow() * pieces->pixelsHigh(); ++i) {
+            const int difference = std::abs(int(a[i]) - int(b[i]));
+            differing += difference != 0;
+            largest = std::max(largest, difference);
+        }
+        // Cairo rasterises a stroke cut by the redrawn area's edge a few
+        // levels apart from the uncut one along that edge; a seam, a
+        // knobbie left behind or one missing is far more.
+        EXPECT_LE(largest, 8) << differing << " samples differ";
+        if (c.exact) EXPECT_EQ(differing, 0);
+    }
 }

@@ -14,6 +14,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace ns;
@@ -192,4 +194,54 @@ TEST(DocumentView, MakesPageViewsOfTheChosenClass) {
     ZNRDocumentView::setPageViewClass(nullptr);
     ASSERT_EQ(documentView->numberOfPages(), 1u);
     EXPECT_TRUE(ns::isa<CountingPageView>(documentView->pageViews()[0].get()));
+}
+
+// Undo and redo change graphics with no tool or view to redraw them: the
+// page's views must redraw where each graphic was and where it goes, or the
+// old picture stays on screen (a rectangle drawn by dragging out its corner,
+// undone, left its outline behind).
+TEST_F(ViewFixture, UndoAndRedoRedrawWhereTheGraphicWasAndWhereItGoes) {
+    UndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    struct Case {
+        const char* name;
+        std::function<void(ZNRGraphic*)> change;
+    } cases[] = {
+        {"resize", [](ZNRGraphic* g) { g->setBounds({{100, 100}, {200, 150}}); }},
+        {"move", [](ZNRGraphic* g) { g->moveBy({300, 250}); }},
+        {"rotation", [](ZNRGraphic* g) { g->rotateByDegrees(45); }},
+        {"inside a group", [](ZNRGraphic* g) { g->setBounds({{60, 60}, {300, 40}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ZNRGraphic> graphic = make<ZNRRectangle>();
+        graphic->setBounds({{100, 100}, {20, 20}});
+        Ref<ZNRGraphic> shown = graphic;
+        if (std::string(c.name) == "inside a group") {
+            Ref<ZNRGraphic> neighbour = make<ZNRRectangle>();
+            neighbour->setBounds({{400, 400}, {10, 10}});
+            shown = Ref<ZNRGraphic>(ZNRGraphicGroup::groupWithGraphics({graphic, neighbour}).get());
+        }
+        undo->beginUndoGrouping();
+        view->addGraphic(shown.get());
+        undo->endUndoGrouping();
+        undo->beginUndoGrouping();
+        c.change(graphic.get());
+        undo->endUndoGrouping();
+        auto redrawn = [&](Rect area) {
+            for (const Rect& dirty : view->invalidRects())
+                if (ContainsRect(dirty, area)) return true;
+            return false;
+        };
+        for (bool undoing : {true, false}) {
+            SCOPED_TRACE(undoing ? "undo" : "redo");
+            const Rect before = graphic->convertRectToBase(graphic->bounds());
+            view->setNeedsDisplay(false);
+            undoing ? undo->undo() : undo->redo();
+            const Rect after = graphic->convertRectToBase(graphic->bounds());
+            ASSERT_NE(before, after);
+            EXPECT_TRUE(redrawn(before)) << "the old picture stays at " << StringFromRect(before);
+            EXPECT_TRUE(redrawn(after)) << "nothing is drawn at " << StringFromRect(after);
+        }
+    }
 }
