@@ -93,10 +93,9 @@ void KLTiTunesTrack::resolveFileName() const {
 }
 
 ns::Ref<ns::Date> KLTiTunesTrack::dateOf(double seconds, ns::Ref<ns::Date> Extras::*made) const {
+    if (extras_ && extras_.get()->*made) return extras_.get()->*made;
     if (seconds != seconds) return nullptr;
-    ns::Ref<ns::Date>& date = extras().*made;
-    if (!date) date = ns::Date::dateWithTimeIntervalSinceReferenceDate(seconds);
-    return date;
+    return extras().*made = ns::Date::dateWithTimeIntervalSinceReferenceDate(seconds);
 }
 
 void KLTiTunesTrack::setDate(double& seconds, ns::Ref<ns::Date> Extras::*made, ns::Ref<ns::Date> date) {

@@ -4,6 +4,8 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Exception.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +125,9 @@ TEST(Track, DatesByTimeOrByObject) {
     EXPECT_FALSE(track->lastPlayed());
     track->setDateModified(nullptr);
     EXPECT_FALSE(track->valueForKey("dateModified"));
+    auto notANumber = ns::Date::dateWithTimeIntervalSinceReferenceDate(std::nan(""));
+    track->setDateModified(notANumber);
+    EXPECT_EQ(track->dateModified().get(), notANumber.get());
 }
 
 TEST(Track, LocationSetUnsetAndEmpty) {
