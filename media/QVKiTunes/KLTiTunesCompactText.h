@@ -1,7 +1,7 @@
 #pragma once
-// A text a track keeps but seldom reads (its location): its length and bytes
-// in one allocation, and no object until one is asked for. Unset and empty
-// are told apart.
+// A text a track keeps without an object (its location, its folded search
+// text): its length and bytes in one allocation. Unset and empty are told
+// apart.
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -73,17 +73,18 @@ const std::string& KLTiTunesTrack::text(const ns::Ref<ns::String>& text) {
     return text ? text->string() : empty;
 }
 
-const std::string& KLTiTunesTrack::searchText() {
-    // Never empty once made: it holds three line ends.
-    if (searchText_.empty()) {
+std::string_view KLTiTunesTrack::searchText() {
+    if (!searchText_.isSet()) {
         const std::string* parts[] = {&nameText(), &albumText(), &artistText(), &genreText()};
-        searchText_.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
+        std::string text;
+        text.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
         for (const std::string* part : parts) {
-            if (part != parts[0]) searchText_ += '\n';
-            KLTAppendCaseFolded(searchText_, *part);
+            if (part != parts[0]) text += '\n';
+            KLTAppendCaseFolded(text, *part);
         }
+        searchText_ = KLTiTunesCompactText(text);
     }
-    return searchText_;
+    return searchText_.text();
 }
 
 void KLTiTunesTrack::resolveFileName() const {

@@ -38,20 +38,20 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     ns::Ref<ns::String> equalizer() const { return orEmpty(equalizer_); }
     void setName(ns::Ref<ns::String> v) {
         name_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setAlbum(ns::Ref<ns::String> v) {
         album_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setArtist(ns::Ref<ns::String> v) {
         artist_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setAlbumArtist(ns::Ref<ns::String> v) { albumArtist_ = owned(std::move(v)); }
     void setGenre(ns::Ref<ns::String> v) {
         genre_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setComment(ns::Ref<ns::String> v) { comment_ = owned(std::move(v)); }
     void setComposer(ns::Ref<ns::String> v) { composer_ = owned(std::move(v)); }
@@ -65,9 +65,9 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     // in one text, a line each, made on first use: a search reads one text per
     // track instead of four scattered ones, and a search word holds no line
     // end, so it never matches across two.
-    const std::string& searchText();
+    std::string_view searchText();
     void prefetchSearchText() const {
-        if (!searchText_.empty()) __builtin_prefetch(searchText_.data());
+        if (searchText_.isSet()) __builtin_prefetch(searchText_.text().data());
     }
 
     // The stored genre, nil when unset (groupings keep a nil genre apart from "").
@@ -235,16 +235,16 @@ private:
     bool isCompressed_ = false, isVBR_ = false, isCompilation_ = false, hasArtwork_ = false;
     std::uint32_t sampleRate_ = 0;
     std::int32_t volume_ = 0;
-    std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0;
+    std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0, ratingPercentage_ = 0;
     ns::Ref<ns::String> albumArtist_, kind_, comment_;
     // The location URL as given, parsed when asked for.
     KLTiTunesCompactText location_;
-    mutable bool fileNameFromLocation_ = false;
     ns::Ref<ns::String> equalizer_, composer_;
     double lastPlayed_ = noDate;
     mutable std::unique_ptr<Extras> extras_;
-    std::uint32_t ratingPercentage_ = 0, discNo_ = 0, discOf_ = 0;
+    std::uint32_t discNo_ = 0, discOf_ = 0;
     std::uint16_t bpm_ = 0;
     bool willPlay_ = false;
-    std::string searchText_;
+    mutable bool fileNameFromLocation_ = false;
+    KLTiTunesCompactText searchText_;
 };
