@@ -6,7 +6,12 @@ bundles: it launches (frameworks, plug-ins, preferences, samples menus,
 documents, panels), reaches idle, and quits. Each row is the median of ROUNDS
 interleaved runs, so load from other work on the machine falls on both.
 
-    bench/launch_bench.py BUILD_DIR [--rounds 21]
+    bench/launch_bench.py BUILD_DIR [--rounds 21] [--display]
+
+With --display, the same application folder launches on a private Xvfb
+instead, timed by bench/launch/display_watch.c from its start to its menu bar
+and tool box drawn (and to its first window mapped), beside a bare SDL2
+program's one window drawn (bench/launch/bare_sdl_window.c).
 
 BUILD_DIR is the release build (build/release).
 """
@@ -21,22 +26,67 @@ from pathlib import Path
 
 
 def run(command, env):
+    """Wall and processor (user + system) seconds of one child process: on a
+    machine loaded past its processors, wall time is mostly waiting."""
     begin = time.perf_counter()
-    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    err = child.stderr.read()
+    _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - begin
-    if result.returncode != 0:
-        sys.exit(f"{command[0]} failed: {result.stderr.decode(errors='replace')}")
-    return wall
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed: {err.decode(errors='replace')}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def display_rows(build, app, rounds):
+    """Medians of the first window mapped and the windows drawn, in ms, on a private Xvfb."""
+    watch = build / "bench" / "display_watch"
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        display = ":" + xvfb.stdout.readline().decode().strip()
+        with tempfile.TemporaryDirectory() as home:
+            env = dict(os.environ, DISPLAY=display, QUIVERA_HOME=home)
+            env.pop("QUIVERA_HEADLESS", None)
+            commands = {"app": [str(watch), "Window,Tools", str(app)],
+                        "bare": [str(watch), "Bare", str(build / "bench" / "bare_sdl_window")]}
+            subprocess.run(commands["app"], env=env, stdout=subprocess.DEVNULL, check=True)
+            times = {name: [] for name in commands}
+            for _ in range(rounds):
+                for name, command in commands.items():
+                    out = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         check=True).stdout.split()
+                    times[name].append((float(out[0]), float(out[1])))
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+    return {name: [statistics.median(t[i] for t in runs) for i in (0, 1)] for name, runs in times.items()}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--display", action="store_true")
     args = parser.parse_args()
     app = args.build / "bench" / "LaunchFixture.app" / "bin" / "quivera"
     bare = args.build / "bench" / "launch_bare"
     plugins = list((app.parent.parent / "PlugIns").glob("*.qvui"))
+    missing = [p.name for p in plugins if not (p / (p.stem + ".so")).exists()]
+    if missing:
+        sys.exit(f"plug-ins without their code (build the launch_fixture target): {', '.join(missing)}")
+    load_before = os.getloadavg()
+    if args.display:
+        medians = display_rows(args.build, app, args.rounds)
+        print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+              % (*load_before, *os.getloadavg(), os.cpu_count()))
+        print()
+        print("| launch on a display | median ms to first window mapped | median ms to drawn |")
+        print("|---|---|---|")
+        print(f"| quivera, menu bar and tool box | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
+        print(f"| bare SDL2 window | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
+        print(f"| ratio | | {medians['app'][1] / medians['bare'][1]:.2f}x |")
+        return
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, QUIVERA_HEADLESS="1", QUIVERA_HOME=home)
         run([str(app)], env)  # the first launch opens the welcome document; the others are ordinary ones
@@ -44,10 +94,15 @@ def main():
         for _ in range(args.rounds):
             times["app"].append(run([str(app)], env))
             times["bare"].append(run([str(bare)], env))
-    print(f"| launch to idle and quit ({len(plugins)} fixture plug-ins) | median ms |")
-    print("|---|---|")
-    print(f"| quivera | {statistics.median(times['app']) * 1000:.1f} |")
-    print(f"| bare program, same shared libraries | {statistics.median(times['bare']) * 1000:.1f} |")
+    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+          % (*load_before, *os.getloadavg(), os.cpu_count()))
+    print()
+    print(f"| launch to idle and quit ({len(plugins)} fixture plug-ins) | median wall ms | median processor ms |")
+    print("|---|---|---|")
+    medians = {name: [statistics.median(run[i] for run in runs) * 1000 for i in (0, 1)] for name, runs in times.items()}
+    print(f"| quivera | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
+    print(f"| bare program, same shared libraries | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
+    print(f"| ratio | {medians['app'][0] / medians['bare'][0]:.2f}x | {medians['app'][1] / medians['bare'][1]:.2f}x |")
 
 
 if __name__ == "__main__":

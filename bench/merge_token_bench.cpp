@@ -1,7 +1,8 @@
 // The merge-token palette, headless, each figure beside its reference in the
 // same run: switching the palette between two documents with a simple source
 // of 2,000 tokens (its list rebuilt and sorted, its browser reloaded) beside
-// sorting the same tokens by display name alone; inserting a token into a
+// sorting the same tokens by display name alone, with where the switch's wall
+// time went besides its own processor time; inserting a token into a
 // 100 KB text being edited beside the text view's own insertText: of the
 // same template; a palette update that keeps the list beside the shown
 // source's own revert:.
@@ -23,7 +24,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <fstream>
 
 using namespace ns;
 
@@ -102,13 +106,48 @@ TokenScene& tokenScene() {
     return made;
 }
 
+// What this thread and the process have had of the processors so far. Wall
+// time beyond the thread's own processor time is spent waiting for a
+// processor (its run-queue time, from the scheduler's statistics), blocked
+// (each block is a voluntary switch), or on the work of other threads.
+struct ProcessorShare {
+    double threadSeconds = 0, runQueueSeconds = 0, processSeconds = 0;
+    long voluntarySwitches = 0;
+
+    static double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+    static ProcessorShare now() {
+        ProcessorShare share;
+        std::ifstream schedstat("/proc/thread-self/schedstat");
+        double onCpu = 0, waiting = 0;
+        if (schedstat >> onCpu >> waiting) {
+            share.threadSeconds = onCpu / 1e9;
+            share.runQueueSeconds = waiting / 1e9;
+        }
+        rusage thread{}, process{};
+        getrusage(RUSAGE_THREAD, &thread);
+        getrusage(RUSAGE_SELF, &process);
+        share.voluntarySwitches = thread.ru_nvcsw;
+        share.processSeconds = seconds(process.ru_utime) + seconds(process.ru_stime);
+        return share;
+    }
+};
+
 void BM_SwitchingDocumentsWith2000Tokens(benchmark::State& state) {
     TokenScene& s = tokenScene();
     bool onFirst = true;
+    ProcessorShare before = ProcessorShare::now();
     for (auto _ : state) {
         onFirst = !onFirst;
         s.manager->updateMergeTokenPanelFromDocument(onFirst ? s.first.get() : s.second.get());
     }
+    ProcessorShare after = ProcessorShare::now();
+    auto perSwitch = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["run_queue_ms"] = perSwitch((after.runQueueSeconds - before.runQueueSeconds) * 1e3);
+    state.counters["thread_cpu_ms"] = perSwitch((after.threadSeconds - before.threadSeconds) * 1e3);
+    state.counters["other_threads_cpu_ms"] = perSwitch(
+        ((after.processSeconds - before.processSeconds) - (after.threadSeconds - before.threadSeconds)) * 1e3);
+    state.counters["blocks"] = perSwitch(static_cast<double>(after.voluntarySwitches - before.voluntarySwitches));
 }
 BENCHMARK(BM_SwitchingDocumentsWith2000Tokens)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@ printed before and after. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
     bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books] [--only-documents] [--only-readers]
+        [--only-music-library]
 
 BUILD_DIR is the release build (build/release). The music library defaults to
 the one bench/itunes_bench.cpp makes. Prints a Markdown table.
@@ -32,7 +33,8 @@ VOBJECT_READ = ("import sys, vobject\nwith open(sys.argv[1], encoding='utf-8') a
 
 
 def run(command):
-    """Wall seconds and peak resident MiB of one child process."""
+    """Wall seconds, peak resident MiB, standard output and processor seconds
+    (user + system) of one child process."""
     begin = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = child.stdout.read()
@@ -41,17 +43,19 @@ def run(command):
     wall = time.perf_counter() - begin
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{command[0]} failed: {err.decode(errors='replace')}")
-    return wall, usage.ru_maxrss / 1024, out.decode()
+    return wall, usage.ru_maxrss / 1024, out.decode(), usage.ru_utime + usage.ru_stime
 
 
-def interleaved(commands, rounds):
-    """For each named command, the medians of its wall time and peak memory."""
+def interleaved(commands, rounds, with_cpu=False):
+    """For each named command, the medians of its wall time and peak memory
+    (and its processor time, when asked)."""
     samples = {name: [] for name in commands}
     for _ in range(rounds):
         for name, command in commands.items():
-            samples[name].append(run(command)[:2])
-    return {name: (statistics.median(s[0] for s in runs), statistics.median(s[1] for s in runs))
-            for name, runs in samples.items()}
+            wall, peak, _, cpu = run(command)
+            samples[name].append((wall, peak, cpu))
+    fields = 3 if with_cpu else 2
+    return {name: tuple(statistics.median(s[i] for s in runs) for i in range(fields)) for name, runs in samples.items()}
 
 
 def google_benchmark(program, pattern):
@@ -112,7 +116,7 @@ def address_book_rows(bench, rounds):
 def step_seconds_and_peak(command):
     """The seconds a document_process step reports for itself (its first,
     cold run), the whole process's wall seconds and its peak resident MiB."""
-    wall, peak, out = run(command)
+    wall, peak, out, _ = run(command)
     return float(out.split()[-1]), wall, peak
 
 
@@ -150,12 +154,8 @@ def document_rows(bench, rounds, graphics=100_000):
     ]
 
 
-def reader_rows(bench, path, rounds):
-    """The XML property-list parse beside libxml2's scan and tree build, and
-    the music library's open beside plistlib: whole processes, medians of
-    interleaved runs."""
-    library, size_mib = str(path), path.stat().st_size / 2**20
-    rows = []
+def parse_row(bench, library, size_mib, rounds):
+    """The XML property-list parse beside libxml2's scan and tree build and plistlib."""
     parse = interleaved({
         "ours": [str(bench / "plist_read"), library],
         "libxml2 scan": [str(bench / "xml_scan"), library],
@@ -164,21 +164,31 @@ def reader_rows(bench, path, rounds):
     }, rounds)
     (ours, ours_mem), (scan, scan_mem), (tree, tree_mem), (py, _) = (
         parse["ours"], parse["libxml2 scan"], parse["libxml2 tree"], parse["plistlib"])
-    rows.append((f"parse {size_mib:.1f} MiB XML property list, whole process",
-                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
-                 f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; libxml2 tree {tree:.2f} s, {tree_mem:.0f} MiB; "
-                 f"plistlib {py:.2f} s",
-                 "<= 1.0x libxml2 tree, <= 1.5x libxml2 scan; peak <= 2x file",
-                 f"{ours / tree:.2f}x libxml2 tree, {ours / scan:.2f}x libxml2 scan"))
+    return (f"parse {size_mib:.1f} MiB XML property list, whole process",
+            f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+            f"libxml2 scan {scan:.2f} s, {scan_mem:.0f} MiB; libxml2 tree {tree:.2f} s, {tree_mem:.0f} MiB; "
+            f"plistlib {py:.2f} s",
+            "<= 1.0x libxml2 tree, <= 1.5x libxml2 scan; peak <= 2x file",
+            f"{ours / tree:.2f}x libxml2 tree, {ours / scan:.2f}x libxml2 scan")
 
+
+def reader_rows(bench, path, rounds, parse=True):
+    """The XML property-list parse beside libxml2's scan and tree build, and
+    the music library's open beside plistlib: whole processes, medians of
+    interleaved runs."""
+    library, size_mib = str(path), path.stat().st_size / 2**20
+    rows = []
+    if parse:
+        rows.append(parse_row(bench, library, size_mib, rounds))
     open_ = interleaved({
         "ours": [str(bench / "itunes_open"), library],
         "plistlib": [sys.executable, "-c", PLISTLIB_LOAD, library],
-    }, rounds)
-    (ours, ours_mem), (py, _) = open_["ours"], open_["plistlib"]
+    }, rounds, with_cpu=True)
+    (ours, ours_mem, ours_cpu), (py, _, py_cpu) = open_["ours"], open_["plistlib"]
     rows.append(("open the music library, whole process",
-                 f"{ours:.2f} s, peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
-                 f"plistlib load {py:.2f} s", ">= 20x plistlib; peak <= 1.5x file", f"{py / ours:.1f}x faster"))
+                 f"{ours:.2f} s ({ours_cpu:.2f} s CPU), peak {ours_mem:.0f} MiB ({ours_mem / size_mib:.2f}x file)",
+                 f"plistlib load {py:.2f} s ({py_cpu:.2f} s CPU)", ">= 20x plistlib; peak <= 1.5x file",
+                 f"{py / ours:.1f}x faster ({py_cpu / ours_cpu:.1f}x in CPU time) (load {os.getloadavg()[0]:.0f})"))
     return rows
 
 
@@ -201,6 +211,7 @@ def main():
     parser.add_argument("--only-address-books", action="store_true")
     parser.add_argument("--only-documents", action="store_true")
     parser.add_argument("--only-readers", action="store_true")
+    parser.add_argument("--only-music-library", action="store_true")
     args = parser.parse_args()
     bench = args.build / "bench"
     if args.only_address_books or args.only_documents:
@@ -212,8 +223,8 @@ def main():
         sys.exit(f"{args.library} is missing: run {bench / 'itunes_bench'} once, or make it with "
                  "tests/tools/make_music_library.py --tracks 50000")
     load_before = os.getloadavg()
-    rows = reader_rows(bench, args.library, args.rounds)
-    if args.only_readers:
+    rows = reader_rows(bench, args.library, args.rounds, parse=not args.only_music_library)
+    if args.only_readers or args.only_music_library:
         print_load_and_table(load_before, rows)
         return
 

@@ -270,7 +270,7 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
         auto number = [&] { return unsignedValue(scanner, value, name, where); };
         auto date = [&] {
             expect(value, Kind::Date, name, where);
-            return ns::Date::dateWithTimeIntervalSinceReferenceDate(scanner.date(value));
+            return scanner.date(value);
         };
         auto boolean = [&] {
             expectBoolean(value, name, where);
@@ -282,7 +282,10 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
             hasId = true;
             where = "track " + std::to_string(track->trackId());
             break;
-        case Field::Location: track->setLocation(ownString()); break;
+        case Field::Location:
+            expect(value, Kind::String, name, where);
+            track->setLocation(scanner.text(value));
+            break;
         case Field::Name: track->setName(ownString()); break;
         case Field::Album: track->setAlbum(string(&KLTiTunesMusicLibraryReader::uniqueAlbum)); break;
         case Field::Artist: track->setArtist(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
@@ -291,7 +294,7 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
         case Field::Kind: track->setKind(string(&KLTiTunesMusicLibraryReader::uniqueKind)); break;
         case Field::Equalizer: track->setEqualizer(string(&KLTiTunesMusicLibraryReader::uniqueEqualizer)); break;
         case Field::Comments: track->setComment(ownString()); break;
-        case Field::Composer: track->setComposer(ownString()); break;
+        case Field::Composer: track->setComposer(string(&KLTiTunesMusicLibraryReader::uniqueArtist)); break;
         case Field::TotalTime: track->setTrackTime(number()); break;
         case Field::BitRate: track->setBitRate(number()); break;
         case Field::SampleRate: track->setSampleRate(number()); break;
@@ -305,10 +308,10 @@ void KLTiTunesMusicLibraryReader::readTrack(KLTiTunesXMLScanner& scanner, const 
             expect(value, Kind::Integer, name, where);
             track->setVolume(static_cast<std::int32_t>(scanner.integer(value)));
             break;
-        case Field::DateModified: track->setDateModified(date()); break;
-        case Field::DateAdded: track->setDateAdded(date()); break;
+        case Field::DateModified: track->setDateModifiedInterval(date()); break;
+        case Field::DateAdded: track->setDateAddedInterval(date()); break;
         case Field::Year: track->setYear(number()); break;
-        case Field::PlayDateUTC: track->setLastPlayed(date()); break;
+        case Field::PlayDateUTC: track->setLastPlayedInterval(date()); break;
         case Field::Rating: track->setRatingPercentage(number()); break;
         case Field::DiscNumber: track->setDiscNo(number()); break;
         case Field::DiscCount: track->setDiscOf(number()); break;
@@ -328,17 +331,21 @@ void KLTiTunesMusicLibraryReader::readXMLPlaylistsInfo(KLTiTunesXMLScanner& scan
                                                        const KLTiTunesXMLScanner::Value& playlists,
                                                        KLTiTunesMusicLibrary* library) {
     bool logMissing = logsMissingTracks();
+    // Every playlist's entries find their tracks in one list that outlives
+    // changes to the library's own.
+    auto tracks = ns::make<ns::Array>(library->allTracks()->items());
     while (auto info = scanner.nextElement(playlists)) {
         if (info->kind != Kind::Dict)
             ns::raise(ns::NSInternalInconsistencyException, "A playlist is <%s>, not <dict>",
                       KLTiTunesXMLScanner::nameOf(info->kind));
-        readPlaylist(scanner, *info, library, logMissing);
+        readPlaylist(scanner, *info, library, tracks, logMissing);
         scanner.forgetBefore(scanner.position());
     }
 }
 
 void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
-                                               KLTiTunesMusicLibrary* library, bool logMissing) {
+                                               KLTiTunesMusicLibrary* library, const ns::Ref<ns::Array>& tracks,
+                                               bool logMissing) {
     ns::Ref<ns::String> name;
     bool hasId = false, isLibrary = false, isSmart = false;
     // Each item's track ID; nothing for an item without one.
@@ -391,37 +398,19 @@ void KLTiTunesMusicLibraryReader::readPlaylist(KLTiTunesXMLScanner& scanner, con
     if (isLibrary) playlist->setLibraryFlag(KLTiTunesPlaylist::libraryPlaylistFlag);
     playlist->setPlaylistType(isSmart ? KLTiTunesPlaylist::smartPlaylistType : KLTiTunesPlaylist::ordinaryPlaylistType);
     bool logHere = logMissing && playlist->playlistName() != "Podcasts";
-    // The tracks of a large playlist lie scattered in memory: each is looked
-    // up a while after it was asked for, and an entry retains its track, so
-    // a large playlist retains its tracks in the library's order (that in
-    // which they were made, near enough that of memory), as many times as
-    // it holds each, and each entry takes over one of those retains.
-    const auto& all = library->allTracks()->items();
-    std::vector<std::size_t> positions(items.size(), ns::NotFound);
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if (index + 16 < items.size() && items[index + 16]) library->prefetchTrackWithId(*items[index + 16]);
-        if (items[index]) positions[index] = library->indexOfTrackWithId(*items[index]);
-    }
-    bool retainedAhead = items.size() * 8 >= all.size();
-    if (retainedAhead) {
-        std::vector<std::uint32_t> uses(all.size(), 0);
-        for (std::size_t position : positions)
-            if (position != ns::NotFound) ++uses[position];
-        for (std::size_t position = 0; position < all.size(); ++position) {
-            if (position + 8 < all.size() && uses[position + 8]) __builtin_prefetch(all[position + 8].get());
-            for (std::uint32_t count = uses[position]; count; --count) all[position]->retain();
-        }
-    }
-    playlist->reserveEntries(items.size());
+    const auto& all = tracks->items();
+    std::vector<KLTiTunesPlaylist::UnmadeEntry> entries;
+    entries.reserve(items.size());
     for (std::uint32_t index = 0; index < items.size(); ++index) {
+        if (index + 16 < items.size() && items[index + 16]) library->prefetchTrackWithId(*items[index + 16]);
         if (!items[index]) continue;
-        if (positions[index] != ns::NotFound) {
-            auto* track = static_cast<KLTiTunesTrack*>(all[positions[index]].get());
-            auto held = retainedAhead ? ns::Ref<KLTiTunesTrack>::adopt(track) : ns::Ref<KLTiTunesTrack>(track);
-            playlist->addEntry(ns::make<KLTiTunesPlaylistEntry>(index, std::move(held)).get());
+        std::size_t position = library->indexOfTrackWithId(*items[index]);
+        if (position < all.size()) {
+            entries.push_back({index, static_cast<std::uint32_t>(position)});
         } else if (logHere) {
             ns::Log("No track for item %d: %u", index, *items[index]);
         }
     }
+    playlist->setEntriesOfTracks(tracks, std::move(entries));
     if (name) library->addPlaylistWithName(playlist.get(), name);
 }

@@ -63,7 +63,7 @@ private:
     void readLibrary(KLTiTunesXMLScanner& scanner, KLTiTunesMusicLibrary* library);
     void readTrack(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info, KLTiTunesMusicLibrary* library);
     void readPlaylist(KLTiTunesXMLScanner& scanner, const KLTiTunesXMLScanner::Value& info,
-                      KLTiTunesMusicLibrary* library, bool logMissing);
+                      KLTiTunesMusicLibrary* library, const ns::Ref<ns::Array>& tracks, bool logMissing);
 
     ns::Ref<ns::String> filename_;
     ns::Ref<KLTStringUniquer> genres_ = ns::make<KLTStringUniquer>(20);

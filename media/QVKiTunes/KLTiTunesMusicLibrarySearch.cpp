@@ -58,7 +58,7 @@ ns::Ref<ns::Array> KLTiTunesMusicLibrary::tracksMatchingString(ns::Ref<ns::Array
             KLTiTunesPrefetchAhead(items, i, true);
             const auto& item = items[i];
             KLTiTunesTrack* track = KLTiTunesTrackOf(item.get());
-            if (track && std::string_view(track->searchText()).find(folded) != std::string_view::npos) matching.push_back(item);
+            if (track && track->searchText().find(folded) != std::string_view::npos) matching.push_back(item);
         }
         current = ns::make<ns::Array>(std::move(matching));
         if (current->empty()) break;

@@ -8,6 +8,7 @@
 #include "QVKFoundation/KLTSortOrdering.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
 NS_DEFINE_CLASS(KLTiTunesPlaylist)
@@ -52,7 +53,7 @@ bool KLTiTunesPlaylist::isLibraryPlaylist() const {
 }
 
 KLTiTunesPlaylistEntry* KLTiTunesPlaylist::entryAtIndex(std::size_t index) const {
-    return static_cast<KLTiTunesPlaylistEntry*>(entries_->objectAtIndex(index));
+    return static_cast<KLTiTunesPlaylistEntry*>(madeEntries()->objectAtIndex(index));
 }
 
 KLTiTunesTrack* KLTiTunesPlaylist::trackAtIndex(std::size_t index) const { return entryAtIndex(index)->track(); }
@@ -61,22 +62,58 @@ void KLTiTunesPlaylist::addEntry(KLTiTunesPlaylistEntry* entry) {
     if (!entry) ns::raise(ns::NSInvalidArgumentException, "-[%@ addEntry:]: entry can't be nil", className());
     if (!displayName_) displayName_ = ns::String::with(playlistName());
     entry->setPlaylistName(displayName_);
-    entries_->addObject(entry);
+    madeEntries()->addObject(entry);
     tracks_ = nullptr;
+}
+
+void KLTiTunesPlaylist::setEntriesOfTracks(ns::Ref<ns::Array> tracks, std::vector<UnmadeEntry> entries) {
+    for (const UnmadeEntry& entry : entries)
+        if (!tracks || entry.trackPosition >= tracks->count())
+            ns::raise(ns::NSRangeException, "-[%@ setEntriesOfTracks:]: track %u beyond %u tracks", className(),
+                      entry.trackPosition, tracks ? static_cast<unsigned>(tracks->count()) : 0u);
+    entries_->removeAllObjects();
+    if (!displayName_) displayName_ = ns::String::with(playlistName());
+    unmadeName_ = displayName_;
+    unmadeTracks_ = entries.empty() ? nullptr : std::move(tracks);
+    unmade_ = std::move(entries);
+    tracks_ = nullptr;
+}
+
+const ns::Ref<ns::MutableArray>& KLTiTunesPlaylist::madeEntries() const {
+    if (unmade_.empty()) return entries_;
+    const auto& tracks = unmadeTracks_->items();
+    ns::Array::Storage made;
+    made.reserve(unmade_.size());
+    for (const UnmadeEntry& unmade : unmade_) {
+        auto* track = static_cast<KLTiTunesTrack*>(tracks[unmade.trackPosition].get());
+        auto entry = ns::make<KLTiTunesPlaylistEntry>(unmade.entryId, ns::Ref<KLTiTunesTrack>(track));
+        entry->setPlaylistName(unmadeName_);
+        made.push_back(std::move(entry));
+    }
+    entries_ = ns::make<ns::MutableArray>(std::move(made));
+    unmade_ = {};
+    unmadeTracks_ = nullptr;
+    unmadeName_ = nullptr;
+    return entries_;
 }
 
 ns::Ref<ns::Array> KLTiTunesPlaylist::tracks() {
     if (!tracks_) {
         ns::Array::Storage tracks;
-        tracks.reserve(entries_->count());
-        for (const auto& entry : *entries_) tracks.emplace_back(static_cast<KLTiTunesPlaylistEntry*>(entry.get())->track());
+        tracks.reserve(numberOfEntries());
+        if (unmade_.empty()) {
+            for (const auto& entry : *entries_) tracks.emplace_back(static_cast<KLTiTunesPlaylistEntry*>(entry.get())->track());
+        } else {
+            const auto& all = unmadeTracks_->items();
+            for (const UnmadeEntry& unmade : unmade_) tracks.push_back(all[unmade.trackPosition]);
+        }
         tracks_ = ns::make<ns::MutableArray>(std::move(tracks));
     }
     return tracks_;
 }
 
 void KLTiTunesPlaylist::sortTracksUsingSortOrderings(ns::Array* orderings) {
-    KLTSortUsingSortOrderings(entries_.get(), orderings);
+    KLTSortUsingSortOrderings(madeEntries().get(), orderings);
     tracks_ = nullptr;
 }
 

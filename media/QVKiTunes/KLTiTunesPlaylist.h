@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class NS_EXPORT KLTiTunesPlaylist : public ns::Object {
     NS_OBJECT(KLTiTunesPlaylist, ns::Object)
@@ -36,15 +37,23 @@ class NS_EXPORT KLTiTunesPlaylist : public ns::Object {
     }
     bool isLibraryPlaylist() const;
 
-    ns::Ref<ns::Array> entries() const { return entries_; }
-    std::size_t numberOfEntries() const { return entries_->count(); }
-    ns::Ref<ns::Number> numberOfEntriesValue() const { return ns::Number::withUnsigned(entries_->count()); }
+    ns::Ref<ns::Array> entries() const { return madeEntries(); }
+    std::size_t numberOfEntries() const { return entries_->count() + unmade_.size(); }
+    ns::Ref<ns::Number> numberOfEntriesValue() const { return ns::Number::withUnsigned(numberOfEntries()); }
     // Both raise NSRangeException outside the list.
     KLTiTunesPlaylistEntry* entryAtIndex(std::size_t index) const;
     KLTiTunesTrack* trackAtIndex(std::size_t index) const;
     void addEntry(KLTiTunesPlaylistEntry* entry);
-    // Room for `count` entries, when the reader knows how many will follow.
-    void reserveEntries(std::size_t count) { entries_->storage().reserve(count); }
+
+    // For the reader, in place of its entries: each as its entry ID and the
+    // place of its track in `tracks`. A library's playlists hold some
+    // hundred thousand entries that few clients ever ask for, so the entries
+    // are made when first asked for, named as the playlist is named now.
+    struct UnmadeEntry {
+        std::uint32_t entryId;
+        std::uint32_t trackPosition;
+    };
+    void setEntriesOfTracks(ns::Ref<ns::Array> tracks, std::vector<UnmadeEntry> entries);
     // The entries' tracks in entry order, kept until the entries change.
     ns::Ref<ns::Array> tracks();
     void sortTracksUsingSortOrderings(ns::Array* orderings);
@@ -66,7 +75,14 @@ private:
     // The display name as one string object, shared by the entries added.
     ns::Ref<ns::String> displayName_;
     ns::Ref<ns::Date> dateAdded_;
-    ns::Ref<ns::MutableArray> entries_ = ns::make<ns::MutableArray>();
+    // The entries made so far; while some are unmade, none are.
+    const ns::Ref<ns::MutableArray>& madeEntries() const;
+    mutable ns::Ref<ns::MutableArray> entries_ = ns::make<ns::MutableArray>();
+    // What the unmade entries are made from; the tracks are shared by every
+    // playlist of one read and kept until the entries are made.
+    mutable std::vector<UnmadeEntry> unmade_;
+    mutable ns::Ref<ns::Array> unmadeTracks_;
+    mutable ns::Ref<ns::String> unmadeName_;
     ns::Ref<ns::MutableArray> tracks_;
     std::int32_t playlistType_ = 0;
     std::int32_t libraryFlag_ = 0;

@@ -73,30 +73,48 @@ const std::string& KLTiTunesTrack::text(const ns::Ref<ns::String>& text) {
     return text ? text->string() : empty;
 }
 
-const std::string& KLTiTunesTrack::searchText() {
-    // Never empty once made: it holds three line ends.
-    if (searchText_.empty()) {
+std::string_view KLTiTunesTrack::searchText() {
+    if (!searchText_.isSet()) {
         const std::string* parts[] = {&nameText(), &albumText(), &artistText(), &genreText()};
-        searchText_.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
+        std::string text;
+        text.reserve(parts[0]->size() + parts[1]->size() + parts[2]->size() + parts[3]->size() + 3);
         for (const std::string* part : parts) {
-            if (part != parts[0]) searchText_ += '\n';
-            KLTAppendCaseFolded(searchText_, *part);
+            if (part != parts[0]) text += '\n';
+            KLTAppendCaseFolded(text, *part);
         }
+        searchText_ = KLTiTunesCompactText(text);
     }
-    return searchText_;
+    return searchText_.text();
 }
 
 void KLTiTunesTrack::resolveFileName() const {
     fileNameFromLocation_ = false;
-    if (!urlString_) return;
-    if (auto url = ns::URL::URLWithString(urlString_->string())) fileName_ = ns::String::with(url->path());
+    if (!location_.isSet()) return;
+    if (auto url = ns::URL::URLWithString(location_.text())) extras().fileName = ns::String::with(url->path());
+}
+
+ns::Ref<ns::Date> KLTiTunesTrack::dateOf(double seconds, ns::Ref<ns::Date> Extras::*made) const {
+    if (extras_ && extras_.get()->*made) return extras_.get()->*made;
+    if (seconds != seconds) return nullptr;
+    return extras().*made = ns::Date::dateWithTimeIntervalSinceReferenceDate(seconds);
+}
+
+void KLTiTunesTrack::setDate(double& seconds, ns::Ref<ns::Date> Extras::*made, ns::Ref<ns::Date> date) {
+    seconds = date ? date->timeIntervalSinceReferenceDate() : noDate;
+    if (date || extras_) extras().*made = std::move(date);
+}
+
+void KLTiTunesTrack::setDateInterval(double& seconds, ns::Ref<ns::Date> Extras::*made, double value) {
+    seconds = value;
+    if (extras_) extras_.get()->*made = nullptr;
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::filePath() {
-    if (!filePath_ && hfsFilePath_) {
+    ns::Ref<ns::String> hfsFilePath = this->hfsFilePath();
+    if (!extras().filePath && hfsFilePath) {
         // "Volume:folder:file" names the file below the volume's mount point;
         // a slash inside an HFS name is a colon in the POSIX one.
-        auto parts = hfsFilePath_->componentsSeparatedByString(":");
+        auto parts = hfsFilePath->componentsSeparatedByString(":");
         std::string path = "/Volumes";
         for (auto& part : parts) {
             if (part.empty()) continue;
@@ -104,19 +122,20 @@ ns::Ref<ns::String> KLTiTunesTrack::filePath() {
                 if (c == '/') c = ':';
             path += "/" + part;
         }
-        filePath_ = ns::String::with(path);
+        extras().filePath = ns::String::with(path);
     }
-    return filePath_;
+    return extras().filePath;
 }
 
 ns::Ref<ns::URL> KLTiTunesTrack::url() {
-    if (!URL_) {
+    Extras& extras = this->extras();
+    if (!extras.URL) {
         if (auto path = filePath())
-            URL_ = ns::URL::fileURLWithPath(path->string());
-        else if (urlString_)
-            URL_ = ns::URL::URLWithString(urlString_->string());
+            extras.URL = ns::URL::fileURLWithPath(path->string());
+        else if (location_.isSet())
+            extras.URL = ns::URL::URLWithString(location_.text());
     }
-    return URL_;
+    return extras.URL;
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::urlString() {
@@ -163,8 +182,9 @@ std::string_view KLTiTunesTrack::albumKeyText(std::string& scratch) const {
 }
 
 ns::Ref<ns::String> KLTiTunesTrack::artistNameForSort() {
-    if (!artistNameForSort_) artistNameForSort_ = KLTiTunesArtist::nameForSort(artist());
-    return artistNameForSort_;
+    Extras& extras = this->extras();
+    if (!extras.artistNameForSort) extras.artistNameForSort = KLTiTunesArtist::nameForSort(artist());
+    return extras.artistNameForSort;
 }
 
 std::string KLTiTunesTrack::description() const { return ns::format("%@ %@", super::description(), nameText()); }

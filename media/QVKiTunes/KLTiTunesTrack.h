@@ -2,12 +2,15 @@
 // One song (or other item) of a music library with its attributes and the
 // display-ready values derived from them. Reports, tables and merge tokens
 // read every attribute by key, so each key is an operation of that name.
+#include "QVKiTunes/KLTiTunesCompactText.h"
+
 #include "foundation/time/Date.h"
 #include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 #include "foundation/values/URL.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,20 +38,20 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     ns::Ref<ns::String> equalizer() const { return orEmpty(equalizer_); }
     void setName(ns::Ref<ns::String> v) {
         name_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setAlbum(ns::Ref<ns::String> v) {
         album_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setArtist(ns::Ref<ns::String> v) {
         artist_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setAlbumArtist(ns::Ref<ns::String> v) { albumArtist_ = owned(std::move(v)); }
     void setGenre(ns::Ref<ns::String> v) {
         genre_ = owned(std::move(v));
-        searchText_.clear();
+        searchText_ = {};
     }
     void setComment(ns::Ref<ns::String> v) { comment_ = owned(std::move(v)); }
     void setComposer(ns::Ref<ns::String> v) { composer_ = owned(std::move(v)); }
@@ -62,9 +65,9 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     // in one text, a line each, made on first use: a search reads one text per
     // track instead of four scattered ones, and a search word holds no line
     // end, so it never matches across two.
-    const std::string& searchText();
+    std::string_view searchText();
     void prefetchSearchText() const {
-        if (!searchText_.empty()) __builtin_prefetch(searchText_.data());
+        if (searchText_.isSet()) __builtin_prefetch(searchText_.text().data());
     }
 
     // The stored genre, nil when unset (groupings keep a nil genre apart from "").
@@ -72,34 +75,35 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
 
     // Texts that answer nil when unset.
     ns::Ref<ns::String> kind() const { return kind_; }
-    ns::Ref<ns::String> fileVolumeName() const { return fileVolumeName_; }
+    ns::Ref<ns::String> fileVolumeName() const { return extras_ ? extras_->fileVolumeName : nullptr; }
     ns::Ref<ns::String> fileName() const {
         if (fileNameFromLocation_) resolveFileName();
-        return fileName_;
+        return extras_ ? extras_->fileName : nullptr;
     }
-    ns::Ref<ns::String> hfsFilePath() const { return hfsFilePath_; }
+    ns::Ref<ns::String> hfsFilePath() const { return extras_ ? extras_->hfsFilePath : nullptr; }
     void setKind(ns::Ref<ns::String> v) { kind_ = owned(std::move(v)); }
-    void setFileVolumeName(ns::Ref<ns::String> v) { fileVolumeName_ = owned(std::move(v)); }
+    void setFileVolumeName(ns::Ref<ns::String> v) { extras().fileVolumeName = owned(std::move(v)); }
     void setFileName(ns::Ref<ns::String> v) {
         fileNameFromLocation_ = false;
-        fileName_ = owned(std::move(v));
+        extras().fileName = owned(std::move(v));
     }
-    void setHfsFilePath(ns::Ref<ns::String> v) { hfsFilePath_ = owned(std::move(v)); }
-    ns::Ref<ns::String> volumeName() const { return fileVolumeName_; }
+    void setHfsFilePath(ns::Ref<ns::String> v) { extras().hfsFilePath = owned(std::move(v)); }
+    ns::Ref<ns::String> volumeName() const { return fileVolumeName(); }
     ns::Ref<ns::String> filePath();
-    void setFilePath(ns::Ref<ns::String> v) { filePath_ = owned(std::move(v)); }
+    void setFilePath(ns::Ref<ns::String> v) { extras().filePath = owned(std::move(v)); }
     ns::Ref<ns::String> path() { return filePath(); }
     ns::Ref<ns::String> urlString();
     void setUrlString(ns::Ref<ns::String> v) {
         if (fileNameFromLocation_) resolveFileName();
-        urlString_ = owned(std::move(v));
+        location_ = v ? KLTiTunesCompactText(v->string()) : KLTiTunesCompactText();
     }
     // For the reader: the location URL read from the file, which also names
     // the file (its path, when it is a URL; else the name stays as it was).
     // Most tracks are never asked for their file name, so the URL is parsed
     // on the first question.
-    void setLocation(ns::Ref<ns::String> location) {
-        setUrlString(std::move(location));
+    void setLocation(std::string_view location) {
+        if (fileNameFromLocation_) resolveFileName();
+        location_ = KLTiTunesCompactText(location);
         fileNameFromLocation_ = true;
     }
     ns::Ref<ns::URL> url();
@@ -159,13 +163,19 @@ class NS_EXPORT KLTiTunesTrack : public ns::Object {
     // Percent: +255 is +100 %, but -254 is -100 % (the player's own asymmetry).
     double volumeAdj() const;
 
-    ns::Ref<ns::Date> dateModified() const { return dateModified_; }
-    ns::Ref<ns::Date> dateAdded() const { return dateAdded_; }
-    ns::Ref<ns::Date> lastPlayed() const { return lastPlayedDate_; }
-    void setDateModified(ns::Ref<ns::Date> v) { dateModified_ = std::move(v); }
-    void setDateAdded(ns::Ref<ns::Date> v) { dateAdded_ = std::move(v); }
-    void setLastPlayed(ns::Ref<ns::Date> v) { lastPlayedDate_ = std::move(v); }
-    ns::Ref<ns::Date> date() const { return dateModified_; }
+    // Nil when unset. The date given to a setter is the one answered; one
+    // set by its time alone is made on the first question and kept.
+    ns::Ref<ns::Date> dateModified() const { return dateOf(dateModified_, &Extras::dateModified); }
+    ns::Ref<ns::Date> dateAdded() const { return dateOf(dateAdded_, &Extras::dateAdded); }
+    ns::Ref<ns::Date> lastPlayed() const { return dateOf(lastPlayed_, &Extras::lastPlayed); }
+    void setDateModified(ns::Ref<ns::Date> v) { setDate(dateModified_, &Extras::dateModified, std::move(v)); }
+    void setDateAdded(ns::Ref<ns::Date> v) { setDate(dateAdded_, &Extras::dateAdded, std::move(v)); }
+    void setLastPlayed(ns::Ref<ns::Date> v) { setDate(lastPlayed_, &Extras::lastPlayed, std::move(v)); }
+    // For the reader: the dates as seconds since the reference date.
+    void setDateModifiedInterval(double seconds) { setDateInterval(dateModified_, &Extras::dateModified, seconds); }
+    void setDateAddedInterval(double seconds) { setDateInterval(dateAdded_, &Extras::dateAdded, seconds); }
+    void setLastPlayedInterval(double seconds) { setDateInterval(lastPlayed_, &Extras::lastPlayed, seconds); }
+    ns::Ref<ns::Date> date() const { return dateModified(); }
     // Stars, 0 to 5; nil when unrated.
     ns::Ref<ns::Number> myRating() const;
 
@@ -199,24 +209,42 @@ private:
     static const std::string& text(const ns::Ref<ns::String>& text);
     void resolveFileName() const;
 
+    // What a library's reader never sets, or the objects made from what it
+    // set, kept aside so that each of some ten thousand tracks stays small.
+    struct Extras {
+        ns::Ref<ns::String> fileVolumeName, fileName, hfsFilePath, filePath, artistNameForSort;
+        ns::Ref<ns::URL> URL;
+        ns::Ref<ns::Date> dateModified, dateAdded, lastPlayed;
+    };
+    Extras& extras() const {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+    // A date is its seconds since the reference date, NaN when unset.
+    static constexpr double noDate = __builtin_nan("");
+    ns::Ref<ns::Date> dateOf(double seconds, ns::Ref<ns::Date> Extras::*made) const;
+    void setDate(double& seconds, ns::Ref<ns::Date> Extras::*made, ns::Ref<ns::Date> date);
+    void setDateInterval(double& seconds, ns::Ref<ns::Date> Extras::*made, double value);
+
     // What the groupings read of each of thousands of tracks comes first,
     // close together, so that a track costs them one or two cache lines.
     std::uint32_t trackId_ = 0, of_ = 0;
     ns::Ref<ns::String> album_, albumKey_, artist_, genre_, name_;
-    ns::Ref<ns::Date> dateModified_, dateAdded_;
+    double dateModified_ = noDate, dateAdded_ = noDate;
     std::uint32_t fileSize_ = 0, time_ = 0, no_ = 0, year_ = 0, bitRate_ = 0;
     bool isCompressed_ = false, isVBR_ = false, isCompilation_ = false, hasArtwork_ = false;
     std::uint32_t sampleRate_ = 0;
     std::int32_t volume_ = 0;
-    std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0;
-    ns::Ref<ns::String> albumArtist_, artistNameForSort_, kind_, comment_, fileVolumeName_, urlString_;
-    mutable ns::Ref<ns::String> fileName_;
-    mutable bool fileNameFromLocation_ = false;
-    ns::Ref<ns::URL> URL_;
-    ns::Ref<ns::String> hfsFilePath_, filePath_, equalizer_, composer_;
-    ns::Ref<ns::Date> lastPlayedDate_;
-    std::uint32_t ratingPercentage_ = 0, discNo_ = 0, discOf_ = 0;
+    std::uint32_t startTime_ = 0, stopTime_ = 0, plays_ = 0, ratingPercentage_ = 0;
+    ns::Ref<ns::String> albumArtist_, kind_, comment_;
+    // The location URL as given, parsed when asked for.
+    KLTiTunesCompactText location_;
+    ns::Ref<ns::String> equalizer_, composer_;
+    double lastPlayed_ = noDate;
+    mutable std::unique_ptr<Extras> extras_;
+    std::uint32_t discNo_ = 0, discOf_ = 0;
     std::uint16_t bpm_ = 0;
     bool willPlay_ = false;
-    std::string searchText_;
+    mutable bool fileNameFromLocation_ = false;
+    KLTiTunesCompactText searchText_;
 };

@@ -304,17 +304,24 @@ std::vector<std::string> Bundle::resourceFolders(std::string_view directory) con
     return folders;
 }
 
+namespace {
+// The first of `folders` (relative to `resources`) that holds `fileName`.
+std::optional<std::string> resourceInFolders(const std::string& resources, const std::vector<std::string>& folders,
+                                             const std::string& fileName) {
+    for (const std::string& folder : folders) {
+        std::optional<std::string> candidate = pathInside(resources, joinedRelative(folder, fileName));
+        if (candidate && FileManager::defaultManager()->fileExistsAtPath(*candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 std::optional<std::string> Bundle::pathForResource(std::string_view name, std::string_view type,
                                                    std::string_view directory) const {
     if (name.empty()) return std::nullopt;
     std::string fileName(name);
     if (!type.empty()) fileName += "." + std::string(type);
-    std::string resources = resourcePath();
-    for (const std::string& folder : resourceFolders(directory)) {
-        std::optional<std::string> candidate = pathInside(resources, joinedRelative(folder, fileName));
-        if (candidate && FileManager::defaultManager()->fileExistsAtPath(*candidate)) return candidate;
-    }
-    return std::nullopt;
+    return resourceInFolders(resourcePath(), resourceFolders(directory), fileName);
 }
 
 std::vector<std::string> Bundle::pathsForResourcesOfType(std::string_view type, std::string_view directory) const {
@@ -340,8 +347,13 @@ std::optional<std::string> Bundle::pathForImageResource(std::string_view name) c
     std::string extension = path::pathExtension(name);
     if (std::find(std::begin(imageTypes), std::end(imageTypes), extension) != std::end(imageTypes))
         return pathForResource(name, {});
+    if (name.empty()) return std::nullopt;
+    // The folders are listed once for all the types tried: images are looked
+    // for by name in every bundle as the program starts.
+    std::string resources = resourcePath();
+    std::vector<std::string> folders = resourceFolders({});
     for (std::string_view type : imageTypes)
-        if (auto found = pathForResource(name, type)) return found;
+        if (auto found = resourceInFolders(resources, folders, std::string(name) + "." + std::string(type))) return found;
     return std::nullopt;
 }
 

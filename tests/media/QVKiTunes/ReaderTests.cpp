@@ -1,6 +1,7 @@
 // What the reader makes of unusual and of damaged library files.
 #include "MusicLibraryTestSupport.h"
 
+#include "QVKFoundation/KLTSortOrdering.h"
 #include "QVKiTunes/KLTiTunesMusicLibraryReader.h"
 #include "QVKiTunes/KLTiTunesXMLScanner.h"
 #include "QVKiTunes/QVKiTunesFramework.h"
@@ -236,6 +237,76 @@ TEST_F(Reader, PlaylistEntriesHoldTheirTracksExactly) {
     EXPECT_EQ(kept->track(), three.get());
     kept = nullptr;
     EXPECT_FALSE(three.get());
+}
+
+// A read playlist makes its entries when first asked for: the same entries
+// every time, named as the playlist was when read, and a playlist kept
+// beyond its library still has them.
+TEST_F(Reader, PlaylistEntriesAreMadeWhenAskedForAsTheyWereRead) {
+    std::string tracks;
+    for (int id = 1; id <= 5; ++id) tracks += trackXML(id, "<key>Name</key><string>Song " + std::to_string(id) + "</string>");
+    auto library = openLibrary("<key>Tracks</key><dict>" + tracks + "</dict><key>Playlists</key><array>"
+                               "<dict><key>Name</key><string>Mix</string><key>Playlist ID</key><integer>1</integer>" +
+                               itemsXML({4, 99, 2, 4}) +
+                               "</dict><dict><key>Name</key><string>Sorted</string><key>Playlist ID</key><integer>2</integer>" +
+                               itemsXML({5, 1, 3}) + "</dict></array>");
+    ASSERT_TRUE(library);
+    ns::Ref<KLTiTunesPlaylist> mix = library->playlistWithName("Mix");
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(mix->numberOfEntries(), 3u);
+    auto trackIds = [](ns::Array* items) {
+        std::vector<std::uint32_t> ids;
+        for (const auto& item : *items) ids.push_back(KLTiTunesTrackOf(item.get())->trackId());
+        return ids;
+    };
+    EXPECT_EQ(trackIds(mix->tracks().get()), (std::vector<std::uint32_t>{4, 2, 4}));
+    mix->setPlaylistName(ns::String::with("Renamed"));
+    library = nullptr;
+
+    ns::Ref<ns::Array> entries = mix->entries();
+    ASSERT_EQ(entries->count(), 3u);
+    EXPECT_EQ(mix->entries().get(), entries.get());
+    EXPECT_EQ(mix->entryAtIndex(0), entries->objectAtIndex(0));
+    std::vector<std::uint32_t> entryIds;
+    for (const auto& item : *entries) {
+        auto* entry = static_cast<KLTiTunesPlaylistEntry*>(item.get());
+        entryIds.push_back(entry->entryId());
+        EXPECT_EQ(entry->playlistName(), "Mix");
+    }
+    EXPECT_EQ(entryIds, (std::vector<std::uint32_t>{0, 2, 3}));
+    EXPECT_EQ(trackIds(entries.get()), (std::vector<std::uint32_t>{4, 2, 4}));
+    EXPECT_EQ(mix->entryAtIndex(0)->track(), mix->entryAtIndex(2)->track());
+    EXPECT_EQ(mix->trackAtIndex(1)->nameText(), "Song 2");
+    EXPECT_THROW(mix->entryAtIndex(3), ns::Exception);
+
+    auto added = ns::make<KLTiTunesPlaylistEntry>(9, ns::make<KLTiTunesTrack>(6));
+    mix->addEntry(added.get());
+    EXPECT_EQ(mix->numberOfEntries(), 4u);
+    EXPECT_EQ(mix->entryAtIndex(3), added.get());
+    EXPECT_EQ(added->playlistName(), "Renamed");
+}
+
+TEST_F(Reader, UnmadeEntriesSortAddAndRefuseTracksBeyondTheList) {
+    auto library = openLibrary("<key>Tracks</key><dict>" + trackXML(1, "<key>Name</key><string>b</string>") +
+                               trackXML(2, "<key>Name</key><string>a</string>") +
+                               "</dict><key>Playlists</key><array><dict><key>Name</key><string>P</string>"
+                               "<key>Playlist ID</key><integer>1</integer>" + itemsXML({1, 2}) + "</dict></array>");
+    ASSERT_TRUE(library);
+    KLTiTunesPlaylist* playlist = library->playlistWithName("P");
+    auto byName = ns::make<ns::Array>(ns::Array::Storage{KLTSortOrdering::sortOrderingWithKey("name", "compare:")});
+    playlist->sortTracksUsingSortOrderings(byName.get());
+    EXPECT_EQ(playlist->trackAtIndex(0)->nameText(), "a");
+    EXPECT_EQ(playlist->entryAtIndex(0)->entryId(), 1u);
+
+    auto other = ns::make<KLTiTunesPlaylist>();
+    auto two = ns::make<ns::Array>(library->allTracks()->items());
+    EXPECT_THROW(other->setEntriesOfTracks(two, {{0, 0}, {1, 2}}), ns::Exception);
+    EXPECT_EQ(other->numberOfEntries(), 0u);
+    other->setEntriesOfTracks(two, {{7, 1}});
+    other->addEntry(ns::make<KLTiTunesPlaylistEntry>(8, ns::make<KLTiTunesTrack>(3)).get());
+    EXPECT_EQ(other->entryAtIndex(0)->entryId(), 7u);
+    EXPECT_EQ(other->entryAtIndex(0)->track(), library->trackWithId(2));
+    EXPECT_EQ(other->entryAtIndex(1)->entryId(), 8u);
 }
 
 // Track keys are told apart by their whole text, case included.

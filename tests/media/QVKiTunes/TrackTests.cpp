@@ -4,6 +4,8 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Exception.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +97,52 @@ TEST(Track, LocationsFromPathsAndURLs) {
     streamed->setUrlString(ns::String::with("http://radio.example.com/live"));
     EXPECT_EQ(streamed->urlString()->string(), "http://radio.example.com/live");
     EXPECT_EQ(streamed->path(), nullptr);
+}
+
+// A date read as its time is made once, on the first question; a date given
+// is the one answered, whatever kind it is; nil unsets.
+TEST(Track, DatesByTimeOrByObject) {
+    auto track = ns::make<KLTiTunesTrack>(1);
+    EXPECT_FALSE(track->dateAdded());
+    track->setDateAddedInterval(86400.5);
+    ns::Ref<ns::Date> added = track->dateAdded();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->timeIntervalSinceReferenceDate(), 86400.5);
+    EXPECT_EQ(track->dateAdded().get(), added.get());
+    EXPECT_EQ(track->valueForKey("dateAdded").get(), added.get());
+
+    track->setDateAddedInterval(0);
+    EXPECT_EQ(track->dateAdded()->timeIntervalSinceReferenceDate(), 0) << "a new time drops the date made before";
+
+    auto given = ns::Date::dateWithTimeIntervalSinceReferenceDate(-5);
+    track->setValueForKey(given.get(), "lastPlayed");
+    EXPECT_EQ(track->lastPlayed().get(), given.get());
+    EXPECT_FALSE(track->dateModified());
+    EXPECT_FALSE(track->date());
+    track->setDateModifiedInterval(7);
+    EXPECT_EQ(track->date()->timeIntervalSinceReferenceDate(), 7);
+    track->setLastPlayed(nullptr);
+    EXPECT_FALSE(track->lastPlayed());
+    track->setDateModified(nullptr);
+    EXPECT_FALSE(track->valueForKey("dateModified"));
+    auto notANumber = ns::Date::dateWithTimeIntervalSinceReferenceDate(std::nan(""));
+    track->setDateModified(notANumber);
+    EXPECT_EQ(track->dateModified().get(), notANumber.get());
+}
+
+TEST(Track, LocationSetUnsetAndEmpty) {
+    auto track = ns::make<KLTiTunesTrack>(1);
+    track->setLocation("file://localhost/Music/Blue%20Train.mp3");
+    EXPECT_EQ(track->fileName()->string(), "/Music/Blue Train.mp3");
+    EXPECT_EQ(track->urlString()->string(), "file://localhost/Music/Blue%20Train.mp3");
+    auto unset = ns::make<KLTiTunesTrack>(2);
+    unset->setLocation("file://localhost/a.mp3");
+    unset->setUrlString(nullptr);
+    EXPECT_EQ(unset->fileName()->string(), "/a.mp3") << "the name comes from the location as it was read";
+    EXPECT_FALSE(unset->url());
+    auto empty = ns::make<KLTiTunesTrack>(3);
+    empty->setLocation("");
+    EXPECT_FALSE(empty->fileName());
 }
 
 } // namespace
