@@ -73,6 +73,9 @@ KLTTipWindow* KLTTipWindow::sharedTipWindow() {
 
 void KLTTipWindow::setAttributedTipString(ns::AttributedString* text) {
     tip_ = ns::Ref<ns::AttributedString>(text);
+    // Tools set the text as the pointer moves and never size the window
+    // themselves: without this the tip stays the 10-point square it was made.
+    if (tip_ && tip_->length() > 0) sizeToFit();
     if (contentView()) contentView()->setNeedsDisplay(true);
     showOrHide();
 }

@@ -236,10 +236,14 @@ void SDLDisplay::orderChanged(Window* window) {
 void SDLDisplay::keepKeyboardWithKeyWindow(Window* changed) {
     // Showing, raising or hiding a window the keyboard never goes to (the tip
     // that follows the pointer, a menu) can leave the display's keyboard on
-    // it or, once it is hidden, nowhere: every key would be lost.
+    // it or, once it is hidden, nowhere: every key would be lost. And a window
+    // made key before it was on screen (a panel brought up with the keyboard)
+    // could not take the keyboard then: without a window manager nothing
+    // gives it the keyboard once it shows, so it takes it now.
     Application* app = Application::existing();
     Window* key = app ? app->keyWindow() : nullptr;
-    if (!key || key == changed || !app->isActive()) return;
+    if (!key || !app->isActive()) return;
+    if (key == changed && !changed->isVisible()) return;
     if (SDLWindowHost* h = hostFor(key)) h->takeKeyboard();
 }
 

@@ -91,8 +91,8 @@ struct TipFixture : ::testing::Test {
 
 TEST_F(TipFixture, ShowsTextNextToThePointerAndHidesWhenEmpty) {
     EXPECT_EQ(KLTTipWindow::sharedTipWindow(), tip);
+    // Setting the text sizes the window to it.
     tip->setTipStringWithFormat("Axis: %@", "(10, 20)");
-    tip->sizeToFit();
     ns::Size text = tip->attributedTipString()->size();
     EXPECT_FLOAT_EQ(tip->frame().size.width, std::ceil(text.width) + 2 * KLTTipWindow::horizontalMargin);
     EXPECT_FLOAT_EQ(tip->frame().size.height, std::ceil(text.height) + 2 * KLTTipWindow::verticalMargin);

@@ -233,6 +233,30 @@ TEST_F(DisplayTest, KeysStillReachTheKeyWindowAfterATipWindowCameAndWent) {
     EXPECT_EQ(downs[0]->window(), window);
 }
 
+TEST_F(DisplayTest, AWindowMadeKeyAsItComesUpTakesTheKeysAtOnce) {
+    auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
+    ns::Window* window = showWindow({swatch.get()});
+    ASSERT_TRUE(window->makeFirstResponder(swatch.get()));
+    pumpFor(0.1);
+    // A panel brought up with the keyboard, like the find panel: no window
+    // manager moves the display's keyboard to it, so the program must.
+    auto field = ns::make<SwatchView>(ns::MakeRect(0, 0, 200, 100));
+    ns::Ref<ns::Window> panel = ns::Window::withContentRect(ns::MakeRect(300, 300, 200, 100), ns::TitledWindowMask);
+    panel->setReleasedWhenClosed(false);
+    panel->setContentView(field.get());
+    panel->makeFirstResponder(field.get());
+    panel->makeKeyAndOrderFront(nullptr);
+    pumpFor(0.05);
+    received_.clear();
+    client_->tap("b");
+    EXPECT_TRUE(pumpUntil([&] { return !receivedOfType(ns::EventType::KeyDown).empty(); }))
+        << "the key went nowhere";
+    auto downs = receivedOfType(ns::EventType::KeyDown);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(downs[0]->window(), panel.get()) << "the key went to the window behind the panel";
+    panel->orderOut(nullptr);
+}
+
 TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
     auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 40, 30));
     auto field = ns::make<ns::TextField>(ns::MakeRect(100, 200, 200, 24));
