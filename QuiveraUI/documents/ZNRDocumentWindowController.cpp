@@ -117,6 +117,7 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
         .method("_scrollViewContentSize", &ZNRDocumentWindowController::scrollViewContentSize)
         .method("_postDidZoomNotificationWithPercentage:",
                 &ZNRDocumentWindowController::postDidZoomNotificationWithPercentage);
+    describeFindAndSpelling(b);
 }
 
 ZNRDocumentWindowController::ZNRDocumentWindowController() : WindowController(windowNibName, nullptr) {}

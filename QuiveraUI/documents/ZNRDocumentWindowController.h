@@ -16,10 +16,14 @@ class Notification;
 class PageLayout;
 class SavePanel;
 class ScrollView;
+class AttributedString;
+class TextView;
 } // namespace ns
 class QVDocumentScrollView;
 class QVZoomHistory;
 class ZNRDocument;
+class ZNRDocumentSearchState;
+class ZNRPage;
 class ZNRDocumentView;
 class ZNRPageView;
 
@@ -148,10 +152,48 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     // The action of every zoom pop-up and zoom menu item, by the item's dictionary.
     void setDocumentZoom(ns::Object* sender);
 
+    // Find over the text of the selected page's graphics: the walk enters
+    // groups and tables, the graphic holding a match is edited through its
+    // tool and the match selected. Replace and Replace and Find act on that
+    // selected match; replacing over a whole page is not offered.
+    void performFindPanelAction(ns::Object* sender);
+    bool validatePerformFindPanelAction(ns::MenuItem* item);
+    void findNext(ns::Object* sender);
+    void findPrevious(ns::Object* sender);
+    // Answers whether a match was selected.
+    bool find(bool forwards);
+    void replace(ns::Object* sender);
+    void replaceAndFind(ns::Object* sender);
+    void replaceAll(ns::Object* sender);
+    void replaceAllInSelection(ns::Object* sender);
+    void enterSelection(ns::Object* sender);
+
+    // Spelling over the same walk, passing over words inside merge tokens.
+    void checkSpelling(ns::Object* sender);
+    void checkSpellingForPageView(ZNRPageView* pageView);
+    void checkSpellingForTextView(ns::TextView* textView);
+    void continueSpellCheckingForPageView(ZNRPageView* pageView);
+    void showGuessPanel(ns::Object* sender);
+    // The word the sender shows replaces the selected misspelling / is
+    // ignored in this document from now on.
+    void changeSpelling(ns::Object* sender);
+    void ignoreSpelling(ns::Object* sender);
+
+    // The walk: the next text of the page's graphics, moving the page's
+    // selection, key graphic and containers' selected components; none when
+    // the page has been walked round.
+    ns::AttributedString* nextAttributedStringToProcessInPage(ZNRPage* page, ZNRDocumentSearchState* state,
+                                                              bool forwards);
+    // Selects a range of the text of the walk's graphic in the window's field editor.
+    void selectAttributedStringRange(ns::Range range, bool spellingError = false);
+    // The next misspelling from the end of `selected`, wrapping; the not-found range when none.
+    ns::Range spellingErrorRangeForAttributedString(ns::AttributedString* text, ns::Range selected, int tag);
+
 protected:
     ZNRDocumentWindowController();
 
 private:
+    static void describeFindAndSpelling(ns::ClassBuilder<ZNRDocumentWindowController>& b);
     // The part of the window's screen that the tool box leaves for documents.
     ns::Rect freeScreenFrame(ns::Window* window) const;
     void cascadeWindow(ns::Window* window);

@@ -13,6 +13,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Dictionary.h"
 
+#include <utility>
+
 using namespace ns;
 
 namespace {
@@ -65,7 +67,7 @@ void buildMainMenu(NibBuilder& nib) {
              {"Page Setup...", "runPageLayout:", "P"},
              {"Print Window", "printWindow:", nullptr},
              {"Export Graphics...", "exportGraphics:", "E"}});
-    addMenu(bar.get(), "Edit",
+    Menu* edit = addMenu(bar.get(), "Edit",
             {{"Undo", "undo:", "z"},
              {"Redo", "redo:", "Z"},
              {"Discard All Undo Actions", "removeAllUndoActions:", nullptr},
@@ -73,7 +75,20 @@ void buildMainMenu(NibBuilder& nib) {
              {"Cut", "cut:", "x"},
              {"Copy", "copy:", "c"},
              {"Paste", "paste:", "v"},
-             {"Select All", "selectAll:", "a"}});
+             {"Select All", "selectAll:", "a"},
+             {nullptr, nullptr, nullptr},
+             {"Find...", "performFindPanelAction:", "f"},
+             {"Find Next", "performFindPanelAction:", "k"},
+             {"Find Previous", "performFindPanelAction:", "K"},
+             {"Use Selection for Find", "performFindPanelAction:", "e"},
+             {nullptr, nullptr, nullptr},
+             {"Spelling...", "showGuessPanel:", ":"},
+             {"Check Spelling", "checkSpelling:", ";"}});
+    // The find panel's action numbers, which its receivers dispatch on. Find
+    // Next and Previous take K: G is the Arrange menu's Group and Ungroup.
+    const std::pair<const char*, long> findTags[] = {
+        {"Find...", 1}, {"Find Next", 2}, {"Find Previous", 3}, {"Use Selection for Find", 7}};
+    for (const auto& [title, tag] : findTags) edit->itemWithTitle(title)->setTag(tag);
     Menu* view =
         addMenu(bar.get(), "View",
                 {{"Zoom In", "zoomIn:", "="},

@@ -10,7 +10,7 @@ NS_DEFINE_CLASS(QuiveraApplication)
 using namespace ns;
 
 void QuiveraApplication::describeClass(ClassBuilder<QuiveraApplication>& b) {
-    NS_METHODS(b, terminate, orderFrontColorPanel, setColorPanelShowsAlphaFromDocument);
+    NS_METHODS(b, terminate, orderFrontColorPanel, setColorPanelShowsAlphaFromDocument, orderFrontFindPanel);
     b.method("_setColorPanelShowsAlpha", &QuiveraApplication::setColorPanelShowsAlpha);
 }
 

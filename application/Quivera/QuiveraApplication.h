@@ -15,6 +15,8 @@ class NS_EXPORT QuiveraApplication : public KLTApplication {
     // Acts only while the colour panel is visible.
     void setColorPanelShowsAlphaFromDocument(ZNRDocument* document);
     void setColorPanelShowsAlpha();
+    // The find panel with its replace part, for the merge-token sources' find actions.
+    void orderFrontFindPanel(ns::Object* sender);
 
 protected:
     QuiveraApplication() = default;

@@ -294,6 +294,16 @@ void ZNRTableColumn::setSelectedComponent(ZNRGraphic* component) {
     selected_ = component;
 }
 
+bool ZNRTableColumn::stepSelectedCell(int step) {
+    const auto all = cells();
+    const auto count = static_cast<long>(all.size());
+    long index = step > 0 ? -1 : count;
+    for (long i = 0; i < count; ++i)
+        if (all[static_cast<std::size_t>(i)].get() == selected_.get()) index = i;
+    selected_ = all[static_cast<std::size_t>(((index + step) % count + count) % count)].get();
+    return true;
+}
+
 ZNRGraphic* ZNRTableColumn::componentAtLocation(ns::Point location) const {
     for (const auto& cell : cells())
         if (ns::PointInRect(location, cell->bounds())) return cell.get();

@@ -118,6 +118,9 @@ public:
     ZNRGraphic* selectedComponent() const override { return selected_.get(); }
     void setSelectedComponent(ZNRGraphic* component) override;
     bool canSelectComponents() const override { return true; }
+    // The next (previous) cell, header first, wrapping; a walk's step, so not undoable.
+    bool selectNextComponent() override { return stepSelectedCell(1); }
+    bool selectPreviousComponent() override { return stepSelectedCell(-1); }
     ZNRGraphic* componentAtLocation(ns::Point location) const override;
     bool isContainer() const override { return true; }
     bool canBeRotated() const override { return false; }
@@ -143,6 +146,8 @@ private:
 
     ns::Ref<ZNRTableCell> header_;
     std::vector<ns::Ref<ZNRTableCell>> dataCells_;
+    bool stepSelectedCell(int step);
+
     ns::Weak<ZNRGraphic> selected_;
     bool autoSize_ = false;
     bool repeatSameValue_ = true;

@@ -12,6 +12,8 @@
 #include "appkit/Text.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
+#include "appkit/View.h"
+#include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/SharedInstance.h"
@@ -50,7 +52,7 @@ bool matchesAt(const std::vector<char16_t>& text, const std::vector<char16_t>& p
 void KLTTextFinder::describeClass(ns::ClassBuilder<KLTTextFinder>& b) {
     NS_METHODS(b, Meta::sharedInstance, getFindStringFromTextField, findOptionsForDirection, textObjectToSearchIn,
                find, findNext, findPrevious, replace, replaceAndFind, replaceAll, enterSelection,
-               orderFrontFindPanel, orderFrontReplacePanel)
+               orderFrontFindPanel, orderFrontReplacePanel, searchClient)
         .property("findString", &KLTTextFinder::findString, &KLTTextFinder::setFindString)
         .property("findPanel", &KLTTextFinder::findPanel, &KLTTextFinder::setFindPanel)
         .property("findTextField", &KLTTextFinder::findTextField, &KLTTextFinder::setFindTextField)
@@ -76,8 +78,19 @@ void KLTTextFinder::setFindString(const std::string& text) {
     pasteboard->setString(text, ns::NSStringPboardType);
 }
 
+// What is being typed in a field counts: the search may come before the field ends its editing.
 void KLTTextFinder::getFindStringFromTextField() {
-    if (ns::TextField* field = findTextField_.get()) setFindString(field->stringValue());
+    if (ns::TextField* field = findTextField_.get()) {
+        field->validateEditing();
+        setFindString(field->stringValue());
+    }
+}
+
+std::string KLTTextFinder::replaceString() const {
+    ns::TextField* field = replaceTextField_.get();
+    if (!field) return {};
+    field->validateEditing();
+    return field->stringValue();
 }
 
 unsigned KLTTextFinder::findOptionsForDirection(bool forward) const {
@@ -92,22 +105,29 @@ ns::Text* KLTTextFinder::textObjectToSearchIn() const {
     return ns::dynamicCast<ns::Text>(window->firstResponder());
 }
 
-ns::Range KLTTextFinder::rangeOfFindString(const std::string& text, ns::Range selection, unsigned options) const {
+ns::Range KLTTextFinder::rangeOfFindString(const std::string& text, ns::Range selection, unsigned options,
+                                           bool wraps) const {
     bool fold = options & KLTCaseInsensitiveSearch;
     auto units = unitsOf(text, fold), pattern = unitsOf(findString_, fold);
     if (pattern.empty() || pattern.size() > units.size()) return {ns::NotFound, 0};
-    std::size_t last = units.size() - pattern.size();
+    std::size_t positions = units.size() - pattern.size() + 1;
+    auto found = [&](std::size_t at) {
+        return ns::Range{static_cast<unsigned>(at), static_cast<unsigned>(pattern.size())};
+    };
     if (!(options & KLTBackwardsSearch)) {
         std::size_t start = std::min<std::size_t>(selection.location + selection.length, units.size());
-        for (std::size_t n = 0; n <= last; ++n) {
-            std::size_t at = (start + n) % (last + 1);
-            if (matchesAt(units, pattern, at)) return {static_cast<unsigned>(at), static_cast<unsigned>(pattern.size())};
+        for (std::size_t n = 0; n < positions; ++n) {
+            if (!wraps && start + n >= positions) break;
+            std::size_t at = (start + n) % positions;
+            if (matchesAt(units, pattern, at)) return found(at);
         }
     } else {
         std::size_t start = std::min<std::size_t>(selection.location, units.size());
-        for (std::size_t n = 1; n <= last + 1; ++n) {
-            std::size_t at = (start + (last + 1) * 2 - n) % (last + 1);
-            if (matchesAt(units, pattern, at)) return {static_cast<unsigned>(at), static_cast<unsigned>(pattern.size())};
+        for (std::size_t n = 1; n <= positions; ++n) {
+            if (!wraps && n > std::min(start, positions)) break;
+            std::size_t at = (start + positions * 2 - n) % positions;
+            if (!wraps) at = std::min(start, positions) - n;
+            if (matchesAt(units, pattern, at)) return found(at);
         }
     }
     return {ns::NotFound, 0};
@@ -135,19 +155,52 @@ void KLTTextFinder::find(ns::Object* sender) {
 
 void KLTTextFinder::findNext(ns::Object*) {
     getFindStringFromTextField();
-    findInText(textObjectToSearchIn(), true);
+    bool found = false;
+    if (!findInSearchClient(true, &found)) findInText(textObjectToSearchIn(), true);
 }
 
 void KLTTextFinder::findPrevious(ns::Object*) {
     getFindStringFromTextField();
-    findInText(textObjectToSearchIn(), false);
+    bool found = false;
+    if (!findInSearchClient(false, &found)) findInText(textObjectToSearchIn(), false);
+}
+
+void KLTTextFinder::orderFrontFindPanelForSearchClient(ns::View* client, ns::Object* sender) {
+    performSelector("orderFrontFindPanel:", sender);
+    setSearchClient(client);
+}
+
+void KLTTextFinder::setSearchClient(ns::View* client) { searchClient_ = client; }
+
+ns::View* KLTTextFinder::searchClient() const {
+    ns::View* client = searchClient_.get();
+    ns::Window* window = client ? client->window() : nullptr;
+    if (!window || !window->isVisible() || window->firstResponder() != client) return nullptr;
+    return client;
+}
+
+bool KLTTextFinder::findInSearchClient(bool forward, bool* found) {
+    ns::View* client = searchClient();
+    if (!client) return false;
+    *found = false;
+    if (findString_.empty()) {
+        ns::Beep();
+        return true;
+    }
+    auto options = ns::toObject(findOptionsForDirection(forward));
+    *found = ns::fromObject<bool>(client->performSelector("findString:options:", ns::String::with(findString_).get(),
+                                                  options.get())
+                              .get());
+    setStatus(*found ? "" : QVKApplicationLocalizedString("Not found", "Not found"));
+    if (!*found) ns::Beep();
+    return true;
 }
 
 bool KLTTextFinder::replaceSelectionIn(ns::Text* text) {
     if (!text || !text->isEditable()) return false;
     ns::Range selection = text->selectedRange();
     if (selection.length == 0) return false;
-    std::string replacement = replaceTextField_ ? replaceTextField_->stringValue() : std::string();
+    std::string replacement = replaceString();
     auto* view = ns::dynamicCast<ns::TextView>(text);
     auto replacementString = ns::String::with(replacement);
     if (view && !view->shouldChangeTextInRange(selection, replacementString.get())) return false;
@@ -213,6 +266,7 @@ ns::Panel* KLTTextFinder::findPanel() {
 void KLTTextFinder::setFindPanel(ns::Panel* panel) { panel_ = ns::Ref<ns::Panel>(panel); }
 
 void KLTTextFinder::orderFrontFindPanel(ns::Object*) {
+    searchClient_ = nullptr;
     ns::Panel* panel = findPanel();
     panel->makeKeyAndOrderFront(nullptr);
     if (ns::TextField* field = findTextField_.get()) {
@@ -247,6 +301,9 @@ void KLTTextFinder::buildPanel() {
         return made;
     };
     auto findField = entry();
+    // Return in the Find field is Next.
+    findField->setTarget(this);
+    findField->setAction(NS_ACTION(KLTTextFinder::findNext).selector());
     auto replaceField = entry();
     auto ignoreCase = ns::make<ns::Button>(ns::MakeRect(0, 0, 0, 18));
     ignoreCase->setTitle(QVKApplicationLocalizedString("Ignore Case", "Ignore Case"));

@@ -16,7 +16,8 @@
 
 namespace ns {
 class Text;
-}
+class View;
+} // namespace ns
 
 // Options of a search, as the platform's string search names them.
 inline constexpr unsigned KLTCaseInsensitiveSearch = 1;
@@ -37,10 +38,16 @@ class NS_EXPORT KLTTextFinder : public ns::Object {
     void setFindString(const std::string& text);
     // The find field's text becomes the find string.
     void getFindStringFromTextField();
+    // The replace field's text.
+    std::string replaceString() const;
     // KLTCaseInsensitiveSearch when "Ignore Case" is on, KLTBackwardsSearch searching backwards.
     unsigned findOptionsForDirection(bool forward) const;
     virtual ns::Text* textObjectToSearchIn() const;
 
+    // The find string's next match in `text` after `selection` (before it
+    // searching backwards), wrapping round when `wraps`; {NotFound, 0} when none.
+    ns::Range rangeOfFindString(const std::string& text, ns::Range selection, unsigned options,
+                                bool wraps = true) const;
     // Finds in `text` from its selection; selects and answers whether found.
     bool findInText(ns::Text* text, bool forward);
     // Actions: find: searches forward, or backward for a sender whose tag is 2.
@@ -54,6 +61,17 @@ class NS_EXPORT KLTTextFinder : public ns::Object {
     void enterSelection(ns::Object* sender);
     void orderFrontFindPanel(ns::Object* sender);
     void orderFrontReplacePanel(ns::Object* sender);
+
+    // A view that searches itself (it answers findString:options: by
+    // selecting the match and saying whether there was one), such as a list
+    // opening the panel for its rows: Find Next and Previous go to it while it
+    // is first responder of a visible window, until the panel is opened for
+    // something else.
+    void orderFrontFindPanelForSearchClient(ns::View* client, ns::Object* sender);
+    ns::View* searchClient() const;
+    void setSearchClient(ns::View* client);
+    // Whether the search client took the search; `found` gets its answer.
+    bool findInSearchClient(bool forward, bool* found);
 
     ns::Panel* findPanel();
     ns::TextField* findTextField() const { return findTextField_.get(); }
@@ -72,7 +90,6 @@ protected:
 
 private:
     void buildPanel();
-    ns::Range rangeOfFindString(const std::string& text, ns::Range selection, unsigned options) const;
     bool replaceSelectionIn(ns::Text* text);
 
     std::string findString_;
@@ -81,4 +98,5 @@ private:
     ns::Weak<ns::TextField> replaceTextField_;
     ns::Weak<ns::Button> ignoreCaseButton_;
     ns::Weak<ns::TextField> statusField_;
+    ns::Weak<ns::View> searchClient_;
 };

@@ -1,5 +1,6 @@
 #include "QVKApplication/text/KLTTextFinder.h"
 
+#include "appkit/Panel.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/TextView.h"
@@ -102,6 +103,43 @@ TEST_F(FinderFixture, ReplacesTheFoundTextOrAllOfIt) {
     text->setSelectedRange(ns::MakeRange(8, 3));
     finder->enterSelection(nullptr);
     EXPECT_EQ(field("findTextField")->stringValue(), "Two");
+}
+
+TEST_F(FinderFixture, SearchesWithoutWrappingStopAtTheEndInTheirDirection) {
+    struct Case {
+        ns::Range from;
+        bool forward, wraps;
+        unsigned expected;
+    };
+    // "One two one Two": "two" (ignoring case) at 4 and 12.
+    const Case cases[] = {
+        {{0, 0}, true, false, 4},       {{4, 3}, true, false, 12},     {{12, 3}, true, false, ns::NotFound},
+        {{12, 3}, true, true, 4},       {{15, 0}, false, false, 12},   {{12, 0}, false, false, 4},
+        {{4, 0}, false, false, ns::NotFound}, {{4, 0}, false, true, 12}, {{13, 0}, false, false, 12},
+    };
+    finder->setFindString("two");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.location << "+" << c.from.length << (c.forward ? " on" : " back")
+                                        << (c.wraps ? " wrapping" : ""));
+        unsigned options = finder->findOptionsForDirection(c.forward);
+        EXPECT_EQ(finder->rangeOfFindString(text->string(), c.from, options, c.wraps).location, c.expected);
+    }
+}
+
+TEST_F(FinderFixture, WhatIsBeingTypedInTheFieldsIsSearchedForAndPutIn) {
+    ns::Panel* panel = finder->findPanel();
+    panel->makeKeyAndOrderFront(nullptr);
+    auto typeInto = [&](const char* key, const char* typed) {
+        field(key)->setStringValue("");
+        panel->makeFirstResponder(field(key));
+        harness.typeText(panel, typed);
+    };
+    typeInto("findTextField", "two");
+    finder->findNext(nullptr);
+    EXPECT_EQ(selection().location, 4u) << "the find field still being edited";
+    typeInto("replaceTextField", "2");
+    finder->replace(nullptr);
+    EXPECT_EQ(text->string(), "One 2 one Two") << "the replace field still being edited";
 }
 
 TEST(KLTTextFinder, TheFirstClassAskedMakesTheSharedInstance) {

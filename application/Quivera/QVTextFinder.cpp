@@ -1,0 +1,76 @@
+#include "Quivera/QVTextFinder.h"
+
+#include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
+#include "appkit/Application.h"
+#include "appkit/MenuItem.h"
+#include "appkit/Text.h"
+#include "appkit/TextField.h"
+#include "appkit/Window.h"
+#include "appkit/WindowController.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
+
+NS_DEFINE_CLASS(QVTextFinder)
+
+using namespace ns;
+
+void QVTextFinder::describeClass(ClassBuilder<QVTextFinder>& b) {
+    NS_METHODS(b, findNext, findPrevious, find, orderFrontFindPanel, awakeFromNib, validateMenuItem)
+        .method("validateMenuItem_performFindPanelAction:", &QVTextFinder::validatePerformFindPanelAction)
+        .method("windowWillReturnFieldEditor:toObject:", &QVTextFinder::windowWillReturnFieldEditor);
+}
+
+QVTextFinder* QVTextFinder::sharedInstance() {
+    return dynamicCast<QVTextFinder>(metaclassCast<KLTTextFinder>(classObject())->sharedInstance());
+}
+
+void QVTextFinder::findNext(Object*) {
+    getFindStringFromTextField();
+    find(true);
+}
+
+void QVTextFinder::findPrevious(Object*) {
+    getFindStringFromTextField();
+    find(false);
+}
+
+Object* QVTextFinder::mainWindowSearcher() const {
+    Window* window = Application::sharedApplication()->mainWindow();
+    Object* controller = window ? window->windowController() : nullptr;
+    return controller && controller->respondsToSelector("find:") ? controller : nullptr;
+}
+
+bool QVTextFinder::find(bool forwards) {
+    bool found = false;
+    if (findInSearchClient(forwards, &found)) return found;
+    Text* text = textObjectToSearchIn();
+    Object* searcher = mainWindowSearcher();
+    // The document's own search goes on past the end of the graphic being
+    // edited; any other text is searched round on itself.
+    if (text && !searcher) return findInText(text, forwards);
+    if (!searcher) return false;
+    return fromObject<bool>(searcher->performSelector("find:", toObject(forwards).get()).get());
+}
+
+void QVTextFinder::orderFrontFindPanel(Object* sender) {
+    orderFrontReplacePanel(sender);
+}
+
+// The kit's finder has no awakeFromNib of its own to run first.
+void QVTextFinder::awakeFromNib() {
+    if (TextField* field = findTextField()) field->setDelegate(this);
+    if (TextField* field = replaceTextField()) field->setDelegate(this);
+}
+
+bool QVTextFinder::validateMenuItem(MenuItem* item) {
+    return KLTValidateMenuItemBySelector(this, item);
+}
+
+bool QVTextFinder::validatePerformFindPanelAction(MenuItem*) {
+    return searchClient() || textObjectToSearchIn() || mainWindowSearcher();
+}
+
+// The kit's finder gives no field editor of its own: the window's shared one serves.
+Object* QVTextFinder::windowWillReturnFieldEditor(Window*, Object*) {
+    return nullptr;
+}

@@ -1,0 +1,144 @@
+// Find in the real program on a private X server, as a person does it:
+// Edit > Find (Control-F) opens the find panel, a word typed into its Find
+// field and Return (Next) find the word in a text box on the page, which is
+// then edited with the word selected.
+#include "ProgramOnDisplay.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/AttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+using namespace ns;
+
+namespace {
+
+constexpr int findScreenWidth = 1280, findScreenHeight = 800;
+
+using Frame = xvfb::Client::Frame;
+
+// The text selection's colour, as the field editor fills it behind selected text.
+bool selectionColoured(std::uint32_t p) {
+    auto near = [](unsigned value, unsigned wanted) { return value + 8 >= wanted && value <= wanted + 8; };
+    return near((p >> 16) & 0xFF, 181) && near((p >> 8) & 0xFF, 213) && near(p & 0xFF, 255);
+}
+
+void typeKeys(xvfb::Client& client, std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        client.tap(key);
+    client.sync();
+}
+
+} // namespace
+
+TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(findScreenWidth, findScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = std::filesystem::temp_directory_path() / ("quivera-find-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    auto documentPath = home / "Letters.qvdoc";
+    {
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        ZNRPage* page = document->firstPage();
+        const char* texts[] = {"Quarterly figures by region", "Dear reader, the harvest came early"};
+        float top = 90;
+        for (const char* text : texts) {
+            Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+            box->setBounds({{90, top}, {300, 40}});
+            box->setAttributedString(AttributedString::with(text).get());
+            page->addGraphic(box.get());
+            top += 80;
+        }
+        ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), documentPath.string(), &error)) << error;
+    }
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                               "-startupOpenToolBox", "NO", documentPath.string()}));
+    std::optional<Frame> window;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window = f;
+            return window.has_value();
+        },
+        60))
+        << "no document window appeared";
+    auto selectedPixels = [&] {
+        xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
+        int count = 0;
+        for (std::uint32_t p : picture.pixels)
+            if (selectionColoured(p)) ++count;
+        return count;
+    };
+    const int before = selectedPixels();
+
+    // Edit > Find, Control standing for Command; typed again if the program
+    // was still busy opening the document.
+    std::optional<Frame> panel;
+    auto findPanel = [&] {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == 400 && f.height < 300) panel = f;
+        return panel.has_value();
+    };
+    client.moveTo(window->x + window->width / 2, window->y + window->height - 40);
+    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
+        client.keyDown("Control_L");
+        client.tap("f");
+        client.keyUp("Control_L");
+        client.sync();
+        xvfb::waitFor(findPanel, 10);
+    }
+    ASSERT_TRUE(panel) << "no find panel";
+    // The program places a window it has just shown a moment after it appears.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The panel opens in its replace field; the Find field is the first
+    // white run as tall as a field from the top of the panel.
+    std::optional<int> fieldTop;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            xvfb::Client::Picture column = client.picture(panel->x + 250, panel->y, 1, panel->height);
+            int run = 0;
+            for (int y = 0; y < panel->height && static_cast<std::size_t>(y) < column.pixels.size(); ++y) {
+                run = (column.pixels[static_cast<std::size_t>(y)] & 0xFFFFFF) == 0xFFFFFF ? run + 1 : 0;
+                if (run == 16) {
+                    fieldTop = panel->y + y - 15;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10))
+        << "the find panel shows no field";
+    // Without a window manager the display's keyboard may stay with the
+    // document window through the panel's first click: a second click, a
+    // moment later, leaves it with the panel.
+    client.moveTo(panel->x + 250, *fieldTop + 6);
+    for (int click = 0; click < 2; ++click) {
+        client.click();
+        client.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});
+
+    int found = 0;
+    EXPECT_TRUE(xvfb::waitFor([&] { return (found = selectedPixels()) > before + 150; }, 15))
+        << "no word shows selected (" << found << " selection pixels)";
+    std::string shot = std::getenv("QUIVERA_FIND_SHOT") ? std::getenv("QUIVERA_FIND_SHOT")
+                                                        : (home / "find-word.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    std::filesystem::remove_all(home);
+}
