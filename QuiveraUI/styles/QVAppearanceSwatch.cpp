@@ -40,9 +40,11 @@ void tellSwatchDelegate(Object* delegate, const char* selector, Cell* cell, View
 } // namespace
 
 void QVAppearanceSwatch::describeClass(ClassBuilder<QVAppearanceSwatch>& b) {
-    NS_METHODS(b, setStyles, setShadow, setAppearance, appearance, cellAtPoint, dragSourceCell, setDragSourceCell,
-               dragDestinationCell, setDragDestinationCell, draggingEntered, draggingUpdated, draggingExited,
-               prepareForDragOperation, performDragOperation, concludeDragOperation);
+    NS_METHODS(b, setStyles, setShadow, setAppearance, appearance, cellAtPoint, dragDestinationCell,
+               setDragDestinationCell, draggingEntered, draggingUpdated, draggingExited, prepareForDragOperation,
+               performDragOperation, concludeDragOperation)
+        .method("dragSourceCell", +[](const QVAppearanceSwatch*) { return Ref<Cell>(dragSourceCell()); })
+        .method("setDragSourceCell:", +[](QVAppearanceSwatch*, Cell* cell) { setDragSourceCell(cell); });
 }
 
 QVAppearanceSwatch::QVAppearanceSwatch(Rect frame) : Control(frame) {
