@@ -284,4 +284,20 @@ TEST(AppearanceRectangle, TheOutlineIsADogEaredCardAndStrokesRunOnlyAlongItsLowe
     }
 }
 
+TEST(AppearanceRectangle, ThickerStrokesMoveTheStrokesEndsInAndTheToolBoxNeverOffersIt) {
+    Ref<QVAppearanceRectangle> card = make<QVAppearanceRectangle>();
+    card->setBounds({{0, 0}, {40, 20}});
+    card->setStyles(swatchStyles(Color::redColor().get(), 2));
+    Point start[3];
+    card->strokePath()->elementAtIndex(0, start);
+    EXPECT_EQ(start[0], (Point{40, 1}));
+    card->setStyles(swatchStyles(Color::redColor().get(), 8));
+    card->strokePath()->elementAtIndex(0, start);
+    EXPECT_EQ(start[0], (Point{40, 4}));
+    auto* meta = metaclassCast<ZNRGraphic>(QVAppearanceRectangle::classObject());
+    EXPECT_EQ(meta->toolBoxClass(), nullptr);
+    EXPECT_EQ(meta->toolBoxClasses()->count(), 0u);
+    EXPECT_EQ(meta->graphicType(), ZNRGraphicTypeSystem);
+}
+
 } // namespace
