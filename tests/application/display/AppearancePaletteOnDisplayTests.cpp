@@ -1,0 +1,293 @@
+// The appearance palette in the real program on a private X server, used as
+// a person would through XTest: two of three blue rectangles selected with
+// a rubber band, Window > Appearance (Control-3), a double-click on a cell
+// that gives both the cell's appearance, a cell dragged onto another, a cell
+// emptied with the grid's context menu "Delete", and Quit; then a second
+// launch shows what the first saved. With QUIVERA_APPEARANCE_SHOT set, the
+// palette beside the changed document is saved there.
+#include "ProgramOnDisplay.h"
+#include "tools/xvfb_display.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "appkit/Color.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/files/FileManager.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using PaletteFrame = xvfb::Client::Frame;
+
+constexpr std::uint32_t paletteBlue = 0x3366CC;
+// An empty swatch's lower-left half: calibrated white 0.8888889.
+constexpr std::uint32_t swatchContrastGrey = 0xE3E3E3;
+constexpr int paletteContentWidth = 182, paletteContentHeight = 204;
+
+bool writeBlueRectangles(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    for (float x : {72.0f, 232.0f, 392.0f}) {
+        ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
+        rectangle->setBounds(ns::Rect{{x, 560}, {120, 80}});
+        rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+            ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
+        document->pageAtIndex(0)->addGraphic(rectangle.get());
+    }
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+struct BlueBox {
+    int left, top, right, bottom;
+};
+
+std::vector<BlueBox> paletteBlueBoxes(xvfb::Client& client, const PaletteFrame& area) {
+    std::vector<BlueBox> boxes;
+    std::optional<BlueBox> open;
+    for (int x = area.x; x < area.x + area.width; x += 2) {
+        std::optional<BlueBox> column;
+        for (int y = area.y; y < area.y + area.height; y += 2)
+            if (xvfb::near(client.pixel(x, y), paletteBlue, 8)) {
+                if (!column) column = BlueBox{x, y, x, y};
+                column->bottom = y;
+            }
+        if (column && open) {
+            open->right = x;
+            open->top = std::min(open->top, column->top);
+            open->bottom = std::max(open->bottom, column->bottom);
+        } else if (column) {
+            open = column;
+        } else if (open) {
+            boxes.push_back(*open);
+            open.reset();
+        }
+    }
+    if (open) boxes.push_back(*open);
+    return boxes;
+}
+
+class AppearancePaletteOnTheDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        client_.emplace(server_.name());
+        ASSERT_TRUE(client_->connected());
+        home_ = fs::temp_directory_path() / ("quivera-appearance-palette-" + std::to_string(getpid()));
+        fs::create_directories(home_);
+    }
+    void TearDown() override {
+        if (!home_.empty()) fs::remove_all(home_);
+    }
+    fs::path supportFile(const std::string& name) const { return home_ / ".local/share/Quivera" / name; }
+
+    void control(const char* key) {
+        client_->keyDown("Control_L");
+        client_->tap(key);
+        client_->keyUp("Control_L");
+    }
+    std::optional<PaletteFrame> documentWindow() {
+        std::optional<PaletteFrame> window;
+        for (const PaletteFrame& f : client_->viewableWindows())
+            if (f.width >= 400 && f.height >= 400) window = f;
+        return window;
+    }
+    // Window > Appearance, typed over the document window until the palette shows.
+    std::optional<PaletteFrame> showPalette(const PaletteFrame& window) {
+        std::optional<PaletteFrame> palette;
+        for (int attempt = 0; attempt < 3 && !palette; ++attempt) {
+            client_->moveTo(window.x + window.width / 2, window.y + 40);
+            control("3");
+            xvfb::waitFor(
+                [&] {
+                    for (const PaletteFrame& f : client_->viewableWindows())
+                        if (f.width >= paletteContentWidth && f.width < paletteContentWidth + 20 &&
+                            f.height >= paletteContentHeight && f.height < paletteContentHeight + 40)
+                            palette = f;
+                    return palette && emptyCellShows(*palette, 1, 1);
+                },
+                10);
+        }
+        return palette;
+    }
+    // The centre of a cell on the screen: the content fills the palette's frame below its title.
+    static std::pair<int, int> cellCentre(const PaletteFrame& palette, int row, int column) {
+        const int top = palette.y + palette.height - paletteContentHeight;
+        return {palette.x + column * 61 + 30, top + row * 41 + 20};
+    }
+    // An empty swatch shows the contrast grey in its lower-left half and no
+    // sample: none of the dark stroke the default appearances draw.
+    bool emptyCellShows(const PaletteFrame& palette, int row, int column) {
+        auto [x, y] = cellCentre(palette, row, column);
+        if (!xvfb::near(client_->pixel(x + 10, y + 12), swatchContrastGrey, 4)) return false;
+        xvfb::Client::Picture sample = client_->picture(x - 24, y - 14, 48, 28);
+        for (std::uint32_t p : sample.pixels)
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return false;
+        return true;
+    }
+    xvfb::Client::Picture cellPicture(const PaletteFrame& palette, int row, int column) {
+        auto [x, y] = cellCentre(palette, row, column);
+        return client_->picture(x - 24, y - 14, 48, 28);
+    }
+    bool sameCellPictures(const xvfb::Client::Picture& a, const xvfb::Client::Picture& b) {
+        if (a.pixels.size() != b.pixels.size()) return false;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            if (!xvfb::near(a.pixels[i], b.pixels[i], 6)) return false;
+        return true;
+    }
+    void dragMouse(std::pair<int, int> from, std::pair<int, int> to) {
+        client_->moveTo(from.first, from.second);
+        client_->press(1);
+        for (int step = 1; step <= 12; ++step) {
+            client_->moveTo(from.first + (to.first - from.first) * step / 12, from.second + (to.second - from.second) * step / 12);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        client_->release(1);
+    }
+    std::string framesSeen() {
+        std::string seen;
+        for (const PaletteFrame& f : client_->viewableWindows())
+            seen += std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" +
+                    std::to_string(f.height) + "; ";
+        return seen;
+    }
+    bool quit(Program& program) {
+        control("q");
+        return program.waitForExit(30).has_value();
+    }
+
+    xvfb::Server server_;
+    std::optional<xvfb::Client> client_;
+    fs::path home_;
+};
+
+TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecondLaunchShowsWhatTheFirstSaved) {
+    const fs::path document = home_ / "Blue Rectangles.qvdoc";
+    ASSERT_TRUE(writeBlueRectangles(document));
+    // The palette placed beside the document window (its frame would otherwise be centred over it).
+    const std::vector<std::string> quietLaunch{"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                                               "-startupOpenToolBox", "NO", "-NSWindow Frame Appearance Panel",
+                                               "\"1030 528 182 220\""};
+    std::vector<std::string> firstArguments = quietLaunch;
+    firstArguments.push_back(document.string());
+    {
+        Program program;
+        ASSERT_TRUE(program.start(server_.name(), home_, firstArguments));
+        std::optional<PaletteFrame> window;
+        std::vector<BlueBox> boxes;
+        ASSERT_TRUE(xvfb::waitFor(
+            [&] {
+                window = documentWindow();
+                boxes = window ? paletteBlueBoxes(*client_, *window) : std::vector<BlueBox>{};
+                return boxes.size() == 3;
+            },
+            60))
+            << "no document window with three blue rectangles";
+
+        // A rubber band over the first two selects them.
+        dragMouse({boxes[0].left - 20, boxes[0].top - 20}, {boxes[1].right + 20, boxes[1].bottom + 20});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+        std::optional<PaletteFrame> palette = showPalette(*window);
+        ASSERT_TRUE(palette) << "Window > Appearance showed no palette with empty cells among " << framesSeen();
+        EXPECT_FALSE(emptyCellShows(*palette, 0, 2)) << "the first cells hold the default appearances";
+
+        // A double-click on the third cell (the rectangle's styles with the default shadow).
+        auto [setX, setY] = cellCentre(*palette, 0, 2);
+        client_->moveTo(setX, setY);
+        client_->click();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        client_->click();
+        EXPECT_TRUE(xvfb::waitFor([&] { return paletteBlueBoxes(*client_, *window).size() == 1; }, 10))
+            << "the two selected rectangles did not take the cell's appearance";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string shot = std::getenv("QUIVERA_APPEARANCE_SHOT") ? std::getenv("QUIVERA_APPEARANCE_SHOT")
+                                                                        : (home_ / "appearance-palette.png").string();
+        std::string error;
+        EXPECT_TRUE(client_->saveScreenshot(shot, &error)) << error;
+
+        // The first cell dragged onto the seventh (row 2, column 0), an empty one.
+        ASSERT_TRUE(emptyCellShows(*palette, 2, 0));
+        dragMouse(cellCentre(*palette, 0, 0), cellCentre(*palette, 2, 0));
+        EXPECT_TRUE(xvfb::waitFor([&] { return !emptyCellShows(*palette, 2, 0); }, 10)) << "the drop was not shown";
+        EXPECT_TRUE(sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)));
+
+        // The second cell emptied with the context menu's Delete, its second row.
+        std::vector<PaletteFrame> beforeMenu = client_->viewableWindows();
+        auto [menuX, menuY] = cellCentre(*palette, 0, 1);
+        std::optional<PaletteFrame> menu;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            if (attempt > 0) {
+                client_->release(3);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            client_->moveTo(menuX + attempt, menuY);
+            client_->press(3);
+            xvfb::waitFor(
+                [&] {
+                    for (const PaletteFrame& f : client_->viewableWindows()) {
+                        bool known = false;
+                        for (const PaletteFrame& b : beforeMenu)
+                            known = known || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
+                        if (!known && f.height == 4 + 20 + 20 + 4) menu = f;
+                    }
+                    return menu.has_value();
+                },
+                5);
+        }
+        ASSERT_TRUE(menu) << "no context menu on the grid";
+        client_->moveTo(menu->x + 30, menu->y + 4 + 20 + 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        client_->moveTo(menu->x + 40, menu->y + 4 + 20 + 10);
+        client_->release(3);
+        EXPECT_TRUE(xvfb::waitFor([&] { return emptyCellShows(*palette, 0, 1); }, 10)) << "Delete left the cell";
+
+        ASSERT_TRUE(quit(program)) << "the program did not quit";
+    }
+
+    // Both files were written; the keyed one holds the drop and the deletion.
+    ASSERT_TRUE(fs::exists(supportFile("Appearances")));
+    ns::Ref<ns::Data> keyedBytes = ns::FileManager::defaultManager()->contentsAtPath(supportFile("Appearances.bplist").string());
+    ASSERT_TRUE(keyedBytes);
+    auto saved = ns::dynamicCast<ns::Array>(ns::KeyedUnarchiver::unarchiveObjectWithData(static_cast<const ns::Data*>(keyedBytes.get())));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->count(), 7u) << "four defaults, then padding up to the dropped seventh";
+    EXPECT_TRUE(saved->objectAtIndex(6)->isEqual(saved->objectAtIndex(0)));
+    auto* deleted = ns::dynamicCast<ns::Dictionary>(saved->objectAtIndex(1));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(ns::dynamicCast<ns::Array>(deleted->objectForKey(ZNRPasteboardStylesKey))->count(), 0u);
+
+    {
+        Program program;
+        ASSERT_TRUE(program.start(server_.name(), home_, quietLaunch));
+        std::optional<PaletteFrame> window;
+        ASSERT_TRUE(xvfb::waitFor([&] { return (window = documentWindow()).has_value(); }, 60)) << "no document window";
+        std::optional<PaletteFrame> palette = showPalette(*window);
+        ASSERT_TRUE(palette) << "the second launch showed no palette";
+        EXPECT_TRUE(emptyCellShows(*palette, 0, 1)) << "the deleted cell came back";
+        EXPECT_FALSE(emptyCellShows(*palette, 2, 0)) << "the dropped cell was lost";
+        EXPECT_TRUE(sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)));
+        ASSERT_TRUE(quit(program)) << "the program did not quit";
+    }
+}
+
+} // namespace
