@@ -236,14 +236,16 @@ void SDLDisplay::orderChanged(Window* window) {
 void SDLDisplay::keepKeyboardWithKeyWindow(Window* changed) {
     // Showing, raising or hiding a window the keyboard never goes to (the tip
     // that follows the pointer, a menu) can leave the display's keyboard on
-    // it or, once it is hidden, nowhere: every key would be lost. And a window
-    // made key before it was on screen (a panel brought up with the keyboard)
-    // could not take the keyboard then: without a window manager nothing
-    // gives it the keyboard once it shows, so it takes it now.
+    // it or, once it is hidden, nowhere: every key would be lost. A window
+    // made key before it was on screen could not take the keyboard then, so
+    // it takes it as it shows. But an ordinary window coming up is about to
+    // be made key more often than not (a panel brought up with the keyboard):
+    // handing the keyboard back to the old key window first would have the
+    // display report that focus late and make the old window key again.
     Application* app = Application::existing();
     Window* key = app ? app->keyWindow() : nullptr;
     if (!key || !app->isActive()) return;
-    if (key == changed && !changed->isVisible()) return;
+    if (key == changed ? !changed->isVisible() : changed->isVisible() && changed->canBecomeKeyWindow()) return;
     if (SDLWindowHost* h = hostFor(key)) h->takeKeyboard();
 }
 

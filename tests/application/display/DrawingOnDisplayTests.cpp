@@ -102,7 +102,14 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
     // off while the tip window under the pointer moves.
     EXPECT_TRUE(xvfb::waitFor([&] { return leftSide(middle) == rowsTo(middle); }, 10))
         << "no rectangle where the drag went";
-    // Nothing far right of the release: the rectangle ends about where the pointer did.
+    // The rectangle ends about where the pointer did: its right side is there
+    // (moves after the pause are not lost), and nothing is far right of it.
+    auto rightSide = [&] {
+        for (int x = right - 6; x <= right + 6; ++x)
+            if (inked(client.pixel(x, middle))) return true;
+        return false;
+    };
+    EXPECT_TRUE(xvfb::waitFor(rightSide, 10)) << "the rectangle stops short of the release";
     EXPECT_FALSE(inked(client.pixel(right + 60, middle)));
     std::string shot = std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT") ? std::getenv("QUIVERA_CREATE_RECTANGLE_SHOT")
                                                                     : (home / "create-rectangle.png").string();
