@@ -39,9 +39,27 @@ Ref<Shadow> chipShadowOf(float blurRadius, Color* color) {
 
 } // namespace
 
+// A chip's white square with its shadow, in an image `chipShadowMargin` larger on every side.
+constexpr float chipShadowMargin = 5;
+
+namespace {
+Ref<Image> shadowedChipImage(Shadow* shadow) {
+    Rect square{{chipShadowMargin, chipShadowMargin}, {11, 11}};
+    Ref<Image> image = make<Image>(Size{11 + 2 * chipShadowMargin, 11 + 2 * chipShadowMargin});
+    image->lockFocus();
+    shadow->set();
+    Color::whiteColor()->setFill();
+    BezierPath::fillRect(square);
+    image->unlockFocus();
+    return image;
+}
+} // namespace
+
 void KLTBlendEditor::makeChipShadows() {
     if (!chipShadow_) chipShadow_ = chipShadowOf(2.0f, Color::darkGrayColor().get());
     if (!selectedChipShadow_) selectedChipShadow_ = chipShadowOf(3.0f, Color::blackColor().get());
+    if (!chipImage_) chipImage_ = shadowedChipImage(chipShadow_.get());
+    if (!selectedChipImage_) selectedChipImage_ = shadowedChipImage(selectedChipShadow_.get());
 }
 
 void KLTBlendEditor::drawRect(Rect) {
@@ -60,9 +78,10 @@ void KLTBlendEditor::drawRect(Rect) {
     QVAppearanceSwatchCell::contrastColor()->setFill();
     triangle->fill();
     if (blend_) {
-        KLTBlendWithBlendNodes(KLTSimpleHorizontalLinearBlend::classObject(), blend_.get(),
-                               KLTBlendNodesOfBlend(blend_.get()))
-            ->drawInRect(sample, nullptr);
+        if (!sampleBlend_)
+            sampleBlend_ = KLTBlendWithBlendNodes(KLTSimpleHorizontalLinearBlend::classObject(), blend_.get(),
+                                                  KLTBlendNodesOfBlend(blend_.get()));
+        sampleBlend_->drawInRect(sample, nullptr);
     }
     Window* window = this->window();
     (window && window->firstResponder() == this ? Color::lightGrayColor() : Color::darkGrayColor())->setFill();
@@ -87,12 +106,9 @@ void KLTBlendEditor::drawChipAtIndex(const std::vector<Rect>& chips, unsigned in
     if (index >= chips.size()) return;
     const bool highlighted = index == highlightChip_;
     Rect chip = IntegralRect(chips[index]);
-    GraphicsContext::saveGraphicsState();
-    (highlighted ? selectedChipShadow_ : chipShadow_)->set();
-    Color::whiteColor()->setFill();
-    // Drawn over what is below, so that the shadow shows around it.
-    BezierPath::fillRect(chip);
-    GraphicsContext::restoreGraphicsState();
+    (highlighted ? selectedChipImage_ : chipImage_)
+        ->drawAtPoint(Point{chip.origin.x - chipShadowMargin, chip.origin.y - chipShadowMargin}, Rect{},
+                      CompositeSourceOver, 1.0f);
     Color::gridColor()->setFill();
     FrameRect(chip);
     Color* swatch = highlighted && highlightChipColor_ ? highlightChipColor_.get() : colorAtIndex(index);

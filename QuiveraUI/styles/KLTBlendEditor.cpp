@@ -130,6 +130,7 @@ void KLTBlendEditor::setBlend(KLTSimpleBlend* blend) {
     if (blend_ && blend && blend_->isEqual(blend)) return;
     Ref<KLTBlendEditor> keep(this);
     blend_ = Ref<KLTSimpleBlend>(blend);
+    sampleBlend_ = nullptr;
     setNeedsDisplay(true);
     if (!action_.isNull()) Application::sharedApplication()->sendAction(action_, target_.get(), this);
     NotificationCenter::defaultCenter()->postNotificationName(KLTBlendEditorDidEditBlendNotification, this);

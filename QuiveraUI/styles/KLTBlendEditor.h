@@ -176,6 +176,12 @@ private:
     ns::Ref<ns::Color> highlightChipColor_;
     ns::Ref<ns::Shadow> chipShadow_;
     ns::Ref<ns::Shadow> selectedChipShadow_;
+    // Drawing caches: the blend laid left to right for the sample (made again
+    // for each new blend), and a chip's white square with each shadow, drawn
+    // once per editor and then copied under every chip.
+    ns::Ref<KLTSimpleBlend> sampleBlend_;
+    ns::Ref<ns::Image> chipImage_;
+    ns::Ref<ns::Image> selectedChipImage_;
 };
 
 // The two kinds of drag that move several stops at once, on nodes in their
