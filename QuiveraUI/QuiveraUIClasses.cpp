@@ -24,6 +24,7 @@
 #include "QuiveraUI/documents/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 #include "QuiveraUI/styles/Color+SetHueComponent.h"
 #include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
 #include "QuiveraUI/styles/Matrix+QVAdditions.h"
 #include "QuiveraUI/styles/TableView+QVDataCellsFont.h"
 #include "QuiveraUI/tools/QVConditionalGroupTool.h"
@@ -68,4 +69,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterColorSetHueComponent();
     QVRegisterMatrixAdditions();
     QVRegisterTableViewDataCellsFont();
+    KLTRegisterSimpleBlendVariants();
 }

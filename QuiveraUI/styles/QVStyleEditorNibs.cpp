@@ -4,6 +4,8 @@
 #include "QuiveraUI/inspection/QVPaneNibs.h"
 #include "QuiveraUI/styles/QVStyleEditor.h"
 #include "QuiveraUI/styles/QVStyleEditorFillPane.h"
+#include "QuiveraUI/styles/QVStyleEditorLinearBlendPane.h"
+#include "QuiveraUI/styles/QVStyleEditorRadialBlendPane.h"
 #include "QuiveraUI/styles/QVStyleEditorMultipleStylePane.h"
 #include "QuiveraUI/styles/QVStyleEditorNoStylePane.h"
 #include "QuiveraUI/styles/QVStyleEditorStrokePane.h"
@@ -77,13 +79,9 @@ void buildStrokePaneNib(NibBuilder& nib) {
     nib.outlet(&Pane::setStrokeClipSwitch, clip.get());
 }
 
-void buildFillPaneNib(NibBuilder& nib) {
-    using Pane = QVStyleEditorFillPane;
-    View* pane = styleEditorPaneView<Pane>(nib);
-    Ref<ColorWell> well = make<ColorWell>(Rect{{10, 116}, {44, 24}});
-    Ref<KLTTransparentBox> box = make<KLTTransparentBox>(Rect{{62, 60}, {170, 80}});
-    box->setTitlePosition(NoTitle);
-    Ref<Matrix> matrix = make<Matrix>(Rect{{70, 70}, {150, 52}});
+// Two radio cells, tagged with the engine's winding rules.
+Ref<Matrix> makeWindingRuleMatrix(Point origin) {
+    Ref<Matrix> matrix = make<Matrix>(Rect{origin, {150, 52}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
     matrix->setPrototype(prototype.get());
@@ -100,10 +98,54 @@ void buildFillPaneNib(NibBuilder& nib) {
             cell->setTitle(QVInspectorsString(rules[row].first, rules[row].first));
             cell->setTag(rules[row].second);
         }
+    return matrix;
+}
+
+void buildFillPaneNib(NibBuilder& nib) {
+    using Pane = QVStyleEditorFillPane;
+    View* pane = styleEditorPaneView<Pane>(nib);
+    Ref<ColorWell> well = make<ColorWell>(Rect{{10, 116}, {44, 24}});
+    Ref<KLTTransparentBox> box = make<KLTTransparentBox>(Rect{{62, 60}, {170, 80}});
+    box->setTitlePosition(NoTitle);
+    Ref<Matrix> matrix = makeWindingRuleMatrix(Point{70, 70});
     for (View* view : std::initializer_list<View*>{well.get(), box.get(), matrix.get()}) pane->addSubview(view);
     nib.outlet(&Pane::setFillColorWell, well.get());
     nib.outlet(&Pane::setFillTypeBox, box.get());
     nib.outlet(&Pane::setFillTypeMatrix, matrix.get());
+}
+
+// Blend panes: the blend editor across the top, the geometry control below
+// on the left, the winding rules beside it.
+constexpr Rect blendEditorFrame{{10, 100}, {230, 40}};
+constexpr Point blendPaneMatrixOrigin{112, 30};
+
+template <class Pane>
+void addBlendEditorAndRules(NibBuilder& nib, View* pane) {
+    Ref<KLTBlendEditor> editor = make<KLTBlendEditor>(blendEditorFrame);
+    editor->setAutoresizingMask(ViewWidthSizable);
+    pane->addSubview(editor.get());
+    nib.outlet(&Pane::setBlendEditor, editor.get());
+    Ref<Matrix> matrix = makeWindingRuleMatrix(blendPaneMatrixOrigin);
+    pane->addSubview(matrix.get());
+    nib.outlet(&Pane::setWindingRuleMatrix, matrix.get());
+}
+
+void buildLinearBlendPaneNib(NibBuilder& nib) {
+    using Pane = QVStyleEditorLinearBlendPane;
+    View* pane = styleEditorPaneView<Pane>(nib);
+    addBlendEditorAndRules<Pane>(nib, pane);
+    Ref<KLTCircularSlider> dial = make<KLTCircularSlider>(Rect{{18, 8}, {84, 84}});
+    pane->addSubview(dial.get());
+    nib.outlet(&Pane::setAngleSlider, dial.get());
+}
+
+void buildRadialBlendPaneNib(NibBuilder& nib) {
+    using Pane = QVStyleEditorRadialBlendPane;
+    View* pane = styleEditorPaneView<Pane>(nib);
+    addBlendEditorAndRules<Pane>(nib, pane);
+    Ref<QVRadialBlend2DSlider> centre = QVRadialBlend2DSlider::withFrame(Rect{{10, 4}, {92, 92}});
+    pane->addSubview(centre.get());
+    nib.outlet(&Pane::setCenterSlider, centre.get());
 }
 
 void buildStyleEditorNib(NibBuilder& nib) {
@@ -125,4 +167,6 @@ void QVRegisterStyleEditorNibs() {
     });
     QVRegisterPaneNib("QVStyleEditorStrokePane", cls, buildStrokePaneNib);
     QVRegisterPaneNib("QVStyleEditorFillPane", cls, buildFillPaneNib);
+    QVRegisterPaneNib("QVStyleEditorLinearBlendPane", cls, buildLinearBlendPaneNib);
+    QVRegisterPaneNib("QVStyleEditorRadialBlendPane", cls, buildRadialBlendPaneNib);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A style editor under the headless harness with a delegate that records
 // what it is told and can give texts and parse widths, engine styles to show,
-// and a pane class of the tests' own (radial blends, with its switch messages).
+// and a pane class of the tests' own (a kind of style of their own, with its switch messages).
 #include "QuiveraUI/styles/QVStyleEditor.h"
 #include "QuiveraUI/styles/QVStyleEditorFillPane.h"
 #include "QuiveraUI/styles/QVStyleEditorStrokePane.h"

@@ -9,7 +9,6 @@
 #include "QuiveraUI/styles/QVStyleEditorNoStylePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
-#include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -20,23 +19,32 @@ using namespace ns;
 
 namespace {
 
-// A pane of the tests' own for radial blends, found like the framework's; it notes its switch messages.
-class TestRadialStylePane : public QVStyleEditorPane {
-    NS_OBJECT(TestRadialStylePane, QVStyleEditorPane)
-    struct Meta : QVStyleEditorPane::Meta {
-        Class* styleClass() const override { return ZNRGraphicRadialBlendStyle::classObject(); }
-    };
-    static void describeClass(ClassBuilder<TestRadialStylePane>&) {}
+// A kind of style that no pane of the framework edits.
+class TestHatchStyle : public ZNRGraphicStyle {
+    NS_OBJECT(TestHatchStyle, ZNRGraphicStyle)
+    static void describeClass(ClassBuilder<TestHatchStyle>&) {}
 
-    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<ZNRGraphicRadialBlendStyle>(style); }
+protected:
+    TestHatchStyle() = default;
+};
+
+// A pane of the tests' own for that kind, found like the framework's; it notes its switch messages.
+class TestHatchStylePane : public QVStyleEditorPane {
+    NS_OBJECT(TestHatchStylePane, QVStyleEditorPane)
+    struct Meta : QVStyleEditorPane::Meta {
+        Class* styleClass() const override { return TestHatchStyle::classObject(); }
+    };
+    static void describeClass(ClassBuilder<TestHatchStylePane>&) {}
+
+    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<TestHatchStyle>(style); }
     void editorViewDidAttach() override { calls.emplace_back("attach"); }
     void editorViewWillDetach() override { calls.emplace_back("detach"); }
     void revertStyle(ZNRGraphicStyle*) override { calls.emplace_back("revert"); }
     std::vector<std::string> calls;
 
 protected:
-    TestRadialStylePane() {
-        QVRegisterPaneNib("TestRadialStylePane", classObject(), [](NibBuilder& nib) {
+    TestHatchStylePane() {
+        QVRegisterPaneNib("TestHatchStylePane", classObject(), [](NibBuilder& nib) {
             View* view = nib.add(make<View>(Rect{{0, 0}, {250, 150}}));
             nib.outlet(&QVStyleEditorPane::setEditorView, view);
         });
@@ -47,7 +55,7 @@ protected:
 class TestViewlessStylePane : public QVStyleEditorPane {
     NS_OBJECT(TestViewlessStylePane, QVStyleEditorPane)
     static void describeClass(ClassBuilder<TestViewlessStylePane>&) {}
-    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<ZNRGraphicRadialBlendStyle>(style); }
+    bool isPaneForStyle(ZNRGraphicStyle* style) const override { return ns::isa<TestHatchStyle>(style); }
 
 protected:
     TestViewlessStylePane() { QVRegisterPaneNib("TestViewlessStylePane", classObject(), [](NibBuilder&) {}); }
@@ -55,7 +63,8 @@ protected:
 
 } // namespace
 
-NS_DEFINE_CLASS(TestRadialStylePane)
+NS_DEFINE_CLASS(TestHatchStyle)
+NS_DEFINE_CLASS(TestHatchStylePane)
 NS_DEFINE_CLASS_UNLISTED(TestViewlessStylePane)
 
 TEST_F(StyleEditorTest, ANewEditorShowsTheNoStylePaneWithItsOwnTextUntilTheNextStyle) {
@@ -106,16 +115,15 @@ TEST_F(StyleEditorTest, NilMarkedAsMultipleRaisesAndKeepsThePreviousStyle) {
 }
 
 TEST_F(StyleEditorTest, PanesOfAnotherModuleAreFoundAndToldOfEverySwitch) {
-    auto* radial = editor_->pane<TestRadialStylePane>();
-    ASSERT_NE(radial, nullptr);
-    EXPECT_EQ(radial->styleEditor(), editor_.get());
-    auto blend = make<ZNRGraphicRadialBlendStyle>();
-    editor_->setStyle(blend.get());
-    EXPECT_EQ(shownPane(), radial);
+    auto* hatch = editor_->pane<TestHatchStylePane>();
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->styleEditor(), editor_.get());
+    editor_->setStyle(make<TestHatchStyle>().get());
+    EXPECT_EQ(shownPane(), hatch);
     editor_->setStyle(stroke().get());
-    EXPECT_EQ(radial->calls, (std::vector<std::string>{"attach", "revert", "detach"}));
-    EXPECT_EQ(metaclassCast<QVStyleEditorPane>(TestRadialStylePane::classObject())->styleClass(),
-              ZNRGraphicRadialBlendStyle::classObject());
+    EXPECT_EQ(hatch->calls, (std::vector<std::string>{"attach", "revert", "detach"}));
+    EXPECT_EQ(metaclassCast<QVStyleEditorPane>(TestHatchStylePane::classObject())->styleClass(),
+              TestHatchStyle::classObject());
     EXPECT_EQ(metaclassCast<QVStyleEditorPane>(QVStyleEditorNoStylePane::classObject())->styleClass(), nullptr);
 }
 
@@ -125,8 +133,8 @@ TEST_F(StyleEditorTest, APaneWithoutAViewIsLoggedAndNeverShown) {
     auto editor = QVStyleEditor::styleEditor();
     EXPECT_TRUE(log.contains("TestViewlessStylePane doesn't have an editorView"));
     EXPECT_EQ(editor->pane<TestViewlessStylePane>(), nullptr);
-    editor->setStyle(make<ZNRGraphicRadialBlendStyle>().get());
-    EXPECT_EQ(editor->editorView()->selectedView(), editor->pane<TestRadialStylePane>()->editorView());
+    editor->setStyle(make<TestHatchStyle>().get());
+    EXPECT_EQ(editor->editorView()->selectedView(), editor->pane<TestHatchStylePane>()->editorView());
 }
 
 TEST_F(StyleEditorTest, AnEditBecomesTheCurrentStyleAndReachesTheDelegate) {

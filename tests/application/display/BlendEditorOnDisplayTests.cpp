@@ -1,0 +1,392 @@
+// The blend editor of the fixture Style inspector in the real program on a
+// private X server, used as a person would through XTest. A document holds
+// a rectangle filled with a linear blend (red, green at the middle, blue) and
+// one filled with a radial blend. Window > Inspector,
+// the Style button, then the green stop is dragged (alone, with Command,
+// with Option), moved from the keyboard (Tab, arrows), removed with Delete,
+// a chip's colour dragged onto the sample; the editor expanded from its
+// context menu; the angle dial turned. After each edit the page changes,
+// and Edit > Undo puts it back. The expanded editor over the inspector is
+// saved as a PNG file (QUIVERA_BLEND_SHOT, else in the scratch folder).
+#include "ProgramWithInspectors.h"
+
+#include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
+#include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
+#include "foundation/values/Array.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace blend_on_display {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+using Picture = xvfb::Client::Picture;
+
+ns::Ref<KLTSimpleBlend> blendOnDisplay(std::vector<ns::Ref<ns::Color>> colours, std::vector<float> positions) {
+    std::vector<ns::Ref<ns::Number>> numbers;
+    for (float p : positions) numbers.push_back(ns::Number::withFloat(p));
+    auto blend = ns::dynamicCast<KLTSimpleBlend>(KLTSimpleHorizontalLinearBlend::classObject()->createInstance());
+    blend->initWithColorsAndPositions(ns::Array::with(colours).get(), ns::Array::with(numbers).get());
+    return blend;
+}
+
+// Red, green at the middle and blue across the first rectangle; yellow spreading to dark grey in the second.
+bool writeBlendedRectangles(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRRectangle> linear = ns::make<ZNRRectangle>();
+    // Right of where the inspector panel comes up.
+    linear->setBounds(ns::Rect{{408, 360}, {160, 160}});
+    linear->setStyles({ZNRGraphicLinearBlendStyle::linearBlendStyleWithStyleBlend(
+        nullptr, blendOnDisplay({ns::Color::redColor(), ns::Color::greenColor(), ns::Color::blueColor()}, {0, 0.5f, 1})
+                     .get())});
+    ns::Ref<ZNRRectangle> radial = ns::make<ZNRRectangle>();
+    radial->setBounds(ns::Rect{{72, 100}, {300, 200}});
+    radial->setStyles({ZNRGraphicRadialBlendStyle::radialBlendStyleWithStyleBlend(
+        nullptr,
+        blendOnDisplay({ns::Color::yellowColor(), ns::Color::colorWithCalibratedWhite(0.2, 1)}, {0, 1}).get())});
+    document->pages().front()->addGraphic(linear.get());
+    document->pages().front()->addGraphic(radial.get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// The middle of the context menu's last row, Expand: seven items of 20 and three separators of 8 below a 4-point border.
+constexpr int blendMenuExpandRow = 4 + 6 * 20 + 3 * 8 + 10;
+
+bool isPureGreen(std::uint32_t p) { return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && (p & 0xFF) < 70; }
+bool isPureBlue(std::uint32_t p) { return (p & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && ((p >> 8) & 0xFF) < 70; }
+bool isPureRed(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 70 && (p & 0xFF) < 70; }
+
+// Where the pixels of a kind lie on the page, and how many there are.
+struct Spot {
+    int count = 0;
+    double x = 0, y = 0;
+};
+
+// The blend editor's sample in the panel: its edges on the screen.
+struct Sample {
+    int left, right, top, bottom;
+    int xOf(double t) const { return left + static_cast<int>(std::lround(t * (right - left))); }
+    int middleY() const { return (top + bottom) / 2; }
+    // The chips' row, in the 13-point strip below the sample.
+    int chipY() const { return bottom + 7; }
+    // A point of the pane, given in its own coordinates (y up from its bottom).
+    std::pair<int, int> inPane(double x, double y) const {
+        return {left - 17 + static_cast<int>(x), bottom + 113 - static_cast<int>(y)};
+    }
+};
+
+class BlendEditorOnTheDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        client_.emplace(server_.name());
+        ASSERT_TRUE(client_->connected());
+        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
+                   ("blend-editor-on-display-" + std::to_string(getpid()));
+        fs::remove_all(scratch_);
+        fs::path home = scratch_ / "home", application = scratch_ / "Quivera.app";
+        fs::create_directories(home);
+        fs::path document = home / "Blends.qvdoc";
+        ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
+                                                                       application));
+        ASSERT_TRUE(writeBlendedRectangles(document));
+        ASSERT_TRUE(program_.start(server_.name(), home,
+                                   {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                                    "-startupOpenToolBox", "NO", document.string()},
+                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
+    }
+    void TearDown() override {
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+
+    // The pixels of a kind in the document window, outside every window that lies over it.
+    Spot onPage(const std::function<bool(std::uint32_t)>& kind) {
+        std::vector<Frame> over;
+        for (const Frame& f : client_->viewableWindows())
+            if (!(f.x == window_->x && f.y == window_->y && f.width == window_->width && f.height == window_->height) &&
+                f.width * f.height < window_->width * window_->height)
+                over.push_back(f);
+        Picture page = client_->picture(window_->x, window_->y, window_->width, window_->height);
+        Spot spot;
+        for (int y = page.y; y < page.y + page.height; ++y)
+            for (int x = page.x; x < page.x + page.width; ++x) {
+                bool covered = false;
+                for (const Frame& f : over)
+                    covered = covered || (x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height);
+                if (!covered && kind(page.at(x, y))) {
+                    ++spot.count;
+                    spot.x += x;
+                    spot.y += y;
+                }
+            }
+        if (spot.count) spot.x /= spot.count, spot.y /= spot.count;
+        return spot;
+    }
+    // Waits until the page's pixels of `kind` satisfy `test`; reports them otherwise.
+    bool pageBecomes(const std::function<bool(std::uint32_t)>& kind, const std::function<bool(const Spot&)>& test,
+                     const char* what) {
+        if (waitFor([&] { return test(onPage(kind)); }, 10)) return true;
+        Spot now = onPage(kind);
+        ADD_FAILURE() << what << ": " << now.count << " pixels about " << now.x << ", " << now.y;
+        std::string error;
+        client_->saveScreenshot(
+            (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(++failures_) + ".png")).string(), &error);
+        return false;
+    }
+    bool greenBack(const char* what) {
+        return pageBecomes(isPureGreen, [&](const Spot& s) { return s.count > 0 && std::fabs(s.x - green_.x) < 4; },
+                           what);
+    }
+    void commandKey(const char* key) {
+        client_->moveTo(window_->x + 40, window_->y + window_->height - 40);
+        client_->keyDown("Control_L");
+        client_->tap(key);
+        client_->keyUp("Control_L");
+    }
+    void undo() {
+        commandKey("z");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // A press at `from`, moved in steps to `to` with `keys` held, released there.
+    void dragWith(std::pair<int, int> from, std::pair<int, int> to, std::vector<const char*> keys = {}) {
+        client_->moveTo(from.first, from.second);
+        for (const char* key : keys) client_->keyDown(key);
+        client_->press(1);
+        for (int step = 1; step <= 6; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            client_->moveTo(from.first + (to.first - from.first) * step / 6, from.second + (to.second - from.second) * step / 6);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        client_->release(1);
+        for (const char* key : keys) client_->keyUp(key);
+    }
+    void clickAt(int x, int y, int clicks = 1) {
+        client_->moveTo(x, y);
+        for (int i = 0; i < clicks; ++i) client_->click();
+    }
+    std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
+        std::vector<Frame> added;
+        for (const Frame& f : client_->viewableWindows()) {
+            bool known = false;
+            for (const Frame& b : before)
+                known = known || (f.x == b.x && f.y == b.y && f.width == b.width && f.height == b.height);
+            if (!known) added.push_back(f);
+        }
+        return added;
+    }
+    // The sample: rows of the panel where red lies well left of blue and the
+    // quarter between them is a mix of red and green (the chips' row has the
+    // track there instead).
+    std::optional<Sample> findSample(const Frame& in) {
+        Picture p = client_->picture(in.x, in.y, in.width, in.height);
+        std::optional<Sample> found;
+        for (int y = p.y; y < p.y + p.height; ++y) {
+            int red = -1, blue = -1;
+            for (int x = p.x; x < p.x + p.width; ++x) {
+                if (red < 0 && isPureRed(p.at(x, y))) red = x;
+                if (isPureBlue(p.at(x, y))) blue = x;
+            }
+            if (red < 0 || blue - red < 150) continue;
+            std::uint32_t quarter = p.at(red + (blue - red) / 4, y);
+            if (((quarter >> 16) & 0xFF) < 90 || ((quarter >> 8) & 0xFF) < 60 || (quarter & 0xFF) > 60) continue;
+            if (!found) found = Sample{red - 1, blue + 1, y, y};
+            found->bottom = y;
+        }
+        return found;
+    }
+    // The context menu's item at `rowMiddle` (from the menu's top), chosen
+    // by pressing the right button at `at`, moving onto the row and releasing.
+    bool chooseFromBlendMenu(std::pair<int, int> at, int rowMiddle) {
+        // A click first, away from the stops, so that the editor's window has the keyboard again.
+        clickAt(at.first, at.second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<Frame> before = client_->viewableWindows();
+        std::optional<Frame> menu;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            if (attempt > 0) {
+                client_->release(3);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            client_->moveTo(at.first + attempt, at.second);
+            client_->press(3);
+            waitFor(
+                [&] {
+                    for (const Frame& f : windowsBeyond(before))
+                        if (f.width >= 120 && f.height >= 150) menu = f;
+                    return menu.has_value();
+                },
+                5);
+        }
+        if (!menu) {
+            std::string error;
+            client_->saveScreenshot(
+                (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(++failures_) + ".png")).string(), &error);
+            client_->release(3);
+            ADD_FAILURE() << "no context menu at three right presses";
+            return false;
+        }
+        waitFor([&] { return client_->pixel(menu->x + 40, menu->y + rowMiddle) == 0xFFFFFFu; }, 5);
+        client_->moveTo(menu->x + 30, menu->y + rowMiddle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        client_->moveTo(menu->x + 40, menu->y + rowMiddle);
+        client_->release(3);
+        return waitFor(
+            [&] {
+                for (const Frame& f : client_->viewableWindows())
+                    if (f.x == menu->x && f.y == menu->y && f.width == menu->width) return false;
+                return true;
+            },
+            10);
+    }
+    xvfb::Server server_;
+    std::optional<xvfb::Client> client_;
+    Program program_;
+    fs::path scratch_;
+    std::optional<Frame> window_, panel_;
+    Spot green_;
+    int failures_ = 0;
+};
+
+TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEditIsUndone) {
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : client_->viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window_ = f;
+            return window_.has_value();
+        },
+        60))
+        << "no document window appeared";
+    std::vector<Frame> beforePanel = client_->viewableWindows();
+    commandKey("a");
+    for (int attempt = 0; attempt < 3 && !panel_; ++attempt) {
+        commandKey("1");
+        waitFor(
+            [&] {
+                for (const Frame& f : windowsBeyond(beforePanel))
+                    if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
+                return panel_.has_value();
+            },
+            10);
+    }
+    ASSERT_TRUE(panel_) << "Window > Inspector showed no panel";
+    std::optional<std::pair<int, int>> icon;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Picture buttons = client_->picture(panel_->x, panel_->y, panel_->width, 100);
+            for (int y = buttons.y; y < buttons.y + buttons.height && !icon; ++y)
+                for (int x = buttons.x; x < buttons.x + buttons.width && !icon; ++x)
+                    if (xvfb::near(buttons.at(x, y), 0x5A8CDC, 6)) icon = {x + 4, y + 4};
+            return icon.has_value();
+        },
+        10))
+        << "no Shape inspector button in the panel";
+    clickAt(icon->first + 2 * 56, icon->second);
+    std::optional<Sample> sample;
+    ASSERT_TRUE(waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 10))
+        << "the Style inspector showed no blend editor";
+    ASSERT_GT(sample->right - sample->left, 180);
+    if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {
+        std::string error;
+        client_->saveScreenshot((scratch_.parent_path() / "blend-editor-failure.png").string(), &error);
+        FAIL() << "no green on the page";
+    }
+    const Spot blue = onPage(isPureBlue);
+
+    // The green stop dragged to the right along the sample: the page's green follows it.
+    dragWith({sample->xOf(0.5), sample->middleY()}, {sample->xOf(0.8), sample->middleY()});
+    EXPECT_TRUE(pageBecomes(isPureGreen, [&](const Spot& s) { return s.x > green_.x + 35; }, "a dragged stop"));
+    undo();
+    EXPECT_TRUE(greenBack("Undo puts the stop back"));
+    // With Command the inner stops shift; with Option they stretch.
+    dragWith({sample->xOf(0.5), sample->middleY()}, {sample->xOf(0.3), sample->middleY()}, {"Control_L"});
+    EXPECT_TRUE(pageBecomes(isPureGreen, [&](const Spot& s) { return s.x < green_.x - 20; }, "a Command drag"));
+    undo();
+    EXPECT_TRUE(greenBack("Undo after the Command drag"));
+    dragWith({sample->xOf(0.5), sample->middleY()}, {sample->xOf(0.7), sample->middleY()}, {"Alt_L"});
+    EXPECT_TRUE(pageBecomes(isPureGreen, [&](const Spot& s) { return s.x > green_.x + 20; }, "an Option drag"));
+    undo();
+    EXPECT_TRUE(greenBack("Undo after the Option drag"));
+
+    // The keyboard: a click highlights the red chip (the dragged green one
+    // kept the highlight, which a click would take away), Tab the green one,
+    // the arrows move it, Delete removes it.
+    clickAt(sample->xOf(0), sample->chipY());
+    client_->tap("Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 8; ++i) client_->tap("Right");
+    EXPECT_TRUE(pageBecomes(isPureGreen, [&](const Spot& s) { return s.x > green_.x + 8; }, "the arrow keys"));
+    client_->tap("BackSpace");
+    EXPECT_TRUE(pageBecomes(isPureGreen, [](const Spot& s) { return s.count == 0; }, "Delete removes the stop"));
+    for (int i = 0; i < 9; ++i) undo();
+    EXPECT_TRUE(greenBack("Undo brings the stop back to its place"));
+    // A chip's colour dragged onto the sample becomes a new stop there.
+    dragWith({sample->xOf(1), sample->chipY()}, {sample->xOf(0.2), sample->middleY()});
+    EXPECT_TRUE(pageBecomes(isPureBlue, [&](const Spot& s) { return s.x < blue.x - 30; }, "a dropped colour"));
+    undo();
+    EXPECT_TRUE(pageBecomes(isPureBlue, [&](const Spot& s) { return std::fabs(s.x - blue.x) < 4; },
+                            "Undo takes the dropped stop away"));
+
+    // Expand: a copy four times as wide over the inspector; a key closes it.
+    std::vector<Frame> beforeExpand = client_->viewableWindows();
+    ASSERT_TRUE(chooseFromBlendMenu({sample->xOf(0.25), sample->middleY()}, blendMenuExpandRow));
+    std::optional<Frame> popUp;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforeExpand))
+                if (f.width >= 3 * (sample->right - sample->left) && f.height < 120) popUp = f;
+            return popUp.has_value();
+        },
+        10))
+        << "Expand showed no larger copy";
+    std::optional<Sample> big;
+    ASSERT_TRUE(waitFor([&] { return (big = findSample(*popUp)).has_value(); }, 10)) << "the copy shows no sample";
+    EXPECT_GT(big->right - big->left, 2 * (sample->right - sample->left));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string error;
+    const char* shot = std::getenv("QUIVERA_BLEND_SHOT");
+    EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "blend-expanded.png").string(), &error)) << error;
+    client_->tap("Escape");
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : client_->viewableWindows())
+                if (f.x == popUp->x && f.y == popUp->y && f.width == popUp->width) return false;
+            return true;
+        },
+        10))
+        << "Escape left the expanded copy open";
+
+    // The angle dial: a click on its left side turns the blend, moving the page's red.
+    const Spot red = onPage(isPureRed);
+    std::pair<int, int> dial = sample->inPane(60, 50);
+    clickAt(dial.first - 30, dial.second);
+    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) > 20; },
+                            "the angle dial"));
+    undo();
+    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) < 4; },
+                            "Undo after the dial"));
+
+    commandKey("q");
+    EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
+}
+
+} // namespace blend_on_display
+} // namespace
