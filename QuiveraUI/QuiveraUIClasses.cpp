@@ -32,6 +32,10 @@
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
+#include "QuiveraUI/documents/ZNRDocument+DragHandling.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+Dragging.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+ImageDragging.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+TextFileDragging.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -68,4 +72,8 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterColorSetHueComponent();
     QVRegisterMatrixAdditions();
     QVRegisterTableViewDataCellsFont();
+    ZNRRegisterDocumentDragHandling();
+    ZNRRegisterPageEditorViewDragging();
+    ZNRRegisterPageEditorViewImageDragging();
+    ZNRRegisterPageEditorViewTextFileDragging();
 }
