@@ -33,6 +33,10 @@
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
+#include "QuiveraUI/documents/ZNRDocument+DragHandling.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+Dragging.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+ImageDragging.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+TextFileDragging.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -70,4 +74,8 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterMatrixAdditions();
     QVRegisterTableViewDataCellsFont();
     KLTRegisterSimpleBlendVariants();
+    ZNRRegisterDocumentDragHandling();
+    ZNRRegisterPageEditorViewDragging();
+    ZNRRegisterPageEditorViewImageDragging();
+    ZNRRegisterPageEditorViewTextFileDragging();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one drop-handler manager of the process: one instance of every loaded
 // QVDragOperationHandler subclass, made on the first request and sorted by
-// ascending priority; the list is never rebuilt.
+// ascending priority (equal priorities keep the order they were made in);
+// the list is never rebuilt, so a handler class loaded later is never used.
 #include "QuiveraUI/inspection/QVDragOperationHandler.h"
 
 class NS_EXPORT QVDragOperationManager : public ns::Object {
@@ -10,6 +11,7 @@ class NS_EXPORT QVDragOperationManager : public ns::Object {
 
     static QVDragOperationManager* dragOperationManager();
 
+    // Smallest priority first; the same list for every document and page view.
     const std::vector<ns::Ref<QVDragOperationHandler>>& dragOperationHandlers() const { return handlers_; }
     // Each handler registers the new page view for its types.
     void documentAddedPageView(ns::View* pageView);

@@ -2,6 +2,7 @@
 // library loads (its own classes register themselves).
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/graphics/ZNRShape+TextCommands.h"
+#include "QuiveraEngine/pages/ZNRPage+GraphicStyling.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
 
@@ -12,4 +13,5 @@ NS_REGISTER_CLASSES(QuiveraEngine) {
     ZNRRegisterPageGridOperations();
     ZNRRegisterTextStorageMergeTokenAdditions();
     ZNRRegisterShapeTextCommands();
+    ZNRRegisterPageGraphicStyling();
 }

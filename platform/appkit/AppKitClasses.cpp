@@ -5,6 +5,7 @@
 #include "appkit/Formatter+AttributedString.h"
 #include "appkit/Nib.h"
 #include "appkit/TextView.h"
+#include "appkit/URL+Pasteboard.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_REGISTER_CLASSES(nsappkit) {
@@ -13,4 +14,5 @@ NS_REGISTER_CLASSES(nsappkit) {
     ns::RegisterFormatterAttributedStrings();
     ns::RegisterDraggingAdditions();
     ns::RegisterTextViewDragging();
+    ns::RegisterURLPasteboardAdditions();
 }

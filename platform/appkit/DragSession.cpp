@@ -105,6 +105,7 @@ DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOr
 }
 
 void DragSession::updateMask(unsigned modifierFlags) {
+    modifierFlags_ = modifierFlags;
     info_->mask_ =
         ignoresModifiers_ ? sourceMask_ : DragOperationMaskForModifiers(sourceMask_, modifierFlags);
 }

@@ -61,6 +61,8 @@ class NS_EXPORT DragSession : public Object {
     void cancel();
 
     bool hasEnded() const { return ended_; }
+    // The modifier keys held at the pointer's last move.
+    unsigned modifierFlags() const { return modifierFlags_; }
     DragOperation operation() const { return operation_; }
     bool slidBack() const { return slidBack_; }
     DraggingInfo* info() const { return info_.get(); }
@@ -82,6 +84,7 @@ private:
     Ref<DraggingInfo> info_;
     DragOperation sourceMask_ = DragOperationEvery;
     bool ignoresModifiers_ = false;
+    unsigned modifierFlags_ = 0;
     Point pointer_{};    // on the screen
     Size imageOffset_{}; // from the pointer to the image's origin
     Weak<View> destination_;

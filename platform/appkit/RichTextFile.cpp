@@ -1,19 +1,17 @@
 #include "appkit/RichTextReaders.h"
 
 #include "appkit/AttributeNames.h"
+#include "foundation/files/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace ns {
 
 namespace {
 
 // Larger text files are refused rather than read whole into memory.
-constexpr std::streamoff largestTextFile = std::streamoff(256) << 20;
+constexpr std::uint64_t largestTextFile = std::uint64_t(256) << 20;
 
 bool looksLikeHTML(std::string_view bytes, const std::string& path) {
     std::string extension = path.substr(std::min(path.size(), path.rfind('.') + 1));
@@ -30,22 +28,12 @@ bool looksLikeHTML(std::string_view bytes, const std::string& path) {
 
 Ref<AttributedString> attributedStringFromFile(const std::string& path, Ref<Dictionary>* documentAttributes,
                                                std::string* error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        if (error) *error = path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0 || size > largestTextFile) {
-        if (error) *error = path + ": not a readable text file of at most 256 MB";
-        return nullptr;
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(bytes.data(), size)) {
-        if (error) *error = path + ": the file could not be read";
-        return nullptr;
-    }
+    // Opened as any outside file: a pipe or a device in a text file's place
+    // must not hang or flood the program.
+    std::optional<std::vector<std::uint8_t>> data = readRegularFile(path, {.maxSize = largestTextFile}, error);
+    if (!data) return nullptr;
+    std::string bytes(data->begin(), data->end());
+    data.reset();
     std::size_t start = bytes.find_first_not_of(" \t\r\n");
     if (start != std::string::npos && bytes.compare(start, 5, "{\\rtf") == 0)
         return attributedStringFromRTF(bytes, documentAttributes, error);
@@ -73,6 +61,10 @@ Ref<AttributedString> attributedStringFromFile(const std::string& path, Ref<Dict
         *documentAttributes = Ref<Dictionary>(attributes.get());
     }
     return AttributedString::with(text);
+}
+
+std::vector<std::string> textFileTypes() {
+    return {"rtf", "txt", "text", "html", "htm"};
 }
 
 } // namespace ns

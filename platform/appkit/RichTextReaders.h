@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns {
 
@@ -21,5 +22,7 @@ NS_EXPORT Ref<AttributedString> attributedStringFromHTML(std::string_view html, 
 // UTF-8 plain text ("NSPlainText"). Nil with a reason when it cannot be read.
 NS_EXPORT Ref<AttributedString> attributedStringFromFile(const std::string& path, Ref<Dictionary>* documentAttributes,
                                                         std::string* error = nullptr);
+// The file extensions of the text files attributedStringFromFile reads.
+NS_EXPORT std::vector<std::string> textFileTypes();
 
 } // namespace ns

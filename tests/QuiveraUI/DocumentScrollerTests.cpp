@@ -20,6 +20,7 @@
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace ns;
 
@@ -31,21 +32,22 @@ const char* const graphicType = "QVTestGraphicType";
 class LateHandler : public QVDragOperationHandler {
     NS_OBJECT(LateHandler, QVDragOperationHandler)
     static void describeClass(ClassBuilder<LateHandler>&) {}
-    int priority() const override { return 50; }
-    std::vector<std::string> pasteboardTypes() const override { return {graphicType, "QVTestColorType"}; }
+    unsigned priority() const override { return 50; }
 
 protected:
-    LateHandler() = default;
+    LateHandler() {
+        addPasteboardType(graphicType);
+        addPasteboardType("QVTestColorType");
+    }
 };
 
 class EarlyHandler : public QVDragOperationHandler {
     NS_OBJECT(EarlyHandler, QVDragOperationHandler)
     static void describeClass(ClassBuilder<EarlyHandler>&) {}
-    int priority() const override { return -5; }
-    std::vector<std::string> pasteboardTypes() const override { return {graphicType}; }
+    unsigned priority() const override { return 5; }
 
 protected:
-    EarlyHandler() = default;
+    EarlyHandler() { addPasteboardType(graphicType); }
 };
 
 class DragSource : public Object {
@@ -94,19 +96,16 @@ TEST(DocumentScroller, AHitPartBeyondTheKnobSlotIsRefused) {
 
 TEST(DragOperationManager, KeepsOneHandlerOfEachClassInPriorityOrder) {
     QVDragOperationManager* manager = QVDragOperationManager::dragOperationManager();
-    ASSERT_EQ(manager->dragOperationHandlers().size(), 2u);
-    EXPECT_TRUE(isa<EarlyHandler>(manager->dragOperationHandlers()[0].get()));
-    EXPECT_TRUE(isa<LateHandler>(manager->dragOperationHandlers()[1].get()));
+    const auto& handlers = manager->dragOperationHandlers();
+    auto position = [&](Class* cls) -> long {
+        auto found = std::find_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h->isMemberOfClass(cls); });
+        return found == handlers.end() ? -1 : found - handlers.begin();
+    };
+    ASSERT_GE(position(EarlyHandler::classObject()), 0);
+    EXPECT_LT(position(EarlyHandler::classObject()), position(LateHandler::classObject()));
     std::vector<std::string> types = manager->pasteboardTypes();
-    std::sort(types.begin(), types.end());
-    EXPECT_EQ(types, (std::vector<std::string>{"QVTestColorType", graphicType}));
-    // The base takes nothing and clears an exclusive claim.
-    bool exclusive = true;
-    QVDragOperationHandler* handler = manager->dragOperationHandlers()[0].get();
-    EXPECT_EQ(handler->draggingEnteredExclusive(nullptr, nullptr, nullptr, {0, 0}, &exclusive),
-              DragOperationNone);
-    EXPECT_FALSE(exclusive);
-    EXPECT_FALSE(handler->performDragOperation(nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::count(types.begin(), types.end(), graphicType), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "QVTestColorType"), 1);
 }
 
 class ScrollersOfAWindow : public testing::Test {

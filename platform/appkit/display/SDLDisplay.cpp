@@ -352,11 +352,16 @@ void SDLDisplay::driveDrag(DragSession* session) {
         return;
     }
     // A drag from our own windows follows the real pointer until the button goes up; Escape cancels it.
+    // The windows are drawn as the destinations change them (a drop target lit under the pointer).
     Application* app = Application::sharedApplication();
+    auto drawWindows = [app] {
+        for (const Ref<Window>& window : app->orderedWindows()) window->displayIfNeeded();
+    };
     while (!session->hasEnded()) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 50)) {
             session->rest(0.05);
+            drawWindows();
             continue;
         }
         unsigned flags = ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState()));
@@ -371,6 +376,7 @@ void SDLDisplay::driveDrag(DragSession* session) {
                 SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);
                 Point global = coordinates_.fromDisplay(MakeRect(wx + x, wy + y, 0, 0)).origin;
                 session->moveToScreenPoint(global, flags);
+                drawWindows();
             }
             if (event.type == SDL_MOUSEBUTTONUP) session->drop();
             continue;

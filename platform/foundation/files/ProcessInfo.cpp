@@ -5,10 +5,13 @@
 #include "foundation/values/Dictionary.h"
 #include "foundation/text/String.h"
 
+#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <unistd.h>
 
 extern char** environ;
@@ -80,6 +83,21 @@ std::optional<std::string> ProcessInfo::environmentVariable(std::string_view nam
 std::string ProcessInfo::hostName() const {
     char buffer[HOST_NAME_MAX + 1] = {};
     return gethostname(buffer, sizeof buffer - 1) == 0 ? std::string(buffer) : std::string("localhost");
+}
+
+std::string ProcessInfo::globallyUniqueString() const {
+    static std::atomic<unsigned long long> count{0};
+    std::random_device device;
+    unsigned int words[4];
+    for (unsigned int& word : words) word = device();
+    // A version-4 identifier: the version and variant bits set, the rest random.
+    words[1] = (words[1] & 0xffff0fffu) | 0x00004000u;
+    words[2] = (words[2] & 0x3fffffffu) | 0x80000000u;
+    char text[80];
+    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%04X%08X-%08X-%016llX", words[0], words[1] >> 16,
+                  words[1] & 0xffffu, words[2] >> 16, words[2] & 0xffffu, words[3],
+                  static_cast<unsigned>(getpid()), ++count);
+    return text;
 }
 
 } // namespace ns

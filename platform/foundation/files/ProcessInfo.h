@@ -29,6 +29,10 @@ class NS_EXPORT ProcessInfo : public Object {
     Ref<Dictionary> environment() const;
     std::optional<std::string> environmentVariable(std::string_view name) const;
     std::string hostName() const;
+    // A string no other call, in this process or any other, answers: a
+    // random identifier with the process and a count behind it. Safe as a
+    // file name.
+    std::string globallyUniqueString() const;
 
 protected:
     ProcessInfo();

@@ -4,12 +4,14 @@
 #include "appkit/PasteboardServer.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/TextView.h"
+#include "appkit/URL+Pasteboard.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
+#include "foundation/values/URL.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,23 @@ TEST(Pasteboard, PropertyListsRoundTripInEitherFormAndBadOnesAreRefused) {
     EXPECT_TRUE(board->propertyListForType(ns::NSFilenamesPboardType)->isEqual(files.get()));
     board->setString("<plist><dict><key>", "QVPlain");
     EXPECT_EQ(board->propertyListForType("QVPlain"), nullptr);
+}
+
+TEST(Pasteboard, URLsReadFromTheirListOrFromPlainText) {
+    ns::Pasteboard* board = freshPasteboard();
+    EXPECT_EQ(ns::URLFromPasteboard(board), nullptr);
+    board->declareTypes({ns::NSStringPboardType}, nullptr);
+    ns::Ref<ns::URL> url = ns::URL::URLWithString("file:///tmp/My%20photo.png");
+    url->performSelector("writeToPasteboard:", board);
+    ns::Ref<ns::Object> read = ns::URL::classObject()->performSelector("URLFromPasteboard:", board);
+    ASSERT_TRUE(read && read->isEqual(url.get()));
+    EXPECT_EQ(ns::dynamicCast<ns::URL>(read.get())->path(), "/tmp/My photo.png");
+
+    board->declareTypes({ns::NSURLPboardType}, nullptr);
+    board->setString("http://example.org/a/b.tiff", ns::NSURLPboardType);
+    EXPECT_EQ(ns::URLFromPasteboard(board)->path(), "/a/b.tiff");
+    board->setString("not a url at all", ns::NSURLPboardType);
+    EXPECT_EQ(ns::URLFromPasteboard(board), nullptr);
 }
 
 TEST(Pasteboard, ColoursAndTextGoThroughThePasteboard) {

@@ -81,6 +81,14 @@ TEST(ProcessInfo, NameArgumentsAndEnvironment) {
     EXPECT_EQ(info->processName(), "Quivera");
 }
 
+TEST(ProcessInfo, GloballyUniqueStringsDifferAndServeAsFileNames) {
+    auto* info = ns::ProcessInfo::processInfo();
+    std::string first = info->globallyUniqueString(), second = info->globallyUniqueString();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_EQ(first.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << first;
+}
+
 TEST(PathContainment, NamesStayInsideTheirFolder) {
     struct Case {
         std::string_view relative;

@@ -1,0 +1,141 @@
+#include "QuiveraUI/documents/ZNRPageEditorView+Dragging.h"
+
+#include "QuiveraUI/documents/ZNRDocument+DragHandling.h"
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/QVToolEventMasks.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+
+#include "appkit/Application.h"
+#include "appkit/DraggingInfo.h"
+#include "appkit/Event.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Category.h"
+#include "foundation/time/Clock.h"
+
+#include <optional>
+
+using namespace ns;
+
+namespace {
+namespace pageEditorDragging {
+
+// Since when a drag has rested over the view, and where (window
+// coordinates); cleared once the page has been selected, so that happens at
+// most once each time a drag enters the view.
+struct PageHover {
+    std::optional<TimeInterval> enteredDate;
+    Point hoverLocation{};
+};
+const AssociationKey<PageHover> pageHoverKey;
+
+constexpr TimeInterval pageHoverDelay = 1.0;
+
+PageHover& pageHover(ZNRPageEditorView* view) {
+    return view->associated(pageHoverKey);
+}
+
+void clearPageHover(ZNRPageEditorView* view) {
+    PageHover& hover = pageHover(view);
+    hover.enteredDate.reset();
+    hover.hoverLocation = Point{};
+}
+
+bool refusesDrags(ZNRPageEditorView* view) {
+    if (Application::sharedApplication()->modalWindow()) return true;
+    if (Window* window = view->window(); window && window->attachedSheet()) return true;
+    ZNRLayer* layer = view->selectedLayer();
+    return layer && !layer->isUnlocked();
+}
+
+void selectRestedOnPage(ZNRPageEditorView* view, Point location) {
+    PageHover& hover = pageHover(view);
+    if (!hover.enteredDate) return;
+    TimeInterval now = Clock::current().now();
+    if (location != hover.hoverLocation) {
+        hover.enteredDate = now;
+        hover.hoverLocation = location;
+        return;
+    }
+    if (now - *hover.enteredDate <= pageHoverDelay) return;
+    ZNRDocument* document = view->document();
+    if (document && document->selectedPage() != view->page())
+        ZNRPageEditorViewDocumentSelectPage(view, view->page());
+    clearPageHover(view);
+}
+
+} // namespace pageEditorDragging
+} // namespace
+
+DragOperation ZNRPageEditorViewDraggingEntered(ZNRPageEditorView* view, DraggingInfo* info) {
+    using namespace pageEditorDragging;
+    ZNRDocument* document = view->document();
+    if (!document || refusesDrags(view)) return DragOperationNone;
+    PageHover& hover = pageHover(view);
+    hover.enteredDate = Clock::current().now();
+    hover.hoverLocation = info->draggingLocation();
+    return ZNRDocumentDraggingEntered(document, info, view);
+}
+
+DragOperation ZNRPageEditorViewDraggingUpdated(ZNRPageEditorView* view, DraggingInfo* info) {
+    using namespace pageEditorDragging;
+    ZNRDocument* document = view->document();
+    if (!document || refusesDrags(view)) return DragOperationNone;
+    selectRestedOnPage(view, info->draggingLocation());
+    return ZNRDocumentDraggingUpdated(document, info, view);
+}
+
+void ZNRPageEditorViewDraggingExited(ZNRPageEditorView* view, DraggingInfo* info) {
+    pageEditorDragging::clearPageHover(view);
+    if (ZNRDocument* document = view->document()) ZNRDocumentDraggingExited(document, info, view);
+}
+
+void ZNRPageEditorViewDraggingEnded(ZNRPageEditorView* view, DraggingInfo* info) {
+    pageEditorDragging::clearPageHover(view);
+    if (ZNRDocument* document = view->document()) ZNRDocumentDraggingEnded(document, info, view);
+}
+
+bool ZNRPageEditorViewPrepareForDragOperation(ZNRPageEditorView* view, DraggingInfo* info) {
+    ZNRDocument* document = view->document();
+    if (!document || !ZNRDocumentPrepareForDragOperation(document, info, view)) return false;
+    ZNRPageEditorViewDocumentSelectPage(view, view->page());
+    return true;
+}
+
+bool ZNRPageEditorViewPerformDragOperation(ZNRPageEditorView* view, DraggingInfo* info) {
+    ZNRDocument* document = view->document();
+    return document && ZNRDocumentPerformDragOperation(document, info, view);
+}
+
+void ZNRPageEditorViewConcludeDragOperation(ZNRPageEditorView* view, DraggingInfo* info) {
+    if (ZNRDocument* document = view->document()) ZNRDocumentConcludeDragOperation(document, info, view);
+}
+
+bool ZNRPageEditorViewShouldDelayWindowOrderingForEvent(ZNRPageEditorView* view, Event* event) {
+    ZNRDocument* document = view->document();
+    if (document && document->isLocked()) return true;
+    unsigned mask = QVToolDragCopyEventMask();
+    if (event && (event->modifierFlags() & mask) == mask) return true;
+    return view->ZNRPageView::shouldDelayWindowOrderingForEvent(event);
+}
+
+void ZNRPageEditorViewDocumentSelectPage(ZNRPageEditorView* view, ZNRPage* page) {
+    ZNRDocument* document = view->document();
+    if (!document || document->selectedPage() == page) return;
+    document->setSelectedPage(page);
+    if (UndoManager* undo = document->undoManager()) undo->setActionName(QVLocalizedString("select page", "CoreClasses"));
+}
+
+void ZNRRegisterPageEditorViewDragging() {
+    Category<ZNRPageEditorView>()
+        .method("draggingEntered:", &ZNRPageEditorViewDraggingEntered)
+        .method("draggingUpdated:", &ZNRPageEditorViewDraggingUpdated)
+        .method("draggingExited:", &ZNRPageEditorViewDraggingExited)
+        .method("draggingEnded:", &ZNRPageEditorViewDraggingEnded)
+        .method("prepareForDragOperation:", &ZNRPageEditorViewPrepareForDragOperation)
+        .method("performDragOperation:", &ZNRPageEditorViewPerformDragOperation)
+        .method("concludeDragOperation:", &ZNRPageEditorViewConcludeDragOperation)
+        .method("shouldDelayWindowOrderingForEvent:", &ZNRPageEditorViewShouldDelayWindowOrderingForEvent)
+        .method("documentSelectPage:", &ZNRPageEditorViewDocumentSelectPage);
+}
