@@ -229,7 +229,9 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         ASSERT_TRUE(emptyCellShows(*palette, 2, 0));
         dragMouse(cellCentre(*palette, 0, 0), cellCentre(*palette, 2, 0));
         EXPECT_TRUE(xvfb::waitFor([&] { return !emptyCellShows(*palette, 2, 0); }, 10)) << "the drop was not shown";
-        EXPECT_TRUE(sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)));
+        // The target's drop ring goes once the drag has ended.
+        EXPECT_TRUE(xvfb::waitFor(
+            [&] { return sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)); }, 10));
 
         // The second cell emptied with the context menu's Delete, its second row.
         std::vector<PaletteFrame> beforeMenu = client_->viewableWindows();
@@ -285,7 +287,9 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         ASSERT_TRUE(palette) << "the second launch showed no palette";
         EXPECT_TRUE(emptyCellShows(*palette, 0, 1)) << "the deleted cell came back";
         EXPECT_FALSE(emptyCellShows(*palette, 2, 0)) << "the dropped cell was lost";
-        EXPECT_TRUE(sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)));
+        // The target's drop ring goes once the drag has ended.
+        EXPECT_TRUE(xvfb::waitFor(
+            [&] { return sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)); }, 10));
         ASSERT_TRUE(quit(program)) << "the program did not quit";
     }
 }
