@@ -24,6 +24,8 @@
 
 #include "appkit/Application.h"
 #include "appkit/BitmapImageRep.h"
+#include "appkit/Color+Pasteboard.h"
+#include "appkit/Color.h"
 #include "appkit/DragSession.h"
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"
@@ -129,15 +131,14 @@ DropScene& dropScene() {
 // A point on the 5,050th graphic, in page coordinates.
 constexpr Point restingPoint{50 * 28 + 10, 50 * 27 + 10};
 
-// Runs `measure` inside a drag of `type` resting on the resting point for
+// Runs `measure` inside a drag (of what `fill` puts on the pasteboard) resting on the resting point for
 // more than a second, so every update runs the hover hit test too.
-void duringRestingDrag(const char* type, const std::function<void(DragSession*)>& measure) {
+void duringRestingDrag(const std::function<void(Pasteboard*)>& fill, const std::function<void(DragSession*)>& measure) {
     DropScene& s = dropScene();
     auto clock = std::make_shared<ManualClock>(1000);
     std::shared_ptr<Clock> previous = Clock::setCurrent(clock);
     Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
-    pasteboard->declareTypes({type}, nullptr);
-    pasteboard->setString("bench", type);
+    fill(pasteboard);
     DragSession::setDriver([&](DragSession* session) {
         session->moveTo(s.window.get(), s.view->convertPointToView(restingPoint, nullptr));
         session->rest(0);
@@ -151,9 +152,9 @@ void duringRestingDrag(const char* type, const std::function<void(DragSession*)>
     Clock::setCurrent(previous);
 }
 
-void dragUpdate(benchmark::State& state, const char* type, bool fixtures) {
+void dragUpdate(benchmark::State& state, const std::function<void(Pasteboard*)>& fill, bool fixtures) {
     fixtureHandlersTakePart = fixtures;
-    duringRestingDrag(type, [&](DragSession* session) {
+    duringRestingDrag(fill, [&](DragSession* session) {
         for (auto _ : state) session->rest(0);
     });
     fixtureHandlersTakePart = false;
@@ -161,13 +162,25 @@ void dragUpdate(benchmark::State& state, const char* type, bool fixtures) {
 }
 
 void BM_DragUpdateWithFixtureHandlers(benchmark::State& state) {
-    dragUpdate(state, benchDropType, true);
+    dragUpdate(
+        state,
+        [](Pasteboard* pasteboard) {
+            pasteboard->declareTypes({benchDropType}, nullptr);
+            pasteboard->setString("bench", benchDropType);
+        },
+        true);
 }
 BENCHMARK(BM_DragUpdateWithFixtureHandlers)->Unit(benchmark::kMicrosecond);
 
 // A colour dragged over the page: what the program's own handlers do with it.
 void BM_DragUpdateWithProgramHandlers(benchmark::State& state) {
-    dragUpdate(state, NSColorPboardType, false);
+    dragUpdate(
+        state,
+        [](Pasteboard* pasteboard) {
+            pasteboard->declareTypes({}, nullptr);
+            ColorWriteToPasteboard(Color::redColor().get(), pasteboard);
+        },
+        false);
 }
 BENCHMARK(BM_DragUpdateWithProgramHandlers)->Unit(benchmark::kMicrosecond);
 
@@ -176,6 +189,16 @@ void BM_EngineHitTestReference(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.view->graphicAtLocation(restingPoint));
 }
 BENCHMARK(BM_EngineHitTestReference)->Unit(benchmark::kMicrosecond);
+
+// What targeting and the hover each ask of the engine at that point.
+void BM_EngineTwoHitTestsReference(benchmark::State& state) {
+    DropScene& s = dropScene();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.view->selectableGraphicAtLocation(restingPoint));
+        benchmark::DoNotOptimize(s.view->graphicAtLocation(restingPoint));
+    }
+}
+BENCHMARK(BM_EngineTwoHitTestsReference)->Unit(benchmark::kMicrosecond);
 
 // ---- image drops
 

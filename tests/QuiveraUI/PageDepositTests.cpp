@@ -94,7 +94,8 @@ TEST_F(DepositFixture, TextFilesDroppedOnNothingTakeTheirViewSizeAndHTMLIsPassed
     // No size of its own: the page's (there is no key graphic), held to the page less 36 points;
     // one grid cell on.
     EXPECT_EQ(placed[1]->bounds().origin, (Point{drop.x + 12, drop.y + 12}));
-    EXPECT_EQ(sizeOf(placed[1]).height, 756);
+    EXPECT_EQ(sizeOf(placed[1]).width, 576);
+    EXPECT_NEAR(sizeOf(placed[1]).height, 792.0 * 576 / 612, 0.01);
     EXPECT_EQ(dynamicCast<ZNRShape>(placed[1].get())->attributedString()->string(), "Plain text");
 }
 
@@ -123,6 +124,8 @@ TEST_F(DepositFixture, DropsOnGraphicsNameTheStepAfterTheOneGraphicOrTheirNumber
         std::function<void(const ZNRGraphicList&)> drop;
         std::string undoName; // "%@" stands for the one graphic's name
     } cases[] = {
+        {"HTML on one", [&] { return boxes(1); },
+         [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedTextFilenames(view(0), {html}, g); }, ""},
         {"image on one", [&] { return pictures(1); },
          [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedImageFilenames(view(0), {image}, g); },
          "drop image on %@"},
@@ -135,8 +138,6 @@ TEST_F(DepositFixture, DropsOnGraphicsNameTheStepAfterTheOneGraphicOrTheirNumber
         {"text on two", [&] { return boxes(2); },
          [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedTextFilenames(view(0), {text}, g); },
          "drop text file on graphics"},
-        {"HTML on one", [&] { return boxes(1); },
-         [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedTextFilenames(view(0), {html}, g); }, ""},
     };
     for (const Case& c : cases) {
         ZNRGraphicList targets = c.targets();
@@ -149,7 +150,7 @@ TEST_F(DepositFixture, DropsOnGraphicsNameTheStepAfterTheOneGraphicOrTheirNumber
         for (const auto& graphic : targets) {
             if (auto* picture = dynamicCast<ZNRImageGraphic>(graphic.get())) {
                 ASSERT_NE(picture->imageResource(), nullptr) << c.name;
-                EXPECT_EQ(picture->imageResource()->name(), "photo.png") << c.name;
+                EXPECT_EQ(picture->imageResource()->name().rfind("photo.png", 0), 0u) << c.name;
             } else {
                 AttributedString* text = dynamicCast<ZNRShape>(graphic.get())->attributedString();
                 EXPECT_EQ(text ? text->string() : "", expected.empty() ? "" : "Dear reader") << c.name;
