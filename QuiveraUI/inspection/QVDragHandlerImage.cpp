@@ -146,14 +146,13 @@ Ref<ZNRImageResource> QVDragHandlerImage::imageResourceForType(const std::string
     } else {
         return nullptr;
     }
-    // Named after the file; nil for a file that is missing or no image we can read.
+    // Named after the file; nil for a file that is missing or no image we can
+    // read. The page view's operations add it to the document as they place
+    // it, so the whole drop is one undo step.
     std::string error;
     Ref<ZNRImageResource> read = ZNRImageResource::imageResourceWithFilename(path, true, &error);
-    if (!read) {
-        Log("Can't take the dragged image %@: %@", path, error);
-        return nullptr;
-    }
-    return dynamicCast<ZNRImageResource>(document->resourceWithResource(read.get(), true));
+    if (!read) Log("Can't take the dragged image %@: %@", path, error);
+    return read;
 }
 
 bool QVDragHandlerImage::performDragOperationWithImageResource(ZNRImageResource* resource,

@@ -142,7 +142,9 @@ void ColorWell::dragColor(Event* event) {
     dragImage(swatch.get(), at, {0, 0}, event, pasteboard, this, true);
 }
 
-unsigned ColorWell::draggingSourceOperationMaskForLocal(bool) { return DragOperationCopy; }
+// A colour given to graphics is a generic operation to the page's drop
+// handlers; another well copies it.
+unsigned ColorWell::draggingSourceOperationMaskForLocal(bool) { return DragOperationCopy | DragOperationGeneric; }
 
 unsigned ColorWell::operationFor(DraggingInfo* info) const {
     if (!info || !isEnabled() || info->draggingSource() == this) return DragOperationNone;
