@@ -32,6 +32,7 @@
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
+#include "QuiveraUI/documents/Window+TargetFinding.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -68,4 +69,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     QVRegisterColorSetHueComponent();
     QVRegisterMatrixAdditions();
     QVRegisterTableViewDataCellsFont();
+    QVRegisterWindowTargetFinding();
 }

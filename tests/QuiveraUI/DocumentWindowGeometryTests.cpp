@@ -251,6 +251,8 @@ TEST_F(WindowGeometry, AShownToolbarAddsItsHeightToEveryWindowSize) {
     ZNRDocumentWindowController* controller = open(1);
     ASSERT_TRUE(controller);
     Window* window = controller->window();
+    // The document's own toolbar put aside, this one alone counts.
+    window->setToolbar(nullptr);
     Size without = controller->windowSizeForDocumentSize(window, {300, 200});
     Ref<Toolbar> toolbar = Toolbar::toolbarWithIdentifier("WindowGeometry.Toolbar");
     EXPECT_EQ(QVToolbarSize(toolbar.get()), (Size{0, 0})) << "no window yet";
