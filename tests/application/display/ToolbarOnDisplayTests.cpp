@@ -30,6 +30,7 @@ bool writeTabloidDocument(const std::filesystem::path& path) {
     document->addPage();
     for (const auto& page : document->pages())
         page->setSize({792, 1224});
+    document->setSelectedPageNumber(1);
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
@@ -50,23 +51,26 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     ASSERT_TRUE(program.start(server.name(), home,
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
                                "-startupOpenToolBox", "NO", path.string()}));
-    std::vector<xvfb::Client::Frame> windows;
+    // The document window: large, unlike the menu bar and the panels.
+    xvfb::Client::Frame window{};
+    std::size_t windowsBefore = 0;
     auto look = [&] {
-        windows = client.viewableWindows();
-        return !windows.empty() && windows.back().width >= 700;
+        std::vector<xvfb::Client::Frame> windows = client.viewableWindows();
+        windowsBefore = windows.size();
+        for (const auto& frame : windows)
+            if (frame.width >= 700 && frame.height >= 300) {
+                window = frame;
+                return true;
+            }
+        return false;
     };
     ASSERT_TRUE(xvfb::waitFor(look, 60)) << "the document window did not appear";
-    xvfb::Client::Frame window = windows.back();
-    const std::size_t windowsBefore = windows.size();
 
     // The strip's light grey across the top, above the rulers.
     auto stripGrey = [&](int x, int y) { return xvfb::near(client.pixel(x, y), 0xE0E0E0, 3); };
     EXPECT_TRUE(xvfb::waitFor([&] { return stripGrey(window.x + window.width / 2, window.y + 3); }, 10))
         << "no toolbar strip at the top of the window";
     EXPECT_FALSE(stripGrey(window.x + window.width / 2, window.y + stripHeight + 30)) << "the strip is too tall";
-    std::string shot = std::getenv("QUIVERA_TOOLBAR_SHOT") ? std::getenv("QUIVERA_TOOLBAR_SHOT")
-                                                           : (home / "toolbar-default.png").string();
-    EXPECT_TRUE(client.saveScreenshot(shot, window.x, window.y, window.width, stripHeight + 40, &error)) << error;
 
     // The page navigator's field, read back as a picture before and after.
     const int navigatorLeft = window.x + window.width - navigatorLeftFromRight;
@@ -87,15 +91,22 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     client.keyDown("Control_L");
     client.tap("a");
     client.keyUp("Control_L");
-    client.tap("3");
+    client.tap("2");
     client.tap("Return");
-    EXPECT_TRUE(xvfb::waitFor([&] { return field() != firstPage; }, 10)) << "the field did not go to page 3";
+    EXPECT_TRUE(xvfb::waitFor([&] { return field() != firstPage; }, 10)) << "the field did not go to page 2";
     // The first-page button brings "1 of 3" back.
     client.moveTo(navigatorLeft + 10, window.y + stripHeight / 2);
     client.click();
     EXPECT_TRUE(xvfb::waitFor([&] { return field() == firstPage; }, 10)) << "the first-page button did nothing";
+    std::string shot = std::getenv("QUIVERA_TOOLBAR_SHOT") ? std::getenv("QUIVERA_TOOLBAR_SHOT")
+                                                           : (home / "toolbar-default.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, window.x, window.y, window.width, stripHeight + 40, &error)) << error;
+    std::string screen = (home / "screen.png").string();
+    if (const char* full = std::getenv("QUIVERA_TOOLBAR_SCREEN")) screen = full;
+    client.saveScreenshot(screen, &error);
 
     // The tool box item, first in the strip, opens the tool box.
+    windowsBefore = client.viewableWindows().size();
     client.moveTo(window.x + 30, window.y + 22);
     client.click();
     EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 10))
