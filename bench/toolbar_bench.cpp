@@ -14,6 +14,7 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/Application.h"
 #include "appkit/Color.h"
@@ -123,6 +124,8 @@ struct ExportWindow {
         for (int g = 0; g < exportedGraphics; ++g) {
             Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
             rectangle->setBounds({{float(g % 25) * 20, float(g / 25) * 18}, {16, 14}});
+            rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+                Color::colorWithCalibratedHue(0.1 * (g % 10), 0.5, 0.9, 1).get())});
             page->addGraphic(rectangle.get());
         }
         pageView = shown.controller->selectedPageView();
@@ -132,9 +135,11 @@ struct ExportWindow {
 
 void PDFDataForSelectedGraphics(benchmark::State& state) {
     ExportWindow window;
+    std::size_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            window.pageView->PDFDataForGraphics(window.pageView->selectedGraphics(), 8.0f).get());
+        bytes = window.pageView->PDFDataForGraphics(window.pageView->selectedGraphics(), 8.0f)->length();
+    state.counters["graphics"] = static_cast<double>(window.pageView->selectedGraphics().size());
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(PDFDataForSelectedGraphics)->Unit(benchmark::kMillisecond);
 
