@@ -128,6 +128,9 @@ void QVToolbarItemPageSelect::selectPageNumber(Object*) {
     document->setSelectedPageNumber(number);
     if (UndoManager* undo = document->undoManager())
         KLTSetActionNameWithFormat(undo, QVToolbarItemsString("select page %d"), static_cast<int>(number));
+    // The typing is done: the field shows the page it went to and follows the
+    // document again, instead of keeping the typed number while it has the keyboard.
+    pageSelectField_->abortEditing();
     validate();
 }
 
