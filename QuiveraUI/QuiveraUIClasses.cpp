@@ -37,6 +37,7 @@
 #include "QuiveraUI/documents/ZNRPageEditorView+Dragging.h"
 #include "QuiveraUI/documents/ZNRPageEditorView+ImageDragging.h"
 #include "QuiveraUI/documents/ZNRPageEditorView+TextFileDragging.h"
+#include "QuiveraUI/documents/Window+TargetFinding.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -78,4 +79,5 @@ NS_REGISTER_CLASSES(QuiveraUI) {
     ZNRRegisterPageEditorViewDragging();
     ZNRRegisterPageEditorViewImageDragging();
     ZNRRegisterPageEditorViewTextFileDragging();
+    QVRegisterWindowTargetFinding();
 }

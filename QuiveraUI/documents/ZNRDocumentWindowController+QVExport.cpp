@@ -1,7 +1,10 @@
-// Export of the selected page's graphics (the selected ones, else all) as
-// PDF to a file the user names. A file that cannot be written is told in an
-// alert naming it and the reason; nothing is lost.
+// Export of the selected page's graphics as PDF: the export sheet chooses
+// what (the selection, all graphics or the whole page), the border and
+// whether a file the user names or the pasteboard gets it. A file that cannot
+// be written is told in an alert naming it and the reason; nothing is lost.
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+
+#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
 
 #include "QVKFoundation/FileManager+KLTFileManagerAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -10,7 +13,10 @@
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/Alert.h"
 #include "appkit/Button.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/Pasteboard.h"
+#include "appkit/PasteboardTypes.h"
 #include "appkit/SavePanel.h"
 #include "appkit/Workspace.h"
 #include "foundation/files/FileManager.h"
@@ -43,15 +49,48 @@ void ZNRDocumentWindowController::exportGraphics(Object*) {
     ZNRPageView* pageView = selectedPageView();
     Window* win = window();
     if (!pageView || !win || !pageView->page()) return;
+    QVExportGraphicsPanel* panel = QVExportGraphicsPanel::sharedExportGraphicsPanel();
+    panel->setPageView(pageView);
+    panel->beginSheetModalForWindow(win, this, SEL("exportGraphicsPanelDidEnd:returnCode:contextInfo:"), nullptr);
+}
+
+namespace {
+
+// The page as it prints, paper and all: the engine's root graphic stands for
+// the key graphic's outermost group, not the page, so it cannot give this.
+Ref<Data> wholePagePDFData(ZNRPageView* pageView) {
     ZNRPage* page = pageView->page();
-    ZNRGraphicList graphics =
-        page->numberOfSelectedGraphics() > 0 ? page->selectedGraphics() : page->allGraphics();
-    Ref<Data> pdf = pageView->PDFDataForGraphics(graphics, 0.0f);
+    Size size = page ? page->size() : Size{};
+    if (size.width <= 0 || size.height <= 0) return nullptr;
+    Ref<GraphicsContext> context = GraphicsContext::contextForPDFData(size);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(context.get());
+    pageView->drawPageInRect({{0, 0}, size}, false);
+    GraphicsContext::restoreGraphicsState();
+    return context->pdfData();
+}
+
+} // namespace
+
+void ZNRDocumentWindowController::exportGraphicsPanelDidEnd(QVExportGraphicsPanel* panel, int returnCode, Object*) {
+    ZNRPageView* pageView = panel ? panel->pageView() : nullptr;
+    if (returnCode != 1 || !pageView) return;
+    Ref<Data> pdf = panel->graphicsTag() == QVExportGraphicsPanel::wholePageTag
+                        ? wholePagePDFData(pageView)
+                        : pageView->PDFDataForGraphics(panel->graphics(), panel->borderWidth());
     if (!pdf) return;
-    Ref<SavePanel> panel = SavePanel::savePanel();
-    panel->setRequiredFileType("pdf");
-    panel->beginSheetForDirectory(exportGraphicsDirectory(), proposedExportFileName(), win, this,
-                                  SEL("exportGraphicsSavePanelDidEnd:returnCode:contextInfo:"), pdf.get());
+    if (!panel->saveToFile()) {
+        Pasteboard* pasteboard = Pasteboard::generalPasteboard();
+        pasteboard->declareTypes({NSPDFPboardType}, nullptr);
+        pasteboard->setData(pdf.get(), NSPDFPboardType);
+        return;
+    }
+    Window* win = window();
+    if (!win) return;
+    Ref<SavePanel> savePanel = SavePanel::savePanel();
+    savePanel->setRequiredFileType("pdf");
+    savePanel->beginSheetForDirectory(exportGraphicsDirectory(), proposedExportFileName(), win, this,
+                                      SEL("exportGraphicsSavePanelDidEnd:returnCode:contextInfo:"), pdf.get());
 }
 
 void ZNRDocumentWindowController::exportGraphicsSavePanelDidEnd(SavePanel* panel, int returnCode,

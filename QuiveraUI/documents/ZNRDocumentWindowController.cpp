@@ -1,9 +1,12 @@
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
+#include "QuiveraUI/documents/KLTCustomPaperSize.h"
 #include "QuiveraUI/documents/QVDocumentClipView.h"
+#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentScroller.h"
 #include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/QVZoomHistory.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
@@ -81,11 +84,17 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
                 &ZNRDocumentWindowController::windowWillUseStandardFrame)
         .method("showWindow:", &ZNRDocumentWindowController::showWindow)
         .method("_configureToolbarForWindow:", &ZNRDocumentWindowController::configureToolbarForWindow)
+        .method("toolbarDelegate", &ZNRDocumentWindowController::toolbarDelegate)
         .method("windowWillClose:", &ZNRDocumentWindowController::windowWillCloseNotification)
         .method("_didBecomeSelected", &ZNRDocumentWindowController::didBecomeSelected)
         .method("_willBecomeUnselected", &ZNRDocumentWindowController::willBecomeUnselected)
         .method("_setupWindowAlpha", &ZNRDocumentWindowController::setupWindowAlpha)
         .method("pageLayoutDidEnd:returnCode:contextInfo:", &ZNRDocumentWindowController::pageLayoutDidEnd)
+        .method("runDocumentPageLayout:", &ZNRDocumentWindowController::runDocumentPageLayout)
+        .method("documentPageLayoutDidEnd:returnCode:contextInfo:",
+                &ZNRDocumentWindowController::documentPageLayoutDidEnd)
+        .method("exportGraphicsPanelDidEnd:returnCode:contextInfo:",
+                &ZNRDocumentWindowController::exportGraphicsPanelDidEnd)
         .method("validateMenuItem_toggleHorizontalRuler:",
                 &ZNRDocumentWindowController::validateToggleHorizontalRuler)
         .method("validateMenuItem_toggleVerticalRuler:",
@@ -124,6 +133,7 @@ ZNRDocumentWindowController::ZNRDocumentWindowController() : WindowController(wi
 
 ZNRDocumentWindowController::~ZNRDocumentWindowController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (toolbarDelegate_) toolbarDelegate_->invalidate();
 }
 
 ZNRDocument* ZNRDocumentWindowController::znrDocument() const {
@@ -254,9 +264,12 @@ void ZNRDocumentWindowController::configureSampleDocumentWindow() {
     if (undo) undo->enableUndoRegistration();
 }
 
-void ZNRDocumentWindowController::configureToolbarForWindow(Window*) {
-    // The document toolbar is built by its own delegate class, which this
-    // window does not have yet: a window without a toolbar works the same.
+void ZNRDocumentWindowController::configureToolbarForWindow(Window* win) {
+    // A window without a title bar has no room for a toolbar.
+    if (!win || win->styleMask() == BorderlessWindowMask) return;
+    if (toolbarDelegate_) toolbarDelegate_->invalidate();
+    toolbarDelegate_ = nullptr;
+    toolbarDelegate_ = QVWindowControllerToolbarDelegate::delegateForWindowController(this);
 }
 
 void ZNRDocumentWindowController::documentDidChangeLockStatus() {

@@ -19,7 +19,10 @@ class ScrollView;
 class AttributedString;
 class TextView;
 } // namespace ns
+class KLTCustomPaperSize;
 class QVDocumentScrollView;
+class QVExportGraphicsPanel;
+class QVWindowControllerToolbarDelegate;
 class QVZoomHistory;
 class ZNRDocument;
 class ZNRDocumentSearchState;
@@ -46,6 +49,7 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void configureSampleDocumentWindow();
     void configureToolbarForWindow(ns::Window* window);
     void documentDidChangeLockStatus();
+    QVWindowControllerToolbarDelegate* toolbarDelegate() const { return toolbarDelegate_.get(); }
     void showWindow(ns::Object* sender) override;
 
     QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
@@ -88,6 +92,8 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     // Page layout.
     void runPageLayout(ns::Object* sender);
     void pageLayoutDidEnd(ns::PageLayout* pageLayout, int returnCode, ns::Object* contextInfo);
+    void runDocumentPageLayout(ns::Object* sender);
+    void documentPageLayoutDidEnd(KLTCustomPaperSize* sheet, int returnCode, ns::Object* contextInfo);
 
     // Menu validation.
     bool validateMenuItem(ns::MenuItem* item);
@@ -105,6 +111,7 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void setExportGraphicsDirectory(const std::string& directory);
     std::string proposedExportFileName() const;
     void exportGraphicsSavePanelDidEnd(ns::SavePanel* panel, int returnCode, ns::Object* contextInfo);
+    void exportGraphicsPanelDidEnd(QVExportGraphicsPanel* panel, int returnCode, ns::Object* contextInfo);
 
     // Notification handlers.
     void documentWillArchive(ns::Notification* notification);
@@ -203,6 +210,7 @@ private:
 
     ns::Ref<QVDocumentScrollView> scrollView_;
     ns::Ref<QVZoomHistory> zoomHistory_;
+    ns::Ref<QVWindowControllerToolbarDelegate> toolbarDelegate_;
     std::string exportDirectory_;
     bool cascadesAfterSizing_ = false;
 };

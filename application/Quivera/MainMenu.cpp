@@ -65,6 +65,9 @@ void buildMainMenu(NibBuilder& nib) {
              {"Save", "saveDocument:", "s"},
              {nullptr, nullptr, nullptr},
              {"Page Setup...", "runPageLayout:", "P"},
+             {"Paper Size...", "runDocumentPageLayout:", nullptr},
+             {"Print...", "printDocument:", "p"},
+             {"Merge Print...", "printMergedDocument:", nullptr},
              {"Print Window", "printWindow:", nullptr},
              {"Export Graphics...", "exportGraphics:", "E"}});
     Menu* edit = addMenu(bar.get(), "Edit",

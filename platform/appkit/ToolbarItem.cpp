@@ -19,6 +19,7 @@ const char* const NSToolbarPrintItemIdentifier = "NSToolbarPrintItem";
 void ToolbarItem::describeClass(ClassBuilder<ToolbarItem>& b) {
     NS_METHODS(b, itemIdentifier, toolbar, validate, menuFormRepresentation, setMenuFormRepresentation)
         .classMethod("isStandardIdentifier:", &ToolbarItem::isStandardIdentifier)
+        .classMethod("initWithItemIdentifier:", &ToolbarItem::Meta::initWithItemIdentifier)
         .property("label", &ToolbarItem::label, &ToolbarItem::setLabel)
         .property("paletteLabel", &ToolbarItem::paletteLabel, &ToolbarItem::setPaletteLabel)
         .property("toolTip", &ToolbarItem::toolTip, &ToolbarItem::setToolTip)
@@ -43,7 +44,25 @@ bool ToolbarItem::isStandardIdentifier(const std::string& identifier) {
     return false;
 }
 
-ToolbarItem::ToolbarItem(const std::string& identifier) : identifier_(identifier) {
+ToolbarItem::Meta::~Meta() = default;
+
+Ref<ToolbarItem> ToolbarItem::Meta::initWithItemIdentifier(const std::string& identifier) {
+    return itemOfClassWithItemIdentifier(this, identifier);
+}
+
+Ref<ToolbarItem> ToolbarItem::itemOfClassWithItemIdentifier(Class* cls, const std::string& identifier) {
+    if (!cls || !cls->isSubclassOfClass(classObject())) return nullptr;
+    Ref<ToolbarItem> item(dynamicCast<ToolbarItem>(cls->createInstance().get()));
+    if (!item) return nullptr;
+    item->identifier_ = identifier;
+    item->configureStandardItem();
+    item->setUpItem();
+    return item;
+}
+
+ToolbarItem::ToolbarItem(const std::string& identifier) : identifier_(identifier) { configureStandardItem(); }
+
+void ToolbarItem::configureStandardItem() {
     struct Standard {
         const char* identifier;
         const char* label;
@@ -60,7 +79,7 @@ ToolbarItem::ToolbarItem(const std::string& identifier) : identifier_(identifier
         {NSToolbarPrintItemIdentifier, "Print", "printDocument:"},
     };
     for (const Standard& s : standards) {
-        if (identifier != s.identifier) continue;
+        if (identifier_ != s.identifier) continue;
         paletteLabel_ = s.label;
         if (s.action) {
             label_ = s.label;

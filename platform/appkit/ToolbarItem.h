@@ -23,12 +23,22 @@ NS_EXPORT extern const char* const NSToolbarPrintItemIdentifier;
 
 class NS_EXPORT ToolbarItem : public Object {
     NS_OBJECT(ToolbarItem, Object)
+    struct NS_EXPORT Meta : Object::Meta {
+        ~Meta() override;
+        // "initWithItemIdentifier:" sent to an item class: a new item of that class.
+        Ref<ToolbarItem> initWithItemIdentifier(const std::string& identifier);
+    };
     static void describeClass(ClassBuilder<ToolbarItem>& b);
 
     static Ref<ToolbarItem> itemWithItemIdentifier(const std::string& identifier) {
         return make<ToolbarItem>(identifier);
     }
     static bool isStandardIdentifier(const std::string& identifier);
+    // A new item of `cls` (ToolbarItem or a subclass that can be made without
+    // arguments) with the identifier, set up by its `setUpItem`; nil for any
+    // other class. Item classes chosen by name make their items through the
+    // class factory "initWithItemIdentifier:".
+    static Ref<ToolbarItem> itemOfClassWithItemIdentifier(Class* cls, const std::string& identifier);
 
     const std::string& itemIdentifier() const { return identifier_; }
     Toolbar* toolbar() const { return toolbar_.get(); }
@@ -68,8 +78,9 @@ class NS_EXPORT ToolbarItem : public Object {
     // Items with a view or without an action are left alone.
     virtual void validate();
     // The menu item shown for the item in text-only mode; one made from the
-    // label, action, target and tag (made afresh each time) unless set.
-    Ref<MenuItem> menuFormRepresentation() const;
+    // label, action, target and tag (made afresh each time) unless set. An
+    // item whose form has a submenu shows that menu in text-only mode.
+    virtual Ref<MenuItem> menuFormRepresentation() const;
     void setMenuFormRepresentation(MenuItem* item) { menuForm_ = Ref<MenuItem>(item); }
 
     // A copy belongs to no toolbar and shares the target, image and view.
@@ -79,8 +90,13 @@ protected:
     ToolbarItem() : ToolbarItem(std::string()) {}
     explicit ToolbarItem(const std::string& identifier);
     ToolbarItem(const ToolbarItem& other);
+    // Called once the identifier of an item made by class is set: a subclass
+    // sets its texts, action and controls here.
+    virtual void setUpItem() {}
 
 private:
+    void configureStandardItem();
+
     std::string identifier_;
     Weak<Toolbar> toolbar_;
     std::string label_, paletteLabel_, toolTip_;

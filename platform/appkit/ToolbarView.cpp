@@ -63,6 +63,12 @@ Ref<Dictionary> labelAttributes(Toolbar* toolbar, bool enabled) {
     return attributes;
 }
 
+// In text-only mode an item with a view of its own shows its label and,
+// when its menu form has a submenu, that menu on a click.
+bool showsItemView(Toolbar* toolbar, ToolbarItem* item) {
+    return item->view() && showsIcon(toolbar);
+}
+
 bool isSpace(const std::string& identifier) {
     return identifier == NSToolbarSpaceItemIdentifier || identifier == NSToolbarFlexibleSpaceItemIdentifier ||
            identifier == NSToolbarSeparatorItemIdentifier;
@@ -89,7 +95,7 @@ float ToolbarView::preferredHeight() const {
     if (showsLabel(toolbar)) height += labelSize(toolbar) + 4 + (showsIcon(toolbar) ? labelGap : 0);
     // Custom views may need more.
     for (const Ref<ToolbarItem>& item : toolbar->visibleItems())
-        if (item->view()) height = std::max(height, item->minSize().height + 2 * margin);
+        if (showsItemView(toolbar, item.get())) height = std::max(height, item->minSize().height + 2 * margin);
     return height;
 }
 
@@ -100,7 +106,7 @@ Size ToolbarView::itemSize(ToolbarItem* item) const {
     if (identifier == NSToolbarSeparatorItemIdentifier) return {separatorWidth, height};
     if (identifier == NSToolbarSpaceItemIdentifier || identifier == NSToolbarFlexibleSpaceItemIdentifier)
         return {spaceWidth, height};
-    if (item->view()) {
+    if (showsItemView(toolbar, item)) {
         Size size = item->minSize();
         if (size.width <= 0) size = item->view()->frame().size;
         return {size.width, height};
@@ -160,7 +166,7 @@ void ToolbarView::layoutItems() {
             size.width += spare / static_cast<float>(flexibles);
         Rect frame{{x, margin}, size};
         placed_.push_back({items[i], frame});
-        if (View* view = items[i]->view()) {
+        if (View* view = showsItemView(toolbar, items[i].get()) ? items[i]->view() : nullptr) {
             float h = std::min(size.height, std::max(view->frame().size.height, items[i]->minSize().height));
             view->setFrame({{x, margin + (size.height - h) / 2}, {size.width, h}});
             addSubview(view);
@@ -220,6 +226,12 @@ void ToolbarView::mouseDown(Event* event) {
     if (toolbar->customizationPaletteIsRunning()) return startDraggingItem(index, event);
     Ref<ToolbarItem> item = toolbar->items()[index];
     if (isSpace(item->itemIdentifier())) return;
+    if (item->view()) {
+        // Only in text-only mode, where the item's view is not shown.
+        Ref<MenuItem> form = item->menuFormRepresentation();
+        if (form && form->submenu()) Menu::popUpContextMenu(form->submenu(), event, this);
+        return;
+    }
     // Tracked to the release: the action goes only when the pointer is still on the item.
     Window* w = window();
     for (;;) {
@@ -320,7 +332,7 @@ void ToolbarView::drawRect(Rect) {
                 {{frame.origin.x + frame.size.width / 2, frame.origin.y + 2}, {1, frame.size.height - 4}});
             continue;
         }
-        if (isSpace(item->itemIdentifier()) || item->view()) continue;
+        if (isSpace(item->itemIdentifier()) || showsItemView(toolbar, item)) continue;
         Ref<Dictionary> attributes = labelAttributes(toolbar, item->isEnabled());
         float top = frame.origin.y + frame.size.height;
         if (showsIcon(toolbar)) {

@@ -17,7 +17,10 @@
 #include "appkit/Screen.h"
 #include "appkit/Toolbar.h"
 #include "appkit/display/DisplayEvents.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/ProcessReset.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +46,19 @@ protected:
         resetProcessState();
         useScreen(1201);
         QVToolBox::toolBox()->setFollowsDocument(true);
+        // The windows measured here show no toolbar; the last test adds one.
+        Ref<MutableDictionary> hidden = make<MutableDictionary>();
+        hidden->setObjectForKey(Number::withBool(false).get(), "TB Is Shown");
+        UserDefaults::standardUserDefaults()->setObjectForKey(hidden.get(), toolbarDefaultsKey);
     }
     void TearDown() override {
         std::vector<Ref<Document>> documents = ZNRDocumentController::sharedDocumentController()->documents();
         for (const auto& document : documents)
             document->close();
         Screen::setScreens(saved);
+        UserDefaults::standardUserDefaults()->removeObjectForKey(toolbarDefaultsKey);
     }
+    static constexpr const char* toolbarDefaultsKey = "NSToolbar Configuration QuiveraDocumentToolbar";
     static void useScreen(float visibleHeight) {
         Screen::setScreens({{{{0, 0}, {1440, visibleHeight + 22}}, {{0, 0}, {1440, visibleHeight}}}});
     }
@@ -251,6 +260,8 @@ TEST_F(WindowGeometry, AShownToolbarAddsItsHeightToEveryWindowSize) {
     ZNRDocumentWindowController* controller = open(1);
     ASSERT_TRUE(controller);
     Window* window = controller->window();
+    // The document's own toolbar put aside, this one alone counts.
+    window->setToolbar(nullptr);
     Size without = controller->windowSizeForDocumentSize(window, {300, 200});
     Ref<Toolbar> toolbar = Toolbar::toolbarWithIdentifier("WindowGeometry.Toolbar");
     EXPECT_EQ(QVToolbarSize(toolbar.get()), (Size{0, 0})) << "no window yet";

@@ -40,7 +40,8 @@ protected:
         document->addPage();
         controller = dynamicCast<ZNRDocumentWindowController>(document->windowControllers().front().get());
         ASSERT_TRUE(controller);
-        controller->window()->setFrame({{100, 100}, {500, 500}}, false);
+        // 500 x 500 beside the toolbar's strip.
+        controller->window()->setFrame({{100, 100}, {500, 561}}, false);
         controller->setDocumentZoomTo(1);
         QVToolBox* box = QVToolBox::toolBox();
         foundPan = Ref<Object>(box->toolNamed("Pan"));

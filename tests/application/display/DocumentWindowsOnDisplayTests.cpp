@@ -65,7 +65,10 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                               "-startupOpenToolBox", "NO", single.string(), pages.string()}));
+                               "-startupOpenToolBox", "NO",
+                               // Measured without the document toolbar, which its own test shows.
+                               "-NSToolbar Configuration QuiveraDocumentToolbar", "<plist version=\"1.0\"><dict><key>TB Is Shown</key><false/></dict></plist>",
+                               single.string(), pages.string()}));
     // The document windows, in the order they stand (back to front).
     std::vector<Frame> windows;
     auto look = [&] {
