@@ -31,6 +31,7 @@
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -443,9 +444,25 @@ void ZNRGraphic::setPathIsInvalid(bool invalid) {
 
 ns::Ref<ns::BezierPath> ZNRGraphic::constructPath() const { return ns::BezierPath::bezierPathWithRect(bounds_); }
 
+namespace {
+
+// Thin and hairline strokes stay easy to hit at every zoom.
+float strokeHitSlack(float viewScale) { return 4.0f / (viewScale > 0 ? viewScale : 1.0f); }
+
+// Whether `p` lies so far from the path that neither its fill nor its widest
+// stroke (mitred corners included) can reach it. Most graphics of a crowded
+// page are: this spares them the fill test and the stroked copy of their path.
+bool outOfReach(const ns::BezierPath* path, ns::Point p, float strokeWidth) {
+    float reach = strokeWidth / 2 * std::max(1.0f, path->miterLimit());
+    return !ns::PointInRect(p, ns::InsetRect(path->controlPointBounds(), -reach - 1, -reach - 1));
+}
+
+} // namespace
+
 bool ZNRGraphic::pathIsHitByPoint(ns::Point p, float viewScale) const {
     ns::BezierPath* path = bezierPath();
     if (path->isEmpty()) return false;
+    if (outOfReach(path, p, maxStrokeWidth() + strokeHitSlack(viewScale))) return false;
     if ((hasFillStyle() || styles_.empty()) && path->containsPoint(p)) return true;
     return strokePathIsHitByPoint(p, viewScale);
 }
@@ -453,8 +470,8 @@ bool ZNRGraphic::pathIsHitByPoint(ns::Point p, float viewScale) const {
 bool ZNRGraphic::strokePathIsHitByPoint(ns::Point p, float viewScale) const {
     ns::BezierPath* path = bezierPath();
     if (path->isEmpty()) return false;
-    // Thin and hairline strokes stay easy to hit at every zoom.
-    const float slack = 4.0f / (viewScale > 0 ? viewScale : 1.0f);
+    const float slack = strokeHitSlack(viewScale);
+    if (outOfReach(path, p, maxStrokeWidth() + slack)) return false;
     auto band = ns::dynamicCast<ns::BezierPath>(path->copy());
     band->setLineWidth(maxStrokeWidth() + slack);
     band->setLineDash({}, 0);

@@ -6,6 +6,7 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
@@ -108,6 +109,25 @@ TEST_F(ViewFixture, RotatedGraphicsAreHitByTheirTurnedOutline) {
     bar->setRotation(90);
     EXPECT_EQ(view->graphicAtLocation({30, 100}), bar.get());
     EXPECT_EQ(view->graphicAtLocation({110, 10}), nullptr);
+}
+
+TEST_F(ViewFixture, AStrokeIsHitAsFarAsItsInkReachesAndNoFurther) {
+    // A frame 20 points wide, no fill: its ink runs 10 points either side of the outline.
+    auto frame = add({{100, 100}, {100, 100}});
+    frame->setStyles({ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::blackColor().get(), 20, nullptr)});
+    const struct {
+        Point at;
+        bool hit;
+    } cases[] = {
+        {{91, 150}, true},    // on the ink outside the left edge
+        {{209, 150}, true},   // outside the right edge
+        {{92, 92}, true},     // the mitred corner
+        {{150, 150}, false},  // the empty middle
+        {{85, 150}, false},   // beyond the ink and the hit slack
+        {{40, 150}, false},   // far out
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->graphicAtLocation(c.at) == frame.get(), c.hit) << c.at.x << ", " << c.at.y;
 }
 
 TEST_F(ViewFixture, EditsGoThroughThePageAsUndoSteps) {
