@@ -4,8 +4,11 @@
 #include "DropHandlerFixture.h"
 
 #include "QuiveraUI/inspection/QVDragHandlerColour.h"
+#include "QuiveraUI/styles/QVAppearanceSwatchCell.h"
 
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
 #include "appkit/DragSession.h"
@@ -60,6 +63,21 @@ TEST_F(PageDrops, AColourDroppedOnAShapeIsLitWhileItHoversAndUndoneInOneStep) {
     fills = make<MutableSet>();
     box->gatherFillColorsInto(fills.get());
     EXPECT_TRUE(fills->containsObject(Color::blackColor().get()));
+}
+
+TEST_F(PageDrops, AnAppearanceDraggedOutOfAPaletteCellTakesToTheGraphicUnderThePointer) {
+    Ref<ZNRGraphic> box = addFilled({{100, 100}, {200, 100}});
+    Ref<QVAppearanceSwatchCell> cell = QVAppearanceSwatchCell::swatchCell();
+    Ref<ZNRGraphicStyle> green = ZNRGraphicFillStyle::fillStyleWithColor(Color::greenColor().get());
+    cell->setAppearance(ZNRMakeAppearance({green}, nullptr).get());
+    // What the cell puts on the pasteboard as it starts its drag.
+    pasteboard->declareTypes({}, nullptr);
+    cell->setDataForDragPasteboard(pasteboard);
+    EXPECT_NE(dragAndDrop({200, 150}), DragOperationNone);
+    Ref<MutableSet> fills = make<MutableSet>();
+    box->gatherFillColorsInto(fills.get());
+    EXPECT_TRUE(fills->containsObject(Color::greenColor().get()));
+    EXPECT_EQ(document->undoManager()->undoActionName(), "drop appearance on " + box->localizedNameForUndo());
 }
 
 TEST_F(PageDrops, ImageDataDroppedTwiceWithOneURLIsNamedThenNumbered) {
