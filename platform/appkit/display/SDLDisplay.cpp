@@ -67,11 +67,10 @@ bool SDLDisplay::start(std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A press already keeps the pointer's events with its window until the
-    // release (the X server's own grab). The library's capture on top grabs
-    // the window it last saw the pointer in, which is stale when a window
-    // (a pop-up) has just appeared under a still pointer: the drag then went
-    // to the window behind.
+    // The library's own capture on a press grabs the window it last saw the
+    // pointer in, which is stale when a window (a pop-up) has just appeared
+    // under a still pointer: the drag then went to the window behind. The
+    // pressed window is captured here instead (see `followPress`).
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
@@ -295,7 +294,34 @@ void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
         dropWindow_ = event.drop.windowID ? event.drop.windowID : dropWindow_;
         runFileDrop();
         break;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        followPress(event);
+        translator_.translate(event, queue);
+        break;
     default: translator_.translate(event, queue); break;
+    }
+}
+
+void SDLDisplay::followPress(const SDL_Event& event) {
+    // Without a capture the library drops the pointer's moves outside the
+    // pressed window, so a drag out of a panel (a colour or an appearance
+    // onto a page) never reached the window it crossed into. The press has
+    // just made its window the library's mouse focus: capture that one.
+    if (event.type == SDL_MOUSEMOTION) {
+        // A release the display never reported must not keep the pointer.
+        if (heldButtons_ && event.motion.state == 0) {
+            heldButtons_ = 0;
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+        return;
+    }
+    const unsigned button = SDL_BUTTON(event.button.button);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (!heldButtons_) SDL_CaptureMouse(SDL_TRUE);
+        heldButtons_ |= button;
+    } else if (heldButtons_ & button) {
+        heldButtons_ &= ~button;
+        if (!heldButtons_) SDL_CaptureMouse(SDL_FALSE);
     }
 }
 

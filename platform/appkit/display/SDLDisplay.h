@@ -70,6 +70,8 @@ private:
     // Drags: an outside file drop, else the real pointer until release.
     void driveDrag(DragSession* session);
     void runFileDrop();
+    // Keeps the pointer's moves with the pressed window until its buttons are up.
+    void followPress(const SDL_Event& event);
 
     ScreenCoordinates coordinates_;
     SDLEventTranslator translator_;
@@ -84,6 +86,7 @@ private:
     // A drop from another program being collected (DROPBEGIN ... DROPCOMPLETE).
     std::uint32_t dropWindow_ = 0;
     std::vector<std::string> droppedFiles_;
+    unsigned heldButtons_ = 0;
     bool dropping_ = false;
     Point dropPoint_{};
 };

@@ -233,6 +233,16 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         EXPECT_TRUE(xvfb::waitFor(
             [&] { return sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)); }, 10));
 
+        // The third cell dragged out of the palette onto the rectangle still
+        // blue: it takes that appearance too.
+        {
+            std::vector<BlueBox> left = paletteBlueBoxes(*client_, *window);
+            ASSERT_EQ(left.size(), 1u);
+            dragMouse(cellCentre(*palette, 0, 2), {(left[0].left + left[0].right) / 2, (left[0].top + left[0].bottom) / 2});
+            EXPECT_TRUE(xvfb::waitFor([&] { return paletteBlueBoxes(*client_, *window).empty(); }, 10))
+                << "the appearance dragged onto the last blue rectangle did not take";
+        }
+
         // The second cell emptied with the context menu's Delete, its second row.
         std::vector<PaletteFrame> beforeMenu = client_->viewableWindows();
         auto [menuX, menuY] = cellCentre(*palette, 0, 1);

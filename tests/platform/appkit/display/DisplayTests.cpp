@@ -237,7 +237,9 @@ TEST_F(DisplayTest, AWindowMadeKeyAsItComesUpTakesTheKeysAtOnce) {
     auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
     ns::Window* window = showWindow({swatch.get()});
     ASSERT_TRUE(window->makeFirstResponder(swatch.get()));
-    pumpFor(0.1);
+    // The display's report of the window's own focus must be in before the
+    // panel comes: arriving after, it would rightly make the window key again.
+    pumpFor(0.4);
     // A panel brought up with the keyboard, like the find panel: no window
     // manager moves the display's keyboard to it, so the program must.
     auto field = ns::make<SwatchView>(ns::MakeRect(0, 0, 200, 100));
