@@ -220,7 +220,6 @@ void QVDragOperationHandler::annotateHighlightWithInfoWindowInPageView(ZNRPageVi
     KLTTipWindow* tip = infoWindow();
     tip->setTipString(infoWindowAnnotationString());
     if (Window* window = pageView ? pageView->window() : nullptr) tip->setLevel(window->level() + 1);
-    tip->sizeToFit();
     tip->updateTipAtPoint(Event::mouseLocation());
 }
 

@@ -486,7 +486,6 @@ void KLT2DSliderCell::updateTrackingValueWindowInView(View* view) {
     if (!window) return;
     KLTTipWindow* tip = trackingWindow();
     tip->setTipString(format(" %@ ", floatingValueString()));
-    tip->sizeToFit();
     tip->setLevel(window->level() + 1);
     Point knob = view->convertPointToView(knobCenter(), nullptr);
     Point origin = window->frame().origin;
