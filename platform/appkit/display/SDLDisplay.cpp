@@ -383,6 +383,21 @@ void SDLDisplay::driveDrag(DragSession* session) {
     auto drawWindows = [app] {
         for (const Ref<Window>& window : app->orderedWindows()) window->displayIfNeeded();
     };
+    // A loaded program may have handed the drag's later moves, even its
+    // release, to the application's queue with the press: they come before
+    // whatever the display still holds, and the drag must end on that release.
+    constexpr EventMask queuedDragMask = MouseMovedMask | LeftMouseDraggedMask | RightMouseDraggedMask |
+                                         OtherMouseDraggedMask | LeftMouseUpMask | RightMouseUpMask | OtherMouseUpMask;
+    constexpr EventMask queuedReleaseMask = LeftMouseUpMask | RightMouseUpMask | OtherMouseUpMask;
+    while (!session->hasEnded()) {
+        Ref<Event> queued = app->eventQueue().take(queuedDragMask, true);
+        if (!queued) break;
+        if (Window* window = queued->window()) {
+            session->moveTo(window, queued->locationInWindow(), queued->modifierFlags());
+            drawWindows();
+        }
+        if (queued->mask() & queuedReleaseMask) session->drop();
+    }
     while (!session->hasEnded()) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 50)) {
@@ -393,6 +408,7 @@ void SDLDisplay::driveDrag(DragSession* session) {
         unsigned flags = ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState()));
         SDLWindowHost* h = nullptr;
         if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) {
+            followPress(event);
             int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
             int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
             std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;

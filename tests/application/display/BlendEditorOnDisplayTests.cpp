@@ -149,7 +149,7 @@ protected:
         ADD_FAILURE() << what << ": " << now.count << " pixels about " << now.x << ", " << now.y;
         std::string error;
         client_->saveScreenshot(
-            (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(++failures_) + ".png")).string(), &error);
+            failureShotPath(), &error);
         return false;
     }
     bool greenBack(const char* what) {
@@ -239,7 +239,7 @@ protected:
         if (!menu) {
             std::string error;
             client_->saveScreenshot(
-                (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(++failures_) + ".png")).string(), &error);
+                failureShotPath(), &error);
             client_->release(3);
             ADD_FAILURE() << "no context menu at three right presses";
             return false;
@@ -256,6 +256,12 @@ protected:
                 return true;
             },
             10);
+    }
+    // Beside the scratch folder, which goes at the end; named by process, since loaded runs go side by side.
+    std::string failureShotPath() {
+        return (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(getpid()) + "-" +
+                                          std::to_string(++failures_) + ".png"))
+            .string();
     }
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;
@@ -306,7 +312,7 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     ASSERT_GT(sample->right - sample->left, 180);
     if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {
         std::string error;
-        client_->saveScreenshot((scratch_.parent_path() / "blend-editor-failure.png").string(), &error);
+        client_->saveScreenshot(failureShotPath(), &error);
         FAIL() << "no green on the page";
     }
     const Spot blue = onPage(isPureBlue);
@@ -348,18 +354,33 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     // Expand: a copy four times as wide over the inspector; a key closes it.
     std::vector<Frame> beforeExpand = client_->viewableWindows();
     ASSERT_TRUE(chooseFromBlendMenu({sample->xOf(0.25), sample->middleY()}, blendMenuExpandRow));
+    // The copy grows to its size in steps: wait for its window to keep one
+    // frame for half a second, with a wide sample in it.
     std::optional<Frame> popUp;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforeExpand))
-                if (f.width >= 3 * (sample->right - sample->left) && f.height < 120) popUp = f;
-            return popUp.has_value();
-        },
-        10))
-        << "Expand showed no larger copy";
     std::optional<Sample> big;
-    ASSERT_TRUE(waitFor([&] { return (big = findSample(*popUp)).has_value(); }, 10)) << "the copy shows no sample";
-    EXPECT_GT(big->right - big->left, 2 * (sample->right - sample->left));
+    const int inspectorWidth = sample->right - sample->left;
+    auto sameFrame = [](const std::optional<Frame>& a, const std::optional<Frame>& b) {
+        return a && b && a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+    };
+    int steadyPolls = 0;
+    bool expanded = waitFor(
+        [&] {
+            std::optional<Frame> now;
+            for (const Frame& f : windowsBeyond(beforeExpand))
+                if (f.width >= 3 * inspectorWidth && f.height < 120) now = f;
+            steadyPolls = sameFrame(now, popUp) ? steadyPolls + 1 : 0;
+            popUp = now;
+            big = popUp ? findSample(*popUp) : std::nullopt;
+            return steadyPolls >= 10 && big && big->right - big->left > 2 * inspectorWidth;
+        },
+        15);
+    if (!expanded) {
+        std::string error;
+        client_->saveScreenshot(failureShotPath(), &error);
+    }
+    ASSERT_TRUE(expanded) << "Expand showed no copy with a sample twice as wide as the inspector's: "
+                          << (popUp ? "a window " + std::to_string(popUp->width) + " wide, " : "no window, ")
+                          << (big ? "a sample " + std::to_string(big->right - big->left) + " wide" : "no sample");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string error;
     const char* shot = std::getenv("QUIVERA_BLEND_SHOT");
