@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,15 +77,21 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     const int navigatorLeft = window.x + window.width - navigatorLeftFromRight;
     const int fieldX = navigatorLeft + 44, fieldY = window.y + stripHeight / 2 - 11;
     auto field = [&] { return client.picture(fieldX, fieldY, 84, 22).pixels; };
+    // Until the window knows its page the field reads "-": wait for the
+    // longer "1 of 3" (far more dark pixels), the same in two looks.
+    auto darkPixels = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFF) < 0x80; });
+    };
     std::vector<std::uint32_t> firstPage;
     EXPECT_TRUE(xvfb::waitFor(
         [&] {
             std::vector<std::uint32_t> now = field();
-            bool steady = now == firstPage && !now.empty();
+            bool steady = now == firstPage && darkPixels(now) >= 40;
             firstPage = now;
             return steady;
         },
-        10));
+        20))
+        << "the page navigator never read the first page: " << darkPixels(firstPage) << " dark pixels";
     // A click in the field, the page number typed over its text, Return.
     client.moveTo(fieldX + 42, fieldY + 11);
     client.click();
@@ -97,7 +104,12 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     // The first-page button brings "1 of 3" back.
     client.moveTo(navigatorLeft + 10, window.y + stripHeight / 2);
     client.click();
-    EXPECT_TRUE(xvfb::waitFor([&] { return field() == firstPage; }, 10)) << "the first-page button did nothing";
+    if (!xvfb::waitFor([&] { return field() == firstPage; }, 10)) {
+        std::string failure = (std::filesystem::temp_directory_path() /
+                               ("quivera-toolbar-failure-" + std::to_string(getpid()) + ".png")).string();
+        client.saveScreenshot(failure, &error);
+        ADD_FAILURE() << "the first-page button did nothing; the screen is in " << failure;
+    }
     std::string shot = std::getenv("QUIVERA_TOOLBAR_SHOT") ? std::getenv("QUIVERA_TOOLBAR_SHOT")
                                                            : (home / "toolbar-default.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, window.x, window.y, window.width, stripHeight + 40, &error)) << error;
