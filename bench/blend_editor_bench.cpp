@@ -3,7 +3,9 @@
 //   linear pane, the style editor, its delegate, the redraw), against the
 //   editor's redraw alone;
 // - drawing the editor (sample, track, chips), against the drawing kit
-//   filling the same sample with the blend.
+//   filling the same sample with the same blend on the same window: an
+//   unchanged editor copies its kept picture, and a changed one (another
+//   stop highlighted at each draw) draws every part into a new picture first.
 #include "QuiveraUI/styles/KLTBlendEditor.h"
 #include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
 #include "QuiveraUI/styles/QVStyleEditor.h"
@@ -100,6 +102,18 @@ void BM_BlendEditorDraw(benchmark::State& state) {
     }
 }
 
+void BM_BlendEditorDrawAfterAChange(benchmark::State& state) {
+    BlendEditorWindow w;
+    KLTBlendEditor* editor = w.blendEditor;
+    unsigned highlight = 3;
+    for (auto _ : state) {
+        editor->setHighlightChipUpdateColorPanel(highlight ^= 7, false);
+        editor->lockFocus();
+        editor->drawRect(editor->bounds());
+        editor->unlockFocus();
+    }
+}
+
 void BM_KitFillsTheSample(benchmark::State& state) {
     BlendEditorWindow w;
     KLTBlendEditor* editor = w.blendEditor;
@@ -119,5 +133,6 @@ NS_DEFINE_CLASS(BenchBlendDelegate)
 BENCHMARK(BM_BlendEditorRedrawAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlendDragStepOverTenStops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlendEditorDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendEditorDrawAfterAChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KitFillsTheSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -63,6 +63,15 @@ void KLTBlendEditor::makeChipShadows() {
 }
 
 void KLTBlendEditor::drawRect(Rect) {
+    Window* window = this->window();
+    KLTBlendEditorPicture::Subject subject{blend_, highlightChip_, highlightChipColor_, bounds().size,
+                                           window && window->firstResponder() == this,
+                                           QVAppearanceSwatchCell::contrastColor()->rgba()};
+    if (!picture_.paint(GraphicsContext::currentContext(), bounds(), std::move(subject), [this] { drawEditor(); }))
+        drawEditor();
+}
+
+void KLTBlendEditor::drawEditor() {
     Rect b = bounds();
     Color::windowBackgroundColor()->setFill();
     RectFill(b);

@@ -12,6 +12,7 @@
 // Groups in their own files: ContextMenu (the context menu and its
 // commands), Dragging (colours dropped on the sample or a chip) and
 // ExpandAndContract (a larger copy in a pop-up window).
+#include "QuiveraUI/styles/KLTBlendEditorPicture.h"
 #include "QuiveraUI/styles/KLTBlendEditorSliderCell.h"
 #include "QuiveraUI/styles/KLTBlendNode.h"
 
@@ -90,7 +91,8 @@ class NS_EXPORT KLTBlendEditor : public ns::View {
     // distance (1e7 without stops).
     unsigned indexOfBlendPositionNearestToMouse(float t, float* bestDistance) const;
 
-    // Drawing.
+    // Drawing: through the kept picture of the whole editor where it shows
+    // the same, else each part (drawEditor).
     void drawRect(ns::Rect rect) override;
     bool isOpaque() const override { return true; }
     void drawColourChipsInRectOfBounds(ns::Rect rect, ns::Rect bounds);
@@ -168,6 +170,7 @@ private:
     void trackStopInSample(ns::Event* event, unsigned index);
     void trackChip(ns::Event* event, unsigned index);
     void makeChipShadows();
+    void drawEditor();
 
     ns::Weak<ns::Object> target_;
     ns::SEL action_{};
@@ -177,11 +180,13 @@ private:
     ns::Ref<ns::Shadow> chipShadow_;
     ns::Ref<ns::Shadow> selectedChipShadow_;
     // Drawing caches: the blend laid left to right for the sample (made again
-    // for each new blend), and a chip's white square with each shadow, drawn
-    // once per editor and then copied under every chip.
+    // for each new blend), a chip's white square with each shadow, drawn
+    // once per editor and then copied under every chip, and the picture of
+    // the whole editor.
     ns::Ref<KLTSimpleBlend> sampleBlend_;
     ns::Ref<ns::Image> chipImage_;
     ns::Ref<ns::Image> selectedChipImage_;
+    KLTBlendEditorPicture picture_;
 };
 
 // The two kinds of drag that move several stops at once, on nodes in their
