@@ -214,16 +214,29 @@ bool Client::saveScreenshot(const std::string& path, int x, int y, int width, in
     return true;
 }
 
+namespace {
+
+// A window the program destroys between the listing and the look at it
+// answers BadWindow, whose default handling ends the whole test process.
+int ignoreGoneWindow(::Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 std::vector<Client::Frame> Client::viewableWindows() {
     std::vector<Frame> frames;
     ::Window root, parent, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return frames;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
-            frames.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+    XSync(display_, False);
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
+                frames.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+        }
     }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
     if (children) XFree(children);
     return frames;
 }
