@@ -22,15 +22,6 @@ void ZNRDocumentWindowController::documentDidSetMeasurementUnits(Notification*) 
     if (ZNRDocument* doc = znrDocument()) setRulersMeasurementUnits(doc->measurementUnitName());
 }
 
-namespace {
-
-void setRulerUnits(RulerView* ruler, RulerView* from) {
-    if (ruler && from && RulerView::pointsPerUnit(from->measurementUnits()) != 0)
-        ruler->setMeasurementUnits(from->measurementUnits());
-}
-
-} // namespace
-
 void ZNRDocumentWindowController::setRulerVisibility(bool vertical) {
     ScrollView* sv = scrollView_.get();
     if (!sv) return;

@@ -18,8 +18,6 @@ namespace {
 constexpr float titleIndent = 6;
 constexpr float titlePadding = 2;
 
-bool titleAtTop(TitlePosition p) { return p == AboveTop || p == AtTop || p == BelowTop; }
-bool titleAtBottom(TitlePosition p) { return p == AboveBottom || p == AtBottom || p == BelowBottom; }
 } // namespace
 
 void Box::describeClass(ClassBuilder<Box>& b) {

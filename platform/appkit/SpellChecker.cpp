@@ -60,12 +60,6 @@ int editDistance(const std::u16string& a, const std::u16string& b, int limit) {
     return d[n][m];
 }
 
-std::vector<Ref<Object>> strings(const std::vector<std::string>& texts) {
-    std::vector<Ref<Object>> objects;
-    for (const std::string& text : texts) objects.push_back(toObject(text));
-    return objects;
-}
-
 } // namespace
 
 void SpellChecker::describeClass(ClassBuilder<SpellChecker>& b) {

@@ -6,6 +6,8 @@
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/files/PathContainment.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -153,13 +155,16 @@ ZNRResource* ZNRDocument::resourceWithResource(ZNRResource* resource, bool creat
     if (!resource) return nullptr;
     if (ZNRResource* found = resourceWithNameOfType(resource->name(), typeOf(resource))) return found;
     if (!create) return nullptr;
-    // A resource of another document is copied in by archive, so the two stay apart.
+    // A resource of another document comes in as an archived copy, so the two
+    // stay apart and a local one brings its bytes: its path names a file in
+    // the other document's package, which this document cannot read.
     Ref<ZNRResource> added(resource);
     if (resource->document() && resource->document() != this) {
-        auto copy = dynamicCast<ZNRResource>(resource->isa()->createInstance());
+        Ref<Data> archive = KeyedArchiver::archivedDataWithRootObject(resource);
+        Ref<Object> decoded = archive ? KeyedUnarchiver::unarchiveObjectWithData(archive.get()) : Ref<Object>();
+        auto* copy = dynamicCast<ZNRResource>(decoded.get());
         if (!copy) return nullptr;
-        copy->initWithResourceNamePathIsLocal(resource->name(), resource->resourcePath(), resource->isLocal());
-        added = copy;
+        added = Ref<ZNRResource>(copy);
     }
     return addResource(added.get()) ? added.get() : nullptr;
 }
