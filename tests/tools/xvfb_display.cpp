@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -247,6 +248,31 @@ bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
             tolerance)
             return false;
     return true;
+}
+
+std::vector<ColourBox> colourBoxes(Client& client, const Client::Frame& area, std::uint32_t colour, int tolerance) {
+    std::vector<ColourBox> boxes;
+    std::optional<ColourBox> open;
+    for (int x = area.x; x < area.x + area.width; x += 2) {
+        std::optional<ColourBox> column;
+        for (int y = area.y; y < area.y + area.height; y += 2)
+            if (near(client.pixel(x, y), colour, tolerance)) {
+                if (!column) column = ColourBox{x, y, x, y};
+                column->bottom = y;
+            }
+        if (column && open) {
+            open->right = x;
+            open->top = std::min(open->top, column->top);
+            open->bottom = std::max(open->bottom, column->bottom);
+        } else if (column) {
+            open = column;
+        } else if (open) {
+            boxes.push_back(*open);
+            open.reset();
+        }
+    }
+    if (open) boxes.push_back(*open);
+    return boxes;
 }
 
 bool waitFor(const std::function<bool()>& done, double seconds) {

@@ -79,6 +79,14 @@ private:
 
 // Whether two 0xRRGGBB pixels differ by at most `tolerance` in each channel.
 bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance = 2);
+// The boxes of one colour on the screen inside `area`, left to right: runs of
+// columns holding the colour (every other pixel looked at), each with the
+// rows its colour spans.
+struct ColourBox {
+    int left, top, right, bottom;
+};
+std::vector<ColourBox> colourBoxes(Client& client, const Client::Frame& area, std::uint32_t colour,
+                                   int tolerance = 8);
 // Polls `done` every 50 ms (wall clock) until it holds or the time is up.
 bool waitFor(const std::function<bool()>& done, double seconds);
 

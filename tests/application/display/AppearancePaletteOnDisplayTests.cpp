@@ -56,34 +56,7 @@ bool writeBlueRectangles(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-struct BlueBox {
-    int left, top, right, bottom;
-};
-
-std::vector<BlueBox> paletteBlueBoxes(xvfb::Client& client, const PaletteFrame& area) {
-    std::vector<BlueBox> boxes;
-    std::optional<BlueBox> open;
-    for (int x = area.x; x < area.x + area.width; x += 2) {
-        std::optional<BlueBox> column;
-        for (int y = area.y; y < area.y + area.height; y += 2)
-            if (xvfb::near(client.pixel(x, y), paletteBlue, 8)) {
-                if (!column) column = BlueBox{x, y, x, y};
-                column->bottom = y;
-            }
-        if (column && open) {
-            open->right = x;
-            open->top = std::min(open->top, column->top);
-            open->bottom = std::max(open->bottom, column->bottom);
-        } else if (column) {
-            open = column;
-        } else if (open) {
-            boxes.push_back(*open);
-            open.reset();
-        }
-    }
-    if (open) boxes.push_back(*open);
-    return boxes;
-}
+using BlueBox = xvfb::ColourBox;
 
 class AppearancePaletteOnTheDisplay : public ::testing::Test {
 protected:
@@ -197,7 +170,7 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         ASSERT_TRUE(xvfb::waitFor(
             [&] {
                 window = documentWindow();
-                boxes = window ? paletteBlueBoxes(*client_, *window) : std::vector<BlueBox>{};
+                boxes = window ? xvfb::colourBoxes(*client_, *window, paletteBlue) : std::vector<BlueBox>{};
                 return boxes.size() == 3;
             },
             60))
@@ -217,7 +190,7 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         client_->click();
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         client_->click();
-        EXPECT_TRUE(xvfb::waitFor([&] { return paletteBlueBoxes(*client_, *window).size() == 1; }, 10))
+        EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::colourBoxes(*client_, *window, paletteBlue).size() == 1; }, 10))
             << "the two selected rectangles did not take the cell's appearance";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string shot = std::getenv("QUIVERA_APPEARANCE_SHOT") ? std::getenv("QUIVERA_APPEARANCE_SHOT")
@@ -236,10 +209,10 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         // The third cell dragged out of the palette onto the rectangle still
         // blue: it takes that appearance too.
         {
-            std::vector<BlueBox> left = paletteBlueBoxes(*client_, *window);
+            std::vector<BlueBox> left = xvfb::colourBoxes(*client_, *window, paletteBlue);
             ASSERT_EQ(left.size(), 1u);
             dragMouse(cellCentre(*palette, 0, 2), {(left[0].left + left[0].right) / 2, (left[0].top + left[0].bottom) / 2});
-            EXPECT_TRUE(xvfb::waitFor([&] { return paletteBlueBoxes(*client_, *window).empty(); }, 10))
+            EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::colourBoxes(*client_, *window, paletteBlue).empty(); }, 10))
                 << "the appearance dragged onto the last blue rectangle did not take";
         }
 

@@ -38,36 +38,7 @@ bool writeThreeRectangles(const std::filesystem::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-struct Box {
-    int left, top, right, bottom;
-};
-
-// The blue rectangles on the screen inside `area`, left to right: runs of
-// columns holding blue, each with the rows its blue spans.
-std::vector<Box> blueBoxes(xvfb::Client& client, const xvfb::Client::Frame& area) {
-    std::vector<Box> boxes;
-    std::optional<Box> open;
-    for (int x = area.x; x < area.x + area.width; x += 2) {
-        std::optional<Box> column;
-        for (int y = area.y; y < area.y + area.height; y += 2)
-            if (xvfb::near(client.pixel(x, y), rectangleBlue, 8)) {
-                if (!column) column = Box{x, y, x, y};
-                column->bottom = y;
-            }
-        if (column && open) {
-            open->right = x;
-            open->top = std::min(open->top, column->top);
-            open->bottom = std::max(open->bottom, column->bottom);
-        } else if (column) {
-            open = column;
-        } else if (open) {
-            boxes.push_back(*open);
-            open.reset();
-        }
-    }
-    if (open) boxes.push_back(*open);
-    return boxes;
-}
+using Box = xvfb::ColourBox;
 
 bool isBlack(std::uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
@@ -104,7 +75,7 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
             window.reset();
             for (const auto& f : client.viewableWindows())
                 if (f.width >= 400 && f.height >= 400) window = f;
-            boxes = window ? blueBoxes(client, *window) : std::vector<Box>{};
+            boxes = window ? xvfb::colourBoxes(client, *window, rectangleBlue) : std::vector<Box>{};
             return boxes.size() == 3;
         },
         60))
