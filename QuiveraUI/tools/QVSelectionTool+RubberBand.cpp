@@ -127,8 +127,7 @@ bool QVSelectionTool::updateSelectionRectangle() {
     } else {
         bounds = {selectionGraphic_->convertPointFromContainingGraphic(anchor), {drag.x, drag.y}};
     }
-    selectionGraphic_->setBounds(bounds);
-    selectionGraphic_->marchDashPattern();
+    selectionGraphic_->setBoundsShownIn(bounds, pageView());
     return true;
 }
 

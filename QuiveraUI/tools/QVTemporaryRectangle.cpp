@@ -37,6 +37,17 @@ void QVTemporaryRectangle::marchDashPattern() {
             .get());
 }
 
+void QVTemporaryRectangle::setBoundsShownIn(Rect bounds, ZNRPageView* view) {
+    // The outline lies on pixel centres inside a device pixel of the box.
+    auto showIn = [this, view] {
+        if (view) view->setNeedsDisplayInRect(InsetRect(view->baseBoundingBoxForGraphic(this), -2, -2));
+    };
+    showIn();
+    setBounds(bounds);
+    marchDashPattern();
+    showIn();
+}
+
 Rect QVTemporaryRectangle::pixelCentredRect(Rect bounds, float viewScale) {
     // In device pixels an edge at v lies at s·v; rounding s·v + 0.5 and going
     // back half a pixel puts it on the nearest pixel centre.

@@ -28,6 +28,10 @@ public:
 
     // Advances the dash of the last style, when that is a stroke, by one phase step.
     void marchDashPattern();
+    // Takes `bounds` and the next dash phase, and has `view` redraw where the
+    // rectangle was and where it now is: it belongs to no layer, so nothing
+    // else tells the view it moved.
+    void setBoundsShownIn(ns::Rect bounds, ZNRPageView* view);
     // Strokes the outline of `bounds` pixel-centred at the page view's scale
     // (nothing without a page view); `rect` is not used.
     void strokePathInRect(ns::Rect rect, ZNRGraphicLineStyle* style, ns::Color* ink, ZNRPageView* pageView) const;

@@ -137,14 +137,10 @@ void QVZoomTool::updateZoomRectangle() {
     const Point a = initial->locationInRootGraphic();
     const Point l = current->locationInRootGraphic();
     const Point drag{l.x - a.x, l.y - a.y};
-    if (current->modifierFlags() & AlternateKeyMask) {
-        zoomGraphic_->setOrigin({a.x - drag.x, a.y - drag.y});
-        zoomGraphic_->setBoundsSize({2 * drag.x, 2 * drag.y});
-    } else {
-        zoomGraphic_->setOrigin(a);
-        zoomGraphic_->setBoundsSize({drag.x, drag.y});
-    }
-    zoomGraphic_->marchDashPattern();
+    const Rect bounds = current->modifierFlags() & AlternateKeyMask
+                            ? Rect{{a.x - drag.x, a.y - drag.y}, {2 * drag.x, 2 * drag.y}}
+                            : Rect{a, {drag.x, drag.y}};
+    zoomGraphic_->setBoundsShownIn(bounds, pageView());
 }
 
 void QVZoomTool::removeZoomRectangle(ZNRPageView* view) {

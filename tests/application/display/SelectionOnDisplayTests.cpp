@@ -81,20 +81,35 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
         60))
         << "no document window with three rectangles appeared (" << boxes.size() << " found)";
 
-    // From above and left of the first rectangle to below and right of the second.
-    const int fromX = boxes[0].left - 20, fromY = boxes[0].top - 20;
-    const int toX = boxes[1].right + 20, toY = boxes[1].bottom + 20;
-    client.moveTo(fromX, fromY);
-    client.press(1);
-    for (int step = 1; step <= 10; ++step)
-        client.moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
-    // The band's translucent grey over the white page, inside its corner.
-    auto banded = [&] {
-        std::uint32_t p = client.pixel(fromX + 8, fromY + 8);
+    auto dragBand = [&](int fromX, int fromY, int toX, int toY) {
+        client.moveTo(fromX, fromY);
+        client.press(1);
+        for (int step = 1; step <= 10; ++step)
+            client.moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
+    };
+    // The band's translucent grey over the white page.
+    auto banded = [&](int x, int y) {
+        std::uint32_t p = client.pixel(x, y);
         int grey = int(p & 0xFF);
         return grey > 0xC8 && grey < 0xF0 && xvfb::near(p, (grey << 16) | (grey << 8) | grey, 4);
     };
-    EXPECT_TRUE(xvfb::waitFor(banded, 10)) << "no band: " << std::hex << client.pixel(fromX + 8, fromY + 8);
+
+    // Over empty page nothing else is redrawn: the band must follow the pointer on its own.
+    const int emptyX = boxes[0].left, emptyY = boxes[0].bottom + 60;
+    const int emptyToX = boxes[1].right, emptyToY = boxes[0].bottom + 160;
+    dragBand(emptyX, emptyY, emptyToX, emptyToY);
+    EXPECT_TRUE(xvfb::waitFor([&] { return banded(emptyToX - 8, emptyToY - 8); }, 10))
+        << "the band did not follow the pointer: " << std::hex << client.pixel(emptyToX - 8, emptyToY - 8);
+    client.release(1);
+    EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::near(client.pixel(emptyToX - 8, emptyToY - 8), 0xFFFFFF); }, 10))
+        << "the band over empty page stayed";
+
+    // From above and left of the first rectangle to below and right of the second.
+    const int fromX = boxes[0].left - 20, fromY = boxes[0].top - 20;
+    const int toX = boxes[1].right + 20, toY = boxes[1].bottom + 20;
+    dragBand(fromX, fromY, toX, toY);
+    EXPECT_TRUE(xvfb::waitFor([&] { return banded(fromX + 8, fromY + 8); }, 10))
+        << "no band: " << std::hex << client.pixel(fromX + 8, fromY + 8);
     std::string shot = std::getenv("QUIVERA_RUBBER_BAND_SHOT") ? std::getenv("QUIVERA_RUBBER_BAND_SHOT")
                                                                : (home / "rubber-band.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
