@@ -182,6 +182,7 @@ TEST_F(DropsOnDisplay, APictureFileAndATextFromAnotherProgramBecomeAnImageAndATe
     EXPECT_EQ(left.document->firstPage()->selectedGraphic(), left.lastGraphic());
     undo->undo();
     EXPECT_EQ(left.graphicCount(), 0u) << "one Undo leaves the picture";
+    EXPECT_TRUE(left.document->imageResources().empty()) << "one Undo leaves the picture's resource";
 
     // The display hands a text over line by line: it arrives as one text.
     dropFromAnotherProgram(left, {200, 400},
