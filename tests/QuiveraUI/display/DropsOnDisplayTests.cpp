@@ -24,7 +24,9 @@
 #include "tools/display_fixture.h"
 #include "tools/xdnd_source.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,16 @@ protected:
     // Where a point of a page is on the X screen.
     std::pair<int, int> onScreen(const DocumentWindow& shown, Point onPage) const {
         return DisplayFixture::onScreen(shown.window.get(), shown.view->convertPointToView(onPage, nullptr));
+    }
+    // Whether the screen shows dark pixels (text) inside a rectangle of the page.
+    bool showsDarkPixels(const DocumentWindow& shown, Rect onPage) {
+        auto [x0, y0] = onScreen(shown, onPage.origin);
+        auto [x1, y1] = onScreen(shown, {onPage.origin.x + onPage.size.width, onPage.origin.y + onPage.size.height});
+        xvfb::Client::Picture picture =
+            client_->picture(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1);
+        for (std::uint32_t p : picture.pixels)
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return true;
+        return false;
     }
     // Another program drops `offers` on a point of the page, from a thread
     // of its own while the application runs.
@@ -195,6 +207,8 @@ TEST_F(DropsOnDisplay, APictureFileAndATextFromAnotherProgramBecomeAnImageAndATe
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->attributedString()->string(), "Words from elsewhere\nand a second line");
     EXPECT_EQ(left.document->firstPage()->selectedGraphic(), text);
+    EXPECT_TRUE(pumpUntil([&] { return showsDarkPixels(left, text->bounds()); }, 10))
+        << "the text is not drawn where it landed";
     EXPECT_EQ(undo->undoActionName(), "drop text");
     undo->undo();
     EXPECT_EQ(left.graphicCount(), 0u) << "one Undo leaves the text";
