@@ -65,6 +65,18 @@ void selectRestedOnPage(ZNRPageEditorView* view, Point location) {
     clearPageHover(view);
 }
 
+// The handlers answer what they would do; a source that allows none of
+// that (Command held leaves a drag only the generic operation) still has
+// its drop taken, in a way it allows.
+DragOperation allowedBySource(DragOperation answer, DraggingInfo* info) {
+    const DragOperation mask = info->draggingSourceOperationMask();
+    if (answer == DragOperationNone || (answer & mask)) return answer;
+    for (DragOperation allowed : {DragOperationCopy, DragOperationGeneric, DragOperationMove, DragOperationLink,
+                                  DragOperationPrivate})
+        if (mask & allowed) return allowed;
+    return DragOperationNone;
+}
+
 } // namespace pageEditorDragging
 } // namespace
 
@@ -75,7 +87,7 @@ DragOperation ZNRPageEditorViewDraggingEntered(ZNRPageEditorView* view, Dragging
     PageHover& hover = pageHover(view);
     hover.enteredDate = Clock::current().now();
     hover.hoverLocation = info->draggingLocation();
-    return ZNRDocumentDraggingEntered(document, info, view);
+    return allowedBySource(ZNRDocumentDraggingEntered(document, info, view), info);
 }
 
 DragOperation ZNRPageEditorViewDraggingUpdated(ZNRPageEditorView* view, DraggingInfo* info) {
@@ -83,7 +95,7 @@ DragOperation ZNRPageEditorViewDraggingUpdated(ZNRPageEditorView* view, Dragging
     ZNRDocument* document = view->document();
     if (!document || refusesDrags(view)) return DragOperationNone;
     selectRestedOnPage(view, info->draggingLocation());
-    return ZNRDocumentDraggingUpdated(document, info, view);
+    return allowedBySource(ZNRDocumentDraggingUpdated(document, info, view), info);
 }
 
 void ZNRPageEditorViewDraggingExited(ZNRPageEditorView* view, DraggingInfo* info) {

@@ -3,6 +3,8 @@
 // a drop is possible at all (no modal window, no sheet on its window, an
 // unlocked selected layer) and selects its page when a drag rests on it for
 // more than a second; everything else goes to its document's drag handling.
+// The answer is always one the drag allows: a handler's copy becomes the
+// drag's generic operation while Command is held.
 #include "appkit/DragOperation.h"
 #include "foundation/runtime/Export.h"
 

@@ -65,9 +65,11 @@ bool QVDragHandlerMergeToken::performDragOperation(DraggingInfo* info, ZNRDocume
         Ref<ZNRPlainRectangle> shape =
             ZNRPlainRectangle::shapeWithMergeToken(token.get(), QVKeyGraphicBounds(pageView).size.width);
         pageView->addGraphic(shape.get());
-        pageView->setSelectedGraphic(shape.get());
         shape->setOriginAtLocation(location, pageView);
         shape->growToGrid();
+        // Selected once in place: the selection redraws it where it landed,
+        // which the move alone leaves undrawn.
+        pageView->setSelectedGraphic(shape.get());
         undoManager->setActionName(QVDragHandlersString("drop merge token"));
     }
     // Selected when the drop concludes, and only when an inspector has the name.

@@ -104,7 +104,6 @@ void QVDragHandlerString::createNewGraphicAtLocation(Point location, AttributedS
     const Size key = QVKeyGraphicBounds(pageView).size;
     rectangle->setAttributedString(text);
     pageView->addGraphic(rectangle.get());
-    pageView->setSelectedGraphic(rectangle.get());
     // The RTF reader gives the paper size as a document attribute.
     auto* paper = documentAttributes ? dynamicCast<Value>(documentAttributes->objectForKey(NSPaperSizeDocumentAttribute))
                                      : nullptr;
@@ -122,6 +121,9 @@ void QVDragHandlerString::createNewGraphicAtLocation(Point location, AttributedS
     rectangle->setBoundsSize(size);
     rectangle->setOriginAtLocation({location.x, location.y - size.height}, pageView);
     rectangle->growToGrid();
+    // Selected once in place: the selection redraws it where it landed,
+    // which the move alone leaves undrawn.
+    pageView->setSelectedGraphic(rectangle.get());
     pageView->undoManager()->setActionName(QVDragHandlersString("drop text"));
 }
 

@@ -16,9 +16,9 @@ namespace ns {
 
 namespace {
 
-// Dropped file lists wait here, by number, until their event is applied.
+// Dropped data waits here, by number, until its event is applied.
 struct Drops {
-    std::map<long, std::vector<std::string>> waiting;
+    std::map<long, DroppedData> waiting;
     long last = 0;
     const OutsideDrop* current = nullptr;
 };
@@ -31,12 +31,18 @@ Drops& drops() {
     return *d;
 }
 
-void runFileDrop(Window* window, Point point, const std::vector<std::string>& paths, Event* event) {
+void runDataDrop(Window* window, Point point, const DroppedData& data, Event* event) {
     Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
-    auto list = make<MutableArray>();
-    for (const std::string& path : paths) list->addObject(String::with(path).get());
-    pasteboard->declareTypes({NSFilenamesPboardType}, nullptr);
-    pasteboard->setPropertyList(list.get(), NSFilenamesPboardType);
+    std::vector<std::string> types;
+    if (!data.paths.empty()) types.push_back(NSFilenamesPboardType);
+    if (!data.text.empty()) types.push_back(NSStringPboardType);
+    pasteboard->declareTypes(types, nullptr);
+    if (!data.paths.empty()) {
+        auto list = make<MutableArray>();
+        for (const std::string& path : data.paths) list->addObject(String::with(path).get());
+        pasteboard->setPropertyList(list.get(), NSFilenamesPboardType);
+    }
+    if (!data.text.empty()) pasteboard->setString(data.text, NSStringPboardType);
     OutsideDrop drop{window, point};
     drops().current = &drop;
     try {
@@ -52,11 +58,11 @@ void runFileDrop(Window* window, Point point, const std::vector<std::string>& pa
 
 const OutsideDrop* CurrentOutsideDrop() { return drops().current; }
 
-Ref<Event> MakeFileDropEvent(Window* window, Point point, std::vector<std::string> paths) {
+Ref<Event> MakeDataDropEvent(Window* window, Point point, DroppedData data) {
     long number = ++drops().last;
-    drops().waiting[number] = std::move(paths);
+    drops().waiting[number] = std::move(data);
     return Event::otherEvent(EventType::AppKitDefined, point, 0, window,
-                             static_cast<short>(DisplayEventSubtype::FilesDropped), number, 0);
+                             static_cast<short>(DisplayEventSubtype::DataDropped), number, 0);
 }
 
 Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value, unsigned modifierFlags) {
@@ -116,12 +122,12 @@ void ApplyDisplayEvent(Event* event) {
     case DisplayEventSubtype::WindowRestored:
         window->deminiaturize(nullptr);
         break;
-    case DisplayEventSubtype::FilesDropped: {
+    case DisplayEventSubtype::DataDropped: {
         auto found = drops().waiting.find(event->data1());
         if (found == drops().waiting.end()) break;
-        std::vector<std::string> paths = std::move(found->second);
+        DroppedData data = std::move(found->second);
         drops().waiting.erase(found);
-        runFileDrop(window.get(), value, paths, event);
+        if (!data.empty()) runDataDrop(window.get(), value, data, event);
         break;
     }
     default:

@@ -22,17 +22,24 @@ enum class DisplayEventSubtype : short {
     WindowFocused = 22,
     WindowMinimized = 23,
     WindowRestored = 24,
-    FilesDropped = 25,
+    DataDropped = 25,
 };
 
 // `value`: the frame's new origin (moved, global points) or the content's new size (resized);
 // `modifierFlags`: the keys held (a resize's Command or Option reaches the window's delegate).
 NS_EXPORT Ref<Event> MakeDisplayEvent(DisplayEventSubtype subtype, Window* window, Point value = {},
                                       unsigned modifierFlags = 0);
-// Files another program dropped at `point` (base coordinates) of `window`.
-NS_EXPORT Ref<Event> MakeFileDropEvent(Window* window, Point point, std::vector<std::string> paths);
+// What another program dropped: file paths, a text, or both.
+struct NS_EXPORT DroppedData {
+    std::vector<std::string> paths;
+    std::string text;
+    bool empty() const { return paths.empty() && text.empty(); }
+};
+// Data another program dropped at `point` (base coordinates) of `window`.
+NS_EXPORT Ref<Event> MakeDataDropEvent(Window* window, Point point, DroppedData data);
 // Applies an AppKitDefined event the display posted; others are left alone.
-// A file drop runs as a drag whose pasteboard holds the file-names type.
+// A drop runs as one drag whose pasteboard holds the file-names type for
+// the paths and the string type for the text.
 NS_EXPORT void ApplyDisplayEvent(Event* event);
 
 // While a file drop runs: where it lands, for the display's drag driver.

@@ -86,7 +86,7 @@ bool SDLDisplay::start(std::string* error) {
         descriptor_ = ConnectionNumber(info.info.x11.display);
     }
     cursors_ = std::make_unique<SDLCursors>(coordinates_.scale);
-    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    for (std::uint32_t type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
 }
@@ -277,22 +277,28 @@ void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
     case SDL_DROPBEGIN:
         dropping_ = true;
         dropWindow_ = event.drop.windowID;
-        droppedFiles_.clear();
+        dropped_ = {};
         break;
-    case SDL_DROPFILE:
+    case SDL_DROPFILE: case SDL_DROPTEXT:
         if (event.drop.file) {
-            droppedFiles_.emplace_back(event.drop.file);
+            if (event.type == SDL_DROPFILE) {
+                dropped_.paths.emplace_back(event.drop.file);
+            } else {
+                // The display hands a text over line by line.
+                if (!dropped_.text.empty()) dropped_.text += '\n';
+                dropped_.text += event.drop.file;
+            }
             SDL_free(event.drop.file);
         }
-        if (!dropping_) runFileDrop();
-        break;
-    case SDL_DROPTEXT:
-        if (event.drop.file) SDL_free(event.drop.file);
+        if (!dropping_) {
+            dropWindow_ = event.drop.windowID;
+            runOutsideDrop();
+        }
         break;
     case SDL_DROPCOMPLETE:
         dropping_ = false;
         dropWindow_ = event.drop.windowID ? event.drop.windowID : dropWindow_;
-        runFileDrop();
+        runOutsideDrop();
         break;
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
         followPress(event);
@@ -325,21 +331,33 @@ void SDLDisplay::followPress(const SDL_Event& event) {
     }
 }
 
-void SDLDisplay::runFileDrop() {
-    std::vector<std::string> files = std::move(droppedFiles_);
-    droppedFiles_.clear();
-    SDLWindowHost* h = hostWithID(dropWindow_);
-    if (!h) {
-        SDL_Window* focus = SDL_GetMouseFocus();
-        h = focus ? hostWithID(SDL_GetWindowID(focus)) : nullptr;
-    }
-    if (files.empty() || !h || !h->window()) return;
-    int gx, gy, wx, wy;
+void SDLDisplay::runOutsideDrop() {
+    DroppedData data = std::move(dropped_);
+    dropped_ = {};
+    Application* app = Application::existing();
+    if (data.empty() || !app) return;
+    // The display tells no place: the drop lands where the pointer is, in
+    // the window under it, else in the window the display named.
+    int gx, gy;
     SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);
-    Point point = coordinates_.windowPointFromDisplay(MakePoint(gx - wx, gy - wy), h->contentHeight());
-    if (Application* app = Application::existing())
-        app->eventQueue().post(MakeFileDropEvent(h->window(), point, std::move(files)).get());
+    const Point pointer = coordinates_.fromDisplay(MakeRect(gx, gy, 0, 0)).origin;
+    Window* target = nullptr;
+    for (const Ref<Window>& window : app->orderedWindows())
+        if (window->isVisible() && !window->ignoresMouseEvents() && window.get() != menuBar_.get() &&
+            PointInRect(pointer, window->frame())) {
+            target = window.get();
+            break;
+        }
+    if (!target) {
+        SDLWindowHost* h = hostWithID(dropWindow_);
+        if (!h) {
+            SDL_Window* focus = SDL_GetMouseFocus();
+            h = focus ? hostWithID(SDL_GetWindowID(focus)) : nullptr;
+        }
+        target = h ? h->window() : nullptr;
+    }
+    if (!target) return;
+    app->eventQueue().post(MakeDataDropEvent(target, target->convertScreenToBase(pointer), std::move(data)).get());
 }
 
 bool SDLDisplay::drain(EventQueue& queue) {

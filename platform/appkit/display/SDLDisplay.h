@@ -6,6 +6,7 @@
 // loop's wait for events blocks on the display connection's descriptor.
 #include "appkit/EventSource.h"
 #include "appkit/display/DisplayBackend.h"
+#include "appkit/display/DisplayEvents.h"
 #include "appkit/display/ScreenCoordinates.h"
 #include "appkit/display/SDLEventTranslator.h"
 #include "foundation/runtime/Object.h"
@@ -67,9 +68,10 @@ private:
     void keepKeyboardWithKeyWindow(Window* changed);
     // Shows the application's main menu in the menu bar strip once there is one.
     void syncMenuBar();
-    // Drags: an outside file drop, else the real pointer until release.
+    // Drags: an outside drop, else the real pointer until release.
     void driveDrag(DragSession* session);
-    void runFileDrop();
+    // What another program dropped, gathered, as one drag where the pointer is.
+    void runOutsideDrop();
     // Keeps the pointer's moves with the pressed window until its buttons are up.
     void followPress(const SDL_Event& event);
 
@@ -83,9 +85,10 @@ private:
     ::SDL_Window* probe_ = nullptr;
     void* x11Display_ = nullptr;
     int descriptor_ = -1;
-    // A drop from another program being collected (DROPBEGIN ... DROPCOMPLETE).
+    // A drop from another program being collected (DROPBEGIN, its files or
+    // its lines of text, DROPCOMPLETE).
     std::uint32_t dropWindow_ = 0;
-    std::vector<std::string> droppedFiles_;
+    DroppedData dropped_;
     unsigned heldButtons_ = 0;
     bool dropping_ = false;
     Point dropPoint_{};

@@ -53,7 +53,9 @@ protected:
     void startDragOntoShape(const char* shotVariable) {
         auto [fromX, fromY] = onScreen(well->convertPointToView({40, 25}, nullptr));
         auto [toX, toY] = onScreen(view->convertPointToView({300, 425}, nullptr));
-        hand = std::thread([this, shotVariable, fromX = fromX, fromY = fromY, toX = toX, toY = toY] {
+        // The picture shows the window's content, where the drag happens.
+        const ns::Rect shot = display_->coordinates().toDisplay(window_->contentRectForFrameRect(window_->frame()));
+        hand = std::thread([this, shotVariable, shot, fromX = fromX, fromY = fromY, toX = toX, toY = toY] {
             xvfb::Client user(server_.name());
             user.moveTo(fromX, fromY);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -66,7 +68,9 @@ protected:
             lit = shape->isHighlighted();
             if (const char* path = std::getenv(shotVariable)) {
                 std::string error;
-                if (!user.saveScreenshot(path, &error)) ADD_FAILURE() << error;
+                if (!user.saveScreenshot(path, int(shot.origin.x), int(shot.origin.y), int(shot.size.width),
+                                         int(shot.size.height), &error))
+                    ADD_FAILURE() << error;
             }
             user.release(1);
             released = true;

@@ -6,18 +6,24 @@
 #include "QuiveraUI/inspection/QVDragHandlerColour.h"
 #include "QuiveraUI/styles/QVAppearanceSwatchCell.h"
 
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QVKBasicApplication/Font+KLTPasteboard.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
 #include "appkit/DragSession.h"
 #include "appkit/Event.h"
+#include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/URL+Pasteboard.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Class.h"
 #include "foundation/values/Set.h"
 #include "foundation/values/URL.h"
 
@@ -30,18 +36,18 @@ struct PageDrops : DropHandlerFixture {
     PageDrops() { QVDragOperationManager::dragOperationManager()->documentAddedPageView(view()); }
 
     // A drag of the pasteboard that rests over `point` (page coordinates),
-    // runs `whileHovering` there, then drops.
-    DragOperation dragAndDrop(Point point, const std::function<void()>& whileHovering = {}) {
+    // runs `whileHovering` there, then drops; `modifiers` are held throughout.
+    DragOperation dragAndDrop(Point point, const std::function<void()>& whileHovering = {}, unsigned modifiers = 0) {
         const Point inWindow = view()->convertPointToView(point, nullptr);
         DragOperation done = DragOperationNone;
         harness.duringDrags([&](DragSession* session) {
-            session->moveTo(window.get(), {inWindow.x - 5, inWindow.y});
-            session->moveTo(window.get(), inWindow);
+            session->moveTo(window.get(), {inWindow.x - 5, inWindow.y}, modifiers);
+            session->moveTo(window.get(), inWindow, modifiers);
             harness.restDuringDrag(session, 0.2);
             if (whileHovering) whileHovering();
             done = session->drop();
         });
-        Ref<Event> press = Event::mouseEvent(EventType::LeftMouseDown, inWindow, 0, window.get());
+        Ref<Event> press = Event::mouseEvent(EventType::LeftMouseDown, inWindow, modifiers, window.get());
         DragSession::run(nullptr, window.get(), inWindow, press.get(), pasteboard, nullptr, false);
         harness.duringDrags(nullptr);
         runDelayedChanges();
@@ -101,4 +107,76 @@ TEST_F(PageDrops, ImageDataDroppedTwiceWithOneURLIsNamedThenNumbered) {
     document->undoManager()->undo();
     EXPECT_EQ(document->imageResources().size(), 1u);
     EXPECT_EQ(page()->selectedLayer()->graphics().size(), 1u);
+}
+
+// Command leaves a drag only the generic operation, while a handler that
+// makes a new graphic answers copy: the page still takes such a drop, in
+// the way the drag allows. Drops that only change graphics are declined.
+TEST_F(PageDrops, WithCommandHeldANewGraphicIsMadeOrTheDropIsDeclined) {
+    Ref<ZNRGraphic> box = addFilled({{100, 100}, {200, 100}});
+    Ref<ZNRMergeToken> token = ZNRMergeToken::mergeToken("Person", "name", ZNRValueClassNameString);
+    const Ref<Data> tiff = [] {
+        Ref<Image> image = make<Image>(Size{30, 20});
+        image->lockFocus();
+        Color::redColor()->set();
+        RectFill({{0, 0}, {30, 20}});
+        image->unlockFocus();
+        return image->TIFFRepresentation();
+    }();
+    struct Case {
+        const char* what;
+        std::function<void()> offer;
+        const char* madeClass; // nil: declined
+    } cases[] = {
+        {"appearance",
+         [&] {
+             ZNRWriteAppearanceToPasteboard(
+                 ZNRMakeAppearance({ZNRGraphicFillStyle::fillStyleWithColor(Color::redColor().get())}, nullptr).get(),
+                 pasteboard);
+         },
+         nullptr},
+        {"colour", [&] { ColorWriteToPasteboard(Color::redColor().get(), pasteboard); }, nullptr},
+        {"font", [&] { KLTFontWriteToPasteboard(Font::fontWithNameSize("Helvetica", 12).get(), pasteboard); },
+         nullptr},
+        {"string",
+         [&] {
+             pasteboard->declareTypes({NSStringPboardType}, nullptr);
+             pasteboard->setString("Hello", NSStringPboardType);
+         },
+         "ZNRPlainRectangle"},
+        {"merge token", [&] { token->writeToPasteboard(pasteboard); }, "ZNRPlainRectangle"},
+        {"image data",
+         [&] {
+             pasteboard->declareTypes({NSTIFFPboardType}, nullptr);
+             pasteboard->setData(tiff.get(), NSTIFFPboardType);
+         },
+         "ZNRRectangle"},
+    };
+    UndoManager* undo = document->undoManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page()->setSelectedGraphic(box.get());
+        const ZNRGraphicList before = page()->selectedLayer()->graphics();
+        const std::vector<Ref<ZNRGraphicStyle>> stylesBefore = box->styles();
+        pasteboard->declareTypes({}, nullptr);
+        c.offer();
+        const DragOperation done = dragAndDrop(box->center(), {}, CommandKeyMask);
+        const ZNRGraphicList after = page()->selectedLayer()->graphics();
+        Ref<MutableSet> fills = make<MutableSet>();
+        box->gatherFillColorsInto(fills.get());
+        EXPECT_FALSE(fills->containsObject(Color::redColor().get())) << "the graphic under the pointer changed";
+        EXPECT_EQ(box->styles(), stylesBefore) << "the graphic under the pointer changed";
+        if (!c.madeClass) {
+            EXPECT_EQ(done, DragOperationNone);
+            EXPECT_EQ(after.size(), before.size());
+            continue;
+        }
+        EXPECT_EQ(done, DragOperationGeneric);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        ZNRGraphic* made = after.back().get();
+        EXPECT_TRUE(made->isKindOfClass(Class::named(c.madeClass))) << made->className();
+        EXPECT_EQ(page()->selectedGraphics(), ZNRGraphicList{after.back()}) << "the new graphic is not selected";
+        undo->undo();
+        EXPECT_EQ(page()->selectedLayer()->graphics().size(), before.size()) << "one Undo leaves the drop";
+    }
 }

@@ -205,14 +205,18 @@ public:
         auto* list = ns::dynamicCast<ns::Array>(plist.get());
         for (std::size_t i = 0; list && i < list->count(); ++i)
             files.push_back(ns::dynamicCast<ns::String>(list->objectAtIndex(i))->string());
+        if (ns::Ref<ns::String> string = info->draggingPasteboard()->stringForType(ns::NSStringPboardType))
+            texts.push_back(string->string());
+        ++drops;
         return true;
     }
-    std::vector<std::string> files;
+    std::vector<std::string> files, texts;
+    int drops = 0;
     ns::Point at{};
 };
 NS_DEFINE_CLASS(FileDropView)
 
-TEST(DisplayBackendTest, FilesDroppedFromAnotherProgramArriveAsADragOfFileNames) {
+TEST(DisplayBackendTest, WhatAnotherProgramDropsArrivesAsOneDragOfFileNamesOrText) {
     AppHarness harness;
     // What the display's driver does for a drop: straight to where it landed.
     harness.duringDrags([](ns::DragSession* session) {
@@ -223,19 +227,27 @@ TEST(DisplayBackendTest, FilesDroppedFromAnotherProgramArriveAsADragOfFileNames)
     });
     auto window = harness.showWindow(ns::MakeRect(0, 0, 200, 200));
     auto target = ns::make<FileDropView>(ns::MakeRect(100, 100, 50, 50));
-    target->registerForDraggedTypes({ns::NSFilenamesPboardType});
+    target->registerForDraggedTypes({ns::NSFilenamesPboardType, ns::NSStringPboardType});
     window->contentView()->addSubview(target.get());
 
-    harness.app()->postEvent(ns::MakeFileDropEvent(window.get(), ns::MakePoint(120, 110), {"/tmp/a b.png", "/tmp/é.txt"}).get(),
-                             false);
+    harness.app()->postEvent(
+        ns::MakeDataDropEvent(window.get(), ns::MakePoint(120, 110), {{"/tmp/a b.png", "/tmp/é.txt"}, ""}).get(), false);
     harness.runUntilIdle();
     EXPECT_EQ(target->files, (std::vector<std::string>{"/tmp/a b.png", "/tmp/é.txt"}));
+    EXPECT_TRUE(target->texts.empty());
     EXPECT_EQ(target->at, ns::MakePoint(120, 110));
     EXPECT_EQ(ns::CurrentOutsideDrop(), nullptr);
 
-    harness.app()->postEvent(ns::MakeFileDropEvent(window.get(), ns::MakePoint(10, 10), {"/tmp/x"}).get(), false);
+    harness.app()->postEvent(
+        ns::MakeDataDropEvent(window.get(), ns::MakePoint(130, 120), {{}, "two lines\nof text"}).get(), false);
     harness.runUntilIdle();
-    EXPECT_EQ(target->files.size(), 2u) << "a drop beside the view does not reach it";
+    EXPECT_EQ(target->texts, (std::vector<std::string>{"two lines\nof text"}));
+    EXPECT_EQ(target->files.size(), 2u) << "a text drop offers no files";
+    EXPECT_EQ(target->drops, 2);
+
+    harness.app()->postEvent(ns::MakeDataDropEvent(window.get(), ns::MakePoint(10, 10), {{"/tmp/x"}, ""}).get(), false);
+    harness.runUntilIdle();
+    EXPECT_EQ(target->drops, 2) << "a drop beside the view does not reach it";
 }
 
 // A display that has a mouse-up ready whenever it is waited on.

@@ -1,0 +1,78 @@
+// The real program on a private X server takes a text another program drops
+// on its page (XDND, from a second X client): the text shows where it was
+// dropped, and Control-Z (the program's Command-Z) takes it away again.
+#include "ProgramWithInspectors.h"
+#include "tools/xdnd_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Frame = xvfb::Client::Frame;
+
+bool isDark(std::uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
+
+class DropsFromOtherProgramsOnTheDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        client_.emplace(server_.name());
+        ASSERT_TRUE(client_->connected());
+        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
+                   ("drops-on-display-" + std::to_string(getpid()));
+        ASSERT_TRUE(program_with_inspectors::launchWithInspectors(program_, scratch_, server_.name()));
+    }
+    void TearDown() override {
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+    std::optional<Frame> documentWindow() {
+        std::optional<Frame> window;
+        for (const Frame& f : client_->viewableWindows())
+            if (f.width >= 400 && f.height >= 400 && (!window || f.width * f.height > window->width * window->height))
+                window = f;
+        return window;
+    }
+    bool darkPixelsIn(int x, int y, int width, int height) {
+        for (std::uint32_t p : client_->picture(x, y, width, height).pixels)
+            if (isDark(p)) return true;
+        return false;
+    }
+
+    xvfb::Server server_;
+    std::optional<xvfb::Client> client_;
+    Program program_;
+    fs::path scratch_;
+};
+
+} // namespace
+
+TEST_F(DropsFromOtherProgramsOnTheDisplay, ATextDroppedByAnotherProgramShowsOnThePageAndIsUndone) {
+    std::optional<Frame> window;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (window = documentWindow()).has_value(); }, 30))
+        << "no document window";
+    // An empty part of the page, above the document's rectangle.
+    const int x = window->x + window->width / 2 - 120, y = window->y + 260;
+    ASSERT_TRUE(xvfb::waitFor([&] { return !darkPixelsIn(x, y, 240, 40); }, 10)) << "the page is not empty there";
+
+    // The program runs on its own: the other program's drag needs no hand from here.
+    std::string error;
+    ASSERT_TRUE(xdnd::dropAt(server_.name(), x, y,
+                             {{"text/plain", "Dropped words"}, {"text/plain;charset=utf-8", "Dropped words"}}, &error))
+        << error;
+    EXPECT_TRUE(xvfb::waitFor([&] { return darkPixelsIn(x, y, 240, 40); }, 10))
+        << "the dropped text does not show where it was dropped";
+
+    client_->moveTo(window->x + window->width / 2, window->y + 40);
+    client_->keyDown("Control_L");
+    client_->tap("z");
+    client_->keyUp("Control_L");
+    EXPECT_TRUE(xvfb::waitFor([&] { return !darkPixelsIn(x, y, 240, 40); }, 10)) << "Undo left the dropped text";
+}
