@@ -141,7 +141,14 @@ void Application::notify(const char* name, const char* delegateSelector) {
     NotificationCenter::defaultCenter()->postNotification(note.get());
 }
 
-void Application::orderFrontColorPanel(Object* sender) { ColorPanel::sharedColorPanel()->orderFront(sender); }
+void Application::orderFrontColorPanel(Object* sender) {
+    ColorPanel* panel = ColorPanel::sharedColorPanel();
+    // Beside the window whose colours it is about to set, never over it.
+    Window* served = keyWindow();
+    if (!served || served == panel) served = mainWindow();
+    panel->placeBesideWindow(served);
+    panel->orderFront(sender);
+}
 
 // ---- Launch and termination -------------------------------------------------
 

@@ -83,7 +83,9 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     // main returns from run and exits; the library never exits the process.
     void terminate(Object* sender);
     void replyToApplicationShouldTerminate(bool shouldTerminate);
-    // Brings the shared colour panel to the front, making it when needed.
+    // Brings the shared colour panel to the front, making it when needed,
+    // beside the key window (the main window when there is none) so that it
+    // covers none of the window whose colours it sets; it never takes the keyboard.
     virtual void orderFrontColorPanel(Object* sender);
     bool isTerminated() const { return terminated_; }
     bool isActive() const { return active_; }

@@ -13,6 +13,7 @@
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/Screen.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/SharedInstance.h"
@@ -31,12 +32,28 @@ void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
         .property("isContinuous", &ColorPanel::isContinuous, &ColorPanel::setContinuous)
         .property("target", &ColorPanel::target, &ColorPanel::setTarget)
         .property("action", &ColorPanel::action, &ColorPanel::setAction)
-        .method("setContinuous:", &ColorPanel::setContinuous);
+        .method("setContinuous:", &ColorPanel::setContinuous)
+        .method("placeBesideWindow:", &ColorPanel::placeBesideWindow);
 }
 
 namespace {
 constexpr float swatchSize = 12;
 constexpr float panelWidth = 240, panelHeight = 330;
+constexpr float besideGap = 8;
+
+// `frame` moved into `area` (its top left kept in when it is the larger).
+Rect movedInto(Rect frame, Rect area) {
+    if (MaxX(frame) > MaxX(area)) frame.origin.x = MaxX(area) - frame.size.width;
+    if (frame.origin.x < area.origin.x) frame.origin.x = area.origin.x;
+    if (frame.origin.y < area.origin.y) frame.origin.y = area.origin.y;
+    if (MaxY(frame) > MaxY(area)) frame.origin.y = MaxY(area) - frame.size.height;
+    return frame;
+}
+
+float coveredArea(Rect a, Rect b) {
+    Rect common = IntersectionRect(a, b);
+    return IsEmptyRect(common) ? 0 : common.size.width * common.size.height;
+}
 
 SharedInstance<ColorPanel>& sharedPanel() {
     static SharedInstance<ColorPanel> panel;
@@ -91,6 +108,10 @@ void ColorPanel::buildControls() {
 void ColorPanel::syncControls(int keep) {
     sample_->setColor(color_.get());
     sliders_[Opacity]->setHidden(!showsAlpha_);
+    // A slider draws no background of its own: the panel's goes under it
+    // again, or a knob would stay where it stood before.
+    if (View* content = contentView())
+        for (const Ref<Slider>& slider : sliders_) content->setNeedsDisplayInRect(slider->frame());
     Ref<Color> rgb = color_->colorUsingColorSpaceName(NSCalibratedRGBColorSpace);
     if (!rgb) return; // a pattern has no components to show
     auto set = [&](int i, double value) { sliders_[i]->setDoubleValue(value); };
@@ -137,6 +158,39 @@ void ColorPanel::setContinuous(bool flag) {
 }
 
 ColorPanel::~ColorPanel() = default;
+
+void ColorPanel::placeBesideWindow(Window* window) {
+    if (!window || window == this) return;
+    Rect served = window->frame();
+    if (isVisible() && coveredArea(frame(), served) == 0) return;
+    Screen* on = window->screen() ? window->screen() : Screen::mainScreen();
+    Rect area = on ? on->visibleFrame() : Rect{};
+    Size size = frame().size;
+    const Rect places[] = {
+        {{MaxX(served) + besideGap, MaxY(served) - size.height}, size},
+        {{MinX(served) - besideGap - size.width, MaxY(served) - size.height}, size},
+        {{MinX(served), MinY(served) - besideGap - size.height}, size},
+        {{MinX(served), MaxY(served) + besideGap}, size},
+    };
+    Rect best{};
+    float leastCovered = -1;
+    for (Rect place : places) {
+        if (on) place = movedInto(place, area);
+        float covered = coveredArea(place, served);
+        if (leastCovered < 0 || covered < leastCovered) {
+            best = place;
+            leastCovered = covered;
+        }
+        if (covered == 0) break;
+    }
+    placedBeside_ = true;
+    setFrameOrigin(best.origin);
+}
+
+void ColorPanel::placeBeforeFirstShow() {
+    // Placed beside a window, it may lie anywhere, the screen's corner too.
+    if (!placedBeside_) Panel::placeBeforeFirstShow();
+}
 
 ColorPanel* ColorPanel::sharedColorPanel() {
     return sharedPanel().get([] {

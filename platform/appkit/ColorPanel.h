@@ -19,6 +19,7 @@ class ColorSwatchesView;
 class Event;
 class Slider;
 class View;
+class Window;
 
 NS_EXPORT extern const char* const NSColorPanelColorDidChangeNotification;
 
@@ -58,8 +59,19 @@ class NS_EXPORT ColorPanel : public Panel {
     void sliderMoved(Object* sender);
     void swatchClicked(Object* sender);
 
+    // Moves the panel beside `window` (to its right, left, below or above:
+    // the first of these places on the window's screen that leaves the window
+    // uncovered, else the one covering least of it), unless the panel is on
+    // screen already and covers none of it.
+    void placeBesideWindow(Window* window);
+    // Nothing in the panel is typed into: the keyboard stays with the window
+    // whose colours it sets, so that changeColor: reaches its first responder
+    // and a pop-up there is not closed by typing meant for it.
+    bool canBecomeKeyWindow() const override { return false; }
+
 protected:
     ColorPanel();
+    void placeBeforeFirstShow() override;
 
 private:
     Ref<Color> withAlphaPolicy(Color* color) const;
@@ -76,6 +88,7 @@ private:
     Ref<ColorSwatchesView> swatches_;
     bool showsAlpha_ = true;
     bool continuous_ = true;
+    bool placedBeside_ = false;
     Weak<Object> target_;
     SEL action_{};
 };

@@ -6,6 +6,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/ColorPanel.h"
+#include "appkit/ColorPanelViews.h"
 #include "appkit/DragSession.h"
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
@@ -92,6 +93,18 @@ TEST_F(BlendEditorDropTest, AColourDroppedOnTheSampleAddsAStopAndOnAChipRecolour
     EXPECT_EQ(editor_->numberOfChips(), 4u);
 }
 
+TEST_F(BlendEditorTest, AStopPulledOutOfTheSampleAndDroppedBackBecomesAStopWhereItLands) {
+    show({0, 0.3f, 0.6f, 1});
+    harness_.duringDrags([&](DragSession* session) {
+        session->moveTo(window_.get(), Point{xOf(0.8f), sampleY});
+        EXPECT_EQ(session->drop(), DragOperationCopy);
+    });
+    drag(Point{xOf(0.3f), sampleY}, {Point{xOf(0.3f), sampleY + 8}});
+    EXPECT_THAT(positions(), testing::ElementsAre(0.0f, 0.6f, 0.8f, 1.0f));
+    EXPECT_TRUE(editor_->colorAtIndex(2)->isEqual(Color::greenColor().get()));
+    EXPECT_EQ(editor_->highlightChip(), 2u);
+}
+
 TEST_F(BlendEditorDropTest, AColourHoveringOverAChipShowsThereUntilTheDragLeaves) {
     show({0, 0.5f, 1});
     editor_->setHighlightChip(2);
@@ -156,3 +169,49 @@ TEST_F(BlendEditorTest, ExpandingOpensACopyFourTimesAsWideThatReportsToTheSameTa
 }
 
 } // namespace
+
+namespace {
+
+// Where the stop at t of `editor` has its chip, in its window's coordinates.
+Point chipInWindow(KLTBlendEditor* editor, float t) {
+    Rect strip = editor->controlsRectForBounds(editor->bounds());
+    return editor->convertPointToView(Point{strip.origin.x + t * strip.size.width, 7}, nullptr);
+}
+
+} // namespace
+
+TEST_F(BlendEditorTest, TheExpandedCopyKeepsTheKeyboardWhileTheColourPanelBesideItRecoloursItsStop) {
+    show({0, 0.5f, 1});
+    editor_->expandControl(nullptr);
+    Ref<KLTBlendEditorPopUpWindow> popUp(dynamicCast<KLTBlendEditorPopUpWindow>(app_->popUpWindow()));
+    ASSERT_NE(popUp, nullptr);
+    auto* copy = dynamicCast<KLTBlendEditor>(popUp->firstResponder());
+    ASSERT_NE(copy, nullptr);
+
+    harness_.click(popUp.get(), chipInWindow(copy, 0.5f), 0, 2);
+    ASSERT_TRUE(ColorPanel::sharedColorPanelExists());
+    ColorPanel* panel = ColorPanel::sharedColorPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(IntersectsRect(panel->frame(), popUp->frame())) << "the panel covers the copy";
+    EXPECT_EQ(copy->highlightChip(), 1u);
+    EXPECT_EQ(app_->keyWindow(), popUp.get());
+    EXPECT_EQ(popUp->firstResponder(), copy);
+
+    // A swatch clicked in the panel: the copy stays open and its stop takes the colour.
+    target_->clear();
+    ColorSwatchesView* swatches = panel->swatchesView();
+    Rect first = swatches->rectOfSwatch(0);
+    Point swatch = swatches->convertPointToView(Point{MidX(first), MidY(first)}, nullptr);
+    harness_.click(panel, swatch);
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_EQ(app_->popUpWindow(), popUp.get());
+    EXPECT_EQ(app_->keyWindow(), popUp.get());
+    EXPECT_TRUE(copy->colorAtIndex(1)->isEqual(panel->color()));
+    EXPECT_FALSE(copy->colorAtIndex(1)->isEqual(Color::greenColor().get()));
+    EXPECT_EQ(target_->count(SEL("blendChanged:")), 1u);
+    EXPECT_EQ(target_->lastSender(), copy);
+
+    // The keyboard is still the copy's: Escape closes it.
+    harness_.typeKey(popUp.get(), 0x1B);
+    EXPECT_FALSE(popUp->isVisible());
+}

@@ -4,10 +4,13 @@
 // one filled with a radial blend. Window > Inspector,
 // the Style button, then the green stop is dragged (alone, with Command,
 // with Option), moved from the keyboard (Tab, arrows), removed with Delete,
-// a chip's colour dragged onto the sample; the editor expanded from its
-// context menu; the angle dial turned. After each edit the page changes,
-// and Edit > Undo puts it back. The expanded editor over the inspector is
-// saved as a PNG file (QUIVERA_BLEND_SHOT, else in the scratch folder).
+// a chip's colour dragged onto the sample; the angle dial turned; the editor
+// expanded from its context menu, where a double-click on a chip brings the
+// colour panel up beside the copy and a colour chosen there recolours the
+// stop while the copy stays open and keeps the keyboard. After each edit the
+// page changes, and Edit > Undo puts it back. The expanded editor beside the
+// colour panel is saved as a PNG file (QUIVERA_BLEND_SHOT, else in the
+// scratch folder).
 #include "ProgramWithInspectors.h"
 
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
@@ -73,6 +76,13 @@ constexpr int blendMenuExpandRow = 4 + 6 * 20 + 3 * 8 + 10;
 bool isPureGreen(std::uint32_t p) { return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && (p & 0xFF) < 70; }
 bool isPureBlue(std::uint32_t p) { return (p & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && ((p >> 8) & 0xFF) < 70; }
 bool isPureRed(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 70 && (p & 0xFF) < 70; }
+bool isPureMagenta(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 70 && (p & 0xFF) > 200;
+}
+
+bool overlap(const xvfb::Client::Frame& a, const xvfb::Client::Frame& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 // Where the pixels of a kind lie on the page, and how many there are.
 struct Spot {
@@ -257,6 +267,45 @@ protected:
             },
             10);
     }
+    // The Edit menu's first item (Undo), chosen with the mouse from the menu bar.
+    bool chooseFirstItemOfEditMenu() {
+        std::vector<Frame> before = client_->viewableWindows();
+        clickAt(151, 10);
+        std::optional<Frame> menu;
+        if (!waitFor(
+                [&] {
+                    for (const Frame& f : windowsBeyond(before))
+                        if (f.y <= 30 && f.height >= 100) menu = f;
+                    return menu.has_value();
+                },
+                10)) {
+            ADD_FAILURE() << "no Edit menu under the menu bar";
+            return false;
+        }
+        // The first row's middle, once the menu has drawn its items.
+        waitFor([&] { return client_->pixel(menu->x + menu->width - 8, menu->y + 14) == 0xFFFFFFu; }, 5);
+        clickAt(menu->x + 40, menu->y + 14);
+        return waitFor([&] { return !isShown(*menu); }, 10);
+    }
+    // The middle of the colour panel's magenta swatch.
+    std::optional<std::pair<int, int>> findMagenta(const Frame& in) {
+        Picture p = client_->picture(in.x, in.y, in.width, in.height);
+        Spot spot;
+        for (int y = p.y; y < p.y + p.height; ++y)
+            for (int x = p.x; x < p.x + p.width; ++x)
+                if (isPureMagenta(p.at(x, y))) {
+                    ++spot.count;
+                    spot.x += x;
+                    spot.y += y;
+                }
+        if (spot.count < 40) return std::nullopt;
+        return std::pair<int, int>{static_cast<int>(spot.x / spot.count), static_cast<int>(spot.y / spot.count)};
+    }
+    bool isShown(const Frame& window) {
+        for (const Frame& f : client_->viewableWindows())
+            if (f.x == window.x && f.y == window.y && f.width == window.width && f.height == window.height) return true;
+        return false;
+    }
     // Beside the scratch folder, which goes at the end; named by process, since loaded runs go side by side.
     std::string failureShotPath() {
         return (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(getpid()) + "-" +
@@ -351,7 +400,17 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     EXPECT_TRUE(pageBecomes(isPureBlue, [&](const Spot& s) { return std::fabs(s.x - blue.x) < 4; },
                             "Undo takes the dropped stop away"));
 
-    // Expand: a copy four times as wide over the inspector; a key closes it.
+    // The angle dial: a click on its left side turns the blend, moving the page's red.
+    const Spot red = onPage(isPureRed);
+    std::pair<int, int> dial = sample->inPane(60, 50);
+    clickAt(dial.first - 30, dial.second);
+    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) > 20; },
+                            "the angle dial"));
+    undo();
+    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) < 4; },
+                            "Undo after the dial"));
+
+    // Expand: a copy four times as wide over the inspector.
     std::vector<Frame> beforeExpand = client_->viewableWindows();
     ASSERT_TRUE(chooseFromBlendMenu({sample->xOf(0.25), sample->middleY()}, blendMenuExpandRow));
     // The copy grows to its size in steps: wait for its window to keep one
@@ -381,29 +440,48 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     ASSERT_TRUE(expanded) << "Expand showed no copy with a sample twice as wide as the inspector's: "
                           << (popUp ? "a window " + std::to_string(popUp->width) + " wide, " : "no window, ")
                           << (big ? "a sample " + std::to_string(big->right - big->left) + " wide" : "no sample");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string error;
-    const char* shot = std::getenv("QUIVERA_BLEND_SHOT");
-    EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "blend-expanded.png").string(), &error)) << error;
-    client_->tap("Escape");
-    EXPECT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : client_->viewableWindows())
-                if (f.x == popUp->x && f.y == popUp->y && f.width == popUp->width) return false;
-            return true;
-        },
-        10))
-        << "Escape left the expanded copy open";
 
-    // The angle dial: a click on its left side turns the blend, moving the page's red.
-    const Spot red = onPage(isPureRed);
-    std::pair<int, int> dial = sample->inPane(60, 50);
-    clickAt(dial.first - 30, dial.second);
-    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) > 20; },
-                            "the angle dial"));
-    undo();
-    EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) < 4; },
-                            "Undo after the dial"));
+    // A double-click on the copy's green chip brings the colour panel up beside the copy.
+    std::vector<Frame> beforeColours = client_->viewableWindows();
+    clickAt(big->xOf(0.5), big->chipY(), 2);
+    std::optional<Frame> colours;
+    std::optional<std::pair<int, int>> magenta;
+    bool panelUp = waitFor(
+        [&] {
+            colours.reset();
+            for (const Frame& f : windowsBeyond(beforeColours))
+                if (f.width >= 200 && f.width < 400 && f.height >= 300) colours = f;
+            magenta = colours ? findMagenta(*colours) : std::nullopt;
+            return magenta.has_value();
+        },
+        15);
+    if (!panelUp) {
+        std::string error;
+        client_->saveScreenshot(failureShotPath(), &error);
+    }
+    ASSERT_TRUE(panelUp) << "a double-click on a chip of the copy showed no colour panel";
+    EXPECT_FALSE(overlap(*colours, *popUp)) << "the colour panel at " << colours->x << ", " << colours->y
+                                            << " covers the copy at " << popUp->x << ", " << popUp->y;
+
+    // Magenta chosen in the panel: the stop and the page's rectangle take it, and the copy stays open.
+    clickAt(magenta->first, magenta->second);
+    EXPECT_TRUE(pageBecomes(isPureMagenta, [](const Spot& s) { return s.count > 50; }, "the colour panel's choice"));
+    EXPECT_TRUE(pageBecomes(isPureGreen, [](const Spot& s) { return s.count == 0; }, "the recoloured stop"));
+    EXPECT_TRUE(isShown(*popUp)) << "choosing in the colour panel closed the copy";
+    std::string error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const char* shot = std::getenv("QUIVERA_BLEND_SHOT");
+    EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "blend-colour-panel.png").string(), &error))
+        << error;
+
+    // The keyboard stayed with the copy: Escape closes it.
+    client_->tap("Escape");
+    EXPECT_TRUE(waitFor([&] { return !isShown(*popUp); }, 10)) << "Escape left the expanded copy open";
+    // The colour was one step of the document's undo, taken from the Edit
+    // menu: the display drops a key pressed in the first moments after the
+    // copy's window goes.
+    EXPECT_TRUE(chooseFirstItemOfEditMenu());
+    EXPECT_TRUE(greenBack("Undo after the colour panel's choice"));
 
     commandKey("q");
     EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";

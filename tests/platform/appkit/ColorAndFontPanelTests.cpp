@@ -12,6 +12,7 @@
 #include "appkit/FontManager.h"
 #include "appkit/FontPanel.h"
 #include "appkit/ListView.h"
+#include "appkit/Screen.h"
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
 #include "appkit/Button.h"
@@ -271,6 +272,56 @@ TEST_F(PanelFixture, ColourPanelSlidersAndSwatchesPickColours) {
     panel->setShowsAlpha(false);
     EXPECT_TRUE(panel->slider(ns::ColorPanel::Opacity)->isHidden());
     panel->setShowsAlpha(true);
+    panel->orderOut(nullptr);
+}
+
+// Brought up for the key window, the panel lies beside it on the screen
+// (1440 x 878 visible) and the keyboard stays with the window.
+TEST_F(PanelFixture, ColourPanelComesUpBesideTheKeyWindowAndLeavesItTheKeyboard) {
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    const ns::Rect visible = ns::Screen::mainScreen()->visibleFrame();
+    struct Case {
+        ns::Rect window;
+        const char* side;
+    };
+    const Case cases[] = {
+        {ns::MakeRect(100, 400, 300, 200), "right"},
+        {ns::MakeRect(1100, 400, 300, 200), "left"},
+        {ns::MakeRect(0, 500, 1440, 200), "below"},
+        {ns::MakeRect(0, 40, 1440, 200), "above"},
+    };
+    for (const Case& c : cases) {
+        panel->orderOut(nullptr);
+        window->setFrame(c.window, false);
+        harness.app()->orderFrontColorPanel(nullptr);
+        ns::Rect frame = panel->frame();
+        EXPECT_TRUE(panel->isVisible()) << c.side;
+        EXPECT_FALSE(ns::IntersectsRect(frame, c.window)) << c.side;
+        EXPECT_TRUE(ns::ContainsRect(visible, frame)) << c.side;
+        const std::string side = c.side;
+        if (side == "right") EXPECT_GE(ns::MinX(frame), ns::MaxX(c.window));
+        if (side == "left") EXPECT_LE(ns::MaxX(frame), ns::MinX(c.window));
+        if (side == "below") EXPECT_LE(ns::MaxY(frame), ns::MinY(c.window));
+        if (side == "above") EXPECT_GE(ns::MinY(frame), ns::MaxY(c.window));
+        EXPECT_EQ(harness.app()->keyWindow(), window.get()) << c.side;
+    }
+
+    // On screen and clear of the window, it stays where the user put it; over the window, it moves aside.
+    window->setFrame(ns::MakeRect(100, 400, 300, 200), false);
+    panel->setFrameOrigin({600, 100});
+    harness.app()->orderFrontColorPanel(nullptr);
+    EXPECT_EQ(panel->frame().origin, (ns::Point{600, 100}));
+    window->setFrame(ns::MakeRect(500, 50, 400, 400), false);
+    harness.app()->orderFrontColorPanel(nullptr);
+    EXPECT_FALSE(ns::IntersectsRect(panel->frame(), window->frame()));
+
+    // A click in the panel picks a colour for the window's first responder without taking the keyboard.
+    ns::ColorSwatchesView* swatches = panel->swatchesView();
+    harness.click(panel, middleOf(swatches, swatches->rectOfSwatch(0)));
+    EXPECT_EQ(canvas->senders, (std::vector<ns::Object*>{panel}));
+    EXPECT_EQ(harness.app()->keyWindow(), window.get());
+    panel->makeKeyWindow();
+    EXPECT_EQ(harness.app()->keyWindow(), window.get());
     panel->orderOut(nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include "appkit/Color.h"
 #include "appkit/ColorPanel.h"
 #include "appkit/ColorPanelViews.h"
+#include "appkit/Slider.h"
+#include "appkit/SliderCell.h"
 #include "appkit/ListView.h"
 #include "appkit/OpenPanel.h"
 #include "tools/display_fixture.h"
@@ -107,6 +109,24 @@ TEST_F(PanelsOnDisplay, ColourPanelDrawsItsControls) {
     EXPECT_TRUE(
         xvfb::near(pixelIn(panel, sample, {inside.size.width / 2, inside.size.height / 2}), 0x1A80E6, 6));
     screenshot(panel, "color-panel.png");
+
+    // Set to another colour, the sliders leave no knob where they stood.
+    ns::Slider* blue = panel->slider(ns::ColorPanel::Blue);
+    auto* cell = ns::dynamicCast<ns::SliderCell>(blue->cell());
+    ASSERT_NE(cell, nullptr);
+    const ns::Rect knob = cell->knobRectFlipped(blue->isFlipped());
+    // The pixels of the knob's upper half (above the bar) unlike the background beside it.
+    auto knobPixels = [&] {
+        const std::uint32_t background = pixelIn(panel, blue, {ns::MidX(blue->bounds()), ns::MaxY(knob) - 2});
+        int count = 0;
+        for (float y = ns::MidY(knob) + 3; y < ns::MaxY(knob); ++y)
+            for (float x = ns::MinX(knob); x < ns::MaxX(knob); ++x)
+                count += pixelIn(panel, blue, {x, y}) != background;
+        return count;
+    };
+    ASSERT_GT(knobPixels(), 4) << "no knob at the blue value";
+    panel->setColor(ns::Color::blackColor().get());
+    EXPECT_TRUE(pumpUntil([&] { return knobPixels() == 0; })) << "the blue knob was left at 0.9";
     panel->orderOut(nullptr);
 }
 
