@@ -87,7 +87,9 @@ endfunction()
 # quivera_framework(NAME FOLDER [EXCLUDE ...] [DEPS ...] [PRIVATE_DEPS ...] [common options])
 # A shared library (every .cpp in FOLDER, as quivera_library) whose file lives
 # in <Name>.framework/ beside its Info.plist and resources, so that
-# Bundle::bundleForClass finds the framework of each of its classes.
+# Bundle::bundleForClass finds the framework of each of its classes. The
+# common options come first: a list option (EXCLUDE, DEPS) takes every word
+# up to the next of its own keywords.
 function(quivera_framework name folder)
   cmake_parse_arguments(ARG "" "DESTINATION" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_DESTINATION)
