@@ -39,8 +39,9 @@ function(quivera_unity_build name)
 endfunction()
 
 # Each library gets an include folder of its own in the build tree, holding only
-# a link to its folder (at the folder's path below the CMakeLists.txt), so a target sees the headers of the libraries it
-# declares and no others (the folder's parent also holds its neighbours). A
+# a link to its folder (at the folder's path below the CMakeLists.txt), so a
+# target sees the headers of the libraries it declares and no others (the
+# folder's parent also holds its neighbours). A
 # library that is its folder's only content (a test's framework) is its own root.
 function(quivera_include_root name folder)
   get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
