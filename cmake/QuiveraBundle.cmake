@@ -84,17 +84,19 @@ function(_quivera_bundle_contents target bundle executable package_type)
   endif()
 endfunction()
 
-# quivera_framework(NAME FOLDER [DEPS ...] [PRIVATE_DEPS ...] [common options])
+# quivera_framework(NAME FOLDER [EXCLUDE ...] [DEPS ...] [PRIVATE_DEPS ...] [common options])
 # A shared library (every .cpp in FOLDER, as quivera_library) whose file lives
 # in <Name>.framework/ beside its Info.plist and resources, so that
-# Bundle::bundleForClass finds the framework of each of its classes.
+# Bundle::bundleForClass finds the framework of each of its classes. The
+# common options come first: a list option (EXCLUDE, DEPS) takes every word
+# up to the next of its own keywords.
 function(quivera_framework name folder)
-  cmake_parse_arguments(ARG "" "DESTINATION" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESTINATION" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_DESTINATION)
     set(ARG_DESTINATION ${QUIVERA_APP_DIR}/Frameworks)
   endif()
   set(bundle ${ARG_DESTINATION}/${name}.framework)
-  quivera_library(${name} ${folder} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+  quivera_library(${name} ${folder} EXCLUDE ${ARG_EXCLUDE} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${bundle})
   # CMake takes any "*.framework" folder for a macOS framework and puts its
   # parent on the run path, so whoever links the library is told the folder itself.

@@ -1,11 +1,17 @@
-# quivera_library(NAME FOLDER [DEPS ...] [PRIVATE_DEPS ...])
+# quivera_library(NAME FOLDER [EXCLUDE subfolder ...] [DEPS ...] [PRIVATE_DEPS ...])
 # A shared library made of every .cpp file in FOLDER and its subfolders. Headers
 # are included by their path from the folder's parent, e.g.
 # #include "foundation/runtime/Object.h". DEPS are seen by whoever links the
-# library, PRIVATE_DEPS only by the library itself.
+# library, PRIVATE_DEPS only by the library itself. EXCLUDE names subfolders
+# built as libraries of their own; such a library is declared with its folder
+# below the outer one ("QVKFoundation/appkit"), and its headers keep their
+# path from the outer folder's parent.
 function(quivera_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${folder}/${excluded}/")
+  endforeach()
   add_library(${name} SHARED ${sources})
   quivera_include_root(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -33,8 +39,9 @@ function(quivera_unity_build name)
 endfunction()
 
 # Each library gets an include folder of its own in the build tree, holding only
-# a link to its folder, so a target sees the headers of the libraries it
-# declares and no others (the folder's parent also holds its neighbours). A
+# a link to its folder (at the folder's path below the CMakeLists.txt), so a
+# target sees the headers of the libraries it declares and no others (the
+# folder's parent also holds its neighbours). A
 # library that is its folder's only content (a test's framework) is its own root.
 function(quivera_include_root name folder)
   get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -42,9 +49,13 @@ function(quivera_include_root name folder)
     target_include_directories(${name} PUBLIC ${folder})
     return()
   endif()
-  get_filename_component(prefix ${folder} NAME)
+  file(RELATIVE_PATH prefix ${CMAKE_CURRENT_SOURCE_DIR} ${folder})
+  if(prefix MATCHES "^\\.\\.")
+    get_filename_component(prefix ${folder} NAME)
+  endif()
   set(root ${CMAKE_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${root})
+  get_filename_component(parent ${root}/${prefix} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
   target_include_directories(${name} PUBLIC ${root})
 endfunction()

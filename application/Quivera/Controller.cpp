@@ -119,7 +119,9 @@ const std::string& Controller::displayVersion() {
 
 Controller* Controller::init() {
     KLTTraceSetTarget(this);
-    KLTTraceLog();
+    // There is no trace window yet, so the line would only reach the log with
+    // tracing on; its time stamp alone would read the time-zone database.
+    if (KLTTraceEnabled()) KLTTraceLog();
     auto defaults = make<MutableDictionary>();
     defaults->setObjectForKey(String::with("").get(), "LastUsedVersion");
     UserDefaults::standardUserDefaults()->registerDefaults(defaults.get());

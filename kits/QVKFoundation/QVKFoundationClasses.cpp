@@ -14,16 +14,6 @@
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
-#include "QVKFoundation/appkit/AttributedString+KLTGathering.h"
-#include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
-#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
-#include "QVKFoundation/appkit/FontManager+KLTFontManagerAdditions.h"
-#include "QVKFoundation/appkit/KLTLoadedDocumentsWindow.h"
-#include "QVKFoundation/appkit/Matrix+KLTMatrixAdditions.h"
-#include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
-#include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
-#include "QVKFoundation/appkit/PopUpButton+KLTPopUpButtonAdditions.h"
-#include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QVKFoundation/formatters/Formatter+KLTFormatterAdditions.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -42,15 +32,5 @@ NS_REGISTER_CLASSES(QVKFoundation) {
     KLTRegisterFileManagerAdditions();
     KLTRegisterStringAdditions();
     KLTRegisterUndoAdditions();
-    KLTRegisterMenuValidation();
-    KLTRegisterNibLoading();
-    KLTRegisterMenuAdditions();
-    KLTRegisterMatrixAdditions();
-    KLTRegisterScreenAdditions();
-    KLTRegisterFontManagerAdditions();
-    KLTRegisterControlAdditions();
-    KLTRegisterPopUpButtonAdditions();
-    KLTRegisterLoadedDocumentsWindow();
-    KLTRegisterAttributedStringGathering();
     KLTRegisterBoolNumberAndAggregateCheck();
 }

@@ -1,0 +1,40 @@
+// A program that only reads music libraries loads no part of the windowing
+// stack: starting it would otherwise map and relocate SDL2, X11, cairo, pango
+// and the image codecs for nothing.
+#include "QVKiTunes/KLTiTunesMusicLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> loadedObjects() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+TEST(LoadedLibraries, AMusicLibraryReaderLoadsNoWindowingLibrary) {
+    // Referenced, so that the reader's library is surely among the loaded ones.
+    ASSERT_NE(KLTiTunesMusicLibrary::classObject(), nullptr);
+    std::vector<std::string> names = loadedObjects();
+    bool readerLoaded = false;
+    for (const std::string& name : names) {
+        readerLoaded = readerLoaded || name.find("QVKiTunes") != std::string::npos;
+        for (const char* windowing : {"libnsappkit", "libQVKFoundationAppKit", "libSDL2", "libX11", "libcairo",
+                                      "libpango"})
+            EXPECT_EQ(name.find(windowing), std::string::npos) << name << " is loaded";
+    }
+    EXPECT_TRUE(readerLoaded);
+}
+
+} // namespace
