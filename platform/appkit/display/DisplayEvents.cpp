@@ -87,7 +87,7 @@ void ApplyDisplayEvent(Event* event) {
     if (!window) return;
     switch (static_cast<DisplayEventSubtype>(event->subtype())) {
     case DisplayEventSubtype::WindowExposed:
-        window->setAllViewsNeedDisplay();
+        if (View* content = window->contentView()) content->setNeedsDisplay(true);
         break;
     case DisplayEventSubtype::WindowMoved:
         window->setFrameOrigin(value);
