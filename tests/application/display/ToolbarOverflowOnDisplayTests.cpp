@@ -72,9 +72,12 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
         },
         10))
         << "a click on the overflow button showed no menu";
+    ASSERT_TRUE(menu);
+    // Drawn: the menu's light background where the screen behind it is black.
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] { return (client.pixel(menu->x + 2, menu->y + menu->height / 2) & 0xFF) > 0x80; }, 10));
     if (const char* shot = std::getenv("QUIVERA_TOOLBAR_OVERFLOW_SHOT"))
         EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
-    ASSERT_TRUE(menu);
     // The zoom item does not fit: its pop-up's choices are in the menu under
     // its label. "50 %", the eighth entry (after », Zoom, Fit Page, Fit All,
     // Zoom..., 25 % and 33 %), makes the page narrower than the window.
