@@ -1,17 +1,22 @@
 #include "appkit/Alert.h"
 
 #include "appkit/ActionDispatch.h"
+#include "appkit/AttributeNames.h"
+#include "appkit/AttributedString.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonPanel.h"
 #include "appkit/Event.h"
+#include "appkit/Font.h"
 #include "appkit/ImageView.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TextField.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ns {
 
@@ -71,26 +76,52 @@ Panel* Alert::window() {
     return panel_.get();
 }
 
+namespace {
+
+constexpr float textWidth = 300, messageLine = 20, informativeLines = 44;
+
+// The height the text takes wrapped in a text field of `textWidth`, at least `least`.
+float wrappedHeight(const std::string& text, Font* font, float least) {
+    if (text.empty() || !font) return least;
+    auto attributes = make<MutableDictionary>();
+    attributes->setObjectForKey(font, NSFontAttributeName);
+    // The field's cell keeps a little room on either side of its text.
+    Rect box = AttributedString::with(text, attributes.get())
+                   ->boundingRectWithSize({textWidth - 4, 10000}, StringDrawingUsesLineFragmentOrigin);
+    return std::max(least, std::ceil(box.size.height) + 4);
+}
+
+} // namespace
+
+// The panel keeps its usual size while the texts fit, and grows downwards
+// for a message or informative text that takes more lines, so none is cut off.
 void Alert::layout() {
     if (buttons_.empty()) addButtonWithTitle("OK");
     Panel* panel = window();
-    auto content = make<View>(Rect{{0, 0}, {420, 150}});
-    if (icon_) {
-        auto iconView = make<ImageView>(Rect{{20, 70}, {64, 64}});
-        iconView->setImage(icon_.get());
-        content->addSubview(iconView.get());
-    }
-    auto label = [&](const std::string& text, Rect frame) {
-        auto field = make<TextField>(frame);
+    auto label = [&](const std::string& text) {
+        auto field = make<TextField>(Rect{{0, 0}, {textWidth, messageLine}});
         field->setEditable(false);
         field->setSelectable(true);
         field->setBezeled(false);
         field->setDrawsBackground(false);
         field->setStringValue(text);
-        content->addSubview(field.get());
+        return field;
     };
-    label(messageText_, Rect{{100, 110}, {300, 20}});
-    label(informativeText_, Rect{{100, 60}, {300, 44}});
+    Ref<TextField> message = label(messageText_);
+    Ref<TextField> informative = label(informativeText_);
+    float messageHeight = wrappedHeight(messageText_, message->font(), messageLine);
+    float informativeHeight = wrappedHeight(informativeText_, informative->font(), informativeLines);
+    float height = 150 + (messageHeight - messageLine) + (informativeHeight - informativeLines);
+    auto content = make<View>(Rect{{0, 0}, {420, height}});
+    if (icon_) {
+        auto iconView = make<ImageView>(Rect{{20, height - 80}, {64, 64}});
+        iconView->setImage(icon_.get());
+        content->addSubview(iconView.get());
+    }
+    message->setFrame({{100, height - 20 - messageHeight}, {textWidth, messageHeight}});
+    informative->setFrame({{100, 60}, {textWidth, informativeHeight}});
+    content->addSubview(message.get());
+    content->addSubview(informative.get());
     if (showsSuppressionButton_) {
         suppressionButton()->setFrameOrigin({100, 44});
         content->addSubview(suppressionButton());
@@ -110,6 +141,7 @@ void Alert::layout() {
         content->addSubview(button.get());
         right -= 100;
     }
+    panel->setContentSize({420, height});
     panel->setContentView(content.get());
 }
 

@@ -190,6 +190,10 @@ void Application::wakeEventLoop() {
 }
 
 void Application::terminate(Object*) {
+    // Edited documents are asked about before the delegate: a cancelled
+    // review keeps the program running with everything as it was.
+    DocumentController* documents = DocumentController::existing();
+    if (documents && !documents->reviewUnsavedDocuments()) return;
     int reply = TerminateNow;
     SEL should("applicationShouldTerminate:");
     if (Object* d = delegate(); d && d->respondsToSelector(should))

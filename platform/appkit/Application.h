@@ -78,7 +78,8 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     void run();
     // Ends run after the current event.
     void stop(Object* sender);
-    // Asks the delegate (applicationShouldTerminate:), then ends: posts
+    // Reviews the document controller's unsaved documents (a cancel stops
+    // here), asks the delegate (applicationShouldTerminate:), then ends: posts
     // NSApplicationWillTerminateNotification and leaves run. The program's
     // main returns from run and exits; the library never exits the process.
     void terminate(Object* sender);

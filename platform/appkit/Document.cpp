@@ -3,6 +3,7 @@
 #include "appkit/DocumentController.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/UnsavedChangesAlert.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ProcessReset.h"
@@ -141,9 +142,8 @@ void Document::windowsFollowEditedState() {
 
 bool Document::canClose() {
     if (!isDocumentEdited()) return true;
-    // Without anyone to ask, an edited document stays open: nothing is lost silently.
     UnsavedChangesChoice choice =
-        unsavedChangesHandler() ? unsavedChangesHandler()(this) : UnsavedChangesChoice::Cancel;
+        unsavedChangesHandler() ? unsavedChangesHandler()(this) : RunUnsavedChangesAlert(this);
     switch (choice) {
     case UnsavedChangesChoice::DontSave: return true;
     case UnsavedChangesChoice::Cancel: return false;

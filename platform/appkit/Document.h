@@ -2,8 +2,8 @@
 // The base of the program's documents: its window controllers, its file
 // name and display name, its undo manager, and the edited state counted from
 // the undo manager's changes. Saving and reading belong to the subclasses;
-// closing an edited document asks the user through the unsaved-changes
-// handler (installed by the alert layer or by tests).
+// closing an edited document asks the user (RunUnsavedChangesAlert, or the
+// unsaved-changes handler a test installs in its place).
 #include "appkit/PrintInfo.h"
 #include "appkit/WindowController.h"
 

@@ -25,7 +25,8 @@ DocumentController* DocumentController::Meta::sharedDocumentController() {
 
 void DocumentController::describeClass(ClassBuilder<DocumentController>& b) {
     NS_METHODS(b, Meta::sharedDocumentController, currentDocument, documentForWindow, addDocument, removeDocument,
-               hasEditedDocuments, newDocument, closeAllDocuments)
+               hasEditedDocuments, newDocument, closeAllDocuments,
+               reviewUnsavedDocuments)
         .method("documents", &DocumentController::documentsCopy)
         .method("openUntitledDocumentOfType:display:",
                 +[](DocumentController* self, Object*, bool display) { return self->openUntitledDocument(display); });
@@ -95,6 +96,12 @@ void DocumentController::newDocument(Object*) { openUntitledDocument(true); }
 void DocumentController::closeAllDocuments() {
     for (auto& document : documentsCopy())
         if (document->canClose()) document->close();
+}
+
+bool DocumentController::reviewUnsavedDocuments() {
+    for (auto& document : documentsCopy())
+        if (document->isDocumentEdited() && !document->canClose()) return false;
+    return true;
 }
 
 } // namespace ns

@@ -32,6 +32,10 @@ class NS_EXPORT DocumentController : public Object {
     Document* openUntitledDocument(bool display);
     void newDocument(Object* sender);
     void closeAllDocuments();
+    // Asks about each edited document in turn (save, don't save, cancel);
+    // false as soon as one is cancelled or fails to save, and those not yet
+    // asked about stay as they are. Quitting goes on only on true.
+    bool reviewUnsavedDocuments();
 
 protected:
     DocumentController() = default;

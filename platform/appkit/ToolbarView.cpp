@@ -176,12 +176,7 @@ void ToolbarView::layoutItems() {
     overflowButton_->setHidden(overflow_.empty());
     if (!overflow_.empty()) {
         overflowButton_->setFrameOrigin({width - margin - overflowWidth, (bounds().size.height - 22) / 2});
-        overflowButton_->removeAllItems();
-        overflowButton_->addItemWithTitle("\u00BB");
-        for (const Ref<ToolbarItem>& item : overflow_) {
-            Ref<MenuItem> form = item->menuFormRepresentation();
-            overflowButton_->addItemWithTitle(form ? form->title() : item->label());
-        }
+        fillOverflowMenu();
     }
     setNeedsDisplay(true);
 }
@@ -212,9 +207,57 @@ void ToolbarView::sendItemAction(ToolbarItem* item) {
     sendAction(item->action(), item->target(), item);
 }
 
+void ToolbarView::fillOverflowMenu() {
+    overflowButton_->removeAllItems();
+    overflowButton_->addItemWithTitle("\u00BB");
+    // The pull-down's heading shows on the button; in its menu it is no choice.
+    overflowButton_->lastItem()->setAction(SEL());
+    overflowChoices_.clear();
+    for (const Ref<ToolbarItem>& item : overflow_) {
+        Ref<MenuItem> form = item->menuFormRepresentation();
+        std::string title = form ? form->title() : item->label();
+        auto* popUp = dynamicCast<PopUpButton>(item->view());
+        if (form && form->submenu()) {
+            addOverflowEntry(title, {}, 0);
+            Ref<Menu> submenu(form->submenu());
+            for (long i = 0; i < submenu->numberOfItems(); ++i)
+                if (MenuItem* choice = submenu->itemAtIndex(i); !choice->isSeparatorItem() && !choice->isHidden())
+                    addOverflowEntry(choice->title(), {item, submenu, i, -1}, 1);
+        } else if (popUp && (!form || form->action().isNull())) {
+            // A pull-down's first item is its heading, not a choice.
+            addOverflowEntry(title, {}, 0);
+            for (long i = popUp->pullsDown() ? 1 : 0; i < popUp->numberOfItems(); ++i)
+                if (MenuItem* choice = popUp->itemAtIndex(i); !choice->isSeparatorItem())
+                    addOverflowEntry(choice->title(), {item, nullptr, -1, i}, 1);
+        } else {
+            addOverflowEntry(title, {item, nullptr, -1, -1}, 0);
+        }
+    }
+}
+
+void ToolbarView::addOverflowEntry(const std::string& title, OverflowChoice choice, long indentation) {
+    overflowButton_->addItemWithTitle(title);
+    MenuItem* entry = overflowButton_->lastItem();
+    entry->setIndentationLevel(indentation);
+    // A heading has no action, so the menu shows it disabled.
+    if (!choice.item) entry->setAction(SEL());
+    overflowChoices_.push_back(std::move(choice));
+}
+
 void ToolbarView::overflowItemChosen(Object*) {
     long index = overflowButton_->indexOfSelectedItem() - 1; // the pull-down's first item is its title
-    if (index >= 0 && index < static_cast<long>(overflow_.size())) sendItemAction(overflow_[index].get());
+    if (index < 0 || index >= static_cast<long>(overflowChoices_.size())) return;
+    OverflowChoice choice = overflowChoices_[static_cast<std::size_t>(index)];
+    if (!choice.item) return;
+    if (choice.menu) {
+        choice.menu->performActionForItemAtIndex(choice.menuIndex);
+    } else if (auto* popUp = dynamicCast<PopUpButton>(choice.item->view()); popUp && choice.popUpIndex >= 0) {
+        Ref<PopUpButton> keep(popUp);
+        popUp->selectItemAtIndex(choice.popUpIndex);
+        popUp->sendActionTo(popUp->action(), popUp->target());
+    } else {
+        sendItemAction(choice.item.get());
+    }
 }
 
 void ToolbarView::mouseDown(Event* event) {

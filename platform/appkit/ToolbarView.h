@@ -4,7 +4,9 @@
 // the toolbar's display mode says) at the size the size mode gives; spaces
 // and separators take their room, flexible spaces share what is left, and
 // custom item views sit in place. Items that do not fit go to the overflow
-// pull-down at the right end. A click on an enabled item sends its action.
+// pull-down at the right end: each as its menu form, or, when that form has
+// a submenu or the item's view is a pop-up button, as its label heading the
+// choices of that submenu or pop-up. A click on an enabled item sends its action.
 // While the toolbar is customised the items are dragged: across the strip to
 // move them, off it to remove them, and from the palette onto it to add them.
 #include "appkit/DragOperation.h"
@@ -14,6 +16,7 @@
 
 namespace ns {
 
+class Menu;
 class PopUpButton;
 class Toolbar;
 class ToolbarItem;
@@ -64,6 +67,18 @@ protected:
     explicit ToolbarView(Toolbar* toolbar);
 
 private:
+    // What an entry of the overflow pull-down does: send the item's action,
+    // perform a menu item (of the menu form's submenu), or choose an index of
+    // the item's pop-up button.
+    struct OverflowChoice {
+        Ref<ToolbarItem> item;
+        // Kept here: a menu form (and so its submenu) may be made afresh each time it is asked for.
+        Ref<Menu> menu;
+        long menuIndex = -1;
+        long popUpIndex = -1;
+    };
+    void fillOverflowMenu();
+    void addOverflowEntry(const std::string& title, OverflowChoice choice, long indentation);
     Size itemSize(ToolbarItem* item) const;
     void sendItemAction(ToolbarItem* item);
     void startDraggingItem(long index, Event* event);
@@ -72,6 +87,8 @@ private:
     std::vector<Placed> placed_;
     std::vector<Ref<ToolbarItem>> overflow_;
     Ref<PopUpButton> overflowButton_;
+    // One per entry of the pull-down after its heading; a null item marks an entry's heading.
+    std::vector<OverflowChoice> overflowChoices_;
     // The item being dragged out of the strip while customising.
     long draggedIndex_ = -1;
 };

@@ -22,6 +22,7 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/TextField.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
@@ -308,6 +309,85 @@ TEST_F(ApplicationLaunch, QuitRemembersTheOpenDocumentsAndRemovesTheTemporaryFol
     auto remembered = ZNRDocumentController::sharedDocumentController()->previousOpenDocumentPaths();
     EXPECT_NE(std::find(remembered.begin(), remembered.end(), kept), remembered.end());
     EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST_F(ApplicationLaunch, QuittingWithAnEditedDocumentAsksFirstAndCancelKeepsTheProgramRunning) {
+    std::string edited = writeDocument("Edited");
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with("seen").get(), "LastUsedVersion");
+    launch();
+    ZNRDocument* document =
+        ZNRDocumentController::sharedDocumentController()->openDocumentWithContentsOfFile(edited, true);
+    ASSERT_NE(document, nullptr);
+    document->addPage();
+    harness_->runUntilIdle();
+    ASSERT_TRUE(document->isDocumentEdited());
+    Window* window = document->windowControllers().front()->window();
+    std::string temporary = KLTTemporaryDirectoryForProcess();
+    std::filesystem::create_directories(temporary);
+
+    std::string question;
+    harness_->thenUser([&](Window* alert) {
+        ASSERT_NE(alert, nullptr);
+        for (const auto& view : alert->contentView()->subviews())
+            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with("Do you"))
+                question = field->stringValue();
+        harness_->pressButton(alert, "Cancel");
+    });
+    harness_->typeKey(window, U'q', CommandKeyMask);
+    EXPECT_EQ(question, "Do you want to save the changes you made in the document \u201cEdited.qvdoc\u201d?");
+    EXPECT_FALSE(harness_->app()->isTerminated());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    // The paths were remembered before the question.
+    auto remembered = ZNRDocumentController::sharedDocumentController()->previousOpenDocumentPaths();
+    EXPECT_NE(std::find(remembered.begin(), remembered.end(), edited), remembered.end());
+
+    // Save writes the package in place, then the quit goes on.
+    harness_->thenUserPresses("Save");
+    harness_->typeKey(window, U'q', CommandKeyMask);
+    EXPECT_TRUE(harness_->app()->isTerminated());
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    Ref<ZNRDocument> reread = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reread.get(), edited, nullptr));
+    EXPECT_EQ(reread->numberOfPages(), 2u);
+}
+
+TEST_F(ApplicationLaunch, FileOpenIsEnabledInTheWelcomeWindowAndOpensWhatIsChosen) {
+    launch();
+    ZNRDocument* welcome = nullptr;
+    for (const auto& document : ZNRDocumentController::sharedDocumentController()->engineDocuments())
+        if (document->displayName() == "Welcome.qvdoc") welcome = document.get();
+    ASSERT_NE(welcome, nullptr);
+    welcome->windowControllers().front()->window()->makeKeyAndOrderFront(nullptr);
+    auto* mainMenu = dynamicCast<Menu>(harness_->app()->mainMenu());
+    Menu* file = mainMenu->itemWithTitle("File")->submenu();
+    file->update();
+    MenuItem* open = file->itemWithTitle("Open...");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+
+    std::string good = writeDocument("Good");
+    std::filesystem::create_directories(folder_ / "Broken.qvdoc");
+    std::string alertTitle;
+    harness_->thenUser([&](Window* panel) {
+        auto* openPanel = dynamicCast<OpenPanel>(panel);
+        ASSERT_NE(openPanel, nullptr);
+        openPanel->setDirectory(folder_.path());
+        AppHarness::userChooses(openPanel, {"Broken.qvdoc", "Good.qvdoc"});
+    });
+    harness_->thenUser([&](Window* alert) {
+        ASSERT_NE(alert, nullptr);
+        for (const auto& view : alert->contentView()->subviews())
+            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with("The "))
+                alertTitle = field->stringValue();
+        harness_->pressButton(alert, "OK");
+    });
+    EXPECT_TRUE(harness_->app()->sendAction(open->action(), open->target(), open));
+    harness_->runUntilIdle();
+    EXPECT_EQ(alertTitle, "The document \u201cBroken.qvdoc\u201d could not be opened.");
+    ZNRDocument* opened = ZNRDocumentController::sharedDocumentController()->documentForFileName(good);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->windowControllers().empty());
 }
 
 TEST_F(ApplicationLaunch, TheColourPanelsOpacityFollowsTheDocumentWhileItIsShown) {

@@ -8,8 +8,11 @@
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "appkit/AlertPanels.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PrintInfo.h"
+#include "appkit/SavePanel.h"
 #include "appkit/Window.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
@@ -17,6 +20,7 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
@@ -468,6 +472,27 @@ Ref<Dictionary> ZNRDocument::structuredDescription() const {
     }
     description->setObjectForKey(pages.get(), "pages");
     return description;
+}
+
+// A sample or untitled document is saved to a place the user chooses: a
+// sample's own file belongs to the application and is never written over.
+void ZNRDocument::saveDocument(Object*) {
+    std::string path = sample_ ? std::string() : fileName();
+    if (path.empty()) {
+        Ref<SavePanel> panel = SavePanel::savePanel();
+        panel->setAllowedFileTypes({packageExtension()});
+        panel->setNameFieldStringValue(path::deletingExtension(displayName()));
+        if (panel->runModal() != FileHandlingPanelOKButton) return;
+        path = panel->filename();
+    }
+    std::string error;
+    if (!ZNRDocumentPackage::write(this, path, &error)) {
+        RunAlertPanel(format("The document \u201c%@\u201d could not be saved.", displayName()), error);
+        return;
+    }
+    sample_ = false;
+    setFileName(path);
+    noteChangeCount(DocumentChangeType::Cleared);
 }
 
 // Actions the layers above fill in.

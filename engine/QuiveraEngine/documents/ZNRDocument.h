@@ -177,6 +177,11 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     ns::Object* archivedExtensionForKey(std::string_view key) const;
     void setArchivedExtensionForKey(ns::Object* object, std::string_view key);
 
+    // File > Save: writes the package where the document came from, or (an
+    // untitled or sample document) where the user chooses; a failure is an
+    // alert and leaves the document edited.
+    void saveDocument(ns::Object* sender);
+
     // Actions filled in by the layers above (a category replaces them).
     virtual void printDocument(ns::Object* sender);
     virtual void printMergedDocument(ns::Object* sender);

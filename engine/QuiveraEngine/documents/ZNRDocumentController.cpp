@@ -4,11 +4,14 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
+#include "appkit/AlertPanels.h"
 #include "appkit/Application.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/Window.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
@@ -17,7 +20,8 @@ NS_DEFINE_CLASS(ZNRDocumentController)
 using namespace ns;
 
 void ZNRDocumentController::describeClass(ClassBuilder<ZNRDocumentController>& b) {
-    NS_METHODS(b, sharedDocumentController, rememberPreviousOpenDocumentPaths, newDocument, currentDocument)
+    NS_METHODS(b, sharedDocumentController, rememberPreviousOpenDocumentPaths, newDocument, openDocument,
+               currentDocument)
         .property("shouldCreateUI", &ZNRDocumentController::shouldCreateUI,
                   &ZNRDocumentController::setShouldCreateUI)
         .method("openDocumentWithContentsOfFile:display:",
@@ -90,6 +94,18 @@ ZNRDocument* ZNRDocumentController::openUntitledDocumentOfType(std::string_view 
 
 void ZNRDocumentController::newDocument(Object*) {
     openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), true);
+}
+
+void ZNRDocumentController::openDocument(Object*) {
+    Ref<OpenPanel> panel = OpenPanel::openPanel();
+    panel->setAllowsMultipleSelection(true);
+    // A document is a package, which is a folder.
+    panel->setCanChooseDirectories(true);
+    if (panel->runModalForDirectory({}, {}, {ZNRDocument::packageExtension()}) != FileHandlingPanelOKButton) return;
+    for (const std::string& path : std::vector<std::string>(panel->filenames()))
+        if (!openDocumentWithContentsOfFile(path, true))
+            RunAlertPanel(format("The document \u201c%@\u201d could not be opened.", path::lastPathComponent(path)),
+                          lastOpenError_);
 }
 
 ZNRDocument* ZNRDocumentController::currentDocument() const {

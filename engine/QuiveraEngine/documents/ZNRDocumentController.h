@@ -29,6 +29,9 @@ class NS_EXPORT ZNRDocumentController : public ns::DocumentController {
     const std::string& lastOpenError() const { return lastOpenError_; }
     ZNRDocument* openUntitledDocumentOfType(std::string_view type, bool display);
     void newDocument(ns::Object* sender);
+    // File > Open...: the chosen packages open with windows; one that cannot
+    // be read is an alert with the reason, and the others still open.
+    void openDocument(ns::Object* sender);
     // The main window's document, else the document opened or made last.
     ZNRDocument* currentDocument() const;
     ZNRDocument* documentForFileName(std::string_view path) const;

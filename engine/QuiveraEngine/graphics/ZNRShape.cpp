@@ -10,6 +10,7 @@
 #include "appkit/AttributedString.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
+#include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "foundation/archives/Coder.h"
@@ -139,7 +140,11 @@ ns::Rect ZNRShape::textBoundsForText(const ns::AttributedString* text) const {
 ns::Rect ZNRShape::textBoundsForTextInBox(const ns::AttributedString* text, ns::Rect outer) const {
     ns::Rect box = textAreaOfBox(outer);
     if (!text) return box;
-    const float height = std::min(box.size.height, text->boundingRectWithSize({box.size.width, 1e6f}, 0).size.height);
+    // Measured as laid out in the box: a text that wraps takes all its lines,
+    // so the in-place editor shows every one of them.
+    const float height = std::min(
+        box.size.height,
+        text->boundingRectWithSize({box.size.width, 1e6f}, ns::StringDrawingUsesLineFragmentOrigin).size.height);
     const float spare = box.size.height - height;
     // The platform's y points up: the top is the far edge.
     if (textPosition_ == ZNRTextPositionTop) box.origin.y += spare;
@@ -193,13 +198,21 @@ void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeL
     if (!fieldEditor) return;
     if (text_) fieldEditor->textStorage()->setAttributedString(text_.get());
     ns::Rect frame = convertRectToBase(textBounds());
+    // The editor keeps a padding on either side of its lines: the frame takes
+    // it too, so that the text breaks where the box breaks it and no line of
+    // a text that just fits wraps into a line the editor has no room for.
+    const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
+    frame = ns::InsetRect(frame, -padding, 0);
     frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
     frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
     fieldEditor->setFrame(frame);
 }
 
 void ZNRShape::updateFieldEditorFrameOrigin(ns::TextView* fieldEditor) {
-    if (fieldEditor) fieldEditor->setFrameOrigin(convertRectToBase(textBounds()).origin);
+    if (!fieldEditor) return;
+    const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
+    ns::Point origin = convertRectToBase(textBounds()).origin;
+    fieldEditor->setFrameOrigin({origin.x - padding, origin.y});
 }
 
 void ZNRShape::endEditingText() {

@@ -2,7 +2,7 @@
 // a person would through XTest: two of three blue rectangles selected with
 // a rubber band, Window > Appearance (Control-3), a double-click on a cell
 // that gives both the cell's appearance, a cell dragged onto another, a cell
-// emptied with the grid's context menu "Delete", and Quit; then a second
+// emptied with the grid's context menu "Delete", and Quit (Don't Save); then a second
 // launch shows what the first saved. With QUIVERA_APPEARANCE_SHOT set, the
 // palette beside the changed document is saved there.
 #include "ProgramOnDisplay.h"
@@ -143,10 +143,8 @@ protected:
                     std::to_string(f.height) + "; ";
         return seen;
     }
-    bool quit(Program& program) {
-        control("q");
-        return program.waitForExit(30).has_value();
-    }
+    // The first launch changed the document, which is not kept.
+    bool quit(Program& program) { return program.quitWithoutSaving(*client_).has_value(); }
 
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;

@@ -63,6 +63,22 @@ public:
             seconds);
         return status;
     }
+    // Quits as a person does, with Control-Q, letting edited documents go
+    // with Control-D ("Don't Save") whenever the program asks about one; the
+    // exit status, or nothing when it is still running after `seconds`.
+    std::optional<int> quitWithoutSaving(xvfb::Client& client, double seconds = 30) {
+        auto control = [&](const char* key) {
+            client.keyDown("Control_L");
+            client.tap(key);
+            client.keyUp("Control_L");
+        };
+        control("q");
+        for (double waited = 0; waited < seconds; waited += 2) {
+            if (std::optional<int> status = waitForExit(2)) return status;
+            control("d");
+        }
+        return std::nullopt;
+    }
     ~Program() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);

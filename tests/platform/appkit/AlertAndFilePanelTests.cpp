@@ -1,4 +1,8 @@
 #include "appkit/Alert.h"
+#include "foundation/values/Dictionary.h"
+#include "appkit/TextField.h"
+#include "appkit/AttributedString.h"
+#include "appkit/AttributeNames.h"
 #include "appkit/AlertPanels.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
@@ -67,6 +71,50 @@ TEST(Alert, ShowsTextAsGivenAndAnswersButtonOrder) {
     });
     EXPECT_EQ(alert->runModal(), ns::AlertThirdButtonReturn);
     EXPECT_FALSE(alert->window()->isVisible());
+}
+
+// A text that takes more lines than its field's usual height gets the room
+// it needs; the fields never overlap and the buttons stay at the bottom.
+TEST(Alert, LongTextsGrowThePanelInsteadOfBeingCutOff) {
+    AppHarness harness;
+    struct Case {
+        std::string message, informative;
+        bool grows;
+    } cases[] = {
+        {"Replace?", "Short.", false},
+        {"Do you want to save the changes you made in the document \u201cA Rather Long Document Name.qvdoc\u201d?",
+         "Your changes will be lost if you don't save them.", true},
+        {"Replace?",
+         "An informative text of a great many words that goes on and on, line after line, well past the "
+         "three lines an informative text is usually given in an alert panel of this size, and then on some more.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + " / " + c.informative);
+        auto alert = ns::make<ns::Alert>();
+        alert->setMessageText(c.message);
+        alert->setInformativeText(c.informative);
+        harness.thenUser([&](ns::Window* modal) {
+            std::vector<ns::Rect> texts;
+            for (const auto& view : modal->contentView()->subviews())
+                if (auto* field = ns::dynamicCast<ns::TextField>(view.get())) {
+                    ns::Rect frame = field->frame();
+                    // The wrapped text fits its field.
+                    auto attributes = ns::make<ns::MutableDictionary>();
+                    attributes->setObjectForKey(field->font(), ns::NSFontAttributeName);
+                    ns::Rect needed = ns::AttributedString::with(field->stringValue(), attributes.get())
+                                          ->boundingRectWithSize({frame.size.width - 4, 10000},
+                                                                 ns::StringDrawingUsesLineFragmentOrigin);
+                    EXPECT_LE(needed.size.height, frame.size.height) << field->stringValue();
+                    texts.push_back(frame);
+                }
+            ASSERT_EQ(texts.size(), 2u);
+            EXPECT_GE(texts[0].origin.y, texts[1].origin.y + texts[1].size.height) << "the texts overlap";
+            EXPECT_EQ(modal->contentView()->frame().size.height > 150, c.grows);
+            harness.pressButton(modal, "OK");
+        });
+        EXPECT_EQ(alert->runModal(), ns::AlertFirstButtonReturn);
+    }
 }
 
 class SheetDelegate : public ns::Object {

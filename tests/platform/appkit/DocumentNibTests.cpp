@@ -1,9 +1,12 @@
 // Nib loading, window controllers and documents.
+#include "appkit/Button.h"
 #include "appkit/DocumentController.h"
+#include "appkit/TextField.h"
 #include "appkit/Nib.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +109,8 @@ TEST(DocumentTest, EditedStateFollowsTheUndoManagerAndGuardsClosing) {
     undo->redo();
     EXPECT_TRUE(document->isDocumentEdited());
 
-    // Nobody to ask: an edited document stays open.
+    // No handler: the user is asked, and Cancel keeps the document open.
+    harness.thenUserPresses("Cancel");
     document->canCloseDocumentWithDelegate(document.get(), ns::SEL("document:shouldClose:contextInfo:"), nullptr);
     std::vector<ns::UnsavedChangesChoice> choices{ns::UnsavedChangesChoice::Cancel, ns::UnsavedChangesChoice::Save};
     ns::Document::setUnsavedChangesHandler([&](ns::Document*) {
@@ -141,4 +145,119 @@ TEST(DocumentTest, ControllerMakesShowsAndForgetsDocuments) {
     window->close();
     EXPECT_EQ(documents->documents().size(), 1u);
     EXPECT_TRUE(first->windowControllers().empty());
+}
+
+namespace {
+
+// A document that cannot save: the question must not offer what it cannot do.
+class DraftDocument : public ns::Document {
+    NS_OBJECT(DraftDocument, ns::Document)
+};
+NS_DEFINE_CLASS(DraftDocument)
+
+class SavingDocument : public ns::Document {
+    NS_OBJECT(SavingDocument, ns::Document)
+    static void describeClass(ns::ClassBuilder<SavingDocument>& b) {
+        b.method("saveDocument:", &SavingDocument::saveDocument);
+    }
+    void saveDocument(ns::Object*) {
+        if (onSave) onSave();
+        updateChangeCount(ns::DocumentChangeType::Cleared);
+    }
+    std::function<void()> onSave;
+};
+NS_DEFINE_CLASS(SavingDocument)
+
+std::vector<std::string> buttonTitles(ns::Window* window) {
+    std::vector<std::string> titles;
+    for (const auto& view : window->contentView()->subviews())
+        if (auto* button = ns::dynamicCast<ns::Button>(view.get())) titles.push_back(button->title());
+    return titles;
+}
+
+bool shows(ns::Window* window, const std::string& text) {
+    for (const auto& view : window->contentView()->subviews())
+        if (auto* field = ns::dynamicCast<ns::TextField>(view.get());
+            field && field->stringValue().find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DocumentTest, QuittingReviewsEachEditedDocumentFirst) {
+    struct Case {
+        const char* name;
+        std::vector<bool> edited;   // per document, in opening order
+        std::vector<std::string> presses; // the user's answers, one per question
+        bool terminates;
+        std::string saved; // the documents that saved, by display name
+    } cases[] = {
+        {"nothing edited: no question", {false, false}, {}, true, ""},
+        {"cancel keeps the program and the edits", {true}, {"Cancel"}, false, ""},
+        {"don't save quits without saving", {true}, {"Don't Save"}, true, ""},
+        {"save saves, then quits", {true}, {"Save"}, true, "Untitled "},
+        {"only the edited one is asked about", {false, true}, {"Save"}, true, "Untitled 2 "},
+        {"a later cancel stops the quit", {true, true}, {"Don't Save", "Cancel"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness harness;
+        ns::DocumentController* documents = ns::DocumentController::sharedDocumentController();
+        documents->setDocumentClass(SavingDocument::classObject());
+        std::vector<ns::Ref<ns::Document>> opened;
+        for (bool edited : c.edited) {
+            opened.emplace_back(documents->openUntitledDocument(false));
+            if (edited) opened.back()->updateChangeCount(ns::DocumentChangeType::Done);
+        }
+        std::string saved;
+        for (auto& document : opened)
+            ns::dynamicCast<SavingDocument>(document.get())->onSave = [&saved, d = document.get()] {
+                saved += d->displayName() + " ";
+            };
+        std::vector<std::string> asked;
+        for (const std::string& press : c.presses)
+            harness.thenUser([&, press](ns::Window* alert) {
+                ASSERT_NE(alert, nullptr);
+                for (auto& document : opened)
+                    if (shows(alert, "\u201c" + document->displayName() + "\u201d"))
+                        asked.push_back(document->displayName());
+                harness.pressButton(alert, press);
+            });
+
+        harness.app()->terminate(nullptr);
+        EXPECT_EQ(harness.app()->isTerminated(), c.terminates);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(harness.answersLeft(), 0u);
+        EXPECT_EQ(asked.size(), c.presses.size());
+        // Nothing is closed or forgotten by the review itself.
+        EXPECT_EQ(documents->documents().size(), c.edited.size());
+        // The next case starts with a fresh application and document controller.
+        ns::resetProcessState();
+    }
+}
+
+TEST(DocumentTest, TheQuestionOffersSaveOnlyToADocumentThatCanSave) {
+    AppHarness harness;
+    std::vector<std::string> titles;
+    harness.thenUser([&](ns::Window* alert) {
+        titles = buttonTitles(alert);
+        EXPECT_TRUE(shows(alert, "Your changes will be lost if you don't save them."));
+        harness.pressButton(alert, "Cancel");
+    });
+    auto draft = ns::make<DraftDocument>();
+    draft->updateChangeCount(ns::DocumentChangeType::Done);
+    EXPECT_FALSE(draft->canClose());
+    // Return presses the first button: for a draft that is Cancel, never Don't Save.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Cancel", "Don't Save"}));
+
+    harness.thenUser([&](ns::Window* alert) {
+        titles = buttonTitles(alert);
+        harness.postKey(alert, U'd', ns::CommandKeyMask); // Don't Save
+    });
+    auto saving = ns::make<TestDocument>();
+    saving->updateChangeCount(ns::DocumentChangeType::Done);
+    EXPECT_TRUE(saving->canClose());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
+    EXPECT_TRUE(saving->isDocumentEdited());
 }

@@ -1,5 +1,8 @@
 // Toolbars: items from the delegate, saved configurations, insertion and removal, validation.
 #include "appkit/DragSession.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "appkit/PopUpButtonCell.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/Toolbar.h"
 #include "appkit/ToolbarPaletteView.h"
@@ -332,4 +335,102 @@ TEST(ToolbarTest, SavedConfigurationKeepsModesAndWhetherItShows) {
     EXPECT_EQ(third->sizeMode(), ns::ToolbarSizeMode::Default);
     EXPECT_TRUE(third->isVisible());
     defaults->removeObjectForKey(third->configurationDefaultsKey());
+}
+
+namespace {
+
+// Its menu form, submenu and all, is made afresh each time it is asked for.
+class FreshFormItem : public ns::ToolbarItem {
+    NS_OBJECT(FreshFormItem, ns::ToolbarItem)
+
+public:
+    FreshFormItem() : ns::ToolbarItem("Pages") {}
+    ns::Ref<ns::MenuItem> menuFormRepresentation() const override {
+        auto submenu = ns::Menu::menuWithTitle("Pages");
+        for (auto [title, action] : {std::pair{"First", "firstPage:"}, std::pair{"Last", "lastPage:"}})
+            submenu->addItemWithTitle(title, ns::SEL(action), "")->setTarget(target());
+        auto form = ns::MenuItem::itemWithTitle("Pages", ns::SEL());
+        form->setSubmenu(submenu.get());
+        return form;
+    }
+};
+NS_DEFINE_CLASS(FreshFormItem)
+
+// Items whose choices are not their own action: "Scale" is a pop-up button,
+// "Pages" a fresh menu form with a submenu. Hears what is chosen.
+class ChoicesOwner : public ns::Object {
+    NS_OBJECT(ChoicesOwner, ns::Object)
+    static void describeClass(ns::ClassBuilder<ChoicesOwner>& b) {
+        b.method("toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:", &ChoicesOwner::itemFor)
+            .method("toolbarDefaultItemIdentifiers:", &ChoicesOwner::identifiers)
+            .method("toolbarAllowedItemIdentifiers:", &ChoicesOwner::identifiers)
+            .method("scaleChosen:", &ChoicesOwner::scaleChosen)
+            .method("firstPage:", &ChoicesOwner::firstPage)
+            .method("lastPage:", &ChoicesOwner::lastPage);
+    }
+    ns::Ref<ns::ToolbarItem> itemFor(ns::Toolbar*, const std::string& identifier, bool) {
+        ns::Ref<ns::ToolbarItem> item = identifier == "Scale" ? ns::ToolbarItem::itemWithItemIdentifier(identifier)
+                                                              : ns::Ref<ns::ToolbarItem>(ns::make<FreshFormItem>());
+        item->setLabel(identifier);
+        if (identifier == "Scale") {
+            ns::Ref<ns::PopUpButton> popUp = ns::PopUpButton::withFrame({{0, 0}, {80, 22}}, false);
+            for (const char* title : {"50%", "100%", "200%"}) popUp->addItemWithTitle(title);
+            popUp->setTarget(this);
+            popUp->setAction(ns::SEL("scaleChosen:"));
+            item->setView(popUp.get());
+            item->setMinSize({80, 22});
+        } else {
+            item->setTarget(this);
+        }
+        return item;
+    }
+    ns::Ref<ns::Array> identifiers(ns::Toolbar*) { return strings({"Scale", "Pages"}); }
+    void scaleChosen(ns::PopUpButton* popUp) { heard.push_back(popUp->titleOfSelectedItem()); }
+    void firstPage(ns::Object*) { heard.push_back("first"); }
+    void lastPage(ns::Object*) { heard.push_back("last"); }
+
+public:
+    std::vector<std::string> heard;
+};
+NS_DEFINE_CLASS(ChoicesOwner)
+
+} // namespace
+
+TEST(ToolbarView, TheOverflowPullDownOffersAPopUpsChoicesAndASubmenusItems) {
+    AppHarness harness;
+    auto owner = ns::make<ChoicesOwner>();
+    auto toolbar = ns::Toolbar::toolbarWithIdentifier("ToolbarTest.Choices");
+    ns::UserDefaults::standardUserDefaults()->removeObjectForKey(toolbar->configurationDefaultsKey());
+    toolbar->setDelegate(owner.get());
+    ns::Ref<ns::Window> window = harness.showWindow({{100, 100}, {60, 200}});
+    window->setToolbar(toolbar.get());
+    window->update();
+    auto* strip = ns::dynamicCast<ns::ToolbarView>(window->toolbarView());
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->overflowItems().size(), 2u);
+    ns::PopUpButton* overflow = strip->overflowButton();
+    overflow->menu()->update();
+    std::vector<std::string> entries;
+    for (const auto& item : overflow->menu()->items())
+        entries.push_back((item->isEnabled() ? "" : "(off) ") + std::string(item->indentationLevel(), ' ') +
+                          item->title());
+    // The pull-down's own heading comes first, then each item's label heading its choices.
+    EXPECT_EQ(entries, (std::vector<std::string>{"(off) \u00BB", "(off) Scale", " 50%", " 100%", " 200%",
+                                                 "(off) Pages", " First", " Last"}));
+
+    // The user clicks the button and chooses, as the display's menu tracking answers.
+    ns::Rect button = overflow->convertRectToView(overflow->bounds(), nullptr);
+    ns::Point middle{button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2};
+    for (const char* chosen : {"200%", "Last", "50%"}) {
+        ns::PopUpButtonCell::setMenuTracker(
+            [&](ns::PopUpButtonCell*, ns::Menu* menu) { return menu->indexOfItemWithTitle(chosen); });
+        harness.click(window.get(), middle);
+    }
+    EXPECT_EQ(owner->heard, (std::vector<std::string>{"200%", "last", "50%"}));
+    // A heading chosen does nothing.
+    ns::PopUpButtonCell::setMenuTracker([](ns::PopUpButtonCell*, ns::Menu* menu) {
+        return menu->indexOfItemWithTitle("Scale");
+    });
+    harness.click(window.get(), middle);
+    EXPECT_EQ(owner->heard.size(), 3u);
 }

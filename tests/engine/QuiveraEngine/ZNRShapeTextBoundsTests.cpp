@@ -1,0 +1,75 @@
+// Where a shape's text sits in its box, which is also the in-place editor's
+// frame: a text that wraps in the box takes the height of all its lines.
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "appkit/AttributedString.h"
+#include "appkit/LayoutManager.h"
+#include "appkit/TextContainer.h"
+#include "appkit/TextStorage.h"
+#include "appkit/TextView.h"
+
+#include <gtest/gtest.h>
+
+using namespace ns;
+
+TEST(ZNRShapeText, AWrappedTextTakesTheHeightOfAllItsLinesAndTheEditorShowsThem) {
+    Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+    box->setAutosizeToText(false);
+    box->setBounds({{90, 90}, {120, 200}});
+    Ref<AttributedString> word = AttributedString::with("Dear");
+    Ref<AttributedString> wrapped = AttributedString::with("Dear reader, the harvest came early this year, and well");
+    const float line = word->size().height;
+    ASSERT_GT(line, 0);
+
+    struct Case {
+        AttributedString* text;
+        int position;
+        float lowestLines, highestLines; // the text's height, in lines
+    } cases[] = {
+        {word.get(), ZNRTextPositionTop, 1, 1},
+        {wrapped.get(), ZNRTextPositionTop, 3, 5},
+        {wrapped.get(), ZNRTextPositionMiddle, 3, 5},
+        {wrapped.get(), ZNRTextPositionBottom, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " " + c.text->string());
+        box->setAttributedString(c.text);
+        box->setTextPosition(c.position);
+        Rect text = box->textBounds();
+        EXPECT_GE(text.size.height, line * c.lowestLines - 0.5f);
+        EXPECT_LE(text.size.height, line * c.highestLines + 0.5f);
+        // Inside the box, at the edge its position names (y points up).
+        Rect bounds = box->bounds();
+        EXPECT_GE(text.origin.y, bounds.origin.y - 0.5f);
+        EXPECT_LE(text.origin.y + text.size.height, bounds.origin.y + bounds.size.height + 0.5f);
+        const float below = text.origin.y - bounds.origin.y;
+        const float above = bounds.origin.y + bounds.size.height - (text.origin.y + text.size.height);
+        if (c.position == ZNRTextPositionMiddle) EXPECT_NEAR(below, above, 1);
+    }
+
+    // The field editor editing the wrapped text is as tall as its lines, and
+    // wider by its padding, so that its lines break where the box's do.
+    box->setAttributedString(wrapped.get());
+    box->setTextPosition(ZNRTextPositionTop);
+    Ref<TextView> editor = make<TextView>(Rect{{0, 0}, {10, 10}});
+    const float padding = editor->textContainer()->lineFragmentPadding();
+    box->beginEditingTextAtLocation({0, 0});
+    box->configureFieldEditor(editor.get(), {2000, 2000});
+    EXPECT_GE(editor->frame().size.height, line * 3 - 0.5f);
+    EXPECT_NEAR(editor->frame().size.width, box->textBounds().size.width + 2 * padding, 0.5f);
+    EXPECT_NEAR(editor->frame().origin.x, box->textBounds().origin.x - padding, 0.5f);
+    box->endEditingText();
+}
+
+// A box sized to its text holds it on one line; the editor must too.
+TEST(ZNRShapeText, TheEditorOfATextThatJustFitsKeepsItOnOneLine) {
+    Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+    box->setAttributedString(AttributedString::with("Dear reader, the harvest came early").get());
+    Ref<TextView> editor = make<TextView>(Rect{{0, 0}, {10, 10}});
+    box->beginEditingTextAtLocation({0, 0});
+    box->configureFieldEditor(editor.get(), {2000, 2000});
+    editor->textStorage()->setAttributedString(box->attributedString());
+    EXPECT_LE(editor->layoutManager()->usedRectForTextContainer(editor->textContainer()).size.height,
+              editor->frame().size.height + 0.5f)
+        << "the editor breaks the text into more lines than it has room for";
+    box->endEditingText();
+}
