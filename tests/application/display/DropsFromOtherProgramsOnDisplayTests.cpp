@@ -19,20 +19,9 @@ using Frame = xvfb::Client::Frame;
 
 bool isDark(std::uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 
-class DropsFromOtherProgramsOnTheDisplay : public ::testing::Test {
+class DropsFromOtherProgramsOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        client_.emplace(server_.name());
-        ASSERT_TRUE(client_->connected());
-        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
-                   ("drops-on-display-" + std::to_string(getpid()));
-        ASSERT_TRUE(program_with_inspectors::launchWithInspectors(program_, scratch_, server_.name()));
-    }
-    void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
-    }
+    DropsFromOtherProgramsOnTheDisplay() : OnTheDisplay("drops-on-display-") {}
     std::optional<Frame> documentWindow() {
         std::optional<Frame> window;
         for (const Frame& f : client_->viewableWindows())
@@ -46,10 +35,6 @@ protected:
         return false;
     }
 
-    xvfb::Server server_;
-    std::optional<xvfb::Client> client_;
-    Program program_;
-    fs::path scratch_;
 };
 
 } // namespace

@@ -12,6 +12,11 @@
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "appkit/Color.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,5 +74,32 @@ inline bool launchWithInspectors(Program& program, const fs::path& scratch, cons
                           document.string()},
                          (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string());
 }
+
+// A test on its own X server with the program launched as above; its copy
+// and home are named after `scratchPrefix` and the test process.
+class OnTheDisplay : public ::testing::Test {
+protected:
+    explicit OnTheDisplay(std::string scratchPrefix) : scratchPrefix_(std::move(scratchPrefix)) {}
+    void SetUp() override {
+        std::string error;
+        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        client_.emplace(server_.name());
+        ASSERT_TRUE(client_->connected());
+        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
+                   (scratchPrefix_ + std::to_string(getpid()));
+        ASSERT_TRUE(launchWithInspectors(program_, scratch_, server_.name()));
+    }
+    void TearDown() override {
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+
+    xvfb::Server server_;
+    std::optional<xvfb::Client> client_;
+    Program program_;
+    fs::path scratch_;
+
+private:
+    std::string scratchPrefix_;
+};
 
 } // namespace program_with_inspectors

@@ -104,20 +104,9 @@ bool sameFrame(const Frame& a, const Frame& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-class SliderOnTheDisplay : public ::testing::Test {
+class SliderOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        client_.emplace(server_.name());
-        ASSERT_TRUE(client_->connected());
-        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
-                   ("slider-on-display-" + std::to_string(getpid()));
-        ASSERT_TRUE(program_with_inspectors::launchWithInspectors(program_, scratch_, server_.name()));
-    }
-    void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
-    }
+    SliderOnTheDisplay() : OnTheDisplay("slider-on-display-") {}
 
     // The windows shown now that were not in `before`.
     std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
@@ -246,10 +235,6 @@ protected:
         return true;
     }
 
-    xvfb::Server server_;
-    std::optional<xvfb::Client> client_;
-    Program program_;
-    fs::path scratch_;
     int pressesRetried_ = 0;
 };
 

@@ -31,20 +31,9 @@ bool sameWellsFrame(const Frame& a, const Frame& b) {
 // The well's colour, 0.9 0.3 0.1, as drawn.
 constexpr std::uint32_t wellColour = 0xE64D1A;
 
-class WellsOnTheDisplay : public ::testing::Test {
+class WellsOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        client_.emplace(server_.name());
-        ASSERT_TRUE(client_->connected());
-        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
-                   ("wells-on-display-" + std::to_string(getpid()));
-        ASSERT_TRUE(program_with_inspectors::launchWithInspectors(program_, scratch_, server_.name()));
-    }
-    void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
-    }
+    WellsOnTheDisplay() : OnTheDisplay("wells-on-display-") {}
     std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
         std::vector<Frame> added;
         for (const Frame& f : client_->viewableWindows()) {
@@ -73,10 +62,6 @@ protected:
         EXPECT_TRUE(client_->saveScreenshot(path, &error)) << error;
     }
 
-    xvfb::Server server_;
-    std::optional<xvfb::Client> client_;
-    Program program_;
-    fs::path scratch_;
 };
 
 TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheGearOpens) {
