@@ -35,6 +35,8 @@ class NS_EXPORT ToolbarView : public View {
     float preferredHeight() const;
     // Places the items in the view's width.
     void layoutItems();
+    // Its items' controls draw no background of their own.
+    bool redrawsUnderChangedSubviews() const override { return true; }
 
     struct Placed {
         Ref<ToolbarItem> item;

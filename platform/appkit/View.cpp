@@ -480,6 +480,19 @@ void View::setNeedsDisplayInRect(Rect rect) {
     if (IsEmptyRect(rect)) return;
     dirty_.add(rect);
     needsDisplay_ = true;
+    // A view that does not cover what lies under it would draw over its own
+    // last picture where an ancestor asks to be drawn under its subviews
+    // again: that ancestor redraws the area first. Only such ancestors, since
+    // redrawing from the top for every mark costs a crowded page dearly.
+    if (!isOpaque())
+        for (View* up = superview(); up && !up->isOpaque(); up = up->superview())
+            if (up->redrawsUnderChangedSubviews()) {
+                if (Rect area = IntersectionRect(up->convertRectFromView(rect, this), up->bounds()); !IsEmptyRect(area)) {
+                    up->dirty_.add(area);
+                    up->needsDisplay_ = true;
+                }
+                break;
+            }
     markWindowNeedsDisplay();
 }
 

@@ -126,6 +126,10 @@ class NS_EXPORT View : public Responder {
     const std::vector<Rect>& rectsBeingDrawn() const { return beingDrawn_; }
     bool needsToDrawRect(Rect rect) const;
     virtual bool isOpaque() const { return false; }
+    // Whether a subview that does not cover what lies under it has this view
+    // draw that area again before it draws itself (a strip of controls over
+    // a background of its own).
+    virtual bool redrawsUnderChangedSubviews() const { return false; }
     void display();
     void displayRect(Rect rect);
     void displayIfNeeded();

@@ -224,6 +224,9 @@ void Window::frameDidChange(Rect old) {
         if (contentView_) contentView_->setFrame(MakeRect(0, 0, content.size.width, below));
         if (toolbarView_) toolbarView_->setFrame(MakeRect(0, below, content.size.width, toolbarHeight_));
         context_ = nullptr; // the backing store follows the size
+        // A new backing store holds nothing yet: the strip, laid out again
+        // for the new width, must be drawn as well as the content.
+        setAllViewsNeedDisplay();
     }
     if (frame_.origin != old.origin) {
         moveChildren(frame_.origin.x - old.origin.x, frame_.origin.y - old.origin.y);
@@ -809,6 +812,11 @@ void Window::display() {
     if (toolbarView_ && !toolbarView_->isHidden()) toolbarView_->display();
     viewsNeedDisplay_ = false;
     flushDrawing();
+}
+
+void Window::setAllViewsNeedDisplay() {
+    if (contentView_) contentView_->setNeedsDisplay(true);
+    if (toolbarView_) toolbarView_->setNeedsDisplay(true);
 }
 
 void Window::displayIfNeeded() {

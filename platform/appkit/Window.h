@@ -232,6 +232,9 @@ class NS_EXPORT Window : public Responder {
     void setViewsNeedDisplay(bool flag) { viewsNeedDisplay_ = flag; }
     void display();
     void displayIfNeeded();
+    // Marks the whole window to be drawn again at the next displayIfNeeded:
+    // the content and the toolbar's strip above it.
+    void setAllViewsNeedDisplay();
     // Views tell what they drew (base coordinates); display and displayIfNeeded
     // then hand those rectangles to the display backend to show.
     void noteDrawn(Rect rect);

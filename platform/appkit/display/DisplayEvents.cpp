@@ -87,7 +87,7 @@ void ApplyDisplayEvent(Event* event) {
     if (!window) return;
     switch (static_cast<DisplayEventSubtype>(event->subtype())) {
     case DisplayEventSubtype::WindowExposed:
-        if (View* content = window->contentView()) content->setNeedsDisplay(true);
+        window->setAllViewsNeedDisplay();
         break;
     case DisplayEventSubtype::WindowMoved:
         window->setFrameOrigin(value);

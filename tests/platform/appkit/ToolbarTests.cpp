@@ -8,6 +8,7 @@
 #include "appkit/ToolbarPaletteView.h"
 #include "appkit/ToolbarView.h"
 #include "appkit/Window.h"
+#include "appkit/display/DisplayEvents.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/files/UserDefaults.h"
@@ -433,4 +434,24 @@ TEST(ToolbarView, TheOverflowPullDownOffersAPopUpsChoicesAndASubmenusItems) {
     });
     harness.click(window.get(), middle);
     EXPECT_EQ(owner->heard.size(), 3u);
+}
+
+// What uncovers or resizes a window must bring its strip back too: a menu
+// closing over the strip, or a window narrowed so that items go into the
+// overflow, left the old pixels on the screen.
+TEST(ToolbarView, AnExposedOrResizedWindowDrawsItsStripAgain) {
+    ToolbarWindow t;
+    t.window->setToolbar(t.toolbar.get());
+    t.window->update();
+    ASSERT_NE(t.strip(), nullptr);
+    t.window->display();
+    ASSERT_FALSE(t.strip()->needsDisplay());
+    ns::ApplyDisplayEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowExposed, t.window.get()).get());
+    EXPECT_TRUE(t.strip()->needsDisplay()) << "uncovered";
+
+    t.window->display();
+    ns::Rect narrower = t.window->frame();
+    narrower.size.width -= 120;
+    t.window->setFrame(narrower, false);
+    EXPECT_TRUE(t.strip()->needsDisplay()) << "resized";
 }
