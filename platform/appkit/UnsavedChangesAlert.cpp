@@ -3,6 +3,7 @@
 #include "appkit/Alert.h"
 #include "appkit/Button.h"
 #include "appkit/Event.h"
+#include "appkit/Panel.h"
 #include "foundation/runtime/Format.h"
 
 #include <vector>

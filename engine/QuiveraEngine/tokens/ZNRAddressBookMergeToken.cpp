@@ -16,21 +16,21 @@ NS_DEFINE_CLASS(ZNRAddressBookMergeToken)
 
 namespace {
 
-using Reader = std::function<ns::Ref<ns::Object>(const ns::Person*)>;
+using PersonReader = std::function<ns::Ref<ns::Object>(const ns::Person*)>;
 
-struct Field {
+struct PersonField {
     const char* keyPath;
     const char* valueClassName;
     const char* displayName;
     unsigned defaultLength;
-    Reader read;
+    PersonReader read;
 };
 
 ns::Ref<ns::Object> boxed(std::optional<std::string> text) {
     return text ? ns::Ref<ns::Object>(ns::String::with(*text)) : nullptr;
 }
 
-Reader text(std::optional<std::string> (*accessor)(const ns::Person*)) {
+PersonReader text(std::optional<std::string> (*accessor)(const ns::Person*)) {
     return [accessor](const ns::Person* person) { return boxed(accessor(person)); };
 }
 
@@ -40,20 +40,20 @@ ns::Ref<ns::Object> nonEmpty(ns::Ref<ns::Object> value) {
     return string && string->string().empty() ? nullptr : value;
 }
 
-Reader addressPart(const char* key) {
+PersonReader addressPart(const char* key) {
     return [key](const ns::Person* person) -> ns::Ref<ns::Object> {
         auto* address = ns::dynamicCast<ns::Dictionary>(KLTPersonPrimaryAddress(person).get());
         return address ? nonEmpty(ns::Ref<ns::Object>(address->objectForKey(key))) : nullptr;
     };
 }
 
-Reader email(const char* label) {
+PersonReader email(const char* label) {
     return [label](const ns::Person* person) {
         return nonEmpty(label ? KLTPersonEmailForLabel(person, label) : KLTPersonPrimaryEmail(person));
     };
 }
 
-Reader phone(const char* label) {
+PersonReader phone(const char* label) {
     return [label](const ns::Person* person) {
         return nonEmpty(label ? KLTPersonPhoneForLabel(person, label) : KLTPersonPrimaryPhone(person));
     };
@@ -64,7 +64,7 @@ ns::Ref<ns::Object> picture(const ns::Person* person) {
     return data ? ns::Ref<ns::Object>(ns::Image::initWithData(data.get())) : nullptr;
 }
 
-enum FieldIndex {
+enum PersonFieldIndex {
     FirstName, LastName, Title, Suffix, JobTitle, CompanyName, HomePage, Picture,
     Street, City, State, ZIP, Country,
     Email, EmailHome, EmailWork,
@@ -72,10 +72,10 @@ enum FieldIndex {
     FieldCount
 };
 
-const std::vector<Field>& fields() {
-    static const std::vector<Field> table = [] {
+const std::vector<PersonField>& personFields() {
+    static const std::vector<PersonField> table = [] {
         const char* text_ = ZNRValueClassNameString;
-        std::vector<Field> all = {
+        std::vector<PersonField> all = {
             {"firstName", text_, "My First Name", 12, text(KLTPersonFirstName)},
             {"lastName", text_, "My Last Name", 16, text(KLTPersonLastName)},
             {"title", text_, "My Title", 6, text(KLTPersonTitle)},
@@ -106,8 +106,8 @@ const std::vector<Field>& fields() {
     return table;
 }
 
-ns::Ref<ZNRAddressBookMergeToken> tokenFor(FieldIndex index) {
-    const Field& field = fields()[index];
+ns::Ref<ZNRAddressBookMergeToken> personTokenFor(PersonFieldIndex index) {
+    const PersonField& field = personFields()[index];
     auto token = ns::make<ZNRAddressBookMergeToken>();
     token->setEntityName("Me");
     token->setKeyPath(field.keyPath);
@@ -139,35 +139,35 @@ void ZNRAddressBookMergeToken::describeClass(ns::ClassBuilder<ZNRAddressBookMerg
                myFaxWorkMergeToken);
 }
 
-using Token = ns::Ref<ZNRAddressBookMergeToken>;
-Token ZNRAddressBookMergeToken::myFirstNameMergeToken() { return tokenFor(FirstName); }
-Token ZNRAddressBookMergeToken::myLastNameMergeToken() { return tokenFor(LastName); }
-Token ZNRAddressBookMergeToken::myTitleMergeToken() { return tokenFor(Title); }
-Token ZNRAddressBookMergeToken::mySuffixMergeToken() { return tokenFor(Suffix); }
-Token ZNRAddressBookMergeToken::myJobTitleMergeToken() { return tokenFor(JobTitle); }
-Token ZNRAddressBookMergeToken::myCompanyNameMergeToken() { return tokenFor(CompanyName); }
-Token ZNRAddressBookMergeToken::myHomePageMergeToken() { return tokenFor(HomePage); }
-Token ZNRAddressBookMergeToken::myPictureMergeToken() { return tokenFor(Picture); }
-Token ZNRAddressBookMergeToken::myAddressStreetMergeToken() { return tokenFor(Street); }
-Token ZNRAddressBookMergeToken::myAddressCityMergeToken() { return tokenFor(City); }
-Token ZNRAddressBookMergeToken::myAddressStateMergeToken() { return tokenFor(State); }
-Token ZNRAddressBookMergeToken::myAddressZIPMergeToken() { return tokenFor(ZIP); }
-Token ZNRAddressBookMergeToken::myAddressCountryMergeToken() { return tokenFor(Country); }
-Token ZNRAddressBookMergeToken::myEmailMergeToken() { return tokenFor(Email); }
-Token ZNRAddressBookMergeToken::myEmailHomeMergeToken() { return tokenFor(EmailHome); }
-Token ZNRAddressBookMergeToken::myEmailWorkMergeToken() { return tokenFor(EmailWork); }
-Token ZNRAddressBookMergeToken::myPhoneNumberMergeToken() { return tokenFor(PhoneNumber); }
-Token ZNRAddressBookMergeToken::myPhoneMainMergeToken() { return tokenFor(PhoneMain); }
-Token ZNRAddressBookMergeToken::myPhoneHomeMergeToken() { return tokenFor(PhoneHome); }
-Token ZNRAddressBookMergeToken::myPhoneWorkMergeToken() { return tokenFor(PhoneWork); }
-Token ZNRAddressBookMergeToken::myPhoneMobileMergeToken() { return tokenFor(PhoneMobile); }
-Token ZNRAddressBookMergeToken::myPhonePagerMergeToken() { return tokenFor(PhonePager); }
-Token ZNRAddressBookMergeToken::myFaxHomeMergeToken() { return tokenFor(FaxHome); }
-Token ZNRAddressBookMergeToken::myFaxWorkMergeToken() { return tokenFor(FaxWork); }
+using PersonToken = ns::Ref<ZNRAddressBookMergeToken>;
+PersonToken ZNRAddressBookMergeToken::myFirstNameMergeToken() { return personTokenFor(FirstName); }
+PersonToken ZNRAddressBookMergeToken::myLastNameMergeToken() { return personTokenFor(LastName); }
+PersonToken ZNRAddressBookMergeToken::myTitleMergeToken() { return personTokenFor(Title); }
+PersonToken ZNRAddressBookMergeToken::mySuffixMergeToken() { return personTokenFor(Suffix); }
+PersonToken ZNRAddressBookMergeToken::myJobTitleMergeToken() { return personTokenFor(JobTitle); }
+PersonToken ZNRAddressBookMergeToken::myCompanyNameMergeToken() { return personTokenFor(CompanyName); }
+PersonToken ZNRAddressBookMergeToken::myHomePageMergeToken() { return personTokenFor(HomePage); }
+PersonToken ZNRAddressBookMergeToken::myPictureMergeToken() { return personTokenFor(Picture); }
+PersonToken ZNRAddressBookMergeToken::myAddressStreetMergeToken() { return personTokenFor(Street); }
+PersonToken ZNRAddressBookMergeToken::myAddressCityMergeToken() { return personTokenFor(City); }
+PersonToken ZNRAddressBookMergeToken::myAddressStateMergeToken() { return personTokenFor(State); }
+PersonToken ZNRAddressBookMergeToken::myAddressZIPMergeToken() { return personTokenFor(ZIP); }
+PersonToken ZNRAddressBookMergeToken::myAddressCountryMergeToken() { return personTokenFor(Country); }
+PersonToken ZNRAddressBookMergeToken::myEmailMergeToken() { return personTokenFor(Email); }
+PersonToken ZNRAddressBookMergeToken::myEmailHomeMergeToken() { return personTokenFor(EmailHome); }
+PersonToken ZNRAddressBookMergeToken::myEmailWorkMergeToken() { return personTokenFor(EmailWork); }
+PersonToken ZNRAddressBookMergeToken::myPhoneNumberMergeToken() { return personTokenFor(PhoneNumber); }
+PersonToken ZNRAddressBookMergeToken::myPhoneMainMergeToken() { return personTokenFor(PhoneMain); }
+PersonToken ZNRAddressBookMergeToken::myPhoneHomeMergeToken() { return personTokenFor(PhoneHome); }
+PersonToken ZNRAddressBookMergeToken::myPhoneWorkMergeToken() { return personTokenFor(PhoneWork); }
+PersonToken ZNRAddressBookMergeToken::myPhoneMobileMergeToken() { return personTokenFor(PhoneMobile); }
+PersonToken ZNRAddressBookMergeToken::myPhonePagerMergeToken() { return personTokenFor(PhonePager); }
+PersonToken ZNRAddressBookMergeToken::myFaxHomeMergeToken() { return personTokenFor(FaxHome); }
+PersonToken ZNRAddressBookMergeToken::myFaxWorkMergeToken() { return personTokenFor(FaxWork); }
 
-std::vector<Token> ZNRAddressBookMergeToken::addressBookMergeTokens() {
-    std::vector<Token> tokens;
-    for (int i = 0; i < FieldCount; ++i) tokens.push_back(tokenFor(static_cast<FieldIndex>(i)));
+std::vector<PersonToken> ZNRAddressBookMergeToken::addressBookMergeTokens() {
+    std::vector<PersonToken> tokens;
+    for (int i = 0; i < FieldCount; ++i) tokens.push_back(personTokenFor(static_cast<PersonFieldIndex>(i)));
     return tokens;
 }
 
@@ -179,7 +179,7 @@ void ZNRAddressBookMergeToken::setAddressBook(ns::AddressBook* book) { chosenBoo
 
 ns::Ref<ns::Object> ZNRAddressBookMergeToken::valueForPerson(const ns::Person* person) const {
     if (!person) return nullptr;
-    for (const Field& field : fields())
+    for (const PersonField& field : personFields())
         if (keyPath() == field.keyPath) return field.read(person);
     return nullptr;
 }
