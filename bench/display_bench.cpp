@@ -18,7 +18,7 @@
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
-#include "appkit/display/SDLDisplay.h"
+#include "appkit/display/sdl/SDLDisplay.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"

@@ -6,8 +6,8 @@
 // points are on the X screen.
 #include "appkit/Application.h"
 #include "appkit/Window.h"
-#include "appkit/display/SDLDisplay.h"
-#include "appkit/display/SDLWindowHost.h"
+#include "appkit/display/sdl/SDLDisplay.h"
+#include "appkit/display/sdl/SDLWindowHost.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/time/Clock.h"
 #include "tools/xvfb_display.h"

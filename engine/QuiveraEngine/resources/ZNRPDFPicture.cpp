@@ -1,12 +1,12 @@
 #include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
+#include "QuiveraEngine/resources/PopplerLibrary.h"
 #include "QuiveraEngine/resources/ZNRBoundedWork.h"
 
 #include "appkit/GraphicsContext.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <cairo.h>
-#include <poppler.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +43,13 @@ ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std:
         return ns::Ref<ZNRPDFPicture>();
     };
     if (!isPDFData(data)) return fail("The data is no PDF document.");
+    std::string missing;
+    const PopplerLibrary* poppler = PopplerLibrary::shared(&missing);
+    if (!poppler) return fail(missing);
     // Poppler may keep pointing into the bytes, so it gets its own copy.
     GBytes* bytes = g_bytes_new(data->span().data(), data->length());
     GError* gerror = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
+    PopplerDocument* document = poppler->documentNewFromBytes(bytes, nullptr, &gerror);
     g_bytes_unref(bytes);
     if (!document) {
         std::string reason = gerror && gerror->message ? gerror->message : "unreadable";
@@ -55,12 +58,12 @@ ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std:
     }
     auto picture = ns::make<ZNRPDFPicture>();
     picture->document_ = document;
-    if (poppler_document_get_n_pages(document) < 1) return fail("The PDF document has no pages.");
-    PopplerPage* page = poppler_document_get_page(document, 0);
+    if (poppler->documentGetNPages(document) < 1) return fail("The PDF document has no pages.");
+    PopplerPage* page = poppler->documentGetPage(document, 0);
     if (!page) return fail("The PDF document's first page cannot be read.");
     picture->page_ = page;
     double width = 0, height = 0;
-    poppler_page_get_size(page, &width, &height);
+    poppler->pageGetSize(page, &width, &height);
     if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height) && width < 1e6 &&
           height < 1e6))
         return fail("The PDF document's page has no size.");
@@ -93,7 +96,7 @@ ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::string* error) const {
             cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, wide, high, stride);
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, wide / size.width, high / size.height);
-        poppler_page_render(page, cr);
+        PopplerLibrary::shared(nullptr)->pageRender(page, cr);
         bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
         cairo_surface_flush(surface);
@@ -137,7 +140,7 @@ void ZNRPDFPicture::drawInRect(ns::Rect rect) const {
         cairo_clip(cr);
         cairo_translate(cr, rect.origin.x, rect.origin.y + rect.size.height);
         cairo_scale(cr, rect.size.width / size.width, -rect.size.height / size.height);
-        poppler_page_render(page, cr);
+        PopplerLibrary::shared(nullptr)->pageRender(page, cr);
         cairo_restore(cr);
     });
 }

@@ -1,8 +1,8 @@
 #include "appkit/display/DisplayBackend.h"
 
 #include "appkit/Application.h"
+#include "appkit/display/DisplayLibrary.h"
 #include "appkit/display/HeadlessDisplay.h"
-#include "appkit/display/SDLDisplay.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/ProcessReset.h"
 
@@ -39,7 +39,7 @@ DisplayBackend& DisplayBackend::current() {
     if (!backend) {
         if (environmentWantsDisplay()) {
             std::string error;
-            backend = SDLDisplay::open(&error);
+            backend = openDisplayFromLibrary(&error);
             if (!backend) Log("Display: %@; running without windows on screen", error);
         }
         if (!backend) backend = std::make_unique<HeadlessDisplay>();

@@ -1,7 +1,8 @@
 #pragma once
 // The display a program's windows appear on, chosen once at start-up: a real
-// display (SDLDisplay) when the environment names one (DISPLAY or
-// WAYLAND_DISPLAY) and QUIVERA_HEADLESS is not set, else the headless one,
+// display (SDLDisplay, in a library loaded then: DisplayLibrary.h) when the
+// environment names one (DISPLAY or WAYLAND_DISPLAY) and QUIVERA_HEADLESS is
+// not set, else the headless one,
 // where windows only draw into memory and events come from the program. The
 // windowing layer talks to whichever is current through this interface and
 // never to the display library.
@@ -33,6 +34,8 @@ public:
     static bool environmentWantsDisplay();
 
     virtual bool isHeadless() const = 0;
+    // Whether views draw into their windows (a run nobody watches may skip it).
+    virtual bool drawsWindows() const { return true; }
     // Device pixels per point.
     virtual float scaleFactor() const { return 1; }
 

@@ -11,6 +11,14 @@ public:
     bool isHeadless() const override { return true; }
     void attach(Application&) override {}
     Ref<GraphicsContext> makeContext(Window* window) override;
+
+    bool drawsWindows() const override { return drawsWindows_; }
+    // A program run without a display, whose windows nobody can see or
+    // read, draws none of them (tests of drawing keep the default: drawn).
+    void setDrawsWindows(bool draws) { drawsWindows_ = draws; }
+
+private:
+    bool drawsWindows_ = true;
 };
 
 } // namespace ns

@@ -1,4 +1,4 @@
-#include "appkit/display/KeyMapping.h"
+#include "appkit/display/sdl/KeyMapping.h"
 
 #include "appkit/Event.h"
 

@@ -1,4 +1,4 @@
-#include "appkit/display/SDLClipboard.h"
+#include "appkit/display/sdl/SDLClipboard.h"
 
 #include "appkit/PasteboardTypes.h"
 

@@ -1,4 +1,4 @@
-#include "appkit/display/SDLCursors.h"
+#include "appkit/display/sdl/SDLCursors.h"
 
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Cursor.h"

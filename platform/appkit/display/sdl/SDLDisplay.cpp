@@ -1,4 +1,4 @@
-#include "appkit/display/SDLDisplay.h"
+#include "appkit/display/sdl/SDLDisplay.h"
 
 #include "appkit/Application.h"
 #include "appkit/Cursor.h"
@@ -10,12 +10,12 @@
 #include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/display/DisplayEvents.h"
-#include "appkit/display/KeyMapping.h"
+#include "appkit/display/sdl/KeyMapping.h"
 #include "appkit/display/MenuBar.h"
 #include "appkit/display/MenuWindow.h"
-#include "appkit/display/SDLClipboard.h"
-#include "appkit/display/SDLCursors.h"
-#include "appkit/display/SDLWindowHost.h"
+#include "appkit/display/sdl/SDLClipboard.h"
+#include "appkit/display/sdl/SDLCursors.h"
+#include "appkit/display/sdl/SDLWindowHost.h"
 #include "foundation/time/Clock.h"
 
 #include <SDL2/SDL.h>

@@ -8,7 +8,7 @@
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/DisplayEvents.h"
 #include "appkit/display/ScreenCoordinates.h"
-#include "appkit/display/SDLEventTranslator.h"
+#include "appkit/display/sdl/SDLEventTranslator.h"
 #include "foundation/runtime/Object.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "appkit/display/SDLEventTranslator.h"
+#include "appkit/display/sdl/SDLEventTranslator.h"
 
 #include "appkit/EventQueue.h"
 #include "appkit/Window.h"
 #include "appkit/display/DisplayEvents.h"
-#include "appkit/display/KeyMapping.h"
-#include "appkit/display/SDLWindowHost.h"
+#include "appkit/display/sdl/KeyMapping.h"
+#include "appkit/display/sdl/SDLWindowHost.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "appkit/display/SDLWindowHost.h"
+#include "appkit/display/sdl/SDLWindowHost.h"
 
 #include "appkit/GraphicsContext.h"
 #include "appkit/Window.h"
