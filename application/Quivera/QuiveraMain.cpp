@@ -10,6 +10,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Nib.h"
 #include "appkit/display/DisplayBackend.h"
+#include "appkit/display/HeadlessDisplay.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -34,6 +35,10 @@ bool QuiveraIsHeadless() { return DisplayBackend::current().isHeadless(); }
 
 int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostream& out,
                            std::ostream& errors) {
+    // Without a display nobody sees the splash, the menus or a document's
+    // window, and no test reads their pixels from this process: drawing them
+    // was a seventh of a headless launch.
+    if (auto* headless = dynamic_cast<HeadlessDisplay*>(&DisplayBackend::current())) headless->setDrawsWindows(false);
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with("0.5").get(), "AppleAntiAliasingThreshold");
     Application* app = Application::sharedApplicationOfClass(QuiveraApplication::classObject());
     QuiveraRegisterMainMenuNib();

@@ -500,7 +500,10 @@ bool View::needsToDrawRect(Rect rect) const {
     return std::any_of(beingDrawn_.begin(), beingDrawn_.end(), [&](const Rect& r) { return IntersectsRect(r, rect); });
 }
 
-bool View::canDraw() const { return window() && window()->graphicsContext() && !isHiddenOrHasHiddenAncestor(); }
+bool View::canDraw() const {
+    return window() && DisplayBackend::current().drawsWindows() && window()->graphicsContext() &&
+           !isHiddenOrHasHiddenAncestor();
+}
 
 void View::display() { displayRect(visibleRect()); }
 

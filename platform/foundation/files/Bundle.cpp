@@ -150,16 +150,27 @@ std::vector<Bundle*> Bundle::allBundles() {
 }
 
 std::vector<Bundle*> Bundle::allFrameworks() {
-    std::vector<std::string> modules;
+    struct Modules {
+        std::vector<std::string> names;
+        unsigned long long loads = 0, unloads = 0; // the loader's counts, as of the names
+    } modules;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            auto* found = static_cast<Modules*>(out);
+            found->loads = info->dlpi_adds;
+            found->unloads = info->dlpi_subs;
+            if (info->dlpi_name && *info->dlpi_name) found->names.push_back(info->dlpi_name);
             return 0;
         },
         &modules);
+    // Every image looked up by name asks: the answer stands until a module
+    // is loaded or unloaded.
+    static Modules answeredFor;
+    static std::vector<Bundle*> answer;
+    if (!answer.empty() && modules.loads == answeredFor.loads && modules.unloads == answeredFor.unloads)
+        return answer;
     std::vector<Bundle*> frameworks;
-    for (const std::string& module : modules) {
+    for (const std::string& module : modules.names) {
         std::string image = canonicalPath(module);
         std::string folder = path::deletingLastComponent(image);
         if (image.empty() || path::pathExtension(folder) != "framework") continue;
@@ -174,6 +185,8 @@ std::vector<Bundle*> Bundle::allFrameworks() {
         if (std::find(frameworks.begin(), frameworks.end(), framework) == frameworks.end())
             frameworks.push_back(framework);
     }
+    answeredFor = std::move(modules);
+    answer = frameworks;
     return frameworks;
 }
 
@@ -248,8 +261,19 @@ std::vector<Class*> Bundle::loadedClasses() const {
     std::vector<Class*> classes;
     std::string image = canonicalPath(executablePath());
     if (image.empty()) return classes;
-    for (Class* cls : Class::allClasses())
-        if (canonicalPath(cls->imagePath()) == image) classes.push_back(cls);
+    // A module's classes register one after another, so each run of classes
+    // of one module resolves its path once (each plug-in loaded at launch
+    // walks every class of the process here).
+    const std::string* runPath = nullptr;
+    bool runMatches = false;
+    for (Class* cls : Class::allClasses()) {
+        const std::string& path = cls->imagePath();
+        if (!runPath || path != *runPath) {
+            runPath = &path;
+            runMatches = canonicalPath(path) == image;
+        }
+        if (runMatches) classes.push_back(cls);
+    }
     return classes;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/runtime/MainThread.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <optional>
@@ -217,16 +218,22 @@ void Class::registerClass(Class* cls) {
 
 void Class::registerClass(Class* cls, const void* classObjectFunction) {
     auto& r = registry();
-    Dl_info info{};
     // A module's own class object comes from its own code. A foreign address
     // means the dynamic loader bound the C++ name to another module's symbol,
-    // and the module's own class would go missing without a word.
-    if (cls && r.currentImageBase && dladdr(classObjectFunction, &info) &&
-        info.dli_fbase != r.currentImageBase)
+    // and the module's own class would go missing without a word. The
+    // loader's table of mappings answers at once, where dladdr would search
+    // the module's symbols for every class (a seventh of a bare launch).
+    dl_find_object found{};
+    if (cls && r.currentImageBase && _dl_find_object(const_cast<void*>(classObjectFunction), &found) == 0 &&
+        found.dlfo_map_start != r.currentImageBase) {
+        const char* other = found.dlfo_link_map && found.dlfo_link_map->l_name && *found.dlfo_link_map->l_name
+                                ? found.dlfo_link_map->l_name
+                                : "another module";
         raise(NSInternalInconsistencyException,
               "the class %@ registered by %@ comes from %@: another module exports the same C++ name, so "
               "the loader bound it there (export only what a module offers)",
-              cls->name_, r.currentImage, info.dli_fname ? info.dli_fname : "another module");
+              cls->name_, r.currentImage, other);
+    }
     registerClass(cls);
 }
 
@@ -302,9 +309,11 @@ struct RegistrationScope {
         std::string previous = r.currentImage;
         const void* previousBase = r.currentImageBase;
         Dl_info info{};
-        bool found = dladdr(address, &info) && info.dli_fname;
+        dl_find_object mapping{};
+        bool found = dladdr(address, &info) && info.dli_fname &&
+                     _dl_find_object(const_cast<void*>(address), &mapping) == 0;
         r.currentImage = found ? info.dli_fname : "";
-        r.currentImageBase = found ? info.dli_fbase : nullptr;
+        r.currentImageBase = found ? mapping.dlfo_map_start : nullptr;
         std::optional<std::string> failure;
         try {
             body();

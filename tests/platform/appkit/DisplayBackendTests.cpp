@@ -13,6 +13,7 @@
 #include "appkit/Window.h"
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/DisplayEvents.h"
+#include "appkit/display/HeadlessDisplay.h"
 #include "appkit/display/ScreenCoordinates.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -22,9 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,53 @@ TEST(DisplayBackendTest, TestProgramsRunHeadlessWhateverTheDisplay) {
     setenv("DISPLAY", ":0", 1);
     ns::DisplayBackend::install(nullptr);
     EXPECT_TRUE(ns::DisplayBackend::current().isHeadless());
+}
+
+TEST(DisplayBackendTest, AProcessWithoutADisplayLoadsNoDisplayLibrary) {
+    ns::DisplayBackend::install(nullptr);
+    ASSERT_TRUE(ns::DisplayBackend::current().isHeadless());
+    std::vector<std::string> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
+            return 0;
+        },
+        &loaded);
+    for (const std::string& name : loaded)
+        for (const char* display : {"libnsappkit_sdl", "libSDL2", "libpulse", "libwayland"})
+            EXPECT_EQ(name.find(display), std::string::npos) << name << " is loaded";
+}
+
+// A view that counts its drawings.
+class DrawCountingView : public ns::View {
+    NS_OBJECT(DrawCountingView, ns::View)
+    using ns::View::View;
+
+public:
+    int drawings = 0;
+    void drawRect(ns::Rect) override { ++drawings; }
+};
+NS_DEFINE_CLASS(DrawCountingView)
+
+TEST(DisplayBackendTest, AHeadlessRunThatDrawsNoWindowsLeavesItsViewsUndrawnUntilItDrawsAgain) {
+    auto headless = std::make_unique<ns::HeadlessDisplay>();
+    ns::HeadlessDisplay* display = headless.get();
+    ns::DisplayBackend::install(std::move(headless));
+    AppHarness harness;
+    display->setDrawsWindows(false);
+    auto window = harness.showWindow(ns::MakeRect(0, 0, 300, 200));
+    auto view = ns::make<DrawCountingView>(ns::MakeRect(10, 10, 50, 50));
+    window->contentView()->addSubview(view.get());
+    harness.runUntilIdle();
+    window->display();
+    EXPECT_EQ(view->drawings, 0);
+
+    display->setDrawsWindows(true);
+    view->setNeedsDisplay(true);
+    window->displayIfNeeded();
+    EXPECT_EQ(view->drawings, 1);
+    window->display();
+    EXPECT_EQ(view->drawings, 2);
 }
 
 TEST(DisplayBackendTest, CoordinatesFlipBetweenBottomLeftPointsAndTopLeftPixels) {
