@@ -103,30 +103,9 @@ struct Sample {
     }
 };
 
-class BlendEditorOnTheDisplay : public ::testing::Test {
+class BlendEditorOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        client_.emplace(server_.name());
-        ASSERT_TRUE(client_->connected());
-        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
-                   ("blend-editor-on-display-" + std::to_string(getpid()));
-        fs::remove_all(scratch_);
-        fs::path home = scratch_ / "home", application = scratch_ / "Quivera.app";
-        fs::create_directories(home);
-        fs::path document = home / "Blends.qvdoc";
-        ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
-                                                                       application));
-        ASSERT_TRUE(writeBlendedRectangles(document));
-        ASSERT_TRUE(program_.start(server_.name(), home,
-                                   {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                                    "-startupOpenToolBox", "NO", document.string()},
-                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
-    }
-    void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
-    }
+    BlendEditorOnTheDisplay() : OnTheDisplay("blend-editor-on-display-", {"Blends.qvdoc", writeBlendedRectangles}) {}
 
     // The pixels of a kind in the document window, outside every window that lies over it.
     Spot onPage(const std::function<bool(std::uint32_t)>& kind) {
@@ -312,10 +291,6 @@ protected:
                                           std::to_string(++failures_) + ".png"))
             .string();
     }
-    xvfb::Server server_;
-    std::optional<xvfb::Client> client_;
-    Program program_;
-    fs::path scratch_;
     std::optional<Frame> window_, panel_;
     Spot green_;
     int failures_ = 0;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,22 @@ inline bool writeDocument(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
+// What a test opens: the document's file name and what writes it.
+struct Opened {
+    std::string name = "Rectangle.qvdoc";
+    std::function<bool(const fs::path&)> write = writeDocument;
+};
+
 // The application copy, its home and the document under `scratch`, and the
 // program launched on `display` with no panels at start, opening the document.
-inline bool launchWithInspectors(Program& program, const fs::path& scratch, const std::string& display) {
+inline bool launchWithInspectors(Program& program, const fs::path& scratch, const std::string& display,
+                                 const Opened& opened = {}) {
     fs::remove_all(scratch);
     fs::path home = scratch / "home", application = scratch / "Quivera.app";
     fs::create_directories(home);
-    fs::path document = home / "Rectangle.qvdoc";
+    fs::path document = home / opened.name;
     if (!makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN, application) ||
-        !writeDocument(document))
+        !opened.write(document))
         return false;
     return program.start(display, home,
                          {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox", "NO",
@@ -75,11 +83,12 @@ inline bool launchWithInspectors(Program& program, const fs::path& scratch, cons
                          (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string());
 }
 
-// A test on its own X server with the program launched as above; its copy
-// and home are named after `scratchPrefix` and the test process.
+// A test on its own X server with the program launched as above, opening
+// `opened`; its copy and home are named after `scratchPrefix` and the test process.
 class OnTheDisplay : public ::testing::Test {
 protected:
-    explicit OnTheDisplay(std::string scratchPrefix) : scratchPrefix_(std::move(scratchPrefix)) {}
+    explicit OnTheDisplay(std::string scratchPrefix, Opened opened = {})
+        : scratchPrefix_(std::move(scratchPrefix)), opened_(std::move(opened)) {}
     void SetUp() override {
         std::string error;
         if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
@@ -87,7 +96,7 @@ protected:
         ASSERT_TRUE(client_->connected());
         scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
                    (scratchPrefix_ + std::to_string(getpid()));
-        ASSERT_TRUE(launchWithInspectors(program_, scratch_, server_.name()));
+        ASSERT_TRUE(launchWithInspectors(program_, scratch_, server_.name(), opened_));
     }
     void TearDown() override {
         if (!scratch_.empty()) fs::remove_all(scratch_);
@@ -100,6 +109,7 @@ protected:
 
 private:
     std::string scratchPrefix_;
+    Opened opened_;
 };
 
 } // namespace program_with_inspectors

@@ -45,30 +45,9 @@ bool writeStrokedRectangle(const fs::path& path) {
 bool isStrokeRed(std::uint32_t pixel) { return xvfb::near(pixel, 0xFF0000, 40); }
 bool isWidthBarDark(std::uint32_t pixel) { return xvfb::near(pixel, 0x2D2D32, 6); }
 
-class StyleEditorOnTheDisplay : public ::testing::Test {
+class StyleEditorOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-        client_.emplace(server_.name());
-        ASSERT_TRUE(client_->connected());
-        scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
-                   ("style-editor-on-display-" + std::to_string(getpid()));
-        fs::remove_all(scratch_);
-        fs::path home = scratch_ / "home", application = scratch_ / "Quivera.app";
-        fs::create_directories(home);
-        fs::path document = home / "Stroked.qvdoc";
-        ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
-                                                                       application));
-        ASSERT_TRUE(writeStrokedRectangle(document));
-        ASSERT_TRUE(program_.start(server_.name(), home,
-                                   {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                                    "-startupOpenToolBox", "NO", document.string()},
-                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
-    }
-    void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
-    }
+    StyleEditorOnTheDisplay() : OnTheDisplay("style-editor-on-display-", {"Stroked.qvdoc", writeStrokedRectangle}) {}
 
     // The red of the page: the document window's, outside the panel that lies over it.
     int redPixels() {
@@ -139,10 +118,6 @@ protected:
         return added;
     }
 
-    xvfb::Server server_;
-    std::optional<xvfb::Client> client_;
-    Program program_;
-    fs::path scratch_;
     std::optional<Frame> window_, panel_;
 };
 

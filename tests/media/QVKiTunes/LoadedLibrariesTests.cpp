@@ -3,25 +3,14 @@
 // and the image codecs for nothing.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
-#include <gtest/gtest.h>
+#include "support/LoadedObjects.h"
 
-#include <link.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> loadedObjects() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
-            return 0;
-        },
-        &names);
-    return names;
-}
 
 TEST(LoadedLibraries, AMusicLibraryReaderLoadsNoWindowingLibrary) {
     // Referenced, so that the reader's library is surely among the loaded ones.

@@ -20,10 +20,9 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "support/AppHarness.h"
+#include "support/LoadedObjects.h"
 
 #include <gtest/gtest.h>
-
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +61,7 @@ TEST(DisplayBackendTest, TestProgramsRunHeadlessWhateverTheDisplay) {
 TEST(DisplayBackendTest, AProcessWithoutADisplayLoadsNoDisplayLibrary) {
     ns::DisplayBackend::install(nullptr);
     ASSERT_TRUE(ns::DisplayBackend::current().isHeadless());
-    std::vector<std::string> loaded;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
-            return 0;
-        },
-        &loaded);
-    for (const std::string& name : loaded)
+    for (const std::string& name : loadedObjects())
         for (const char* display : {"libnsappkit_sdl", "libSDL2", "libpulse", "libwayland"})
             EXPECT_EQ(name.find(display), std::string::npos) << name << " is loaded";
 }
