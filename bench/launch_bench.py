@@ -11,7 +11,8 @@ interleaved runs, so load from other work on the machine falls on both.
 With --display, the same application folder launches on a private Xvfb
 instead, timed by bench/launch/display_watch.c from its start to its menu bar
 and tool box drawn (and to its first window mapped), beside a bare SDL2
-program's one window drawn (bench/launch/bare_sdl_window.c).
+program's one window drawn (bench/launch/bare_sdl_window.c), alone and with
+our libraries preloaded.
 
 BUILD_DIR is the release build (build/release).
 """
@@ -48,13 +49,17 @@ def display_rows(build, app, rounds):
         with tempfile.TemporaryDirectory() as home:
             env = dict(os.environ, DISPLAY=display, QUIVERA_HOME=home)
             env.pop("QUIVERA_HEADLESS", None)
-            commands = {"app": [str(watch), "Window,Tools", str(app)],
-                        "bare": [str(watch), "Bare", str(build / "bench" / "bare_sdl_window")]}
-            subprocess.run(commands["app"], env=env, stdout=subprocess.DEVNULL, check=True)
+            bare = [str(watch), "Bare", str(build / "bench" / "bare_sdl_window")]
+            # The same bare window with our libraries loaded, relocated and
+            # their classes registered before it starts: what loading them costs.
+            with_libraries = dict(env, LD_PRELOAD=str(build / "Quivera.app" / "lib" / "libQuiveraShell.so"))
+            commands = {"app": ([str(watch), "Window,Tools", str(app)], env), "bare": (bare, env),
+                        "bare with libraries": (bare, with_libraries)}
+            subprocess.run(commands["app"][0], env=env, stdout=subprocess.DEVNULL, check=True)
             times = {name: [] for name in commands}
             for _ in range(rounds):
-                for name, command in commands.items():
-                    out = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                for name, (command, command_env) in commands.items():
+                    out = subprocess.run(command, env=command_env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                          check=True).stdout.split()
                     times[name].append((float(out[0]), float(out[1])))
     finally:
@@ -85,7 +90,10 @@ def main():
         print("|---|---|---|")
         print(f"| quivera, menu bar and tool box | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
         print(f"| bare SDL2 window | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
-        print(f"| ratio | | {medians['app'][1] / medians['bare'][1]:.2f}x |")
+        with_libraries = medians['bare with libraries']
+        print(f"| bare SDL2 window with our libraries preloaded | {with_libraries[0]:.1f} | {with_libraries[1]:.1f} |")
+        print(f"| ratio | | {medians['app'][1] / medians['bare'][1]:.2f}x "
+              f"(libraries alone {with_libraries[1] / medians['bare'][1]:.2f}x) |")
         return
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, QUIVERA_HEADLESS="1", QUIVERA_HOME=home)
