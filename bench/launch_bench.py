@@ -68,24 +68,47 @@ def display_rows(build, app, rounds):
     return {name: [statistics.median(t[i] for t in runs) for i in (0, 1)] for name, runs in times.items()}
 
 
+def fixture(build):
+    """The fixture application, the bare program and the fixture's plug-ins;
+    exits when a plug-in lacks its code."""
+    app = build / "bench" / "LaunchFixture.app" / "bin" / "quivera"
+    bare = build / "bench" / "launch_bare"
+    plugins = list((app.parent.parent / "PlugIns").glob("*.qvui"))
+    missing = [p.name for p in plugins if not (p / (p.stem + ".so")).exists()]
+    if missing:
+        sys.exit(f"plug-ins without their code (build the launch_fixture target): {', '.join(missing)}")
+    return app, bare, plugins
+
+
+def headless_rows(app, bare, rounds):
+    """Medians of wall and processor ms of the headless launch and of the bare program."""
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, QUIVERA_HEADLESS="1", QUIVERA_HOME=home)
+        run([str(app)], env)  # the first launch opens the welcome document; the others are ordinary ones
+        times = {"app": [], "bare": []}
+        for _ in range(rounds):
+            times["app"].append(run([str(app)], env))
+            times["bare"].append(run([str(bare)], env))
+    return {name: [statistics.median(run[i] for run in runs) * 1000 for i in (0, 1)] for name, runs in times.items()}
+
+
+def print_load(load_before):
+    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
+          % (*load_before, *os.getloadavg(), os.cpu_count()))
+    print()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--display", action="store_true")
     args = parser.parse_args()
-    app = args.build / "bench" / "LaunchFixture.app" / "bin" / "quivera"
-    bare = args.build / "bench" / "launch_bare"
-    plugins = list((app.parent.parent / "PlugIns").glob("*.qvui"))
-    missing = [p.name for p in plugins if not (p / (p.stem + ".so")).exists()]
-    if missing:
-        sys.exit(f"plug-ins without their code (build the launch_fixture target): {', '.join(missing)}")
+    app, bare, plugins = fixture(args.build)
     load_before = os.getloadavg()
     if args.display:
         medians = display_rows(args.build, app, args.rounds)
-        print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
-              % (*load_before, *os.getloadavg(), os.cpu_count()))
-        print()
+        print_load(load_before)
         print("| launch on a display | median ms to first window mapped | median ms to drawn |")
         print("|---|---|---|")
         print(f"| quivera, menu bar and tool box | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
@@ -95,19 +118,10 @@ def main():
         print(f"| ratio | | {medians['app'][1] / medians['bare'][1]:.2f}x "
               f"(libraries alone {with_libraries[1] / medians['bare'][1]:.2f}x) |")
         return
-    with tempfile.TemporaryDirectory() as home:
-        env = dict(os.environ, QUIVERA_HEADLESS="1", QUIVERA_HOME=home)
-        run([str(app)], env)  # the first launch opens the welcome document; the others are ordinary ones
-        times = {"app": [], "bare": []}
-        for _ in range(args.rounds):
-            times["app"].append(run([str(app)], env))
-            times["bare"].append(run([str(bare)], env))
-    print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
-          % (*load_before, *os.getloadavg(), os.cpu_count()))
-    print()
+    medians = headless_rows(app, bare, args.rounds)
+    print_load(load_before)
     print(f"| launch to idle and quit ({len(plugins)} fixture plug-ins) | median wall ms | median processor ms |")
     print("|---|---|---|")
-    medians = {name: [statistics.median(run[i] for run in runs) * 1000 for i in (0, 1)] for name, runs in times.items()}
     print(f"| quivera | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
     print(f"| bare program, same shared libraries | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
     print(f"| ratio | {medians['app'][0] / medians['bare'][0]:.2f}x | {medians['app'][1] / medians['bare'][1]:.2f}x |")

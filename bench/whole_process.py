@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Side-by-side figures for the readers, the music library, expressions and
-the binary writer, each against its reference in the same run. Whole-process
+"""Side-by-side figures for the readers, the music library, expressions, the
+binary writer, documents, address books and the launch, each against its
+reference in the same run. Whole-process
 work is measured per child (wall clock and peak resident size from wait4),
 each child a fresh process, so its first (cold) run is what is timed; each
 row is the median of ROUNDS interleaved runs of ours and the references, so
@@ -9,7 +10,7 @@ printed before and after. Python runs as the
 interpreter that runs this script (sys.executable), never through a shim.
 
     bench/whole_process.py BUILD_DIR [--rounds 5] [--library FILE] [--only-address-books] [--only-documents] [--only-readers]
-        [--only-music-library]
+        [--only-music-library] [--only-launch]
 
 BUILD_DIR is the release build (build/release). The music library defaults to
 the one bench/itunes_bench.cpp makes. Prints a Markdown table.
@@ -192,6 +193,30 @@ def reader_rows(bench, path, rounds, parse=True):
     return rows
 
 
+def launch_rows(build, rounds):
+    """The launch headless (27 fixture plug-ins, to idle and quit) beside a
+    bare program loading the same libraries, and the launch on a private
+    Xvfb to the menu bar and tool box drawn beside a bare SDL2 window, alone
+    and with our libraries preloaded (bench/launch_bench.py)."""
+    sys.path.insert(0, str(SOURCE / "bench"))
+    import launch_bench
+    app, bare, plugins = launch_bench.fixture(build)
+    headless = launch_bench.headless_rows(app, bare, max(rounds, 21))
+    load = os.getloadavg()[0]
+    display = launch_bench.display_rows(build, app, max(rounds, 9))
+    libraries = display["bare with libraries"][1]
+    return [(f"launch headless with {len(plugins)} plug-ins, to idle and quit",
+             f"{headless['app'][0]:.1f} ms ({headless['app'][1]:.1f} ms CPU)",
+             f"bare program, same libraries {headless['bare'][0]:.1f} ms ({headless['bare'][1]:.1f} ms CPU)",
+             "<= 1.2x", f"{headless['app'][0] / headless['bare'][0]:.2f}x "
+             f"({headless['app'][1] / headless['bare'][1]:.2f}x in CPU time) (load {load:.0f})"),
+            ("launch on a display to the menu bar and tool box drawn",
+             f"{display['app'][1]:.1f} ms, first window {display['app'][0]:.1f} ms",
+             f"bare SDL2 window {display['bare'][1]:.1f} ms; with our libraries preloaded {libraries:.1f} ms",
+             "<= 1.5x", f"{display['app'][1] / display['bare'][1]:.2f}x "
+             f"(libraries alone {libraries / display['bare'][1]:.2f}x) (load {os.getloadavg()[0]:.0f})")]
+
+
 def print_load_and_table(load_before, rows):
     print("load average (1, 5, 15 min) before: %.1f %.1f %.1f, after: %.1f %.1f %.1f on %d processors"
           % (*load_before, *os.getloadavg(), os.cpu_count()))
@@ -212,8 +237,13 @@ def main():
     parser.add_argument("--only-documents", action="store_true")
     parser.add_argument("--only-readers", action="store_true")
     parser.add_argument("--only-music-library", action="store_true")
+    parser.add_argument("--only-launch", action="store_true")
     args = parser.parse_args()
     bench = args.build / "bench"
+    if args.only_launch:
+        load_before = os.getloadavg()
+        print_load_and_table(load_before, launch_rows(args.build, args.rounds))
+        return
     if args.only_address_books or args.only_documents:
         load_before = os.getloadavg()
         rows = address_book_rows(bench, args.rounds) if args.only_address_books else document_rows(bench, args.rounds)
@@ -271,6 +301,7 @@ def main():
 
     rows += document_rows(bench, args.rounds)
     rows += address_book_rows(bench, args.rounds)
+    rows += launch_rows(args.build, args.rounds)
     print_load_and_table(load_before, rows)
 
 
