@@ -155,9 +155,8 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
     const fs::path document = home_ / "Blue Rectangles.qvdoc";
     ASSERT_TRUE(writeBlueRectangles(document));
     // The palette placed beside the document window (its frame would otherwise be centred over it).
-    const std::vector<std::string> quietLaunch{"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                                               "-startupOpenToolBox", "NO", "-NSWindow Frame Appearance Panel",
-                                               "\"1030 528 182 220\""};
+    const std::vector<std::string> quietLaunch = quietStart({"-NSWindow Frame Appearance Panel",
+                                               "\"1030 528 182 220\""});
     std::vector<std::string> firstArguments = quietLaunch;
     firstArguments.push_back(document.string());
     {

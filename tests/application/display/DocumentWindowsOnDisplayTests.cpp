@@ -56,19 +56,16 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-doc-windows-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-doc-windows-");
     auto pages = home / "Three Pages.qvdoc", single = home / "One Page.qvdoc";
     ASSERT_TRUE(writeDocument(pages, 3));
     ASSERT_TRUE(writeDocument(single, 1));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                               "-startupOpenToolBox", "NO",
-                               // Measured without the document toolbar, which its own test shows.
+                              quietStart({// Measured without the document toolbar, which its own test shows.
                                "-NSToolbar Configuration QuiveraDocumentToolbar", "<plist version=\"1.0\"><dict><key>TB Is Shown</key><false/></dict></plist>",
-                               single.string(), pages.string()}));
+                               single.string(), pages.string()})));
     // The document windows, in the order they stand (back to front).
     std::vector<Frame> windows;
     auto look = [&] {

@@ -53,15 +53,13 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-drawing-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-drawing-");
     auto document = home / "Empty.qvdoc";
     ASSERT_TRUE(writeEmptyDocument(document, 1));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", document.string()}));
+                              quietStart({document.string()})));
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 

@@ -46,8 +46,7 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-find-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-find-");
     auto documentPath = home / "Letters.qvdoc";
     {
         Ref<ZNRDocument> document = make<ZNRDocument>();
@@ -66,8 +65,7 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                               "-startupOpenToolBox", "NO", documentPath.string()}));
+                              quietStart({documentPath.string()})));
     std::optional<Frame> window;
     ASSERT_TRUE(xvfb::waitFor(
         [&] {

@@ -99,15 +99,13 @@ TEST(FormatMenuOnTheDisplay, TheSelectedTextIsUnderlinedAndCentredFromTheMenusKe
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-format-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-format-");
     auto document = home / "Text Box.qvdoc";
     ASSERT_TRUE(writeTextBox(document));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", document.string()}));
+                              quietStart({document.string()})));
     std::optional<Area> box;
     Ink plain;
     ASSERT_TRUE(xvfb::waitFor(

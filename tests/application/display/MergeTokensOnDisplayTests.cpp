@@ -64,9 +64,8 @@ TEST(MergeTokensOnTheDisplay, WindowMergeTokensShowsThePaletteAndInsertPutsAToke
     {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home,
-                                  {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                                   "-startupOpenToolBox", "NO", "-QVFixtureEditTextOnAttach", "YES",
-                                   document.string()},
+                                  quietStart({"-QVFixtureEditTextOnAttach", "YES",
+                                   document.string()}),
                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
 
         std::optional<Frame> window, palette;

@@ -90,8 +90,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-periphery-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-periphery-");
 
     Program program;
     // Not a first launch (no welcome document); the inspector opens as usual

@@ -17,6 +17,23 @@ extern char** environ;
 
 namespace {
 
+// The arguments of a launch that is not a first one and opens neither the
+// inspector panel nor the tool box at start, followed by `more` (defaults
+// for the run, then the documents to open).
+inline std::vector<std::string> quietStart(std::vector<std::string> more) {
+    std::vector<std::string> arguments{"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
+                                       "-startupOpenToolBox", "NO"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// A home folder for the program, named after `prefix` and the test process.
+inline std::filesystem::path freshHome(const std::string& prefix) {
+    std::filesystem::path home = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    return home;
+}
+
 // The program, started with the display and a home of its own, and ended
 // forcibly only if the test could not end it.
 class Program {

@@ -49,8 +49,7 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-on-display-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-on-display-");
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home));
@@ -198,15 +197,13 @@ TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-tool-box-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-tool-box-");
     auto document = home / "One Page.qvdoc";
     ASSERT_TRUE(writeDocument(document, 1));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", document.string()}));
+                              quietStart({document.string()})));
     std::optional<Frame> window, palette;
     auto look = [&] {
         window.reset();

@@ -78,8 +78,7 @@ inline bool launchWithInspectors(Program& program, const fs::path& scratch, cons
         !opened.write(document))
         return false;
     return program.start(display, home,
-                         {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox", "NO",
-                          document.string()},
+                         quietStart({document.string()}),
                          (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string());
 }
 

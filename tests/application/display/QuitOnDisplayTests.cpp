@@ -49,15 +49,13 @@ TEST(QuitOnTheDisplay, AnEditedDocumentIsAskedAboutBeforeTheProgramQuits) {
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-quit-review-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-quit-review-");
     auto document = home / "One Rectangle.qvdoc";
     ASSERT_TRUE(writeOneRectangle(document));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", document.string()}));
+                              quietStart({document.string()})));
     std::optional<xvfb::Client::Frame> window;
     std::vector<xvfb::ColourBox> boxes;
     ASSERT_TRUE(xvfb::waitFor(

@@ -59,15 +59,13 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-rubber-band-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-rubber-band-");
     auto document = home / "Three Rectangles.qvdoc";
     ASSERT_TRUE(writeThreeRectangles(document));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", document.string()}));
+                              quietStart({document.string()})));
     std::optional<xvfb::Client::Frame> window;
     std::vector<Box> boxes;
     ASSERT_TRUE(xvfb::waitFor(

@@ -69,8 +69,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-text-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-text-");
     auto documentPath = home / "Empty.qvdoc";
     {
         Ref<ZNRDocument> document = make<ZNRDocument>();
@@ -79,8 +78,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", "-startupOpenToolBox",
-                               "NO", documentPath.string()}));
+                              quietStart({documentPath.string()})));
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 

@@ -43,15 +43,13 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-toolbar-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-toolbar-");
     auto path = home / "Tabloid.qvdoc";
     ASSERT_TRUE(writeTabloidDocument(path));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                               "-startupOpenToolBox", "NO", path.string()}));
+                              quietStart({path.string()})));
     // The document window: large, unlike the menu bar and the panels.
     xvfb::Client::Frame window{};
     std::size_t windowsBefore = 0;

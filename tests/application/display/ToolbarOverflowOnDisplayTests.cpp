@@ -29,8 +29,7 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
         GTEST_SKIP() << "no X server for the display tests: " << error;
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home = std::filesystem::temp_directory_path() / ("quivera-toolbar-overflow-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-toolbar-overflow-");
     auto path = home / "Letter.qvdoc";
     {
         ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
@@ -39,8 +38,7 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
-                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
-                               "-startupOpenToolBox", "NO", path.string()}));
+                              quietStart({path.string()})));
     std::optional<xvfb::Client::Frame> window;
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
