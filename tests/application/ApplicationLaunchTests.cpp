@@ -328,9 +328,7 @@ TEST_F(ApplicationLaunch, QuittingWithAnEditedDocumentAsksFirstAndCancelKeepsThe
     std::string question;
     harness_->thenUser([&](Window* alert) {
         ASSERT_NE(alert, nullptr);
-        for (const auto& view : alert->contentView()->subviews())
-            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with("Do you"))
-                question = field->stringValue();
+        question = AppHarness::fieldTextStartingWith(alert, "Do you");
         harness_->pressButton(alert, "Cancel");
     });
     harness_->typeKey(window, U'q', CommandKeyMask);
@@ -377,9 +375,7 @@ TEST_F(ApplicationLaunch, FileOpenIsEnabledInTheWelcomeWindowAndOpensWhatIsChose
     });
     harness_->thenUser([&](Window* alert) {
         ASSERT_NE(alert, nullptr);
-        for (const auto& view : alert->contentView()->subviews())
-            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with("The "))
-                alertTitle = field->stringValue();
+        alertTitle = AppHarness::fieldTextStartingWith(alert, "The ");
         harness_->pressButton(alert, "OK");
     });
     EXPECT_TRUE(harness_->app()->sendAction(open->action(), open->target(), open));

@@ -1,6 +1,7 @@
 #include "support/AppHarness.h"
 
 #include "appkit/Button.h"
+#include "appkit/TextField.h"
 #include "appkit/display/MenuWindow.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/Format.h"
@@ -132,6 +133,15 @@ void AppHarness::pressButton(ns::Window* window, const std::string& title) {
     ns::Point middle{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
     postMouse(ns::EventType::LeftMouseDown, window, middle);
     postMouse(ns::EventType::LeftMouseUp, window, middle);
+}
+
+std::string AppHarness::fieldTextStartingWith(ns::Window* window, std::string_view prefix) {
+    std::string text;
+    if (!window) return text;
+    for (const auto& view : window->contentView()->subviews())
+        if (auto* field = ns::dynamicCast<ns::TextField>(view.get()); field && field->stringValue().starts_with(prefix))
+            text = field->stringValue();
+    return text;
 }
 
 void AppHarness::thenUserPresses(const std::string& title) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AppHarness {
@@ -57,6 +58,9 @@ public:
     // The user clicks the button titled `title` in the modal window (or in `window`).
     void thenUserPresses(const std::string& title);
     void pressButton(ns::Window* window, const std::string& title);
+    // The text of the field of `window`'s content view that starts with
+    // `prefix` (the last such, in the view's order), or empty: an alert's message.
+    static std::string fieldTextStartingWith(ns::Window* window, std::string_view prefix);
     // The user of a save panel types a name, of an open panel selects names
     // (or full paths), and presses OK; or presses Cancel.
     void thenUserSaves(const std::string& name);

@@ -77,9 +77,7 @@ TEST(ZNRDocumentSaving, AFailedSaveIsShownAndTheDocumentStaysEdited) {
     std::string title;
     harness.thenUser([&](Window* alert) {
         ASSERT_NE(alert, nullptr);
-        for (const auto& view : alert->contentView()->subviews())
-            if (auto* field = dynamicCast<TextField>(view.get()); field && field->stringValue().starts_with("The "))
-                title = field->stringValue();
+        title = AppHarness::fieldTextStartingWith(alert, "The ");
         harness.pressButton(alert, "OK");
     });
     document->performSelector(SEL("saveDocument:"), nullptr);
