@@ -150,27 +150,32 @@ std::vector<Bundle*> Bundle::allBundles() {
 }
 
 std::vector<Bundle*> Bundle::allFrameworks() {
-    struct Modules {
-        std::vector<std::string> names;
-        unsigned long long loads = 0, unloads = 0; // the loader's counts, as of the names
-    } modules;
+    // Every image looked up by name asks: the answer stands until the
+    // loader's counts of loaded and unloaded modules change.
+    struct Counts {
+        unsigned long long loads = 0, unloads = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts now;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
-            auto* found = static_cast<Modules*>(out);
-            found->loads = info->dlpi_adds;
-            found->unloads = info->dlpi_subs;
-            if (info->dlpi_name && *info->dlpi_name) found->names.push_back(info->dlpi_name);
+            *static_cast<Counts*>(out) = {info->dlpi_adds, info->dlpi_subs};
+            return 1; // every module reports the same counts
+        },
+        &now);
+    static Counts answeredFor;
+    static std::vector<Bundle*> answer;
+    if (!answer.empty() && now == answeredFor) return answer;
+    std::vector<std::string> modules;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
             return 0;
         },
         &modules);
-    // Every image looked up by name asks: the answer stands until a module
-    // is loaded or unloaded.
-    static Modules answeredFor;
-    static std::vector<Bundle*> answer;
-    if (!answer.empty() && modules.loads == answeredFor.loads && modules.unloads == answeredFor.unloads)
-        return answer;
     std::vector<Bundle*> frameworks;
-    for (const std::string& module : modules.names) {
+    for (const std::string& module : modules) {
         std::string image = canonicalPath(module);
         std::string folder = path::deletingLastComponent(image);
         if (image.empty() || path::pathExtension(folder) != "framework") continue;
@@ -185,7 +190,7 @@ std::vector<Bundle*> Bundle::allFrameworks() {
         if (std::find(frameworks.begin(), frameworks.end(), framework) == frameworks.end())
             frameworks.push_back(framework);
     }
-    answeredFor = std::move(modules);
+    answeredFor = now;
     answer = frameworks;
     return frameworks;
 }
