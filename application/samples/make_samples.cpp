@@ -9,6 +9,8 @@
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "appkit/Color.h"
 
+#include "ReportSample.h"
+
 #include <iostream>
 #include <string>
 
@@ -51,5 +53,10 @@ int main(int argc, char** argv) {
     std::string folder = argv[1];
     bool written = writeSample(folder + "/Welcome.qvdoc", "Welcome to Quivera", 1, 3) &&
                    writeSample(folder + "/Poster.qvdoc", "A two-page poster", 2, 2);
+    std::string error;
+    if (written && !writeReportSample(folder + "/Report.qvdoc", &error)) {
+        std::cerr << "make_samples: " << error << "\n";
+        written = false;
+    }
     return written ? 0 : 1;
 }

@@ -136,9 +136,11 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value() && testsupport::pdfPageCount(pdf->string()) == 1; }, 60))
         << "Merge Print wrote no PDF";
     auto lines = reportPdfLines(pdf->string());
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
+    // The heading's state tokens, the line wrapped by its box.
     EXPECT_EQ(lines[0], "Orders per customer");
-    EXPECT_EQ(lines[1], "9 orders of Orders in 5 groups; sorted by customer ASC, grouped by customer, breaking on");
+    EXPECT_EQ(lines[1] + " " + lines[2],
+              "9 orders of Orders in 5 groups; sorted by customer ASC, grouped by customer, breaking on region.");
     const std::vector<std::string> rows{"No. Region Customer Running total",
                                         "1 North Alder & Co 14",
                                         "2 Harbour Books 73.5",
