@@ -268,6 +268,9 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         view->setFrameOrigin({0, content.height - viewSize.height});
         boxContent->addSubview(view);
         inspectorBox_->resizeSubviewsWithOldSize(inspectorBox_->frame().size);
+        // The panel keeps its size for a smaller pane: what the last pane drew
+        // around the new one goes too.
+        if (View* content = actualWindow()->contentView()) content->setNeedsDisplay(true);
     }
     bool buttons = inspector->wantsButtons();
     if (okButton_) okButton_->setTransparent(!buttons);

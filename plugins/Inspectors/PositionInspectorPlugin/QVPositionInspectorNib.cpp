@@ -50,7 +50,7 @@ void buildPositionPane(NibBuilder& nib) {
     const char* titles[] = {"To Back", "Backward", "Forward", "To Front"};
     Ref<Button> buttons[4];
     for (int i = 0; i < 4; ++i) {
-        buttons[i] = make<Button>(Rect{{8.0f + 62.0f * float(i), 6}, {58, 22}});
+        buttons[i] = make<Button>(Rect{{4.0f + 63.0f * float(i), 6}, {61, 22}});
         buttons[i]->setTitle(QVPositionInspectorString(titles[i]));
         add(buttons[i]);
     }

@@ -70,9 +70,9 @@ void buildRectanglePane(NibBuilder& nib) {
 
     add(rectangleLabel(Rect{{8, 72}, {60, 18}}, QVRectangleInspectorString("Corners:")));
     Ref<Matrix> corners =
-        rectangleChoiceRow({70, 68}, {44, 24}, {"Round", "Bevel", "Inset", "Notch"});
+        rectangleChoiceRow({62, 68}, {47, 24}, {"Round", "Bevel", "Inset", "Notch"});
     add(rectangleLabel(Rect{{8, 34}, {60, 18}}, QVRectangleInspectorString("Text:")));
-    Ref<Matrix> textBounds = rectangleChoiceRow({70, 30}, {58, 24}, {"Whole", "Clear", "Inside"});
+    Ref<Matrix> textBounds = rectangleChoiceRow({62, 30}, {62, 24}, {"Whole", "Clear", "Inside"});
     for (const Ref<View>& view :
          std::initializer_list<Ref<View>>{slider, minimum, maximum, current, maxSwitch, corners, textBounds})
         add(view);
