@@ -23,7 +23,7 @@ function(quivera_library name folder)
   quivera_unity_build(${name})
 endfunction()
 
-# With QUIVERA_UNITY_BUILD (the ci preset), a library's sources compile in
+# With QUIVERA_UNITY_BUILD (every preset), a library's sources compile in
 # batches of 16, one translation unit each: the headers are read and their
 # inline functions compiled once a batch instead of once a file, which
 # cuts the processor time of a cold sanitizer build. Within a library, names

@@ -242,6 +242,35 @@ std::vector<Client::Frame> Client::viewableWindows() {
     return frames;
 }
 
+std::optional<Client::Frame> Client::focusedWindow() {
+    ::Window focus = None;
+    int revertTo = 0;
+    XSync(display_, False);
+    XGetInputFocus(display_, &focus, &revertTo);
+    ::Window rootWindow = DefaultRootWindow(display_);
+    if (focus == None || focus == PointerRoot || focus == rootWindow) return std::nullopt;
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    std::optional<Frame> frame;
+    // Up to the root's child: the window's own frame, not one of its subwindows'.
+    for (::Window window = focus;;) {
+        ::Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent != rootWindow) {
+            window = parent;
+            continue;
+        }
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, window, &attributes))
+            frame = Frame{attributes.x, attributes.y, attributes.width, attributes.height};
+        break;
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return frame;
+}
+
 bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
     for (int shift : {0, 8, 16})
         if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >

@@ -5,6 +5,7 @@
 // reads the screen's pixels back, as a person and a screenshot would.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     };
     // The mapped top-level windows, back to front.
     std::vector<Frame> viewableWindows();
+    // The top-level window that has the keyboard (the display's input focus),
+    // if a window has it.
+    std::optional<Frame> focusedWindow();
 
 private:
     unsigned keycodeFor(const std::string& keysym);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -142,13 +143,17 @@ TEST_F(PopUpOnDisplayTest, TheSliderIsDraggedScrolledCentredExpandedAndItsCopyCl
     if (std::getenv("QUIVERA_SCREENSHOT_DIR")) EXPECT_TRUE(shot);
 
     // Escape closes the copy. The tip, gone, gives the keyboard back a moment
-    // later, and a key typed before then reaches no window: type it again.
-    bool closed = false;
-    for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
-        client_->tap("Escape");
-        closed = pumpUntil([&] { return !app->popUpWindow(); }, 1);
-    }
-    ASSERT_TRUE(closed);
+    // later, and a key typed before then reaches no window: wait for it.
+    std::optional<xvfb::Client::Frame> keyboard;
+    ns::Size popUpSize = popUp->frame().size;
+    ASSERT_TRUE(pumpUntil([&] {
+        keyboard = client_->focusedWindow();
+        return keyboard && keyboard->width == popUpSize.width && keyboard->height == popUpSize.height;
+    })) << "the keyboard stayed with "
+        << (keyboard ? "a window of " + std::to_string(keyboard->width) + " x " + std::to_string(keyboard->height)
+                     : std::string("no window"));
+    client_->tap("Escape");
+    ASSERT_TRUE(pumpUntil([&] { return !app->popUpWindow(); })) << "Escape left the copy open";
     EXPECT_FALSE(popUp->isVisible());
 
     // Expanded again, a click in the document window closes it and still reaches the window.

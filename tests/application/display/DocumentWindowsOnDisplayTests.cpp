@@ -181,15 +181,22 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         client.keyUp("Control_L");
         client.tap("Home");
     };
-    actualSizeThenHome();
     // Without a window manager the keyboard reaches the window left in front
-    // only once the display has moved its focus; keys typed before are lost.
-    bool homeShown = xvfb::waitFor([&] { return rectangleShown(0); }, 5);
-    if (!homeShown) {
-        actualSizeThenHome();
-        homeShown = xvfb::waitFor([&] { return rectangleShown(0); }, 10);
-    }
-    EXPECT_TRUE(homeShown) << "Home did not show the first page";
+    // only once the program has moved the display's focus to it; keys typed
+    // before are lost.
+    std::optional<Frame> keyboard;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            keyboard = client.focusedWindow();
+            return keyboard && keyboard->x == windows[0].x && keyboard->y == windows[0].y;
+        },
+        10))
+        << "the keyboard stayed "
+        << (keyboard ? "with the window at " + std::to_string(keyboard->x) + ", " + std::to_string(keyboard->y)
+                     : std::string("with no window"))
+        << ", not the one left at " << windows[0].x << ", " << windows[0].y;
+    actualSizeThenHome();
+    EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(0); }, 10)) << "Home did not show the first page";
     client.tap("End");
     EXPECT_TRUE(xvfb::waitFor([&] { return rectangleShown(2) && !rectangleShown(0); }, 10))
         << "End did not show the last page";

@@ -430,13 +430,18 @@ TEST_F(DisplayTest, WindowsAndScreensFollowTheDisplayAndTheClipboardIsShared) {
     general->setString("Grüße aus Quivera", ns::NSStringPboardType);
     std::string read;
     std::thread reader([&] { read = readClipboard(server_.name()); });
-    pumpUntil([&] { return !read.empty(); });
+    EXPECT_TRUE(pumpUntil([&] { return !read.empty(); })) << "the other client read no clipboard";
     reader.join();
     EXPECT_EQ(read, "Grüße aus Quivera");
 
     std::atomic<bool> ready = false, stop = false;
     std::thread owner(offerClipboard, server_.name(), std::string("from elsewhere ✓"), std::ref(ready), std::ref(stop));
-    while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bool offered = xvfb::waitFor([&] { return ready.load(); }, 10);
+    if (!offered) {
+        stop = true;
+        owner.join();
+        FAIL() << "the other client took no hold of the clipboard on " << server_.name();
+    }
     ns::Ref<ns::String> pasted = general->stringForType(ns::NSStringPboardType);
     stop = true;
     owner.join();
@@ -680,7 +685,8 @@ TEST_F(DisplayTest, ARightPressJustAfterAChoiceOpensTheNextMenuWhereItHappened) 
     });
     client_->moveTo(x, y);
     client_->click(3);
-    pumpUntil([&] { return swatch->asked.size() == 2; });
+    EXPECT_TRUE(pumpUntil([&] { return swatch->asked.size() == 2; }))
+        << "the view was asked for " << swatch->asked.size() << " menus";
     user.join();
     EXPECT_EQ(target->tags, std::vector<long>{2}) << "the Copy item";
     EXPECT_EQ(swatch->asked, (std::vector<ns::Point>{ns::MakePoint(100, 200), ns::MakePoint(140, 166)}));
