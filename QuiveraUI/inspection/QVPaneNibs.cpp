@@ -11,17 +11,23 @@ void QVRegisterPaneNib(const std::string& name, Class* cls, Nib::Builder builder
     if (!Nib::isRegistered(name, bundle)) Nib::registerNib(name, std::move(builder), bundle);
 }
 
-Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    Ref<View> pane = make<View>(Rect{{0, 0}, size});
-    Ref<TextField> label = make<TextField>(Rect{{10, size.height / 2 - 11}, {size.width - 20, 22}});
+Ref<TextField> QVMakePaneLabel(Rect frame, const std::string& text, TextAlignment alignment) {
+    Ref<TextField> label = make<TextField>(frame);
     label->setStringValue(text);
     label->setEditable(false);
     label->setSelectable(false);
     label->setBezeled(false);
     label->setDrawsBackground(false);
-    label->setAlignment(TextAlignment::Center);
+    label->setAlignment(alignment);
+    return label;
+}
+
+Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    Ref<View> pane = make<View>(Rect{{0, 0}, size});
+    Ref<TextField> label =
+        QVMakePaneLabel(Rect{{10, size.height / 2 - 11}, {size.width - 20, 22}}, text, TextAlignment::Center);
     label->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin | ViewMaxYMargin);
     pane->addSubview(label.get());
     window->contentView()->addSubview(pane.get());

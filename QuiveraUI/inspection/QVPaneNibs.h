@@ -3,12 +3,16 @@
 // editors without code), built in code: a window whose content view holds
 // one view with a line of text, the owner's `window` outlet connected.
 #include "appkit/Nib.h"
+#include "appkit/TextField.h"
 #include "appkit/Window.h"
 
 #include <string>
 
 // Registers `builder` under `name` in the bundle of `cls`, once.
 NS_EXPORT void QVRegisterPaneNib(const std::string& name, ns::Class* cls, ns::Nib::Builder builder);
+// A pane's fixed text at `frame`: not editable, selectable or bordered.
+NS_EXPORT ns::Ref<ns::TextField> QVMakePaneLabel(ns::Rect frame, const std::string& text,
+                                                 ns::TextAlignment alignment = ns::TextAlignment::Right);
 // An off-screen window whose content view holds one view of `size` showing `text`.
 NS_EXPORT ns::Ref<ns::Window> QVMakeTextPaneWindow(ns::Size size, const std::string& text);
 

@@ -19,31 +19,20 @@ using namespace ns;
 
 namespace {
 
-Ref<TextField> matrixPaneLabel(Rect frame, const std::string& text, TextAlignment alignment = TextAlignment::Right) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    label->setAlignment(alignment);
-    return label;
-}
-
 void buildMatrixPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, {260, 170}});
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
 
-    add(matrixPaneLabel(Rect{{76, 146}, {80, 18}}, QVMatrixInspectorString("Count"), TextAlignment::Left));
-    add(matrixPaneLabel(Rect{{164, 146}, {80, 18}}, QVMatrixInspectorString("Spacing"), TextAlignment::Left));
-    add(matrixPaneLabel(Rect{{4, 120}, {66, 20}}, QVMatrixInspectorString("Rows:")));
-    add(matrixPaneLabel(Rect{{4, 90}, {66, 20}}, QVMatrixInspectorString("Columns:")));
+    add(QVMakePaneLabel(Rect{{76, 146}, {80, 18}}, QVMatrixInspectorString("Count"), TextAlignment::Left));
+    add(QVMakePaneLabel(Rect{{164, 146}, {80, 18}}, QVMatrixInspectorString("Spacing"), TextAlignment::Left));
+    add(QVMakePaneLabel(Rect{{4, 120}, {66, 20}}, QVMatrixInspectorString("Rows:")));
+    add(QVMakePaneLabel(Rect{{4, 90}, {66, 20}}, QVMatrixInspectorString("Columns:")));
     Ref<TextField> rows = make<TextField>(Rect{{76, 118}, {80, 22}});
     Ref<TextField> columns = make<TextField>(Rect{{76, 88}, {80, 22}});
     Ref<TextField> rowSpacing = make<TextField>(Rect{{164, 118}, {88, 22}});
     Ref<TextField> columnSpacing = make<TextField>(Rect{{164, 88}, {88, 22}});
 
-    add(matrixPaneLabel(Rect{{4, 50}, {66, 20}}, QVMatrixInspectorString("Winding:")));
+    add(QVMakePaneLabel(Rect{{4, 50}, {66, 20}}, QVMatrixInspectorString("Winding:")));
     Ref<Matrix> winding = make<Matrix>(Rect{{76, 48}, {176, 24}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);

@@ -15,38 +15,27 @@ using namespace ns;
 
 namespace {
 
-Ref<TextField> positionLabel(Rect frame, const std::string& text, TextAlignment alignment = TextAlignment::Right) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    label->setAlignment(alignment);
-    return label;
-}
-
 void buildPositionPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, {260, 214}});
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
 
-    add(positionLabel(Rect{{8, 184}, {244, 18}}, QVPositionInspectorString("Position"), TextAlignment::Left));
-    add(positionLabel(Rect{{8, 158}, {24, 20}}, QVPositionInspectorString("X:")));
-    add(positionLabel(Rect{{128, 158}, {24, 20}}, QVPositionInspectorString("Y:")));
+    add(QVMakePaneLabel(Rect{{8, 184}, {244, 18}}, QVPositionInspectorString("Position"), TextAlignment::Left));
+    add(QVMakePaneLabel(Rect{{8, 158}, {24, 20}}, QVPositionInspectorString("X:")));
+    add(QVMakePaneLabel(Rect{{128, 158}, {24, 20}}, QVPositionInspectorString("Y:")));
     Ref<TextField> x = make<TextField>(Rect{{36, 158}, {84, 22}});
     Ref<TextField> y = make<TextField>(Rect{{156, 158}, {84, 22}});
     // The size prompts sit over their fields: "Length:" replaces "Width:" for a line.
     Ref<TextField> widthPrompt =
-        positionLabel(Rect{{36, 128}, {84, 18}}, QVPositionInspectorString("Width:"), TextAlignment::Left);
+        QVMakePaneLabel(Rect{{36, 128}, {84, 18}}, QVPositionInspectorString("Width:"), TextAlignment::Left);
     Ref<TextField> heightPrompt =
-        positionLabel(Rect{{156, 128}, {84, 18}}, QVPositionInspectorString("Height:"), TextAlignment::Left);
+        QVMakePaneLabel(Rect{{156, 128}, {84, 18}}, QVPositionInspectorString("Height:"), TextAlignment::Left);
     Ref<TextField> width = make<TextField>(Rect{{36, 104}, {84, 22}});
     Ref<TextField> height = make<TextField>(Rect{{156, 104}, {84, 22}});
 
-    add(positionLabel(Rect{{8, 70}, {80, 18}}, QVPositionInspectorString("Rotation:"), TextAlignment::Left));
+    add(QVMakePaneLabel(Rect{{8, 70}, {80, 18}}, QVPositionInspectorString("Rotation:"), TextAlignment::Left));
     Ref<KLTCircularSlider> dial = make<KLTCircularSlider>(Rect{{96, 40}, {64, 58}});
 
-    add(positionLabel(Rect{{8, 30}, {244, 16}}, QVPositionInspectorString("Stacking:"), TextAlignment::Left));
+    add(QVMakePaneLabel(Rect{{8, 30}, {244, 16}}, QVPositionInspectorString("Stacking:"), TextAlignment::Left));
     const char* titles[] = {"To Back", "Backward", "Forward", "To Front"};
     Ref<Button> buttons[4];
     for (int i = 0; i < 4; ++i) {

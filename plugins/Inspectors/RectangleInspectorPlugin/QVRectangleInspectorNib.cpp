@@ -19,17 +19,6 @@ using namespace ns;
 
 namespace {
 
-Ref<TextField> rectangleLabel(Rect frame, const std::string& text, TextAlignment alignment = TextAlignment::Left) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    label->setAlignment(alignment);
-    return label;
-}
-
 // One row of toggle cells tagged 0, 1, ... in order, at most one on.
 Ref<Matrix> rectangleChoiceRow(Point origin, Size cellSize, std::initializer_list<const char*> titles) {
     Ref<Matrix> row = make<Matrix>(Rect{origin, cellSize});
@@ -58,20 +47,20 @@ void buildRectanglePane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, {260, 196}});
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
 
-    add(rectangleLabel(Rect{{8, 172}, {244, 18}}, QVRectangleInspectorString("Corner radius")));
+    add(QVMakePaneLabel(Rect{{8, 172}, {244, 18}}, QVRectangleInspectorString("Corner radius"), TextAlignment::Left));
     Ref<Slider> slider = make<Slider>(Rect{{8, 150}, {244, 20}});
-    Ref<TextField> minimum = rectangleLabel(Rect{{8, 132}, {100, 16}}, "");
-    Ref<TextField> maximum = rectangleLabel(Rect{{152, 132}, {100, 16}}, "", TextAlignment::Right);
-    add(rectangleLabel(Rect{{8, 102}, {56, 20}}, QVRectangleInspectorString("Radius:")));
+    Ref<TextField> minimum = QVMakePaneLabel(Rect{{8, 132}, {100, 16}}, "", TextAlignment::Left);
+    Ref<TextField> maximum = QVMakePaneLabel(Rect{{152, 132}, {100, 16}}, "", TextAlignment::Right);
+    add(QVMakePaneLabel(Rect{{8, 102}, {56, 20}}, QVRectangleInspectorString("Radius:"), TextAlignment::Left));
     Ref<TextField> current = make<TextField>(Rect{{66, 100}, {80, 22}});
     Ref<Button> maxSwitch = make<Button>(Rect{{154, 100}, {100, 22}});
     maxSwitch->setButtonType(SwitchButton);
     maxSwitch->setTitle(QVRectangleInspectorString("Maximum"));
 
-    add(rectangleLabel(Rect{{8, 72}, {60, 18}}, QVRectangleInspectorString("Corners:")));
+    add(QVMakePaneLabel(Rect{{8, 72}, {60, 18}}, QVRectangleInspectorString("Corners:"), TextAlignment::Left));
     Ref<Matrix> corners =
         rectangleChoiceRow({62, 68}, {47, 24}, {"Round", "Bevel", "Inset", "Notch"});
-    add(rectangleLabel(Rect{{8, 34}, {60, 18}}, QVRectangleInspectorString("Text:")));
+    add(QVMakePaneLabel(Rect{{8, 34}, {60, 18}}, QVRectangleInspectorString("Text:"), TextAlignment::Left));
     Ref<Matrix> textBounds = rectangleChoiceRow({62, 30}, {62, 24}, {"Whole", "Clear", "Inside"});
     for (const Ref<View>& view :
          std::initializer_list<Ref<View>>{slider, minimum, maximum, current, maxSwitch, corners, textBounds})
