@@ -24,6 +24,8 @@
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/Dictionary.h"
 
+#include "ReportSample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -206,5 +208,10 @@ int main(int argc, char** argv) {
     std::string folder = argv[1];
     bool written = writeSample(welcomeDocument().get(), folder + "/Welcome.qvdoc") &&
                    writeSample(posterDocument().get(), folder + "/Poster.qvdoc");
+    std::string error;
+    if (written && !writeReportSample(folder + "/Report.qvdoc", &error)) {
+        std::cerr << "make_samples: " << error << "\n";
+        written = false;
+    }
     return written ? 0 : 1;
 }
