@@ -156,7 +156,7 @@ Ref<ZNRDocument> welcomeDocument() {
               "fields, and the footer holds the page number and count. They print as their values "
               "(File > Merge Print prints one copy per record) and show by name while the text is edited."}},
             4);
-    addPriceTable(page, {72, 350});
+    addPriceTable(page, {72, 315});
     addPageFooter(page);
     return document;
 }

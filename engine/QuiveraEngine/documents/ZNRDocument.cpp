@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 NS_DEFINE_CLASS(ZNRDocument)
@@ -480,13 +481,28 @@ std::optional<std::string> ZNRDocument::writePackageChoosingPlace(std::string pa
     if (path.empty()) {
         Ref<SavePanel> panel = SavePanel::savePanel();
         panel->setAllowedFileTypes({packageExtension()});
-        if (!fileName().empty()) panel->setDirectory(path::deletingLastComponent(fileName()));
+        // Beside the document's own package; a new document or a sample (whose
+        // package is the program's) starts in the home folder.
+        panel->setDirectory(fileName().empty() || sample_ ? homeDirectory()
+                                                          : path::deletingLastComponent(fileName()));
         panel->setNameFieldStringValue(path::deletingExtension(displayName()));
         if (panel->runModal() != FileHandlingPanelOKButton) return std::nullopt;
         path = panel->filename();
     }
-    std::string error;
-    if (!ZNRDocumentPackage::write(this, path, &error)) {
+    std::string previous = fileName(), error;
+    bool written = ZNRDocumentPackage::write(this, path, &error);
+    // Resource files kept in the package it came from go with it to a new place.
+    if (written && !previous.empty() && path::standardizing(previous) != path::standardizing(path)) {
+        std::filesystem::path from = std::filesystem::path(previous) / "Resources", to = std::filesystem::path(path) / "Resources";
+        std::error_code asked, failed;
+        if (std::filesystem::is_directory(from, asked) && !std::filesystem::exists(to, asked))
+            std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, failed);
+        if (failed) {
+            written = false;
+            error = format("cannot copy its resource files: %@", failed.message());
+        }
+    }
+    if (!written) {
         RunAlertPanel(format("The document \u201c%@\u201d could not be saved.", displayName()), error);
         return std::nullopt;
     }
@@ -510,7 +526,13 @@ void ZNRDocument::saveDocumentAs(Object*) {
 }
 
 void ZNRDocument::saveDocumentTo(Object*) {
-    writePackageChoosingPlace({});
+    std::string previous = fileName();
+    bool edited = isDocumentEdited();
+    if (!writePackageChoosingPlace({})) return;
+    // Writing a package makes it the document's: the document goes back to
+    // its own file, as edited as it was.
+    setFileName(previous);
+    if (edited) noteChangeCount(DocumentChangeType::Done);
 }
 
 // Actions the layers above fill in.

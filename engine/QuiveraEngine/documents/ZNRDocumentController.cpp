@@ -100,7 +100,13 @@ void ZNRDocumentController::openDocument(Object*) {
     Ref<OpenPanel> panel = OpenPanel::openPanel();
     panel->setAllowsMultipleSelection(true);
     // A document is a package: the panel lists it as a file, not as a folder to go into.
-    if (panel->runModalForDirectory({}, {}, {ZNRDocument::packageExtension()}) != FileHandlingPanelOKButton) return;
+    // It opens beside the document in front, else in the home folder.
+    ZNRDocument* current = currentDocument();
+    std::string folder = current && !current->fileName().empty() && !current->isSampleDocument()
+                             ? path::deletingLastComponent(current->fileName())
+                             : homeDirectory();
+    if (panel->runModalForDirectory(folder, {}, {ZNRDocument::packageExtension()}) != FileHandlingPanelOKButton)
+        return;
     for (const std::string& path : std::vector<std::string>(panel->filenames()))
         if (!openDocumentWithContentsOfFile(path, true))
             RunAlertPanel(format("The document \u201c%@\u201d could not be opened.", path::lastPathComponent(path)),

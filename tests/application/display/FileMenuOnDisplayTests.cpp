@@ -1,8 +1,8 @@
 // The File menu's panels in the real program on a private X server, as a
 // person uses them: Save As (Command-Shift-S) writes the open document as a
 // new package under a typed name, the window then standing for it; Open
-// (Command-O) lists that package as a document, and choosing it opens it
-// rather than going into its folder.
+// (Command-O), beside it, lists both packages as documents, and choosing one
+// opens it rather than going into its folder.
 #include "ProgramOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -132,19 +132,21 @@ TEST(FileMenuOnTheDisplay, SaveAsWritesANewPackageAndOpenChoosesItAsADocument) {
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
     client.tap("Return");
     client.sync();
-    // Plan is open already: its window comes forward and no panel stays.
+    // The window stands for the copy now: the original opens beside it.
     EXPECT_TRUE(xvfb::waitFor([&] { return !panel(); }, 10)) << "Return went into the package";
+    EXPECT_TRUE(xvfb::waitFor([&] { return documentWindows().size() == 2; }, 20))
+        << "the original did not open beside the copy";
 
-    // Reopened by name: the copy opens in a window of its own.
+    // The copy, chosen again, is the document already open: no third window.
     command(false, "o");
     ASSERT_TRUE(xvfb::waitFor([&] { return panel().has_value(); }, 10)) << "no open panel the second time";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     typeWord(client, "Co");
     client.tap("Return");
     client.sync();
-    EXPECT_TRUE(xvfb::waitFor([&] { return documentWindows().size() == 2; }, 20))
-        << "the saved copy did not open";
-    EXPECT_FALSE(panel()) << "the open panel stayed";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !panel(); }, 10)) << "the open panel stayed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(documentWindows().size(), 2u);
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
     std::filesystem::remove_all(home);
 }

@@ -93,6 +93,7 @@ TEST(ZNRDocumentSaving, SaveAsMovesTheDocumentSaveToWritesACopyAndACancelChanges
     std::string original = folder / "Plan.qvdoc";
     Ref<ZNRDocument> document = make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), original, nullptr));
+    folder.write("Plan.qvdoc/Resources/logo.png", "picture");
     document->setFileName(original);
     document->addPage();
     document->noteChangeCount(DocumentChangeType::Done);
@@ -109,6 +110,7 @@ TEST(ZNRDocumentSaving, SaveAsMovesTheDocumentSaveToWritesACopyAndACancelChanges
     savesAs("Copy");
     document->performSelector(SEL("saveDocumentTo:"), nullptr);
     EXPECT_EQ(pagesIn(folder / "Copy.qvdoc"), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Copy.qvdoc/Resources/logo.png")) << "its resource files go with it";
     EXPECT_EQ(document->fileName(), original) << "Save To leaves the document where it was";
     EXPECT_TRUE(document->isDocumentEdited());
 
@@ -122,6 +124,7 @@ TEST(ZNRDocumentSaving, SaveAsMovesTheDocumentSaveToWritesACopyAndACancelChanges
     EXPECT_EQ(harness.answersLeft(), 0u);
     EXPECT_EQ(document->fileName(), folder / "Plan 2.qvdoc");
     EXPECT_EQ(pagesIn(folder / "Plan 2.qvdoc"), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Plan 2.qvdoc/Resources/logo.png"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(pagesIn(original), 1u) << "the package it came from is left as it was";
 }

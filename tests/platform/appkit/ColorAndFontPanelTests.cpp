@@ -184,7 +184,10 @@ TEST_F(PanelFixture, FontPanelIsMadeFromTheManagersFactory) {
 
     auto helvetica = ns::Font::fontWithNameSize("Helvetica", 12);
     manager->setSelectedFont(helvetica.get(), true);
-    manager->performSelector("orderFrontFontPanel:", nullptr);
+    // Sent along the responder chain (a menu item or toolbar item without a
+    // target), the application shows the manager's panel.
+    EXPECT_EQ(harness.app()->targetForAction(ns::SEL("orderFrontFontPanel:")), harness.app());
+    EXPECT_TRUE(harness.app()->sendAction(ns::SEL("orderFrontFontPanel:"), nullptr, nullptr));
     ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
     EXPECT_TRUE(ns::isa<DefaultFontPanel>(panel));
     EXPECT_TRUE(panel->isVisible());

@@ -128,9 +128,11 @@ TEST(ToolbarItemTest, StandardItemsCopiesAndMenuForm) {
     auto fonts = ns::ToolbarItem::itemWithItemIdentifier(ns::NSToolbarShowFontsItemIdentifier);
     EXPECT_EQ(fonts->action(), ns::SEL("orderFrontFontPanel:"));
     EXPECT_EQ(fonts->label(), "Fonts");
-    // No one answers the action without an application: the item is disabled.
-    fonts->validate();
-    EXPECT_FALSE(fonts->isEnabled());
+    // No one answers printing without a document: the item is disabled.
+    auto print = ns::ToolbarItem::itemWithItemIdentifier(ns::NSToolbarPrintItemIdentifier);
+    EXPECT_EQ(print->action(), ns::SEL("printDocument:"));
+    print->validate();
+    EXPECT_FALSE(print->isEnabled());
 
     auto owner = ns::make<ToolbarOwner>();
     auto item = ns::ToolbarItem::itemWithItemIdentifier("Open");
