@@ -329,7 +329,7 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
         },
         10))
         << "no Shape inspector button in the panel";
-    clickAt(icon->first + 2 * 56, icon->second);
+    clickAt(icon->first + 3 * 56, icon->second);
     std::optional<Sample> sample;
     ASSERT_TRUE(waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 10))
         << "the Style inspector showed no blend editor";

@@ -142,7 +142,8 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
         20))
         << "Window > Inspector showed no panel";
 
-    // The Style button is the last of the row, two to the right of the Shape inspector's blue icon.
+    // The Style button is three to the right of the Shape inspector's blue icon, past the
+    // program's own Metrics pane and the wells fixture.
     std::optional<std::pair<int, int>> icon;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -154,7 +155,7 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
         },
         10))
         << "no Shape inspector button in the panel";
-    client_->moveTo(icon->first + 2 * 56, icon->second);
+    client_->moveTo(icon->first + 3 * 56, icon->second);
     client_->click();
     std::optional<Bar> bar;
     ASSERT_TRUE(waitFor([&] { return (bar = widthBar()).has_value(); }, 10))
