@@ -151,7 +151,7 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     Menu* samples = controller->samplesMenu();
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(titles(samples),
-              (std::vector<std::string>{"Welcome", "-", "Poster", "-", "Open All The Above Quivera", "-",
+              (std::vector<std::string>{"Welcome", "-", "Poster", "Report", "-", "Open All The Above Quivera", "-",
                                         "Fixture Samples"}));
     Menu* plugin = samples->itemWithTitle("Fixture Samples")->submenu();
     EXPECT_EQ(titles(plugin),
