@@ -54,8 +54,8 @@ ns::Ref<KLTSimpleBlend> blendOnDisplay(std::vector<ns::Ref<ns::Color>> colours, 
 bool writeBlendedRectangles(const fs::path& path) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     ns::Ref<ZNRRectangle> linear = ns::make<ZNRRectangle>();
-    // Right of where the inspector panel comes up.
-    linear->setBounds(ns::Rect{{408, 360}, {160, 160}});
+    // Below and right of where the inspector panel comes up, which grows to the widest pane it shows.
+    linear->setBounds(ns::Rect{{408, 110}, {160, 140}});
     linear->setStyles({ZNRGraphicLinearBlendStyle::linearBlendStyleWithStyleBlend(
         nullptr, blendOnDisplay({ns::Color::redColor(), ns::Color::greenColor(), ns::Color::blueColor()}, {0, 0.5f, 1})
                      .get())});
@@ -329,10 +329,14 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
         },
         10))
         << "no Shape inspector button in the panel";
-    clickAt(icon->first + 3 * 56, icon->second);
+    // Which panes stand between the Shape inspector and Style depends on the selection and the
+    // plug-ins loaded, so the buttons to its right are tried in turn.
     std::optional<Sample> sample;
-    ASSERT_TRUE(waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 10))
-        << "the Style inspector showed no blend editor";
+    for (int button = 1; button <= 6 && !sample; ++button) {
+        clickAt(icon->first + button * 56, icon->second);
+        waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 3);
+    }
+    ASSERT_TRUE(sample) << "the Style inspector showed no blend editor";
     ASSERT_GT(sample->right - sample->left, 180);
     if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {
         std::string error;

@@ -110,7 +110,7 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
                                                                  : (home / "report-sample.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, window->x, window->y, window->width, window->height, &error)) << error;
 
-    // File > Merge Print... is the ninth item of the second menu.
+    // File > Merge Print... is the eleventh item of the second menu.
     auto titles = reportMenuTitles(client);
     ASSERT_GE(titles.size(), 2u);
     client.moveTo((titles[1].first + titles[1].second) / 2, reportMenuBarHeight / 2);
@@ -124,7 +124,7 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
         },
         10))
         << "the File menu did not open";
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 11; ++i)
         client.tap("Down");
     client.tap("Return");
     // The save sheet takes the name typed and Return; the merge then writes the file.
