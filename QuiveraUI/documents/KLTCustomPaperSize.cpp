@@ -67,6 +67,7 @@ Ref<TextField> paperSizeLabel(View* parent, Rect frame, const std::string& text)
     Ref<TextField> label = make<TextField>(frame);
     label->setStringValue(text);
     label->setEditable(false);
+    label->setSelectable(false);
     label->setBezeled(false);
     label->setDrawsBackground(false);
     parent->addSubview(label.get());
@@ -372,6 +373,8 @@ void KLTCustomPaperSize::revert() {
             selectedRatioName_ = paperSizeText(ratioAtIndex(index).get(), "name");
         }
     }
+    // The orientation matrix shows the paper's orientation.
+    if (orientationMatrix_) orientationMatrix_->selectCellWithTag(printInfo_->orientation());
     revertDefaultSizesPullDown();
     revertSizeFieldsWithSize(size);
     updateOKButton();
@@ -424,11 +427,9 @@ void KLTCustomPaperSize::updateOKButton() {
     if (!okButton_ || !printInfo_) return;
     Size size = printInfo_->paperSize();
     float displayed = displayedRatioValue();
-    // A turned paper of the ratio is as good as an upright one: the ratio
-    // search itself chooses the ratio for it.
+    // Only the upright ratio counts here, unlike the ratio search.
     bool disagrees = size.width > 0 && size.height > 0 && !selectedRatioName_.empty() && displayed != 0 &&
-                     !ratiosAgree(size.width / size.height, displayed) &&
-                     !ratiosAgree(size.height / size.width, displayed);
+                     !ratiosAgree(size.width / size.height, displayed);
     okButton_->setEnabled(!disagrees);
 }
 

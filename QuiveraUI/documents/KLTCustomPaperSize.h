@@ -110,6 +110,7 @@ class NS_EXPORT KLTCustomPaperSize : public ns::Object {
     void setHeightField(ns::TextField* field);
     void setMessageField(ns::TextField* field);
     ns::Button* okButton() const { return okButton_.get(); }
+    ns::Matrix* orientationMatrix() const { return orientationMatrix_.get(); }
     ns::Button* cancelButton() const { return cancelButton_.get(); }
     ns::PopUpButton* aspectRatioPopUp() const { return aspectRatioPopUp_.get(); }
     ns::PopUpButton* defaultSizesPullDown() const { return defaultSizesPullDown_.get(); }

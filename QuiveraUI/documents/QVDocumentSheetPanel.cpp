@@ -21,6 +21,7 @@ QVDocumentSheetPanel::OneValueControls QVDocumentSheetPanel::buildOneValueSheet(
     Ref<TextField> caption = make<TextField>(Rect{{20, 66}, {120, 22}});
     caption->setStringValue(label);
     caption->setEditable(false);
+    caption->setSelectable(false);
     caption->setBezeled(false);
     caption->setDrawsBackground(false);
     Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});

@@ -65,6 +65,7 @@ void buildExportPanelNib(NibBuilder& nib) {
     Ref<TextField> caption = make<TextField>(MakeRect(20, 92, 110, 20));
     caption->setStringValue("Border width:");
     caption->setEditable(false);
+    caption->setSelectable(false);
     caption->setBezeled(false);
     caption->setDrawsBackground(false);
     content->addSubview(caption.get());

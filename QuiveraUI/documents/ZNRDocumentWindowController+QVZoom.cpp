@@ -189,9 +189,11 @@ void ZNRDocumentWindowController::zoomToFitPage() {
     Rect grown{{page.origin.x - s, page.origin.y - s}, {page.size.width + 2 * s, page.size.height + 2 * s}};
     float rx = content.width / grown.size.width, ry = content.height / grown.size.height;
     setDocumentZoomTo(view->tileVertically() ? std::max(rx, ry) : std::min(rx, ry));
-    view->scrollRectToVisible({grown.origin, {1, 1}});
+    // The far corner first, then the near one: where the page is larger than
+    // the window in one direction, its left edge and top stay in view.
     view->scrollRectToVisible(
         {{grown.origin.x + grown.size.width - 1, grown.origin.y + grown.size.height - 1}, {1, 1}});
+    view->scrollRectToVisible({grown.origin, {1, 1}});
 }
 
 bool ZNRDocumentWindowController::canZoomToNext() const {

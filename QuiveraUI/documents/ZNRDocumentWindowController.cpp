@@ -249,6 +249,10 @@ void ZNRDocumentWindowController::configureSampleDocumentWindow() {
             dockRight ? visible.origin.x : visible.origin.x + visible.size.width - win->frame().size.width;
         win->setFrameTopLeftPoint({x, visible.origin.y + visible.size.height});
         if (scroll.x == 0 && scroll.y == 0) {
+            // The window shows the document's top: its first page is the one the page field names.
+            if (UndoManager* undo = doc->undoManager()) undo->disableUndoRegistration();
+            doc->setSelectedPageNumber(1);
+            if (UndoManager* undo = doc->undoManager()) undo->enableUndoRegistration();
             setDocumentZoomTo(zoom);
             return;
         }

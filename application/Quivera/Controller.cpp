@@ -29,6 +29,7 @@
 #include "appkit/MenuItem.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
+#include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
 #include "appkit/Workspace.h"
@@ -251,8 +252,22 @@ void Controller::openWelcomeDocument() {
     std::optional<std::string> path = main->pathForResource("Welcome", "qvdoc");
     if (!path) path = main->pathForResource("Welcome", "qvdoc", "SampleDocuments");
     if (!path) return;
+    // Another document's window already open (the untitled one) is not hidden
+    // under the welcome: the welcome cascades from it; alone, it is centred.
+    Window* under = nullptr;
+    for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
+        if (window->isVisible() && window->windowController() && !under) under = window.get();
     if (WindowController* controller = openSampleDocumentWithName(*path))
-        if (Window* window = controller->window()) window->center();
+        if (Window* window = controller->window(); window && window != under) {
+            if (under) {
+                // A title bar's height right and down, kept on the screen.
+                window->setFrameTopLeftPoint({MinX(under->frame()) + 2 * TitleBarHeight,
+                                              MaxY(under->frame()) - 2 * TitleBarHeight});
+                if (Screen* screen = window->screen() ? window->screen() : Screen::mainScreen())
+                    window->setFrame(window->constrainFrameRect(window->frame(), screen), false);
+            } else
+                window->center();
+        }
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(),
                                                           "LastUsedVersion");
 }

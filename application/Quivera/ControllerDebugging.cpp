@@ -148,7 +148,9 @@ void Controller::showReleaseNotes(Object*) {
     }
     TextView* text = loadedDebugText();
     if (!text) return;
-    text->textStorage()->appendAttributedString(notes.get());
+    // Shown again, the notes already in the trace are brought into view rather than appended twice.
+    if (text->string().find(notes->string()) == std::string::npos)
+        text->textStorage()->appendAttributedString(notes.get());
     text->scrollRangeToVisible(Range{0, 0});
     if (debugWindow_) debugWindow_->makeKeyAndOrderFront(nullptr);
 }

@@ -116,6 +116,7 @@ QuiveraPDFPrintJob::Outcome QuiveraPDFPrintJob::printToPath(const std::string& p
     Ref<View> content = make<View>(MakeRect(0, 0, width, height));
     progressText_ = make<TextField>(MakeRect(20, 60, width - 40, 22));
     progressText_->setEditable(false);
+    progressText_->setSelectable(false);
     progressText_->setBezeled(false);
     progressText_->setDrawsBackground(false);
     progressText_->setStringValue(format(localized("Printing \"%@\"...", "Printing \"%@\"..."),

@@ -102,12 +102,16 @@ void buildMainMenu(NibBuilder& nib) {
                  {"Fit Page", "zoomToFitPage:", "9"},
                  {"Fit All", "zoomToFitDocument:", "9", CommandKeyMask | AlternateKeyMask},
                  {"Zoom...", "setDocumentZoom:", nullptr},
-                 {"Previous Zoom", "zoomToPrevious:", "["},
-                 {"Next Zoom", "zoomToNext:", "]"},
+                 // [ and ] order graphics (Arrange); the zoom history takes their Shift forms with Alt.
+                 {"Previous Zoom", "zoomToPrevious:", "{", CommandKeyMask | AlternateKeyMask},
+                 {"Next Zoom", "zoomToNext:", "}", CommandKeyMask | AlternateKeyMask},
                  {nullptr, nullptr, nullptr},
                  {"Show Rulers", "toggleRuler:", "R"},
                  {"Show Horizontal Ruler", "toggleHorizontalRuler:", "r"},
-                 {"Show Vertical Ruler", "toggleVerticalRuler:", "r", CommandKeyMask | AlternateKeyMask}});
+                 {"Show Vertical Ruler", "toggleVerticalRuler:", "r", CommandKeyMask | AlternateKeyMask},
+                 {nullptr, nullptr, nullptr},
+                 {"Hide Toolbar", "toggleToolbarShown:", nullptr},
+                 {"Customize Toolbar...", "runToolbarCustomizationPalette:", nullptr}});
     // The zoom sheet's item says what it is, as the zoom pop-up's items do.
     Ref<MutableDictionary> userDefined = make<MutableDictionary>();
     userDefined->setObjectForKey(String::with("Zoom...").get(), "ZoomItemTitle");

@@ -5,6 +5,7 @@
 #include "Quivera/QuiveraInfoPanel.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
+#include "appkit/Alert.h"
 #include "appkit/TextField.h"
 #include "appkit/Workspace.h"
 #include "foundation/files/Bundle.h"
@@ -65,8 +66,15 @@ std::optional<std::string> recentCrashReport() {
 
 } // namespace
 
-void QuiveraInfoPanel::makeContactViaManager(const std::string& url, const std::string&) {
-    Workspace::sharedWorkspace()->openURL(url);
+void QuiveraInfoPanel::makeContactViaManager(const std::string& url, const std::string& title) {
+    if (Workspace::sharedWorkspace()->openURL(url)) return;
+    // Without a program for the address the person is told, and given the address to use themselves.
+    Ref<Alert> alert = make<Alert>();
+    alert->setMessageText(format(localized("Contact failed", "%@ could not be opened."), title));
+    alert->setInformativeText(format(
+        localized("Contact failed reason", "No program on this computer opens %@ addresses. The address is:\n%@"),
+        std::string(url.starts_with("mailto:") ? "e-mail" : "web"), url));
+    alert->runModal();
 }
 
 std::string QuiveraInfoPanel::urlCleaned(const std::string& text) {

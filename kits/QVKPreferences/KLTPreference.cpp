@@ -130,7 +130,10 @@ void KLTPreference::didChange() {
     ns::Ref<KLTPreference> keepAlive(this);
     ns::Ref<ns::Object> value = object();
     if (KLTPreferenceGroup* owner = group())
-        if (ns::Control* control = owner->controlForPreference(this)) updateControl(control);
+        if (ns::Control* control = owner->controlForPreference(this)) {
+            updateControl(control);
+            owner->showSliderValue(this, control);
+        }
     ns::NotificationCenter* center = ns::NotificationCenter::defaultCenter();
     std::string name = changeNotificationName();
     auto notification = ns::Notification::notificationWithName(name, value.get());

@@ -4,6 +4,7 @@
 #include "appkit/Control.h"
 #include "appkit/Nib.h"
 #include "appkit/RowLayout.h"
+#include "appkit/Slider.h"
 #include "appkit/TextField.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
@@ -71,6 +72,12 @@ void KLTPreferenceGroup::buildDefaultView() {
         ns::Ref<ns::TextField> label;
         if (!preference->controlShowsDisplayName())
             label = ns::RowLayout::label(preference->displayName() + ":");
+        if (label && ns::dynamicCast<ns::Slider>(control.get())) {
+            // Room for the value the label shows after the name.
+            label->setStringValue(preference->displayName() + ": 0000");
+            label->sizeToFit();
+            sliderLabels_[preference->name()] = label;
+        }
         form.row(label.get(), control.get());
         setValueForKey(control.get(), preference->name() + "Control");
     }
@@ -86,7 +93,16 @@ ns::Control* KLTPreferenceGroup::controlForPreference(const KLTPreference* prefe
 
 void KLTPreferenceGroup::updateControls() {
     for (const auto& preference : preferences_)
-        if (ns::Control* control = controlForPreference(preference.get())) preference->updateControl(control);
+        if (ns::Control* control = controlForPreference(preference.get())) {
+            preference->updateControl(control);
+            showSliderValue(preference.get(), control);
+        }
+}
+
+void KLTPreferenceGroup::showSliderValue(const KLTPreference* preference, ns::Control* control) {
+    auto label = sliderLabels_.find(preference->name());
+    if (label != sliderLabels_.end())
+        label->second->setStringValue(preference->displayName() + ": " + std::to_string(control->intValue()));
 }
 
 void KLTPreferenceGroup::takeValuesFromControls() {
@@ -95,9 +111,11 @@ void KLTPreferenceGroup::takeValuesFromControls() {
 }
 
 void KLTPreferenceGroup::controlDidChange(ns::Object* sender) {
-    if (wantsButtons()) return;
     for (const auto& preference : preferences_)
-        if (controlForPreference(preference.get()) == sender) preference->takeValueFromControl(ns::dynamicCast<ns::Control>(sender));
+        if (controlForPreference(preference.get()) == sender) {
+            showSliderValue(preference.get(), ns::dynamicCast<ns::Control>(sender));
+            if (!wantsButtons()) preference->takeValueFromControl(ns::dynamicCast<ns::Control>(sender));
+        }
 }
 
 bool KLTPreferenceGroup::isControlKey(std::string_view key) const {

@@ -14,6 +14,7 @@
 // may declare them as properties, or leave them to the group, which keeps any
 // such outlet itself.
 #include "QVKPreferences/KLTPreference.h"
+#include "appkit/TextField.h"
 #include "appkit/View.h"
 
 #include <map>
@@ -55,6 +56,8 @@ class NS_EXPORT KLTPreferenceGroup : public ns::Object {
     ns::Control* controlForPreference(const KLTPreference* preference);
     // Shows every preference's value in its control.
     void updateControls();
+    // A slider of the default view shows its value in its label.
+    void showSliderValue(const KLTPreference* preference, ns::Control* control);
     // Stores the value of every control (the OK button).
     void takeValuesFromControls();
     // The action of the controls: applies the sender's value at once unless the page has buttons.
@@ -75,5 +78,7 @@ private:
     std::vector<ns::Ref<KLTPreference>> preferences_;
     ns::Ref<ns::View> view_;
     std::map<std::string, ns::Ref<ns::Object>, std::less<>> controls_;
+    // The labels of the default view's sliders, which show the slider's value after the name.
+    std::map<std::string, ns::Ref<ns::TextField>, std::less<>> sliderLabels_;
     bool viewAttempted_ = false;
 };

@@ -11,6 +11,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 
+#include <algorithm>
+
 NS_DEFINE_CLASS(KLTPreferencePanel)
 
 void KLTPreferencePanel::describeClass(ns::ClassBuilder<KLTPreferencePanel>& b) {
@@ -87,10 +89,31 @@ void KLTPreferencePanel::reloadTabs() {
         if (!page) continue;
         auto item = ns::TabViewItem::withIdentifier(ns::String::with(group->identifier()).get());
         item->setLabel(group->displayName());
+        // Its size as built, before the tab view fits it to its room.
+        naturalPageSizes_.try_emplace(group->identifier(), page->frame().size);
         item->setView(page);
         tabView_->addTabViewItem(item.get());
     }
     if (!selected.empty()) tabView_->selectTabViewItemWithIdentifier(ns::String::with(selected).get());
+    fitTallestPage();
+}
+
+void KLTPreferencePanel::fitTallestPage() {
+    if (!window_ || !tabView_) return;
+    // Every page shows whole: the window grows (its top staying) until the tallest and widest page fits.
+    ns::Size needed{0, 0};
+    for (const auto& [identifier, size] : naturalPageSizes_) {
+        needed.width = std::max(needed.width, size.width);
+        needed.height = std::max(needed.height, size.height);
+    }
+    ns::Size room = tabView_->contentRect().size;
+    float wider = std::max(0.0f, needed.width - room.width), taller = std::max(0.0f, needed.height - room.height);
+    if (wider == 0 && taller == 0) return;
+    ns::Rect frame = window_->frame();
+    frame.size.width += wider;
+    frame.size.height += taller;
+    frame.origin.y -= taller;
+    window_->setFrame(frame, window_->isVisible());
 }
 
 KLTPreferenceGroup* KLTPreferencePanel::selectedGroup() const {

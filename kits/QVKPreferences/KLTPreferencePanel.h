@@ -9,6 +9,9 @@
 
 #include "foundation/values/Geometry.h"
 
+#include <map>
+#include <string>
+
 #include <functional>
 
 namespace ns {
@@ -50,6 +53,8 @@ protected:
 private:
     void loadWindow();
     void reloadTabs();
+    void fitTallestPage();
+    std::map<std::string, ns::Size> naturalPageSizes_;
     void updateButtons();
 
     ns::Weak<KLTPreferenceManager> manager_;

@@ -4,6 +4,7 @@
 #include "appkit/DocumentController.h"
 #include "appkit/FontManager.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/Text.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
 #include "appkit/display/DisplayBackend.h"
@@ -344,12 +345,29 @@ void Application::sendEvent(Event* event) {
         window = event->window();
     }
     if (event->type() == EventType::KeyDown) {
+        // F10 takes the keyboard to the menu bar, as on the desktops.
+        constexpr unsigned chords = CommandKeyMask | ControlKeyMask | AlternateKeyMask | ShiftKeyMask;
+        if (menuBarOpener_ && event->firstCharacter() == F1FunctionKey + 9 && !(event->modifierFlags() & chords)) {
+            std::function<void()> opener = menuBarOpener_;
+            opener();
+            return;
+        }
         // Key equivalents: the main menu first, then the key window's views.
         if (event->modifierFlags() & CommandKeyMask) {
             if (Object* menu = mainMenu(); menu && menu->respondsToSelector(SEL("performKeyEquivalent:")) &&
                                             fromObject<bool>(menu->performSelector(SEL("performKeyEquivalent:"), event).get()))
                 return;
             if (Window* key = keyWindow(); key && key->contentView() &&
+                send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
+                return;
+        } else if (char16_t c = event->firstCharacter();
+                   c == CarriageReturnCharacter || c == EnterCharacter || c == EscapeCharacter) {
+            // Return and Escape reach a window's default and cancel buttons
+            // before the field being typed in, as in every dialog; a text
+            // view of many lines keeps them.
+            Window* key = keyWindow();
+            auto* text = key ? dynamicCast<Text>(key->firstResponder()) : nullptr;
+            if (key && key->contentView() && (!text || text->isFieldEditor()) &&
                 send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
                 return;
         }
@@ -605,8 +623,15 @@ void Application::abortModal() { stopModalWithCode(RunAbortedResponse); }
 void Application::beginSheet(Window* sheet, Window* docWindow, Object* modalDelegate, SEL didEndSelector,
                              Object* contextInfo) {
     if (!sheet || !docWindow) raise(NSInvalidArgumentException, "Application: a sheet needs a sheet and a window");
-    if (docWindow->attachedSheet())
+    if (Window* attached = docWindow->attachedSheet()) {
+        // The sheet in the way comes to the front, so the person sees what must be answered first.
+        attached->makeKeyAndOrderFront(this);
         raise(NSInternalInconsistencyException, "Application: %@ already has a sheet", docWindow->title());
+    }
+    // A sheet shows over its window: centred across it, just below its title bar.
+    Rect parent = docWindow->contentRectForFrameRect(docWindow->frame());
+    Rect frame = sheet->frame();
+    sheet->setFrameTopLeftPoint(MakePoint(parent.origin.x + (parent.size.width - frame.size.width) / 2, MaxY(parent)));
     docWindow->attachSheet(sheet);
     sheet->setSheetParent(docWindow);
     sheets_.push_back(

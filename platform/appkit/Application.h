@@ -119,6 +119,8 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     // scheduled): the test harness answers modal sessions here. It answers
     // true when it posted something or ended the wait's session.
     void setEmptyQueueHandler(std::function<bool()> handler) { emptyQueueHandler_ = std::move(handler); }
+    // Opens the menu bar's first menu for the keyboard (F10), where a display draws a menu bar.
+    void setMenuBarOpener(std::function<void()> opener) { menuBarOpener_ = std::move(opener); }
 
     // Windows.
     std::vector<Ref<Window>> windows() const;
@@ -207,6 +209,7 @@ private:
     Ref<Event> wakeEvent_;
     Point mouseLocation_{};
     std::function<bool()> emptyQueueHandler_;
+    std::function<void()> menuBarOpener_;
     std::vector<Weak<Window>> windows_;
     std::vector<Ref<Window>> onScreen_;
     std::vector<Ref<Window>> hiddenOnDeactivate_;

@@ -83,6 +83,7 @@ void ColorPanel::buildControls() {
     for (int i = 0; i < SliderCount; ++i) {
         auto label = make<TextField>(MakeRect(12, rows[i], 70, 16));
         label->setEditable(false);
+        label->setSelectable(false);
         label->setBezeled(false);
         label->setDrawsBackground(false);
         label->setStringValue(titles[i]);

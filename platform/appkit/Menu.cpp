@@ -211,8 +211,8 @@ void Menu::popUpContextMenu(Menu* menu, Event* event, View* view) {
     if (!menu || !event || !view || !view->window()) return;
     Ref<Menu> keep(menu);
     Window* window = view->window();
-    long chosen = TrackMenu(menu, window->convertBaseToScreen(event->locationInWindow()), view);
-    if (chosen >= 0 && chosen < menu->numberOfItems()) menu->performActionForItemAtIndex(chosen);
+    MenuChoice choice = TrackMenuAndSubmenus(menu, window->convertBaseToScreen(event->locationInWindow()), view);
+    if (choice.menu) Ref<Menu>(choice.menu)->performActionForItemAtIndex(choice.index);
 }
 
 void Menu::setMenuChangedMessagesEnabled(bool flag) {

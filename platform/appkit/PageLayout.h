@@ -1,15 +1,18 @@
 #pragma once
 // The page-layout panel: edits a copy of a print info (paper, orientation,
 // scale) in a panel run as a sheet or an application-modal session, and on
-// OK writes the copy back into the print info it was given. The panel has
-// no controls of its own yet: the user (a display backend, or a test's
-// scripted user) edits `printInfo` and ends it with `ok:` or `cancel:`.
+// OK writes the copy back into the print info it was given. The panel shows
+// the paper's named sizes, the orientation and the scale in per cent; OK
+// (Return) takes what they show, Cancel (Escape) leaves the print info.
 #include "appkit/PrintInfo.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
 
+class Matrix;
 class Panel;
+class PopUpButton;
+class TextField;
 class Window;
 
 // Return codes of the panel.
@@ -34,7 +37,7 @@ class NS_EXPORT PageLayout : public Object {
     PrintInfo* printInfo() const { return editing_ ? editing_.get() : given_.get(); }
     Panel* panel();
 
-    void ok(Object*) { end(PageLayoutOKButton); }
+    void ok(Object*);
     void cancel(Object*) { end(PageLayoutCancelButton); }
 
 protected:
@@ -42,11 +45,19 @@ protected:
 
 private:
     void start(PrintInfo* info);
+    // The controls show the copy's settings; the copy takes the controls'.
+    void showSettings();
+    void takeSettings();
     void end(int code);
     void sheetDidEnd(Window* sheet, int code, Object* contextInfo);
     void finish(int code);
 
     Ref<Panel> panel_;
+    Ref<PopUpButton> paper_;
+    Ref<Matrix> orientation_;
+    Ref<TextField> scale_;
+    std::string shownPaper_, shownScale_;
+    long shownOrientation_ = 0;
     Ref<PrintInfo> given_;
     Ref<PrintInfo> editing_;
     bool modal_ = false;

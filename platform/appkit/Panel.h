@@ -27,6 +27,8 @@ protected:
     // downward from it; no saved frame moved it) opens centred, or cascaded from the last panel so placed
     // while that one is on screen, and kept on the screen.
     void placeBeforeFirstShow() override;
+    // Places the panel beside the window it serves (see placeBeforeFirstShow); false without one.
+    bool placeBesideServedWindow();
 
 private:
     bool becomesKeyOnlyIfNeeded_ = false;

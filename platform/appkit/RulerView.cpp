@@ -1,12 +1,17 @@
 #include "appkit/RulerView.h"
 
+#include "appkit/AttributeNames.h"
 #include "appkit/Color.h"
+#include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/ScrollView.h"
+#include "appkit/StringDrawing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cmath>
+#include <string>
 
 namespace ns {
 
@@ -100,6 +105,17 @@ void RulerView::setAccessoryView(View* view) {
     retile();
 }
 
+namespace {
+
+Ref<Dictionary> rulerNumberAttributes() {
+    auto attributes = make<MutableDictionary>();
+    attributes->setObjectForKey(Font::systemFontOfSize(9).get(), NSFontAttributeName);
+    attributes->setObjectForKey(Color::controlTextColor().get(), NSForegroundColorAttributeName);
+    return attributes;
+}
+
+} // namespace
+
 void RulerView::drawRect(Rect rect) {
     Color::controlColor()->setFill();
     RectFill(rect);
@@ -117,10 +133,33 @@ void RulerView::drawRect(Rect rect) {
     Rect inClient = client->convertRectFromView(b, this);
     double from = horizontal ? MinX(inClient) : MinY(inClient),
            to = horizontal ? MaxX(inClient) : MaxY(inClient);
+    // A unit's length on the ruler decides how many units a number stands for
+    // (1, 2, 5, 10 ...), so the numbers never crowd, and whether halves get a tick.
+    Point zero = convertPointFromView(Point{0, 0}, client);
+    Point one = convertPointFromView(horizontal ? Point{float(unit), 0} : Point{0, float(unit)}, client);
+    double spacing = std::fabs(horizontal ? one.x - zero.x : one.y - zero.y);
+    if (spacing <= 0) return;
+    long every = 1;
+    for (long step : {1L, 2L, 5L, 10L, 20L, 50L, 100L, 200L, 500L, 1000L})
+        if ((every = step) * spacing >= 28) break;
+    Ref<Dictionary> numberAttributes = rulerNumberAttributes();
     for (double at = originOffset_ + std::ceil((from - originOffset_) / unit) * unit; at <= to; at += unit) {
         Point p = convertPointFromView(horizontal ? Point{float(at), 0} : Point{0, float(at)}, client);
-        float length = ruleThickness_ / 2;
+        long number = std::lround((at - originOffset_) / unit);
+        bool numbered = number % every == 0;
+        float length = numbered ? ruleThickness_ : ruleThickness_ / 2;
+        Color::controlShadowColor()->setFill();
         RectFill(horizontal ? MakeRect(p.x, base, 1, length) : MakeRect(base, p.y, length, 1));
+        if (spacing >= 16) {
+            Point half = convertPointFromView(horizontal ? Point{float(at + unit / 2), 0} : Point{0, float(at + unit / 2)},
+                                              client);
+            RectFill(horizontal ? MakeRect(half.x, base, 1, ruleThickness_ / 4)
+                                : MakeRect(base, half.y, ruleThickness_ / 4, 1));
+        }
+        if (numbered)
+            drawAtPointWithAttributes(std::to_string(number),
+                                      horizontal ? MakePoint(p.x + 3, base + 1) : MakePoint(base + 3, p.y + 1),
+                                      numberAttributes.get());
     }
 }
 

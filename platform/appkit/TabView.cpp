@@ -236,6 +236,9 @@ void TabView::resizeSubviewsWithOldSize(Size) { showSelectedView(); }
 
 void TabView::drawRect(Rect) {
     if (!GraphicsContext::currentContext()) return;
+    // The page's ground: the page shown before must not show through the one shown now.
+    Color::controlColor()->setFill();
+    RectFill(contentRect());
     if (type_ != NoTabsNoBorder) {
         Color::controlShadowColor()->setFill();
         FrameRectWithWidth(InsetRect(contentRect(), -1, -1), type_ == NoTabsLineBorder ? 1 : 2);

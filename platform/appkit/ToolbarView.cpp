@@ -34,7 +34,7 @@ NS_DEFINE_CLASS_NAMED(ToolbarView, "QVToolbarView")
 
 void ToolbarView::describeClass(ClassBuilder<ToolbarView>& b) {
     NS_METHODS(b, layoutItems, overflowItemChosen, draggingEntered, draggingUpdated, performDragOperation,
-               draggingSourceOperationMaskForLocal)
+               draggingSourceOperationMaskForLocal, chooseDisplayMode)
         .method("draggedImage:endedAt:operation:", &ToolbarView::draggedImageEndedAt);
 }
 
@@ -258,6 +258,33 @@ void ToolbarView::overflowItemChosen(Object*) {
     } else {
         sendItemAction(choice.item.get());
     }
+}
+
+Object* ToolbarView::menuForEvent(Event*) {
+    // The strip's own menu: how its items show, customising and hiding it.
+    Ref<Menu> menu = Menu::menuWithTitle("Toolbar");
+    const std::pair<const char*, ToolbarDisplayMode> modes[] = {{"Icon and Text", ToolbarDisplayMode::IconAndLabel},
+                                                                {"Icon Only", ToolbarDisplayMode::IconOnly},
+                                                                {"Text Only", ToolbarDisplayMode::LabelOnly}};
+    ToolbarDisplayMode shown = toolbar_ ? toolbar_->displayMode() : ToolbarDisplayMode::Default;
+    if (shown == ToolbarDisplayMode::Default) shown = ToolbarDisplayMode::IconAndLabel;
+    for (const auto& [title, mode] : modes) {
+        MenuItem* item = menu->addItemWithTitle(title, SEL("chooseDisplayMode:"), "");
+        item->setTarget(this);
+        item->setTag(static_cast<long>(mode));
+        item->setState(mode == shown ? OnState : OffState);
+    }
+    menu->addItem(MenuItem::separatorItem().get());
+    if (toolbar_ && toolbar_->allowsUserCustomization())
+        menu->addItemWithTitle("Customize Toolbar...", SEL("runToolbarCustomizationPalette:"), "")->setTarget(window());
+    menu->addItemWithTitle("Hide Toolbar", SEL("toggleToolbarShown:"), "")->setTarget(window());
+    contextMenu_ = menu;
+    return contextMenu_.get();
+}
+
+void ToolbarView::chooseDisplayMode(Object* sender) {
+    auto* item = dynamicCast<MenuItem>(sender);
+    if (toolbar_ && item) toolbar_->setDisplayMode(static_cast<ToolbarDisplayMode>(item->tag()));
 }
 
 void ToolbarView::mouseDown(Event* event) {

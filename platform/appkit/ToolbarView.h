@@ -56,6 +56,9 @@ class NS_EXPORT ToolbarView : public View {
     // The first click works: while customising, the sheet holds the keyboard.
     bool acceptsFirstMouse(Event*) override { return true; }
     void mouseDown(Event* event) override;
+    // A right click offers the display modes, Customize Toolbar... and Hide Toolbar.
+    Object* menuForEvent(Event* event) override;
+    void chooseDisplayMode(Object* sender);
     void drawRect(Rect rect) override;
     // Dragging destination and source.
     DragOperation draggingEntered(Object* info);
@@ -89,6 +92,7 @@ private:
     std::vector<Placed> placed_;
     std::vector<Ref<ToolbarItem>> overflow_;
     Ref<PopUpButton> overflowButton_;
+    Ref<Menu> contextMenu_;
     // One per entry of the pull-down after its heading; a null item marks an entry's heading.
     std::vector<OverflowChoice> overflowChoices_;
     // The item being dragged out of the strip while customising.

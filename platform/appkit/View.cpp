@@ -1,6 +1,7 @@
 #include "appkit/View.h"
 
 #include "appkit/AffineTransform.h"
+#include "appkit/Alert.h"
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
@@ -14,6 +15,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -630,7 +632,17 @@ View* View::focusView() { return focusStack().empty() ? nullptr : focusStack().b
 
 void View::print(Object*) {
     Ref<View> keep(this);
-    PrintOperation::printOperationWithView(this)->runOperation();
+    Ref<PrintOperation> operation = PrintOperation::printOperationWithView(this);
+    if (operation->runOperation() || operation->isCancelled()) return;
+    // A print that cannot run says why rather than doing nothing.
+    Ref<Alert> alert = make<Alert>();
+    std::string title = window() ? window()->title() : std::string();
+    alert->setMessageText(title.empty() ? std::string("The window could not be printed.")
+                                        : "\"" + title + "\" could not be printed.");
+    std::string reason = operation->lastError();
+    if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    alert->setInformativeText(reason + ".");
+    alert->runModal();
 }
 
 void View::displayRectIgnoringOpacityInContext(Rect rect, GraphicsContext* context) {

@@ -110,12 +110,14 @@ TEST_F(DocumentSheets, APaperSizeFindsItsRatioTurnedOrNotAndFreeSizesTheFreeEntr
         Size paper;
         const char* ratio;
         const char* description;
+        // OK judges the upright ratio only: a turned paper of the ratio leaves it off.
+        bool okEnabled;
     } cases[] = {
-        {{595, 842}, "iso", "A4"},
-        {{842, 595}, "iso", ""},
-        {{612, 792}, "letter", "US Letter"},
-        {{300, 424}, "iso", ""},
-        {{100, 500}, "custom", ""},
+        {{595, 842}, "iso", "A4", true},
+        {{842, 595}, "iso", "", false},
+        {{612, 792}, "letter", "US Letter", true},
+        {{300, 424}, "iso", "", true},
+        {{100, 500}, "custom", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.paper.width << " x " << c.paper.height);
@@ -124,7 +126,8 @@ TEST_F(DocumentSheets, APaperSizeFindsItsRatioTurnedOrNotAndFreeSizesTheFreeEntr
         EXPECT_EQ(sheet->displayedRatioName(), c.ratio);
         EXPECT_EQ(sheet->selectedRatioName(), c.ratio);
         EXPECT_EQ(sheet->sizeDescriptionField()->stringValue(), c.description);
-        EXPECT_TRUE(sheet->okButton()->isEnabled());
+        EXPECT_EQ(sheet->okButton()->isEnabled(), c.okEnabled);
+        EXPECT_EQ(sheet->orientationMatrix()->selectedTag(), c.paper.width > c.paper.height ? 1 : 0);
         sheet->sheetCancelAction(nullptr);
     }
     EXPECT_TRUE(KLTCustomPaperSize::ratiosAgree(1.0, 1.005));

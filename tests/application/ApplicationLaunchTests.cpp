@@ -465,8 +465,10 @@ TEST_F(ApplicationLaunch, ThePreferencePanelShowsTitlesNotPreferenceNames) {
             SCOPED_TRACE(preference->name());
             std::string title = preference->displayName();
             EXPECT_NE(title, preference->name());
-            bool shown = std::find(words.begin(), words.end(), title) != words.end() ||
-                         std::find(words.begin(), words.end(), title + ":") != words.end();
+            // A slider's label shows its value after the title.
+            bool shown = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+                return word == title || word == title + ":" || word.starts_with(title + ": ");
+            });
             EXPECT_TRUE(shown);
             EXPECT_EQ(std::find(words.begin(), words.end(), preference->name()), words.end());
         }

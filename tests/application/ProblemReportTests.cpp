@@ -274,6 +274,23 @@ TEST_F(ProblemReport, AHugeOrDamagedLogOnlyShortensTheMail) {
     EXPECT_TRUE(lines[0].ends_with("the last line"));
 }
 
+TEST_F(ProblemReport, AnAddressNoProgramOpensIsShownInAnAlertInsteadOfNothing) {
+    Workspace::sharedWorkspace()->setOpener(
+        [](const WorkspaceRequest&, const std::vector<std::string>&) { return false; });
+    for (const char* action : {"QuiveraWebPage:", "sendFeedback:"}) {
+        SCOPED_TRACE(action);
+        std::string told;
+        harness_->thenUser([&](Window* modal) {
+            told = AppHarness::fieldTextStartingWith(modal, "No program");
+            harness_->pressButton(modal, "OK");
+        });
+        make<Controller>()->performSelector(SEL(action), nullptr);
+        EXPECT_NE(told.find(std::string(action) == "sendFeedback:" ? "mailto:feedback@quivera.org" : "http://www.quivera.org"),
+                  std::string::npos)
+            << told;
+    }
+}
+
 TEST_F(ProblemReport, TheControllersActionsReachThePanelAndItsDockMenuMakesDocuments) {
     Ref<Controller> controller = make<Controller>();
     for (const char* action : {"sendFeedback:", "reportBug:", "QuiveraWebPage:"})

@@ -92,7 +92,7 @@ TEST_F(TraceWindow, TheFirstTraceOrARequestByNameMakesTheWindowWithoutShowingIt)
 }
 
 // The installed notes are rich text: they arrive as their text, after what
-// the trace already holds, and bring the window forward.
+// the trace already holds, once, and bring the window forward.
 TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {
     controller_->showDebugWindow(nullptr);
     controller_->traceWithFormat("before");
@@ -104,6 +104,9 @@ TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {
     EXPECT_NE(text.find("Help > Release Notes shows these notes."), std::string::npos) << text;
     EXPECT_EQ(text.find("\\rtf1"), std::string::npos) << "the notes were shown as source";
     EXPECT_TRUE(controller_->debugWindow()->isVisible());
+    // Asked again, the notes are not appended a second time.
+    controller_->performSelector(SEL("showReleaseNotes:"), nullptr);
+    EXPECT_EQ(controller_->debugText()->string(), text);
 }
 
 TEST_F(TraceWindow, ToggleTraceFlipsTracingAndItsItemShowsIt) {

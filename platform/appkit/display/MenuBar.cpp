@@ -11,16 +11,18 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Dictionary.h"
 
+#include <algorithm>
+
 namespace ns {
 
 namespace {
 
 constexpr float titleMargin = 10;
 
-Ref<Dictionary> barAttributes() {
+Ref<Dictionary> barAttributes(Ref<Color> color = Color::controlTextColor()) {
     auto attributes = make<MutableDictionary>();
     attributes->setObjectForKey(Font::menuFontOfSize(0).get(), NSFontAttributeName);
-    attributes->setObjectForKey(Color::controlTextColor().get(), NSForegroundColorAttributeName);
+    attributes->setObjectForKey(color.get(), NSForegroundColorAttributeName);
     return attributes;
 }
 
@@ -60,23 +62,64 @@ void MenuBarView::drawRect(Rect) {
     std::vector<Rect> rects = titleRects();
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].size.width <= 0) continue;
+        // The title whose menu is open shows lit.
+        bool lit = static_cast<long>(i) == highlightedTitle_;
+        if (lit) {
+            Color::selectedMenuItemColor()->setFill();
+            RectFill(MakeRect(rects[i].origin.x, 1, rects[i].size.width, bounds().size.height - 1));
+        }
         drawAtPointWithAttributes(menu_->items()[i]->title(), MakePoint(rects[i].origin.x + titleMargin, 4),
-                                  attributes.get());
+                                  lit ? barAttributes(Color::whiteColor()).get() : attributes.get());
     }
 }
 
 void MenuBarView::mouseDown(Event* event) {
     if (!menu_) return;
-    Ref<Menu> bar = menu_;
     Point point = convertPointFromView(event->locationInWindow(), nullptr);
     std::vector<Rect> rects = titleRects();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        Menu* submenu = bar->items()[i]->submenu();
-        if (!submenu || !MouseInRect(point, rects[i], isFlipped())) continue;
-        Point below = window()->convertBaseToScreen(convertPointToView(rects[i].origin, nullptr));
-        long chosen = TrackMenu(submenu, below);
-        if (chosen >= 0) submenu->performActionForItemAtIndex(chosen);
-        return;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (menu_->items()[i]->submenu() && MouseInRect(point, rects[i], isFlipped())) {
+            trackMenuAtTitle(static_cast<long>(i));
+            return;
+        }
+}
+
+void MenuBarView::trackMenuAtTitle(long title) {
+    if (!menu_ || !window()) return;
+    Ref<Menu> bar = menu_;
+    Ref<MenuBarView> keep(this);
+    // The titles that have a menu, in order, so Left and Right skip the others.
+    std::vector<long> titles;
+    for (long i = 0; i < bar->numberOfItems(); ++i)
+        if (bar->itemAtIndex(i)->submenu() && !bar->itemAtIndex(i)->isHidden()) titles.push_back(i);
+    while (title >= 0 && title < bar->numberOfItems()) {
+        Menu* submenu = bar->itemAtIndex(title)->submenu();
+        if (!submenu) return;
+        std::vector<Rect> rects = titleRects();
+        MenuBarTitles barTitles;
+        barTitles.count = static_cast<long>(titles.size());
+        barTitles.current = static_cast<long>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+        barTitles.titleAt = [&](Point onScreen) -> long {
+            Point inView = convertPointFromView(window()->convertScreenToBase(onScreen), nullptr);
+            for (std::size_t t = 0; t < titles.size(); ++t)
+                if (MouseInRect(inView, rects[static_cast<std::size_t>(titles[t])], isFlipped()))
+                    return static_cast<long>(t);
+            return -1;
+        };
+        highlightedTitle_ = title;
+        setNeedsDisplay(true);
+        displayIfNeeded();
+        Point below = window()->convertBaseToScreen(convertPointToView(rects[static_cast<std::size_t>(title)].origin, nullptr));
+        MenuChoice choice = TrackMenuAndSubmenus(submenu, below, nullptr, &barTitles);
+        highlightedTitle_ = -1;
+        setNeedsDisplay(true);
+        displayIfNeeded();
+        if (choice.menu) {
+            Ref<Menu> chosenMenu(choice.menu);
+            chosenMenu->performActionForItemAtIndex(choice.index);
+            return;
+        }
+        title = choice.barTitle >= 0 ? titles[static_cast<std::size_t>(choice.barTitle)] : -1;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu drawn by the layer on the display: a strip across the top of
 // the first screen holding the titles of the main menu's submenus; pressing
-// one shows its submenu below it (TrackMenu) and performs the item chosen.
+// one shows its submenu below it (TrackMenuAndSubmenus) and performs the item
+// chosen, in that menu or one of its submenus.
 // Key equivalents do not need it: the application offers them to the main
 // menu itself.
 #include "appkit/View.h"
@@ -25,12 +26,17 @@ public:
     void drawRect(Rect rect) override;
     void mouseDown(Event* event) override;
     bool acceptsFirstMouse(Event*) override { return true; }
+    // Opens the menu of the bar's item `title` (an index of the menu's items)
+    // below its title and tracks it, moving to the menus beside it as the
+    // pointer or Left and Right go there, then performs the item chosen.
+    void trackMenuAtTitle(long title);
 
 protected:
     using View::View;
 
 private:
     Ref<Menu> menu_;
+    long highlightedTitle_ = -1;
 };
 
 } // namespace ns

@@ -2,6 +2,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/AttributeNames.h"
+#include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
@@ -15,8 +16,10 @@
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/time/Clock.h"
 #include "foundation/values/Dictionary.h"
+#include "foundation/text/String.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -25,12 +28,58 @@ namespace ns {
 namespace {
 
 constexpr float rowHeight = 20, separatorHeight = 8, sideMargin = 16;
+// Room between a title and its key equivalent, and for a submenu's arrow.
+constexpr float keyGap = 24, arrowRoom = 14;
+// How long the pointer rests on an item before its submenu opens, or before
+// another item's closes it (so a diagonal move into a submenu keeps it).
+constexpr TimeInterval submenuDelay = 0.2;
 
 Ref<Dictionary> titleAttributes(Color* color) {
     auto attributes = make<MutableDictionary>();
     attributes->setObjectForKey(Font::menuFontOfSize(0).get(), NSFontAttributeName);
     attributes->setObjectForKey(color, NSForegroundColorAttributeName);
     return attributes;
+}
+
+// A key equivalent as a person types it on this keyboard: the keyboard's
+// Control key types Command, its Super key Control.
+std::string keyEquivalentText(MenuItem* item) {
+    const std::string& key = item->keyEquivalent();
+    if (key.empty()) return {};
+    unsigned mask = item->keyEquivalentModifierMask();
+    std::string name;
+    bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+    if (letter) {
+        if (std::isupper(static_cast<unsigned char>(key[0]))) mask |= ShiftKeyMask;
+        name = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+    } else {
+        Ref<String> characters = String::with(key);
+        char16_t c = characters->length() == 1 ? characters->characterAtIndex(0) : 0;
+        if (c >= F1FunctionKey && c < F1FunctionKey + 35) name = "F" + std::to_string(c - F1FunctionKey + 1);
+        else switch (c) {
+            case UpArrowFunctionKey: name = "Up"; break;
+            case DownArrowFunctionKey: name = "Down"; break;
+            case LeftArrowFunctionKey: name = "Left"; break;
+            case RightArrowFunctionKey: name = "Right"; break;
+            case DeleteFunctionKey: name = "Delete"; break;
+            case BackspaceCharacter: case 0x08: name = "Backspace"; break;
+            case CarriageReturnCharacter: case EnterCharacter: case NewlineCharacter: name = "Return"; break;
+            case EscapeCharacter: name = "Esc"; break;
+            case TabCharacter: name = "Tab"; break;
+            case HomeFunctionKey: name = "Home"; break;
+            case EndFunctionKey: name = "End"; break;
+            case PageUpFunctionKey: name = "Page Up"; break;
+            case PageDownFunctionKey: name = "Page Down"; break;
+            case u' ': name = "Space"; break;
+            default: name = key;
+        }
+    }
+    std::string text;
+    if (mask & ControlKeyMask) text += "Super+";
+    if (mask & CommandKeyMask) text += "Ctrl+";
+    if (mask & AlternateKeyMask) text += "Alt+";
+    if (mask & ShiftKeyMask) text += "Shift+";
+    return text + name;
 }
 
 // Whether a menu shows an item: an alternate stands in for the item before it
@@ -62,20 +111,24 @@ public:
     }
 
     static Size sizeFor(Menu* menu, bool option) {
-        float width = 120, height = 4;
+        float titles = 0, keys = 0, height = 4;
+        bool submenus = false;
         Ref<Dictionary> attributes = titleAttributes(Color::blackColor().get());
         for (long i = 0; i < menu->numberOfItems(); ++i) {
             if (!menuShowsItem(menu, i, option)) continue;
             MenuItem* item = menu->itemAtIndex(i);
             height += heightOf(item);
             float imageWidth = item->image() ? item->image()->size().width + 4 : 0;
-            width = std::max(width,
-                             imageWidth + sizeWithAttributes(item->title(), attributes.get()).width + 2 * sideMargin);
+            titles = std::max(titles, imageWidth + sizeWithAttributes(item->title(), attributes.get()).width);
+            if (std::string key = keyEquivalentText(item); !key.empty())
+                keys = std::max(keys, sizeWithAttributes(key, attributes.get()).width);
+            submenus = submenus || item->hasSubmenu();
         }
-        return MakeSize(width, height + 4);
+        float width = titles + 2 * sideMargin + (keys > 0 ? keyGap + keys : 0) + (submenus ? arrowRoom : 0);
+        return MakeSize(std::max(120.0f, width), height + 4);
     }
 
-    // The rectangle of an item's row, empty for a hidden item.
+// The rectangle of an item's row, empty for a hidden item.
     Rect rectOfItem(long index) const {
         float y = 4;
         for (long i = 0; i < menu_->numberOfItems(); ++i) {
@@ -140,7 +193,39 @@ public:
             }
             Ref<Color> text = lit ? Color::whiteColor()
                                   : item->isEnabled() ? Color::controlTextColor() : Color::disabledControlTextColor();
-            drawAtPointWithAttributes(item->title(), MakePoint(x, y + 2), titleAttributes(text.get()).get());
+            Ref<Dictionary> attributes = titleAttributes(text.get());
+            // An item that is on shows a check mark in the left margin, a mixed one a dash.
+            if (item->state() != OffState) {
+                text->set();
+                auto mark = BezierPath::bezierPath();
+                float middle = y + h / 2;
+                if (item->state() == OnState) {
+                    mark->moveToPoint(MakePoint(4, middle));
+                    mark->lineToPoint(MakePoint(7, middle + 4));
+                    mark->lineToPoint(MakePoint(12, middle - 5));
+                } else {
+                    mark->moveToPoint(MakePoint(4, middle));
+                    mark->lineToPoint(MakePoint(12, middle));
+                }
+                mark->setLineWidth(2);
+                mark->stroke();
+            }
+            drawAtPointWithAttributes(item->title(), MakePoint(x, y + 2), attributes.get());
+            float right = bounds().size.width - sideMargin;
+            if (std::string key = keyEquivalentText(item); !key.empty()) {
+                float width = sizeWithAttributes(key, attributes.get()).width;
+                drawAtPointWithAttributes(key, MakePoint(right - width, y + 2), attributes.get());
+            } else if (item->hasSubmenu()) {
+                // The arrow that says the item opens a menu beside it.
+                text->setFill();
+                auto arrow = BezierPath::bezierPath();
+                float middle = y + h / 2;
+                arrow->moveToPoint(MakePoint(right - 5, middle - 5));
+                arrow->lineToPoint(MakePoint(right + 1, middle));
+                arrow->lineToPoint(MakePoint(right - 5, middle + 5));
+                arrow->closePath();
+                arrow->fill();
+            }
             y += h;
         }
     }
@@ -157,13 +242,13 @@ Weak<Window>& trackedWindow() {
     return window;
 }
 
-// A menu window kept between menus: showing one that exists is much quicker
+// Menu windows kept between menus: showing one that exists is much quicker
 // on a display than making a new one, which a right click's latency feels.
-Ref<Window>& spareWindow() {
-    static Ref<Window> window;
-    static const bool registered = (addProcessReset([] { spareWindow() = nullptr; }), true);
+std::vector<Ref<Window>>& spareWindows() {
+    static std::vector<Ref<Window>> windows;
+    static const bool registered = (addProcessReset([] { spareWindows().clear(); }), true);
     (void)registered;
-    return window;
+    return windows;
 }
 
 } // namespace
@@ -226,34 +311,147 @@ private:
 
 } // namespace
 
-long TrackMenu(Menu* menu, Point topLeft, View* owner) {
-    if (!menu || menu->numberOfItems() == 0) return -1;
+namespace {
+
+// One open menu of the tracked column: the top menu or a submenu opened from
+// the item `opener` of the level before it.
+struct MenuLevel {
+    Ref<Menu> menu;
+    Ref<Window> window;
+    Ref<MenuItemsView> items;
+    long opener = -1;
+};
+
+class MenuTracking {
+public:
+    MenuTracking(Application* app, bool option) : app_(app), option_(option) {}
+    MenuTracking(const MenuTracking&) = delete;
+    MenuTracking& operator=(const MenuTracking&) = delete;
+    ~MenuTracking() {
+        while (!levels_.empty())
+            close();
+    }
+
+    std::vector<MenuLevel>& levels() { return levels_; }
+    MenuLevel& innermost() { return levels_.back(); }
+
+    // Shows `menu` with its top left at `topLeft`, as the innermost level.
+    void open(Menu* menu, Point topLeft, long opener) {
+        Size size = MenuItemsView::sizeFor(menu, option_);
+        topLeft = placeOnScreen(topLeft, size);
+        Rect frame = MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height);
+        Ref<Window> window;
+        if (!spareWindows().empty()) {
+            window = spareWindows().back();
+            spareWindows().pop_back();
+            // Presses made on the last menu just before it went mean the window now under them.
+            app_->readdressQueuedMouseEvents(window.get());
+            window->setFrame(frame, false);
+        } else {
+            window = Window::withContentRect(frame, BorderlessWindowMask);
+            window->setReleasedWhenClosed(false);
+            window->setLevel(PopUpMenuWindowLevel);
+        }
+        auto items = make<MenuItemsView>(MakeRect(0, 0, size.width, size.height), menu, option_);
+        window->setContentView(items.get());
+        window->orderFront(nullptr);
+        levels_.push_back({Ref<Menu>(menu), window, items, opener});
+    }
+
+    // Opens the submenu of the item `index` of level `at` beside that item,
+    // closing any deeper level first; false when the item has none.
+    bool openSubmenu(std::size_t at, long index) {
+        MenuLevel& level = levels_[at];
+        if (index < 0 || index >= level.menu->numberOfItems()) return false;
+        Menu* submenu = level.menu->itemAtIndex(index)->submenu();
+        if (!submenu) return false;
+        if (at + 1 < levels_.size() && levels_[at + 1].opener == index) return true;
+        closeAbove(at);
+        level.items->setHighlighted(index);
+        submenu->update();
+        if (submenu->numberOfItems() == 0) return false;
+        Rect row = levels_[at].items->rectOfItem(index);
+        Rect frame = levels_[at].window->frame();
+        Size size = MenuItemsView::sizeFor(submenu, option_);
+        // Beside the item's row, its first item level with it; on the left
+        // when the right leaves no room.
+        Point topLeft = MakePoint(MaxX(frame) - 2, MaxY(frame) - row.origin.y + 4);
+        for (const Ref<Screen>& screen : Screen::screens())
+            if (MouseInRect(MakePoint(MidX(frame), MidY(frame)), screen->frame(), false) &&
+                topLeft.x + size.width > MaxX(screen->visibleFrame()))
+                topLeft.x = std::max(screen->visibleFrame().origin.x, frame.origin.x - size.width + 2);
+        open(submenu, topLeft, index);
+        return true;
+    }
+
+    void closeAbove(std::size_t at) {
+        while (levels_.size() > at + 1)
+            close();
+    }
+
+    // The innermost level whose window holds a screen point, -1 for none.
+    long levelAt(Point onScreen) const {
+        for (std::size_t i = levels_.size(); i-- > 0;)
+            if (MouseInRect(onScreen, levels_[i].window->frame(), false)) return static_cast<long>(i);
+        return -1;
+    }
+
+    void display() {
+        for (MenuLevel& level : levels_)
+            level.window->displayIfNeeded();
+    }
+
+private:
+    void close() {
+        MenuLevel& level = levels_.back();
+        level.window->orderOut(nullptr);
+        // The menu's items go with it; the window waits for the next menu.
+        level.window->setContentView(make<View>(MakeRect(0, 0, 1, 1)).get());
+        spareWindows().push_back(level.window);
+        levels_.pop_back();
+        if (!levels_.empty()) trackedWindow() = Weak<Window>(levels_.back().window.get());
+    }
+
+    Application* app_;
+    bool option_;
+    std::vector<MenuLevel> levels_;
+};
+
+// The next item a menu shows after (or before) `at` that the keyboard can
+// choose, skipping separators and disabled items.
+long nextShownItem(Menu* menu, long at, bool down, bool option) {
+    long count = menu->numberOfItems();
+    // With nothing highlighted, Up starts from the bottom.
+    if (at < 0 && !down) at = count;
+    for (long step = 0; step < count; ++step) {
+        at = down ? (at + 1) % count : (at - 1 + count) % count;
+        MenuItem* item = menu->itemAtIndex(at);
+        if (!item->isSeparatorItem() && item->isEnabled() && menuShowsItem(menu, at, option)) return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+MenuChoice TrackMenuAndSubmenus(Menu* menu, Point topLeft, View* owner, const MenuBarTitles* bar) {
+    MenuChoice choice;
+    if (!menu || menu->numberOfItems() == 0) return choice;
     Ref<Menu> keep(menu);
     OwnerWatch watch(owner);
     menu->update();
-    if (watch.ownerGone()) return -1;
+    if (watch.ownerGone()) return choice;
     Application* app = Application::sharedApplication();
     Event* opener = app->currentEvent();
     // Option held as the menu opens shows the alternates in place of their items.
     bool option = opener && (opener->modifierFlags() & AlternateKeyMask);
-    Size size = MenuItemsView::sizeFor(menu, option);
-    topLeft = placeOnScreen(topLeft, size);
-    Rect frame = MakeRect(topLeft.x, topLeft.y - size.height, size.width, size.height);
-    Ref<Window> window = std::exchange(spareWindow(), nullptr);
-    if (window) {
-        // Presses made on the last menu just before it went mean the window now under them.
-        app->readdressQueuedMouseEvents(window.get());
-        window->setFrame(frame, false);
-    } else {
-        window = Window::withContentRect(frame, BorderlessWindowMask);
-        window->setReleasedWhenClosed(false);
-        window->setLevel(PopUpMenuWindowLevel);
-    }
-    auto items = make<MenuItemsView>(MakeRect(0, 0, size.width, size.height), menu, option);
-    window->setContentView(items.get());
-    window->orderFront(nullptr);
     // Menus nest when a chosen item's action opens another before this one has gone.
-    Weak<Window> outer = std::exchange(trackedWindow(), Weak<Window>(window.get()));
+    Weak<Window> outer = trackedWindow();
+    MenuTracking tracking(app, option);
+    tracking.open(menu, topLeft, -1);
+    trackedWindow() = Weak<Window>(tracking.innermost().window.get());
+    // Opened from the keyboard, the menu starts at its first item, ready for the arrows and Return.
+    if (opener && opener->type() == EventType::KeyDown)
+        tracking.innermost().items->setHighlighted(nextShownItem(menu, -1, true, option));
 
     constexpr EventMask tracked = LeftMouseDownMask | LeftMouseUpMask | LeftMouseDraggedMask |
                                   MouseMovedMask | RightMouseDownMask | RightMouseUpMask |
@@ -264,58 +462,127 @@ long TrackMenu(Menu* menu, Point topLeft, View* owner) {
     bool openedByPress = opener && (opener->type() == EventType::LeftMouseDown ||
                                     opener->type() == EventType::RightMouseDown);
     TimeInterval opened = openedByPress ? opener->timestamp() : Clock::current().now();
-    long chosen = -1;
-    for (bool tracking = true; tracking;) {
-        Ref<Event> event = app->nextEventMatchingMask(tracked, std::numeric_limits<TimeInterval>::infinity(),
-                                                      NSEventTrackingRunLoopMode, true);
-        if (!event || watch.ownerGone()) break;
+    // The item the pointer rests on, whose submenu opens (and any other closes)
+    // once it has rested there long enough.
+    struct Resting {
+        long level = -1, index = -1;
+        TimeInterval until = 0;
+    } resting;
+    auto choose = [&](std::size_t level, long index) {
+        MenuLevel& at = tracking.levels()[level];
+        choice.menu = at.menu.get();
+        choice.index = index;
+    };
+    for (bool going = true; going;) {
+        TimeInterval until = resting.level >= 0 ? resting.until : std::numeric_limits<TimeInterval>::infinity();
+        Ref<Event> event = app->nextEventMatchingMask(tracked, until, NSEventTrackingRunLoopMode, true);
+        if (watch.ownerGone()) break;
+        if (!event) {
+            if (resting.level < 0) break;
+            auto level = static_cast<std::size_t>(resting.level);
+            if (level < tracking.levels().size() && tracking.levels()[level].items->highlighted() == resting.index &&
+                !tracking.openSubmenu(level, resting.index))
+                tracking.closeAbove(level);
+            trackedWindow() = Weak<Window>(tracking.innermost().window.get());
+            resting = {};
+            tracking.display();
+            continue;
+        }
         if (event->type() == EventType::ApplicationDefined) {
             // Someone wakes the application (to stop it, say): the menu gives way and the event goes on to
             // them.
             app->postEvent(event.get(), true);
             break;
         }
+        std::size_t depth = tracking.levels().size() - 1;
         if (event->type() == EventType::KeyDown) {
             char16_t key = event->firstCharacter();
-            long count = menu->numberOfItems(), at = items->highlighted();
-            if (key == EscapeCharacter) tracking = false;
-            else if (key == CarriageReturnCharacter || key == EnterCharacter) chosen = at, tracking = false;
-            else if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
-                // With nothing highlighted, Up starts from the bottom.
-                if (at < 0 && key == UpArrowFunctionKey) at = count;
-                for (long step = 0; step < count; ++step) {
-                    at = key == DownArrowFunctionKey ? (at + 1) % count : (at - 1 + count) % count;
-                    if (!menu->itemAtIndex(at)->isSeparatorItem() && menuShowsItem(menu, at, option)) break;
+            MenuLevel& inner = tracking.innermost();
+            long at = inner.items->highlighted();
+            resting = {};
+            if (key == EscapeCharacter) {
+                if (depth == 0) going = false;
+                else tracking.closeAbove(depth - 1);
+            } else if (key == LeftArrowFunctionKey) {
+                if (depth > 0) tracking.closeAbove(depth - 1);
+                else if (bar && bar->count > 1) {
+                    choice.barTitle = (bar->current - 1 + bar->count) % bar->count;
+                    going = false;
                 }
-                items->setHighlighted(at);
+            } else if (key == RightArrowFunctionKey || key == CarriageReturnCharacter || key == EnterCharacter) {
+                if (tracking.openSubmenu(depth, at)) {
+                    MenuLevel& opened = tracking.innermost();
+                    opened.items->setHighlighted(nextShownItem(opened.menu.get(), -1, true, option));
+                } else if (key != RightArrowFunctionKey) {
+                    if (at >= 0) choose(depth, at);
+                    going = false;
+                } else if (bar && bar->count > 1) {
+                    choice.barTitle = (bar->current + 1) % bar->count;
+                    going = false;
+                }
+            } else if (key == DownArrowFunctionKey || key == UpArrowFunctionKey) {
+                inner.items->setHighlighted(nextShownItem(inner.menu.get(), at, key == DownArrowFunctionKey, option));
             }
         } else {
             Point onScreen = event->window() ? event->window()->convertBaseToScreen(event->locationInWindow())
                                              : event->locationInWindow();
-            long under = items->itemAt(items->convertPointFromView(window->convertScreenToBase(onScreen), nullptr));
-            items->setHighlighted(under);
-            bool clickToOpen = event->timestamp() - opened < 0.3;
             bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp;
-            if (up && (under >= 0 || !clickToOpen)) {
-                chosen = under;
-                tracking = false;
-            } else if ((event->type() == EventType::LeftMouseDown ||
-                        event->type() == EventType::RightMouseDown) &&
-                       under < 0) {
-                tracking = false;
+            bool down = event->type() == EventType::LeftMouseDown || event->type() == EventType::RightMouseDown;
+            long level = tracking.levelAt(onScreen);
+            if (level < 0) {
+                // Off the menus: another title of the bar opens its menu; a press ends.
+                long title = bar && bar->titleAt ? bar->titleAt(onScreen) : -1;
+                if (title >= 0 && title != bar->current) {
+                    choice.barTitle = title;
+                    going = false;
+                } else if (down || (up && event->timestamp() - opened >= 0.3)) {
+                    going = false;
+                } else if (tracking.levels().size() == 1 || tracking.innermost().items->highlighted() >= 0) {
+                    tracking.innermost().items->setHighlighted(-1);
+                    resting = {};
+                }
+            } else {
+                auto at = static_cast<std::size_t>(level);
+                MenuLevel& inside = tracking.levels()[at];
+                long under = inside.items->itemAt(
+                    inside.items->convertPointFromView(inside.window->convertScreenToBase(onScreen), nullptr));
+                bool opensSubmenu = under >= 0 && inside.menu->itemAtIndex(under)->hasSubmenu();
+                bool openedHere = at + 1 < tracking.levels().size() && tracking.levels()[at + 1].opener == under;
+                if (at + 1 < tracking.levels().size()) tracking.levels()[at + 1].items->setHighlighted(-1);
+                if (under >= 0 || at + 1 == tracking.levels().size()) inside.items->setHighlighted(under);
+                if (at > 0) tracking.levels()[at - 1].items->setHighlighted(inside.opener);
+                if (opensSubmenu && (down || up)) {
+                    tracking.openSubmenu(at, under);
+                    resting = {};
+                } else if (up && under >= 0) {
+                    choose(at, under);
+                    going = false;
+                } else if (up && event->timestamp() - opened >= 0.3 && under < 0 && at + 1 == tracking.levels().size()) {
+                    going = false;
+                } else if (under >= 0 && !openedHere && (opensSubmenu || at + 1 < tracking.levels().size())) {
+                    if (resting.level != level || resting.index != under)
+                        resting = {level, under, Clock::current().now() + submenuDelay};
+                } else if (openedHere || under < 0) {
+                    resting = {};
+                }
             }
         }
-        window->displayIfNeeded();
+        trackedWindow() = Weak<Window>(tracking.innermost().window.get());
+        tracking.display();
     }
-    window->orderOut(nullptr);
-    // The menu's items go with it; the window waits for the next menu.
-    window->setContentView(make<View>(MakeRect(0, 0, size.width, size.height)).get());
-    if (!spareWindow()) spareWindow() = window;
+    tracking.closeAbove(0);
     trackedWindow() = outer;
-    if (watch.ownerGone()) return -1;
-    if (chosen >= 0 && (chosen >= menu->numberOfItems() || !menu->itemAtIndex(chosen)->isEnabled()))
-        chosen = -1;
-    return chosen;
+    if (watch.ownerGone()) return {};
+    if (choice.menu && (choice.index >= choice.menu->numberOfItems() ||
+                        !choice.menu->itemAtIndex(choice.index)->isEnabled() ||
+                        choice.menu->itemAtIndex(choice.index)->hasSubmenu()))
+        choice = MenuChoice{nullptr, -1, choice.barTitle};
+    return choice;
+}
+
+long TrackMenu(Menu* menu, Point topLeft, View* owner) {
+    MenuChoice choice = TrackMenuAndSubmenus(menu, topLeft, owner);
+    return choice.menu == menu ? choice.index : -1;
 }
 
 Window* TrackedMenuWindow() {

@@ -9,6 +9,7 @@
 #include "appkit/Slider.h"
 #include "appkit/TabView.h"
 #include "appkit/TabViewItem.h"
+#include "appkit/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,26 @@ TEST_F(KLTPreferencePanelTest, ShowsTheGroupsInOrderWithControlsNamedAfterTheirP
     EXPECT_EQ(rows->intValue(), 15);
     EXPECT_EQ(rows->maxValue(), 20);
 
-    // A change elsewhere shows in the control.
+    // A change elsewhere shows in the control, and in the slider's label.
     manager()->preferenceNamed("toolBoxMaximumRows")->setIntValue(7);
     EXPECT_EQ(rows->intValue(), 7);
+    bool labelled = false;
+    for (const auto& view : rows->superview()->subviews())
+        if (auto* label = ns::dynamicCast<ns::TextField>(view.get()))
+            labelled = labelled || label->stringValue().ends_with(": 7");
+    EXPECT_TRUE(labelled) << "the slider's value shows nowhere";
+
+    // Every page shows whole in the tab view: no row of it is cut off below or at the right.
+    for (long i = 0; i < tabs->numberOfTabViewItems(); ++i) {
+        tabs->selectTabViewItemAtIndex(i);
+        ns::View* page = tabs->tabViewItemAtIndex(i)->view();
+        for (const auto& row : page->subviews()) {
+            ns::Rect frame = row->frame();
+            EXPECT_GE(frame.origin.y, 0) << tabs->tabViewItemAtIndex(i)->label();
+            EXPECT_LE(frame.origin.x + frame.size.width, page->bounds().size.width + 1)
+                << tabs->tabViewItemAtIndex(i)->label();
+        }
+    }
 }
 
 TEST_F(KLTPreferencePanelTest, ControlsApplyAtOnceOrOnOKAsTheGroupWants) {

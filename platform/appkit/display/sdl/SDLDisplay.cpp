@@ -137,6 +137,10 @@ void SDLDisplay::attach(Application& application) {
     Cursor::setDisplay({[this](Cursor* cursor) { cursors_->show(cursor); },
                         [this](bool hidden) { cursors_->setHidden(hidden); }});
     PasteboardServer::install(std::make_shared<SDLClipboard>());
+    application.setMenuBarOpener([this] {
+        if (auto* bar = menuBar_ ? dynamicCast<MenuBarView>(menuBar_->contentView()) : nullptr)
+            bar->trackMenuAtTitle(0);
+    });
     DragSession::setDriver([this](DragSession* session) { driveDrag(session); });
     // Pop-up buttons show their menu just below themselves.
     PopUpButtonCell::setMenuTracker([](PopUpButtonCell* cell, Menu* menu) -> long {
