@@ -1,5 +1,6 @@
 #include "appkit/Application.h"
 
+#include "appkit/Button.h"
 #include "appkit/ColorPanel.h"
 #include "appkit/DocumentController.h"
 #include "appkit/FontManager.h"
@@ -363,11 +364,14 @@ void Application::sendEvent(Event* event) {
         } else if (char16_t c = event->firstCharacter();
                    c == CarriageReturnCharacter || c == EnterCharacter || c == EscapeCharacter) {
             // Return and Escape reach a window's default and cancel buttons
-            // before the field being typed in, as in every dialog; a text
-            // view of many lines keeps them.
+            // before the field being typed in, as in every dialog. A text
+            // view of many lines keeps them, and so does any other view that
+            // has the keyboard (a list opens its row, a menu chooses).
             Window* key = keyWindow();
-            auto* text = key ? dynamicCast<Text>(key->firstResponder()) : nullptr;
-            if (key && key->contentView() && (!text || text->isFieldEditor()) &&
+            Responder* first = key ? key->firstResponder() : nullptr;
+            auto* text = dynamicCast<Text>(first);
+            bool dialogKeys = !first || first == key || (text && text->isFieldEditor()) || dynamicCast<Button>(first);
+            if (key && key->contentView() && dialogKeys &&
                 send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
                 return;
         }
@@ -628,10 +632,14 @@ void Application::beginSheet(Window* sheet, Window* docWindow, Object* modalDele
         attached->makeKeyAndOrderFront(this);
         raise(NSInternalInconsistencyException, "Application: %@ already has a sheet", docWindow->title());
     }
-    // A sheet shows over its window: centred across it, just below its title bar.
+    // A sheet shows over its window: centred across it, just below its
+    // title bar and toolbar, so items can still be dragged to the toolbar.
     Rect parent = docWindow->contentRectForFrameRect(docWindow->frame());
+    float top = MaxY(parent);
+    if (View* content = docWindow->contentView())
+        top = std::min(top, docWindow->convertBaseToScreen(MakePoint(0, MaxY(content->frame()))).y);
     Rect frame = sheet->frame();
-    sheet->setFrameTopLeftPoint(MakePoint(parent.origin.x + (parent.size.width - frame.size.width) / 2, MaxY(parent)));
+    sheet->setFrameTopLeftPoint(MakePoint(parent.origin.x + (parent.size.width - frame.size.width) / 2, top));
     docWindow->attachSheet(sheet);
     sheet->setSheetParent(docWindow);
     sheets_.push_back(

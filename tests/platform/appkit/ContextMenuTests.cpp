@@ -102,20 +102,20 @@ TEST_F(ContextMenuTest, RightButtonAndControlClickOpenItButCommandClicksDoNot) {
 TEST_F(ContextMenuTest, ItemsAreValidatedAndTheKeyboardMovesChoosesAndLeaves) {
     ns::Point at = ns::MakePoint(60, 150);
     ns::Rect shownAt;
-    // The arrows pass over separators and hidden items, not disabled ones.
+    // The arrows pass over separators, hidden and disabled items.
     harness.thenUser([&](ns::Window*) {
         ns::Window* menu = AppHarness::menuWindow();
         ASSERT_TRUE(menu);
         shownAt = menu->frame();
         EXPECT_FALSE(owner->menu_->itemWithTitle("Paste")->isEnabled()) << "validated before it shows";
         EXPECT_TRUE(owner->menu_->itemWithTitle("Copy")->isEnabled());
-        // Paste is highlighted but disabled: Return there chooses nothing.
+        // Paste is disabled: Down goes from Copy to Close Window, Up back to Copy.
         for (char32_t key : {char32_t(ns::DownArrowFunctionKey), char32_t(ns::DownArrowFunctionKey),
-                             char32_t(ns::CarriageReturnCharacter)})
+                             char32_t(ns::UpArrowFunctionKey), char32_t(ns::CarriageReturnCharacter)})
             harness.postKey(menu, key);
     });
     rightClick(at);
-    EXPECT_TRUE(owner->chosen.empty()) << "a disabled item cannot be chosen";
+    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Copy"}) << "a disabled item is passed over";
     ns::Point topLeftOnScreen = window->convertBaseToScreen(at);
     EXPECT_EQ(shownAt.origin.x, topLeftOnScreen.x) << "the menu opens at the pointer";
     EXPECT_EQ(ns::MaxY(shownAt), topLeftOnScreen.y);
@@ -124,12 +124,12 @@ TEST_F(ContextMenuTest, ItemsAreValidatedAndTheKeyboardMovesChoosesAndLeaves) {
     harness.thenUserTypesInMenu(
         {ns::DownArrowFunctionKey, ns::DownArrowFunctionKey, ns::CarriageReturnCharacter});
     rightClick(at);
-    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Paste"});
+    EXPECT_EQ(owner->chosen, (std::vector<std::string>{"Copy", "Paste"}));
 
     // Up from nothing wraps to the last item, over the separator; Escape leaves without choosing.
     harness.thenUserTypesInMenu({ns::UpArrowFunctionKey, ns::UpArrowFunctionKey, ns::EscapeCharacter});
     rightClick(at);
-    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Paste"});
+    EXPECT_EQ(owner->chosen, (std::vector<std::string>{"Copy", "Paste"}));
     EXPECT_TRUE(window->isVisible());
 
     // A press outside the menu leaves it too.
@@ -137,7 +137,7 @@ TEST_F(ContextMenuTest, ItemsAreValidatedAndTheKeyboardMovesChoosesAndLeaves) {
         harness.postMouse(ns::EventType::LeftMouseDown, window.get(), ns::MakePoint(280, 10));
     });
     rightClick(at);
-    EXPECT_EQ(owner->chosen, std::vector<std::string>{"Paste"});
+    EXPECT_EQ(owner->chosen, (std::vector<std::string>{"Copy", "Paste"}));
     EXPECT_EQ(harness.answersLeft(), 0u);
 }
 
