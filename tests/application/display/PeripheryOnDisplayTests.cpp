@@ -140,7 +140,8 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     // show, the top rows of its text area (the notes' title) as well as the
     // bottom ones, where the information panel (which floats while it is
     // open, as the palettes do) leaves it uncovered.
-    chooseItem(client, -1, 5);
+    // The arrows pass over Help, which has no help book to open here, and the separator.
+    chooseItem(client, -1, 4);
     std::optional<Frame> trace;
     ASSERT_TRUE(waitFor(
         [&] {
