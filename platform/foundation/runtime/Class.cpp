@@ -4,6 +4,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/TypedMethod.h"
 #include "foundation/runtime/ExceptionBarrier.h"
+#include "foundation/runtime/LoadedObject.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/MainThread.h"
 
@@ -20,7 +21,7 @@ struct Registry {
     std::vector<Class*> ordered;
     StringMap<Class*> byName;
     std::string currentImage;
-    const void* currentImageBase = nullptr; // load address of the registering module
+    std::optional<dl_find_object> currentImageMapping; // the registering module's, as the loader knows it
 };
 
 Registry& registry() {
@@ -224,8 +225,8 @@ void Class::registerClass(Class* cls, const void* classObjectFunction) {
     // loader's table of mappings answers at once, where dladdr would search
     // the module's symbols for every class (a seventh of a bare launch).
     dl_find_object found{};
-    if (cls && r.currentImageBase && _dl_find_object(const_cast<void*>(classObjectFunction), &found) == 0 &&
-        found.dlfo_map_start != r.currentImageBase) {
+    if (cls && r.currentImageMapping && _dl_find_object(const_cast<void*>(classObjectFunction), &found) == 0 &&
+        !detail::sameLoadedObject(found, *r.currentImageMapping)) {
         const char* other = found.dlfo_link_map && found.dlfo_link_map->l_name && *found.dlfo_link_map->l_name
                                 ? found.dlfo_link_map->l_name
                                 : "another module";
@@ -307,13 +308,13 @@ struct RegistrationScope {
     static void run(const void* address, Body&& body) {
         auto& r = registry();
         std::string previous = r.currentImage;
-        const void* previousBase = r.currentImageBase;
+        std::optional<dl_find_object> previousMapping = r.currentImageMapping;
         Dl_info info{};
         dl_find_object mapping{};
         bool found = dladdr(address, &info) && info.dli_fname &&
                      _dl_find_object(const_cast<void*>(address), &mapping) == 0;
         r.currentImage = found ? info.dli_fname : "";
-        r.currentImageBase = found ? mapping.dlfo_map_start : nullptr;
+        r.currentImageMapping = found ? std::optional(mapping) : std::nullopt;
         std::optional<std::string> failure;
         try {
             body();
@@ -327,7 +328,7 @@ struct RegistrationScope {
             else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
         }
         r.currentImage = previous;
-        r.currentImageBase = previousBase;
+        r.currentImageMapping = previousMapping;
     }
 };
 
