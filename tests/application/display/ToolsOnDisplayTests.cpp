@@ -180,17 +180,25 @@ TEST_F(ToolsOnDisplay, TheToolBoxShowsPicturesNotCutNames) {
     EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_TOOLBOX_SHOT", home, "toolbox.png"), palette->x, palette->y,
                                        palette->width, palette->height, &error))
         << error;
-    const int row = graphicCellRow(Class::named("ZNRLine"));
-    const int top = palette->y + row * paletteCellHeight;
-    int inkedInside = 0, inkedAtEdges = 0;
-    for (int y = top + 4; y < top + paletteCellHeight - 4; ++y)
-        for (int x = palette->x + 2; x < palette->x + palette->width - 2; ++x) {
-            if (!inkedPixel(client->pixel(x, y))) continue;
-            if (x > palette->x + 14 && x < palette->x + palette->width - 14)
-                ++inkedInside;
-            else
-                ++inkedAtEdges;
-        }
-    EXPECT_GT(inkedInside, 10) << "no picture in the Line cell";
-    EXPECT_EQ(inkedAtEdges, 0) << "the Line cell's ink reaches its sides";
+    // The Pan tool's cell comes after Selection's; the Line cell is a graphic class's.
+    const struct {
+        const char* cell;
+        int row;
+    } cells[] = {{"Pan", 1}, {"Line", graphicCellRow(Class::named("ZNRLine"))}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.cell);
+        const int top = palette->y + c.row * paletteCellHeight;
+        int inkedInside = 0, inkedAtEdges = 0;
+        for (int y = top + 4; y < top + paletteCellHeight - 4; ++y)
+            for (int x = palette->x + 2; x < palette->x + palette->width - 2; ++x) {
+                if (!inkedPixel(client->pixel(x, y))) continue;
+                if (x > palette->x + 14 && x < palette->x + palette->width - 14)
+                    ++inkedInside;
+                else
+                    ++inkedAtEdges;
+            }
+        // A title's small letters leave little ink; a picture leaves plenty.
+        EXPECT_GT(inkedInside, 30) << "no picture in the cell";
+        EXPECT_EQ(inkedAtEdges, 0) << "the cell's ink reaches its sides";
+    }
 }
