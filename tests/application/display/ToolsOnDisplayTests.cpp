@@ -1,7 +1,7 @@
 // The drawing tools in the real program on a private X server, as a person
 // uses them: a line runs from the press to the release, the Up arrow moves
 // the selected graphic up the screen, Escape finishes a poly-curve and leaves
-// the menus working, the Table cell makes a table, and the tool box shows
+// the tool box working, the Table cell makes a table, and the tool box shows
 // pictures for its cells.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
@@ -9,6 +9,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRLine.h"
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
@@ -96,7 +97,6 @@ struct ToolsOnDisplay : ::testing::Test {
         if (count == 0) return std::nullopt;
         return sum / count;
     }
-    int viewableCount() { return int(client->viewableWindows().size()); }
 };
 
 } // namespace
@@ -129,7 +129,7 @@ TEST_F(ToolsOnDisplay, ALineRunsFromThePressAndUpMovesItUpTheScreen) {
     EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_NUDGE_SHOT", home, "nudged-up.png"), &error)) << error;
 }
 
-TEST_F(ToolsOnDisplay, EscapeEndsAPolyCurveAndTheMenusStillOpen) {
+TEST_F(ToolsOnDisplay, EscapeEndsAPolyCurveAndTheToolBoxTakesClicksAgain) {
     ASSERT_NO_FATAL_FAILURE(chooseCell(ZNRPolyCurve::classObject()));
     const int x0 = window->x + 160, y0 = window->y + 200;
     drag(x0, y0, x0 + 120, y0);
@@ -138,17 +138,16 @@ TEST_F(ToolsOnDisplay, EscapeEndsAPolyCurveAndTheMenusStillOpen) {
     client->moveTo(x0 + 160, y0 + 80);
     client->sync();
     key("Escape");
-    // Finished: the menu bar's Edit menu opens at a click, where before a
-    // click there added a node and left the menus closed.
-    const int shown = viewableCount();
-    client->moveTo(151, 10);
-    client->click();
-    EXPECT_TRUE(xvfb::waitFor([&] { return viewableCount() > shown; }, 30)) << "the Edit menu did not open";
+    // Finished: a click in the tool box is the tool box's again (it chose a
+    // node there before), so its Rectangle cell draws a rectangle.
+    ASSERT_NO_FATAL_FAILURE(chooseCell(ZNRRectangle::classObject()));
+    const int left = window->x + 200, top = window->y + 400;
+    drag(left, top, left + 160, top + 100);
+    EXPECT_TRUE(xvfb::waitFor([&] { return inkedNear(left, top + 50, 3) && inkedNear(left + 80, top + 100, 3); }, 30))
+        << "the tool box's click did not reach it";
     std::string error;
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_POLYCURVE_SHOT", home, "polycurve-menu.png"), &error))
+    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_POLYCURVE_SHOT", home, "polycurve-ended.png"), &error))
         << error;
-    key("Escape");
-    EXPECT_TRUE(xvfb::waitFor([&] { return viewableCount() == shown; }, 10)) << "the menu stays open";
 }
 
 TEST_F(ToolsOnDisplay, TheTableCellMakesATableWithColumns) {
