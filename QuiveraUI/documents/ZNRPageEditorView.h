@@ -179,7 +179,12 @@ class NS_EXPORT ZNRPageEditorView : public ZNRPageView {
     // Where the user last pressed to select or on empty space (page
     // coordinates): the place meant for the next paste.
     ns::Point pasteLocation() const { return pasteLocation_; }
-    void setPasteLocation(ns::Point location) { pasteLocation_ = location; }
+    // The next paste lands with its lower-left corner there, once; the
+    // pastes after it step on by the page's paste increment.
+    void setPasteLocation(ns::Point location) {
+        pasteLocation_ = location;
+        pasteLocationIsPending_ = true;
+    }
 
     // Rotation and reflection.
     void rotate(ns::Object* sender);
@@ -215,6 +220,7 @@ private:
 
     ns::Ref<ns::Menu> contextMenu_;
     ns::Point pasteLocation_{};
+    bool pasteLocationIsPending_ = false;
 };
 
 // A text of the framework's string table `table` (the English text is the key).

@@ -495,7 +495,14 @@ bool ZNRPageEditorView::copySelectionToPasteboard(Pasteboard* pasteboard) {
 }
 
 void ZNRPageEditorView::pasteToSelection() {
-    if (ZNRPage* p = page()) p->pasteToSelection();
+    ZNRPage* p = page();
+    if (!p) return;
+    if (!pasteLocationIsPending_) {
+        p->pasteToSelection();
+        return;
+    }
+    pasteLocationIsPending_ = false;
+    p->pasteGraphicsFromPasteboard(Pasteboard::generalPasteboard(), &pasteLocation_);
 }
 void ZNRPageEditorView::pasteIntoSelection() {
     if (ZNRPage* p = page()) p->pasteIntoSelection();

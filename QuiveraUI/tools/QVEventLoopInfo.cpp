@@ -26,9 +26,12 @@ constexpr unsigned mouseEventTypes = 0xe0000fe;
 // their events carry points in their own windows.
 Point loopWindowLocation(Event* event, QVTool* tool) {
     if (!event) return {};
-    Point location = event->locationInWindow();
     ZNRPageView* view = tool ? tool->eventLoopPageView() : nullptr;
     Window* loopWindow = view ? view->window() : nullptr;
+    // A key a loop takes (Escape ending a curve) has no point: the pointer's.
+    if (!(EventMaskFromType(event->type()) & mouseEventTypes))
+        return loopWindow ? loopWindow->mouseLocationOutsideOfEventStream() : Point{};
+    Point location = event->locationInWindow();
     Window* from = event->window();
     if (loopWindow && from && from != loopWindow)
         location = loopWindow->convertScreenToBase(from->convertBaseToScreen(location));

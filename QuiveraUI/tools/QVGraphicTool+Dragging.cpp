@@ -184,7 +184,9 @@ bool QVGraphicTool::dragControlPoint(Event* event, ZNRControlPoint* point, ZNRPa
     bool moved = false;
     bool alternative = false;
     auto continuing = [&] {
-        return untilPress ? currentEventInfo()->type() != unsigned(EventType::LeftMouseDown) : continueEventLoop();
+        if (!untilPress) return continueEventLoop();
+        const unsigned type = currentEventInfo()->type();
+        return type != unsigned(EventType::LeftMouseDown) && type != unsigned(EventType::KeyDown);
     };
     while (continuing()) {
         processed = true;

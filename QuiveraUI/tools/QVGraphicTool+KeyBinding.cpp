@@ -104,6 +104,8 @@ void QVGraphicTool::registerKeyBindingMethods(ClassBuilder<QVGraphicTool>& b) {
         b.method(command, &ignored);
 }
 
+// The page's y grows upwards: Up moves a graphic up on the screen by one
+// grid cell, to a greater y.
 void QVGraphicTool::nudge(ZNRGraphic* graphic, ZNRPageView* view, Point cells, const char* format) {
     if (!graphic || selectedLayerIsLocked(view)) return;
     view->moveGraphicByGrid(graphic, cells);
@@ -111,11 +113,11 @@ void QVGraphicTool::nudge(ZNRGraphic* graphic, ZNRPageView* view, Point cells, c
 }
 
 void QVGraphicTool::moveUpInPageView(ZNRGraphic* graphic, ZNRPageView* view) {
-    nudge(graphic, view, {0, -1}, "move %@ up");
+    nudge(graphic, view, {0, 1}, "move %@ up");
 }
 
 void QVGraphicTool::moveDownInPageView(ZNRGraphic* graphic, ZNRPageView* view) {
-    nudge(graphic, view, {0, 1}, "move %@ down");
+    nudge(graphic, view, {0, -1}, "move %@ down");
 }
 
 void QVGraphicTool::moveLeftInPageView(ZNRGraphic* graphic, ZNRPageView* view) {

@@ -50,7 +50,9 @@ bool QVDocumentViewHasMoreThanShows(const View* documentView) {
 
 Image* QVPanTool::toolImage() {
     Cursor* hand = metaclassCast<QVTool>(isa())->openHandCursor();
-    return hand ? hand->image() : nullptr;
+    // A cursor the window system draws itself has no picture: the shipped one.
+    if (Image* picture = hand ? hand->image() : nullptr) return picture;
+    return QVTool::toolImage();
 }
 
 Cursor* QVPanTool::cursor() const {

@@ -117,7 +117,11 @@ Ref<ZNRGraphic> QVParagraphTextTool::createGraphic(Event* event, ZNRPageView* vi
 bool QVParagraphTextTool::createControlPointInPageView(Event* event, ZNRControlPoint* point, ZNRPageView* view) {
     Ref<ZNRGraphic> graphic(point ? point->graphic() : nullptr);
     if (!graphic) return QVGraphicTool::createControlPointInPageView(event, point, view);
-    if (!QVGraphicTool::createControlPointInPageView(event, point, view)) {
+    if (QVGraphicTool::createControlPointInPageView(event, point, view)) {
+        // A box dragged out keeps the size it was given: its text wraps at
+        // that width instead of the box shrinking to one line of it.
+        if (auto* box = dynamicCast<ZNRParagraphText>(graphic.get())) box->setAutosizeToText(false);
+    } else {
         // A click: a box that grows with what is typed and wears nothing else.
         if (auto* box = dynamicCast<ZNRParagraphText>(graphic.get())) box->setAutosizeToText(true);
         graphic->setBounds({graphic->bounds().origin, clickedTextBoxSize});

@@ -30,17 +30,25 @@ using namespace ns;
 
 namespace {
 
-// Left mouse-down, mouse-moved, left mouse-dragged and modifier changes.
-constexpr unsigned creatingDragEvents = 0x1062;
+// Left mouse-down, mouse-moved, left mouse-dragged and modifier changes,
+// and the keys, so that Escape and Return can end the curve.
+constexpr unsigned creatingDragEvents = 0x1062 | KeyDownMask;
 // What ends a pause between two creating drags.
 constexpr unsigned nextNodeEvents = LeftMouseDownMask | MouseMovedMask | LeftMouseDraggedMask;
 // The release of the click that ended a drag is taken in the pause as well:
 // left queued, the next drag would take it first and pull its node back to
 // the place of that click.
-constexpr unsigned pauseEvents = nextNodeEvents | LeftMouseUpMask;
+constexpr unsigned pauseEvents = nextNodeEvents | LeftMouseUpMask | KeyDownMask;
 constexpr unsigned pointerMoves = MouseMovedMask | LeftMouseDraggedMask;
 
 bool allowLabels = false;
+
+// Escape or Return (either Return key): the curve is finished.
+bool endsCurve(const Event* event) {
+    if (!event || event->type() != EventType::KeyDown) return false;
+    const std::string& key = event->charactersIgnoringModifiers();
+    return key == "\x1b" || key == "\r" || key == "\x03";
+}
 
 // A node's own control point or its segment's: the parts a new node goes beside.
 bool isNodePart(unsigned flags) {
@@ -90,7 +98,25 @@ unsigned QVPolyCurveTool::moveCreatingEventMaskForControlPoint(ZNRControlPoint*)
 }
 
 bool QVPolyCurveTool::continueCreatingEventLoop() const {
-    return currentEventInfo() && currentEventInfo()->type() != unsigned(EventType::LeftMouseDown);
+    if (!currentEventInfo()) return false;
+    const unsigned type = currentEventInfo()->type();
+    return type != unsigned(EventType::LeftMouseDown) && type != unsigned(EventType::KeyDown);
+}
+
+bool QVPolyCurveTool::creationEndsAtPress(Event* press, ZNRPageView* view, bool moved) const {
+    Application* app = Application::sharedApplication();
+    if (press->window() != view->window()) {
+        // Another window's click is that window's: the menu bar opens its
+        // menu, the tool box selects its tool.
+        app->postEvent(press, true);
+        return true;
+    }
+    const Point at = view->convertPointFromView(press->locationInWindow(), nullptr);
+    if (PointInRect(at, view->bounds())) return press->clickCount() == 2;
+    if (!moved) return false;
+    // Outside the page: the click reaches what it was on.
+    app->postEvent(press, true);
+    return true;
 }
 
 bool QVPolyCurveTool::moveCreatingControlPoint(Event* event, ZNRControlPoint* point, ZNRPageView* view) {
@@ -108,11 +134,22 @@ bool QVPolyCurveTool::createControlPointInPageView(Event* event, ZNRControlPoint
     while (current) {
         const Point start = current->location();
         result = moveCreatingControlPoint(currentEvent.get(), current.get(), view);
+        // The press or key that ended the drag, which the drag took.
+        Ref<Event> ending(app->currentEvent());
+        if (ending && ending->type() != EventType::KeyDown && ending->type() != EventType::LeftMouseDown)
+            ending = nullptr;
+        if (ending && ending->type() == EventType::KeyDown) {
+            if (endsCurve(ending.get())) break;
+            // Any other key is not the curve's: the same node goes on following.
+            continue;
+        }
+        if (ending && creationEndsAtPress(ending.get(), view, current->location() != start)) break;
         do {
             currentEvent =
                 app->nextEventMatchingMask(pauseEvents, RunLoop::DistantFuture, NSEventTrackingRunLoopMode, true);
-        } while (currentEvent && currentEvent->type() == EventType::LeftMouseUp);
-        if (!currentEvent) break;
+        } while (currentEvent && (currentEvent->type() == EventType::LeftMouseUp ||
+                                  (currentEvent->type() == EventType::KeyDown && !endsCurve(currentEvent.get()))));
+        if (!currentEvent || currentEvent->type() == EventType::KeyDown) break;
         bool again = false;
         if (currentEvent->type() == EventType::LeftMouseDown) {
             if (currentEvent->clickCount() == 2 || currentEvent->window() != window) break;

@@ -1,8 +1,8 @@
 #pragma once
 // The tool "PolyCurve": a curve is made node by node (the press places the
 // start, the next node follows the pointer, each click fixes one and the next
-// movement starts another, a double-click or a click away from the page ends
-// it); Option-dragging a node inserts one beside it, Option-clicking the
+// movement starts another, a double-click, Escape, Return or a click away
+// from the page ends it); Option-dragging a node inserts one beside it, Option-clicking the
 // curve adds one, and, when the user default allows, a double-click gives the
 // curve a label. Tab and Escape step through and leave its control points,
 // and a node has its own context menu.
@@ -47,6 +47,10 @@ protected:
 
 private:
     static void initializeClass();
+    // Whether the press that ended a creating drag ends the curve: a click
+    // in another window or, after the node moved, outside the page (either
+    // is handed back to the queue for what it was on), or a double-click.
+    bool creationEndsAtPress(ns::Event* press, ZNRPageView* view, bool moved) const;
     // The curve's selection stepped by `step`, named with `key` (default `format`).
     void stepControlPoint(ZNRPolyCurve* curve, bool (ZNRPolyCurve::*step)(), const char* key, const char* format);
 };

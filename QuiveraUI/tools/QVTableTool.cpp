@@ -83,6 +83,13 @@ ZNRTable* QVTableTool::columnModeTable(ZNRGraphic* graphic, ZNRPageView* view) {
 
 // ---- Clicks
 
+Ref<ZNRGraphic> QVTableTool::createGraphic(Event* event, ZNRPageView* view) {
+    Ref<ZNRGraphic> graphic = QVGraphicTool::createGraphic(event, view);
+    if (auto* table = dynamicCast<ZNRTable>(graphic.get()); table && table->numberOfColumns() == 0)
+        for (std::size_t i = 0; i < defaultColumnCount; ++i) table->addNewColumn();
+    return graphic;
+}
+
 void QVTableTool::mouseDownGraphicInPageView(Event* event, ZNRGraphic* graphic, ZNRPageView* view) {
     auto* table = dynamicCast<ZNRTable>(graphic);
     if (!event || !table || !view) return QVGraphicTool::mouseDownGraphicInPageView(event, graphic, view);

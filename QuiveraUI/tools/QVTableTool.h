@@ -20,6 +20,11 @@ public:
     };
     static void describeClass(ns::ClassBuilder<QVTableTool>& b);
 
+    // The graphic tool's table; a table that has no columns yet (no
+    // prototype gave it any) gets `defaultColumnCount` new ones, so that what
+    // the drag makes is a table and not an invalid graphic taken away again.
+    ns::Ref<ZNRGraphic> createGraphic(ns::Event* event, ZNRPageView* view) override;
+    static constexpr std::size_t defaultColumnCount = 3;
     void mouseDownGraphicInPageView(ns::Event* event, ZNRGraphic* graphic, ZNRPageView* view) override;
     // Drags the column sideways inside the table's interior.
     void moveColumn(ns::Event* event, ZNRTable* table, ZNRTableColumn* column, ZNRPageView* view);

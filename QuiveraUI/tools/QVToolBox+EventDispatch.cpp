@@ -82,7 +82,10 @@ void QVToolBox::registerEventDispatchMethods(ClassBuilder<QVToolBox>& b) {
 Ref<Object> QVToolBox::guarded(const char* operation, Object* argument, View* view) {
     // The tool may select another tool while it works: keep this one alive.
     Ref<Object> tool(selectedTool());
-    if (!tool) raise(NSInternalInconsistencyException, "%@ with no current tool or graphic", operation);
+    if (!tool) {
+        Log("%@ with no current tool or graphic", operation);
+        raise(NSInternalInconsistencyException, "%@ with no current tool or graphic", operation);
+    }
     SEL selector(operation);
     if (!tool->respondsToSelector(selector)) return nullptr;
     // A loop a tool leaves running would make its next press "nest".
@@ -100,9 +103,8 @@ void QVToolBox::mouseDownInPageView(Event* event, ZNRPageView* view) {
     guarded("mouseDown:inPageView:", event, view);
 }
 void QVToolBox::rightMouseDownInPageView(Event* event, ZNRPageView* view) {
-    // The view's context menu follows the press and needs no tool: without
-    // one the press is the menu's alone.
-    if (!selectedTool()) return;
+    // Without a tool this raises as every press does; the event loop drops
+    // the press, having reported it.
     guarded("rightMouseDown:inPageView:", event, view);
 }
 void QVToolBox::mouseUpInPageView(Event* event, ZNRPageView* view) {

@@ -217,6 +217,19 @@ TEST_F(GraphicToolFixture, AConditionalGroupsMenuChoosesItsDisplayedMember) {
     EXPECT_EQ(conditional->displayedGraphicIndex(), 2u);
 }
 
+TEST_F(GraphicToolFixture, ALineRunsFromThePressToTheRelease) {
+    box->selectGraphicClassNamed("ZNRLine");
+    ASSERT_EQ(box->selectedTool(), lineTool.get());
+    document->setGridEnabled(false);
+    postDrag({100, 120}, {260, 200}, 0, 4, 1);
+    harness.runUntilIdle();
+    auto* line = dynamicCast<ZNRLine>(view(0)->selectedGraphic());
+    ASSERT_TRUE(line) << "no line was made";
+    ASSERT_EQ(line->numberOfNodes(), 2u);
+    expectPoint(line->convertPointToBase(line->nodeAtIndex(0)->location()), {100, 120});
+    expectPoint(line->convertPointToBase(line->lastNode()->location()), {260, 200});
+}
+
 TEST_F(GraphicToolFixture, CommandKeepsALinesLengthWhileItsEndIsDragged) {
     Ref<ZNRLine> line = ZNRLine::lineFrom({100, 100}, {200, 100});
     page(0)->addGraphic(line.get());

@@ -306,9 +306,9 @@ TEST_F(GraphicToolFixture, ArrowKeysNudgeByGridCellsAsOneNamedStep) {
     };
     const Case cases[] = {
         {"moveLeft:", {first}, {-12, 0}, "move Rectangle left"},
-        {"moveUp:", {first}, {0, -12}, "move Rectangle up"},
+        {"moveUp:", {first}, {0, 12}, "move Rectangle up"},
         {"moveLeft:", {first, second}, {-12, 0}, "move graphics left"},
-        {"moveDown:", {first, second}, {0, 12}, "move graphics down"},
+        {"moveDown:", {first, second}, {0, -12}, "move graphics down"},
         {"moveWordForward:", {first, second}, {0, 0}, ""},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "QuiveraEngine/graphics/ZNRPolyCurve.h"
 
+#include "appkit/Window.h"
 #include "foundation/values/Array.h"
 
 #include <functional>
@@ -30,6 +31,9 @@ struct PolyCurveFixture : GraphicToolFixture {
             for (const auto& node : curve->nodes()) points.push_back(curve->convertPointToBase(node->location()));
         return points;
     }
+    // Draws a curve with the poly-curve cell selected; it ends with the
+    // nodes expected, as one undo step, and the tool's loop is over.
+    void drawCurve(const std::function<void(PolyCurveFixture&)>& gestures, const std::vector<Point>& expected);
     ZNRPolyCurve* curveWithNodes(const std::vector<Point>& points) {
         Ref<ZNRPolyCurve> curve = dynamicCast<ZNRPolyCurve>(Class::named("ZNRPolyCurve")->createInstance());
         for (Point p : points) curve->addNode(ZNRPolyCurveNode::nodeWithLocation(p, ZNRPolyCurveNodeCurve, true).get());
@@ -106,16 +110,67 @@ TEST_F(PolyCurveFixture, ACurveIsMadeNodeByNodeUntilADoubleClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         box->selectGraphicClassNamed("ZNRPolyCurve");
+        drawCurve(c.gestures, c.nodes);
+    }
+}
+
+TEST_F(PolyCurveFixture, EscapeReturnOrAClickInAnotherWindowEndsTheCurve) {
+    // The second node follows the pointer after the press's drag; the
+    // gesture that ends the curve leaves it there.
+    auto twoNodes = [](PolyCurveFixture& f) {
+        f.press({100, 100});
+        f.dragTo({150, 100});
+        f.release({150, 100});
+        f.moveTo({160, 130});
+    };
+    Ref<Window> other = harness.showWindow({{600, 100}, {200, 200}});
+    window->makeKeyAndOrderFront(nullptr);
+    struct Case {
+        const char* what;
+        std::function<void(PolyCurveFixture&)> ending;
+    };
+    const Case cases[] = {
+        {"Escape", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\x1b'); }},
+        {"Return", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\r'); }},
+        {"Escape after a click, before the next move",
+         [](PolyCurveFixture& f) {
+             f.click({160, 130});
+             f.harness.postKey(f.window.get(), U'\x1b');
+         }},
+        {"a click in another window",
+         [&](PolyCurveFixture& f) {
+             f.harness.postMouse(EventType::LeftMouseDown, other.get(), {50, 50});
+             f.harness.postMouse(EventType::LeftMouseUp, other.get(), {50, 50});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->selectGraphicClassNamed("ZNRPolyCurve");
+        drawCurve(
+            [&](PolyCurveFixture& f) {
+                twoNodes(f);
+                c.ending(f);
+            },
+            {{100, 100}, {160, 130}});
+    }
+    // The other window's click was not the curve's: it reached that window,
+    // which it made key (a first click there is not handed to its view).
+    EXPECT_TRUE(other->isKeyWindow());
+}
+
+void PolyCurveFixture::drawCurve(const std::function<void(PolyCurveFixture&)>& gestures,
+                                 const std::vector<Point>& expected) {
+    {
         ASSERT_EQ(box->selectedTool(), polyCurveTool.get());
         ZNRGraphicList before = page(0)->selectedLayer()->graphics();
 
-        c.gestures(*this);
+        gestures(*this);
         harness.runUntilIdle();
 
         const ZNRGraphicList& after = page(0)->selectedLayer()->graphics();
         ASSERT_EQ(after.size(), before.size() + 1);
         ZNRGraphic* curve = after.back().get();
-        expectNodes(nodes(curve), c.nodes);
+        expectNodes(nodes(curve), expected);
         EXPECT_EQ(undo()->undoActionName(), "create " + curve->localizedNameForUndo()) << "the whole curve, one step";
         EXPECT_FALSE(polyCurveTool->isHandlingEventLoop());
     }

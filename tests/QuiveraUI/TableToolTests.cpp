@@ -198,3 +198,24 @@ TEST_F(TableTool, DraggingAColumnStopsAtTheInteriorsEdgeAndNamesAMoveOnlyWhenIts
     EXPECT_EQ(selectedIndex(), landed);
     EXPECT_EQ(undo()->undoActionName(), named("select %@", column(landed)));
 }
+
+TEST_F(TableTool, ADragWithTheTableCellMakesATableOfDefaultColumnsWhereTheDragWent) {
+    document->removeAllPrototypes();
+    document->setGridEnabled(false);
+    view(0)->deselectAllGraphics();
+    box->selectGraphicClassNamed("ZNRTable");
+    ASSERT_EQ(box->selectedTool(), tableTool.get());
+
+    postDrag({60, 300}, {360, 420}, 0, 4, 1);
+    harness.runUntilIdle();
+
+    auto* made = dynamicCast<ZNRTable>(view(0)->selectedGraphic());
+    ASSERT_TRUE(made) << "no table was made (" << undo()->undoActionName() << ")";
+    EXPECT_NE(made, table.get());
+    EXPECT_EQ(made->numberOfColumns(), QVTableTool::defaultColumnCount);
+    EXPECT_EQ(undo()->undoActionName(), "create " + made->localizedNameForUndo());
+    Rect frame = made->convertRectToBase(made->bounds());
+    EXPECT_NEAR(frame.origin.x, 60, 0.5);
+    EXPECT_NEAR(frame.size.width, 300, 0.5);
+    EXPECT_GE(frame.size.height, made->templateHeight());
+}

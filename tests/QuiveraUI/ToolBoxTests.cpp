@@ -148,7 +148,15 @@ TEST_F(ToolBoxTest, GraphicClassesAndToolBoxToolsAreCellsInDisplayOrder) {
     QVToolBoxCell* ovalCell = cellOf(ZNROval::classObject());
     ASSERT_TRUE(rectangleCell && ovalCell);
     EXPECT_EQ(rectangleCell->toolType(), QVToolBoxCell::GraphicClassCell);
-    EXPECT_EQ(rectangleCell->title(), "Rectangle") << "no picture: the graphic's name";
+    // Every cell of the engine's classes and of the tool-box tools shows a
+    // picture: a title cut to "Paragraph T…" tells a person nothing.
+    for (Class* shipped : {ZNRRectangle::classObject(), ZNROval::classObject(), Class::named("ZNRLine"),
+                           Class::named("ZNRPolyCurve"), Class::named("ZNRTable")}) {
+        QVToolBoxCell* cell = cellOf(shipped);
+        ASSERT_TRUE(cell) << shipped->name();
+        EXPECT_TRUE(cell->baseImage()) << shipped->name() << " has no picture";
+        EXPECT_EQ(cell->title(), "") << shipped->name();
+    }
     EXPECT_EQ(matrix()->toolTipForCell(rectangleCell), "Rectangle");
     EXPECT_EQ(cellOf(selection.get())->toolType(), QVToolBoxCell::ToolCell);
     EXPECT_EQ(matrix()->toolTipForCell(cellOf(pan.get())), "Pan tool");

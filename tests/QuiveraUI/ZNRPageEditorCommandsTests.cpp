@@ -160,6 +160,27 @@ TEST_F(CommandFixture, CutLeavesThePasteOffsetAtZeroAndPasteNamesWhatItPasted) {
               format("paste %@", page(0)->selectedGraphic()->localizedNameForUndo()));
 }
 
+TEST_F(CommandFixture, APasteLandsAtThePastePointOnceAndTheNextStepsOn) {
+    select(1);
+    harness.runUntilIdle();
+    view(0)->copyAction(nullptr);
+    view(0)->setPasteLocation({300, 420});
+    view(0)->pasteAction(nullptr);
+    harness.runUntilIdle();
+    ZNRGraphic* first = page(0)->selectedGraphic();
+    ASSERT_TRUE(first);
+    Rect at = first->convertRectToBase(first->bounds());
+    EXPECT_NEAR(at.origin.x, 300, 0.01);
+    EXPECT_NEAR(at.origin.y, 420, 0.01);
+
+    view(0)->pasteAction(nullptr);
+    harness.runUntilIdle();
+    ZNRGraphic* second = page(0)->selectedGraphic();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->convertRectToBase(second->bounds()).origin, at.origin) << "a second paste lands elsewhere";
+}
+
 TEST_F(CommandFixture, InsertingALayerWalksUpToAnIndexThatTakesOne) {
     ZNRPage* p = page(0);
     // The background layer at index 0 takes no user layer below it: the walk goes up.

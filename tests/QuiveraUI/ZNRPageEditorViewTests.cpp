@@ -13,6 +13,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
+#include <functional>
+
 using namespace ns;
 
 namespace {
@@ -68,13 +70,29 @@ TEST_F(PageEditorFixture, WithoutAToolMouseEventsRaiseAndCommandsFallBackToTheVi
     QVToolBox::toolBox()->registerTool("Selection", nullptr);
     ASSERT_EQ(QVToolBox::toolBox()->selectedTool(), nullptr);
     add(0, {{10, 10}, {30, 30}});
-    try {
-        view(0)->mouseDown(mouse(EventType::LeftMouseDown, window.get()).get());
-        ADD_FAILURE() << "a press with no tool raises";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.name(), NSInternalInconsistencyException);
-        EXPECT_EQ(e.reason(), "mouseDown:inPageView: with no current tool or graphic");
+    const struct {
+        const char* operation;
+        std::function<void()> press;
+    } presses[] = {
+        {"mouseDown:inPageView:", [&] { view(0)->mouseDown(mouse(EventType::LeftMouseDown, window.get()).get()); }},
+        {"rightMouseDown:inPageView:",
+         [&] { view(0)->rightMouseDown(mouse(EventType::RightMouseDown, window.get()).get()); }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.operation);
+        LogCapture log;
+        try {
+            p.press();
+            ADD_FAILURE() << "a press with no tool raises";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.name(), NSInternalInconsistencyException);
+            EXPECT_EQ(e.reason(), std::string(p.operation) + " with no current tool or graphic");
+        }
+        EXPECT_TRUE(log.contains(std::string(p.operation) + " with no current tool or graphic"));
     }
+    // From the event loop: the press is reported and dropped, and the program goes on.
+    harness.postMouse(EventType::RightMouseDown, window.get(), windowPoint(0, {300, 300}));
+    harness.runUntilIdle();
     openStep();
     view(0)->keyDown(Event::keyEvent(U'\t', 0, window.get()).get());
     EXPECT_EQ(closeStep(), "select next graphic") << "a declined key command runs the view's binding";

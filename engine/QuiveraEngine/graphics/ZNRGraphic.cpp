@@ -101,7 +101,8 @@ ns::Ref<ns::Array> ZNRGraphic::Meta::toolBoxClasses() const {
 
 std::string ZNRGraphic::Meta::toolName() const { return "Graphic"; }
 
-// No class ships a picture: the tool box then titles the cell with the graphic's name.
+// The picture shipped under the class's name; without one the tool box titles
+// the cell with the graphic's name.
 ns::Ref<ns::Image> ZNRGraphic::Meta::graphicImage() const {
     return ns::Ref<ns::Image>(ns::Image::imageNamed(name()));
 }

@@ -113,6 +113,12 @@ void ZNRLine::nodesDidChange() {
 void ZNRLine::setBounds(ns::Rect bounds) {
     const ns::Rect old = this->bounds();
     if (bounds == old) return;
+    // A line not yet drawn keeps the place given to it: its first node
+    // starts there (a new line starts where the press was).
+    if (nodes_.empty()) {
+        storeBounds(bounds);
+        return;
+    }
     // A flat side (a level or upright line) keeps its nodes' spread along it.
     const float sx = old.size.width > 0 ? bounds.size.width / old.size.width : 1;
     const float sy = old.size.height > 0 ? bounds.size.height / old.size.height : 1;

@@ -1,9 +1,12 @@
 #include "QuiveraEngineReporting/charts/ZNRChart.h"
 
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
+#include "appkit/AttributedString.h"
 #include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -63,11 +66,35 @@ ns::Ref<ns::Color> ZNRChart::colourAtIndex(std::size_t index) {
     return ns::Color::colorWithDeviceRed(rgb[0], rgb[1], rgb[2], 1);
 }
 
-void ZNRChart::drawContents() const {
+std::vector<std::vector<ZNRChartPoint>> ZNRChart::seriesToDraw(bool onScreen, bool* placeholder) const {
     std::vector<ns::Ref<ns::Object>> plotted = records();
     std::vector<std::vector<ZNRChartPoint>> series;
-    for (ZNR2DChartDataSource* source : plottedDataSources())
+    bool anyPoint = false;
+    for (ZNR2DChartDataSource* source : plottedDataSources()) {
         series.push_back(source->pointsForRecords(plotted, document()));
+        anyPoint |= !series.back().empty();
+    }
+    if (placeholder) *placeholder = false;
+    if (anyPoint || !onScreen) return series;
+    // Nothing plotted yet: the page shows what the chart will look like, a
+    // print shows no made-up figures.
+    if (placeholder) *placeholder = true;
+    return {{{"A", 1, 3}, {"B", 2, 5}, {"C", 3, 2}, {"D", 4, 4}}};
+}
+
+void ZNRChart::drawContents() const {
+    ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
+    bool placeholder = false;
+    std::vector<std::vector<ZNRChartPoint>> series = seriesToDraw(context && context->isDrawingToScreen(), &placeholder);
+    if (placeholder) {
+        // Says what the sample figures stand for and how to give it data.
+        auto attributes = ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes();
+        auto note = ns::AttributedString::with(
+            QuiveraEngineLocalizedString("Chart sample data", "Sample data: drop a report group here", "Charts"),
+            attributes.get());
+        const ns::Rect b = bounds();
+        note->drawInRect({{b.origin.x + 4, b.origin.y + b.size.height - 18}, {b.size.width - 8, 16}});
+    }
     ns::Rect area = bounds();
     const float inset = std::min(8.0f, std::min(area.size.width, area.size.height) / 4);
     area = {{area.origin.x + inset, area.origin.y + inset},

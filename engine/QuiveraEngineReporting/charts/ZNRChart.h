@@ -26,6 +26,11 @@ public:
     virtual std::vector<ZNR2DChartDataSource*> plottedDataSources() const = 0;
     // The records plotted now (see above); none without a group.
     std::vector<ns::Ref<ns::Object>> records() const;
+    // The points drawn, one series per plotted data source. With nothing to
+    // plot, a chart on the screen shows sample figures in one series (and
+    // `placeholder` is set), so that a new chart is seen for what it is; a
+    // print shows none.
+    std::vector<std::vector<ZNRChartPoint>> seriesToDraw(bool onScreen, bool* placeholder = nullptr) const;
     // Told by a data source after its tokens or type changed.
     void dataSourceDidChange();
 

@@ -18,25 +18,34 @@
 
 namespace {
 
-// The palette orders its cells by display order, one column from the top:
-// the Rectangle cell comes after every cell ordered before it.
-int rectangleCellRow() {
+// The palette orders its cells by display order, one column from the top,
+// graphic classes (in the order they are found) before tools of the same
+// order: the row of a graphic class's cell.
+int graphicCellRow(ns::Class* wanted) {
     using namespace ns;
-    const float rectangle = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->displayOrder();
+    const float order = metaclassCast<ZNRGraphic>(wanted)->displayOrder();
     int before = 0;
+    bool found = false;
     for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
         Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
-        for (std::size_t i = 0; i < offered->count(); ++i)
-            if (metaclassCast<ZNRGraphic>(dynamicCast<Class>(offered->objectAtIndex(i)))->displayOrder() < rectangle)
-                ++before;
+        for (std::size_t i = offered->count(); i-- > 0;) {
+            auto* offeredClass = dynamicCast<Class>(offered->objectAtIndex(i));
+            if (offeredClass == wanted) found = true;
+            const float other = metaclassCast<ZNRGraphic>(offeredClass)->displayOrder();
+            if (other < order || (other == order && !found)) ++before;
+        }
     }
     for (Class* cls : KLTSubclassesOfClass(QVTool::classObject())) {
         Ref<Object> tool = cls->createInstance();
         if (QVToolQueries::isToolBoxTool(tool.get()) &&
-            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < rectangle)
+            fromObject<double>(tool->performSelector(SEL("displayOrder")).get()) < order)
             ++before;
     }
     return before;
+}
+
+int rectangleCellRow() {
+    return graphicCellRow(ZNRRectangle::classObject());
 }
 
 // Waits for the document window, then opens the tool box over it

@@ -169,6 +169,45 @@ TEST(Charts, PieWedgesAndBarsAreDrawnFromTheRecords) {
     EXPECT_TRUE(near(sales.drawnAt(130, 70), white));
 }
 
+TEST(Charts, AChartWithNothingToPlotShowsSampleFiguresOnTheScreenButNotInPrint) {
+    SalesDocument sales;
+    struct Case {
+        const char* what;
+        std::function<ns::Ref<ZNRChart>()> make;
+        // Inside the first sample wedge or bar.
+        int x, y;
+    };
+    const Case cases[] = {
+        {"a new pie", [&] { return ns::Ref<ZNRChart>(sales.chart<ZNRPieChart>()); }, 115, 70},
+        {"a new graph", [&] { return ns::Ref<ZNRChart>(sales.chart<ZNR2DGraph>()); }, 30, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ns::Ref<ZNRChart> chart = c.make();
+        chart->setMergeDataSource(nullptr);
+        bool placeholder = false;
+        auto shown = chart->seriesToDraw(true, &placeholder);
+        EXPECT_TRUE(placeholder);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_GT(shown.front().size(), 1u);
+        for (const auto& points : chart->seriesToDraw(false, &placeholder)) EXPECT_TRUE(points.empty());
+        EXPECT_FALSE(placeholder);
+        // Drawn: the first sample figure in the first series colour, where
+        // a chart without data drew nothing but its frame.
+        const Pixel first{51, 102, 191, 255};
+        EXPECT_TRUE(near(sales.drawnAt(c.x, c.y), first));
+        sales.document->selectedPage()->removeGraphic(chart.get());
+    }
+    // With records to plot, the records are drawn, not the sample.
+    auto pie = sales.chart<ZNRPieChart>();
+    pie->dataSource()->setXMergeToken(token("region", ZNRValueClassNameString).get());
+    bool placeholder = true;
+    auto shown = pie->seriesToDraw(true, &placeholder);
+    EXPECT_FALSE(placeholder);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().size(), 2u) << "North and South";
+}
+
 TEST(Charts, ArchivesKeepTokensTypeAndTheGroupByName) {
     SalesDocument sales;
     auto graph = sales.chart<ZNR2DGraph>();
