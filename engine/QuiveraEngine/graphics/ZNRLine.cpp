@@ -186,6 +186,10 @@ ns::Ref<ns::Object> ZNRLine::initWithCoder(ns::Coder* coder) {
         nodes_.push_back(node);
         adoptNode(node.get());
     }
-    nodesDidChange();
+    // A line saved before it was drawn keeps the place it was saved with.
+    if (nodes_.empty())
+        setPathIsInvalid(true);
+    else
+        nodesDidChange();
     return ns::Ref<ns::Object>(this);
 }
