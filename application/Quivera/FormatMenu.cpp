@@ -5,6 +5,8 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 
+#include <string_view>
+
 using namespace ns;
 
 namespace {
@@ -30,6 +32,9 @@ Menu* addFormatSubmenu(Menu* menu, const char* title, std::initializer_list<Form
         MenuItem* item = submenu->addItemWithTitle(c.title, SEL(c.action), c.key ? c.key : "");
         if (c.key && c.modifiers != commandKey) item->setKeyEquivalentModifierMask(c.modifiers);
         item->setTag(c.tag);
+        // The font manager turns these into changeFont: for the first responder.
+        if (std::string_view(c.action) == "addFontTrait:" || std::string_view(c.action) == "modifyFont:")
+            item->setTarget(FontManager::sharedFontManager());
     }
     Ref<MenuItem> item = MenuItem::itemWithTitle(title);
     menu->addItem(item.get());
