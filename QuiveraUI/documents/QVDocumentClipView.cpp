@@ -10,7 +10,8 @@ using namespace ns;
 NS_DEFINE_CLASS(QVDocumentClipView)
 
 void QVDocumentClipView::describeClass(ClassBuilder<QVDocumentClipView>& b) {
-    NS_METHODS(b, centerOrigin, centerDocument, constrainScrollPoint, viewFrameChanged, viewBoundsChanged);
+    NS_METHODS(b, centerOrigin, centerDocument, constrainScrollPoint, viewFrameChanged, viewBoundsChanged,
+               setBoundsRotation, scaleUnitSquareToSize);
 }
 
 Point QVDocumentClipView::centerOrigin() const {
@@ -62,4 +63,14 @@ void QVDocumentClipView::setFrame(Rect rect) {
     KLTCustomClipView::setFrame(rect);
     // Moving the clip view leaves the scroll point alone; a new size re-centres.
     if (resized) centerDocument();
+}
+
+void QVDocumentClipView::setBoundsRotation(float degrees) {
+    KLTCustomClipView::setBoundsRotation(degrees);
+    centerDocument();
+}
+
+void QVDocumentClipView::scaleUnitSquareToSize(Size size) {
+    KLTCustomClipView::scaleUnitSquareToSize(size);
+    centerDocument();
 }

@@ -18,6 +18,10 @@ class NS_EXPORT QVDocumentClipView : public KLTCustomClipView {
     void viewFrameChanged(ns::Object* notification);
     void viewBoundsChanged(ns::Object* notification);
     void setFrame(ns::Rect frame) override;
+    // Turning or scaling the clip view changes what fits in it: re-centre.
+    // Also entered by name, so a caller by selector reaches these.
+    void setBoundsRotation(float degrees);
+    void scaleUnitSquareToSize(ns::Size size);
 
 protected:
     QVDocumentClipView() : QVDocumentClipView(ns::Rect{}) {}

@@ -27,6 +27,7 @@ void QVDocumentWindow::describeClass(ClassBuilder<QVDocumentWindow>& b) {
     NS_METHODS(b, topLeftPoint, cascadeTopLeftFromPoint, editTextView, editTextUndoManager, undo, redo,
                removeAllUndoActions, validateMenuItem)
         .method("editTextUndoManager:", &QVDocumentWindow::editTextUndoManagerCreating)
+        .method("validateMenuItemFailedBySelector:", &QVDocumentWindow::validateMenuItemFailedBySelector)
         .method("validateMenuItem_undo:", &QVDocumentWindow::validateUndo)
         .method("validateMenuItem_redo:", &QVDocumentWindow::validateRedo)
         .method("validateMenuItem_removeAllUndoActions:", &QVDocumentWindow::validateRemoveAllUndoActions)
@@ -196,6 +197,11 @@ void QVDocumentWindow::removeAllUndoActionsSheetDidEnd(Object*, int returnCode, 
 
 bool QVDocumentWindow::validateMenuItem(MenuItem* item) {
     return KLTValidateMenuItemBySelector(this, item);
+}
+
+bool QVDocumentWindow::validateMenuItemFailedBySelector(MenuItem* item) {
+    KLTValidateMenuItemFailedBySelector(this, item);
+    return Window::validateMenuItem(item);
 }
 
 bool QVDocumentWindow::validateUndo(MenuItem* item) {

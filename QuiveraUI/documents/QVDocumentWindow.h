@@ -46,6 +46,8 @@ class NS_EXPORT QVDocumentWindow : public ns::Window {
     void removeAllUndoActions(ns::Object* sender);
 
     bool validateMenuItem(ns::MenuItem* item);
+    // An item without a validator of ours: the platform window's own answer.
+    bool validateMenuItemFailedBySelector(ns::MenuItem* item);
     bool validateUndo(ns::MenuItem* item);
     bool validateRedo(ns::MenuItem* item);
     bool validateRemoveAllUndoActions(ns::MenuItem* item);

@@ -47,7 +47,7 @@ std::string QVLocalizedString(std::string_view key, std::string_view table) {
 
 void ZNRPageEditorView::describeClass(ClassBuilder<ZNRPageEditorView>& b) {
     b.initialize(&ZNRPageEditorView::initializeClass);
-    NS_METHODS(b, drawingDebuggingDefault, glyphDebuggingDefault, endTextEditing, useSelectionTool,
+    NS_METHODS(b, drawingDebuggingDefault, glyphDebuggingDefault, endTextEditing, useSelectionTool, doShadowUpdate,
                windowDidUpdate, isSelectedPageView, keyDown, keyUp, flagsChanged, mouseDown, rightMouseDown,
                mouseUp, mouseMoved, mouseEntered, mouseExited, menuForEvent, doMenuCommandBySelector,
                isFirstResponder, insertText, doCommandBySelector, cut, paste, pasteAndMatchStyle, pasteInto,
@@ -386,10 +386,8 @@ void ZNRPageEditorView::scrollPageIsDown(bool down) {
     // Down is increasing y in the view's own coordinates only when flipped.
     bool downIsIncreasingY = isFlipped();
     visible.origin.y += (down == downIsIncreasingY) ? step : -step;
-    if (scrollRectToVisible(IntersectionRect(visible, bounds()))) return;
-    // At the page's edge the key pages on through the document.
-    if (Responder* next = nextResponder())
-        next->tryToPerform(down ? SEL("scrollPageDown:") : SEL("scrollPageUp:"), this);
+    // Kept on the page: at its edge the view stays where it is.
+    scrollRectToVisible(IntersectionRect(visible, bounds()));
 }
 
 void ZNRPageEditorView::toggleDrawingDebugging(Object*) {
@@ -522,4 +520,14 @@ void ZNRPageEditorView::drawRect(Rect dirty) {
         (selected ? Color::blackColor() : Color::lightGrayColor())->set();
         FrameRectWithWidth(bounds(), width);
     }
+    doShadowUpdate();
+}
+
+void ZNRPageEditorView::doShadowUpdate() {
+    // A see-through page changes the window's shape, so its shadow must follow.
+    ZNRPage* p = page();
+    Color* background = p ? p->backgroundColor() : nullptr;
+    Window* window = this->window();
+    if (background && background->alphaComponent() != 1.0 && window && window->hasShadow())
+        window->performSelector("invalidateShadow");
 }

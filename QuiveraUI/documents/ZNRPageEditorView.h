@@ -27,6 +27,8 @@ class NS_EXPORT ZNRPageEditorView : public ZNRPageView {
     bool isEditor() const override { return true; }
     void endTextEditing();
     void useSelectionTool();
+    // Invalidates the window's shadow when the page's background lets the desktop through.
+    void doShadowUpdate();
     void windowDidUpdate();
     bool isSelectedPageView() const;
 
@@ -172,8 +174,15 @@ class NS_EXPORT ZNRPageEditorView : public ZNRPageView {
     void pasteIntoSelection();
     void pasteIntoSelectionAndMatchStyle();
     ZNRGraphicList graphicsFromPasteboard(ns::Pasteboard* pasteboard);
+    ZNRGraphicList graphicsFromPasteboardContextInfo(ns::Pasteboard* pasteboard, ns::Object* contextInfo);
+    // The graphics drop: whether the page takes the engine's graphics from
+    // `pasteboard` at `location` (view coordinates), and pasting them there.
+    bool canPasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Point location) const;
+    bool pasteGraphicsFromPasteboard(ns::Pasteboard* pasteboard, ns::Point location);
     ns::Size graphicPasteOffset() const;
     void setGraphicPasteOffset(ns::Size offset);
+    // Adds `delta` to the paste offset (the graphic tool, after a move).
+    void movePasteOffsetBy(ns::Size delta);
     ns::Size graphicPasteIncrement() const;
     void setGraphicPasteIncrement(ns::Size increment);
     // Where the user last pressed to select or on empty space (page

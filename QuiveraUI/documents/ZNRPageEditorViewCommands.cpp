@@ -63,7 +63,7 @@ void ZNRPageEditorView::registerCommandMethods(ClassBuilder<ZNRPageEditorView>& 
                pasteIntoAction, editTextAction, copyFontAction, pasteFontAction, copyRulerAction,
                pasteRulerAction, copySelection, copySelectionToPasteboard, pasteToSelection,
                pasteIntoSelection, pasteIntoSelectionAndMatchStyle, graphicsFromPasteboard,
-               graphicPasteOffset, setGraphicPasteOffset, graphicPasteIncrement, setGraphicPasteIncrement,
+               graphicPasteOffset, setGraphicPasteOffset, movePasteOffsetBy, graphicPasteIncrement, setGraphicPasteIncrement,
                rotate, rotateSelectionByDegrees, rotateTo, rotateSelectionToDegrees, reflect,
                reflectSelectionAboutDegrees, mirror, mirrorSelectionAboutDegrees, rotationAxisOfGraphics,
                didRotateSelectionByDegrees, didRotateSelectionToDegrees, didReflectSelectionByDegrees,
@@ -72,6 +72,11 @@ void ZNRPageEditorView::registerCommandMethods(ClassBuilder<ZNRPageEditorView>& 
         .method("copyGraphics:toPasteboard:", &ZNRPageEditorView::copyGraphicsToPasteboard)
         .method("copyGraphics:contextInfo:toPasteboard:",
                 &ZNRPageEditorView::copyGraphicsContextInfoToPasteboard)
+        .method("graphicsFromPasteboard:contextInfo:", &ZNRPageEditorView::graphicsFromPasteboardContextInfo)
+        .method("canPasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
+                &ZNRPageEditorView::canPasteGraphicsFromPasteboard)
+        .method("pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:",
+                &ZNRPageEditorView::pasteGraphicsFromPasteboard)
         .method("setPasteLocation:", &ZNRPageEditorView::setPasteLocation)
         .method("pasteLocation", &ZNRPageEditorView::pasteLocation);
 }
@@ -167,20 +172,20 @@ void ZNRPageEditorView::moveToVisible(Object*) {
     nameSizingAction("move graphics to visible", "move %@ to visible");
 }
 
-// ---- conversions: the converted graphics replace the selected ones in the
-// layer, and the page keeps the selection on what stands in their place.
+// ---- conversions: what the layer answers in place of the selected graphics
+// becomes the selection.
 
 void ZNRPageEditorView::convertToPaths(Object*) {
     ZNRLayer* layer = selectedLayer();
     if (!layer || selectedGraphics().empty()) return;
-    layer->convertGraphicsToPaths(ZNRGraphicList(selectedGraphics()));
+    setSelectedGraphics(layer->convertGraphicsToPaths(ZNRGraphicList(selectedGraphics())));
     setActionName(coreText("convert to path"));
 }
 
 void ZNRPageEditorView::flattenPaths(Object*) {
     ZNRLayer* layer = selectedLayer();
     if (!layer || selectedGraphics().empty()) return;
-    layer->flattenGraphicsPaths(ZNRGraphicList(selectedGraphics()));
+    setSelectedGraphics(layer->flattenGraphicsPaths(ZNRGraphicList(selectedGraphics())));
     setActionName(coreText("flatten path"));
 }
 
@@ -512,7 +517,19 @@ void ZNRPageEditorView::pasteIntoSelectionAndMatchStyle() {
 }
 
 ZNRGraphicList ZNRPageEditorView::graphicsFromPasteboard(Pasteboard* pasteboard) {
-    return ZNRPage::graphicsFromPasteboard(pasteboard, nullptr);
+    return graphicsFromPasteboardContextInfo(pasteboard, nullptr);
+}
+
+ZNRGraphicList ZNRPageEditorView::graphicsFromPasteboardContextInfo(Pasteboard* pasteboard, Object* contextInfo) {
+    return ZNRPage::graphicsFromPasteboard(pasteboard, contextInfo);
+}
+
+bool ZNRPageEditorView::canPasteGraphicsFromPasteboard(Pasteboard* pasteboard, Point location) const {
+    return page() && page()->canPasteGraphicsFromPasteboard(pasteboard, location);
+}
+
+bool ZNRPageEditorView::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, Point location) {
+    return page() && !page()->pasteGraphicsFromPasteboard(pasteboard, &location).empty();
 }
 
 Size ZNRPageEditorView::graphicPasteOffset() const {
@@ -522,6 +539,11 @@ Size ZNRPageEditorView::graphicPasteOffset() const {
 
 void ZNRPageEditorView::setGraphicPasteOffset(Size offset) {
     if (ZNRPage* p = page()) p->setPasteOffset({offset.width, offset.height});
+}
+
+void ZNRPageEditorView::movePasteOffsetBy(Size delta) {
+    Size offset = graphicPasteOffset();
+    setGraphicPasteOffset({offset.width + delta.width, offset.height + delta.height});
 }
 
 Size ZNRPageEditorView::graphicPasteIncrement() const {

@@ -28,7 +28,7 @@ DragOperation QVDragHandlerGraphics::draggingUpdated(DraggingInfo* info, ZNRDocu
     if (!QVLocationIsInsideKeyGraphic(pageView, location) || !QVKeyGraphicCanAddGraphics(pageView))
         return DragOperationNone;
     const bool canPaste = !QVOfferedDragType(info, pasteboardTypes()).empty() &&
-                          pageView->page()->canPasteGraphicsFromPasteboard(info->draggingPasteboard(), location);
+                          pageView->canPasteGraphicsFromPasteboard(info->draggingPasteboard(), location);
     updateHighlightWithinKeyGraphic(canPaste, true, pageView);
     return canPaste ? DragOperationCopy : DragOperationNone;
 }
@@ -41,11 +41,11 @@ bool QVDragHandlerGraphics::performDragOperation(DraggingInfo* info, ZNRDocument
     if (!pageView || QVOfferedDragType(info, pasteboardTypes()).empty()) return false;
     // Where the dragged image lies, not the pointer: the graphics land as they were seen.
     const Point location = QVDraggedImageLocationInView(info, pageView);
-    ZNRGraphicList pasted = pageView->page()->pasteGraphicsFromPasteboard(info->draggingPasteboard(), &location);
+    const bool pasted = pageView->pasteGraphicsFromPasteboard(info->draggingPasteboard(), location);
     if (ZNRGraphic* selected = pageView->selectedGraphic())
         KLTSetActionNameWithFormat(pageView->undoManager(), QVDragHandlersString("drop %@"),
                                    selected->localizedNameForUndo());
     else
         pageView->undoManager()->setActionName(QVDragHandlersString("drop graphics"));
-    return !pasted.empty();
+    return pasted;
 }

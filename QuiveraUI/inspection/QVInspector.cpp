@@ -53,6 +53,8 @@ void QVInspector::describeClass(ClassBuilder<QVInspector>& b) {
         .method("detachView:originalSize:", &QVInspector::detachView)
         .method("_doRevert:", &QVInspector::doRevert)
         .method("_raiseInvalidMeasurementSheetForString:", &QVInspector::raiseInvalidMeasurementSheetForString)
+        .method("scaledMeasurement:fromString:", &QVInspector::scaledMeasurementFromString)
+        .method("naturalMeasurement:fromString:", &QVInspector::naturalMeasurementFromString)
         .method("configureTextAlignmentMatrix:tag:imageName:toolTip:", &QVInspector::configureTextAlignmentMatrixCell)
         .method("configureTextAlignmentMatrix:action:", &QVInspector::configureTextAlignmentMatrix)
         .method("updateTextAlignmentMatrix:withAlignment:", &QVInspector::updateTextAlignmentMatrix)
@@ -273,6 +275,9 @@ bool QVInspector::convertMeasurement(float* measurement, String* text, bool scal
     } catch (const Exception&) {
         shouldRevert();
         *measurement = previous;
+        // The user is told on the document's window; a document without one has nobody to tell.
+        if (ZNRDocument* document = currentDocument(); document && !document->windowControllers().empty())
+            raiseInvalidMeasurementSheetForString(text->string());
         return false;
     }
 }

@@ -113,7 +113,8 @@ class NS_EXPORT QVInspector : public ns::Object {
     ns::View* contentView();
     virtual void awakeFromNib();
 
-    // ---- Measurements (the document's units); a failed conversion reverts and answers NO.
+    // ---- Measurements (the document's units); a failed conversion reverts, shows the
+    // invalid-measurement sheet on the document's window when it has one, and answers NO.
     bool scaledMeasurementFromString(float* measurement, ns::String* text);
     bool naturalMeasurementFromString(float* measurement, ns::String* text);
     std::string stringFromScaledMeasurement(float value) const;

@@ -202,6 +202,9 @@ void QVInspectorManager::orderFrontInspectorPanelAndMakeKey(bool makeKey) {
         panel_->makeKeyAndOrderFront(nullptr);
     else
         panel_->orderFront(nullptr);
+    // The update ran while the panel was hidden, so no revert filled the
+    // information line: it shows the attached inspector's from the start.
+    if (QVInspector* shown = panel_->selectedInspector()) panel_->inspectorWillRevert(shown);
 }
 
 void QVInspectorManager::showInspectorPanel(Object*) {
@@ -254,8 +257,8 @@ std::vector<Ref<QVInspector>> QVInspectorManager::validInspectors() {
     }
     if (!superseded.empty())
         std::erase_if(valid, [&](const Ref<QVInspector>& inspector) { return superseded.count(inspector->isa()); });
-    // Validation runs from the last registered; the panel keeps discovery order among equal display orders.
-    std::reverse(valid.begin(), valid.end());
+    // Listed from the last registered: among equal display orders the panel's
+    // stable sort shows the inspector registered last first.
     return valid;
 }
 

@@ -73,11 +73,11 @@ void QVMergeTokenSource::setMergeTokenSourceImage(Image* image) {
 }
 
 unsigned QVMergeTokenSource::defaultDateLength() const {
-    return ZNRMergeToken::widthForWidth(0, ZNRValueClassNameDate);
+    return ZNRMergeToken::defaultDateLength();
 }
 
 unsigned QVMergeTokenSource::defaultTimeLength() const {
-    return ZNRMergeToken::widthForWidth(0, ZNRValueClassNameDate);
+    return ZNRMergeToken::defaultTimeLength();
 }
 
 // ---- Validity and context
@@ -100,7 +100,10 @@ bool QVMergeTokenSource::updateLastDocument() {
 // ---- The selected token
 
 ZNRMergeToken* QVMergeTokenSource::mergeToken() {
-    KLTSubclassResponsibility(this, SEL("mergeToken"));
+    // The palette asks at every update: a source that forgot the override is
+    // reported once and shows no token, rather than failing each time.
+    KLTReportSubclassResponsibility(this, SEL("mergeToken"));
+    return nullptr;
 }
 
 void QVMergeTokenSource::insertMergeTokenAction(Object*) {

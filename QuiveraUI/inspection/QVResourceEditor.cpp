@@ -31,6 +31,15 @@
 
 NS_DEFINE_CLASS(QVResourceEditor)
 
+constinit ns::DispatchedMessage QVResourceEditorDisplayName{"displayName"};
+constinit ns::DispatchedMessage QVResourceEditorResourceClassName{"resourceClassName"};
+constinit ns::DispatchedMessage QVResourceEditorResource{"resource"};
+constinit ns::DispatchedMessage QVResourceEditorRevert{"revert"};
+constinit ns::DispatchedMessage QVResourceEditorAddSection{"rebuildActionPullDownAddSection:"};
+constinit ns::DispatchedMessage QVResourceEditorModifySection{"rebuildActionPullDownModifySection:"};
+constinit ns::DispatchedMessage QVResourceEditorInspectSection{"rebuildActionPullDownInspectSection:"};
+constinit ns::DispatchedMessage QVResourceEditorOtherSection{"rebuildActionPullDownOtherSection:"};
+
 using namespace ns;
 
 void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
@@ -103,8 +112,16 @@ std::string QVResourceEditor::displayName() const {
     return name;
 }
 
+std::string QVResourceEditor::shownDisplayName() const {
+    return send(this, QVResourceEditorDisplayName, &QVResourceEditor::displayName);
+}
+
+Ref<ZNRResource> QVResourceEditor::shownResource() const {
+    return send(this, QVResourceEditorResource, &QVResourceEditor::resource);
+}
+
 int QVResourceEditor::compareDisplayName(const QVResourceEditor* other) const {
-    int order = strcasecmp(displayName().c_str(), other ? other->displayName().c_str() : "");
+    int order = strcasecmp(shownDisplayName().c_str(), other ? other->shownDisplayName().c_str() : "");
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
@@ -120,7 +137,7 @@ std::string QVResourceEditor::resourceClassName() const {
 
 ZNRResource::Meta* QVResourceEditor::resourceClass() {
     if (resourceClass_) return resourceClass_;
-    std::string name = resourceClassName();
+    std::string name = send(this, QVResourceEditorResourceClassName, &QVResourceEditor::resourceClassName);
     if (!name.empty()) resourceClass_ = metaclassCast<ZNRResource>(Class::named(name));
     if (!resourceClass_)
         raise(NSInternalInconsistencyException, "The className returned by %@ resourceClassName ('%@') does not exist",
@@ -174,12 +191,12 @@ void QVResourceEditor::rebuildActionPullDown(PopUpButton* pullDown) {
         pullDown->addItemWithTitle(actions);
         if (PopUpButtonCell* cell = pullDown->popUpCell()) cell->setTitle(actions);
     }
-    rebuildActionPullDownAddSection(pullDown);
+    send(this, QVResourceEditorAddSection, &QVResourceEditor::rebuildActionPullDownAddSection, pullDown);
     menu->addItem(MenuItem::separatorItem().get());
-    rebuildActionPullDownModifySection(pullDown);
+    send(this, QVResourceEditorModifySection, &QVResourceEditor::rebuildActionPullDownModifySection, pullDown);
     menu->addItem(MenuItem::separatorItem().get());
-    rebuildActionPullDownInspectSection(pullDown);
-    rebuildActionPullDownOtherSection(pullDown);
+    send(this, QVResourceEditorInspectSection, &QVResourceEditor::rebuildActionPullDownInspectSection, pullDown);
+    send(this, QVResourceEditorOtherSection, &QVResourceEditor::rebuildActionPullDownOtherSection, pullDown);
     if (changedMessages) menu->setMenuChangedMessagesEnabled(true);
 }
 
@@ -198,7 +215,7 @@ void QVResourceEditor::rebuildActionPullDownModifySection(PopUpButton* pullDown)
                     SEL("makePathHomeRelative:"));
     addPullDownItem(pullDown, QVInspectorsString("Forget Original Path", "Forget Original Path"),
                     SEL("forgetOriginalPath:"));
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     std::string load = shown && shown->isLoaded() ? "Reload" : "Load";
     addPullDownItem(pullDown, QVInspectorsString(load, load), SEL("loadResource:"));
 }
@@ -294,7 +311,7 @@ void QVResourceEditor::nameUndoAction(ZNRResource* changed, const char* actionFo
 }
 
 void QVResourceEditor::setResourceName(Object* sender) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     auto* field = dynamicCast<Control>(sender);
     ZNRDocument* current = document();
     if (!shown || !field || !current || current->isLocked()) return;
@@ -308,7 +325,7 @@ void QVResourceEditor::setResourceName(Object* sender) {
 }
 
 void QVResourceEditor::makeResourceLocal() {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown || !isUnlocked() || shown->isLocal()) return Beep();
     std::string error;
     if (!shown->makeLocal(&error)) return Beep();
@@ -316,7 +333,7 @@ void QVResourceEditor::makeResourceLocal() {
 }
 
 void QVResourceEditor::makeResourceReferenced() {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown || !isUnlocked() || !shown->isLocal()) return Beep();
     std::string error;
     if (!shown->makeReferenced(&error)) return Beep();
@@ -324,33 +341,33 @@ void QVResourceEditor::makeResourceReferenced() {
 }
 
 void QVResourceEditor::changeResourceLocality(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (shown && shown->isLocal()) makeResourceReferenced();
     else makeResourceLocal();
 }
 
 void QVResourceEditor::loadResource(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown) return Beep();
     if (!shown->isLoaded() && !shown->loadAttemptFailed()) shown->load();
     else shown->reload();
-    revert();
+    send(this, QVResourceEditorRevert, &QVInspectorSubEditor::revert);
 }
 
 void QVResourceEditor::openResource(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown) return Beep();
     Workspace::sharedWorkspace()->openFile(shown->resourceDocumentPath());
 }
 
 void QVResourceEditor::locateResource(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown) return Beep();
     Workspace::sharedWorkspace()->selectFileInFileViewerRootedAtPath(shown->resolvedResourcePath(), "/");
 }
 
 void QVResourceEditor::revealResource(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown) return Beep();
     std::string path = shown->isLocal() ? shown->resourceDocumentPath() : shown->resolvedResourcePath();
     std::string root = "/";
@@ -395,7 +412,7 @@ void QVResourceEditor::saveResourceAsSavePanelDidEnd(SavePanel* panel, int retur
 }
 
 void QVResourceEditor::saveResourceAs(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown) return Beep();
     auto* owner = dynamicCast<ZNRDocument>(shown->document());
     WindowController* controller = owner ? owner->mainDocumentWindowController() : nullptr;
@@ -406,21 +423,21 @@ void QVResourceEditor::saveResourceAs(Object*) {
 }
 
 void QVResourceEditor::forgetOriginalPath(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown || !shown->isLocal()) return Beep();
     shown->forgetOriginalPath();
     nameUndoAction(shown, "forget %@ original path");
 }
 
 void QVResourceEditor::makePathHomeRelative(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown || shown->isLocal() || !shown->resourcePathIsAbsolute()) return Beep();
     shown->makeResourcePathRelativeToHomeDirectory();
     nameUndoAction(shown, "make %@ path home relative");
 }
 
 void QVResourceEditor::makePathAbsolute(Object*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!shown || shown->isLocal() || shown->resourcePathIsAbsolute()) return Beep();
     shown->makeResourcePathAbsolute();
     nameUndoAction(shown, "make %@ path absolute");
@@ -436,29 +453,32 @@ bool QVResourceEditor::validateAddResource(MenuItem*) {
 }
 
 bool QVResourceEditor::validateUpdateResource(MenuItem*) {
-    return isUnlocked() && resource() && !resource()->isLocal();
+    Ref<ZNRResource> shown = shownResource();
+    return isUnlocked() && shown && !shown->isLocal();
 }
 
 bool QVResourceEditor::validateReplaceResource(MenuItem*) {
-    return isUnlocked() && resource() && resource()->isLocal();
+    Ref<ZNRResource> shown = shownResource();
+    return isUnlocked() && shown && shown->isLocal();
 }
 
-bool QVResourceEditor::validateRemoveResource(MenuItem*) { return isUnlocked() && resource(); }
+bool QVResourceEditor::validateRemoveResource(MenuItem*) { return isUnlocked() && shownResource(); }
 
-bool QVResourceEditor::validateLoadResource(MenuItem*) { return resource() != nullptr; }
+bool QVResourceEditor::validateLoadResource(MenuItem*) { return shownResource() != nullptr; }
 
 bool QVResourceEditor::validateForgetOriginalPath(MenuItem*) {
-    return isUnlocked() && resource() && resource()->isLocal();
+    Ref<ZNRResource> shown = shownResource();
+    return isUnlocked() && shown && shown->isLocal();
 }
 
 bool QVResourceEditor::validateMakePathHomeRelative(MenuItem*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     return isUnlocked() && shown && !shown->isLocal() && shown->resourcePathIsAbsolute() &&
            shown->canMakeResourcePathRelativeToHomeDirectory();
 }
 
 bool QVResourceEditor::validateChangeResourceLocality(MenuItem* item) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     if (!isUnlocked() || !shown) return false;
     item->setTitle(shown->isLocal() ? QVInspectorsString("Make Referenced", "Make Referenced")
                                     : QVInspectorsString("Make Local Copy", "Make Local Copy"));
@@ -466,20 +486,26 @@ bool QVResourceEditor::validateChangeResourceLocality(MenuItem* item) {
 }
 
 bool QVResourceEditor::validateMakePathAbsolute(MenuItem*) {
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     return isUnlocked() && shown && !shown->isLocal() && !shown->resourcePathIsAbsolute() &&
            shown->canMakeResourcePathAbsolute();
 }
 
-bool QVResourceEditor::validateLocateResource(MenuItem*) { return resource() && !resource()->isLocal(); }
+bool QVResourceEditor::validateLocateResource(MenuItem*) {
+    Ref<ZNRResource> shown = shownResource();
+    return shown && !shown->isLocal();
+}
 
-bool QVResourceEditor::validateRevealResource(MenuItem*) { return resource() != nullptr; }
+bool QVResourceEditor::validateRevealResource(MenuItem*) { return shownResource() != nullptr; }
 
-bool QVResourceEditor::validateSaveResourceAs(MenuItem*) { return resource() && resource()->isLocal(); }
+bool QVResourceEditor::validateSaveResourceAs(MenuItem*) {
+    Ref<ZNRResource> shown = shownResource();
+    return shown && shown->isLocal();
+}
 
 bool QVResourceEditor::validateOpenResource(MenuItem* item) {
     std::string openFormat = QVInspectorsString("Open in %@", "Open in %@");
-    ZNRResource* shown = resource();
+    Ref<ZNRResource> shown = shownResource();
     std::string application = shown ? applicationForResource(shown) : std::string();
     item->setTitle(format(openFormat, application.empty() ? std::string("...") : path::lastPathComponent(application)));
     return !application.empty();

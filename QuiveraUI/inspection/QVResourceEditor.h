@@ -9,6 +9,7 @@
 #include "QuiveraUI/inspection/QVInspectorSubEditor.h"
 
 #include "QuiveraEngine/resources/ZNRResource.h"
+#include "foundation/runtime/Dispatch.h"
 #include "appkit/Box.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PopUpButton.h"
@@ -23,6 +24,18 @@
 
 class ZNRDocument;
 
+// What a subclass overrides, sent through the table (foundation/runtime/
+// Dispatch.h) where the base asks for it, so that an override entered by name
+// (a plug-in's) is reached as surely as a C++ one.
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorDisplayName;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorResourceClassName;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorResource;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorRevert;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorAddSection;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorModifySection;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorInspectSection;
+NS_EXPORT extern ns::DispatchedMessage QVResourceEditorOtherSection;
+
 class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
     NS_OBJECT(QVResourceEditor, QVInspectorSubEditor)
     struct Meta : QVInspectorSubEditor::Meta {
@@ -32,6 +45,16 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
         int compareDisplayOrder(ns::Class* other) const;
     };
     static void describeClass(ns::ClassBuilder<QVResourceEditor>& b);
+    template <class T> static void enterDispatchedOverrides(ns::ClassBuilder<T>& b) {
+        NS_ENTER_OVERRIDE(b, QVResourceEditorDisplayName, displayName, );
+        NS_ENTER_OVERRIDE(b, QVResourceEditorResourceClassName, resourceClassName, );
+        NS_ENTER_OVERRIDE(b, QVResourceEditorResource, resource, );
+        NS_ENTER_OVERRIDE(b, QVResourceEditorRevert, revert, );
+        NS_ENTER_OVERRIDE(b, QVResourceEditorAddSection, rebuildActionPullDownAddSection, ns::PopUpButton*);
+        NS_ENTER_OVERRIDE(b, QVResourceEditorModifySection, rebuildActionPullDownModifySection, ns::PopUpButton*);
+        NS_ENTER_OVERRIDE(b, QVResourceEditorInspectSection, rebuildActionPullDownInspectSection, ns::PopUpButton*);
+        NS_ENTER_OVERRIDE(b, QVResourceEditorOtherSection, rebuildActionPullDownOtherSection, ns::PopUpButton*);
+    }
     ~QVResourceEditor() override;
 
     // The name in the inspector's pop-up; subclasses answer a localised one.
@@ -66,7 +89,8 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
     // The application the workspace names for the resource's file; empty when none.
     virtual std::string applicationForResource(ZNRResource* resource) const;
 
-    void setResourceName(ns::Object* sender);
+    // The name field's action; subclasses may take over renaming.
+    virtual void setResourceName(ns::Object* sender);
     virtual void addResource(ns::Object*) {}
     virtual void replaceResource(ns::Object*) {}
     virtual void updateResource(ns::Object*) {}
@@ -122,6 +146,9 @@ protected:
     QVResourceEditor() = default;
 
 private:
+    // The subclass's answers, C++ or by name.
+    std::string shownDisplayName() const;
+    ns::Ref<ZNRResource> shownResource() const;
     bool isUnlocked() const;
     // Names the undo step the engine recorded, after the resource's class.
     void nameUndoAction(ZNRResource* resource, const char* format) const;

@@ -136,15 +136,9 @@ void QVSimpleMergeTokenSource::addToken(ZNRMergeToken* token) {
 void QVSimpleMergeTokenSource::doBuildTokenArray() {
     tokens_.clear();
     buildTokensArray();
-    // Each name is made once, not once per comparison.
-    std::vector<std::pair<std::string, Ref<ZNRMergeToken>>> named;
-    named.reserve(tokens_.size());
-    for (Ref<ZNRMergeToken>& token : tokens_)
-        named.emplace_back(token->displayName(), std::move(token));
-    std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < named.size(); ++i)
-        tokens_[i] = std::move(named[i].second);
+    std::stable_sort(tokens_.begin(), tokens_.end(), [](const Ref<ZNRMergeToken>& a, const Ref<ZNRMergeToken>& b) {
+        return a->compareDisplayName(b.get()) < 0;
+    });
 }
 
 ZNRMergeToken* QVSimpleMergeTokenSource::tokenAtIndex(unsigned index) const {

@@ -55,6 +55,7 @@ void KLT2DSliderCell::describeClass(ClassBuilder<KLT2DSliderCell>& b) {
                calcDrawInfo, tickLength, knobSize, trackRectForFrame, trackInsideRectForFrame,
                trackActiveRectForFrame, knobXFraction, knobYFraction, knobCenter, drawKnob,
                indexOfTickMarkAtPoint)
+        .method("endEditing:", &KLT2DSliderCell::endEditing)
         .classMethod("_utilityImageCell", &KLT2DSliderCell::utilityImageCell)
         .classMethod("_utilitySliderCell", &KLT2DSliderCell::utilitySliderCell)
         .method("_updateTrackingValueWindowInView:", &KLT2DSliderCell::updateTrackingValueWindowInView)
@@ -355,6 +356,11 @@ void KLT2DSliderCell::drawWithFrame(Rect frame, View* view) {
     drawInteriorWithFrame(frame, view);
     drawMarksWithFrame(frame, view);
     drawKnob();
+}
+
+void KLT2DSliderCell::endEditing(View* editor) {
+    Log("%@ %p", "endEditing:", static_cast<const void*>(editor));
+    ActionCell::endEditing(editor);
 }
 
 long KLT2DSliderCell::indexOfTickMarkAtPoint(Point point) const {

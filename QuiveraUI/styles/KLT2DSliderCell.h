@@ -101,6 +101,8 @@ class NS_EXPORT KLT2DSliderCell : public ns::ActionCell {
     void drawKnob();
     // Logged and answered 0: the two-axis cell has no tick index.
     long indexOfTickMarkAtPoint(ns::Point point) const;
+    // Logs the editor it is given, then ends the editing as any cell does.
+    void endEditing(ns::View* editor);
 
     // Tracking.
     bool startTrackingAt(ns::Point point, ns::View* view) override;

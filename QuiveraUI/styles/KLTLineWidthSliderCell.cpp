@@ -10,6 +10,7 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/SelectorCall.h"
 #include "appkit/Text.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
@@ -20,6 +21,7 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 
 #include <algorithm>
@@ -97,12 +99,22 @@ KLTLineWidthTextFieldCell* KLTLineWidthSliderCell::textCell() {
     return textCell_.get();
 }
 
+bool KLTLineWidthSliderCell::parsedMeasurement(Object* delegate, float* value, const std::string& text) {
+    if (auto* parser = dynamic_cast<KLTLineWidthSliderMeasurementParsing*>(delegate))
+        return parser->lineWidthSliderCellMeasurementForStringValue(this, value, text);
+    Ref<Object> answer;
+    sendWithArguments(delegate, SEL("lineWidthSliderCell:measurement:forStringValue:"),
+                      {this, toObject(value).get(), String::with(text).get()}, &answer);
+    return fromObject<bool>(answer.get());
+}
+
 void KLTLineWidthSliderCell::setValueFromTextCell(Object*) {
     Ref<KLTLineWidthSliderCell> keep(this);
     Object* delegate = this->delegate();
-    if (auto* parser = dynamic_cast<KLTLineWidthSliderMeasurementParsing*>(delegate)) {
+    static const SEL parse("lineWidthSliderCell:measurement:forStringValue:");
+    if (delegate && delegate->respondsToSelector(parse)) {
         float value = 0;
-        if (parser->lineWidthSliderCellMeasurementForStringValue(this, &value, textCell()->stringValue())) {
+        if (parsedMeasurement(delegate, &value, textCell()->stringValue())) {
             static const SEL apply("lineWidthSliderCell:setMeasurement:");
             if (delegate->respondsToSelector(apply)) {
                 delegate->performSelector(apply, this, Number::withFloat(value).get());

@@ -3,14 +3,18 @@
 // white knob, and the value printed at the bar's right end. A double-click on
 // the printed value edits it in place; a single click there waits out the
 // double-click interval before it moves the knob, so a double-click never
-// disturbs the value. How the value is printed and parsed is the delegate's
-// (by selector: stringFromMeasurementForLineWidthSliderCell:,
-// lineWidthSliderCell:setMeasurement:; parsing has an out-parameter and is
-// offered through KLTLineWidthSliderMeasurementParsing). Without one the
+// disturbs the value. How the value is printed and parsed is the delegate's,
+// by selector, each asked with respondsToSelector: first:
+// stringFromMeasurementForLineWidthSliderCell:,
+// lineWidthSliderCell:measurement:forStringValue: (its float out-parameter
+// travels as a FloatReference; a C++ delegate answers it through
+// KLTLineWidthSliderMeasurementParsing, which enters the selector and is then
+// called directly) and lineWidthSliderCell:setMeasurement:. Without one the
 // value prints with two decimals and typed text is dropped.
 #include "QuiveraUI/styles/KLTLineWidthTextFieldCell.h"
 
 #include "appkit/SliderCell.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Weak.h"
 
 class KLTEditingCellDelegate;
@@ -23,6 +27,15 @@ public:
     // stored through `value` when `text` is acceptable.
     virtual bool lineWidthSliderCellMeasurementForStringValue(KLTLineWidthSliderCell* cell, float* value,
                                                               const std::string& text) = 0;
+
+    // Enters the message in the table of T, a class deriving from this one.
+    template <class T>
+    static void enterMeasurementParsing(ns::ClassBuilder<T>& b) {
+        b.method("lineWidthSliderCell:measurement:forStringValue:",
+                 +[](T* self, KLTLineWidthSliderCell* cell, float* value, const std::string& text) {
+                     return self->lineWidthSliderCellMeasurementForStringValue(cell, value, text);
+                 });
+    }
 };
 
 class NS_EXPORT KLTLineWidthSliderCell : public ns::SliderCell {
@@ -69,6 +82,8 @@ protected:
     ~KLTLineWidthSliderCell() override;
 
 private:
+    // The delegate's parse of typed text, which it answers.
+    bool parsedMeasurement(ns::Object* delegate, float* value, const std::string& text);
     double clampedValue() const;
     // Double-click on the value: edit it in place; answers whether the press is done.
     bool editTextCell(ns::Event* event, ns::View* view);

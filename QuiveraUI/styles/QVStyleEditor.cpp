@@ -8,11 +8,13 @@
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "appkit/SelectorCall.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 
 NS_DEFINE_CLASS(QVStyleEditor)
@@ -22,15 +24,17 @@ using namespace ns;
 QVStyleEditorMeasurementParsing::~QVStyleEditorMeasurementParsing() = default;
 
 void QVStyleEditor::describeClass(ClassBuilder<QVStyleEditor>& b) {
-    NS_METHODS(b, setCurrentStyle, setStyle, isMultiple, descriptionForNoStyle, descriptionForMultipleStyles,
+    NS_METHODS(b, init, setCurrentStyle, setStyle, isMultiple, descriptionForNoStyle, descriptionForMultipleStyles,
                viewSelectorShouldSwitch, viewSelectorWillSwitch, viewSelectorDidSwitch, editorView,
                stringFromMeasurement, awakeFromNib, endEditing, setStrokeColorEnabled, setStrokeDashEnabled,
                setStrokeCapEnabled, setStrokeJoinEnabled, setStrokeClipEnabled, setStrokeWidthEnabled,
                setFillColorEnabled, setFillTypeEnabled, setLineColorEnabled, setLineDashEnabled, setLineCapEnabled,
                setLineJoinEnabled, setLineClipEnabled, setLineWidthEnabled)
+        .classMethod("styleEditor", &QVStyleEditor::styleEditor)
         .method("setStyle:isMultiple:", &QVStyleEditor::setStyleIsMultiple)
         .method("styleEditorPaneForStyle:isMultiple:", &QVStyleEditor::styleEditorPaneForStyleIsMultiple)
         .method("styleEditorPaneOfClass:", &QVStyleEditor::styleEditorPaneOfClass)
+        .method("measurement:fromString:", &QVStyleEditor::measurementFromString)
         .property("style", &QVStyleEditor::style)
         .property("delegate", &QVStyleEditor::delegate, &QVStyleEditor::setDelegate)
         .property("viewSelector", &QVStyleEditor::viewSelector, &QVStyleEditor::setViewSelector);
@@ -39,14 +43,21 @@ void QVStyleEditor::describeClass(ClassBuilder<QVStyleEditor>& b) {
 QVStyleEditor::~QVStyleEditor() = default;
 
 Ref<QVStyleEditor> QVStyleEditor::styleEditor() {
-    QVRegisterStyleEditorNibs();
     Ref<QVStyleEditor> editor = make<QVStyleEditor>();
-    std::vector<Class*> classes = KLTSubclassesOfClass(QVStyleEditorPane::classObject());
-    editor->panes_.reserve(classes.size());
-    for (Class* cls : classes)
-        if (Ref<QVStyleEditorPane> pane = QVStyleEditorPane::paneOfClass(cls)) editor->panes_.push_back(pane);
-    KLTLoadWithAlertNibNamed("QVStyleEditor", editor.get());
+    editor->init();
     return editor;
+}
+
+QVStyleEditor* QVStyleEditor::init() {
+    if (initialized_) return this;
+    initialized_ = true;
+    QVRegisterStyleEditorNibs();
+    std::vector<Class*> classes = KLTSubclassesOfClass(QVStyleEditorPane::classObject());
+    panes_.reserve(classes.size());
+    for (Class* cls : classes)
+        if (Ref<QVStyleEditorPane> pane = QVStyleEditorPane::paneOfClass(cls)) panes_.push_back(pane);
+    KLTLoadWithAlertNibNamed("QVStyleEditor", this);
+    return this;
 }
 
 void QVStyleEditor::setViewSelector(KLTViewSelector* selector) { viewSelector_ = Ref<KLTViewSelector>(selector); }
@@ -121,8 +132,15 @@ void QVStyleEditor::viewSelectorDidSwitch(KLTViewSelector* selector) {
 }
 
 bool QVStyleEditor::measurementFromString(float* value, const std::string& text) const {
-    if (auto* parser = dynamic_cast<QVStyleEditorMeasurementParsing*>(delegate()))
-        return parser->styleEditorMeasurementFromString(const_cast<QVStyleEditor*>(this), value, text);
+    static const SEL sel("styleEditor:measurement:fromString:");
+    auto* self = const_cast<QVStyleEditor*>(this);
+    if (Object* delegate = this->delegate(); delegate && delegate->respondsToSelector(sel)) {
+        if (auto* parser = dynamic_cast<QVStyleEditorMeasurementParsing*>(delegate))
+            return parser->styleEditorMeasurementFromString(self, value, text);
+        Ref<Object> answer;
+        sendWithArguments(delegate, sel, {self, toObject(value).get(), String::with(text).get()}, &answer);
+        return fromObject<bool>(answer.get());
+    }
     if (!value) return false;
     *value = static_cast<float>(std::strtod(text.c_str(), nullptr));
     return true;

@@ -6,12 +6,16 @@
 // which writes it back and names the undo step. The delegate also gives the
 // no-style and multiple-style texts and converts widths to and from text.
 //
-// Delegate messages by selector, all optional: styleEditorDidEditStyle:,
+// Delegate messages by selector, all optional, each asked with
+// respondsToSelector: first: styleEditorDidEditStyle:,
 // styleEditorDescriptionForNoStyle:, styleEditorDescriptionForMultipleStyles:,
-// styleEditor:stringFromMeasurement:. Parsing a width has an out-parameter,
-// so a delegate offers it through QVStyleEditorMeasurementParsing.
+// styleEditor:measurement:fromString: (its float out-parameter travels as a
+// FloatReference) and styleEditor:stringFromMeasurement:. A C++ delegate
+// answers the parsing message through QVStyleEditorMeasurementParsing, which
+// enters the selector in its table and is then called directly.
 #include "QuiveraUI/styles/QVStyleEditorPane.h"
 
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Selector.h"
 
 #include <string>
@@ -25,6 +29,16 @@ public:
     // "styleEditor:measurement:fromString:": YES, with the width in the
     // engine's unit stored through `value`, when `text` is a measurement.
     virtual bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) = 0;
+
+    // Enters the message in the table of T, a class deriving from this one,
+    // from its describeClass: the editor asks respondsToSelector: first.
+    template <class T>
+    static void enterMeasurementParsing(ns::ClassBuilder<T>& b) {
+        b.method("styleEditor:measurement:fromString:",
+                 +[](T* self, QVStyleEditor* editor, float* value, const std::string& text) {
+                     return self->styleEditorMeasurementFromString(editor, value, text);
+                 });
+    }
 };
 
 class NS_EXPORT QVStyleEditor : public ns::Object {
@@ -33,6 +47,9 @@ class NS_EXPORT QVStyleEditor : public ns::Object {
 
     // An editor with every pane, showing the no-style pane.
     static ns::Ref<QVStyleEditor> styleEditor();
+    // Makes one pane of every loaded pane class and loads the editor's nib,
+    // once: what makes an editor allocated by name whole.
+    QVStyleEditor* init();
 
     ZNRGraphicStyle* style() const { return style_.get(); }
     // A pane's edit: the new style becomes current and the delegate is told.
@@ -101,6 +118,7 @@ private:
     void deprecated(const char* selector, const char* replacement, bool flag);
 
     std::vector<ns::Ref<QVStyleEditorPane>> panes_;
+    bool initialized_ = false;
     ns::Ref<KLTViewSelector> viewSelector_;
     ns::Ref<ZNRGraphicStyle> style_;
     ns::Weak<ns::Object> delegate_;

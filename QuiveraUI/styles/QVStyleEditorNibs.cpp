@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/QVStyleEditorNibs.h"
+#include "QuiveraUI/styles/QVPanelColorWell.h"
 
 #include "QuiveraUI/inspection/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/QVPaneNibs.h"
@@ -53,7 +54,7 @@ void buildTextPaneNib(NibBuilder& nib, void (Pane::*setter)(TextField*)) {
 void buildStrokePaneNib(NibBuilder& nib) {
     using Pane = QVStyleEditorStrokePane;
     View* pane = styleEditorPaneView<Pane>(nib);
-    Ref<ColorWell> well = make<ColorWell>(Rect{{10, 116}, {44, 24}});
+    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{10, 116}, {44, 24}});
     Ref<KLTLineWidthSlider> width = KLTLineWidthSlider::withFrame(Rect{{62, 118}, {0, 0}});
     Ref<TextField> dashPrompt = styleEditorLabel(Rect{{10, 82}, {48, 18}}, QVInspectorsString("Dash", "Dash"));
     Ref<PopUpButton> dash = PopUpButton::withFrame(Rect{{62, 78}, {110, 24}}, false);
@@ -104,7 +105,7 @@ Ref<Matrix> makeWindingRuleMatrix(Point origin) {
 void buildFillPaneNib(NibBuilder& nib) {
     using Pane = QVStyleEditorFillPane;
     View* pane = styleEditorPaneView<Pane>(nib);
-    Ref<ColorWell> well = make<ColorWell>(Rect{{10, 116}, {44, 24}});
+    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{10, 116}, {44, 24}});
     Ref<KLTTransparentBox> box = make<KLTTransparentBox>(Rect{{62, 60}, {170, 80}});
     box->setTitlePosition(NoTitle);
     Ref<Matrix> matrix = makeWindingRuleMatrix(Point{70, 70});

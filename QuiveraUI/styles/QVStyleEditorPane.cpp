@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/QVStyleEditorPane.h"
+#include "QuiveraUI/styles/QVStyleEditorNibs.h"
 
 #include "QuiveraUI/styles/QVStyleEditor.h"
 
@@ -12,7 +13,7 @@ NS_DEFINE_CLASS(QVStyleEditorPane)
 using namespace ns;
 
 void QVStyleEditorPane::describeClass(ClassBuilder<QVStyleEditorPane>& b) {
-    NS_METHODS(b, nibName, awakeFromNib, isMultipleStylePane, isPaneForStyle, editorViewDidAttach,
+    NS_METHODS(b, init, nibName, awakeFromNib, isMultipleStylePane, isPaneForStyle, editorViewDidAttach,
                editorViewWillDetach, revertStyle, endEditing, Meta::styleClass)
         .property("styleEditor", &QVStyleEditorPane::styleEditor, &QVStyleEditorPane::setStyleEditor)
         .property("editorView", &QVStyleEditorPane::editorView, &QVStyleEditorPane::setEditorView)
@@ -23,9 +24,17 @@ QVStyleEditorPane::~QVStyleEditorPane() = default;
 
 Ref<QVStyleEditorPane> QVStyleEditorPane::paneOfClass(Class* cls) {
     Ref<QVStyleEditorPane> pane = dynamicCast<QVStyleEditorPane>(cls ? cls->createInstance() : nullptr);
-    // A missing nib is the alerting loader's to report; the pane then has no view.
-    if (pane) KLTLoadWithAlertNibNamed(pane->nibName(), pane.get());
+    if (pane) pane->init();
     return pane;
+}
+
+QVStyleEditorPane* QVStyleEditorPane::init() {
+    if (initialized_) return this;
+    initialized_ = true;
+    QVRegisterStyleEditorNibs();
+    // A missing nib is the alerting loader's to report; the pane then has no view.
+    KLTLoadWithAlertNibNamed(nibName(), this);
+    return this;
 }
 
 bool QVStyleEditorPane::isPaneForStyle(ZNRGraphicStyle*) const { return false; }

@@ -28,6 +28,8 @@ class NS_EXPORT QVStyleEditorPane : public ns::Object {
 
     // A new pane of `cls` (a subclass) with its nib loaded; nil for another class.
     static ns::Ref<QVStyleEditorPane> paneOfClass(ns::Class* cls);
+    // Loads the pane's nib, once: what makes a pane allocated by name whole.
+    QVStyleEditorPane* init();
 
     virtual std::string nibName() const { return isa()->name(); }
     // Subclasses connect their controls here, calling the base first.
@@ -55,4 +57,5 @@ protected:
 private:
     ns::Weak<QVStyleEditor> styleEditor_;
     ns::Ref<ns::View> editorView_;
+    bool initialized_ = false;
 };

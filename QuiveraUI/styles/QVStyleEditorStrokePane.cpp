@@ -21,6 +21,7 @@ NS_DEFINE_CLASS(QVStyleEditorStrokePane)
 using namespace ns;
 
 void QVStyleEditorStrokePane::describeClass(ClassBuilder<QVStyleEditorStrokePane>& b) {
+    enterMeasurementParsing(b);
     NS_METHODS(b, configureCapPopUp, configureJoinPopUp, configureClipPopUp, configureDashPopUp, populateDashPopUp,
                lineDashPopUpWillPopUp, setStrokeColorEnabled, setStrokeDashEnabled, setStrokeCapEnabled,
                setStrokeJoinEnabled, setStrokeClipEnabled, setStrokeWidthEnabled, setStrokeStyle, setStrokeColor,

@@ -117,10 +117,7 @@ bool QVGraphicTool::moveGraphicsInPageView(Event* event, const ZNRGraphicList& g
                 getNextLoopEvent();
             }
             view->setShouldDrawControlPointsForGraphics(drewPoints, moving);
-            if (auto* editor = dynamicCast<ZNRPageEditorView>(view)) {
-                Size offset = editor->graphicPasteOffset();
-                editor->setGraphicPasteOffset({offset.width + whole.width, offset.height + whole.height});
-            }
+            if (auto* editor = dynamicCast<ZNRPageEditorView>(view)) editor->movePasteOffsetBy(whole);
             popXCursor();
         }
         Cursor::popCursor();

@@ -35,6 +35,15 @@ void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method) {
               classSide ? "+" : "-", classSide ? receiver->description() : receiver->className(), method.name());
 }
 
+void KLTReportSubclassResponsibility(const ns::Object* receiver, ns::SEL method) {
+    static std::set<std::pair<std::string, std::string>> reported;
+    std::string className = receiver ? receiver->className() : std::string("nil");
+    if (!reported.emplace(className, method.name()).second) return;
+    bool classSide = ns::dynamicCast<const ns::Class>(receiver) != nullptr;
+    ns::Log("%s[%@ %@]: a subclass must implement this method", classSide ? "+" : "-",
+            classSide ? receiver->description() : className, method.name());
+}
+
 void KLTRegisterObjectAdditions() {
     ns::Category<ns::Object>()
         .classMethod("aliasInstanceMethodWithSelector:toSelector:", &KLTAliasInstanceMethod)

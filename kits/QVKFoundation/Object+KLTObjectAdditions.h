@@ -27,5 +27,10 @@ NS_EXPORT void KLTDeprecatedMethodWithoutNote(const ns::Object* receiver, ns::SE
 // as "subclassResponsibility:".
 [[noreturn]] NS_EXPORT void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method);
 
+// Logs the same finding, once per class and method, and returns: for
+// operations asked so often (at every update) that raising would make the
+// caller fail each time.
+NS_EXPORT void KLTReportSubclassResponsibility(const ns::Object* receiver, ns::SEL method);
+
 // Adds the operations above to the runtime's root class.
 NS_EXPORT void KLTRegisterObjectAdditions();

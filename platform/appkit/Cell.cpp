@@ -4,6 +4,7 @@
 #include "appkit/AttributedString.h"
 #include "appkit/ActionDispatch.h"
 #include "appkit/Color.h"
+#include "appkit/Control.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/MouseTracker.h"
 #include "appkit/MutableParagraphStyle.h"
@@ -27,6 +28,7 @@ void Cell::describeClass(ClassBuilder<Cell>& b) {
                Meta::prefersTrackingUntilMouseUp, isEnabled, isHighlighted, isBezeled, isBordered, isContinuous,
                isEditable, isSelectable, isScrollable)
         .method("drawWithFrame:inView:", &Cell::drawWithFrame)
+        .method("endEditing:", &Cell::endEditing)
         .method("drawInteriorWithFrame:inView:", &Cell::drawInteriorWithFrame)
         .method("highlight:withFrame:inView:", &Cell::highlightWithFrame)
         .method("highlightColorWithFrame:inView:", &Cell::highlightColorWithFrame)
@@ -420,5 +422,10 @@ ComparisonResult Cell::compare(Cell* other) const {
 }
 
 std::string Cell::description() const { return format("<%@ %@>", className(), stringValue()); }
+
+void Cell::endEditing(View* editor) {
+    auto* control = dynamicCast<Control>(controlView());
+    if (editor && control && control->currentEditor() == editor) control->abortEditing();
+}
 
 } // namespace ns

@@ -128,6 +128,10 @@ class NS_EXPORT Cell : public Object {
     void setSendsActionOnEndEditing(bool flag) { sendsActionOnEndEditing_ = flag; }
     bool showsFirstResponder() const { return showsFirstResponder_; }
     void setShowsFirstResponder(bool flag) { showsFirstResponder_ = flag; }
+    // Ends the editing of this cell in `editor` (a field editor) without
+    // taking its text: the control view lets the editor go.
+    // Sent by name ("endEditing:"), so a subclass's own entry is the one that runs.
+    void endEditing(View* editor);
 
     ControlSize controlSize() const { return controlSize_; }
     // Also sets the font to the system font of that size when the font is the default one.

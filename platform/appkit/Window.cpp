@@ -6,6 +6,7 @@
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/MenuItem.h"
 #include "appkit/Screen.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/ToolTipManager.h"
@@ -94,6 +95,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .property("contentView", &Window::contentView, &Window::setContentView)
         .property("toolbar", &Window::toolbar, &Window::setToolbar)
         .method("toggleToolbarShown:", &Window::toggleToolbarShown)
+        .method("validateMenuItem:", &Window::validateMenuItem)
         .method("runToolbarCustomizationPalette:", &Window::runToolbarCustomizationPalette)
         .property("styleMask", &Window::styleMask, &Window::setStyleMask)
         .property("title", &Window::title, &Window::setTitle)
@@ -112,6 +114,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .property("isOpaque", &Window::isOpaque, &Window::setOpaque)
         .property("alphaValue", &Window::alphaValue, &Window::setAlphaValue)
         .property("hasShadow", &Window::hasShadow, &Window::setHasShadow)
+        .method("invalidateShadow", &Window::invalidateShadow)
         .property("ignoresMouseEvents", &Window::ignoresMouseEvents, &Window::setIgnoresMouseEvents)
         .property("backgroundColor", &Window::backgroundColor, &Window::setBackgroundColor)
         .property("showsResizeIndicator", &Window::showsResizeIndicator, &Window::setShowsResizeIndicator)
@@ -869,6 +872,19 @@ void Window::setToolbar(Toolbar* toolbar) {
         toolbarView_->setNextResponder(this);
     }
     tileToolbar();
+}
+
+bool Window::validateMenuItem(MenuItem* item) {
+    if (!item) return false;
+    if (item->action().isNull()) return true;
+    const std::string& action = item->action().name();
+    if (action == "performClose:") return (styleMask_ & ClosableWindowMask) != 0;
+    if (action == "performZoom:" || action == "zoom:") return (styleMask_ & ResizableWindowMask) != 0;
+    if (action == "miniaturize:" || action == "performMiniaturize:")
+        return (styleMask_ & MiniaturizableWindowMask) != 0;
+    if (action == "toggleToolbarShown:") return toolbar_ != nullptr;
+    if (action == "runToolbarCustomizationPalette:") return toolbar_ && toolbar_->allowsUserCustomization();
+    return true;
 }
 
 void Window::toggleToolbarShown(Object*) {

@@ -14,6 +14,7 @@ namespace ns {
 class Color;
 class GraphicsContext;
 class Image;
+class MenuItem;
 class Pasteboard;
 class Screen;
 class Toolbar;
@@ -188,6 +189,12 @@ class NS_EXPORT Window : public Responder {
     virtual void becomeMainWindow();
     virtual void resignMainWindow();
 
+    // The window's own menu commands: Close only with a close box, Zoom only
+    // when resizable, Miniaturize only when miniaturizable, the toolbar
+    // commands only with a toolbar (customising only when it allows it);
+    // every other item is enabled.
+    bool validateMenuItem(MenuItem* item);
+
     // Closing.
     void performClose(Object* sender);
     virtual void close();
@@ -216,6 +223,11 @@ class NS_EXPORT Window : public Responder {
     void setAlphaValue(float value);
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool flag) { hasShadow_ = flag; }
+    // Told (by name, "invalidateShadow") when see-through content changed the
+    // shape the shadow should follow. The display server here draws no window
+    // shadows, so there is nothing to recompute; a subclass that draws its own
+    // shadow enters its own "invalidateShadow".
+    void invalidateShadow() {}
     Color* backgroundColor() const;
     void setBackgroundColor(Color* color);
     bool showsResizeIndicator() const { return showsResizeIndicator_; }

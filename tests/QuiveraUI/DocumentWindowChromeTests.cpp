@@ -15,6 +15,7 @@
 #include "appkit/Event.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Boxing.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ TEST(DocumentClipView, ResizingRoundsAFractionalScrollUnlessScrolledOnBothAxesOf
     narrow->scrollToPoint({10.6f, 0});
     narrow->setFrameOrigin({5, 5});
     EXPECT_EQ(narrow->bounds().origin.x, 10.6f);
+}
+
+TEST(DocumentClipView, TurningOrScalingTheClipViewRecentresTheDocument) {
+    // Scaled up twice, the clip view shows 150 x 100 units: the page no
+    // longer fits across, so its left edge comes to the clip view's edge,
+    // and it stays centred up and down with the smaller margins.
+    Ref<QVDocumentClipView> scaled = clipShowing({300, 200}, {200, 50});
+    ASSERT_EQ(scaled->bounds().origin, (Point{-50, -75}));
+    scaled->scaleUnitSquareToSize({2, 2});
+    EXPECT_EQ(scaled->bounds().origin, (Point{0, -25}));
+
+    // A turn leaves the bounds' size, so a fractional scroll is put back on whole points.
+    Ref<QVDocumentClipView> turned = clipShowing({300, 200}, {1000, 100});
+    turned->scrollToPoint({10.6f, 0});
+    turned->setBoundsRotation(90);
+    EXPECT_EQ(turned->bounds().origin, (Point{10, -50}));
 }
 
 // A new document in its window, as the user gets it from File > New.
@@ -179,6 +196,17 @@ TEST_F(DocumentWindowChrome, UndoAndRedoItemsTakeTheManagersTitlesOrFallBackDisa
     EXPECT_EQ(redo->title(), "Redo Move");
     window->redo(redo.get());
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(DocumentWindowChrome, ItemsWithoutOurValidatorTakeThePlatformWindowsAnswer) {
+    Ref<MenuItem> close = item("Close", "performClose:"), zoom = item("Zoom", "performZoom:"),
+                  other = item("Other", "noSuchAction:");
+    EXPECT_TRUE(window->validateMenuItem(close.get()));
+    EXPECT_TRUE(window->validateMenuItem(other.get()));
+    window->setStyleMask(window->styleMask() & ~(ClosableWindowMask | ResizableWindowMask));
+    EXPECT_FALSE(window->validateMenuItem(close.get()));
+    EXPECT_FALSE(fromObject<bool>(window->performSelector("validateMenuItemFailedBySelector:", zoom.get()).get()));
+    EXPECT_TRUE(window->validateMenuItem(other.get()));
 }
 
 TEST_F(DocumentWindowChrome, UndoPastTheLastSaveAsksFirst) {

@@ -16,7 +16,9 @@
 #include "appkit/PasteboardTypes.h"
 #include "appkit/StringDrawing.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 
 #include <cmath>
@@ -65,6 +67,16 @@ void postFormatChange(const char* name) {
 
 NS_DEFINE_CLASS_UNLISTED(SampledToken)
 
+// A plug-in's source that forgot to say which token is selected.
+class ForgetfulTokenSource : public QVMergeTokenSource {
+    NS_OBJECT(ForgetfulTokenSource, QVMergeTokenSource)
+
+protected:
+    ForgetfulTokenSource() = default;
+};
+
+NS_DEFINE_CLASS_UNLISTED(ForgetfulTokenSource)
+
 using QVSimpleMergeTokenSourceTest = MergeTokenPaletteFixture;
 
 TEST_F(QVSimpleMergeTokenSourceTest, ListsTokensSortedWithOneRowEachAndFindsTheLastOfANameFirst) {
@@ -96,6 +108,16 @@ TEST_F(QVSimpleMergeTokenSourceTest, ListsTokensSortedWithOneRowEachAndFindsTheL
     EXPECT_EQ(source->browserKeySearchAgentInspectorTitle(nullptr)->string(), "*Simple* Token Find");
 }
 
+TEST_F(QVSimpleMergeTokenSourceTest, SortsByDisplayNameWhateverTheCase) {
+    auto source = add("Tokens", 0);
+    source->given = {namedToken("cherry"), namedToken("Banana"), namedToken("apple")};
+    update();
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < source->numberOfTokens(); ++i)
+        names.push_back(source->tokenAtIndex(i)->displayName());
+    EXPECT_EQ(names, (std::vector<std::string>{"apple", "Banana", "cherry"}));
+}
+
 TEST_F(QVSimpleMergeTokenSourceTest, ReloadsOnRevertOnlyWhenTheDocumentChanged) {
     auto source = add("Tokens", 0);
     source->given = {namedToken("Name")};
@@ -121,6 +143,27 @@ TEST_F(QVSimpleMergeTokenSourceTest, AFormatPreferenceChangeRebuildsOnceAfterThe
     harness.runUntilIdle();
     EXPECT_EQ(source->builds, builds + 1);
     EXPECT_EQ(source->browser()->matrixInColumn(0)->numberOfRows(), 2) << "the browser shows the new list";
+}
+
+TEST(QVMergeTokenSourceBase, ASourceWithoutItsTokenOverrideIsReportedOnceAndSelectsNothing) {
+    AppHarness harness;
+    Ref<ForgetfulTokenSource> source = make<ForgetfulTokenSource>();
+    LogCapture log;
+    EXPECT_FALSE(source->hasSelectedMergeToken());
+    EXPECT_EQ(source->performSelector("mergeToken").get(), nullptr);
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"-[ForgetfulTokenSource mergeToken]: a subclass must implement this method"}));
+}
+
+TEST(QVMergeTokenSourceBase, DefaultLengthsAreThoseOfADateAndATimeInTheUsersFormats) {
+    AppHarness harness;
+    Ref<ForgetfulTokenSource> source = make<ForgetfulTokenSource>();
+    EXPECT_EQ(source->defaultDateLength(), std::string("September 27, 2026").size());
+    EXPECT_EQ(source->defaultTimeLength(), std::string("12:58").size());
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(String::with("%I:%M:%S %p").get(), ZNRMergeTokenTimeFormatString);
+    EXPECT_EQ(source->defaultTimeLength(), std::string("12:58:00 PM").size());
+    defaults->removeObjectForKey(ZNRMergeTokenTimeFormatString);
 }
 
 TEST(QVSimpleMergeTokenSourceToolTips, ShowTheTemplateAndTheSampleValue) {

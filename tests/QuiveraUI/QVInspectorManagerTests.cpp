@@ -15,6 +15,8 @@
 #include "appkit/Matrix.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
+#include "appkit/WindowController.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -65,6 +67,17 @@ protected:
 
 } // namespace
 
+// Its information line describes the selection.
+class DescribingInspector : public TestInspector {
+    NS_OBJECT(DescribingInspector, TestInspector)
+    static void describeClass(ClassBuilder<DescribingInspector>&) {}
+    bool informationDescribesSelection() const override { return true; }
+
+protected:
+    DescribingInspector() = default;
+};
+
+NS_DEFINE_CLASS_UNLISTED(DescribingInspector)
 NS_DEFINE_CLASS_UNLISTED(PlainTool)
 NS_DEFINE_CLASS_UNLISTED(OrderedInspector)
 NS_DEFINE_CLASS_UNLISTED(UnorderedInspector)
@@ -110,14 +123,14 @@ TEST_F(QVInspectorPanelTest, ListsValidInspectorsByDisplayOrderLeavingOutFailing
 
     LogCapture log;
     update();
-    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Superseded", "Ten A", "Ten B", "Late"}))
-        << "equal orders keep the order of registration";
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Superseded", "Ten B", "Ten A", "Late"}))
+        << "equal orders: the last registered first, as validation lists them";
     EXPECT_TRUE(log.contains("***** Exception bad test while validating inspector TestInspector"));
     EXPECT_EQ(panel->selectedInspector(), first.get()) << "nothing preferred or attached before: the first";
 
     rectangle(true);
     update();
-    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Ten A", "Ten B", "Late", "Superseding"}));
+    EXPECT_EQ(buttonNames(), (std::vector<std::string>{"First", "Ten B", "Ten A", "Late", "Superseding"}));
     EXPECT_EQ(panel->selectedInspector(), first.get()) << "the last attached stays while it is listed";
 }
 
@@ -301,6 +314,25 @@ TEST_F(QVInspectorPanelTest, FollowsTheDocumentOnlyWhileVisibleAndRevertsWhenThe
     panel->performClose(nullptr);
     EXPECT_EQ(withSelection->calls, (std::vector<std::string>{"willDetach", "didDetach"}));
     EXPECT_TRUE(isa<QVNoneInspector>(panel->selectedInspector()));
+}
+
+TEST_F(QVInspectorPanelTest, TheInformationLineShowsTheAttachedInspectorsWhenThePanelFirstShows) {
+    Ref<ZNRDocument> shown = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
+        ZNRDocument::defaultDocumentType(), true);
+    ASSERT_TRUE(shown);
+    shown->windowControllers().front()->window()->makeKeyAndOrderFront(nullptr);
+    harness.runUntilIdle();
+    ASSERT_EQ(ZNRDocumentController::sharedDocumentController()->currentDocument(), shown.get());
+    Ref<ZNRGraphic> graphic = make<ZNRRectangle>();
+    graphic->setBounds({{10, 10}, {20, 20}});
+    shown->selectedPage()->selectedLayer()->addGraphic(graphic.get());
+    shown->selectedPage()->setSelectedGraphic(graphic.get());
+    add<DescribingInspector>("Describing", 0);
+
+    manager->showInspectorPanel(nullptr);
+    EXPECT_EQ(panel->informationField()->stringValue(), "Rectangle");
+    panel->performClose(nullptr);
+    shown->close();
 }
 
 TEST_F(QVInspectorPanelTest, ARevertThatRaisesIsLoggedAndTheUpdateGoesOn) {

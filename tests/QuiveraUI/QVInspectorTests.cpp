@@ -2,6 +2,7 @@
 // alignment matrices, measurement conversion through the current document,
 // its icon and the checks of its nib.
 #include "InspectorFixture.h"
+#include "QuiveraEngine/documents/ZNRDocumentController.h"
 
 #include "QVKApplication/additions/Application+KLTSetupAlert.h"
 #include "appkit/AttributeNames.h"
@@ -15,6 +16,7 @@
 #include "appkit/TextField.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
+#include "appkit/WindowController.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Category.h"
@@ -223,6 +225,36 @@ TEST_F(QVInspectorContext, MeasurementsConvertThroughTheCurrentDocumentAndAFailu
         EXPECT_EQ(e.reason(), "NULL measurement or string passed to scaledMeasurement:fromString:");
     }
     EXPECT_THROW(inspector->naturalMeasurementFromString(&value, nullptr), Exception);
+}
+
+TEST_F(QVInspectorContext, AFailedConversionTellsTheUserOnTheDocumentsWindowAndByName) {
+    Ref<ZNRDocument> shown = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType(
+        ZNRDocument::defaultDocumentType(), true);
+    ASSERT_TRUE(shown && !shown->windowControllers().empty());
+    Window* window = shown->windowControllers().front()->window();
+    auto inspector = add("Measuring", 0);
+    manager->updateInspectorPanelFromDocument(shown.get());
+    float value = 5;
+    auto convert = [&](const char* text) {
+        return fromObject<bool>(inspector
+                                    ->performSelector("scaledMeasurement:fromString:", toObject(&value).get(),
+                                                      String::with(text).get())
+                                    .get());
+    };
+    EXPECT_TRUE(convert("1 in"));
+    EXPECT_FLOAT_EQ(value, 72);
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+    EXPECT_FALSE(convert("lots"));
+    EXPECT_FLOAT_EQ(value, 72);
+    Window* sheet = window->attachedSheet();
+    ASSERT_TRUE(sheet) << "the invalid-measurement sheet";
+    EXPECT_EQ(AppHarness::fieldTextStartingWith(sheet, "Invalid"),
+              "Invalid measurement \"lots\"\nValid measurements are a quantity followed by an optional "
+              "(alternative) unit specifier.\ne.g. \"1 in\", \"2.54 cm\", or \"72 pt\"");
+    harness.pressButton(sheet, "OK");
+    harness.runUntilIdle();
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+    shown->close();
 }
 
 TEST_F(QVInspectorContext, TheSelectionIsDescribedAsNothingItsGraphicsNameOrMultiple) {

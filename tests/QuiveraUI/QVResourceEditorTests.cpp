@@ -64,7 +64,41 @@ protected:
     SingleTestResource() : ZNRResource("single", "/tmp/single", false) {}
 };
 
+// Takes over renaming in C++.
+class RenamingTestResourceEditor : public ImageTestResourceEditor {
+    NS_OBJECT(RenamingTestResourceEditor, ImageTestResourceEditor)
+    static void describeClass(ClassBuilder<RenamingTestResourceEditor>&) {}
+
+    int renames = 0;
+    void setResourceName(Object*) override { ++renames; }
+
+protected:
+    RenamingTestResourceEditor() = default;
+};
+
+// A plug-in's editor written against the selectors: it overrides by name
+// alone, answering its own resource and adding an item of its own.
+class ByNameTestResourceEditor : public QVResourceEditor {
+    NS_OBJECT(ByNameTestResourceEditor, QVResourceEditor)
+    static void describeClass(ClassBuilder<ByNameTestResourceEditor>& b) {
+        b.method("displayName", +[](ByNameTestResourceEditor*) { return std::string("Pictures"); })
+            .method("resourceClassName", +[](ByNameTestResourceEditor*) { return std::string("ZNRImageResource"); })
+            .method("resource", +[](ByNameTestResourceEditor* self) { return self->chosen.get(); })
+            .method("rebuildActionPullDownOtherSection:",
+                    +[](ByNameTestResourceEditor* self, PopUpButton* pullDown) {
+                        self->addPullDownItem(pullDown, "Export Pictures", SEL("exportPictures:"));
+                    });
+    }
+
+    Ref<ZNRResource> chosen;
+
+protected:
+    ByNameTestResourceEditor() = default;
+};
+
 NS_DEFINE_CLASS(ImageTestResourceEditor)
+NS_DEFINE_CLASS(RenamingTestResourceEditor)
+NS_DEFINE_CLASS(ByNameTestResourceEditor)
 NS_DEFINE_CLASS(SingleTestResource)
 
 class ResourceEditorTest : public InspectorPanelFixture {
@@ -253,6 +287,27 @@ TEST_F(ResourceEditorTest, RenamingChangesTheNameWithUndoOnlyWhenItCan) {
         EXPECT_EQ(undoNameOf([&] { editor->setResourceName(field.get()); }), c.undoName) << c.typed;
         EXPECT_EQ(referenced->resourceName(), c.nameAfter) << c.typed;
     }
+}
+
+TEST_F(ResourceEditorTest, OverridesReachTheSubclassWhetherMadeInCxxOrByName) {
+    Ref<RenamingTestResourceEditor> renaming = make<RenamingTestResourceEditor>();
+    renaming->performSelector("setResourceName:", nullptr);
+    EXPECT_EQ(renaming->renames, 1) << "the name field's action";
+
+    Ref<ByNameTestResourceEditor> byName = make<ByNameTestResourceEditor>();
+    byName->setInspector(host.get());
+    Ref<ZNRImageResource> local = image(true);
+    byName->chosen = Ref<ZNRResource>(local.get());
+    EXPECT_EQ(static_cast<Class*>(byName->resourceClass()), ZNRImageResource::classObject());
+    EXPECT_EQ(byName->compareDisplayName(editor.get()), 1) << "Pictures after Image";
+    Ref<MenuItem> remove = MenuItem::itemWithTitle("Remove", SEL("removeResource:"));
+    Ref<MenuItem> save = MenuItem::itemWithTitle("Save As...", SEL("saveResourceAs:"));
+    EXPECT_TRUE(byName->validateMenuItem(remove.get())) << "its own resource is shown";
+    EXPECT_TRUE(byName->validateMenuItem(save.get()));
+    byName->rebuildActionPullDown(pullDown.get());
+    EXPECT_NE(pullDown->menu()->itemWithTitle("Export Pictures"), nullptr);
+    byName->chosen = nullptr;
+    EXPECT_FALSE(byName->validateMenuItem(remove.get()));
 }
 
 TEST_F(ResourceEditorTest, LocalityAndPathActionsNameTheirUndoOrBeep) {

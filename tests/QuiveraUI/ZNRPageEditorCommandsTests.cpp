@@ -6,10 +6,12 @@
 
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRPath.h"
 
 #include "appkit/Application.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Pasteboard.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Format.h"
 
 using namespace ns;
@@ -300,4 +302,55 @@ TEST_F(CommandFixture, LayersGoThroughThePasteboardAndAnEmptyOneBeeps) {
     view(0)->pasteLayer(nullptr);
     EXPECT_EQ(BeepCount() - beeps, 1) << "no layer on the pasteboard";
     EXPECT_EQ(p->numberOfLayers(), count);
+}
+
+TEST_F(CommandFixture, ConversionsSelectWhatTheLayerAnswersInPlaceOfTheSelection) {
+    select(2);
+    harness.runUntilIdle();
+    view(0)->convertToPaths(nullptr);
+    ZNRGraphicList selected = page(0)->selectedGraphics();
+    ASSERT_EQ(selected.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(ns::isa<ZNRPath>(selected[i].get())) << i;
+        EXPECT_EQ(selected[i]->frame(), graphics[i]->frame()) << i;
+        EXPECT_EQ(layer()->graphicAtIndex(static_cast<unsigned>(i)), selected[i].get()) << "in the same place";
+    }
+    EXPECT_EQ(undo()->undoActionName(), "convert to path");
+
+    // Flattening the paths keeps them; by name the layer answers them too.
+    Ref<Object> flattened = layer()->performSelector("flattenGraphicsPaths:", Array::with(selected).get());
+    EXPECT_EQ(fromObject<ZNRGraphicList>(flattened.get()), selected);
+    view(0)->flattenPaths(nullptr);
+    EXPECT_EQ(page(0)->selectedGraphics(), selected);
+    EXPECT_EQ(undo()->undoActionName(), "flatten path");
+}
+
+TEST_F(CommandFixture, ThePasteOffsetMovesByWhatItIsGiven) {
+    view(0)->setGraphicPasteOffset({3, 4});
+    view(0)->movePasteOffsetBy({2, -1});
+    EXPECT_EQ(view(0)->graphicPasteOffset(), (Size{5, 3}));
+    view(0)->performSelector("movePasteOffsetBy:", toObject(Size{-5, 1}).get());
+    EXPECT_EQ(view(0)->graphicPasteOffset(), (Size{0, 4}));
+}
+
+TEST_F(CommandFixture, ADropHandlerReadsAndPastesTheEnginesGraphicsByName) {
+    Pasteboard* pasteboard = Pasteboard::pasteboardWithUniqueName();
+    view(0)->copyGraphicsToPasteboard({graphics[0], graphics[1]}, pasteboard);
+    Ref<Object> location = toObject(Point{300, 300});
+    Ref<Object> read = view(0)->performSelector("graphicsFromPasteboard:contextInfo:", pasteboard, nullptr);
+    EXPECT_EQ(fromObject<ZNRGraphicList>(read.get()).size(), 2u);
+
+    const unsigned before = layer()->numberOfGraphics();
+    auto ask = [&](const char* selector) {
+        return fromObject<bool>(view(0)->performSelector(selector, pasteboard, location.get()).get());
+    };
+    EXPECT_TRUE(ask("canPasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:"));
+    EXPECT_TRUE(ask("pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:"));
+    EXPECT_EQ(layer()->numberOfGraphics(), before + 2);
+
+    layer()->setLocked(true);
+    EXPECT_FALSE(ask("canPasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:"));
+    EXPECT_FALSE(ask("pasteQuiveraEngineGraphicsPasteboardTypeFromPasteboard:location:"));
+    EXPECT_EQ(layer()->numberOfGraphics(), before + 2);
+    pasteboard->releaseGlobally();
 }

@@ -4,6 +4,7 @@
 #include "PageEditorFixture.h"
 
 #include "appkit/Application.h"
+#include "appkit/Color.h"
 #include "appkit/FontManager.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
@@ -16,6 +17,21 @@
 #include <functional>
 
 using namespace ns;
+
+class ShadowWatchingWindow : public Window {
+    NS_OBJECT(ShadowWatchingWindow, Window)
+    static void describeClass(ClassBuilder<ShadowWatchingWindow>& b) {
+        b.method("invalidateShadow", +[](ShadowWatchingWindow* self) { ++self->invalidations; });
+    }
+
+public:
+    int invalidations = 0;
+
+protected:
+    ShadowWatchingWindow() : Window({{0, 0}, {400, 400}}, TitledWindowMask, BackingStoreType::Buffered, false) {}
+};
+
+NS_DEFINE_CLASS(ShadowWatchingWindow)
 
 namespace {
 
@@ -352,4 +368,36 @@ TEST_F(PageEditorFixture, SelectingAPageOutOfSightBringsItIntoViewAndPageDownSto
     EXPECT_EQ(MinY(visible), MinY(second->bounds())) << "Page Down ends at the page's bottom edge";
     second->scrollPageUp(nullptr);
     EXPECT_GT(MinY(second->visibleRect()), MinY(visible));
+
+    // On the first page too: the keys stop at its edges and never page on.
+    document->setSelectedPage(page(0));
+    harness.runUntilIdle();
+    ZNRPageEditorView* first = view(0);
+    for (int i = 0; i < 5; ++i)
+        first->scrollPageDown(nullptr);
+    EXPECT_EQ(MinY(first->visibleRect()), MinY(first->bounds()));
+    EXPECT_EQ(document->selectedPage(), page(0));
+    EXPECT_TRUE(IsEmptyRect(second->visibleRect())) << "the second page stays out of sight";
+    for (int i = 0; i < 5; ++i)
+        first->scrollPageUp(nullptr);
+    EXPECT_EQ(MaxY(first->visibleRect()), MaxY(first->bounds()));
+}
+
+TEST_F(PageEditorFixture, ASeeThroughPageInvalidatesTheShadowOfAWindowThatHasOne) {
+    struct Case {
+        double alpha;
+        bool hasShadow;
+        int invalidations;
+    } cases[] = {{1.0, true, 0}, {0.5, true, 1}, {0.5, false, 0}};
+    for (const Case& c : cases) {
+        Ref<ShadowWatchingWindow> watching = make<ShadowWatchingWindow>();
+        watching->setHasShadow(c.hasShadow);
+        auto shown = dynamicCast<ZNRPageEditorView>(ZNRPageEditorView::classObject()->createInstance());
+        shown->initWithPage(page(0));
+        watching->contentView()->addSubview(shown.get());
+        page(0)->setBackgroundColor(Color::colorWithCalibratedWhite(1, c.alpha).get());
+        shown->doShadowUpdate();
+        EXPECT_EQ(watching->invalidations, c.invalidations) << c.alpha << " " << c.hasShadow;
+        shown->removeFromSuperview();
+    }
 }

@@ -104,8 +104,10 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     void moveGraphicsToVisible(const ZNRGraphicList& graphics);
     // Replaces each graphic that can become a path by a path graphic that
     // looks the same, in its place; flattening also turns curves into lines.
-    void convertGraphicsToPaths(const ZNRGraphicList& graphics);
-    void flattenGraphicsPaths(const ZNRGraphicList& graphics);
+    // Each answers what now stands for the given graphics of this layer, in
+    // their order: the new path, or the graphic itself where it stayed.
+    ZNRGraphicList convertGraphicsToPaths(const ZNRGraphicList& graphics);
+    ZNRGraphicList flattenGraphicsPaths(const ZNRGraphicList& graphics);
     // Replaces the graphics by one image graphic over their bounding box that
     // shows their drawing, kept as a PDF image resource of the document; drawn
     // as `pageView` (a ZNRPageView of this layer's page) draws them, or as a

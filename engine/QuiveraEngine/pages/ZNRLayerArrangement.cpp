@@ -143,24 +143,40 @@ void ZNRLayer::replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement) {
     if (selected) page()->addGraphicToSelection(replacement);
 }
 
-void ZNRLayer::convertGraphicsToPaths(const ZNRGraphicList& graphics) {
+ZNRGraphicList ZNRLayer::convertGraphicsToPaths(const ZNRGraphicList& graphics) {
+    ZNRGraphicList result;
     for (const auto& graphic : graphics) {
-        if (!graphic->canBeConvertedToPath() || ns::isa<ZNRPath>(graphic.get()) || !containsGraphic(graphic.get())) continue;
-        replaceGraphic(graphic.get(), ZNRPath::pathWithGraphic(graphic.get()).get());
+        if (!containsGraphic(graphic.get())) continue;
+        if (!graphic->canBeConvertedToPath() || ns::isa<ZNRPath>(graphic.get())) {
+            result.push_back(graphic);
+            continue;
+        }
+        Ref<ZNRPath> path = ZNRPath::pathWithGraphic(graphic.get());
+        replaceGraphic(graphic.get(), path.get());
+        result.emplace_back(path.get());
     }
+    return result;
 }
 
-void ZNRLayer::flattenGraphicsPaths(const ZNRGraphicList& graphics) {
+ZNRGraphicList ZNRLayer::flattenGraphicsPaths(const ZNRGraphicList& graphics) {
+    ZNRGraphicList result;
     for (const auto& graphic : graphics) {
-        if (!graphic->canBeFlattenedToPath() || !containsGraphic(graphic.get())) continue;
+        if (!containsGraphic(graphic.get())) continue;
+        if (!graphic->canBeFlattenedToPath()) {
+            result.push_back(graphic);
+            continue;
+        }
         if (auto* path = dynamicCast<ZNRPath>(graphic.get())) {
             path->flattenPath();
+            result.push_back(graphic);
             continue;
         }
         Ref<ZNRPath> path = ZNRPath::pathWithGraphic(graphic.get());
         path->flattenPath();
         replaceGraphic(graphic.get(), path.get());
+        result.emplace_back(path.get());
     }
+    return result;
 }
 
 namespace {
@@ -173,6 +189,10 @@ void withArray(ZNRLayer* layer, Array* graphics) {
 template <bool (ZNRLayer::*Member)(const ZNRGraphicList&)>
 bool answeringWithArray(ZNRLayer* layer, Array* graphics) {
     return (layer->*Member)(ZNRGraphicListFromArray(graphics));
+}
+template <ZNRGraphicList (ZNRLayer::*Member)(const ZNRGraphicList&)>
+Ref<Array> convertingArray(ZNRLayer* layer, Array* graphics) {
+    return Array::with((layer->*Member)(ZNRGraphicListFromArray(graphics)));
 }
 
 } // namespace
@@ -194,8 +214,9 @@ void ZNRLayer::registerArrangementMethods(ClassBuilder<ZNRLayer>& b) {
                                 ZNR_LAYER_OPERATION(sizeToFitGraphics) ZNR_LAYER_OPERATION(sizeToGridGraphics)
                                     ZNR_LAYER_OPERATION(alignToGridGraphics)
                                         ZNR_LAYER_OPERATION(moveGraphicsToVisible)
-                                            ZNR_LAYER_OPERATION(convertGraphicsToPaths)
-                                                ZNR_LAYER_OPERATION(flattenGraphicsPaths)
+                                            .method("convertGraphicsToPaths:", &convertingArray<&ZNRLayer::convertGraphicsToPaths>)
+                                                .method("flattenGraphicsPaths:",
+                                                        &convertingArray<&ZNRLayer::flattenGraphicsPaths>)
                                                     .method("convertGraphicsToPDFClipArt:pageView:",
                                                             &ZNRLayer::convertGraphicsToPDFClipArt);
 }

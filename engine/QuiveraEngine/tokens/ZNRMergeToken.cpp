@@ -16,6 +16,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 #include "foundation/time/CalendarDate.h"
+#include "foundation/time/Date.h"
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 
@@ -32,6 +33,8 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
                          return attributedStringWithMergeTokenInset(token, inset);
                      })
         .classMethod("widthForWidth:valueClassName:", &ZNRMergeToken::widthForWidth)
+        .classMethod("defaultDateLength", &ZNRMergeToken::defaultDateLength)
+        .classMethod("defaultTimeLength", &ZNRMergeToken::defaultTimeLength)
         .classMethod("sizeForAttributedString:maxCharacters:widthScaling:",
                      +[](ns::AttributedString* text, unsigned count, float scaling) {
                          return sizeForAttributedString(text, count, scaling);
@@ -41,6 +44,7 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
                          return sizeForAttributedStringMaxWidth(text, count, maxWidth);
                      })
         .property("displayName", &ZNRMergeToken::displayName, &ZNRMergeToken::setDisplayName)
+        .method("compareDisplayName:", &ZNRMergeToken::compareDisplayName)
         .property("entityName", &ZNRMergeToken::entityName, &ZNRMergeToken::setEntityName)
         .property("keyPath", &ZNRMergeToken::keyPath, &ZNRMergeToken::setKeyPath)
         .property("valueClassName", &ZNRMergeToken::valueClassName, &ZNRMergeToken::setValueClassName)
@@ -135,6 +139,11 @@ std::string ZNRMergeToken::longDisplayName() const {
     return entityName_.empty() ? displayName() : entityName_ + ": " + displayName();
 }
 
+int ZNRMergeToken::compareDisplayName(const ZNRMergeToken* other) const {
+    return static_cast<int>(
+        ns::String::with(displayName())->caseInsensitiveCompare(other ? other->displayName() : std::string()));
+}
+
 std::string ZNRMergeToken::displayNameForValueClassName(std::string_view name) {
     struct Entry {
         const char* className;
@@ -190,6 +199,24 @@ ns::Ref<ns::Object> ZNRMergeToken::valueInPageSet(const ZNRMergePageSet& pageSet
 static std::string preferredFormat(const char* key, const char* fallback) {
     auto format = ns::UserDefaults::standardUserDefaults()->stringForKey(key);
     return format && !format->empty() ? *format : fallback;
+}
+
+namespace {
+// 27 September 2026, 12:58 UTC: the longest month name and two-digit fields,
+// the same day and width of hour in every time zone.
+unsigned formattedSampleLength(const char* key, const char* fallback) {
+    ns::Ref<ns::Date> sample = ns::Date::dateWithTimeIntervalSinceReferenceDate(812206680);
+    return static_cast<unsigned>(
+        sample->descriptionWithCalendarFormat(preferredFormat(key, fallback), nullptr, nullptr).size());
+}
+} // namespace
+
+unsigned ZNRMergeToken::defaultDateLength() {
+    return formattedSampleLength(ZNRMergeTokenDateFormatString, "%B %e, %Y");
+}
+
+unsigned ZNRMergeToken::defaultTimeLength() {
+    return formattedSampleLength(ZNRMergeTokenTimeFormatString, "%H:%M");
 }
 
 std::string ZNRMergeToken::stringForValue(ns::Object* value) const {

@@ -50,6 +50,10 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     // and the size of `text` when it holds that many characters of its font,
     // widened by `widthScaling` or held to `maxWidth` (0: no limit).
     static unsigned widthForWidth(unsigned defaultLength, const std::string& valueClassName);
+    // The characters a date, and a time of day, take in the user's formats
+    // for date and time tokens: a long month name and two-digit fields.
+    static unsigned defaultDateLength();
+    static unsigned defaultTimeLength();
     static ns::Size sizeForAttributedString(const ns::AttributedString* text, unsigned maxCharacters, float widthScaling);
     static ns::Size sizeForAttributedStringMaxWidth(const ns::AttributedString* text, unsigned maxCharacters,
                                                     float maxWidth);
@@ -63,6 +67,8 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     // The name set, else one made from the key path.
     virtual std::string displayName() const;
     void setDisplayName(std::string name) { displayName_ = std::move(name); }
+    // Orders two tokens by display name, ignoring case ("apple" before "Banana"): -1, 0 or 1.
+    int compareDisplayName(const ZNRMergeToken* other) const;
     // Where the token comes from too ("Entity: Display Name").
     virtual std::string longDisplayName() const;
     // The value class as users read it ("Text", "Number", "Date", ...).

@@ -1,10 +1,11 @@
 #pragma once
 // Conversions between typed C++ values and their object forms, used where the
 // runtime calls typed members by name (performSelector, target/action) and by
-// key-value coding. A list of objects (`std::vector<Ref<T>>`) or of strings is
+// key-value coding. A `float*` out-parameter travels as a FloatReference. A list of objects (`std::vector<Ref<T>>`) or of strings is
 // an Array; unboxed, it keeps the elements of its type and skips the others,
 // and anything that is not an array gives an empty list.
 #include "foundation/values/Array.h"
+#include "foundation/values/FloatReference.h"
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 #include "foundation/text/String.h"
@@ -63,6 +64,8 @@ Ref<Object> toObject(const T& value) {
         return String::with(std::string_view(value));
     } else if constexpr (IsRef<U>::value) {
         return Ref<Object>(value.get());
+    } else if constexpr (std::is_same_v<U, float*>) {
+        return FloatReference::to(value);
     } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<U, const Object*>) {
         return Ref<Object>(const_cast<Object*>(static_cast<const Object*>(value)));
     } else if constexpr (std::is_same_v<U, Point> || std::is_same_v<U, Size> || std::is_same_v<U, Rect> ||
@@ -120,6 +123,9 @@ T fromObject(Object* object) {
         return detail::stringFrom(object);
     } else if constexpr (IsRef<T>::value) {
         return T(ns::dynamicCast<typename IsRef<T>::Element>(object));
+    } else if constexpr (std::is_same_v<T, float*>) {
+        auto* reference = ns::dynamicCast<FloatReference>(object);
+        return reference ? reference->pointer() : nullptr;
     } else if constexpr (std::is_pointer_v<T>) {
         return ns::dynamicCast<std::remove_pointer_t<T>>(object);
     } else if constexpr (std::is_same_v<T, Point>) {

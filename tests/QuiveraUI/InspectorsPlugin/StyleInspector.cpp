@@ -18,6 +18,7 @@ using namespace ns;
 class QVFixtureStyleInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
     NS_OBJECT(QVFixtureStyleInspector, QVInspector)
     static void describeClass(ClassBuilder<QVFixtureStyleInspector>& b) {
+        enterMeasurementParsing(b);
         NS_METHODS(b, styleEditorDidEditStyle, styleEditor)
             .method("styleEditor:stringFromMeasurement:", &QVFixtureStyleInspector::styleEditorStringFromMeasurement)
             .property("editorBox", &QVFixtureStyleInspector::editorBox, &QVFixtureStyleInspector::setEditorBox);

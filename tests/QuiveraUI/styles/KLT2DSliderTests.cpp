@@ -13,6 +13,8 @@
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 
 #include <cmath>
@@ -135,6 +137,14 @@ TEST_F(SliderTest, ANewSliderIsCentredInMinusOneToOneWithFiveSmallTicks) {
     EXPECT_EQ(cell->trackInsideRectForFrame(slider_->bounds()), MakeRect(6, 6, 48, 48));
     EXPECT_EQ(cell->trackActiveRectForFrame(slider_->bounds()), MakeRect(13.5f, 13.5f, 33, 33));
     EXPECT_EQ(cell->knobCenter(), (Point{6 + 16.5f + 15, 6 + 16.5f + 15}));
+}
+
+TEST_F(SliderTest, EndingEditingLogsTheEditorAndLeavesTheCellEditingNothing) {
+    Ref<View> editor = make<View>(Rect{{0, 0}, {10, 10}});
+    LogCapture log;
+    slider_->sliderCell()->performSelector("endEditing:", editor.get());
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{format("%@ %p", "endEditing:", static_cast<const void*>(editor.get()))}));
+    EXPECT_EQ(slider_->currentEditor(), nullptr);
 }
 
 TEST_F(SliderTest, ValuesAreClampedAndAlwaysFiniteAndRangesDoNotMoveThem) {

@@ -81,6 +81,56 @@ TEST(LineWidthSlider, APlainCellFromAnInterfaceFileBecomesALineWidthCell) {
 
 namespace {
 
+// Reads "<number> mm" as points, as a document in millimetres would.
+bool millimetresFromText(float* value, const std::string& text) {
+    if (!value || !text.ends_with("mm")) return false;
+    *value = std::strtof(text.c_str(), nullptr) * 72.0f / 25.4f;
+    return true;
+}
+
+// A plug-in's delegates: they answer the parsing messages by name alone.
+class MillimetreStyleDelegate : public Object {
+    NS_OBJECT(MillimetreStyleDelegate, Object)
+    static void describeClass(ClassBuilder<MillimetreStyleDelegate>& b) {
+        b.method("styleEditor:measurement:fromString:",
+                 +[](MillimetreStyleDelegate*, QVStyleEditor*, float* value, const std::string& text) {
+                     return millimetresFromText(value, text);
+                 });
+    }
+};
+
+class MillimetreSliderDelegate : public Object {
+    NS_OBJECT(MillimetreSliderDelegate, Object)
+    static void describeClass(ClassBuilder<MillimetreSliderDelegate>& b) {
+        b.method("lineWidthSliderCell:measurement:forStringValue:",
+                 +[](MillimetreSliderDelegate*, KLTLineWidthSliderCell*, float* value, const std::string& text) {
+                     return millimetresFromText(value, text);
+                 });
+    }
+};
+
+} // namespace
+
+NS_DEFINE_CLASS(MillimetreStyleDelegate)
+NS_DEFINE_CLASS(MillimetreSliderDelegate)
+
+TEST(LineWidthSliderCell, ADelegateThatAnswersTheParseByNameAloneIsAsked) {
+    AppHarness harness;
+    auto slider = KLTLineWidthSlider::withFrame(MakeRect(0, 0, 10, 10));
+    slider->setMaxValue(25);
+    KLTLineWidthSliderCell* cell = slider->lineWidthCell();
+    Ref<MillimetreSliderDelegate> delegate = make<MillimetreSliderDelegate>();
+    cell->setDelegate(delegate.get());
+    cell->textCell()->setStringValue("2 mm");
+    cell->setValueFromTextCell(nullptr);
+    EXPECT_NEAR(cell->floatValue(), 5.669f, 0.001f);
+    cell->textCell()->setStringValue("2");
+    cell->setValueFromTextCell(nullptr);
+    EXPECT_NEAR(cell->floatValue(), 5.669f, 0.001f) << "refused text leaves the value";
+}
+
+namespace {
+
 // The style editor in a window, showing a stroke of width 2, its delegate recording edits.
 class WidthEditingTest : public StyleEditorTest {
 protected:
@@ -125,6 +175,18 @@ TEST_F(WidthEditingTest, ADoubleClickEditsTheValueAndReturnCommitsIt) {
     harness_.typeText(window_.get(), "3.5\r");
     EXPECT_FALSE(cell_->isEditingTextCell());
     EXPECT_EQ(editedWidths(), (std::vector<float>{3.5f}));
+}
+
+TEST_F(WidthEditingTest, MillimetresTypedInThePaneAreMillimetresForADelegateByName) {
+    Ref<MillimetreStyleDelegate> plugin = make<MillimetreStyleDelegate>();
+    editor_->setDelegate(plugin.get());
+    harness_.click(window_.get(), valuePoint(), 0, 2);
+    ASSERT_TRUE(cell_->isEditingTextCell());
+    harness_.typeText(window_.get(), "2 mm\r");
+    auto* edited = dynamicCast<ZNRGraphicLineStyle>(editor_->style());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_NEAR(edited->width(), 5.669f, 0.001f) << "2 mm, not 2 points";
+    editor_->setDelegate(delegate_.get());
 }
 
 TEST_F(WidthEditingTest, APressElsewhereCommitsTheTypedTextThenTracks) {

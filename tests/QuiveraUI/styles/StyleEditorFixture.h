@@ -21,6 +21,7 @@
 class RecordingStyleDelegate : public ns::Object, public QVStyleEditorMeasurementParsing {
     NS_OBJECT(RecordingStyleDelegate, ns::Object)
     static void describeClass(ns::ClassBuilder<RecordingStyleDelegate>& b) {
+        enterMeasurementParsing(b);
         b.method("styleEditorDidEditStyle:", &RecordingStyleDelegate::didEdit)
             .method("styleEditorDescriptionForNoStyle:", &RecordingStyleDelegate::noStyleText)
             .method("styleEditorDescriptionForMultipleStyles:", &RecordingStyleDelegate::multipleText);

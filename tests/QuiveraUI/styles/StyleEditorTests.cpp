@@ -189,6 +189,27 @@ TEST_F(StyleEditorTest, EndingEditingDeactivatesAPendingColourWell) {
     EXPECT_FALSE(well->isActive());
 }
 
+TEST_F(StyleEditorTest, AnEditorAndAPaneMadeByNameAreWhole) {
+    Ref<Object> allocated = Class::named("QVStyleEditor")->createInstance();
+    EXPECT_EQ(allocated->performSelector("init").get(), allocated.get());
+    auto* editor = dynamicCast<QVStyleEditor>(allocated.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->panes().size(), editor_->panes().size()) << "one pane of every pane class";
+    ASSERT_NE(editor->editorView(), nullptr) << "its nib was loaded";
+    EXPECT_TRUE(isa<QVStyleEditorNoStylePane>(editor->styleEditorPaneForStyleIsMultiple(nullptr, false)));
+    editor->performSelector("init");
+    EXPECT_EQ(editor->panes().size(), editor_->panes().size()) << "a second init adds nothing";
+
+    Ref<Object> made = Class::named("QVStyleEditor")->performSelector("styleEditor");
+    ASSERT_TRUE(isa<QVStyleEditor>(made.get()));
+    EXPECT_NE(dynamicCast<QVStyleEditor>(made.get())->editorView(), nullptr);
+
+    Ref<Object> pane = Class::named("QVStyleEditorStrokePane")->createInstance();
+    pane->performSelector("init");
+    EXPECT_NE(dynamicCast<QVStyleEditorStrokePane>(pane.get())->strokeWidthSlider(), nullptr);
+    EXPECT_NE(dynamicCast<QVStyleEditorPane>(pane.get())->editorView(), nullptr);
+}
+
 TEST(StyleChooserPopUpButton, ItemsKeepTheirCheckMarksWhenChosen) {
     AppHarness harness;
     auto chooser = QVStyleChooserPopUpButton::withFrame(MakeRect(0, 0, 120, 22), true);

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -205,6 +207,12 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         << "Home did not show the first page";
     client.tap("Next");
     EXPECT_TRUE(xvfb::waitFor([&] { return !rectangleShown(0); }, 10)) << "Page Down did not scroll the page";
+    // Page Down stops at the first page's edge: pressed on, it never reaches the last page.
+    for (int i = 0; i < 8; ++i) client.tap("Next");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_FALSE(rectangleShown(2)) << "Page Down went on past the page's edge";
+    if (const char* pageDownShot = std::getenv("QUIVERA_PAGE_DOWN_SHOT"))
+        EXPECT_TRUE(client.saveScreenshot(pageDownShot, &error)) << error;
 
     client.keyDown("Control_L");
     client.tap("q");

@@ -2,8 +2,10 @@
 // private X server, used as a person would through XTest: Window > Inspector,
 // the Style button, then the stroke of the selected rectangle widened by
 // dragging the line-width slider, given a typed width after a double-click
-// on its value, and dashed from the dash pop-up; after each edit the
-// rectangle on the page changes and Edit > Undo puts it back. The stroke
+// on its value (in points, then in millimetres), and dashed from the dash
+// pop-up; after each edit the rectangle on the page changes and Edit > Undo
+// puts it back. Text that is no measurement brings up the invalid-measurement
+// sheet, which OK puts away, the width unchanged. The stroke
 // pane with its dash pop-up open is saved as a PNG file (QUIVERA_STYLE_SHOT,
 // else in the scratch folder).
 #include "ProgramWithInspectors.h"
@@ -141,6 +143,14 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
         },
         20))
         << "Window > Inspector showed no panel";
+    {
+        // Shown for the first time, the panel's information line already names the selection.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::string error;
+        const char* firstShot = std::getenv("QUIVERA_INSPECTOR_FIRST_SHOT");
+        EXPECT_TRUE(client_->saveScreenshot(firstShot ? firstShot : (scratch_ / "inspector-first.png").string(), &error))
+            << error;
+    }
 
     // The Style button is three to the right of the Shape inspector's blue icon, past the
     // program's own Metrics pane and the wells fixture.
@@ -187,6 +197,51 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
     EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 2; }, "a typed width widens the stroke"));
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts it back again"));
+
+    // A width in another unit: "2 mm" is 5.7 points, wider than the 4 points drawn.
+    auto typeWidth = [&](const std::vector<const char*>& keys) {
+        client_->moveTo(bar->right - 10, bar->middle);
+        client_->click();
+        client_->click();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client_->tap("BackSpace");
+        for (const char* key : keys) client_->tap(key);
+        client_->tap("Return");
+    };
+    typeWidth({"2", "space", "m", "m"});
+    EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 6 / 5 && red < thin * 2; }, "2 mm widens the stroke a little"));
+    commandKey("z");
+    EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts the 4 points back"));
+
+    // Text that is no measurement: the sheet on the document's window says so, OK puts it away.
+    std::vector<Frame> beforeSheet = client_->viewableWindows();
+    typeWidth({"l", "o", "t", "s"});
+    std::optional<Frame> sheet;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforeSheet))
+                if (f.width >= 200 && f.height >= 80) sheet = f;
+            return sheet.has_value();
+        },
+        10))
+        << "no invalid-measurement sheet";
+    if (sheet) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string error;
+        const char* sheetShot = std::getenv("QUIVERA_MEASUREMENT_SHOT");
+        EXPECT_TRUE(client_->saveScreenshot(sheetShot ? sheetShot : (scratch_ / "measurement-sheet.png").string(), &error))
+            << error;
+        auto sheetShown = [&] {
+            for (const Frame& f : client_->viewableWindows())
+                if (f.x == sheet->x && f.y == sheet->y && f.width == sheet->width && f.height == sheet->height) return true;
+            return false;
+        };
+        // OK is the sheet's one button, at its lower right.
+        client_->moveTo(sheet->x + sheet->width - 45, sheet->y + sheet->height - 22);
+        client_->click();
+        EXPECT_TRUE(waitFor([&] { return !sheetShown(); }, 10)) << "OK left the sheet up";
+    }
+    EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "refused text leaves the width"));
 
     // The dash pop-up: opened by a press on its sample, a dash chosen by releasing on its row.
     std::optional<std::pair<int, int>> sample;

@@ -1,3 +1,4 @@
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Value.h"
@@ -35,6 +36,7 @@ class BoxCanvas : public ns::Object {
                    setNames)
             .method("inset:by:", &BoxCanvas::inset)
             .method("select:also:", &BoxCanvas::select)
+            .method("width:fromText:", &BoxCanvas::widthFromText)
             .property("items", &BoxCanvas::selection, &BoxCanvas::setSelection);
     }
 
@@ -47,6 +49,12 @@ class BoxCanvas : public ns::Object {
     ns::Rect inset(ns::Rect rect, float by) const { return ns::InsetRect(rect, by, by); }
     std::vector<std::string> names() const { return names_; }
     void setNames(const std::vector<std::string>& names) { names_ = names; }
+    // A result through an out-parameter, as Objective-C-style parsers give it.
+    bool widthFromText(float* width, const std::string& text) const {
+        if (!width || text.empty()) return false;
+        *width = std::stof(text);
+        return true;
+    }
     ItemList select(const ItemList& items, BoxItem* also) {
         selection_ = items;
         if (also) selection_.emplace_back(also);
@@ -122,6 +130,21 @@ TEST(MethodBoxing, MembersBoundByNameBoxAndUnboxTheirParametersAndResults) {
         }
         EXPECT_EQ(text(result.get()), c.expected) << c.selector;
     }
+}
+
+TEST(MethodBoxing, AFloatOutParameterIsWrittenThroughByNameAndANullOneTravelsAsNil) {
+    auto canvas = ns::make<BoxCanvas>();
+    float width = 1;
+    auto send = [&](float* target, const char* text) {
+        return ns::fromObject<bool>(
+            canvas->performSelector("width:fromText:", ns::toObject(target).get(), ns::toObject(text).get()).get());
+    };
+    EXPECT_TRUE(send(&width, "2.5"));
+    EXPECT_EQ(width, 2.5f);
+    EXPECT_FALSE(send(&width, ""));
+    EXPECT_EQ(width, 2.5f);
+    EXPECT_FALSE(send(nullptr, "3")) << "the callee sees the null pointer";
+    EXPECT_EQ(ns::toObject(static_cast<float*>(nullptr)).get(), nullptr);
 }
 
 TEST(MethodBoxing, AListKeyIsReadAndWrittenThroughKeyValueCoding) {
