@@ -185,24 +185,31 @@ TEST(DocumentViewGridCommands, EditingTheGridRegionSelectsTheGridLayerOnce) {
     harness.runUntilIdle();
 }
 
-TEST_F(PageEditorFixture, PagingKeysWalkThePagesAndBeepAtTheEnds) {
-    window->makeFirstResponder(view(0));
+// The document view pages through the document with the standard paging actions;
+// a page view keeps Page Up and Page Down to scroll through its own page.
+TEST_F(PageEditorFixture, PagingActionsWalkThePagesAndBeepAtTheEnds) {
     struct Step {
-        char32_t key;
+        const char* action;
         unsigned page;
         int beeps;
     } steps[] = {
-        {HomeFunctionKey, 1, 0},     {PageUpFunctionKey, 1, 1}, {PageDownFunctionKey, 2, 0},
-        {PageDownFunctionKey, 2, 1}, {HomeFunctionKey, 1, 0},   {EndFunctionKey, 2, 0},
+        {"scrollToBeginningOfDocument:", 1, 0}, {"pageUp:", 1, 1},
+        {"pageDown:", 2, 0},                    {"scrollPageDown:", 2, 1},
+        {"moveToBeginningOfDocument:", 1, 0},   {"scrollPageUp:", 1, 1},
+        {"moveToEndOfDocument:", 2, 0},         {"scrollToEndOfDocument:", 2, 0},
     };
     for (const Step& s : steps) {
         int before = BeepCount();
-        Responder* first = window->firstResponder();
-        harness.typeKey(window.get(), s.key);
-        EXPECT_EQ(document->selectedPageNumber(), s.page) << "key " << std::hex << unsigned(s.key);
-        EXPECT_EQ(BeepCount() - before, s.beeps) << "key " << std::hex << unsigned(s.key);
-        EXPECT_TRUE(first) << "a page view takes the keys";
+        documentView->performSelector(SEL(s.action), nullptr);
+        EXPECT_EQ(document->selectedPageNumber(), s.page) << s.action;
+        EXPECT_EQ(BeepCount() - before, s.beeps) << s.action;
     }
+    // Home and End typed on a page view reach the document view.
+    ASSERT_TRUE(window->makeFirstResponder(view(1)));
+    harness.typeKey(window.get(), HomeFunctionKey);
+    EXPECT_EQ(document->selectedPageNumber(), 1u);
+    harness.typeKey(window.get(), EndFunctionKey);
+    EXPECT_EQ(document->selectedPageNumber(), 2u);
 }
 
 TEST_F(PageEditorFixture, AClickBetweenPagesReachesTheToolBoxAsTheDocumentViewsOwn) {
@@ -318,7 +325,7 @@ TEST_F(DocumentViewAutoscroll, At400PercentADragRestingNearTheEdgeScrollsEightSc
     }
 }
 
-TEST_F(DocumentViewAutoscroll, PageDownScrollsThroughAPageThenGoesOnToTheNext) {
+TEST_F(DocumentViewAutoscroll, PageDownTypedOnAPageScrollsThroughItAndStopsAtItsEnd) {
     controller->setDocumentZoomTo(2);
     document->setSelectedPageNumber(1);
     controller->scrollSelectedPageViewToVisible();
@@ -326,11 +333,12 @@ TEST_F(DocumentViewAutoscroll, PageDownScrollsThroughAPageThenGoesOnToTheNext) {
     ASSERT_TRUE(window->makeFirstResponder(controller->selectedPageView()));
     float top = view()->visibleRect().origin.y;
     harness.typeKey(window, PageDownFunctionKey);
-    EXPECT_EQ(document->selectedPageNumber(), 1u) << "first through the page";
-    EXPECT_GT(view()->visibleRect().origin.y, top);
-    for (int i = 0; i < 10 && document->selectedPageNumber() == 1; ++i)
+    EXPECT_GT(view()->visibleRect().origin.y, top) << "first through the page";
+    for (int i = 0; i < 10; ++i)
         harness.typeKey(window, PageDownFunctionKey);
-    EXPECT_EQ(document->selectedPageNumber(), 2u) << "then on to the next page";
+    EXPECT_EQ(document->selectedPageNumber(), 1u) << "the page's end is as far as it goes";
+    ZNRPageView* page = controller->selectedPageView();
+    EXPECT_EQ(MinY(page->visibleRect()), MinY(page->bounds()));
 }
 
 } // namespace

@@ -227,10 +227,10 @@ TEST_F(QVInspectorPanelTest, ANamedInspectorWithAButtonIsAttachedAtOnceWhenTheSe
     auto grid = add("Grid Inspector", 1);
     EXPECT_EQ(manager->inspectorNamed("Layer Inspector"), layer.get()) << "the last registered first";
     update();
-    ASSERT_EQ(panel->selectedInspector(), older.get());
+    ASSERT_EQ(panel->selectedInspector(), layer.get()) << "the last registered of equal order shows first";
 
     manager->selectInspectorNamed("Grid Inspector");
-    EXPECT_EQ(panel->selectedInspector(), older.get()) << "not at once";
+    EXPECT_EQ(panel->selectedInspector(), layer.get()) << "not at once";
     harness.clock().advance(0.02);
     harness.runUntilIdle();
     EXPECT_EQ(panel->preferredInspectors()[0], grid);

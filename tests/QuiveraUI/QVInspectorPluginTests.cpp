@@ -47,7 +47,7 @@ TEST(QVInspectorPlugin, ItsInspectorsFollowASelectedRectangleAndEditIt) {
     manager->updateInspectorPanelFromDocument(document.get());
     names.clear();
     for (const auto& inspector : panel->inspectors()) names.push_back(inspector->inspectorDisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format", "Style", "Wells"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Document", "Shape", "Format", "Wells", "Style"}));
 
     panel->modeMatrix()->selectCellAtRow(0, 1);
     panel->chooseInspector(panel->modeMatrix());

@@ -251,6 +251,7 @@ TEST_F(QVInspectorContext, AFailedConversionTellsTheUserOnTheDocumentsWindowAndB
     EXPECT_EQ(AppHarness::fieldTextStartingWith(sheet, "Invalid"),
               "Invalid measurement \"lots\"\nValid measurements are a quantity followed by an optional "
               "(alternative) unit specifier.\ne.g. \"1 in\", \"2.54 cm\", or \"72 pt\"");
+    harness.runUntilIdle(); // the newly opened window settles before the user's click
     harness.pressButton(sheet, "OK");
     harness.runUntilIdle();
     EXPECT_EQ(window->attachedSheet(), nullptr);

@@ -152,8 +152,8 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
             << error;
     }
 
-    // The Style button is three to the right of the Shape inspector's blue icon, past the
-    // program's own Metrics pane and the wells fixture.
+    // Which panes stand between the Shape inspector's blue icon and Style depends on the
+    // selection and the plug-ins loaded, so the buttons to its right are tried in turn.
     std::optional<std::pair<int, int>> icon;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -165,11 +165,33 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
         },
         10))
         << "no Shape inspector button in the panel";
-    client_->moveTo(icon->first + 3 * 56, icon->second);
-    client_->click();
+    // Buttons past the panel's right edge are reached by scrolling the row with its right arrow.
     std::optional<Bar> bar;
-    ASSERT_TRUE(waitFor([&] { return (bar = widthBar()).has_value(); }, 10))
-        << "the Style inspector showed no line-width slider";
+    auto tryButtonsFrom = [&](int x) {
+        for (; x < panel_->x + panel_->width - 20 && !bar; x += 56) {
+            client_->moveTo(x, icon->second);
+            client_->click();
+            waitFor([&] { return (bar = widthBar()).has_value(); }, 3);
+        }
+    };
+    tryButtonsFrom(icon->first + 56);
+    if (!bar) {
+        for (int i = 0; i < 6; ++i) {
+            client_->moveTo(panel_->x + panel_->width - 9, panel_->y + 53);
+            client_->click();
+        }
+        // Scrolled to its end, the row's last button stands against the panel's right edge.
+        for (int x = panel_->x + panel_->width - 28; x > panel_->x && !bar; x -= 56) {
+            client_->moveTo(x, icon->second);
+            client_->click();
+            waitFor([&] { return (bar = widthBar()).has_value(); }, 3);
+        }
+    }
+    if (!bar) {
+        std::string error;
+        client_->saveScreenshot((scratch_.parent_path() / "style-editor-failure.png").string(), &error);
+        FAIL() << "the Style inspector showed no line-width slider";
+    }
     const int thin = redPixels();
     ASSERT_GT(thin, 100) << "the stroked rectangle is drawn beside the panel";
 
@@ -198,7 +220,9 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts it back again"));
 
-    // A width in another unit: "2 mm" is 5.7 points, wider than the 4 points drawn.
+    // A width in another unit: "3 mm" is 8.5 points, wider than the 4 points drawn, and far
+    // short of the slider's end, where 3 inches would put it. The stroke's edges are drawn
+    // smoothed, so its pure red grows in whole pixels.
     auto typeWidth = [&](const std::vector<const char*>& keys) {
         client_->moveTo(bar->right - 10, bar->middle);
         client_->click();
@@ -208,8 +232,8 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
         for (const char* key : keys) client_->tap(key);
         client_->tap("Return");
     };
-    typeWidth({"2", "space", "m", "m"});
-    EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 6 / 5 && red < thin * 2; }, "2 mm widens the stroke a little"));
+    typeWidth({"3", "space", "m", "m"});
+    EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 6 / 5 && red < thin * 4; }, "3 mm widens the stroke a little"));
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts the 4 points back"));
 
