@@ -35,7 +35,8 @@ void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method) {
               classSide ? "+" : "-", classSide ? receiver->description() : receiver->className(), method.name());
 }
 
-void KLTRegisterObjectAdditions() {
+// Adds the operations above to the runtime's root class.
+NS_DEFINE_CATEGORY(KLTRegisterObjectAdditions) {
     ns::Category<ns::Object>()
         .classMethod("aliasInstanceMethodWithSelector:toSelector:", &KLTAliasInstanceMethod)
         .method("deprecatedMethod:withNote:", &KLTDeprecatedMethod)

@@ -26,6 +26,3 @@ NS_EXPORT void KLTDeprecatedMethodWithoutNote(const ns::Object* receiver, ns::SE
 // subclasses and this one did not implement it. Also answered by every object
 // as "subclassResponsibility:".
 [[noreturn]] NS_EXPORT void KLTSubclassResponsibility(const ns::Object* receiver, ns::SEL method);
-
-// Adds the operations above to the runtime's root class.
-NS_EXPORT void KLTRegisterObjectAdditions();
