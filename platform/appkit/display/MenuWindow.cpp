@@ -24,7 +24,7 @@ namespace ns {
 
 namespace {
 
-constexpr float rowHeight = 20, separatorHeight = 8, sideMargin = 16;
+constexpr float menuWindowRowHeight = 20, separatorHeight = 8, sideMargin = 16;
 
 Ref<Dictionary> titleAttributes(Color* color) {
     auto attributes = make<MutableDictionary>();
@@ -58,7 +58,7 @@ public:
     // A row grows to hold an item's image.
     static float heightOf(MenuItem* item) {
         if (item->isSeparatorItem()) return separatorHeight;
-        return item->image() ? std::max(rowHeight, item->image()->size().height + 4) : rowHeight;
+        return item->image() ? std::max(menuWindowRowHeight, item->image()->size().height + 4) : menuWindowRowHeight;
     }
 
     static Size sizeFor(Menu* menu, bool option) {
