@@ -30,6 +30,10 @@ Menu* addFormatSubmenu(Menu* menu, const char* title, std::initializer_list<Form
         MenuItem* item = submenu->addItemWithTitle(c.title, SEL(c.action), c.key ? c.key : "");
         if (c.key && c.modifiers != commandKey) item->setKeyEquivalentModifierMask(c.modifiers);
         item->setTag(c.tag);
+        // The font panel and the trait and size commands are the font manager's:
+        // it answers them and tells the first responder to change its font.
+        if (FontManager::classObject()->instancesRespondToSelector(SEL(c.action)))
+            item->setTarget(FontManager::sharedFontManager());
     }
     Ref<MenuItem> item = MenuItem::itemWithTitle(title);
     menu->addItem(item.get());

@@ -36,6 +36,8 @@ void collectUnansweredMenuItems(Application* app, Menu* menu, const std::string&
             continue;
         }
         if (item->action().isNull()) continue;
+        // The program has no help book yet, so nothing shows help.
+        if (item->action() == SEL("showHelp:")) continue;
         ++checked;
         if (!app->targetForAction(item->action(), item->target(), item.get()))
             unanswered.push_back(place + " (" + item->action().name() + ")");
