@@ -154,6 +154,36 @@ void ZNRDocumentWindowController::findPrevious(Object*) {
     find(false);
 }
 
+// The text of `page`'s graphics searched in the walk's order from where the
+// page's selection is (its start when nothing is selected); the range found
+// in the text the walk stopped at, which the page's selection then leads to.
+Range ZNRDocumentWindowController::findInPage(ZNRPage* page, KLTTextFinder* finder, bool forwards) {
+    unsigned options = finder->findOptionsForDirection(forwards);
+    ZNRDocumentSearchPause pause(znrDocument(), page);
+    Ref<ZNRDocumentSearchState> state = make<ZNRDocumentSearchState>();
+    std::unordered_set<const ZNRGraphic*> visited;
+    auto search = [&](AttributedString* in) {
+        Range from = forwards ? Range{0, 0} : Range{static_cast<unsigned>(in->length()), 0};
+        return finder->rangeOfFindString(in->string(), from, options, false);
+    };
+    Range found{NotFound, 0};
+    AttributedString* text = nextAttributedStringToProcessInPage(page, state.get(), forwards);
+    if (text) {
+        found = search(text);
+        visited.insert(state->currentGraphic());
+    }
+    while (text && found.location == NotFound && state->count() > 0) {
+        text = nextAttributedStringToProcessInPage(page, state.get(), forwards);
+        if (!text || !visited.insert(state->currentGraphic()).second) break;
+        found = search(text);
+    }
+    return found;
+}
+
+// The selected page is searched first, from its selection round to it; then
+// the pages after it (before it, backwards), round the document. A match on
+// another page selects that page and brings it into view; nothing found
+// leaves every page's selection as it was.
 bool ZNRDocumentWindowController::find(bool forwards) {
     KLTTextFinder* finder = documentTextFinder();
     ZNRDocument* document = znrDocument();
@@ -172,34 +202,35 @@ bool ZNRDocumentWindowController::find(bool forwards) {
             return true;
         }
     }
-    Ref<ZNRGraphic> remembered(page->selectedGraphic());
-    Ref<ZNRGraphic> rememberedKey(page->keyGraphic());
-    Range found{NotFound, 0};
-    {
-        ZNRDocumentSearchPause pause(document, page);
-        Ref<ZNRDocumentSearchState> state = make<ZNRDocumentSearchState>();
-        std::unordered_set<const ZNRGraphic*> visited;
-        auto search = [&](AttributedString* in) {
-            Range from = forwards ? Range{0, 0} : Range{static_cast<unsigned>(in->length()), 0};
-            return finder->rangeOfFindString(in->string(), from, options, false);
-        };
-        AttributedString* text = nextAttributedStringToProcessInPage(page, state.get(), forwards);
-        if (text) {
-            found = search(text);
-            visited.insert(state->currentGraphic());
+    const auto& pages = document->pages();
+    std::size_t count = pages.size(), first = 0;
+    while (first < count && pages[first].get() != page)
+        ++first;
+    if (first == count) count = 1;
+    for (std::size_t step = 0; step < count; ++step) {
+        std::size_t index = forwards ? (first + step) % count : (first + count - step) % count;
+        ZNRPage* searched = step == 0 ? page : pages[index].get();
+        ZNRGraphicList remembered = searched->selectedGraphics();
+        Ref<ZNRGraphic> rememberedKey(searched->keyGraphic());
+        // Another page is searched from its start.
+        if (step > 0) {
+            ZNRDocumentSearchPause pause(document, searched);
+            searched->setKeyGraphic(nullptr);
+            searched->deselectAllGraphics();
         }
-        while (text && found.location == NotFound && state->count() > 0) {
-            text = nextAttributedStringToProcessInPage(page, state.get(), forwards);
-            if (!text || !visited.insert(state->currentGraphic()).second) break;
-            found = search(text);
+        Range found = findInPage(searched, finder, forwards);
+        if (found.location != NotFound) {
+            if (searched != page) {
+                document->setSelectedPage(searched);
+                scrollSelectedPageViewToVisible();
+            }
+            selectAttributedStringRange(found);
+            return true;
         }
+        ZNRDocumentSearchPause pause(document, searched);
+        searched->setKeyGraphic(rememberedKey.get());
+        searched->setSelectedGraphics(remembered);
     }
-    if (found.location != NotFound) {
-        selectAttributedStringRange(found);
-        return true;
-    }
-    page->setKeyGraphic(rememberedKey.get());
-    if (remembered) page->setSelectedGraphic(remembered.get());
     pageView->scrollSelectionToVisible();
     Beep();
     return false;

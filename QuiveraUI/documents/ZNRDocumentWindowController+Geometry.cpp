@@ -121,8 +121,9 @@ void ZNRDocumentWindowController::configureWindowSize(Window* win) {
     // Never larger than the room either: a window opens wholly on screen.
     Size size{std::min({wanted.width, most.width, room.size.width}),
               std::min({wanted.height, most.height, room.size.height})};
-    Point origin{room.origin.x + std::floor((room.size.width - size.width) * 0.5f),
-                 room.origin.y + std::floor((room.size.height - size.height) * 0.5f)};
+    // Centred on the room's width, never left of the room; its height counted from the screen's foot.
+    Point origin{std::max(std::floor((room.size.width - size.width) * 0.5f), room.origin.x),
+                 std::floor((room.size.height - size.height) * 0.5f)};
     win->setFrame({origin, size}, false);
     win->setMinSize(windowSizeForDocumentSize(win, minimumDocumentArea));
 }

@@ -86,14 +86,11 @@ private:
         std::vector<ZNRGraphic*> chain;
         for (ZNRGraphic* graphic = selected; graphic; graphic = graphic->containingGraphic())
             chain.insert(chain.begin(), graphic);
-        // Components are where the walk is only while one is being edited
-        // (a table's cell); a table merely selected is walked from its start.
-        std::size_t own = chain.size();
+        // A container's selected component (a table's cell) is where the
+        // walk is: it goes on after the deepest one.
         if (selected && !selected->canBecomeKeyGraphic())
             while (ZNRGraphic* component = chain.back()->selectedComponent())
                 chain.push_back(component);
-        ZNRDocument* document = selected ? selected->document() : nullptr;
-        if (!document || document->editingGraphic() != chain.back()) chain.resize(own);
         if (chain.size() < 2) {
             ZNRGraphic* start = searchPageLevelStep(page_, forwards_);
             state_->setStartingGraphic(start);

@@ -1,7 +1,8 @@
 // Spelling over the text of the selected page's graphics, through the same
 // walk as find. Words inside merge tokens are names, not prose: they are
-// never reported. A check from the text being edited goes on from its
-// selection and, at the end of that text, to the graphics after it.
+// never reported. A check from the text editor (no page view) stays in the
+// text being edited: from its selection round to it, unfound when that text
+// holds no misspelling; a check of the page walks its graphics.
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
 #include "QuiveraUI/documents/QVDocumentWindow.h"
@@ -96,22 +97,13 @@ void ZNRDocumentWindowController::continueSpellCheckingForPageView(ZNRPageView* 
         return;
     }
     int tag = document->spellCheckerDocumentTag();
-    if (!pageView) {
-        if (TextView* editing = spellingEditingTextView(this)) {
-            Range selection = editing->selectedRange();
-            Range found = spellingErrorOutsideTokens(editing->textStorage(),
-                                                     selection.location + selection.length, tag, false);
-            if (found.length > 0) {
-                selectAttributedStringRange(found, true);
-                return;
-            }
-        }
-        pageView = selectedView;
-    }
     Ref<ZNRGraphic> remembered(page->selectedGraphic());
     Ref<ZNRGraphic> rememberedKey(page->keyGraphic());
     Range found = spellingNotFound;
-    {
+    TextView* editing = pageView ? nullptr : spellingEditingTextView(this);
+    if (editing) {
+        found = spellingErrorRangeForAttributedString(editing->textStorage(), editing->selectedRange(), tag);
+    } else {
         ZNRDocumentSearchPause pause(document, page);
         Ref<ZNRDocumentSearchState> state = make<ZNRDocumentSearchState>();
         std::unordered_set<const ZNRGraphic*> visited;
@@ -120,7 +112,8 @@ void ZNRDocumentWindowController::continueSpellCheckingForPageView(ZNRPageView* 
             found = spellingErrorRangeForAttributedString(text, {0, 0}, tag);
             visited.insert(state->currentGraphic());
         }
-        while (text && found.length == 0 && state->count() > 0) {
+        // Only a check of the page goes on past the first text.
+        while (pageView && text && found.length == 0 && state->count() > 0) {
             text = nextAttributedStringToProcessInPage(page, state.get(), true);
             if (!text || !visited.insert(state->currentGraphic()).second) break;
             found = spellingErrorRangeForAttributedString(text, {0, 0}, tag);
@@ -132,7 +125,7 @@ void ZNRDocumentWindowController::continueSpellCheckingForPageView(ZNRPageView* 
     }
     page->setKeyGraphic(rememberedKey.get());
     if (remembered) page->setSelectedGraphic(remembered.get());
-    pageView->scrollSelectionToVisible();
+    selectedView->scrollSelectionToVisible();
     Beep();
 }
 

@@ -20,6 +20,7 @@ class AttributedString;
 class TextView;
 } // namespace ns
 class KLTCustomPaperSize;
+class KLTTextFinder;
 class QVDocumentScrollView;
 class QVExportGraphicsPanel;
 class QVWindowControllerToolbarDelegate;
@@ -169,6 +170,8 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void findPrevious(ns::Object* sender);
     // Answers whether a match was selected.
     bool find(bool forwards);
+    // One page's search for find: the match in the text the walk stopped at.
+    ns::Range findInPage(ZNRPage* page, KLTTextFinder* finder, bool forwards);
     void replace(ns::Object* sender);
     void replaceAndFind(ns::Object* sender);
     void replaceAll(ns::Object* sender);

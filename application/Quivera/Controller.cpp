@@ -107,8 +107,13 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
         "validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
     b.method(
         "validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
-    b.property("debugWindow", &Controller::debugWindow, &Controller::setDebugWindow);
-    b.property("debugText", &Controller::debugText, &Controller::setDebugText);
+    // By name the two load the trace window's nib, as the first trace does.
+    b.property("debugWindow", &Controller::loadedDebugWindow, &Controller::setDebugWindow);
+    b.property("debugText", &Controller::loadedDebugText, &Controller::setDebugText);
+    b.method(
+        "traceWithFormat:", +[](Controller* self, String* format) {
+            if (format) self->writeTraceLine(traceStamp() + ns::format(format->string()));
+        });
 }
 
 const std::string& Controller::displayVersion() {
@@ -492,10 +497,12 @@ void Controller::traceWithFormatArguments(Object* format, Object* arguments) {
     writeTraceLine(formatWithArgs(text->string(), list));
 }
 
-// Without the trace window the lines go to the log only while tracing is on:
-// a launch writes nothing the user did not ask for on standard error.
+// The first line makes the trace window, left where it is until asked for.
+// Without it (its nib would not load) the lines go to the log only while
+// tracing is on: a launch writes nothing the user did not ask for on
+// standard error.
 void Controller::writeTraceLine(const std::string& stampedLine) {
-    if (!debugText_) {
+    if (!loadedDebugText()) {
         if (KLTTraceEnabled()) Log("%@", stampedLine);
         return;
     }

@@ -5,6 +5,8 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 
+#include <string_view>
+
 using namespace ns;
 
 namespace {
@@ -30,9 +32,8 @@ Menu* addFormatSubmenu(Menu* menu, const char* title, std::initializer_list<Form
         MenuItem* item = submenu->addItemWithTitle(c.title, SEL(c.action), c.key ? c.key : "");
         if (c.key && c.modifiers != commandKey) item->setKeyEquivalentModifierMask(c.modifiers);
         item->setTag(c.tag);
-        // The font panel and the trait and size commands are the font manager's:
-        // it answers them and tells the first responder to change its font.
-        if (FontManager::classObject()->instancesRespondToSelector(SEL(c.action)))
+        // The font manager turns these into changeFont: for the first responder.
+        if (std::string_view(c.action) == "addFontTrait:" || std::string_view(c.action) == "modifyFont:")
             item->setTarget(FontManager::sharedFontManager());
     }
     Ref<MenuItem> item = MenuItem::itemWithTitle(title);

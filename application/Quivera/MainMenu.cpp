@@ -63,6 +63,8 @@ void buildMainMenu(NibBuilder& nib) {
              {nullptr, nullptr, nullptr},
              {"Close", "performClose:", "w"},
              {"Save", "saveDocument:", "s"},
+             {"Save As...", "saveDocumentAs:", "S"},
+             {"Save To...", "saveDocumentTo:", "s", CommandKeyMask | AlternateKeyMask},
              {nullptr, nullptr, nullptr},
              {"Page Setup...", "runPageLayout:", "P"},
              {"Paper Size...", "runDocumentPageLayout:", nullptr},

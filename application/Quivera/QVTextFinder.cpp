@@ -5,6 +5,7 @@
 #include "appkit/MenuItem.h"
 #include "appkit/Text.h"
 #include "appkit/TextField.h"
+#include "appkit/TextView.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
 #include "foundation/runtime/Boxing.h"
@@ -40,14 +41,24 @@ Object* QVTextFinder::mainWindowSearcher() const {
     return controller && controller->respondsToSelector("find:") ? controller : nullptr;
 }
 
+// A text being edited is searched first. Alone it is searched round on
+// itself; in a document window the search stops at its end, and the
+// document's own search goes on to the graphics and pages after it.
 bool QVTextFinder::find(bool forwards) {
     bool found = false;
     if (findInSearchClient(forwards, &found)) return found;
     Text* text = textObjectToSearchIn();
     Object* searcher = mainWindowSearcher();
-    // The document's own search goes on past the end of the graphic being
-    // edited; any other text is searched round on itself.
     if (text && !searcher) return findInText(text, forwards);
+    if (text && !findString().empty()) {
+        Range match = rangeOfFindString(text->string(), text->selectedRange(), findOptionsForDirection(forwards), false);
+        if (match.location != NotFound) {
+            setStatus("");
+            text->setSelectedRange(match);
+            if (auto* view = dynamicCast<TextView>(text)) view->scrollRangeToVisible(match);
+            return true;
+        }
+    }
     if (!searcher) return false;
     return fromObject<bool>(searcher->performSelector("find:", toObject(forwards).get()).get());
 }

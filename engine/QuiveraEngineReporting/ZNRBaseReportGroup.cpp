@@ -2,9 +2,10 @@
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
-#include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 
 #include "QVKDataModeling/KLTClassDescription.h"
+#include "QVKDataModeling/KLTEntity.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
@@ -15,18 +16,66 @@
 
 NS_DEFINE_CLASS(ZNRBaseReportGroup)
 
+namespace {
+
+// The selectors of one item list: numberOf<Items>, <item>AtIndex:, insert, replace, move, remove.
+template <class Item, ZNRReportGroupList<Item>& (ZNRBaseReportGroup::*List)()>
+struct ReportGroupListSelectors {
+    static std::size_t count(ZNRBaseReportGroup* self) { return (self->*List)().count(); }
+    static Item* at(ZNRBaseReportGroup* self, std::size_t i) { return (self->*List)().at(i); }
+    static void insert(ZNRBaseReportGroup* self, Item* item, std::size_t i) { (self->*List)().insert(item, i); }
+    static void replace(ZNRBaseReportGroup* self, std::size_t i, Item* item) { (self->*List)().replace(i, item); }
+    static void move(ZNRBaseReportGroup* self, std::size_t from, std::size_t to) { (self->*List)().move(from, to); }
+    static void remove(ZNRBaseReportGroup* self, std::size_t i) { (self->*List)().remove(i); }
+
+    static void describe(ns::ClassBuilder<ZNRBaseReportGroup>& b, std::string item) {
+        std::string title = item;
+        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+        b.method(ns::SEL("numberOf" + title + "s"), &count)
+            .method(ns::SEL(item + "AtIndex:"), &at)
+            .method(ns::SEL("insert" + title + ":atIndex:"), &insert)
+            .method(ns::SEL("replace" + title + "AtIndex:with" + title + ":"), &replace)
+            .method(ns::SEL("move" + title + "AtIndex:toIndex:"), &move)
+            .method(ns::SEL("remove" + title + "AtIndex:"), &remove);
+    }
+};
+
+} // namespace
+
 void ZNRBaseReportGroup::describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b) {
-    NS_METHODS(b, numberOfSortOrderings, numberOfBreakItems, numberOfGroupItems, numberOfTotalItems, document,
-               undoManager, Meta::localizedNameForUndo, classDescriptionClass, model, masterDataSource)
+    NS_METHODS(b, document, undoManager, Meta::localizedNameForUndo, classDescriptionClass, model, masterDataSource)
         .method("areValidObjects:reason:",
                 +[](const ZNRBaseReportGroup* self, ns::Array* objects, ns::Object*) {
                     return self->areValidObjects(objects);
                 })
+        .method("initWithEntityName:keyPath:",
+                +[](ZNRBaseReportGroup* self, const std::string& entityName, const std::string& keyPath) {
+                    self->initWithEntityNameKeyPath(entityName, keyPath);
+                    return self;
+                })
+        .method("isMasterReportGroup", &ZNRBaseReportGroup::isMaster)
+        .method("compareLogically:",
+                +[](const ZNRBaseReportGroup* self, ZNRBaseReportGroup* other) {
+                    return static_cast<ns::ComparisonResult>(self->compareLogically(other));
+                })
+        .method("totalItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->totalItems().items()); })
+        .method("breakItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->breakItems().items()); })
+        .method("groupItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->groupItems().items()); })
+        .method("totalItemForKeyPath:",
+                +[](const ZNRBaseReportGroup* self, const std::string& keyPath) { return self->totalItemForKeyPath(keyPath); })
+        .method("addTotalItem:", +[](ZNRBaseReportGroup* self, ZNRReportGroupTotalItem* item) { self->totalItems().add(item); })
+        .method("standardMergeTokens",
+                +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->standardMergeTokens()); })
         .property("name", &ZNRBaseReportGroup::name, &ZNRBaseReportGroup::setName)
         .property("entityName", &ZNRBaseReportGroup::entityName, &ZNRBaseReportGroup::setEntityName)
         .property("keyPath", &ZNRBaseReportGroup::keyPath, &ZNRBaseReportGroup::setKeyPath)
         .property("isMaster", &ZNRBaseReportGroup::isMaster, &ZNRBaseReportGroup::setIsMaster)
-        .property("fetchLimit", &ZNRBaseReportGroup::fetchLimit, &ZNRBaseReportGroup::setFetchLimit);
+        .property("fetchLimit", &ZNRBaseReportGroup::fetchLimit, &ZNRBaseReportGroup::setFetchLimit)
+        .property("alertOnFetchLimit", &ZNRBaseReportGroup::alertOnFetchLimit, &ZNRBaseReportGroup::setAlertOnFetchLimit);
+    ReportGroupListSelectors<KLTSortOrdering, &ZNRBaseReportGroup::sortOrderings>::describe(b, "sortOrdering");
+    ReportGroupListSelectors<ZNRReportGroupBreakItem, &ZNRBaseReportGroup::breakItems>::describe(b, "breakItem");
+    ReportGroupListSelectors<ZNRReportGroupBreakItem, &ZNRBaseReportGroup::groupItems>::describe(b, "groupItem");
+    ReportGroupListSelectors<ZNRReportGroupTotalItem, &ZNRBaseReportGroup::totalItems>::describe(b, "totalItem");
 }
 
 ZNRBaseReportGroup::ZNRBaseReportGroup()
@@ -44,6 +93,61 @@ ns::Ref<ZNRBaseReportGroup> ZNRBaseReportGroup::reportGroup(std::string name, st
     group->entityName_ = std::move(entityName);
     group->keyPath_ = std::move(keyPath);
     return group;
+}
+
+void ZNRBaseReportGroup::initWithEntityNameKeyPath(std::string entityName, std::string keyPath) {
+    entityName_ = std::move(entityName);
+    keyPath_ = std::move(keyPath);
+    if (keyPath_.empty()) {
+        name_ = entityName_;
+    } else {
+        auto dot = keyPath_.rfind('.');
+        name_ = ZNRMergeToken::displayNameForKey(dot == std::string::npos ? keyPath_ : keyPath_.substr(dot + 1));
+    }
+    if (name_.empty())
+        name_ = "Report Group";
+}
+
+ns::Ref<ZNRBaseReportGroup> ZNRBaseReportGroup::reportGroupOfClass(ns::Class* groupClass, std::string entityName,
+                                                                   std::string keyPath) {
+    ns::Ref<ZNRBaseReportGroup> group;
+    if (groupClass && groupClass->isSubclassOfClass(classObject()))
+        group = ns::Ref<ZNRBaseReportGroup>(ns::dynamicCast<ZNRBaseReportGroup>(groupClass->createInstance().get()));
+    if (!group)
+        group = ns::make<ZNRBaseReportGroup>();
+    group->initWithEntityNameKeyPath(std::move(entityName), std::move(keyPath));
+    return group;
+}
+
+void ZNRBaseReportGroup::setFetchLimit(unsigned limit) {
+    if (limit == fetchLimit_)
+        return;
+    recordUndoStep([this, old = fetchLimit_] { setFetchLimit(old); });
+    fetchLimit_ = limit;
+}
+
+void ZNRBaseReportGroup::setAlertOnFetchLimit(bool flag) {
+    if (flag == alertOnFetchLimit_)
+        return;
+    recordUndoStep([this, old = alertOnFetchLimit_] { setAlertOnFetchLimit(old); });
+    alertOnFetchLimit_ = flag;
+}
+
+void ZNRBaseReportGroup::recordUndoStep(std::function<void()> undo) {
+    bool ownGroup = undoManager_->groupingLevel() == 0;
+    if (ownGroup)
+        undoManager_->beginUndoGrouping();
+    undoManager_->registerUndoWithTarget(this, std::move(undo));
+    if (ownGroup)
+        undoManager_->endUndoGrouping();
+}
+
+int ZNRBaseReportGroup::compareLogically(const ZNRBaseReportGroup* other) const {
+    if (!other)
+        return 1;
+    if (int order = compareLogically(keyPath_, other->keyPath_))
+        return order;
+    return compareLogically(name_, other->name_);
 }
 
 ns::Class* ZNRBaseReportGroup::classDescriptionClass() { return KLTClassDescription::classObject(); }
@@ -94,22 +198,36 @@ ZNRReportGroupTotalItem* ZNRBaseReportGroup::totalItemForKeyPath(std::string_vie
 }
 
 void ZNRBaseReportGroup::sortObjects(std::vector<ns::Ref<ns::Object>>& objects) const {
-    std::vector<ns::Ref<ZNRReportGroupSortOrdering>> keys;
-    for (auto& item : breakItems_.items()) {
-        bool ascending = true;
-        for (auto& ordering : sortOrderings_.items())
-            if (ordering->keyPath() == item->keyPath())
-                ascending = ordering->isAscending();
-        keys.push_back(ZNRReportGroupSortOrdering::sortOrdering(item->keyPath(), ascending));
-    }
+    struct Key {
+        const ZNRReportGroupBreakItem* item = nullptr; // else the ordering
+        const KLTSortOrdering* ordering = nullptr;
+        bool descending = false;
+    };
+    std::vector<Key> keys;
+    auto addBreaks = [&](const ZNRReportGroupList<ZNRReportGroupBreakItem>& list) {
+        for (auto& item : list.items()) {
+            bool descending = false;
+            for (auto& ordering : sortOrderings_.items())
+                if (ordering->key() == item->keyPath())
+                    descending = ZNRReportSortOrderingIsDescending(*ordering);
+            keys.push_back({item.get(), nullptr, descending});
+        }
+    };
+    addBreaks(breakItems_);
+    addBreaks(groupItems_);
     for (auto& ordering : sortOrderings_.items())
-        keys.push_back(ordering);
+        keys.push_back({nullptr, ordering.get(), false});
     if (keys.empty())
         return;
     std::stable_sort(objects.begin(), objects.end(), [&](const ns::Ref<ns::Object>& a, const ns::Ref<ns::Object>& b) {
-        for (auto& key : keys)
-            if (int order = key->compareObjects(a.get(), b.get()))
+        for (auto& key : keys) {
+            int order = key.item ? key.item->compareRecords(a.get(), b.get())
+                                 : ZNRReportCompareRecords(*key.ordering, a.get(), b.get());
+            if (key.descending)
+                order = -order;
+            if (order)
                 return order < 0;
+        }
         return false;
     });
 }
@@ -146,23 +264,14 @@ std::vector<ns::Ref<ns::Object>> ZNRBaseReportGroup::itemsForRecord(ns::Object* 
 }
 
 std::vector<ns::Ref<ZNRMergeToken>> ZNRBaseReportGroup::standardMergeTokens() const {
-    using State = ZNRReportGroupStateMergeToken;
     std::vector<ns::Ref<ZNRMergeToken>> tokens;
-    tokens.push_back(State::recordNumberToken(name_));
-    tokens.push_back(State::numberOfRecordsToken(name_));
-    for (auto& item : breakItems_.items()) {
-        auto& path = item->keyPath();
-        auto label = ZNRMergeToken::displayNameForKey(path);
-        tokens.push_back(State::stateToken(name_, State::breakKey(name_, path), {}, label));
-        tokens.push_back(State::stateToken(name_, State::breakStateKey(name_, path, "recordNumber"),
-                                           ZNRValueClassNameNumber, "Record Number in " + label));
-        tokens.push_back(State::stateToken(name_, State::breakStateKey(name_, path, "numberOfRecords"),
-                                           ZNRValueClassNameNumber, "Number of Records in " + label));
-    }
-    for (auto& total : totalItems_.items()) {
-        tokens.push_back(State::totalToken(name_, total->operation(), total->keyPath(), false));
-        tokens.push_back(State::totalToken(name_, total->operation(), total->keyPath(), true));
-    }
+    KLTModel* groupModel = model();
+    KLTEntity* entity = groupModel ? groupModel->entityNamed(entityName_) : nullptr;
+    if (!entity)
+        return tokens;
+    for (auto& attribute : entity->attributes())
+        tokens.push_back(ZNRDatabaseMergeToken::databaseMergeToken(
+            entityName_, attribute->name(), attribute->valueClassName().value_or(ZNRValueClassNameString)));
     return tokens;
 }
 

@@ -2,6 +2,9 @@
 
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/time/Date.h"
@@ -66,6 +69,49 @@ Ref<ZNRBaseReportGroup> groupOfClass(const std::string& className, Dictionary* l
     return Ref<ZNRBaseReportGroup>(group);
 }
 
+// A token goes as its archive, so that its class, names and formatter come back.
+Ref<ns::Data> archivedMergeToken(ZNRMergeToken* token) { return ns::KeyedArchiver::archivedDataWithRootObject(token); }
+
+// Nil (and logged) when the entry holds no token that can be read.
+Ref<ZNRMergeToken> unarchivedMergeToken(Dictionary* entry, const std::string& groupName, const char* listName) {
+    auto* data = dynamicCast<ns::Data>(entry->objectForKey("mergeToken"));
+    Ref<ns::Object> token;
+    if (data) {
+        try {
+            token = ns::KeyedUnarchiver::unarchiveObjectWithData(data);
+        } catch (const ns::Exception&) {
+            token = nullptr;
+        }
+    }
+    auto* mergeToken = dynamicCast<ZNRMergeToken>(token.get());
+    if (!mergeToken)
+        ns::Log("Report group \"%@\": a saved %@ has no merge token that can be read; it was left out", groupName,
+                listName);
+    return Ref<ZNRMergeToken>(mergeToken);
+}
+
+Ref<Dictionary> breakItemPropertyList(const ZNRReportGroupBreakItem* item) {
+    Ref<MutableDictionary> entry = ns::make<MutableDictionary>();
+    entry->setObjectForKey(archivedMergeToken(item->mergeToken()).get(), "mergeToken");
+    entry->setObjectForKey(String::with(item->comparisonName()).get(), "comparison");
+    return entry;
+}
+
+// A break or group item saved with its token and comparison; nil (and
+// logged) for one that cannot be read.
+Ref<ZNRReportGroupBreakItem> breakItemWithPropertyList(Dictionary* entry, const std::string& groupName,
+                                                       const char* listName) {
+    auto token = unarchivedMergeToken(entry, groupName, listName);
+    if (!token) return nullptr;
+    std::string comparison = text(entry, "comparison");
+    if (!ZNRReportGroupComparison::comparisonForName(comparison)) {
+        ns::Log("Report group \"%@\": a saved %@ compares by \"%@\", which is no comparison; it was left out",
+                groupName, listName, comparison);
+        return nullptr;
+    }
+    return ZNRReportGroupBreakItem::breakItemWithMergeToken(token.get(), comparison);
+}
+
 } // namespace
 
 Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
@@ -76,27 +122,32 @@ Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
     list->setObjectForKey(String::with(group->keyPath()).get(), "keyPath");
     list->setObjectForKey(Number::withBool(group->isMaster()).get(), "master");
     list->setObjectForKey(Number::withUnsigned(group->fetchLimit()).get(), "fetchLimit");
+    list->setObjectForKey(Number::withBool(group->alertOnFetchLimit()).get(), "alertOnFetchLimit");
     Ref<MutableArray> sorts = ns::make<MutableArray>();
     for (const auto& sort : group->sortOrderings().items()) {
         Ref<MutableDictionary> entry = ns::make<MutableDictionary>();
-        entry->setObjectForKey(String::with(sort->keyPath()).get(), "keyPath");
-        entry->setObjectForKey(Number::withBool(sort->isAscending()).get(), "ascending");
+        // The key and direction as earlier versions read them, and the order's selector.
+        entry->setObjectForKey(String::with(sort->key()).get(), "keyPath");
+        entry->setObjectForKey(Number::withBool(!ZNRReportSortOrderingIsDescending(*sort)).get(), "ascending");
+        entry->setObjectForKey(String::with(sort->selector().name()).get(), "selector");
+        if (!sort->ascending()) entry->setObjectForKey(Number::withBool(true).get(), "reversed");
         sorts->addObject(entry.get());
     }
     list->setObjectForKey(sorts.get(), "sortOrderings");
     Ref<MutableArray> breaks = ns::make<MutableArray>();
     for (const auto& item : group->breakItems().items())
-        breaks->addObject(String::with(item->keyPath()).get());
+        breaks->addObject(breakItemPropertyList(item.get()).get());
     list->setObjectForKey(breaks.get(), "breakItems");
-    Ref<MutableArray> related = ns::make<MutableArray>();
+    Ref<MutableArray> groupItems = ns::make<MutableArray>();
     for (const auto& item : group->groupItems().items())
-        related->addObject(String::with(item->reportGroupName()).get());
-    list->setObjectForKey(related.get(), "groupItems");
+        groupItems->addObject(breakItemPropertyList(item.get()).get());
+    list->setObjectForKey(groupItems.get(), "groupItems");
     Ref<MutableArray> totals = ns::make<MutableArray>();
     for (const auto& item : group->totalItems().items()) {
         Ref<MutableDictionary> entry = ns::make<MutableDictionary>();
         entry->setObjectForKey(String::with(item->operation()).get(), "operation");
         entry->setObjectForKey(String::with(item->keyPath()).get(), "keyPath");
+        entry->setObjectForKey(archivedMergeToken(item->mergeToken()).get(), "mergeToken");
         totals->addObject(entry.get());
     }
     list->setObjectForKey(totals.get(), "totalItems");
@@ -125,33 +176,55 @@ Ref<ZNRBaseReportGroup> ZNRReportGroupWithPropertyList(ns::Object* propertyList)
     group->setKeyPath(text(list, "keyPath"));
     auto* master = dynamicCast<Number>(list->objectForKey("master"));
     group->setIsMaster(master && master->boolValue());
-    if (auto* limit = dynamicCast<Number>(list->objectForKey("fetchLimit")))
-        group->setFetchLimit(limit->unsignedIntValue());
     // Reading is no edit: the group's editor must not be able to undo it.
     group->undoManager()->disableUndoRegistration();
+    if (auto* limit = dynamicCast<Number>(list->objectForKey("fetchLimit")))
+        group->setFetchLimit(limit->unsignedIntValue());
+    if (auto* alert = dynamicCast<Number>(list->objectForKey("alertOnFetchLimit")))
+        group->setAlertOnFetchLimit(alert->boolValue());
+    const std::string& groupName = group->name();
     forEach(list, "sortOrderings", [&](ns::Object* element) {
         auto* entry = dynamicCast<Dictionary>(element);
-        auto* ascending = entry ? dynamicCast<Number>(entry->objectForKey("ascending")) : nullptr;
-        if (!text(entry, "keyPath").empty())
-            group->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering(
-                                           text(entry, "keyPath"), !ascending || ascending->boolValue())
-                                           .get());
+        if (text(entry, "keyPath").empty()) return;
+        // Saved before orders had selectors: a direction only.
+        auto* ascending = dynamicCast<Number>(entry->objectForKey("ascending"));
+        bool isAscending = !ascending || ascending->boolValue();
+        std::string selector = text(entry, "selector");
+        if (selector.empty()) selector = isAscending ? "compareAscending:" : "compareDescending:";
+        auto* reversed = dynamicCast<Number>(entry->objectForKey("reversed"));
+        group->sortOrderings().add(
+            KLTSortOrdering::sortOrderingWithKey(text(entry, "keyPath"), ns::SEL(selector), !(reversed && reversed->boolValue()))
+                .get());
     });
     forEach(list, "breakItems", [&](ns::Object* element) {
+        // Saved as a key path alone, a break compared values as reports sort them.
         if (auto* keyPath = dynamicCast<String>(element))
-            group->breakItems().add(ZNRReportGroupBreakItem::breakItem(keyPath->string()).get());
+            group->breakItems().add(ZNRReportGroupBreakItem::breakItem(keyPath->string(),
+                                                                        ZNRReportGroupComparison::logicallyEqualName,
+                                                                        group->entityName())
+                                        .get());
+        else if (auto* entry = dynamicCast<Dictionary>(element))
+            if (auto item = breakItemWithPropertyList(entry, groupName, "break item"))
+                group->breakItems().add(item.get());
     });
+    // A name here is what earlier versions saved: the related group bound
+    // with each record, which the run now binds from its key path.
     forEach(list, "groupItems", [&](ns::Object* element) {
-        if (auto* name = dynamicCast<String>(element))
-            group->groupItems().add(ZNRReportGroupGroupItem::groupItem(name->string()).get());
+        if (auto* entry = dynamicCast<Dictionary>(element))
+            if (auto item = breakItemWithPropertyList(entry, groupName, "group item"))
+                group->groupItems().add(item.get());
     });
     forEach(list, "totalItems", [&](ns::Object* element) {
         auto* entry = dynamicCast<Dictionary>(element);
         const auto& operations = ZNRReportGroupTotalItem::operations();
         std::string operation = text(entry, "operation");
-        if (std::find(operations.begin(), operations.end(), operation) != operations.end())
+        if (std::find(operations.begin(), operations.end(), operation) == operations.end()) return;
+        if (!entry->objectForKey("mergeToken")) {
             group->totalItems().add(
-                ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath")).get());
+                ZNRReportGroupTotalItem::totalItem(operation, text(entry, "keyPath"), group->entityName()).get());
+        } else if (auto token = unarchivedMergeToken(entry, groupName, "total item")) {
+            group->totalItems().add(ZNRReportGroupTotalItem::totalItemWithMergeToken(operation, token.get()).get());
+        }
     });
     if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group.get())) {
         std::vector<Ref<ns::Object>> records;

@@ -1,6 +1,8 @@
 #include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
 
-#include "QuiveraEngineReporting/ZNRReportGroupSortOrdering.h"
+#include "QuiveraEngineReporting/ZNRReportValues.h"
+
+#include "QuiveraEngine/ZNREngineConstants.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -12,8 +14,8 @@
 NS_DEFINE_CLASS(ZNRReportGroupTotalItem)
 
 void ZNRReportGroupTotalItem::describeClass(ns::ClassBuilder<ZNRReportGroupTotalItem>& b) {
-    b.property("operation", &ZNRReportGroupTotalItem::operation)
-        .property("keyPath", &ZNRReportGroupTotalItem::keyPath);
+    NS_METHODS(b, operation, mergeToken, keyPath);
+    b.classMethod("reportGroupTotalItemWithMergeToken:", &ZNRReportGroupTotalItem::reportGroupTotalItemWithMergeToken);
 }
 
 const std::vector<std::string>& ZNRReportGroupTotalItem::operations() {
@@ -21,14 +23,27 @@ const std::vector<std::string>& ZNRReportGroupTotalItem::operations() {
     return names;
 }
 
-ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItem(std::string operation, std::string keyPath) {
+ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItemWithMergeToken(std::string operation,
+                                                                                  ZNRMergeToken* token) {
     auto& names = operations();
     if (std::find(names.begin(), names.end(), operation) == names.end())
         ns::raise(ns::NSInvalidArgumentException, "no total operation named \"%s\"", operation);
+    if (!token)
+        ns::raise(ns::NSInvalidArgumentException, "a total item needs a merge token");
     auto item = ns::make<ZNRReportGroupTotalItem>();
     item->operation_ = std::move(operation);
-    item->keyPath_ = std::move(keyPath);
+    item->mergeToken_ = token;
     return item;
+}
+
+ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItem(std::string operation, std::string keyPath,
+                                                                    std::string entityName) {
+    auto token = ZNRMergeToken::mergeToken(std::move(entityName), std::move(keyPath), ZNRValueClassNameNumber);
+    return totalItemWithMergeToken(std::move(operation), token.get());
+}
+
+ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::reportGroupTotalItemWithMergeToken(ZNRMergeToken* token) {
+    return totalItemWithMergeToken("sum", token);
 }
 
 void ZNRReportGroupTotalItem::Accumulator::reset() {
@@ -83,5 +98,5 @@ ns::Ref<ns::Object> ZNRReportGroupTotalItem::totalOfRecords(const std::vector<ns
 
 bool ZNRReportGroupTotalItem::isEqual(const ns::Object* other) const {
     auto* item = ns::dynamicCast<ZNRReportGroupTotalItem>(other);
-    return item && item->keyPath_ == keyPath_ && item->operation_ == operation_;
+    return item && item->operation_ == operation_ && item->mergeToken_->isEqual(mergeToken_.get());
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A total of a report group: an operation ("sum", "count", "average",
-// "minimum", "maximum") over the values at a key path. Missing values take no
+// "minimum", "maximum") over the values of a merge token (its key path in
+// each record); a total made from a token alone is a sum. Missing values take no
 // part (they are not counted and do not pull an average down); values that
 // are no numbers take part only in count, minimum and maximum. Sums and
 // averages are decimal numbers, worked out in decimal arithmetic: a float
 // value counts as its shortest text (0.1 as 0.1), so sums of money are exact.
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
 #include "foundation/decimal/Decimal.h"
 #include "foundation/runtime/Object.h"
 
@@ -21,10 +24,17 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
 
     static const std::vector<std::string>& operations();
     // Raises NSInvalidArgumentException for an operation not in `operations()`.
-    static ns::Ref<ZNRReportGroupTotalItem> totalItem(std::string operation, std::string keyPath);
+    // The token's key path is the one totalled; `entityName` names the
+    // records' entity in a plain token made for the key path.
+    static ns::Ref<ZNRReportGroupTotalItem> totalItem(std::string operation, std::string keyPath,
+                                                      std::string entityName = {});
+    static ns::Ref<ZNRReportGroupTotalItem> totalItemWithMergeToken(std::string operation, ZNRMergeToken* token);
+    // A sum of the token's values (raises NSInvalidArgumentException for nil).
+    static ns::Ref<ZNRReportGroupTotalItem> reportGroupTotalItemWithMergeToken(ZNRMergeToken* token);
 
     const std::string& operation() const { return operation_; }
-    const std::string& keyPath() const { return keyPath_; }
+    ZNRMergeToken* mergeToken() const { return mergeToken_.get(); }
+    const std::string& keyPath() const { return mergeToken_->keyPath(); }
 
     // A running total: reset, then fed records; `value` is nil for an average
     // or extreme of nothing, 0 for a sum or count of nothing.
@@ -53,5 +63,5 @@ protected:
 
 private:
     std::string operation_;
-    std::string keyPath_;
+    ns::Ref<ZNRMergeToken> mergeToken_;
 };

@@ -49,6 +49,71 @@ void ZNRReportRun::prepare() {
         reportTotals_.push_back(total->totalOfRecords(records_));
 
     levels_ = breakLevels(records_, *master_);
+    grouping_ = groupingLevel(records_, *master_, levels_);
+    masterState_ = stateOfGroup(*master_);
+    masterStateKey_ = ZNRReportGroupState::boundKeyForEntityName(master_->entityName());
+}
+
+ZNRReportRun::Level ZNRReportRun::groupingLevel(const std::vector<ns::Ref<ns::Object>>& records,
+                                                const ZNRBaseReportGroup& group, const std::vector<Level>& levels) {
+    if (!group.numberOfGroupItems() && !levels.empty())
+        return levels.back();
+    Level level;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        bool starts = i == 0;
+        for (auto& outer : levels)
+            starts = starts || outer.groups[outer.groupOfRecord[i]].first == i;
+        for (auto& item : group.groupItems().items())
+            starts = starts || item->breaksBetween(records[i - 1].get(), records[i].get());
+        if (starts) {
+            if (!level.groups.empty())
+                level.groups.back().second = i;
+            level.groups.emplace_back(i, records.size());
+        }
+        level.groupOfRecord.push_back(level.groups.size() - 1);
+    }
+    return level;
+}
+
+bool ZNRReportRun::groupClosesBreak(const ZNRBaseReportGroup& group, const std::vector<Level>& levels,
+                                    const Level& grouping, std::size_t g) {
+    // The level above the groups: the innermost break when group items cut
+    // them, else the break outside the innermost one.
+    std::size_t above = group.numberOfGroupItems() ? levels.size() : levels.size() - 1;
+    if (above == 0)
+        return false;
+    std::size_t last = grouping.groups[g].second - 1;
+    auto& outer = levels[above - 1];
+    return outer.groups[outer.groupOfRecord[last]].second == last + 1;
+}
+
+std::shared_ptr<const ZNRReportGroupState::Group> ZNRReportRun::stateOfGroup(const ZNRBaseReportGroup& group) {
+    auto info = std::make_shared<ZNRReportGroupState::Group>();
+    info->entityName = group.entityName();
+    info->name = group.name();
+    auto joined = [](std::string& text, const std::string& part) {
+        if (!text.empty()) text += ", ";
+        text += part;
+    };
+    for (auto& ordering : group.sortOrderings().items())
+        joined(info->sortedBy, ordering->key() + " " + ordering->SQLString());
+    for (auto& item : group.groupItems().items())
+        joined(info->groupBy, item->keyPath());
+    for (auto& item : group.breakItems().items())
+        joined(info->breakOn, item->keyPath());
+    return info;
+}
+
+ns::Ref<ZNRReportGroupState> ZNRReportRun::stateOfRecord(const std::shared_ptr<const ZNRReportGroupState::Group>& info,
+                                                         const std::vector<Level>& levels, const Level& grouping,
+                                                         std::size_t i, std::size_t count) {
+    auto state = ZNRReportGroupState::state(info);
+    state->rowIndex = i;
+    state->rowCount = count;
+    state->totalledCount = levels.empty() ? i + 1 : i - levels.back().groups[levels.back().groupOfRecord[i]].first + 1;
+    state->groupIndex = grouping.groupOfRecord[i];
+    state->groupCount = grouping.groups.size();
+    return state;
 }
 
 std::vector<ZNRReportRun::Level> ZNRReportRun::breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
@@ -183,8 +248,13 @@ ns::Ref<ZNRMergePageSet> ZNRReportRun::listPageSet() {
         for (bool final : {false, true})
             set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), final));
     }
+    // Like its totals, the list's state is that of its last record: every row is counted.
+    if (!records_.empty())
+        set->setBoundValueForKey(
+            stateOfRecord(masterState_, levels_, grouping_, records_.size() - 1, records_.size()).get(),
+            masterStateKey_);
     set->setItemsForGroup(name, masterItems(false));
-    if (!levels_.empty())
+    if (iteratesByGroup(*master_, levels_))
         set->setItemsForGroup(name, masterItems(true), true);
     return set;
 }
@@ -203,18 +273,15 @@ ZNRMergePageSet::Items ZNRReportRun::masterItems(bool byBreakGroup) {
         items.pageSetForItem = [self](const ZNRMergePageSet&, std::size_t i) { return self->recordPageSet(i); };
         return items;
     }
-    // One item per group of the innermost break, bound as its last record
-    // (which sees the group's whole totals); it closes a break of the level above.
-    items.count = levels_.back().groups.size();
+    // One item per group (of the group items, else of the innermost break),
+    // bound as its last record (which sees the group's whole totals); it
+    // closes a break of the level above.
+    items.count = grouping_.groups.size();
     items.closesBreak = [self](std::size_t g) {
-        if (self->levels_.size() < 2)
-            return false;
-        std::size_t last = self->levels_.back().groups[g].second - 1;
-        auto& outer = self->levels_[self->levels_.size() - 2];
-        return outer.groups[outer.groupOfRecord[last]].second == last + 1;
+        return groupClosesBreak(*self->master_, self->levels_, self->grouping_, g);
     };
     items.pageSetForItem = [self](const ZNRMergePageSet&, std::size_t g) {
-        return self->recordPageSet(self->levels_.back().groups[g].second - 1);
+        return self->recordPageSet(self->grouping_.groups[g].second - 1);
     };
     return items;
 }
@@ -263,6 +330,8 @@ ns::Ref<ZNRMergePageSet> ZNRReportRun::recordPageSet(std::size_t i) {
                                      State::breakTotalKey(name, path, item.operation(), item.keyPath(), true));
         }
     }
+    set->setBoundValueForKey(stateOfRecord(masterState_, levels_, grouping_, i, records_.size()).get(),
+                             masterStateKey_);
     bindRelatedGroups(*set, record);
     return set;
 }
@@ -281,9 +350,9 @@ std::size_t ZNRReportRun::enumeratePageSets(const std::function<bool(const ZNRMe
 }
 
 void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) const {
-    for (auto& item : master_->groupItems().items()) {
+    {
         for (auto& group : related_) {
-            if (group->name() != item->reportGroupName())
+            if (group->keyPath().empty())
                 continue;
             auto items = group->itemsForRecord(record);
             auto array = ns::Array::with(items);
@@ -306,6 +375,13 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
             }
             // Each item's break state, as the master's page sets bind theirs.
             auto levels = std::make_shared<std::vector<Level>>(breakLevels(items, *group));
+            auto grouping = std::make_shared<Level>(groupingLevel(items, *group, *levels));
+            {
+                auto info = stateOfGroup(*group);
+                std::string stateKey = ZNRReportGroupState::boundKeyForEntityName(group->entityName());
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    (*running)[i].emplace_back(stateKey, stateOfRecord(info, *levels, *grouping, i, items.size()));
+            }
             for (auto& level : *levels) {
                 auto& path = level.keyPath;
                 std::vector<ZNRReportGroupTotalItem::Accumulator> sums;
@@ -353,20 +429,18 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                     row->setBoundValueForKey(value.get(), key);
                 return row;
             };
-            if (!levels->empty()) {
-                // By break group: one item per group of the innermost break,
-                // bound as its last item, closing a break of the level above.
+            if (iteratesByGroup(*group, *levels)) {
+                // By group: one item per group (of the group items, else of
+                // the innermost break), bound as its last item, closing a
+                // break of the level above.
                 ZNRMergePageSet::Items byGroup;
-                byGroup.count = levels->back().groups.size();
-                byGroup.closesBreak = [levels](std::size_t g) {
-                    if (levels->size() < 2) return false;
-                    std::size_t last = levels->back().groups[g].second - 1;
-                    auto& outer = (*levels)[levels->size() - 2];
-                    return outer.groups[outer.groupOfRecord[last]].second == last + 1;
+                byGroup.count = grouping->groups.size();
+                byGroup.closesBreak = [levels, grouping, group](std::size_t g) {
+                    return groupClosesBreak(*group, *levels, *grouping, g);
                 };
-                byGroup.pageSetForItem = [levels, each = rows.pageSetForItem](const ZNRMergePageSet& parent,
-                                                                              std::size_t g) {
-                    return each(parent, levels->back().groups[g].second - 1);
+                byGroup.pageSetForItem = [grouping, each = rows.pageSetForItem](const ZNRMergePageSet& parent,
+                                                                                std::size_t g) {
+                    return each(parent, grouping->groups[g].second - 1);
                 };
                 set.setItemsForGroup(name, std::move(byGroup), true);
             }

@@ -14,6 +14,7 @@
 // until every item has been shown; a further print holds only the pages
 // whose containers still have items to show.
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupState.h"
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
 
@@ -21,7 +22,8 @@ class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
     NS_OBJECT(ZNRReportRun, ZNRMergeRun)
     static void describeClass(ns::ClassBuilder<ZNRReportRun>& b);
 
-    // `related` are the groups the master's group items name (others are ignored).
+    // `related` are the document's other groups: those with a key path are
+    // bound with each record (their items, counts and totals).
     static ns::Ref<ZNRReportRun> reportRun(ZNRDocument* document, ZNRBaseReportGroup* master,
                                            std::vector<ns::Ref<ZNRBaseReportGroup>> related = {},
                                            ZNRMergePrintParameters* parameters = nullptr);
@@ -51,6 +53,23 @@ private:
     // group's order), outermost first.
     static std::vector<Level> breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
                                           const ZNRBaseReportGroup& group);
+    // The groups that iterating by group repeats over and the group tokens
+    // count: cut by the break and group items together when the group has
+    // group items; else the innermost break's; else one group of all.
+    static Level groupingLevel(const std::vector<ns::Ref<ns::Object>>& records, const ZNRBaseReportGroup& group,
+                               const std::vector<Level>& levels);
+    // Whether the group's containers iterating by group get groups (else they repeat per record).
+    static bool iteratesByGroup(const ZNRBaseReportGroup& group, const std::vector<Level>& levels) {
+        return group.numberOfGroupItems() > 0 || !levels.empty();
+    }
+    // Whether the item ending `group` of the grouping level closes a break of the level above it.
+    static bool groupClosesBreak(const ZNRBaseReportGroup& group, const std::vector<Level>& levels,
+                                 const Level& grouping, std::size_t g);
+    static std::shared_ptr<const ZNRReportGroupState::Group> stateOfGroup(const ZNRBaseReportGroup& group);
+    // The state bound for record (or item) i of a group.
+    static ns::Ref<ZNRReportGroupState> stateOfRecord(const std::shared_ptr<const ZNRReportGroupState::Group>& info,
+                                                      const std::vector<Level>& levels, const Level& grouping,
+                                                      std::size_t i, std::size_t count);
     void prepare();
     void rewind();
     // Feeds record `index` to the running totals (resetting those of groups it starts).
@@ -68,6 +87,9 @@ private:
     ns::Ref<ZNRMergePrintParameters> parameters_;
     std::vector<ns::Ref<ns::Object>> records_;
     std::vector<Level> levels_;
+    Level grouping_;
+    std::shared_ptr<const ZNRReportGroupState::Group> masterState_;
+    std::string masterStateKey_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
     bool list_ = false;
     // One per page set handed out: its record (0 for a list), which print of

@@ -2,6 +2,7 @@
 
 #include "appkit/ColorPanel.h"
 #include "appkit/DocumentController.h"
+#include "appkit/FontManager.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
@@ -95,7 +96,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
                replyToApplicationShouldTerminate, isActive, activateIgnoringOtherApps, deactivate, hide, unhide,
                isHidden, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
                mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal,
-               orderFrontColorPanel)
+               orderFrontColorPanel, orderFrontFontPanel)
         .method("discardEventsMatchingMask:beforeEvent:", &Application::discardEventsMatchingMask)
         .method("postEvent:atStart:", &Application::postEvent)
         .method("sendAction:to:from:", &Application::sendAction)
@@ -148,6 +149,10 @@ void Application::orderFrontColorPanel(Object* sender) {
     if (!served || served == panel) served = mainWindow();
     panel->placeBesideWindow(served);
     panel->orderFront(sender);
+}
+
+void Application::orderFrontFontPanel(Object* sender) {
+    FontManager::sharedFontManager()->orderFrontFontPanel(sender);
 }
 
 // ---- Launch and termination -------------------------------------------------

@@ -88,6 +88,9 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     // beside the key window (the main window when there is none) so that it
     // covers none of the window whose colours it sets; it never takes the keyboard.
     virtual void orderFrontColorPanel(Object* sender);
+    // The font manager's panel, for the menu item and toolbar item that send
+    // the command along the responder chain rather than to the manager.
+    void orderFrontFontPanel(Object* sender);
     bool isTerminated() const { return terminated_; }
     bool isActive() const { return active_; }
     void activateIgnoringOtherApps(bool flag);

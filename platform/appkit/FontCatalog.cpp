@@ -108,7 +108,8 @@ std::vector<FontCatalog::Face> FontCatalog::installedFaces() const {
             PangoFontDescription* description = pango_font_face_describe(familyFaces[j]);
             faces.push_back({family, static_cast<int>(pango_font_description_get_weight(description)),
                              pango_font_description_get_style(description) != PANGO_STYLE_NORMAL,
-                             pango_font_description_get_stretch(description) < PANGO_STRETCH_NORMAL});
+                             pango_font_description_get_stretch(description) < PANGO_STRETCH_NORMAL,
+                             pango_font_face_get_face_name(familyFaces[j])});
             pango_font_description_free(description);
         }
         g_free(familyFaces);

@@ -51,6 +51,7 @@ public:
         int weight;      // pango's scale: 400 regular, 700 bold
         bool italic;
         bool condensed;
+        std::string name; // the face's own name: "Book", "Bold Oblique"
     };
     // Every installed face of the installed families.
     std::vector<Face> installedFaces() const;

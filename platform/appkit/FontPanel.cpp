@@ -1,6 +1,7 @@
 #include "appkit/FontPanel.h"
 
 #include "appkit/Font.h"
+#include "appkit/FontCatalog.h"
 #include "appkit/FontManager.h"
 #include "appkit/ListView.h"
 #include "appkit/ScrollView.h"
@@ -31,13 +32,6 @@ namespace {
 // The content the panel's own controls take; an accessory view goes below.
 constexpr Size ownContentSize{320, 240};
 
-struct NamedFace {
-    const char* name;
-    int weight;
-    bool italic;
-};
-constexpr NamedFace faces[] = {{"Regular", 400, false}, {"Italic", 400, true}, {"Bold", 700, false},
-                               {"Bold Italic", 700, true}};
 
 std::string sizeTitle(float size) { return ns::format("%g", static_cast<double>(size)); }
 
@@ -87,9 +81,6 @@ void FontPanel::buildControls() {
     familyList_->setTarget(this);
     familyList_->setAction(SEL("familyClicked:"));
     faceList_ = listIn(controls_.get(), MakeRect(158, 12, 90, 154));
-    std::vector<std::string> faceNames;
-    for (const NamedFace& face : faces) faceNames.push_back(face.name);
-    faceList_->setTitles(faceNames);
     faceList_->setTarget(this);
     faceList_->setAction(SEL("faceClicked:"));
     sizeField_ = make<TextField>(MakeRect(254, 144, 54, 22));
@@ -112,10 +103,19 @@ void FontPanel::syncControls() {
         preview_->setStringValue(multiple_ ? "Multiple fonts" : "");
         return;
     }
-    familyList_->selectRowWithTitle(font->familyName());
-    bool bold = font->weight() >= 600;
-    long face = (bold ? 2 : 0) + (font->isItalic() ? 1 : 0);
-    faceList_->selectRow(face);
+    std::string family = font->installedFamily().empty() ? font->familyName() : font->installedFamily();
+    familyList_->selectRowWithTitle(family);
+    showFacesOfFamily(family);
+    // The face nearest the font's weight, of its slant when the family has one.
+    long nearest = -1;
+    for (std::size_t i = 0; i < shownFaces_.size(); ++i) {
+        auto distance = [&](const ShownFace& f) {
+            return std::abs(f.weight - font->weight()) + (f.italic != font->isItalic() ? 10000 : 0);
+        };
+        if (nearest < 0 || distance(shownFaces_[i]) < distance(shownFaces_[static_cast<std::size_t>(nearest)]))
+            nearest = static_cast<long>(i);
+    }
+    faceList_->selectRow(nearest);
     sizeField_->setStringValue(sizeTitle(font->pointSize()));
     if (!sizeList_->selectRowWithTitle(sizeTitle(font->pointSize()))) sizeList_->selectRow(-1);
     // The preview shows the font in itself, at a size that fits the field.
@@ -123,13 +123,37 @@ void FontPanel::syncControls() {
     preview_->setStringValue(multiple_ ? "Multiple fonts" : font->displayName() + " " + sizeTitle(font->pointSize()));
 }
 
+void FontPanel::showFacesOfFamily(const std::string& family) {
+    if (family == shownFacesFamily_ && !shownFaces_.empty()) return;
+    shownFacesFamily_ = family;
+    shownFaces_.clear();
+    for (const FontCatalog::Face& face : FontCatalog::shared().installedFaces()) {
+        // Fonts here have no widths, so a condensed face cannot be asked for.
+        if (face.family != family || face.condensed) continue;
+        bool known = std::any_of(shownFaces_.begin(), shownFaces_.end(), [&](const ShownFace& f) {
+            return f.weight == face.weight && f.italic == face.italic;
+        });
+        if (!known) shownFaces_.push_back({face.name, face.weight, face.italic});
+    }
+    std::sort(shownFaces_.begin(), shownFaces_.end(), [](const ShownFace& a, const ShownFace& b) {
+        return a.weight != b.weight ? a.weight < b.weight : a.italic < b.italic;
+    });
+    std::vector<std::string> names;
+    for (const ShownFace& face : shownFaces_) names.push_back(face.name);
+    faceList_->setTitles(names);
+}
+
 void FontPanel::familyClicked(Object*) {
-    if (!familyList_->selectedTitle().empty()) chooseFamily(familyList_->selectedTitle());
+    std::string family = familyList_->selectedTitle();
+    if (family.empty()) return;
+    showFacesOfFamily(family);
+    chooseFamily(family);
 }
 
 void FontPanel::faceClicked(Object*) {
     long row = faceList_->selectedRow();
-    if (row >= 0 && row < static_cast<long>(std::size(faces))) chooseFace(faces[row].weight, faces[row].italic);
+    if (row >= 0 && row < static_cast<long>(shownFaces_.size()))
+        chooseFace(shownFaces_[static_cast<std::size_t>(row)].weight, shownFaces_[static_cast<std::size_t>(row)].italic);
 }
 
 void FontPanel::sizeClicked(Object*) {

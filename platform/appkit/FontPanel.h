@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ns {
 
@@ -68,6 +69,8 @@ private:
     };
     bool sendChoice();
     void buildControls();
+    // The face list shows the installed faces of `family` (none for a family not installed).
+    void showFacesOfFamily(const std::string& family);
     // The lists, the size field and the preview show the panel's font.
     void syncControls();
 
@@ -82,6 +85,13 @@ private:
     bool multiple_ = false;
     Ref<View> accessoryView_;
     bool enabled_ = true;
+    struct ShownFace {
+        std::string name;
+        int weight;
+        bool italic;
+    };
+    std::vector<ShownFace> shownFaces_;
+    std::string shownFacesFamily_;
     std::optional<std::string> family_;
     std::optional<Face> face_;
     std::optional<float> size_;

@@ -87,8 +87,11 @@ bool OpenPanel::acceptSelection() {
     for (const std::string& path : selected_) {
         bool isDirectory = false;
         if (std::find(visible.begin(), visible.end(), path) == visible.end() ||
-            !FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) ||
-            !(isDirectory ? canChooseDirectories_ : canChooseFiles_) || !delegateAccepts(path))
+            !FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory))
+            return false;
+        // A package is a document, chosen as a file is.
+        if (isDirectory && isFilePackage(path)) isDirectory = false;
+        if (!(isDirectory ? canChooseDirectories_ : canChooseFiles_) || !delegateAccepts(path))
             return false;
     }
     chosen_ = selected_;

@@ -49,6 +49,7 @@ protected:
     bool showsEntry(const std::string& path, bool isDirectory) override;
     bool enablesEntry(const std::string& path, bool isDirectory) override;
     void entrySelected(const Entry* entry) override;
+    const std::vector<std::string>& packageTypes() const override { return types_; }
 
 private:
     void start(const std::string& path, const std::string& name, const std::vector<std::string>& types);

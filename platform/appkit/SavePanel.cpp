@@ -69,7 +69,8 @@ void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
                setAllowsOtherFileTypes, canCreateDirectories, setCanCreateDirectories, directory,
                setDirectory, nameFieldStringValue, setNameFieldStringValue, filename, runModal, ok, cancel,
                showsHiddenFiles, setShowsHiddenFiles, accessoryView, setAccessoryView, goToParentFolder,
-               openSelection, choosePathItem, browserSelectionChanged, reloadEntries)
+               openSelection, choosePathItem, browserSelectionChanged, reloadEntries,
+               treatsFilePackagesAsDirectories, setTreatsFilePackagesAsDirectories)
         .method("allowedFileTypes", &SavePanel::allowedFileTypes)
         .method("setAllowedFileTypes:", &SavePanel::setAllowedFileTypes)
         .method("runModalForDirectory:file:", &SavePanel::runModalForDirectory)
@@ -165,6 +166,20 @@ void SavePanel::setAccessoryView(View* view) {
 
 bool SavePanel::showsEntry(const std::string& path, bool) { return delegateShows(path); }
 
+void SavePanel::setTreatsFilePackagesAsDirectories(bool flag) {
+    treatsFilePackagesAsDirectories_ = flag;
+    if (!directory_.empty()) reloadEntries();
+}
+
+bool SavePanel::isFilePackage(const std::string& path) const {
+    if (treatsFilePackagesAsDirectories_) return false;
+    std::string extension = std::filesystem::path(path).extension().string();
+    const std::vector<std::string>& types = packageTypes();
+    bool isDirectory = false;
+    return !extension.empty() && std::find(types.begin(), types.end(), extension.substr(1)) != types.end() &&
+           FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) && isDirectory;
+}
+
 bool SavePanel::enablesEntry(const std::string& path, bool isDirectory) {
     if (isDirectory || allowedFileTypes_.empty() || allowsOtherFileTypes_) return true;
     std::string extension = std::filesystem::path(path).extension().string();
@@ -181,7 +196,9 @@ void SavePanel::reloadEntries() {
             if (!showsHiddenFiles_ && name.starts_with('.')) continue;
             std::string path = (std::filesystem::path(directory_) / name).string();
             bool isDirectory = false;
-            if (!files->fileExistsAtPath(path, &isDirectory) || !showsEntry(path, isDirectory)) continue;
+            if (!files->fileExistsAtPath(path, &isDirectory)) continue;
+            if (isDirectory && isFilePackage(path)) isDirectory = false;
+            if (!showsEntry(path, isDirectory)) continue;
             entries_.push_back({name, path, isDirectory, enablesEntry(path, isDirectory)});
         }
     }
@@ -288,7 +305,8 @@ std::string SavePanel::completedName(const std::string& typed) const {
             if (name.starts_with('.') && !showsHiddenFiles_ && !prefix.starts_with('.')) continue;
             bool isDirectory = false;
             std::string path = (std::filesystem::path(folder) / name).string();
-            if (files->fileExistsAtPath(path, &isDirectory)) candidates.push_back({name, isDirectory});
+            if (files->fileExistsAtPath(path, &isDirectory))
+                candidates.push_back({name, isDirectory && !isFilePackage(path)});
         }
     }
     // Exact case first; failing that, any case.

@@ -12,7 +12,9 @@
 // is pressed. OK makes the chosen path (the folder, the name, and the
 // required file type added when the name lacks an allowed extension) and
 // asks the delegate `panel:isValidFilename:`; a refused or empty name keeps
-// the panel open.
+// the panel open. A folder whose extension is one of the panel's file types
+// is a package, a document: listed as a file, chosen by a double click or
+// Return, never gone into (unless the panel treats packages as folders).
 #include "appkit/ButtonPanel.h"
 #include "appkit/ListView.h"
 
@@ -47,6 +49,10 @@ class NS_EXPORT SavePanel : public ButtonPanel {
     void setAllowedFileTypes(const std::vector<std::string>& types);
     bool allowsOtherFileTypes() const { return allowsOtherFileTypes_; }
     void setAllowsOtherFileTypes(bool flag) { allowsOtherFileTypes_ = flag; }
+    bool treatsFilePackagesAsDirectories() const { return treatsFilePackagesAsDirectories_; }
+    void setTreatsFilePackagesAsDirectories(bool flag);
+    // Whether `path` is a folder the panel shows as a document.
+    bool isFilePackage(const std::string& path) const;
     bool canCreateDirectories() const { return canCreateDirectories_; }
     void setCanCreateDirectories(bool flag) { canCreateDirectories_ = flag; }
 
@@ -109,6 +115,8 @@ class NS_EXPORT SavePanel : public ButtonPanel {
 protected:
     SavePanel();
 
+    // The types whose folders are packages (without dots).
+    virtual const std::vector<std::string>& packageTypes() const { return allowedFileTypes_; }
     // OK's check; a subclass chooses differently.
     virtual bool acceptSelection();
     // Asks the delegate's `panel:isValidFilename:` (YES when it does not answer).
@@ -149,6 +157,7 @@ private:
     std::vector<std::string> allowedFileTypes_;
     bool allowsOtherFileTypes_ = false;
     bool canCreateDirectories_ = true;
+    bool treatsFilePackagesAsDirectories_ = false;
     std::string chosen_;
     bool modal_ = false;
     bool sheet_ = false;

@@ -4,6 +4,8 @@
 #include "appkit/Cursor.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/TableHeaderView.h"
+#include "appkit/TableView.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -242,15 +244,26 @@ void ScrollView::tile() {
         if (view->superview() != this) addSubview(view);
         view->setFrame(frame);
     };
+    auto* table = dynamicCast<TableView>(documentView());
+    View* header = table ? table->headerView() : nullptr;
+    if (header && !headerClipView_) {
+        headerClipView_ = make<ClipView>(Rect{});
+        headerClipView_->setDrawsBackground(false);
+    }
+    if (headerClipView_ && headerClipView_->documentView() != header) headerClipView_->setDocumentView(header);
+    float hh = header ? (header->frame().size.height > 0 ? header->frame().size.height : 17) : 0;
     float contentWidth = std::max(0.0f, inner.size.width - rv - sw);
-    float contentHeight = std::max(0.0f, inner.size.height - rh - sh);
+    float contentHeight = std::max(0.0f, inner.size.height - rh - sh - hh);
     place(horizontalRuler_.get(), hRuler != nullptr, MakeRect(MinX(inner) + rv, MinY(inner), contentWidth, rh));
-    place(verticalRuler_.get(), vRuler != nullptr, MakeRect(MinX(inner), MinY(inner) + rh, rv, contentHeight));
+    place(headerClipView_.get(), header != nullptr, MakeRect(MinX(inner) + rv, MinY(inner) + rh, contentWidth, hh));
+    place(verticalRuler_.get(), vRuler != nullptr, MakeRect(MinX(inner), MinY(inner) + rh + hh, rv, contentHeight));
+    // The vertical scroller runs beside the rows, not beside the header.
     place(verticalScroller_.get(), hasVerticalScroller_,
-          MakeRect(MaxX(inner) - sw, MinY(inner), sw ? sw : Scroller::scrollerWidth(), std::max(0.0f, inner.size.height - sh)));
+          MakeRect(MaxX(inner) - sw, MinY(inner) + hh, sw ? sw : Scroller::scrollerWidth(),
+                   std::max(0.0f, inner.size.height - sh - hh)));
     place(horizontalScroller_.get(), hasHorizontalScroller_,
           MakeRect(MinX(inner), MaxY(inner) - sh, std::max(0.0f, inner.size.width - sw), sh ? sh : Scroller::scrollerWidth()));
-    contentView_->setFrame(MakeRect(MinX(inner) + rv, MinY(inner) + rh, contentWidth, contentHeight));
+    contentView_->setFrame(MakeRect(MinX(inner) + rv, MinY(inner) + rh + hh, contentWidth, contentHeight));
     tiling_ = false;
     setNeedsDisplay(true);
     reflectScrolledClipView(contentView_.get());
@@ -289,6 +302,10 @@ void ScrollView::reflectScrolledClipView(ClipView* clipView) {
     // Hiding or showing a scroller changes the content size, which may change
     // whether the other one is needed; two more rounds settle both.
     for (int round = 0; round < 3 && updateScrollers(); ++round) tile();
+    if (headerClipView_ && headerClipView_->documentView()) {
+        Point origin = headerClipView_->bounds().origin;
+        if (origin.x != clipView->bounds().origin.x) headerClipView_->scrollToPoint({clipView->bounds().origin.x, origin.y});
+    }
     if (horizontalRuler_) horizontalRuler_->setNeedsDisplay(true);
     if (verticalRuler_) verticalRuler_->setNeedsDisplay(true);
 }

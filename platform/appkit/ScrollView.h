@@ -3,8 +3,10 @@
 // optional scrollers and rulers around it and a border. The scroll view lays
 // them out (tile) and keeps the scrollers showing where the clip view is
 // (reflectScrolledClipView); scroller clicks, the scroll wheel and the
-// document's own scrollRectToVisible all move the clip view. Its own
-// coordinates are flipped so that the layout runs from the top left.
+// document's own scrollRectToVisible all move the clip view. A table
+// view's header stands above the content, in a clip view of its own that
+// follows the content sideways. Its own coordinates are flipped so that the
+// layout runs from the top left.
 #include "appkit/BorderType.h"
 #include "appkit/ClipView.h"
 #include "appkit/RulerView.h"
@@ -110,6 +112,8 @@ private:
     bool updateScrollers();
 
     Ref<ClipView> contentView_;
+    // Holds the document's header view (a table's column titles) while it has one.
+    Ref<ClipView> headerClipView_;
     Ref<Scroller> verticalScroller_, horizontalScroller_;
     Ref<RulerView> horizontalRuler_, verticalRuler_;
     int borderType_ = NoBorder;

@@ -12,6 +12,7 @@
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/SelectorCall.h"
+#include "appkit/ScrollView.h"
 #include "appkit/TableHeaderView.h"
 #include "appkit/Text.h"
 #include "appkit/TextFieldCell.h"
@@ -237,6 +238,8 @@ void TableView::setHeaderView(TableHeaderView* headerView) {
     headerView_ = Ref<TableHeaderView>(headerView);
     if (headerView_) headerView_->setTableView(this);
     tile();
+    // The scroll view above shows the new header, or none.
+    if (auto* scroll = dynamicCast<ScrollView>(enclosingScrollView())) scroll->tile();
 }
 
 // ---- Rows -----------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "appkit/ToolbarItem.h"
 
 #include "appkit/ActionDispatch.h"
-#include "appkit/FontManager.h"
 #include "appkit/Toolbar.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -85,8 +84,6 @@ void ToolbarItem::configureStandardItem() {
         if (s.action) {
             label_ = s.label;
             action_ = SEL(s.action);
-            // Nothing in the responder chain shows the font panel: its manager does.
-            if (identifier_ == NSToolbarShowFontsItemIdentifier) target_ = FontManager::sharedFontManager();
         } else {
             autovalidates_ = false;
         }

@@ -110,8 +110,9 @@ TEST_F(WindowGeometry, ANewWindowShowsTheFreeHeightLessAReserveOrThreeQuartersOf
         controller->configureWindowSize(window);
         EXPECT_EQ(shown(controller), (Size{612 + 2 * 12, c.documentHeight}));
         Rect room = freeArea(), frame = window->frame();
-        EXPECT_EQ(frame.origin.x, room.origin.x + std::floor((room.size.width - frame.size.width) / 2));
-        EXPECT_EQ(frame.origin.y, room.origin.y + std::floor((room.size.height - frame.size.height) / 2));
+        EXPECT_EQ(frame.origin.x,
+                  std::max(std::floor((room.size.width - frame.size.width) / 2), room.origin.x));
+        EXPECT_EQ(frame.origin.y, std::floor((room.size.height - frame.size.height) / 2));
         controller->document()->close();
     }
 }

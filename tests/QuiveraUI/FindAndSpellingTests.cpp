@@ -135,6 +135,61 @@ TEST_F(FindInDocument, FindsTextInATablesCellsAndLeavesNothingToUndo) {
     EXPECT_FALSE(document->undoManager()->canUndo()) << "stepping through columns and cells is not an edit";
 }
 
+// From a selected cell (a table's column and its cell selected, the cell
+// not edited) the walk goes on with the cells after it, not from the
+// table's first column.
+TEST_F(FindInDocument, TheWalkStartsAfterTheDeepestSelectedComponent) {
+    Ref<ZNRTable> table = ZNRTable::tableWithColumns(3);
+    table->setBounds({{50, 300}, {300, 120}});
+    page->addGraphic(table.get());
+    for (std::size_t c = 0; c < 3; ++c)
+        table->columnAtIndex(c)->dataCell()->setAttributedString(
+            AttributedString::with("cell " + std::to_string(c) + " pin").get());
+    page->setSelectedGraphic(table.get());
+    table->setSelectedComponent(table->columnAtIndex(1));
+    table->columnAtIndex(1)->setSelectedComponent(table->columnAtIndex(1)->dataCell());
+    findString("pin");
+    EXPECT_EQ(find(), "cell 2 pin @7+3");
+}
+
+// The selected page is searched first; a match on another page selects that
+// page and edits the text there; nothing found leaves every page as it was.
+TEST_F(FindInDocument, GoesOnToThePageWithTheMatchAndBackRoundTheDocument) {
+    ZNRGraphic* plain = text("nothing here");
+    ZNRPage* first = page;
+    ZNRPage* second = document->addPage();
+    ZNRPage* third = document->addPage();
+    Ref<ZNRParagraphText> far = make<ZNRParagraphText>();
+    far->setBounds({{50, 400}, {200, 30}});
+    far->setAttributedString(AttributedString::with("the harvest came").get());
+    third->addGraphic(far.get());
+    document->setSelectedPage(first);
+    harness.runUntilIdle();
+    page->setSelectedGraphic(plain);
+    findString("harvest");
+    EXPECT_EQ(find(), "the harvest came @4+7");
+    EXPECT_EQ(document->selectedPage(), third);
+    EXPECT_EQ(third->selectedGraphic(), far.get());
+    EXPECT_EQ(first->selectedGraphic(), plain) << "the first page's selection is as it was";
+    EXPECT_TRUE(second->selectedGraphics().empty());
+
+    // Backwards from the first page the walk comes to the last page first.
+    document->setSelectedPage(first);
+    harness.runUntilIdle();
+    EXPECT_EQ(find(false), "the harvest came @4+7");
+
+    // Nothing anywhere: every page keeps its selection, no rectangle left selected.
+    document->setSelectedPage(first);
+    harness.runUntilIdle();
+    first->setSelectedGraphics({});
+    findString("absent");
+    int beeps = BeepCount();
+    EXPECT_FALSE(controller->find(true));
+    EXPECT_EQ(BeepCount() - beeps, 1);
+    EXPECT_EQ(document->selectedPage(), first);
+    EXPECT_TRUE(first->selectedGraphics().empty());
+}
+
 TEST_F(FindInDocument, BeepsAndLeavesTheSelectionForNothingToFindOrALockedDocument) {
     struct Case {
         const char* what;
@@ -256,24 +311,33 @@ protected:
 
 } // namespace
 
-TEST_F(SpellInDocument, PassesOverTokensAndGoesOnFromTheTextBeingEdited) {
+TEST_F(SpellInDocument, PassesOverTokensAndFromTheTextEditorStaysInTheEditedText) {
     withToken();
-    group({Ref<ZNRGraphic>(text("another wrod here"))});
+    group({Ref<ZNRGraphic>(text("another wrod here wurd"))});
     text("beta wurd");
     page->setSelectedGraphic(nullptr);
-    EXPECT_EQ(check(), "another wrod here @8+4") << "the token's name is no misspelling";
+    EXPECT_EQ(check(), "another wrod here wurd @8+4") << "the token's name is no misspelling";
     EXPECT_EQ(SpellChecker::sharedSpellChecker()->spellingPanelWord(), "wrod");
-    controller->checkSpellingForTextView(window->editTextView());
-    harness.runUntilIdle();
-    EXPECT_EQ(editedSelection(), "beta wurd @5+4") << "on from the edited text to the next graphic";
+    auto fromEditor = [&] {
+        controller->checkSpellingForTextView(window->editTextView());
+        harness.runUntilIdle();
+        return editedSelection();
+    };
+    EXPECT_EQ(fromEditor(), "another wrod here wurd @18+4") << "on from the selection";
+    EXPECT_EQ(fromEditor(), "another wrod here wurd @8+4") << "round the edited text, not on to the next graphic";
 
     controller->ignoreSpelling(nullptr);
     harness.runUntilIdle();
-    EXPECT_EQ(editedSelection(), "another wrod here @8+4") << "wurd ignored in this document: round to wrod";
+    EXPECT_EQ(editedSelection(), "another wrod here wurd @18+4") << "wrod ignored in this document";
+    int beeps = BeepCount();
+    controller->ignoreSpelling(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(BeepCount() - beeps, 1) << "nothing left to report in the edited text";
+    EXPECT_EQ(editedSelection(), "another wrod here wurd @18+4") << "the edited text stays as it was";
     Ref<TextField> guess = make<TextField>(Rect{{0, 0}, {80, 20}});
     guess->setStringValue("word");
     controller->changeSpelling(guess.get());
-    EXPECT_EQ(window->editTextView()->string(), "another word here");
+    EXPECT_EQ(window->editTextView()->string(), "another wrod here word");
 }
 
 TEST_F(SpellInDocument, ATokenAloneIsNoMisspellingAndALockedDocumentOnlyBeeps) {

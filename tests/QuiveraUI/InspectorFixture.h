@@ -1,6 +1,7 @@
 #pragma once
 // Inspectors whose answers a test sets, and a document of one page followed
-// by a fresh inspector manager that holds only the inspectors a test adds.
+// by a fresh inspector manager that holds only the inspectors a test adds;
+// and the panes of built plug-in bundles, driven through their outlets.
 #include "QuiveraUI/inspection/QVInspector.h"
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVInspectorPanel.h"
@@ -8,11 +9,14 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/Application.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,4 +88,54 @@ struct InspectorPanelFixture : ::testing::Test {
     // The names on the panel's buttons, in order.
     std::vector<std::string> buttonNames() const;
     void update() { manager->updateInspectorPanelFromDocument(document.get()); }
+};
+
+// The panes of plug-in bundles (paths given to the test program as compile
+// definitions) in the inspector panel, for a one-page document. The bundles
+// load before the manager is first asked for its inspectors, since it looks
+// for them once.
+struct InspectorPaneFixture : ::testing::Test {
+    AppHarness harness;
+    ns::Ref<ZNRDocument> document;
+    QVInspectorManager* manager = nullptr;
+
+    explicit InspectorPaneFixture(std::initializer_list<const char*> bundlePaths);
+    ZNRPage* page() const { return document->pageAtIndex(0); }
+    // `graphic` on the page at `bounds`, added to the selection when asked.
+    template <class T>
+    ns::Ref<T> place(ns::Rect bounds, bool selected = true) {
+        ns::Ref<T> graphic = ns::make<T>();
+        graphic->setBounds(bounds);
+        addToPage(graphic.get(), selected);
+        return graphic;
+    }
+    void addToPage(ZNRGraphic* graphic, bool selected);
+    // The inspectors the panel offers now, by name.
+    std::vector<std::string> offered();
+    // The named pane shown (attached and reverted) in the panel; nil when not offered.
+    QVInspector* attach(const std::string& name);
+    template <class T>
+    T* outlet(QVInspector* inspector, const std::string& key) const {
+        return ns::dynamicCast<T>(inspector->valueForKey(key).get());
+    }
+    // Each answers the name of the one undo step the edit recorded, or
+    // nothing when it recorded none.
+    // Types `text` into a field outlet and commits it as Return does.
+    std::optional<std::string> type(QVInspector* inspector, const std::string& key, const std::string& text);
+    // Clicks a button outlet: a switch changes state first.
+    std::optional<std::string> click(QVInspector* inspector, const std::string& key);
+    // Chooses the cell tagged `tag` in a matrix outlet.
+    std::optional<std::string> choose(QVInspector* inspector, const std::string& key, long tag);
+    // Sets a slider outlet's value and sends its action.
+    std::optional<std::string> slide(QVInspector* inspector, const std::string& key, double value);
+    // Runs `edit` as one undo step, then updates the panel as the document's
+    // change would.
+    std::optional<std::string> step(const std::function<void()>& edit);
+    // The text a field outlet shows.
+    std::string text(QVInspector* inspector, const std::string& key) const;
+    bool enabled(QVInspector* inspector, const std::string& key) const;
+    int beeps() const { return ns::BeepCount() - beepsAtStart_; }
+
+private:
+    int beepsAtStart_ = 0;
 };

@@ -1,22 +1,31 @@
 // The program itself, run headless as a person runs it: it opens the
 // documents given on the command line, prints what it loaded and quits; a
 // document that will not open is one line on standard error, not a hang.
-// And the samples it ships print something.
+// And the samples it ships show what the program makes, and print it.
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
+#include "appkit/AttributeNames.h"
+#include "appkit/AttributedString.h"
+#include "appkit/Font.h"
 #include "foundation/files/Bundle.h"
 
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -47,7 +56,7 @@ TEST(QuiveraProgram, HeadlessItPrintsTheDocumentsItOpenedAndQuits) {
     EXPECT_EQ(status, 0);
     // A first launch: the document given, then the welcome document.
     EXPECT_NE(output.find("Two Pages.qvdoc: 2 pages, 1 graphics\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Welcome.qvdoc: 1 pages, 3 graphics\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Welcome.qvdoc: 1 pages, 9 graphics\n"), std::string::npos) << output;
     std::filesystem::remove_all(folder);
 }
 
@@ -179,6 +188,44 @@ TEST(SampleDocuments, EveryPagePrintsVisibly) {
             });
             EXPECT_GT(inked, 20u) << sample << " page " << page << " prints blank";
         }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Each sample shows a newcomer text in more than one font and size, a
+// table and merge tokens, and its headline prints as text.
+TEST(SampleDocuments, ShowStyledTextATableAndTokens) {
+    auto folder = std::filesystem::temp_directory_path() / ("quivera-sample-text-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> samples[] = {{"Welcome", "Welcome to Quivera"},
+                                                           {"Poster", "Summer Fair"}};
+    for (const auto& [name, headline] : samples) {
+        SCOPED_TRACE(name);
+        std::optional<std::string> path = ns::Bundle::mainBundle()->pathForResource(name, "qvdoc", "SampleDocuments");
+        ASSERT_TRUE(path);
+        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+        std::string error;
+        ASSERT_TRUE(ZNRDocumentPackage::read(document.get(), *path, &error)) << error;
+        std::set<std::string> fonts;
+        bool table = false, tokens = false;
+        for (const auto& page : document->pages())
+            for (const auto& graphic : page->allGraphics()) {
+                table = table || ns::dynamicCast<ZNRTable>(graphic.get());
+                auto* text = ns::dynamicCast<ZNRParagraphText>(graphic.get());
+                if (!text || !text->attributedString()) continue;
+                ns::AttributedString* string = text->attributedString();
+                for (std::size_t at = 0; at < string->length(); ++at) {
+                    if (auto* font = ns::dynamicCast<ns::Font>(string->attributeAtIndex(ns::NSFontAttributeName, at)))
+                        fonts.insert(font->description());
+                    tokens = tokens || string->attributeAtIndex(KLTMergeTokenAttributeName, at);
+                }
+            }
+        EXPECT_GE(fonts.size(), 3u) << "styled text: faces and sizes";
+        EXPECT_TRUE(table);
+        EXPECT_TRUE(tokens);
+        std::string pdf = (folder / "sample.pdf").string();
+        ASSERT_EQ(ZNRPrintDocumentToPDFFile(document.get(), pdf, &error), ZNRMergePrinter::Result::printed) << error;
+        EXPECT_NE(testsupport::pdfPageText(pdf, 1).find(headline), std::string::npos);
     }
     std::filesystem::remove_all(folder);
 }

@@ -99,6 +99,23 @@ TEST_F(TextFinderRouting, TextBeingEditedIsSearchedElseTheMainWindowsControllerW
     auto item = make<MenuItem>("Find Next", SEL("performFindPanelAction:"), "");
     EXPECT_TRUE(finder->validateMenuItem(item.get())) << "there is something to search";
 
+    // A text edited in the document's window is searched first, from its
+    // selection to its end; past its last match the controller goes on.
+    controller->directions.clear();
+    Ref<TextView> edited = TextView::withFrame({{0, 0}, {300, 200}});
+    edited->setString("one cat, two cat");
+    document->contentView()->addSubview(edited.get());
+    document->makeFirstResponder(edited.get());
+    edited->setSelectedRange({0, 0});
+    EXPECT_TRUE(finder->find(true));
+    EXPECT_EQ(edited->selectedRange().location, 4u);
+    EXPECT_TRUE(finder->find(true));
+    EXPECT_EQ(edited->selectedRange().location, 13u);
+    EXPECT_TRUE(controller->directions.empty()) << "the edited text held both matches";
+    finder->find(true);
+    EXPECT_EQ(controller->directions, (std::vector<bool>{true})) << "no third match: on to the document";
+    EXPECT_EQ(edited->selectedRange().location, 13u);
+
     controller->setWindow(nullptr);
     plain->orderOut(nullptr);
     document->orderOut(nullptr);
@@ -134,8 +151,9 @@ TEST_F(TextFinderRouting, ThePanelOpensWithItsReplacePartFromTheFinderAndFromThe
         else
             finder->orderFrontFindPanel(nullptr);
         EXPECT_TRUE(finder->findPanel()->isVisible());
-        EXPECT_EQ(finder->findPanel()->firstResponder(), finder->replaceTextField()->currentEditor())
-            << "the replace field takes the typing";
+        EXPECT_EQ(finder->findPanel()->firstResponder(), finder->findTextField()->currentEditor())
+            << "the find field takes the typing";
+        EXPECT_TRUE(finder->replaceTextField()->window() == finder->findPanel()) << "the replace part is shown";
     }
 }
 

@@ -71,6 +71,26 @@ TEST_F(TraceWindow, TraceLinesAreStampedAndClearTraceIsEnabledOnlyWithText) {
     EXPECT_FALSE(validates("clearTrace:"));
 }
 
+// The first trace makes the trace window without showing it; asked by name,
+// the window and its text load the nib too, and a plug-in traces by name.
+TEST_F(TraceWindow, TheFirstTraceOrARequestByNameMakesTheWindowWithoutShowingIt) {
+    ASSERT_EQ(controller_->debugWindow(), nullptr);
+    controller_->traceWithFormat("first %@", "line");
+    ASSERT_NE(controller_->debugWindow(), nullptr);
+    EXPECT_FALSE(controller_->debugWindow()->isVisible());
+    EXPECT_TRUE(std::regex_match(controller_->debugText()->string(), std::regex(R"(\d\d:\d\d:\d\d:\d\d\d first line\n)")))
+        << controller_->debugText()->string();
+
+    Ref<Controller> other = make<Controller>();
+    Ref<Object> byName = other->valueForKey("debugText");
+    EXPECT_EQ(byName.get(), other->debugText());
+    EXPECT_NE(other->debugWindow(), nullptr) << "the nib loaded for the text asked by name";
+    other->performSelector(SEL("traceWithFormat:"), String::with("from a plug-in, 100%%").get());
+    EXPECT_NE(other->debugText()->string().find(" from a plug-in, 100%\n"), std::string::npos)
+        << other->debugText()->string();
+    EXPECT_FALSE(other->debugWindow()->isVisible());
+}
+
 // The installed notes are rich text: they arrive as their text, after what
 // the trace already holds, and bring the window forward.
 TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {

@@ -476,23 +476,41 @@ Ref<Dictionary> ZNRDocument::structuredDescription() const {
 
 // A sample or untitled document is saved to a place the user chooses: a
 // sample's own file belongs to the application and is never written over.
-void ZNRDocument::saveDocument(Object*) {
-    std::string path = sample_ ? std::string() : fileName();
+std::optional<std::string> ZNRDocument::writePackageChoosingPlace(std::string path) {
     if (path.empty()) {
         Ref<SavePanel> panel = SavePanel::savePanel();
         panel->setAllowedFileTypes({packageExtension()});
+        if (!fileName().empty()) panel->setDirectory(path::deletingLastComponent(fileName()));
         panel->setNameFieldStringValue(path::deletingExtension(displayName()));
-        if (panel->runModal() != FileHandlingPanelOKButton) return;
+        if (panel->runModal() != FileHandlingPanelOKButton) return std::nullopt;
         path = panel->filename();
     }
     std::string error;
     if (!ZNRDocumentPackage::write(this, path, &error)) {
         RunAlertPanel(format("The document \u201c%@\u201d could not be saved.", displayName()), error);
-        return;
+        return std::nullopt;
     }
+    return path;
+}
+
+void ZNRDocument::saveDocument(Object*) {
+    std::optional<std::string> path = writePackageChoosingPlace(sample_ ? std::string() : fileName());
+    if (!path) return;
     sample_ = false;
-    setFileName(path);
+    setFileName(*path);
     noteChangeCount(DocumentChangeType::Cleared);
+}
+
+void ZNRDocument::saveDocumentAs(Object*) {
+    std::optional<std::string> path = writePackageChoosingPlace({});
+    if (!path) return;
+    sample_ = false;
+    setFileName(*path);
+    noteChangeCount(DocumentChangeType::Cleared);
+}
+
+void ZNRDocument::saveDocumentTo(Object*) {
+    writePackageChoosingPlace({});
 }
 
 // Actions the layers above fill in.

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class ZNRDocumentArchiver;
 class ZNRImageResource;
@@ -181,6 +182,12 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // untitled or sample document) where the user chooses; a failure is an
     // alert and leaves the document edited.
     void saveDocument(ns::Object* sender);
+    // File > Save As...: writes the package where the user chooses, and the
+    // document is that package from then on.
+    void saveDocumentAs(ns::Object* sender);
+    // File > Save To...: writes a copy where the user chooses; the document
+    // stays where it was, as edited as it was.
+    void saveDocumentTo(ns::Object* sender);
 
     // Actions filled in by the layers above (a category replaces them).
     virtual void printDocument(ns::Object* sender);
@@ -189,6 +196,11 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // Counts a change outside the undo manager (a save clears the count) and
     // posts ZNRDocumentDidUpdateChangeCountNotification, as every change of the count does.
     void noteChangeCount(ns::DocumentChangeType change);
+
+    // Writes the package at `path`, or at a place the user chooses in the
+    // save panel when `path` is empty; an alert tells a failure. Answers the
+    // path written, or nothing (cancelled or failed).
+    std::optional<std::string> writePackageChoosingPlace(std::string path);
 
     // Content as the package stores it: a property list of archivable objects.
     ns::Ref<ns::Dictionary> contentsForArchiving() const;

@@ -99,8 +99,7 @@ void ZNRDocumentController::newDocument(Object*) {
 void ZNRDocumentController::openDocument(Object*) {
     Ref<OpenPanel> panel = OpenPanel::openPanel();
     panel->setAllowsMultipleSelection(true);
-    // A document is a package, which is a folder.
-    panel->setCanChooseDirectories(true);
+    // A document is a package: the panel lists it as a file, not as a folder to go into.
     if (panel->runModalForDirectory({}, {}, {ZNRDocument::packageExtension()}) != FileHandlingPanelOKButton) return;
     for (const std::string& path : std::vector<std::string>(panel->filenames()))
         if (!openDocumentWithContentsOfFile(path, true))

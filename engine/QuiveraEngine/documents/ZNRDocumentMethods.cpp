@@ -23,7 +23,8 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                isSampleDocument, stringFromNaturalMeasurement, stringFromScaledMeasurement,
                stringFromScaledPoint, numberOfGraphicPrototypes, removeAllPrototypes, spellCheckerDocumentTag,
                structuredDescription, userMergeItems, removeAllUserMergeItems, addUserMergeItem,
-               addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument, saveDocument)
+               addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument, saveDocument,
+               saveDocumentAs, saveDocumentTo)
         .property("locked", &ZNRDocument::isLocked, &ZNRDocument::setLocked)
         .property("selectedPage", &ZNRDocument::selectedPage, &ZNRDocument::setSelectedPage)
         .property("pages", &ZNRDocument::pages)

@@ -79,6 +79,9 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
         .method("draw", &ZNRGraphic::draw)
         .method("framingBox", &ZNRGraphic::framingBox)
         .method("effectiveMergeDataSource", &ZNRGraphic::effectiveMergeDataSource)
+        .method("canSetBoundsSize", &ZNRGraphic::canSetBoundsSize)
+        .method("canSetLength", &ZNRGraphic::canSetLength)
+        .property("length", &ZNRGraphic::length, &ZNRGraphic::setLength)
         .property("printingCondition", &ZNRGraphic::printingCondition, &ZNRGraphic::setPrintingCondition);
 }
 

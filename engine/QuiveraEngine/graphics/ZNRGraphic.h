@@ -211,6 +211,13 @@ public:
     virtual bool canBeConvertedToPath() const { return true; }
     virtual bool canBeFlattenedToPath() const { return false; }
     virtual bool canSetAttributedString() const { return false; }
+    // What the metrics inspector may change: the bounds' size, or instead a
+    // length along the graphic (a line's).
+    virtual bool canSetBoundsSize() const { return true; }
+    virtual bool canSetLength() const { return false; }
+    // 0 for graphics without a length; setting it is one undo step.
+    virtual float length() const { return 0; }
+    virtual void setLength(float) {}
 
     // Grid snapping through the page's grid manager, when the document's grid is on.
     virtual ns::Point gridPoint(ns::Point p) const;

@@ -8,6 +8,8 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
 
+#include <cmath>
+
 NS_DEFINE_CLASS(ZNRLine)
 
 void ZNRLine::describeClass(ns::ClassBuilder<ZNRLine>& b) {
@@ -85,6 +87,22 @@ double ZNRLine::lineLength() const {
     double length = 0;
     for (std::size_t i = 1; i < nodes_.size(); ++i) length += znrDistance(nodes_[i - 1]->location(), nodes_[i]->location());
     return length;
+}
+
+void ZNRLine::setLength(float length) {
+    const double old = lineLength();
+    if (!std::isfinite(length) || length < 0 || old <= 0 || nodes_.empty() || length == float(old)) return;
+    const float scale = float(length / old);
+    const ns::Point anchor = nodes_.front()->location();
+    std::vector<ns::Point> before;
+    for (const auto& node : nodes_) before.push_back(node->location());
+    registerUndo([this, before] {
+        for (std::size_t i = 0; i < before.size() && i < nodes_.size(); ++i) moveNode(nodes_[i].get(), before[i]);
+    });
+    setNeedsDisplay();
+    for (const auto& node : nodes_) node->scaleBy(scale, scale, anchor, anchor);
+    nodesDidChange();
+    setNeedsDisplay();
 }
 
 void ZNRLine::nodesDidChange() {

@@ -39,6 +39,12 @@ public:
 
     void setBounds(ns::Rect bounds) override;
     bool canBeRotated() const override { return false; }
+    // A line is sized by its length: setting it scales the line about its
+    // first node (a line without length keeps it).
+    bool canSetBoundsSize() const override { return false; }
+    bool canSetLength() const override { return true; }
+    float length() const override { return float(lineLength()); }
+    void setLength(float length) override;
     bool acceptsFillStyles() const override { return false; }
     bool isValid() const override;
     ns::Ref<ZNRControlPoint> controlPointForCreation() override;

@@ -53,7 +53,7 @@ public:
     // Where text may go: the bounds, or inside the outline when the text is shaped.
     ns::Rect textArea() const;
     // The same were the shape's bounds `box`.
-    ns::Rect textAreaOfBox(ns::Rect box) const;
+    virtual ns::Rect textAreaOfBox(ns::Rect box) const;
     ns::Rect textBoundsForTextInBox(const ns::AttributedString* text, ns::Rect box) const;
 
     // In-place editing. The field editor shows the text over the shape, in

@@ -2,16 +2,78 @@
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupState.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(ZNRReportGroupStateMergeToken)
 
 void ZNRReportGroupStateMergeToken::describeClass(ns::ClassBuilder<ZNRReportGroupStateMergeToken>& b) {
-    NS_METHODS(b, reportGroupName, boundKey);
+    NS_METHODS(b, reportGroupName, boundKey, reportGroupEntityNameMergeTokenWithEntityName,
+               reportGroupNameMergeTokenWithEntityName, reportGroupRowIndexMergeTokenWithEntityName,
+               reportGroupRowNumberMergeTokenWithEntityName, reportGroupRowCountMergeTokenWithEntityName,
+               reportGroupIsAtEndMergeTokenWithEntityName, reportGroupTotalledCountMergeTokenWithEntityName,
+               reportGroupGroupIndexMergeTokenWithEntityName, reportGroupGroupNumberMergeTokenWithEntityName,
+               reportGroupGroupCountMergeTokenWithEntityName, reportGroupSortedByTokenWithEntityName,
+               reportGroupGroupByTokenWithEntityName, reportGroupBreakOnTokenWithEntityName);
 }
 
-static std::string join(std::initializer_list<std::string_view> parts) {
+namespace {
+
+constexpr std::string_view entityStatePrefix = "@state.";
+
+ns::Ref<ZNRReportGroupStateMergeToken> entityStateToken(std::string entityName, std::string_view state,
+                                                        const char* valueClassName, const char* displayName) {
+    return ZNRReportGroupStateMergeToken::stateToken(std::move(entityName), std::string(entityStatePrefix) += state,
+                                                     valueClassName, displayName);
+}
+
+} // namespace
+
+#define ZNR_ENTITY_STATE_TOKEN(operation, state, valueClass, displayName)                                         \
+    ns::Ref<ZNRReportGroupStateMergeToken> ZNRReportGroupStateMergeToken::operation(std::string entityName) {    \
+        return entityStateToken(std::move(entityName), state, valueClass, displayName);                          \
+    }
+ZNR_ENTITY_STATE_TOKEN(reportGroupEntityNameMergeTokenWithEntityName, "entityName", ZNRValueClassNameString, "Entity Name")
+ZNR_ENTITY_STATE_TOKEN(reportGroupNameMergeTokenWithEntityName, "name", ZNRValueClassNameString, "Report Group Name")
+ZNR_ENTITY_STATE_TOKEN(reportGroupRowIndexMergeTokenWithEntityName, "rowIndex", ZNRValueClassNameNumber, "Row Index")
+ZNR_ENTITY_STATE_TOKEN(reportGroupRowNumberMergeTokenWithEntityName, "rowNumber", ZNRValueClassNameNumber, "Row Number")
+ZNR_ENTITY_STATE_TOKEN(reportGroupRowCountMergeTokenWithEntityName, "rowCount", ZNRValueClassNameNumber, "Row Count")
+ZNR_ENTITY_STATE_TOKEN(reportGroupIsAtEndMergeTokenWithEntityName, "isAtEnd", ZNRValueClassNameBoolean, "Is At End")
+ZNR_ENTITY_STATE_TOKEN(reportGroupTotalledCountMergeTokenWithEntityName, "totalledCount", ZNRValueClassNameNumber,
+                       "Totalled Count")
+ZNR_ENTITY_STATE_TOKEN(reportGroupGroupIndexMergeTokenWithEntityName, "groupIndex", ZNRValueClassNameNumber, "Group Index")
+ZNR_ENTITY_STATE_TOKEN(reportGroupGroupNumberMergeTokenWithEntityName, "groupNumber", ZNRValueClassNameNumber,
+                       "Group Number")
+ZNR_ENTITY_STATE_TOKEN(reportGroupGroupCountMergeTokenWithEntityName, "groupCount", ZNRValueClassNameNumber, "Group Count")
+ZNR_ENTITY_STATE_TOKEN(reportGroupSortedByTokenWithEntityName, "sortedBy", ZNRValueClassNameString, "Sorted By")
+ZNR_ENTITY_STATE_TOKEN(reportGroupGroupByTokenWithEntityName, "groupBy", ZNRValueClassNameString, "Grouped By")
+ZNR_ENTITY_STATE_TOKEN(reportGroupBreakOnTokenWithEntityName, "breakOn", ZNRValueClassNameString, "Breaks On")
+#undef ZNR_ENTITY_STATE_TOKEN
+
+std::vector<ns::Ref<ZNRReportGroupStateMergeToken>>
+ZNRReportGroupStateMergeToken::stateTokensForEntityName(const std::string& entityName) {
+    return {reportGroupEntityNameMergeTokenWithEntityName(entityName),
+            reportGroupNameMergeTokenWithEntityName(entityName),
+            reportGroupRowIndexMergeTokenWithEntityName(entityName),
+            reportGroupRowNumberMergeTokenWithEntityName(entityName),
+            reportGroupRowCountMergeTokenWithEntityName(entityName),
+            reportGroupIsAtEndMergeTokenWithEntityName(entityName),
+            reportGroupTotalledCountMergeTokenWithEntityName(entityName),
+            reportGroupGroupIndexMergeTokenWithEntityName(entityName),
+            reportGroupGroupNumberMergeTokenWithEntityName(entityName),
+            reportGroupGroupCountMergeTokenWithEntityName(entityName),
+            reportGroupSortedByTokenWithEntityName(entityName),
+            reportGroupGroupByTokenWithEntityName(entityName),
+            reportGroupBreakOnTokenWithEntityName(entityName)};
+}
+
+std::string_view ZNRReportGroupStateMergeToken::entityState() const {
+    std::string_view key = keyPath();
+    return key.starts_with(entityStatePrefix) ? key.substr(entityStatePrefix.size()) : std::string_view();
+}
+
+static std::string joinStateKey(std::initializer_list<std::string_view> parts) {
     std::string key;
     for (auto part : parts) {
         if (!key.empty())
@@ -21,31 +83,31 @@ static std::string join(std::initializer_list<std::string_view> parts) {
     return key;
 }
 
-std::string ZNRReportGroupStateMergeToken::recordNumberKey(std::string_view group) { return join({group, "recordNumber"}); }
+std::string ZNRReportGroupStateMergeToken::recordNumberKey(std::string_view group) { return joinStateKey({group, "recordNumber"}); }
 
 std::string ZNRReportGroupStateMergeToken::numberOfRecordsKey(std::string_view group) {
-    return join({group, "numberOfRecords"});
+    return joinStateKey({group, "numberOfRecords"});
 }
 
 std::string ZNRReportGroupStateMergeToken::totalKey(std::string_view group, std::string_view operation,
                                                     std::string_view keyPath, bool final) {
-    auto key = join({group, "total", operation, keyPath});
+    auto key = joinStateKey({group, "total", operation, keyPath});
     return final ? key + ".final" : key;
 }
 
 std::string ZNRReportGroupStateMergeToken::breakKey(std::string_view group, std::string_view breakKeyPath) {
-    return join({group, "break", breakKeyPath});
+    return joinStateKey({group, "break", breakKeyPath});
 }
 
 std::string ZNRReportGroupStateMergeToken::breakStateKey(std::string_view group, std::string_view breakKeyPath,
                                                          std::string_view state) {
-    return join({group, "break", breakKeyPath, state});
+    return joinStateKey({group, "break", breakKeyPath, state});
 }
 
 std::string ZNRReportGroupStateMergeToken::breakTotalKey(std::string_view group, std::string_view breakKeyPath,
                                                          std::string_view operation, std::string_view keyPath,
                                                          bool final) {
-    auto key = join({group, "break", breakKeyPath, "total", operation, keyPath});
+    auto key = joinStateKey({group, "break", breakKeyPath, "total", operation, keyPath});
     return final ? key + ".final" : key;
 }
 
@@ -80,7 +142,12 @@ ns::Ref<ZNRReportGroupStateMergeToken> ZNRReportGroupStateMergeToken::totalToken
 }
 
 ns::Ref<ns::Object> ZNRReportGroupStateMergeToken::valueInPageSet(const ZNRMergePageSet& pageSet) const {
-    return pageSet.boundValueForKey(boundKey());
+    std::string_view state = entityState();
+    if (state.empty())
+        return pageSet.boundValueForKey(boundKey());
+    auto* running = ns::dynamicCast<ZNRReportGroupState>(
+        pageSet.boundValueForKey(ZNRReportGroupState::boundKeyForEntityName(entityName())));
+    return running ? running->valueForState(state) : nullptr;
 }
 
 ns::Ref<ns::Object> ZNRReportGroupStateMergeToken::copy() const {

@@ -11,6 +11,11 @@
 //   "...numberOfRecords", "...isFirst", "...isLast",
 //   "...total.<operation>.<keyPath>" (running in the break) and "...final"
 //   "<group>" (a related group's items), "<group>.count"
+// The thirteen state tokens of an entity (row, group and ordering state,
+// made by the reportGroup...WithEntityName operations) name the entity as
+// theirs and "@state.<state>" as key path; they read the ZNRReportGroupState
+// the run binds for the innermost running group on the entity, and are
+// empty where no group on it runs.
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 class NS_EXPORT ZNRReportGroupStateMergeToken : public ZNRMergeToken {
@@ -34,6 +39,24 @@ class NS_EXPORT ZNRReportGroupStateMergeToken : public ZNRMergeToken {
     static ns::Ref<ZNRReportGroupStateMergeToken> numberOfRecordsToken(std::string groupName);
     static ns::Ref<ZNRReportGroupStateMergeToken> totalToken(std::string groupName, std::string operation,
                                                              std::string keyPath, bool final);
+
+    // The state tokens of an entity, in the order a token palette lists them.
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupEntityNameMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupNameMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupRowIndexMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupRowNumberMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupRowCountMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupIsAtEndMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupTotalledCountMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupGroupIndexMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupGroupNumberMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupGroupCountMergeTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupSortedByTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupGroupByTokenWithEntityName(std::string entityName);
+    static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupBreakOnTokenWithEntityName(std::string entityName);
+    static std::vector<ns::Ref<ZNRReportGroupStateMergeToken>> stateTokensForEntityName(const std::string& entityName);
+    // The state an entity's state token shows ("rowIndex", ...); empty for a group's token.
+    std::string_view entityState() const;
 
     // The report group's name is the token's entity; the bound key its key path.
     const std::string& reportGroupName() const { return entityName(); }

@@ -275,9 +275,10 @@ void KLTTextFinder::orderFrontFindPanel(ns::Object*) {
     }
 }
 
+// The panel always shows its replace part; what a person types after
+// Command-F is what to find, so the find field keeps the keyboard.
 void KLTTextFinder::orderFrontReplacePanel(ns::Object* sender) {
     orderFrontFindPanel(sender);
-    if (ns::TextField* field = replaceTextField_.get()) findPanel()->makeFirstResponder(field);
 }
 
 void KLTTextFinder::setStatus(const std::string& text) {

@@ -1,17 +1,21 @@
 // Find in the real program on a private X server, as a person does it:
-// Edit > Find (Control-F) opens the find panel, a word typed into its Find
-// field and Return (Next) find the word in a text box on the page, which is
-// then edited with the word selected.
+// Edit > Find (Control-F) opens the find panel with the keyboard in its Find
+// field; a word typed and Return (Next) find the word in a text box, on the
+// page shown or a later one, which is then edited with the word selected.
 #include "ProgramOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "appkit/Color.h"
 #include "appkit/AttributedString.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -102,8 +106,8 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
     ASSERT_TRUE(panel) << "no find panel";
     // The program places a window it has just shown a moment after it appears.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // The panel opens in its replace field; the Find field is the first
-    // white run as tall as a field from the top of the panel.
+    // The Find field is the first white run as tall as a field from the
+    // top of the panel; a click in it also works.
     std::optional<int> fieldTop;
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
@@ -136,6 +140,78 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
         << "no word shows selected (" << found << " selection pixels)";
     std::string shot = std::getenv("QUIVERA_FIND_SHOT") ? std::getenv("QUIVERA_FIND_SHOT")
                                                         : (home / "find-word.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    std::filesystem::remove_all(home);
+}
+
+// Command-F leaves the keyboard in the Find field: the word typed at once
+// and Return find it on the second page, which comes into view with the
+// word selected, though the first page (shown, with a rectangle selected
+// in it) has no text.
+TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(findScreenWidth, findScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = freshHome("quivera-find-pages-");
+    auto documentPath = home / "Two Pages.qvdoc";
+    {
+        Ref<ZNRDocument> document = make<ZNRDocument>();
+        document->addPage();
+        Ref<ZNRRectangle> rectangle = make<ZNRRectangle>();
+        rectangle->setBounds({{90, 600}, {200, 100}});
+        rectangle->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedWhite(0.6, 1).get())});
+        document->firstPage()->addGraphic(rectangle.get());
+        document->firstPage()->setSelectedGraphic(rectangle.get());
+        Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+        box->setBounds({{90, 500}, {300, 40}});
+        box->setAttributedString(AttributedString::with("Dear reader, the harvest came early").get());
+        document->pages()[1]->addGraphic(box.get());
+        ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), documentPath.string(), &error)) << error;
+    }
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
+    std::optional<Frame> window;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window = f;
+            return window.has_value();
+        },
+        60))
+        << "no document window appeared";
+    auto selectedPixels = [&] {
+        xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
+        return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), selectionColoured));
+    };
+    const int before = selectedPixels();
+
+    std::optional<Frame> panel;
+    auto findPanel = [&] {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == 400 && f.height < 300) panel = f;
+        return panel.has_value();
+    };
+    client.moveTo(window->x + window->width / 2, window->y + window->height - 40);
+    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
+        client.keyDown("Control_L");
+        client.tap("f");
+        client.keyUp("Control_L");
+        client.sync();
+        xvfb::waitFor(findPanel, 10);
+    }
+    ASSERT_TRUE(panel) << "no find panel";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});
+
+    int found = 0;
+    EXPECT_TRUE(xvfb::waitFor([&] { return (found = selectedPixels()) > before + 150; }, 15))
+        << "no word shows selected (" << found << " selection pixels)";
+    std::string shot = std::getenv("QUIVERA_FIND_PAGES_SHOT") ? std::getenv("QUIVERA_FIND_PAGES_SHOT")
+                                                              : (home / "find-next-page.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
     std::filesystem::remove_all(home);
 }

@@ -62,6 +62,15 @@ const std::map<std::string, std::function<void(ZNRGraphic*)>>& furnishers() {
              path->closePath();
              static_cast<ZNRPath*>(g)->setBezierPath(path.get());
          }},
+        {"ZNRRectangle",
+         [](ZNRGraphic* g) {
+             auto* rectangle = static_cast<ZNRRectangle*>(g);
+             rectangle->setBounds({{3, 4}, {50, 25}});
+             rectangle->setCornerRadius(6);
+             rectangle->setHasMaxCornerRadius(true);
+             rectangle->setCornerType(ZNRRectangleCornerNotched);
+             rectangle->setTextBoundsMode(ZNRRectangleTextBoundsClearOfCorners);
+         }},
         {"ZNRLine",
          [](ZNRGraphic* g) {
              auto* line = static_cast<ZNRLine*>(g);
@@ -204,6 +213,8 @@ TEST(ZNRGraphicArchive, DamagedArchivesAreRefusedWithAClearError) {
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c, -5); }},
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeFloat(NAN, "ZNRRotation"); }},
         {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeFloat(-1, "ZNRCornerRadius"); }},
+        {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeInt(4, "ZNRCornerType"); }},
+        {ZNRRectangle::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeInt(-1, "ZNRTextBoundsMode"); }},
         {ZNRShape::classObject(), [](ns::Coder* c) { writeBounds(c), c->encodeInt(7, "ZNRTextPosition"); }},
         {ZNRGraphicGroup::classObject(),
          [&](ns::Coder* c) { writeBounds(c), c->encodeObject(lineNodes.get(), "ZNRGraphics"); }},

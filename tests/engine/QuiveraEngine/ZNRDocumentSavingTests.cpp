@@ -1,6 +1,7 @@
 // File > Save: in place for a document read from a package, through the save
 // panel for an untitled one and for a sample (whose own file is the
-// application's), and a failure that loses nothing.
+// application's), and a failure that loses nothing. Save As and Save To
+// always ask where; only Save As moves the document there.
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "appkit/TextField.h"
@@ -84,4 +85,43 @@ TEST(ZNRDocumentSaving, AFailedSaveIsShownAndTheDocumentStaysEdited) {
     EXPECT_EQ(title, "The document \u201cUnwritable.qvdoc\u201d could not be saved.");
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(document->fileName(), path);
+}
+
+TEST(ZNRDocumentSaving, SaveAsMovesTheDocumentSaveToWritesACopyAndACancelChangesNothing) {
+    AppHarness harness;
+    ScratchFolder folder;
+    std::string original = folder / "Plan.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), original, nullptr));
+    document->setFileName(original);
+    document->addPage();
+    document->noteChangeCount(DocumentChangeType::Done);
+    auto savesAs = [&](const std::string& name) {
+        harness.thenUser([&, name](Window* modal) {
+            auto* panel = dynamicCast<SavePanel>(modal);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->directory(), folder.path()) << "the panel opens beside the document";
+            EXPECT_EQ(panel->nameFieldStringValue(), "Plan");
+            AppHarness::userSaves(panel, name);
+        });
+    };
+
+    savesAs("Copy");
+    document->performSelector(SEL("saveDocumentTo:"), nullptr);
+    EXPECT_EQ(pagesIn(folder / "Copy.qvdoc"), 2u);
+    EXPECT_EQ(document->fileName(), original) << "Save To leaves the document where it was";
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    harness.thenUserCancels();
+    document->performSelector(SEL("saveDocumentAs:"), nullptr);
+    EXPECT_EQ(document->fileName(), original);
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    savesAs("Plan 2");
+    document->performSelector(SEL("saveDocumentAs:"), nullptr);
+    EXPECT_EQ(harness.answersLeft(), 0u);
+    EXPECT_EQ(document->fileName(), folder / "Plan 2.qvdoc");
+    EXPECT_EQ(pagesIn(folder / "Plan 2.qvdoc"), 2u);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(pagesIn(original), 1u) << "the package it came from is left as it was";
 }

@@ -67,7 +67,7 @@ inline ZNRBaseReportGroup* addMasterGroup(ZNRDocument* document, ZNRResource::Me
     if (!group) return nullptr;
     group->setName(entity + "s");
     group->setEntityName(entity);
-    group->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering(sortKey).get());
+    group->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey(sortKey, "compareAscending:").get());
     ZNRDocumentAddReportGroup(document, group.get());
     ZNRDocumentSetMasterEntityName(document, entity);
     return ZNRDocumentMasterReportGroup(document);

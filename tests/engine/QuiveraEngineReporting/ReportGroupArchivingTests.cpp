@@ -25,13 +25,13 @@ std::string describe(ZNRBaseReportGroup* group) {
                        " keyPath=" + group->keyPath() + (group->isMaster() ? " master" : "") +
                        " limit=" + std::to_string(group->fetchLimit()) + " sort:";
     for (auto& sort : group->sortOrderings().items())
-        text += " " + sort->keyPath() + (sort->isAscending() ? "+" : "-");
+        text += " " + sort->key() + " " + sort->SQLString();
     text += " breaks:";
     for (auto& item : group->breakItems().items())
-        text += " " + item->keyPath();
-    text += " related:";
+        text += " " + item->keyPath() + "/" + item->comparisonName();
+    text += " groups:";
     for (auto& item : group->groupItems().items())
-        text += " " + item->reportGroupName();
+        text += " " + item->keyPath() + "/" + item->comparisonName();
     text += " totals:";
     for (auto& item : group->totalItems().items())
         text += " " + item->operation() + "(" + item->keyPath() + ")";
@@ -53,10 +53,10 @@ TEST(ReportGroupArchiving, SaveAndOpenGiveTheSameGroupsBack) {
     auto customers = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
     customers->setIsMaster(true);
     customers->setFetchLimit(50);
-    customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", false).get());
-    customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("city").get());
+    customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareDescending:").get());
+    customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("city", "compareAscending:").get());
     customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
-    customers->groupItems().add(ZNRReportGroupGroupItem::groupItem("Orders").get());
+    customers->groupItems().add(ZNRReportGroupBreakItem::breakItem("city", "Equal Ignoring Case").get());
     customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "balance").get());
     auto orders = ZNRBaseReportGroup::reportGroup("Orders", "Order", "orders");
     orders->totalItems().add(ZNRReportGroupTotalItem::totalItem("average", "amount").get());
@@ -110,8 +110,8 @@ TEST(ReportGroupArchiving, DamagedSavedGroupsReadAsWhatCanBeRead) {
     EXPECT_EQ(
         describeGroups(document.get()),
         (std::vector<std::string>{
-            "ZNRBaseReportGroup A entity= keyPath= master limit=0 sort: breaks: related: totals: sum(amount)",
-            "ZNRBaseReportGroup B entity= keyPath= limit=0 sort: breaks: related: totals:"}));
+            "ZNRBaseReportGroup A entity= keyPath= master limit=0 sort: breaks: groups: totals: sum(amount)",
+            "ZNRBaseReportGroup B entity= keyPath= limit=0 sort: breaks: groups: totals:"}));
 }
 
 namespace {
@@ -175,7 +175,7 @@ TEST(ReportGroupArchiving, DamagedSavedRecordsAreLeftOutWithAMessageAndTheRestIs
     auto badKey = ns::make<ns::MutableDictionary>();
     badKey->setObjectForKey(ns::String::with("x").get(), ns::Number::withInt(1).get());
     auto saved = ns::Array::with(std::vector<ns::Ref<ns::Object>>{
-        list(ns::Array::with(std::vector<ns::Ref<ns::Object>>{good, ZNRReportGroupGroupItem::groupItem("X"), badKey,
+        list(ns::Array::with(std::vector<ns::Ref<ns::Object>>{good, ZNRReportGroupTotalItem::totalItem("sum", "x"), badKey,
                                                               good}),
              "Sales"),
         list(ns::String::with("not a list"), "Other")});

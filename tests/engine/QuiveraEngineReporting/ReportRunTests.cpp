@@ -41,7 +41,7 @@ ns::Ref<ZNRInMemoryReportGroup> sales() {
         rec({{"name", s("Eve")}, {"region", s("West")}, {"amount", n(3)}}),
         rec({{"name", s("Fay")}, {"amount", n(2)}}),
     });
-    group->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name").get());
+    group->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     return group;
 }
 
@@ -162,7 +162,7 @@ TEST(ReportRun, AnOuterBreakStartsANewInnerGroupEvenWhenTheInnerValueRepeats) {
 TEST(ReportRun, ADescendingSortOrderingOfABreakKeyTurnsTheGroupsAround) {
     auto group = sales();
     group->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
-    group->sortOrderings().insert(ZNRReportGroupSortOrdering::sortOrdering("region", false).get(), 0);
+    group->sortOrderings().insert(KLTSortOrdering::sortOrderingWithKey("region", "compareDescending:").get(), 0);
     std::vector<std::string> names;
     auto run = ZNRReportRun::reportRun(nullptr, group.get());
     run->enumeratePageSets([&](const ZNRMergePageSet& set) {
@@ -213,9 +213,8 @@ TEST(ReportRun, RelatedGroupsBindEachRecordsItemsSortedLimitedAndTotalled) {
     orders->setObjectArray({rec({{"name", s("A")}, {"lines", lines({3, 9, 1})}}),
                             rec({{"name", s("B")}, {"lines", lines({})}}),
                             rec({{"name", s("C")}})});
-    orders->groupItems().add(ZNRReportGroupGroupItem::groupItem("Lines").get());
     auto related = ZNRBaseReportGroup::reportGroup("Lines", "Line", "lines");
-    related->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("amount", false).get());
+    related->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("amount", "compareDescending:").get());
     related->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
     related->setFetchLimit(2);
     auto run = ZNRReportRun::reportRun(nullptr, orders.get(), {related});

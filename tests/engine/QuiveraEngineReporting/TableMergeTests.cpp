@@ -141,7 +141,6 @@ struct Orders {
     explicit Orders(std::vector<ns::Ref<ns::Object>> records) {
         customers->setIsMaster(true);
         customers->setObjectArray(std::move(records));
-        customers->groupItems().add(ZNRReportGroupGroupItem::groupItem("Lines").get());
         lines->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
         ZNRDocumentAddReportGroup(document.get(), customers.get());
         ZNRDocumentAddReportGroup(document.get(), lines.get());
@@ -189,7 +188,7 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
     Orders orders({customerWithLines("Dieter", "DE"), customerWithLines("Aroha", "NZ"), customerWithLines("Anna", "DE"),
                    customerWithLines("Tane", "NZ"), customerWithLines("Emma", "DE")});
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
-    orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
+    orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     orders.page()->addGraphic(
         box({"Customers: ", TableMergeState::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
     auto list = table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
@@ -296,7 +295,7 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     ScratchFolder folder;
     Orders orders({customerWithLines("Ana", "PT"), customerWithLines("Ben", "GB"), customerWithLines("Cai", "CN"), customerWithLines("Dov", "IL"),
                    customerWithLines("Eli", "US")});
-    orders.customers->sortOrderings().add(ZNRReportGroupSortOrdering::sortOrdering("name", true).get());
+    orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     auto card = box({"Card ", TableMergeState::recordNumberToken("Customers"), " ", field("Customer", "name")},
                     {{72, 500}, {150, 30}});
     auto matrix = ZNRMatrix::matrixWithGraphic(card.get());

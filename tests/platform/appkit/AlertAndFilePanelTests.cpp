@@ -406,6 +406,56 @@ TEST_F(BrowsingFixture, OpenPanelBrowsesFoldersByKeyboardMouseAndPathPopUp) {
     EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("sub/inner.plist")}));
 }
 
+// A folder with the extension of the panel's document type is a document:
+// listed without the folder marker, chosen by a double click or Return in
+// the open panel, and a name the save panel may write over.
+TEST_F(BrowsingFixture, PackagesOfThePanelsTypeAreDocumentsNotFolders) {
+    AppHarness harness;
+    std::filesystem::create_directories(folder / "Plan.qvdoc" / "Resources");
+    auto panel = ns::OpenPanel::openPanel();
+    panel->setAllowsMultipleSelection(true);
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(listed(*panel), (std::vector<std::string>{"Plan.qvdoc", "sub"}));
+        EXPECT_TRUE(panel->browser()->rows().front().marker.empty()) << "a package is no folder to go into";
+        EXPECT_FALSE(panel->browser()->rows().back().marker.empty());
+        ns::Point plan = pointOfRow(panel->browser(), 0);
+        harness.click(modal, plan);
+        harness.click(modal, plan, 0, 2);
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"qvdoc"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("Plan.qvdoc")}));
+    EXPECT_EQ(panel->directory(), folder.string()) << "the double click did not go inside";
+
+    harness.thenUser([&](ns::Window* modal) {
+        harness.postText(modal, "P");
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"qvdoc"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("Plan.qvdoc")}));
+
+    // A panel told to treat packages as folders goes into them.
+    panel->setTreatsFilePackagesAsDirectories(true);
+    panel->setDirectory(folder.string());
+    EXPECT_FALSE(panel->browser()->rows().front().marker.empty());
+    panel->browser()->selectRowWithTitle("Plan.qvdoc");
+    panel->openSelection(nullptr);
+    EXPECT_EQ(panel->directory(), path("Plan.qvdoc"));
+
+    // The save panel lists an existing document as a file its name may take.
+    auto save = ns::SavePanel::savePanel();
+    save->setAllowedFileTypes({"qvdoc"});
+    harness.thenUser([&](ns::Window*) {
+        EXPECT_TRUE(save->isFilePackage(path("Plan.qvdoc")));
+        save->browser()->selectRowWithTitle("Plan.qvdoc");
+        save->browserSelectionChanged(save->browser());
+        EXPECT_EQ(save->nameFieldStringValue(), "Plan.qvdoc");
+        EXPECT_EQ(save->completedName("Pl"), "Plan.qvdoc") << "no folder slash after a document";
+        save->ok(nullptr);
+    });
+    EXPECT_EQ(save->runModalForDirectory(folder.string(), ""), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(save->filename(), path("Plan.qvdoc"));
+}
+
 TEST_F(BrowsingFixture, SavePanelDimsOtherTypesCompletesNamesAndGoesToTypedFolders) {
     AppHarness harness;
     auto panel = ns::SavePanel::savePanel();

@@ -9,6 +9,7 @@
 #include "appkit/ColorPanelViews.h"
 #include "appkit/ColorWell.h"
 #include "appkit/Font.h"
+#include "appkit/FontCatalog.h"
 #include "appkit/FontManager.h"
 #include "appkit/FontPanel.h"
 #include "appkit/ListView.h"
@@ -22,6 +23,9 @@
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -335,7 +339,30 @@ TEST_F(PanelFixture, FontPanelListsShowTheFontAndAClickChooses) {
     ASSERT_TRUE(canvas->fonts[0]);
     ns::FontManager::sharedFontManager()->setSelectedFont(canvas->fonts[0].get(), false);
     EXPECT_EQ(panel->familyList()->selectedTitle(), family);
-    EXPECT_EQ(panel->faceList()->selectedTitle(), "Bold Italic");
+    // The faces are the family's own, named as its fonts name them, lightest first.
+    std::vector<std::pair<int, bool>> installed;
+    std::map<std::pair<int, bool>, std::string> names;
+    for (const ns::FontCatalog::Face& face : ns::FontCatalog::shared().installedFaces())
+        if (face.family == family && !face.condensed && names.emplace(std::pair{face.weight, face.italic}, face.name).second)
+            installed.push_back({face.weight, face.italic});
+    std::sort(installed.begin(), installed.end());
+    std::vector<std::string> expectedFaces;
+    for (const auto& face : installed) expectedFaces.push_back(names[face]);
+    std::vector<std::string> shownFaces;
+    for (const auto& row : panel->faceList()->rows()) shownFaces.push_back(row.title);
+    EXPECT_EQ(shownFaces, expectedFaces);
+    if (family == "DejaVu Sans") {
+        EXPECT_EQ(panel->faceList()->selectedTitle(), "Bold Oblique");
+        EXPECT_NE(std::find(shownFaces.begin(), shownFaces.end(), "Book"), shownFaces.end());
+    }
+    // Another face, chosen in the list, converts the responder's font to it.
+    ASSERT_GE(installed.size(), 2u);
+    panel->orderFront(nullptr);
+    harness.click(panel, middleOf(panel->faceList(), panel->faceList()->rectOfRow(0)));
+    EXPECT_EQ(canvas->fonts[0]->weight(), installed[0].first);
+    EXPECT_EQ(canvas->fonts[0]->isItalic(), installed[0].second);
+    harness.click(panel, middleOf(panel->faceList(), panel->faceList()->rectOfRow(static_cast<long>(installed.size()) - 1)));
+    EXPECT_EQ(canvas->fonts[0]->weight(), installed.back().first);
     EXPECT_EQ(panel->sizeField()->stringValue(), "18");
     EXPECT_EQ(panel->sizeList()->selectedTitle(), "18");
     EXPECT_EQ(panel->preview()->font()->familyName(), family) << "the preview shows the font in itself";

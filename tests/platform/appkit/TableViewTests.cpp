@@ -115,6 +115,35 @@ TEST(TableViewTest, GeometryFollowsWidthsRowHeightAndSpacing) {
     EXPECT_EQ(t.table->headerView()->headerRectOfColumn(1), ns::MakeRect(50, 0, 80, 17));
 }
 
+// In a scroll view the column titles stand above the rows, in a strip of
+// their own that follows the rows sideways but not up and down; a table
+// without a header gives the rows the room.
+TEST(TableViewTest, InAScrollViewTheHeaderStandsAboveTheRowsAndFollowsThemSideways) {
+    Table t;
+    t.table->removeFromSuperview();
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(10, 10, 100, 80));
+    scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
+    scroll->setDocumentView(t.table.get());
+    t.window->contentView()->addSubview(scroll.get());
+    ns::View* header = t.table->headerView();
+    ASSERT_NE(header->superview(), nullptr);
+    ns::View* strip = header->superview();
+    EXPECT_EQ(strip->superview(), scroll.get());
+    ns::Rect content = scroll->contentView()->frame();
+    EXPECT_EQ(strip->frame(), ns::MakeRect(0, 0, content.size.width, 17));
+    EXPECT_EQ(content.origin.y, 17) << "the rows start below the header";
+    EXPECT_EQ(scroll->verticalScroller()->frame().origin.y, 17) << "the scroller runs beside the rows only";
+
+    scroll->contentView()->scrollToPoint({20, 30});
+    scroll->reflectScrolledClipView(scroll->contentView());
+    EXPECT_EQ(strip->bounds().origin, (ns::Point{20, 0}));
+
+    t.table->setHeaderView(nullptr);
+    EXPECT_EQ(scroll->contentView()->frame().origin.y, 0);
+    EXPECT_EQ(strip->superview(), nullptr);
+}
+
 TEST(TableViewTest, ClicksSelectExtendAndToggleRows) {
     Table t;
     t.table->setAllowsMultipleSelection(true);

@@ -1,0 +1,65 @@
+#pragma once
+// The pane of a matrix graphic: its rows and columns, the spacing between
+// its cells, its winding rule and whether it previews its cells. With
+// nothing selected it edits the page's key graphic when that is a matrix.
+#include "QuiveraUI/inspection/QVInspector.h"
+
+#include <string>
+
+namespace ns {
+class Button;
+class Matrix;
+class TextField;
+} // namespace ns
+class ZNRMatrix;
+
+class QVMatrixInspector : public QVInspector {
+    NS_OBJECT(QVMatrixInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVMatrixInspector>& b);
+
+    std::string inspectorName() const override { return "Matrix Inspector"; }
+    std::string inspectorDisplayName() override;
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    float displayOrder() const override { return 30; }
+    bool wantsButtons() const override { return false; }
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+
+    // The one selected graphic, the page's key graphic when nothing is
+    // selected, nil when several are (or it is no matrix).
+    ZNRMatrix* matrix() const;
+    std::string naString() const;
+
+    void setNumberOfRows(ns::Object* sender);
+    void setNumberOfColumns(ns::Object* sender);
+    void setRowSpacing(ns::Object* sender);
+    void setColumnSpacing(ns::Object* sender);
+    void setWinding(ns::Object* sender);
+    void setDrawsPreview(ns::Object* sender);
+
+    ns::TextField* numberOfRowsField() const { return numberOfRowsField_.get(); }
+    void setNumberOfRowsField(ns::TextField* field);
+    ns::TextField* numberOfColumnsField() const { return numberOfColumnsField_.get(); }
+    void setNumberOfColumnsField(ns::TextField* field);
+    ns::TextField* rowSpacingField() const { return rowSpacingField_.get(); }
+    void setRowSpacingField(ns::TextField* field);
+    ns::TextField* columnSpacingField() const { return columnSpacingField_.get(); }
+    void setColumnSpacingField(ns::TextField* field);
+    ns::Matrix* windingMatrix() const { return windingMatrix_.get(); }
+    void setWindingMatrix(ns::Matrix* matrix);
+    ns::Button* previewSwitch() const { return previewSwitch_.get(); }
+    void setPreviewSwitch(ns::Button* button);
+
+protected:
+    QVMatrixInspector();
+
+private:
+    void setCount(ns::Object* sender, bool rows);
+    void setSpacingOf(ns::Object* sender, bool rows);
+    void nameAction(ZNRMatrix* matrix, std::string_view format);
+
+    ns::Ref<ns::TextField> numberOfRowsField_, numberOfColumnsField_, rowSpacingField_, columnSpacingField_;
+    ns::Ref<ns::Matrix> windingMatrix_;
+    ns::Ref<ns::Button> previewSwitch_;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// The metrics pane: where one selected graphic lies, its size (or a line's
+// length), its rotation on a dial, and its place in its container's stack.
+// Every edit goes through the engine, which records the undo step; the pane
+// names it.
+#include "QuiveraUI/inspection/QVInspector.h"
+
+namespace ns {
+class Button;
+class TextField;
+} // namespace ns
+class KLTCircularSlider;
+
+class QVPositionInspector : public QVInspector {
+    NS_OBJECT(QVPositionInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVPositionInspector>& b);
+
+    std::string inspectorName() const override { return "Location and Size Inspector"; }
+    std::string inspectorDisplayName() override;
+    std::vector<ns::Class*> inspectorsClassesSuperceeded() const override;
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    float displayOrder() const override { return 23; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return true; }
+    // The last graphic of the selection.
+    ns::Object* object() const override;
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+
+    void setOriginX(ns::Object* sender);
+    void setOriginY(ns::Object* sender);
+    void setWidth(ns::Object* sender);
+    void setHeight(ns::Object* sender);
+    void setRotation(ns::Object* sender);
+    void sendToBack(ns::Object* sender);
+    void sendBackward(ns::Object* sender);
+    void bringForward(ns::Object* sender);
+    void bringToFront(ns::Object* sender);
+
+    ns::TextField* originXField() const { return originXField_.get(); }
+    void setOriginXField(ns::TextField* field);
+    ns::TextField* originYField() const { return originYField_.get(); }
+    void setOriginYField(ns::TextField* field);
+    ns::TextField* widthPrompt() const { return widthPrompt_.get(); }
+    void setWidthPrompt(ns::TextField* field);
+    ns::TextField* heightPrompt() const { return heightPrompt_.get(); }
+    void setHeightPrompt(ns::TextField* field);
+    ns::TextField* widthField() const { return widthField_.get(); }
+    void setWidthField(ns::TextField* field);
+    ns::TextField* heightField() const { return heightField_.get(); }
+    void setHeightField(ns::TextField* field);
+    KLTCircularSlider* rotationSlider() const { return rotationSlider_.get(); }
+    void setRotationSlider(KLTCircularSlider* slider);
+    ns::Button* sendToBackButton() const { return sendToBackButton_.get(); }
+    void setSendToBackButton(ns::Button* button);
+    ns::Button* sendBackwardButton() const { return sendBackwardButton_.get(); }
+    void setSendBackwardButton(ns::Button* button);
+    ns::Button* bringForwardButton() const { return bringForwardButton_.get(); }
+    void setBringForwardButton(ns::Button* button);
+    ns::Button* bringToFrontButton() const { return bringToFrontButton_.get(); }
+    void setBringToFrontButton(ns::Button* button);
+
+protected:
+    QVPositionInspector();
+
+private:
+    ZNRGraphic* graphic() const;
+    // The field's text in document units; false (the pane reverted) when it cannot be read.
+    bool readField(ns::Object* sender, float* value);
+    void nameAction(ZNRGraphic* graphic, std::string_view format);
+    void restack(bool (ZNRLayer::*move)(const std::vector<ns::Ref<ZNRGraphic>>&), std::string_view format);
+
+    ns::Ref<ns::TextField> originXField_, originYField_, widthPrompt_, heightPrompt_, widthField_, heightField_;
+    ns::Ref<KLTCircularSlider> rotationSlider_;
+    ns::Ref<ns::Button> sendToBackButton_, sendBackwardButton_, bringForwardButton_, bringToFrontButton_;
+};

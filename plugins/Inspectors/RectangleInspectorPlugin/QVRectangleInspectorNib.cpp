@@ -1,0 +1,98 @@
+// The pane, built in code: the radius slider between its limits, the radius
+// field with the maximum switch, and the corner-type and text-bounds rows.
+#include "QVRectangleInspector.h"
+
+#include "QVRectangleInspectorPlugin.h"
+
+#include "QuiveraUI/inspection/QVPaneNibs.h"
+
+#include "appkit/Button.h"
+#include "appkit/ParagraphStyle.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/Matrix.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
+
+#include <initializer_list>
+
+using namespace ns;
+
+namespace {
+
+Ref<TextField> rectangleLabel(Rect frame, const std::string& text, TextAlignment alignment = TextAlignment::Left) {
+    Ref<TextField> label = make<TextField>(frame);
+    label->setStringValue(text);
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// One row of toggle cells tagged 0, 1, ... in order, at most one on.
+Ref<Matrix> rectangleChoiceRow(Point origin, Size cellSize, std::initializer_list<const char*> titles) {
+    Ref<Matrix> row = make<Matrix>(Rect{origin, cellSize});
+    Ref<ButtonCell> prototype = ButtonCell::textCell("");
+    prototype->setButtonType(PushOnPushOffButton);
+    row->setPrototype(prototype.get());
+    row->setMode(RadioModeMatrix);
+    row->setAllowsEmptySelection(true);
+    row->setCellSize(cellSize);
+    row->setIntercellSpacing({2, 0});
+    row->renewRows(1, long(titles.size()));
+    row->sizeToCells();
+    long tag = 0;
+    for (const char* title : titles) {
+        if (auto* cell = dynamicCast<ButtonCell>(row->cellAtRow(0, tag))) {
+            cell->setTitle(QVRectangleInspectorString(title));
+            cell->setTag(tag);
+        }
+        ++tag;
+    }
+    row->selectCellAtRow(-1, -1);
+    return row;
+}
+
+void buildRectanglePane(NibBuilder& nib) {
+    Ref<View> pane = make<View>(Rect{{0, 0}, {260, 196}});
+    auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
+
+    add(rectangleLabel(Rect{{8, 172}, {244, 18}}, QVRectangleInspectorString("Corner radius")));
+    Ref<Slider> slider = make<Slider>(Rect{{8, 150}, {244, 20}});
+    Ref<TextField> minimum = rectangleLabel(Rect{{8, 132}, {100, 16}}, "");
+    Ref<TextField> maximum = rectangleLabel(Rect{{152, 132}, {100, 16}}, "", TextAlignment::Right);
+    add(rectangleLabel(Rect{{8, 102}, {56, 20}}, QVRectangleInspectorString("Radius:")));
+    Ref<TextField> current = make<TextField>(Rect{{66, 100}, {80, 22}});
+    Ref<Button> maxSwitch = make<Button>(Rect{{154, 100}, {100, 22}});
+    maxSwitch->setButtonType(SwitchButton);
+    maxSwitch->setTitle(QVRectangleInspectorString("Maximum"));
+
+    add(rectangleLabel(Rect{{8, 72}, {60, 18}}, QVRectangleInspectorString("Corners:")));
+    Ref<Matrix> corners =
+        rectangleChoiceRow({70, 68}, {44, 24}, {"Round", "Bevel", "Inset", "Notch"});
+    add(rectangleLabel(Rect{{8, 34}, {60, 18}}, QVRectangleInspectorString("Text:")));
+    Ref<Matrix> textBounds = rectangleChoiceRow({70, 30}, {58, 24}, {"Whole", "Clear", "Inside"});
+    for (const Ref<View>& view :
+         std::initializer_list<Ref<View>>{slider, minimum, maximum, current, maxSwitch, corners, textBounds})
+        add(view);
+
+    nib.outlet(&QVRectangleInspector::setRadiusSlider, slider.get());
+    nib.outlet(&QVRectangleInspector::setRadiusMinField, minimum.get());
+    nib.outlet(&QVRectangleInspector::setRadiusMaxField, maximum.get());
+    nib.outlet(&QVRectangleInspector::setRadiusCurField, current.get());
+    nib.outlet(&QVRectangleInspector::setRadiusMaxSwitch, maxSwitch.get());
+    nib.outlet(&QVRectangleInspector::setCornerTypeMatrix, corners.get());
+    nib.outlet(&QVRectangleInspector::setTextBoundsMatrix, textBounds.get());
+
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVRectangleInspector::QVRectangleInspector() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildRectanglePane);
+}

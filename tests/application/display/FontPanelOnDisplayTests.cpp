@@ -1,0 +1,95 @@
+// The font panel in the real program on a private X server: with a text
+// box selected (Command-A), Command-T (typed with Control) opens the panel,
+// listing the machine's font families, and the toolbar's Fonts item is
+// drawn enabled, ready to open it too.
+#include "ProgramOnDisplay.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/AttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr int fontPanelScreenWidth = 1280, fontPanelScreenHeight = 800;
+// The font panel's own controls are 240 high; the program's accessory view goes below them.
+constexpr int fontPanelWidth = 320, fontPanelHeight = 240;
+
+using Frame = xvfb::Client::Frame;
+
+} // namespace
+
+TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolbarItemIsEnabled) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(fontPanelScreenWidth, fontPanelScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    auto home = freshHome("quivera-font-panel-");
+    auto documentPath = home / "Letter.qvdoc";
+    {
+        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+        ns::Ref<ZNRParagraphText> box = ns::make<ZNRParagraphText>();
+        box->setBounds({{90, 600}, {300, 40}});
+        box->setAttributedString(ns::AttributedString::with("Dear reader").get());
+        document->firstPage()->addGraphic(box.get());
+        ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), documentPath.string(), &error)) << error;
+    }
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
+    std::optional<Frame> window;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window = f;
+            return window.has_value();
+        },
+        60))
+        << "no document window appeared";
+
+    // The toolbar's Fonts item, the third from the left: its label drawn in
+    // dark (enabled) text rather than grey.
+    auto labelDarkPixels = [&] {
+        xvfb::Client::Picture label = client.picture(window->x + 114, window->y + 42, 32, 13);
+        return std::count_if(label.pixels.begin(), label.pixels.end(), [](std::uint32_t p) {
+            return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+        });
+    };
+    EXPECT_TRUE(xvfb::waitFor([&] { return labelDarkPixels() > 10; }, 10))
+        << "the toolbar's Fonts item is dimmed (" << labelDarkPixels() << " dark pixels)";
+
+    auto fontPanel = [&]() -> std::optional<Frame> {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == fontPanelWidth && f.height > fontPanelHeight) return f;
+        return std::nullopt;
+    };
+    client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
+    auto command = [&](const char* key) {
+        client.keyDown("Control_L");
+        client.tap(key);
+        client.keyUp("Control_L");
+        client.sync();
+    };
+    for (int attempt = 0; attempt < 3 && !fontPanel(); ++attempt) {
+        command("a");
+        command("t");
+        xvfb::waitFor([&] { return fontPanel().has_value(); }, 10);
+    }
+    std::optional<Frame> panel = fontPanel();
+    ASSERT_TRUE(panel) << "Command-T opened no font panel";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string shot = std::getenv("QUIVERA_FONT_PANEL_SHOT") ? std::getenv("QUIVERA_FONT_PANEL_SHOT")
+                                                              : (home / "font-panel.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
+    std::filesystem::remove_all(home);
+}

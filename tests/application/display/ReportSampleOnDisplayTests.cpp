@@ -1,0 +1,157 @@
+// The report sample in the real program on a private X server: the sample
+// document opens in its window showing its heading and table, and File >
+// Merge Print..., chosen from the menu bar as a person does (a click on the
+// title, Down to the item, Return), writes its merged report to a PDF named
+// in the save sheet.
+#include "ProgramOnDisplay.h"
+
+#include "support/PdfTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+constexpr int reportScreenWidth = 1280, reportScreenHeight = 800, reportMenuBarHeight = 22;
+
+bool reportPixelIsDark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The horizontal spans of the menu titles' text in the bar.
+std::vector<std::pair<int, int>> reportMenuTitles(xvfb::Client& client) {
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < reportScreenWidth; ++x) {
+        bool inked = false;
+        for (int y = 3; y < reportMenuBarHeight - 2 && !inked; ++y)
+            inked = reportPixelIsDark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+// The printed page's lines with runs of blanks made one.
+std::vector<std::string> reportPdfLines(const std::string& pdf) {
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::pdfPageText(pdf, 1));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) lines.push_back(joined);
+    }
+    return lines;
+}
+
+std::optional<fs::path> firstPdfUnder(const fs::path& folder) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(reportScreenWidth, reportScreenHeight, &error))
+        GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
+    ASSERT_TRUE(fs::exists(samples / "Report.qvdoc")) << "the report is among the sample documents";
+    fs::path home = freshHome("quivera-report-sample-");
+    fs::remove_all(home / "Report.qvdoc");
+    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
+    std::optional<Frame> window;
+    auto found = [&] {
+        window.reset();
+        for (const Frame& f : client.viewableWindows())
+            if (f.width >= 400 && f.height >= 400 && (!window || f.width * f.height > window->width * window->height))
+                window = f;
+        return window.has_value() && reportMenuTitles(client).size() >= 4;
+    };
+    ASSERT_TRUE(waitFor(found, 60)) << "no document window appeared";
+    // The heading and the table's text are drawn on the page.
+    auto inkOnPage = [&] {
+        int dark = 0;
+        for (int y = window->y + 60; y < window->y + window->height - 40; y += 2)
+            for (int x = window->x + 40; x < window->x + window->width - 40; x += 2)
+                dark += reportPixelIsDark(client.pixel(x, y));
+        return dark;
+    };
+    EXPECT_TRUE(waitFor([&] { return inkOnPage() > 200; }, 20)) << "the page shows no report";
+    std::string shot = std::getenv("QUIVERA_REPORT_SAMPLE_SHOT") ? std::getenv("QUIVERA_REPORT_SAMPLE_SHOT")
+                                                                 : (home / "report-sample.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, window->x, window->y, window->width, window->height, &error)) << error;
+
+    // File > Merge Print... is the ninth item of the second menu.
+    auto titles = reportMenuTitles(client);
+    ASSERT_GE(titles.size(), 2u);
+    client.moveTo((titles[1].first + titles[1].second) / 2, reportMenuBarHeight / 2);
+    client.click();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.y == reportMenuBarHeight && f.x <= titles[1].first && f.x + f.width > titles[1].first)
+                    return true;
+            return false;
+        },
+        10))
+        << "the File menu did not open";
+    for (int i = 0; i < 9; ++i)
+        client.tap("Down");
+    client.tap("Return");
+    // The save sheet takes the name typed and Return; the merge then writes the file.
+    xvfb::waitFor([] { return false; }, 2);
+    for (const char* key : {"m", "e", "r", "g", "e", "d"})
+        client.tap(key);
+    client.tap("Return");
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value() && testsupport::pdfPageCount(pdf->string()) == 1; }, 60))
+        << "Merge Print wrote no PDF";
+    auto lines = reportPdfLines(pdf->string());
+    ASSERT_GE(lines.size(), 3u);
+    // The heading's state tokens, the line wrapped by its box.
+    EXPECT_EQ(lines[0], "Orders per customer");
+    EXPECT_EQ(lines[1] + " " + lines[2],
+              "9 orders of Orders in 5 groups; sorted by customer ASC, grouped by customer, breaking on region.");
+    const std::vector<std::string> rows{"No. Region Customer Running total",
+                                        "1 North Alder & Co 14",
+                                        "2 Harbour Books 73.5",
+                                        "Region total 73.5",
+                                        "3 South Bay Stationers 77",
+                                        "4 Kiwi Crafts 109",
+                                        "Region total 35.5",
+                                        "5 West Otter Print 191",
+                                        "Region total 82",
+                                        "All regions 191"};
+    for (const auto& row : rows)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << "missing row: " << row;
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
+}
