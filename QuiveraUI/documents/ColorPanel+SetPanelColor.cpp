@@ -30,7 +30,7 @@ bool QVColorPanelIsSettingPanelColor(const ColorPanel*) {
     return updatingColorPanel != 0;
 }
 
-void QVRegisterColorPanelSetPanelColor() {
+NS_DEFINE_CATEGORY(QVRegisterColorPanelSetPanelColor) {
     Category<ColorPanel>()
         .method("setPanelColor:", &QVColorPanelSetPanelColor)
         .method("isSettingPanelColor", &QVColorPanelIsSettingPanelColor);

@@ -11,5 +11,3 @@ class ColorPanel;
 
 NS_EXPORT void QVColorPanelSetPanelColor(ns::ColorPanel* panel, ns::Color* colour);
 NS_EXPORT bool QVColorPanelIsSettingPanelColor(const ns::ColorPanel* panel);
-
-NS_EXPORT void QVRegisterColorPanelSetPanelColor();

@@ -63,7 +63,7 @@ void KLTDiscardUserInterfaceValidationState(Object* object) {
     validationTables().erase(object);
 }
 
-void KLTRegisterUserInterfaceValidationState() {
+NS_DEFINE_CATEGORY(KLTRegisterUserInterfaceValidationState) {
     Category<Object>()
         .method("userInterfaceValidationStateCreate:",
                 +[](Object* self, bool create) { return KLTUserInterfaceValidationStateCreate(self, create) != nullptr; })

@@ -19,5 +19,3 @@ NS_EXPORT void KLTSetUserInterfaceValidationState(ns::Object* receiver, bool sta
 // Nil when the receiver has no table or no value there; never makes a table.
 NS_EXPORT ns::Object* KLTUserInterfaceValidationValue(ns::Object* receiver, ns::SEL selector);
 NS_EXPORT void KLTDiscardUserInterfaceValidationState(ns::Object* object);
-
-NS_EXPORT void KLTRegisterUserInterfaceValidationState();

@@ -10,6 +10,6 @@ void KLTScrollerSetHitPart(ns::Scroller* scroller, int part) {
     scroller->setHitPart(part);
 }
 
-void KLTRegisterScrollerHitPart() {
+NS_DEFINE_CATEGORY(KLTRegisterScrollerHitPart) {
     ns::Category<ns::Scroller>().method("_klt_setHitPart:", &KLTScrollerSetHitPart);
 }

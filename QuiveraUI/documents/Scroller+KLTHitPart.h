@@ -10,4 +10,3 @@ class Scroller;
 // Raises NSInvalidArgumentException for a part above the knob slot (6); the
 // scroller is then unchanged.
 NS_EXPORT void KLTScrollerSetHitPart(ns::Scroller* scroller, int part);
-NS_EXPORT void KLTRegisterScrollerHitPart();

@@ -12,6 +12,6 @@ Size QVToolbarSize(Toolbar* toolbar) {
     return strip ? strip->frame().size : Size{};
 }
 
-void QVRegisterToolbarViewStuff() {
+NS_DEFINE_CATEGORY(QVRegisterToolbarViewStuff) {
     Category<Toolbar>().method("toolbarSize", &QVToolbarSize);
 }

@@ -11,5 +11,3 @@ class Toolbar;
 // The frame size of the strip that shows the toolbar in its window; zero
 // while the toolbar has no window or its window no strip. ("toolbarSize")
 NS_EXPORT ns::Size QVToolbarSize(ns::Toolbar* toolbar);
-
-NS_EXPORT void QVRegisterToolbarViewStuff();

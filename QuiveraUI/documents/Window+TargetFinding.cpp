@@ -20,6 +20,6 @@ Object* QVWindowTargetForToolbarAction(Window* window, SEL action, Object* targe
     return nullptr;
 }
 
-void QVRegisterWindowTargetFinding() {
+NS_DEFINE_CATEGORY(QVRegisterWindowTargetFinding) {
     Category<Window>().method("targetForToolbarAction:to:from:", &QVWindowTargetForToolbarAction);
 }

@@ -15,5 +15,3 @@ class Window;
 // window's delegate, the application and the application's delegate.
 NS_EXPORT ns::Object* QVWindowTargetForToolbarAction(ns::Window* window, ns::SEL action, ns::Object* target,
                                                      ns::Object* sender);
-
-NS_EXPORT void QVRegisterWindowTargetFinding();

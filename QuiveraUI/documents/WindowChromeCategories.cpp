@@ -51,7 +51,7 @@ Screen* screenForPoint(Class*, Point point) {
 
 } // namespace
 
-void QVRegisterWindowChromeCategories() {
+NS_DEFINE_CATEGORY(QVRegisterWindowChromeCategories) {
     Category<ScrollView>().method("setClipViewClass:", &KLTScrollViewSetClipViewClass);
     Category<Screen>().classMethod("screenForPoint:", &screenForPoint);
     Category<Window>().method("printWindow:", &ZNRPrintWindow);

@@ -21,5 +21,3 @@ NS_EXPORT void KLTScrollViewSetClipViewClass(ns::ScrollView* scrollView, ns::Cla
 NS_EXPORT ns::Screen* QVScreenForPoint(ns::Point point);
 // Prints the window's content view. ("printWindow:")
 NS_EXPORT void ZNRPrintWindow(ns::Window* window, ns::Object* sender);
-
-NS_EXPORT void QVRegisterWindowChromeCategories();

@@ -220,7 +220,7 @@ void ZNRDocumentConcludeDragOperation(ZNRDocument* document, DraggingInfo* info,
     ZNRDocumentSetCurrentDragHandler(document, nullptr, false, pageView);
 }
 
-void ZNRRegisterDocumentDragHandling() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentDragHandling) {
     Category<ZNRDocument>()
         .method("draggingEntered:pageView:", &ZNRDocumentDraggingEntered)
         .method("draggingUpdated:pageView:", &ZNRDocumentDraggingUpdated)

@@ -51,5 +51,3 @@ NS_EXPORT void ZNRDocumentSetCurrentDragHandler(ZNRDocument* document, QVDragOpe
 NS_EXPORT void ZNRDocumentUpdateCurrentDragHandler(ZNRDocument* document, QVDragOperationHandler* candidate,
                                                   ns::DragOperation operation, ZNRPageEditorView* pageView,
                                                   ns::Point location, bool exclusive);
-
-NS_EXPORT void ZNRRegisterDocumentDragHandling();

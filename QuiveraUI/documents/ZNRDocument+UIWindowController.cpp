@@ -132,7 +132,7 @@ bool ZNRDocumentValidateMenuItem(ZNRDocument* document, MenuItem* item) {
     return KLTValidateMenuItemBySelector(document, item);
 }
 
-void ZNRRegisterDocumentUIWindowController() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentUIWindowController) {
     Category<ZNRDocument>()
         .method("makeWindowControllers", &ZNRDocumentMakeWindowControllers)
         .method("makeNewWindowController", &ZNRDocumentMakeNewWindowController)

@@ -41,5 +41,3 @@ NS_EXPORT bool ZNRDocumentMainWindowTileVertically(const ZNRDocument* document);
 NS_EXPORT bool ZNRNewDocumentTilePagesVerticallyPreference();
 
 NS_EXPORT bool ZNRDocumentValidateMenuItem(ZNRDocument* document, ns::MenuItem* item);
-
-NS_EXPORT void ZNRRegisterDocumentUIWindowController();

@@ -84,7 +84,7 @@ int ZNRDocumentColorToChange(const ZNRDocument* document) {
     return stored >= 0 ? stored : 0;
 }
 
-void ZNRRegisterDocumentChangeColorBehaviour() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentChangeColorBehaviour) {
     Category<ZNRDocument>()
         .method("setChangeColorChanges:", &ZNRDocumentSetChangeColorChanges)
         .method("changeColorChanges", &ZNRDocumentChangeColorChanges)

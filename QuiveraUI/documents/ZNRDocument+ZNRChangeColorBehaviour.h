@@ -32,5 +32,3 @@ NS_EXPORT void ZNRDocumentSetChangeColorMode(ZNRDocument* document, ns::Object* 
 NS_EXPORT void ZNRDocumentSetColorToChange(ZNRDocument* document, int target);
 // 0 when absent; a stored value out of range reads as 0 (logged once).
 NS_EXPORT int ZNRDocumentColorToChange(const ZNRDocument* document);
-
-NS_EXPORT void ZNRRegisterDocumentChangeColorBehaviour();

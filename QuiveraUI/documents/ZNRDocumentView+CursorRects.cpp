@@ -43,7 +43,7 @@ void ZNRDocumentViewAutoscrollForDraggingInfo(ZNRDocumentView* view, DraggingInf
     view->scrollRectToVisible(MakeRect(location.x - dx, location.y - dy, 2 * dx, 2 * dy));
 }
 
-void ZNRRegisterDocumentViewCursorRects() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewCursorRects) {
     Category<ZNRDocumentView>()
         .method("resetCursorRects", &resetDocumentViewCursorRects)
         .method("documentDidBecomeSelected", &invalidateDocumentViewCursorRects)

@@ -14,5 +14,3 @@ class ZNRDocumentView;
 // view when the location is within 8 screen points of the visible edge.
 NS_EXPORT void ZNRDocumentViewAutoscrollForDraggingInfo(ZNRDocumentView* view, ns::DraggingInfo* info,
                                                         ns::TimeInterval timeDelta);
-
-NS_EXPORT void ZNRRegisterDocumentViewCursorRects();

@@ -7,7 +7,7 @@
 
 using namespace ns;
 
-void ZNRRegisterDocumentViewActions() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewActions) {
     Category<ZNRDocumentView>()
         .method("pageUp:", &ZNRDocumentViewSelectPreviousPage)
         .method("scrollPageUp:", &ZNRDocumentViewSelectPreviousPage)

@@ -3,5 +3,3 @@
 // previous and next page, Home and End the first and last, as the page
 // commands do (named for undo, beeping at the ends).
 #include "foundation/runtime/Export.h"
-
-NS_EXPORT void ZNRRegisterDocumentViewActions();

@@ -57,7 +57,7 @@ void gridActionEditGridRegion(ZNRDocumentView* view, Object*) {
 
 } // namespace
 
-void ZNRRegisterDocumentViewGridActions() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewGridActions) {
     Category<ZNRDocumentView>()
         .method("toggleGridEnabled:", &gridActionToggleGridEnabled)
         .method("toggleGridVisible:", &gridActionToggleGridVisible)

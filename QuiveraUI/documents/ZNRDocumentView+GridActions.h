@@ -3,5 +3,3 @@
 // snapping and its display (each an undo step of its own name), and editing
 // the selected page's grid region in the grid inspector.
 #include "foundation/runtime/Export.h"
-
-NS_EXPORT void ZNRRegisterDocumentViewGridActions();

@@ -100,7 +100,7 @@ bool ZNRDocumentViewValidateMenuItem(ZNRDocumentView* view, MenuItem* item) {
     return KLTValidateMenuItemBySelector(view, item);
 }
 
-void ZNRRegisterDocumentViewMenuValidation() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewMenuValidation) {
     Category<ZNRDocumentView>()
         .method("validateMenuItem:", &ZNRDocumentViewValidateMenuItem)
         .method("validateMenuItem_addPage:", &docViewValidateAddPage)

@@ -11,5 +11,3 @@ class ZNRDocumentView;
 
 // Finds the validator named after the item's action ("validateMenuItem_addPage:").
 NS_EXPORT bool ZNRDocumentViewValidateMenuItem(ZNRDocumentView* view, ns::MenuItem* item);
-
-NS_EXPORT void ZNRRegisterDocumentViewMenuValidation();

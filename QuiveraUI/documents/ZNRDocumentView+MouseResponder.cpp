@@ -27,7 +27,7 @@ Ref<Object> documentViewMenuForEvent(ZNRDocumentView* view, Event* event) {
 
 } // namespace
 
-void ZNRRegisterDocumentViewMouseResponder() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewMouseResponder) {
     Category<ZNRDocumentView>()
         .method("mouseDown:", &documentViewMouseDown)
         .method("menuForEvent:", &documentViewMenuForEvent)

@@ -103,7 +103,7 @@ void ZNRDocumentViewSelectNextPage(ZNRDocumentView* view, Object*) {
     pageActionRunNamed(view, "select next page", [](ZNRDocument* doc) { doc->selectNextPage(); });
 }
 
-void ZNRRegisterDocumentViewPageActions() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewPageActions) {
     Category<ZNRDocumentView>()
         .method("addPage:", &pageActionAddPage)
         .method("insertPage:", &pageActionInsertPage)

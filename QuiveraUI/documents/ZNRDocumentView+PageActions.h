@@ -19,5 +19,3 @@ NS_EXPORT void ZNRDocumentViewSelectPreviousPage(ZNRDocumentView* view, ns::Obje
 NS_EXPORT void ZNRDocumentViewSelectNextPage(ZNRDocumentView* view, ns::Object* sender);
 NS_EXPORT void ZNRDocumentViewSelectFirstPage(ZNRDocumentView* view, ns::Object* sender);
 NS_EXPORT void ZNRDocumentViewSelectLastPage(ZNRDocumentView* view, ns::Object* sender);
-
-NS_EXPORT void ZNRRegisterDocumentViewPageActions();

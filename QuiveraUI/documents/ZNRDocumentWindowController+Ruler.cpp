@@ -54,7 +54,7 @@ void ZNRDocumentWindowController::toggleHorizontalRuler(Object*) {
 
 namespace {
 
-std::string menuTitle(const char* key) {
+std::string rulerMenuTitle(const char* key) {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
         ->localizedString(key, key, "CoreClassMenuTitles");
 }
@@ -63,12 +63,12 @@ std::string menuTitle(const char* key) {
 
 bool ZNRDocumentWindowController::validateToggleHorizontalRuler(MenuItem* item) {
     bool shown = scrollView_ && scrollView_->rulersVisible() && scrollView_->hasHorizontalRuler();
-    item->setTitle(menuTitle(shown ? "Hide Horizontal Ruler" : "Show Horizontal Ruler"));
+    item->setTitle(rulerMenuTitle(shown ? "Hide Horizontal Ruler" : "Show Horizontal Ruler"));
     return true;
 }
 
 bool ZNRDocumentWindowController::validateToggleVerticalRuler(MenuItem* item) {
     bool shown = scrollView_ && scrollView_->rulersVisible() && scrollView_->hasVerticalRuler();
-    item->setTitle(menuTitle(shown ? "Hide Vertical Ruler" : "Show Vertical Ruler"));
+    item->setTitle(rulerMenuTitle(shown ? "Hide Vertical Ruler" : "Show Vertical Ruler"));
     return true;
 }

@@ -90,7 +90,7 @@ void ZNRMergeTokenTextEditViewValidateNumericAttribute(ZNRMergeTokenTextEditView
         item->setState(MixedState);
 }
 
-void ZNRRegisterMergeTokenTextEditViewMenuValidation() {
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewMenuValidation) {
     Category<ZNRMergeTokenTextEditView> category;
     category.method("validateMenuItem:", &ZNRMergeTokenTextEditViewValidateMenuItem)
         .method("validateMenuItemFailedBySelector:", &validateFailedTextItem)

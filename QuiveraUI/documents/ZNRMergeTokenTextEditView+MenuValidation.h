@@ -17,5 +17,3 @@ NS_EXPORT bool ZNRMergeTokenTextEditViewValidateMenuItem(ZNRMergeTokenTextEditVi
 NS_EXPORT void ZNRMergeTokenTextEditViewValidateNumericAttribute(ZNRMergeTokenTextEditView* view,
                                                                  const char* attribute, ns::MenuItem* item,
                                                                  unsigned offState);
-
-NS_EXPORT void ZNRRegisterMergeTokenTextEditViewMenuValidation();

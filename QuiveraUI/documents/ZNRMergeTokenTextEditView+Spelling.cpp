@@ -24,7 +24,7 @@ void ZNRMergeTokenTextEditViewCheckSpelling(ZNRMergeTokenTextEditView* view, Obj
     view->TextView::checkSpelling(sender);
 }
 
-void ZNRRegisterMergeTokenTextEditViewSpelling() {
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewSpelling) {
     Category<ZNRMergeTokenTextEditView>()
         .method("spellCheckerDocumentTag", &ZNRMergeTokenTextEditViewSpellCheckerDocumentTag)
         .method("checkSpelling:", &ZNRMergeTokenTextEditViewCheckSpelling);

@@ -11,5 +11,3 @@ class ZNRMergeTokenTextEditView;
 
 NS_EXPORT int ZNRMergeTokenTextEditViewSpellCheckerDocumentTag(ZNRMergeTokenTextEditView* view);
 NS_EXPORT void ZNRMergeTokenTextEditViewCheckSpelling(ZNRMergeTokenTextEditView* view, ns::Object* sender);
-
-NS_EXPORT void ZNRRegisterMergeTokenTextEditViewSpelling();

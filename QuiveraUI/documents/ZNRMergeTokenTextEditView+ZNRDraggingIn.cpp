@@ -63,7 +63,7 @@ bool ZNRMergeTokenTextEditViewPerformDragOperation(ZNRMergeTokenTextEditView* vi
     return view->TextView::performDragOperation(info);
 }
 
-void ZNRRegisterMergeTokenTextEditViewDraggingIn() {
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewDraggingIn) {
     Category<ZNRMergeTokenTextEditView>()
         .method("acceptableDragTypes", &ZNRMergeTokenTextEditViewReadablePasteboardTypes)
         .method("_draggingEnteredOrUpdated:", &ZNRMergeTokenTextEditViewDraggingEnteredOrUpdated)

@@ -20,5 +20,3 @@ NS_EXPORT unsigned ZNRMergeTokenTextEditViewDraggingUpdated(ZNRMergeTokenTextEdi
                                                             ns::DraggingInfo* info);
 NS_EXPORT bool ZNRMergeTokenTextEditViewPerformDragOperation(ZNRMergeTokenTextEditView* view,
                                                              ns::DraggingInfo* info);
-
-NS_EXPORT void ZNRRegisterMergeTokenTextEditViewDraggingIn();

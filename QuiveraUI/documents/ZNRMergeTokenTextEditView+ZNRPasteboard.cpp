@@ -130,7 +130,7 @@ bool ZNRMergeTokenTextEditViewReadSelectionFromPasteboard(ZNRMergeTokenTextEditV
     return view->ZNRMergeTokenTextView::readSelectionFromPasteboard(object, type);
 }
 
-void ZNRRegisterMergeTokenTextEditViewPasteboard() {
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewPasteboard) {
     Category<ZNRMergeTokenTextEditView>()
         .method("readablePasteboardTypes", &ZNRMergeTokenTextEditViewReadablePasteboardTypes)
         .method("readSelectionFromPasteboard:type:", &ZNRMergeTokenTextEditViewReadSelectionFromPasteboard)

@@ -28,5 +28,3 @@ ZNRMergeTokenTextEditViewReadablePasteboardTypes(const ZNRMergeTokenTextEditView
 NS_EXPORT bool ZNRMergeTokenTextEditViewReadSelectionFromPasteboard(ZNRMergeTokenTextEditView* view,
                                                                     ns::Object* pasteboard,
                                                                     const std::string& type);
-
-NS_EXPORT void ZNRRegisterMergeTokenTextEditViewPasteboard();

@@ -163,7 +163,7 @@ void ZNRMergeTokenTextEditViewMouseDown(ZNRMergeTokenTextEditView* view, Event* 
     view->setNeedsDisplay(true);
 }
 
-void ZNRRegisterMergeTokenTextEditViewUserInterface() {
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewUserInterface) {
     Category<ZNRMergeTokenTextEditView>()
         .method("_doDeletionWarningIfNecessaryForTokens:",
                 &ZNRMergeTokenTextEditViewDoDeletionWarningIfNecessaryForTokens)

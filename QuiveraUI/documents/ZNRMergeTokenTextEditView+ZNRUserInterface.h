@@ -26,5 +26,3 @@ NS_EXPORT std::string ZNRMergeTokenTipText(const ZNRMergeToken* token);
 NS_EXPORT void ZNRMergeTokenTextEditViewUpdateTipWindowWithToken(ZNRMergeTokenTextEditView* view,
                                                                  ZNRMergeToken* token);
 NS_EXPORT void ZNRMergeTokenTextEditViewMouseDown(ZNRMergeTokenTextEditView* view, ns::Event* event);
-
-NS_EXPORT void ZNRRegisterMergeTokenTextEditViewUserInterface();

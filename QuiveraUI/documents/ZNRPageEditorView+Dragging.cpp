@@ -139,7 +139,7 @@ void ZNRPageEditorViewDocumentSelectPage(ZNRPageEditorView* view, ZNRPage* page)
     if (UndoManager* undo = document->undoManager()) undo->setActionName(QVLocalizedString("select page", "CoreClasses"));
 }
 
-void ZNRRegisterPageEditorViewDragging() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewDragging) {
     Category<ZNRPageEditorView>()
         .method("draggingEntered:", &ZNRPageEditorViewDraggingEntered)
         .method("draggingUpdated:", &ZNRPageEditorViewDraggingUpdated)

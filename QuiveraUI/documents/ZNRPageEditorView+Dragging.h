@@ -27,5 +27,3 @@ NS_EXPORT void ZNRPageEditorViewConcludeDragOperation(ZNRPageEditorView* view, n
 NS_EXPORT bool ZNRPageEditorViewShouldDelayWindowOrderingForEvent(ZNRPageEditorView* view, ns::Event* event);
 // Makes `page` the document's selected page, naming the step "select page".
 NS_EXPORT void ZNRPageEditorViewDocumentSelectPage(ZNRPageEditorView* view, ZNRPage* page);
-
-NS_EXPORT void ZNRRegisterPageEditorViewDragging();

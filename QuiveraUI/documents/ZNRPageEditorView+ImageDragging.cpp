@@ -157,7 +157,7 @@ void ZNRPageEditorViewDepositImageResources(ZNRPageEditorView* view,
     QVDragOperationHandler::selectInspectorNamedIfRegistered("Shape Content Inspector");
 }
 
-void ZNRRegisterPageEditorViewImageDragging() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewImageDragging) {
     Category<ZNRPageEditorView>()
         .method("setDraggedImageResource:graphics:", &ZNRPageEditorViewSetDraggedImageResource)
         .method("setDraggedImageFilenames:graphics:", &ZNRPageEditorViewSetDraggedImageFilenames)

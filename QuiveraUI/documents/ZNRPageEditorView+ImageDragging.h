@@ -38,5 +38,3 @@ NS_EXPORT void ZNRPageEditorViewDepositImageResources(ZNRPageEditorView* view,
 // A size held within the page less 36 points, keeping its proportions:
 // first by width, then by height.
 NS_EXPORT ns::Size ZNRPageEditorViewSizeFittedToPage(ns::Size size, ns::Size pageSize);
-
-NS_EXPORT void ZNRRegisterPageEditorViewImageDragging();

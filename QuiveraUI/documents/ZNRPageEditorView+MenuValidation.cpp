@@ -517,7 +517,7 @@ void ZNRPageEditorViewValidateNumericAttribute(ZNRPageEditorView* view, const ch
         item->setState(MixedState);
 }
 
-void ZNRRegisterPageEditorViewMenuValidation() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewMenuValidation) {
     using namespace pageEditorMenuValidation;
     Class* cls = ZNRPageEditorView::classObject();
     for (const Validator& entry : validators) addValidator(cls, std::string("validateMenuItem_") + entry.action, entry);

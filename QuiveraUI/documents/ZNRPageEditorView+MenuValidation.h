@@ -19,5 +19,3 @@ NS_EXPORT bool ZNRPageEditorViewValidateMenuItem(ZNRPageEditorView* view, ns::Me
 // one other value on, several mixed.
 NS_EXPORT void ZNRPageEditorViewValidateNumericAttribute(ZNRPageEditorView* view, const char* gatherer,
                                                          ns::MenuItem* item, unsigned offValue);
-
-NS_EXPORT void ZNRRegisterPageEditorViewMenuValidation();

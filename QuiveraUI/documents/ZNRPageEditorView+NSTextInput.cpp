@@ -57,7 +57,7 @@ Ref<Array> ZNRPageEditorViewValidAttributesForMarkedText(ZNRPageEditorView*) {
                                typographyFeatureAttributeName});
 }
 
-void ZNRRegisterPageEditorViewTextInput() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewTextInput) {
     Category<ZNRPageEditorView>()
         .method("setMarkedText:selectedRange:", +[](ZNRPageEditorView*, Object*, Range) {})
         .method("unmarkText", +[](ZNRPageEditorView*) {})

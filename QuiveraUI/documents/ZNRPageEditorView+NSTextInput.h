@@ -17,5 +17,3 @@ NS_EXPORT void ZNRPageEditorViewInsertAttributedString(ZNRPageEditorView* view, 
 NS_EXPORT ns::Range ZNRPageEditorViewSelectedRange(ZNRPageEditorView* view);
 NS_EXPORT ns::Ref<ns::AttributedString> ZNRPageEditorViewAttributedSubstring(ZNRPageEditorView* view, ns::Range range);
 NS_EXPORT ns::Ref<ns::Array> ZNRPageEditorViewValidAttributesForMarkedText(ZNRPageEditorView* view);
-
-NS_EXPORT void ZNRRegisterPageEditorViewTextInput();

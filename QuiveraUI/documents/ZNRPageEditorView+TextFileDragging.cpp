@@ -114,7 +114,7 @@ void ZNRPageEditorViewDepositDraggedTextFilenames(ZNRPageEditorView* view, const
     QVDragOperationHandler::selectInspectorNamedIfRegistered("Shape Content Inspector");
 }
 
-void ZNRRegisterPageEditorViewTextFileDragging() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewTextFileDragging) {
     Category<ZNRPageEditorView>()
         .method("setDraggedTextFilenames:graphics:", &ZNRPageEditorViewSetDraggedTextFilenames)
         .method("depositDraggedTextFilenames:location:", &ZNRPageEditorViewDepositDraggedTextFilenames)

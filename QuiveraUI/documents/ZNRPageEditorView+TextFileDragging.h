@@ -25,5 +25,3 @@ NS_EXPORT void ZNRPageEditorViewDepositDraggedTextFilenames(ZNRPageEditorView* v
                                                            ns::Point location);
 // Whether a file's document attributes say it is HTML.
 NS_EXPORT bool ZNRPageEditorViewIsHTML(ns::Dictionary* documentAttributes);
-
-NS_EXPORT void ZNRRegisterPageEditorViewTextFileDragging();

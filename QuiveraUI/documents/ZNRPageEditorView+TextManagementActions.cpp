@@ -214,7 +214,7 @@ void ZNRPageEditorViewChangeAttributes(ZNRPageEditorView* view, Object* sender) 
     nameTextAction(view, "change font attributes");
 }
 
-void ZNRRegisterPageEditorViewTextManagementActions() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewTextManagementActions) {
     using namespace textManagementActions;
     Category<ZNRPageEditorView>()
         .method("_setColorToChange:",

@@ -24,5 +24,3 @@ NS_EXPORT void ZNRPageEditorViewChangeAttributes(ZNRPageEditorView* view, ns::Ob
 NS_EXPORT const char* ZNRChangeColorModeGatherer(int mode, const char* during);
 // Whether the view's selected layer takes changes.
 NS_EXPORT bool ZNRPageEditorViewLayerIsUnlocked(const ZNRPageEditorView* view);
-
-NS_EXPORT void ZNRRegisterPageEditorViewTextManagementActions();

@@ -86,7 +86,7 @@ void ZNRPageEditorViewUpdateColourManager(ZNRPageEditorView* view) {
     if (auto* colour = dynamicCast<Color>(colours->items().front().get())) QVColorPanelSetPanelColor(panel, colour);
 }
 
-void ZNRRegisterPageEditorViewTextAttributeManagement() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewTextAttributeManagement) {
     Category<ZNRPageEditorView>()
         .method("updateFontManager", &ZNRPageEditorViewUpdateFontManager)
         .method("updateColourManager", &ZNRPageEditorViewUpdateColourManager);

@@ -8,5 +8,3 @@ class ZNRPageEditorView;
 
 NS_EXPORT void ZNRPageEditorViewUpdateFontManager(ZNRPageEditorView* view);
 NS_EXPORT void ZNRPageEditorViewUpdateColourManager(ZNRPageEditorView* view);
-
-NS_EXPORT void ZNRRegisterPageEditorViewTextAttributeManagement();

@@ -13,6 +13,6 @@ Ref<Color> QVColorWithHueComponent(const Color* color, float hue) {
                                          rgb->alphaComponent());
 }
 
-void QVRegisterColorSetHueComponent() {
+NS_DEFINE_CATEGORY(QVRegisterColorSetHueComponent) {
     Category<Color>().method("colorWithHueComponent:", &QVColorWithHueComponent);
 }

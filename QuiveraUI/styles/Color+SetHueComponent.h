@@ -7,5 +7,3 @@
 // saturation, brightness and alpha kept; the receiver itself when it cannot
 // be converted (a pattern). Also "colorWithHueComponent:" of every colour.
 NS_EXPORT ns::Ref<ns::Color> QVColorWithHueComponent(const ns::Color* color, float hue);
-
-NS_EXPORT void QVRegisterColorSetHueComponent();

@@ -24,4 +24,5 @@ Ref<Image> imageWithAlphaFraction(Image* image, double fraction) {
 
 } // namespace
 
-void QVRegisterImageAlphaFraction() { Category<Image>().method("imageWithAlphaFraction:", &imageWithAlphaFraction); }
+// Enters `imageWithAlphaFraction:` on the image class.
+NS_DEFINE_CATEGORY(QVRegisterImageAlphaFraction) { Category<Image>().method("imageWithAlphaFraction:", &imageWithAlphaFraction); }

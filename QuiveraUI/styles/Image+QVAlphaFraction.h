@@ -6,6 +6,3 @@
 // `fraction` of its opacity; 0 is taken as 0.85, and exactly 1 answers the
 // receiver itself.
 NS_EXPORT ns::Ref<ns::Image> QVImageWithAlphaFraction(ns::Image* image, float fraction);
-
-// Enters `imageWithAlphaFraction:` on the image class.
-NS_EXPORT void QVRegisterImageAlphaFraction();

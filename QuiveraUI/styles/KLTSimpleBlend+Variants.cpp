@@ -68,7 +68,7 @@ void KLTGetBlendNodesIntoArray(const KLTSimpleBlend* blend, MutableArray* array)
     for (const Ref<KLTBlendNode>& node : KLTBlendNodesOfBlend(blend)) array->addObject(node.get());
 }
 
-void KLTRegisterSimpleBlendVariants() {
+NS_DEFINE_CATEGORY(KLTRegisterSimpleBlendVariants) {
     Category<KLTSimpleBlend>()
         .classMethod("blendWithBlend:blendNodes:", &blendWithBlendNodesOfClass)
         .method("initWithBlend:blendNodes:", &initBlendWithBlendNodes)

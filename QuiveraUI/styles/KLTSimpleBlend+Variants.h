@@ -25,5 +25,3 @@ NS_EXPORT ns::Ref<KLTSimpleBlend> KLTBlendWithBlendNodes(ns::Class* cls, const K
 NS_EXPORT std::vector<ns::Ref<KLTBlendNode>> KLTBlendNodesOfBlend(const KLTSimpleBlend* blend);
 // `-getBlendNodesIntoArray:`: appends them.
 NS_EXPORT void KLTGetBlendNodesIntoArray(const KLTSimpleBlend* blend, ns::MutableArray* array);
-
-NS_EXPORT void KLTRegisterSimpleBlendVariants();

@@ -53,7 +53,9 @@ Ref<Cell> matrixCellWithEquivalentRepresentedObject(const Matrix* matrix, Object
 
 } // namespace
 
-void QVRegisterMatrixAdditions() {
+// Enters "cellWithEquivalentRepresentedObject:",
+// "selectCellWithEquivalentRepresentedObject:" and "sortCellsUsingSelector:".
+NS_DEFINE_CATEGORY(QVRegisterMatrixAdditions) {
     Category<Matrix>()
         .method("cellWithEquivalentRepresentedObject:", &matrixCellWithEquivalentRepresentedObject)
         .method("selectCellWithEquivalentRepresentedObject:", &QVMatrixSelectCellWithEquivalentRepresentedObject)

@@ -13,7 +13,3 @@ NS_EXPORT bool QVMatrixSelectCellWithEquivalentRepresentedObject(ns::Matrix* mat
 // by row; the selected cell stays selected wherever it moved. A null
 // selector changes nothing.
 NS_EXPORT void QVMatrixSortCellsUsingSelector(ns::Matrix* matrix, ns::SEL comparison);
-
-// Enters "cellWithEquivalentRepresentedObject:",
-// "selectCellWithEquivalentRepresentedObject:" and "sortCellsUsingSelector:".
-NS_EXPORT void QVRegisterMatrixAdditions();

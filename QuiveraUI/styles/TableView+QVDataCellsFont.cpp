@@ -24,7 +24,8 @@ void tableViewSetDataCellsFontSize(TableView* table, int size) {
 
 } // namespace
 
-void QVRegisterTableViewDataCellsFont() {
+// Enters "setDataCellsFont:" and "setDataCellsFontSize:".
+NS_DEFINE_CATEGORY(QVRegisterTableViewDataCellsFont) {
     Category<TableView>()
         .method("setDataCellsFont:", &QVTableViewSetDataCellsFont)
         .method("setDataCellsFontSize:", &tableViewSetDataCellsFontSize);

@@ -7,6 +7,3 @@
 NS_EXPORT void QVTableViewSetDataCellsFont(ns::TableView* table, ns::Font* font);
 // The system font of the system size for that control size.
 NS_EXPORT void QVTableViewSetDataCellsFontSize(ns::TableView* table, ns::ControlSize size);
-
-// Enters "setDataCellsFont:" and "setDataCellsFontSize:".
-NS_EXPORT void QVRegisterTableViewDataCellsFont();

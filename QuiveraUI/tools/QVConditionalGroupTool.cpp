@@ -48,7 +48,7 @@ void ZNRPageEditorViewSetConditionalGroupDisplayedItem(ZNRPageEditorView*, MenuI
     group->setDisplayedGraphicIndex(std::size_t(item->tag()));
 }
 
-void ZNRRegisterPageEditorViewConditionalGroup() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewConditionalGroup) {
     Category<ZNRPageEditorView>().method("setConditionalGroupDisplayedItem:",
                                          &ZNRPageEditorViewSetConditionalGroupDisplayedItem);
 }

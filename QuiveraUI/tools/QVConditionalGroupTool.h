@@ -25,4 +25,3 @@ class MenuItem;
 // The action of the member items: the item's conditional group displays the
 // member of the item's tag.
 NS_EXPORT void ZNRPageEditorViewSetConditionalGroupDisplayedItem(ZNRPageEditorView* view, ns::MenuItem* item);
-NS_EXPORT void ZNRRegisterPageEditorViewConditionalGroup();

@@ -59,7 +59,7 @@ std::string toolText(const char* key, const char* english) {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
 }
 
-void nameStep(ZNRGraphic* curve, const char* key, const char* format, const std::string& name) {
+void polyCurveNameStep(ZNRGraphic* curve, const char* key, const char* format, const std::string& name) {
     if (UndoManager* undo = curve->undoManager()) KLTSetActionNameWithFormat(undo, toolText(key, format), name);
 }
 
@@ -237,7 +237,7 @@ bool QVPolyCurveTool::selectControlPointInPageView(Event*, ZNRControlPoint* poin
     if (!curve) return false;
     bool selected = curve->setSelectedControlPoint(point);
     if (ZNRPolyCurveNode* node = curve->selectedNode())
-        nameStep(curve, "PolyCurveTool select %@", "select %@", node->localizedNameForUndo());
+        polyCurveNameStep(curve, "PolyCurveTool select %@", "select %@", node->localizedNameForUndo());
     return selected;
 }
 
@@ -254,7 +254,7 @@ void QVPolyCurveTool::setEventLoopGraphicControlPoint(ZNRGraphic* graphic, ZNRCo
 void QVPolyCurveTool::stepControlPoint(ZNRPolyCurve* curve, bool (ZNRPolyCurve::*step)(), const char* key,
                                        const char* format) {
     (curve->*step)();
-    if (ZNRPolyCurveNode* node = curve->selectedNode()) nameStep(curve, key, format, node->localizedNameForUndo());
+    if (ZNRPolyCurveNode* node = curve->selectedNode()) polyCurveNameStep(curve, key, format, node->localizedNameForUndo());
 }
 
 void QVPolyCurveTool::insertTabInPageView(ZNRGraphic* graphic, ZNRPageView* view) {
@@ -285,7 +285,7 @@ void QVPolyCurveTool::cancelOperationOnCurveInPageView(ZNRGraphic* graphic, ZNRP
         return;
     }
     curve->setSelectedNode(nullptr);
-    nameStep(curve, "PolyCurveTool deselect %@", "deselect %@", node->localizedNameForUndo());
+    polyCurveNameStep(curve, "PolyCurveTool deselect %@", "deselect %@", node->localizedNameForUndo());
 }
 
 Ref<Menu> QVPolyCurveTool::menuForEventControlPointInPageView(Event*, ZNRControlPoint*, ZNRPageView*) {
@@ -331,6 +331,6 @@ Ref<Array> ZNRPageViewGraphicsHitByPolygon(ZNRPageView* view, const std::vector<
     return ZNRPageGraphicsHitByPolygon(view ? view->page() : nullptr, polygon);
 }
 
-void QVRegisterPolyCurveCategories() {
+NS_DEFINE_CATEGORY(QVRegisterPolyCurveCategories) {
     Category<Event>().method("iReallyWantTheClickCount", &QVEventIReallyWantTheClickCount);
 }

@@ -68,4 +68,3 @@ NS_EXPORT int QVEventIReallyWantTheClickCount(ns::Event* event);
 NS_EXPORT ns::Ref<ns::Array> ZNRPageGraphicsHitByPolygon(ZNRPage* page, const std::vector<ns::Point>& polygon);
 NS_EXPORT ns::Ref<ns::Array> ZNRPageViewGraphicsHitByPolygon(ZNRPageView* view,
                                                              const std::vector<ns::Point>& polygon);
-NS_EXPORT void QVRegisterPolyCurveCategories();

@@ -27,7 +27,7 @@ using namespace ns;
 
 namespace {
 
-constexpr double zoomStep = 1.4142135623730951;
+constexpr double zoomToolStep = 1.4142135623730951;
 
 Rect normalizedZoomRect(Rect r) {
     return {{std::min(MinX(r), MaxX(r)), std::min(MinY(r), MaxY(r))}, {std::abs(Width(r)), std::abs(Height(r))}};
@@ -96,7 +96,7 @@ void QVZoomTool::zoomOutInDocumentView(View* documentView) {
 
 float QVZoomTool::clickZoom(float zoom, unsigned flags) {
     const bool out = (flags & QVToolAllModifierFlags) == AlternateKeyMask;
-    return static_cast<float>(out ? zoom / zoomStep : zoom * zoomStep);
+    return static_cast<float>(out ? zoom / zoomToolStep : zoom * zoomToolStep);
 }
 
 float QVZoomTool::zoomToFitRect(float zoom, Rect rect, Size available) {

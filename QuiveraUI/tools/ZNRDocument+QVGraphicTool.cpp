@@ -50,7 +50,7 @@ Rect ZNRDocumentGraphicToolEditingGraphicOriginalFrame(ZNRDocument* document, QV
     return value ? fromObject<Rect>(value) : Rect{};
 }
 
-void ZNRRegisterDocumentGraphicTool() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentGraphicTool) {
     Category<ZNRDocument>()
         .method("setGraphicTool:isEditingNewGraphic:", &ZNRDocumentSetGraphicToolIsEditingNewGraphic)
         .method("isGraphicToolEditingNewGraphic:", &ZNRDocumentIsGraphicToolEditingNewGraphic)

@@ -18,5 +18,3 @@ NS_EXPORT bool ZNRDocumentGraphicToolEditingTextIsDirty(ZNRDocument* document, Q
 NS_EXPORT void ZNRDocumentSetGraphicToolEditingGraphicOriginalFrame(ZNRDocument* document, QVGraphicTool* tool,
                                                                     ns::Rect frame);
 NS_EXPORT ns::Rect ZNRDocumentGraphicToolEditingGraphicOriginalFrame(ZNRDocument* document, QVGraphicTool* tool);
-
-NS_EXPORT void ZNRRegisterDocumentGraphicTool();

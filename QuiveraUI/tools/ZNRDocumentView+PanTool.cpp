@@ -97,7 +97,7 @@ void ZNRDocumentViewPanToPageCenter(ZNRDocumentView* view) {
     page->scrollRectToVisible(ZNRPageCenterRect(page->bounds(), view->visibleRect()));
 }
 
-void ZNRRegisterDocumentViewPanTool() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewPanTool) {
     Category<ZNRDocumentView>()
         .method("pan:", +[](ZNRDocumentView* view, Size fraction) { ZNRDocumentViewPan(view, fraction); })
         .method("panLeft:", &panLeft)

@@ -20,5 +20,3 @@ NS_EXPORT void ZNRDocumentViewPanToPageCenter(ZNRDocumentView* view);
 // its whole width (height) when that fits what the document view shows,
 // else as much as shows, centred on the page.
 NS_EXPORT ns::Rect ZNRPageCenterRect(ns::Rect pageBounds, ns::Rect documentVisible);
-
-NS_EXPORT void ZNRRegisterDocumentViewPanTool();

@@ -62,7 +62,7 @@ void ZNRPageEditorViewRotateSelectionUsingRotationTool(ZNRPageEditorView* view) 
     panel->runModalWithPageView(view);
 }
 
-void ZNRRegisterPageEditorViewRotationTool() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewRotationTool) {
     Category<ZNRPageEditorView>()
         .method("rotateUsingRotationTool:", &rotateUsingRotationTool)
         .method("rotateSelectionUsingRotationTool:", &rotateSelectionUsingRotationToolAction)

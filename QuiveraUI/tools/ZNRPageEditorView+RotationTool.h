@@ -10,5 +10,3 @@ class ZNRPageEditorView;
 NS_EXPORT void ZNRPageEditorViewSetSelectionRotation(ZNRPageEditorView* view, float degrees);
 // Runs the "Rotate..." sheet on the view's window.
 NS_EXPORT void ZNRPageEditorViewRotateSelectionUsingRotationTool(ZNRPageEditorView* view);
-
-NS_EXPORT void ZNRRegisterPageEditorViewRotationTool();

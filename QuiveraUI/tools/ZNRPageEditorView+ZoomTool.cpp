@@ -28,7 +28,7 @@ bool canZoomOut(ZNRDocumentWindowController* controller) {
 
 } // namespace
 
-void ZNRRegisterZoomToolCommands() {
+NS_DEFINE_CATEGORY(ZNRRegisterZoomToolCommands) {
     Category<ZNRPageEditorView>()
         .method("zoomInUsingZoomTool:",
                 +[](ZNRPageEditorView* view, Object*) { tellZoomTool("zoomInInPageView:", view); })

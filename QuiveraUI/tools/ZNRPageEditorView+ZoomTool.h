@@ -3,5 +3,3 @@
 // document view, through the tool box's zoom tool without selecting it, with
 // their menu validation at the window controller's limits.
 #include "foundation/runtime/Export.h"
-
-NS_EXPORT void ZNRRegisterZoomToolCommands();

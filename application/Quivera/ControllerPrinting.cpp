@@ -54,7 +54,7 @@ void printMergedDocumentToPDF(ZNRDocument* document, Object*) {
 
 } // namespace
 
-void QuiveraRegisterDocumentPrinting() {
+NS_DEFINE_CATEGORY(QuiveraRegisterDocumentPrinting) {
     Category<ZNRDocument>()
         .method("printDocument:", &printDocumentToPDF)
         .method("printMergedDocument:", &printMergedDocumentToPDF);
@@ -201,8 +201,4 @@ void QuiveraPDFPrintJob::showFailure(const std::string& path) {
         alert->beginSheetModalForWindow(window, nullptr, SEL{}, nullptr);
     else
         alert->runModal();
-}
-
-NS_REGISTER_CLASSES(QuiveraShellPrinting) {
-    QuiveraRegisterDocumentPrinting();
 }

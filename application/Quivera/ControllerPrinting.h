@@ -63,5 +63,3 @@ private:
     std::string lastError_;
     ns::Ref<QuiveraPDFPrintJob> running_;
 };
-
-NS_EXPORT void QuiveraRegisterDocumentPrinting();

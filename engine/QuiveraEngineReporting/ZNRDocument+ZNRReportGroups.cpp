@@ -198,7 +198,7 @@ static ns::Ref<ns::Array> reportGroupsArray(const ZNRDocument* document) {
     return ns::Array::with(ZNRDocumentReportGroups(document));
 }
 
-void ZNRRegisterDocumentReportGroups() {
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentReportGroups) {
     ns::Category<ZNRDocument>()
         .method("reportGroups", &reportGroupsArray)
         .method("numberOfReportGroups", &ZNRDocumentNumberOfReportGroups)

@@ -31,5 +31,3 @@ NS_EXPORT bool ZNRDocumentRenameReportGroupWithName(ZNRDocument* document, std::
 // groups) when it has one, else one page set without records.
 NS_EXPORT ns::Ref<ZNRMergeRun> ZNRDocumentMergeRunWithParameters(ZNRDocument* document,
                                                                  ZNRMergePrintParameters* parameters);
-
-NS_EXPORT void ZNRRegisterDocumentReportGroups();

@@ -13,7 +13,8 @@ Ref<CalendarDate> KLTDateAtMidnightInZone(Class*, int year, unsigned month, unsi
                                       zone ? zone : TimeZone::defaultTimeZone().get());
 }
 
-void KLTRegisterCalendarDateMoreAdditions() {
+// Enters both operations in the calendar dates' table.
+NS_DEFINE_CATEGORY(KLTRegisterCalendarDateMoreAdditions) {
     Category<CalendarDate>()
         .classMethod("dateAtMidnightWithYear:month:day:", &KLTDateAtMidnight)
         .classMethod("dateAtMidnightWithYear:month:day:timeZone:", &KLTDateAtMidnightInZone);

@@ -10,6 +10,3 @@ NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateAtMidnight(ns::Class* receiver, int y
 // Midnight of the day in `zone` (nil: the default time zone).
 NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateAtMidnightInZone(ns::Class* receiver, int year, unsigned month,
                                                             unsigned day, ns::TimeZone* zone);
-
-// Enters both operations in the calendar dates' table.
-NS_EXPORT void KLTRegisterCalendarDateMoreAdditions();

@@ -29,7 +29,8 @@ Ref<DecimalNumber> KLTDecimalNumberByTakingSign(const DecimalNumber* number) {
     return apply(NSDecimalSign, number);
 }
 
-void KLTRegisterDecimalNumberMoreAdditions() {
+// Enters the operations above in the decimal numbers' table.
+NS_DEFINE_CATEGORY(KLTRegisterDecimalNumberMoreAdditions) {
     Category<DecimalNumber>()
         .method("decimalNumberByTakingFloor", &KLTDecimalNumberByTakingFloor)
         .method("decimalNumberByTakingCeiling", &KLTDecimalNumberByTakingCeiling)

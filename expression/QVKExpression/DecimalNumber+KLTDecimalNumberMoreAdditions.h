@@ -9,6 +9,3 @@ NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingCeiling(const ns::D
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingAbsolute(const ns::DecimalNumber* number);
 // -1, 0 or 1.
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSign(const ns::DecimalNumber* number);
-
-// Enters the operations above in the decimal numbers' table.
-NS_EXPORT void KLTRegisterDecimalNumberMoreAdditions();

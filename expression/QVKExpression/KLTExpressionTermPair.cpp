@@ -12,7 +12,7 @@ namespace {
     raise(NSInvalidArgumentException, "%@ %d out of bounds 0..1", selector, index);
 }
 
-Ref<KLTExpression> copyOf(const Ref<KLTExpression>& expression) {
+Ref<KLTExpression> termPairCopyOf(const Ref<KLTExpression>& expression) {
     return expression ? dynamicCast<KLTExpression>(expression->copy()) : nullptr;
 }
 
@@ -45,7 +45,7 @@ void KLTExpressionTermPair::replaceTerm(unsigned index, KLTExpression* term) {
 }
 
 KLTExpressionTermPair KLTExpressionTermPair::deepCopy() const {
-    return {copyOf(left), copyOf(right)};
+    return {termPairCopyOf(left), termPairCopyOf(right)};
 }
 
 void KLTExpressionTermPair::encode(Coder* coder) const {

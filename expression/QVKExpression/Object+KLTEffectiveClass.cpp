@@ -13,4 +13,5 @@ ns::Class* KLTEffectiveClass(ns::Class* cls) {
     return cls;
 }
 
-void KLTRegisterEffectiveClass() { ns::Category<ns::Object>().classMethod("effectiveClass", &KLTEffectiveClass); }
+// Enters the operation above in the root class's table.
+NS_DEFINE_CATEGORY(KLTRegisterEffectiveClass) { ns::Category<ns::Object>().classMethod("effectiveClass", &KLTEffectiveClass); }

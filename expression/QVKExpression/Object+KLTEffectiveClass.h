@@ -6,6 +6,3 @@
 #include "foundation/runtime/Class.h"
 
 NS_EXPORT ns::Class* KLTEffectiveClass(ns::Class* cls);
-
-// Enters the operation above in the root class's table.
-NS_EXPORT void KLTRegisterEffectiveClass();

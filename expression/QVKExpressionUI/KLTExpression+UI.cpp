@@ -112,7 +112,7 @@ void KLTExpressionWriteToPasteboard(KLTExpression* expression, ns::Pasteboard* p
     pasteboard->setString(expression->rootExpressionDescription(), ns::NSStringPboardType);
 }
 
-void KLTRegisterExpressionUI() {
+NS_DEFINE_CATEGORY(KLTRegisterExpressionUI) {
     ns::Category<KLTExpression>()
         .method("dataCell", &noDataCell)
         .method("expressionClass", &expressionClass)

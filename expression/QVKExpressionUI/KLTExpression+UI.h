@@ -32,5 +32,3 @@ NS_EXPORT ns::Array* KLTExpressionPasteboardTypes();
 NS_EXPORT ns::Ref<KLTExpression> KLTExpressionFromPasteboard(ns::Pasteboard* pasteboard);
 // Writes both forms; the caller has declared the types.
 NS_EXPORT void KLTExpressionWriteToPasteboard(KLTExpression* expression, ns::Pasteboard* pasteboard);
-
-NS_EXPORT void KLTRegisterExpressionUI();

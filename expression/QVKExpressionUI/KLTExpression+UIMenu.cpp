@@ -71,7 +71,7 @@ void KLTExpressionSetOperator(KLTExpression* expression, ns::MenuItem* item) {
                                                                   expression);
 }
 
-void KLTRegisterExpressionUIMenu() {
+NS_DEFINE_CATEGORY(KLTRegisterExpressionUIMenu) {
     ns::Category<KLTExpression>()
         .method("operationMenuWithOperations:", &menuWithOperations)
         .method("operationMenu", &emptyMenu)

@@ -25,5 +25,3 @@ NS_EXPORT ns::Ref<ns::Menu> KLTExpressionOperationMenuWithOperations(KLTExpressi
 // and string concatenations.
 NS_EXPORT ns::Ref<ns::Menu> KLTExpressionOperationMenu(KLTExpression* expression);
 NS_EXPORT void KLTExpressionSetOperator(KLTExpression* expression, ns::MenuItem* item);
-
-NS_EXPORT void KLTRegisterExpressionUIMenu();

@@ -27,6 +27,6 @@ ns::Ref<ns::Object> KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Obj
     return nullptr;
 }
 
-void KLTRegisterOutlineViewAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterOutlineViewAdditions) {
     ns::Category<ns::OutlineView>().method("parentOfItem:", &parentOfItem);
 }

@@ -10,5 +10,3 @@ class OutlineView;
 
 // Nil for a top-level item and for one the outline does not show.
 NS_EXPORT ns::Ref<ns::Object> KLTOutlineViewParentOfItem(ns::OutlineView* outline, ns::Object* item);
-
-NS_EXPORT void KLTRegisterOutlineViewAdditions();

@@ -64,7 +64,7 @@ ns::Ref<ns::Object> KLTPersonPrimaryEmail(const ns::Person* p) { return primary(
 ns::Ref<ns::Object> KLTPersonPrimaryPhone(const ns::Person* p) { return primary(p, ns::ABPhoneProperty); }
 ns::Ref<ns::Object> KLTPersonPrimaryAddress(const ns::Person* p) { return primary(p, ns::ABAddressProperty); }
 
-void KLTRegisterPersonAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterPersonAdditions) {
     ns::Category<ns::Person>()
         .method("firstName", &KLTPersonFirstName)
         .method("lastName", &KLTPersonLastName)

@@ -31,5 +31,3 @@ NS_EXPORT ns::Ref<ns::Object> KLTPersonAddressForLabel(const ns::Person* person,
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryEmail(const ns::Person* person);
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryPhone(const ns::Person* person);
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryAddress(const ns::Person* person);
-
-NS_EXPORT void KLTRegisterPersonAdditions();

@@ -16,7 +16,7 @@ bool KLTAttributedStringWriteToPasteboard(const ns::AttributedString* string, ns
                                               KLTAttributedStringBinaryEncodingPasteboardType);
 }
 
-void KLTRegisterAttributedStringPasteboardAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterAttributedStringPasteboardAdditions) {
     // The zone argument of the reader is the platform's memory zone; there is
     // only one here, so it is ignored.
     ns::Category<ns::AttributedString>()

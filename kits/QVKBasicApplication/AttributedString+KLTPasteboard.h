@@ -13,4 +13,3 @@ class Pasteboard;
 NS_EXPORT ns::Ref<ns::AttributedString> KLTAttributedStringFromPasteboard(ns::Pasteboard* pasteboard);
 // Adds the type to what the pasteboard holds when it is not declared yet.
 NS_EXPORT bool KLTAttributedStringWriteToPasteboard(const ns::AttributedString* string, ns::Pasteboard* pasteboard);
-NS_EXPORT void KLTRegisterAttributedStringPasteboardAdditions();

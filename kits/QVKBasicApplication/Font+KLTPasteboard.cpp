@@ -15,7 +15,7 @@ bool KLTFontWriteToPasteboard(const ns::Font* font, ns::Pasteboard* pasteboard) 
     return KLTWriteArchivedObjectToPasteboard(const_cast<ns::Font*>(font), pasteboard, KLTFontPasteboardType);
 }
 
-void KLTRegisterFontPasteboardAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterFontPasteboardAdditions) {
     ns::Category<ns::Font>()
         .classMethod("fontWithKLTPasteboardTypeFromPasteboard:",
                      +[](ns::Class*, ns::Pasteboard* pasteboard) { return KLTFontFromPasteboard(pasteboard); })

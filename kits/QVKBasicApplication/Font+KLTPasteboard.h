@@ -12,4 +12,3 @@ class Pasteboard;
 NS_EXPORT ns::Ref<ns::Font> KLTFontFromPasteboard(ns::Pasteboard* pasteboard);
 // Adds the type to what the pasteboard holds when it is not declared yet.
 NS_EXPORT bool KLTFontWriteToPasteboard(const ns::Font* font, ns::Pasteboard* pasteboard);
-NS_EXPORT void KLTRegisterFontPasteboardAdditions();

@@ -65,4 +65,4 @@ Ref<Object> KLTValueForAggregateKey(Array* array, const std::string& key) {
     return array->valueForKeyPath(key);
 }
 
-void KLTRegisterArrayAggregates() { Category<Array>().method("valueForAggregateKey:", &KLTValueForAggregateKey); }
+NS_DEFINE_CATEGORY(KLTRegisterArrayAggregates) { Category<Array>().method("valueForAggregateKey:", &KLTValueForAggregateKey); }

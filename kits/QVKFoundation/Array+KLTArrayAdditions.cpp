@@ -12,6 +12,6 @@ void KLTMakeObjectsPerformSelectorWithBOOL(const ns::Array* array, ns::SEL selec
     for (const auto& element : elements) element->performSelector(selector, value.get());
 }
 
-void KLTRegisterArrayAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterArrayAdditions) {
     ns::Category<ns::Array>().method("makeObjectsPerformSelector:withBOOL:", &KLTMakeObjectsPerformSelectorWithBOOL);
 }

@@ -5,5 +5,3 @@
 // Each element receives `selector` with the flag as its one argument. Also
 // answered by every array as "makeObjectsPerformSelector:withBOOL:".
 NS_EXPORT void KLTMakeObjectsPerformSelectorWithBOOL(const ns::Array* array, ns::SEL selector, bool flag);
-
-NS_EXPORT void KLTRegisterArrayAdditions();

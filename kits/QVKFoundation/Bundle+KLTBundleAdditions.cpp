@@ -22,6 +22,6 @@ ns::Bundle* loadedFrameworkBySelector(ns::Class*, const std::string& name) { ret
 
 } // namespace
 
-void KLTRegisterBundleAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterBundleAdditions) {
     ns::Category<ns::Bundle>().classMethod("loadedFrameworkWithName:", &loadedFrameworkBySelector);
 }

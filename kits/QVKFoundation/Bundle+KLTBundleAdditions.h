@@ -7,5 +7,3 @@
 // The loaded framework whose folder is `name` ("Foo.framework"; the extension
 // may be left out), or nil. Also answered by the bundle class as "loadedFrameworkWithName:".
 NS_EXPORT ns::Bundle* KLTLoadedFrameworkWithName(std::string_view name);
-
-NS_EXPORT void KLTRegisterBundleAdditions();

@@ -10,4 +10,5 @@ Ref<CalendarDate> KLTDateByAddingDays(const Date* date, int days) {
     return calendarDate->dateByAddingYears(0, 0, days, 0, 0, 0);
 }
 
-void KLTRegisterDateAdditions() { Category<Date>().method("dateByAddingDays:", &KLTDateByAddingDays); }
+// Enters the operation above in the dates' table.
+NS_DEFINE_CATEGORY(KLTRegisterDateAdditions) { Category<Date>().method("dateByAddingDays:", &KLTDateByAddingDays); }

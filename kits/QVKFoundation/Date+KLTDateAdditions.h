@@ -7,6 +7,3 @@
 // at the same time of day in the date's time zone (a plain date is taken in
 // the default zone), as a calendar date keeping that zone and format.
 NS_EXPORT ns::Ref<ns::CalendarDate> KLTDateByAddingDays(const ns::Date* date, int days);
-
-// Enters the operation above in the dates' table.
-NS_EXPORT void KLTRegisterDateAdditions();

@@ -40,7 +40,8 @@ Ref<DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const DecimalNumber* numbe
     return DecimalNumber::decimalNumberWithDecimal(rounded);
 }
 
-void KLTRegisterDecimalNumberAdditions() {
+// Enters the operation above in the decimal numbers' table.
+NS_DEFINE_CATEGORY(KLTRegisterDecimalNumberAdditions) {
     Category<DecimalNumber>().method("decimalNumberByTakingSquareRootWithBehavior:",
                                      &KLTDecimalNumberByTakingSquareRoot);
 }

@@ -9,6 +9,3 @@
 // not-a-number has no decimal root and gives not-a-number.
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumberByTakingSquareRoot(const ns::DecimalNumber* number,
                                                                         const ns::DecimalNumberBehaviors* behavior);
-
-// Enters the operation above in the decimal numbers' table.
-NS_EXPORT void KLTRegisterDecimalNumberAdditions();

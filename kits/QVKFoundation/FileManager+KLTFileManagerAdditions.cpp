@@ -39,7 +39,7 @@ bool KLTCreateDirectoriesAtPath(const ns::FileManager* manager, const std::strin
     return true;
 }
 
-void KLTRegisterFileManagerAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterFileManagerAdditions) {
     ns::Category<ns::FileManager>()
         .method("unusedFilenameWithTemplateFilename:", &KLTUnusedFilenameWithTemplateFilename)
         .method("createDirectoriesAtPath:attributes:", &KLTCreateDirectoriesAtPath);

@@ -18,5 +18,3 @@ NS_EXPORT std::string KLTUnusedFilenameWithTemplateFilename(const ns::FileManage
 // "createDirectoriesAtPath:attributes:".
 NS_EXPORT bool KLTCreateDirectoriesAtPath(const ns::FileManager* manager, const std::string& path,
                                           ns::Dictionary* attributes);
-
-NS_EXPORT void KLTRegisterFileManagerAdditions();

@@ -75,7 +75,8 @@ ns::Ref<KLTDelayedPerformer> KLTInvokeAfterDelayInModes(ns::Object* receiver, ns
     return KLTDelayedPerformer::performerFor(receiver, delay, std::move(names));
 }
 
-void KLTRegisterDelayedPerformer() {
+// Enters "invokeAfterDelay:" and "invokeAfterDelay:inModes:" on every object.
+NS_DEFINE_CATEGORY(KLTRegisterDelayedPerformer) {
     ns::Category<ns::Object>()
         .method("invokeAfterDelay:", &KLTInvokeAfterDelay)
         .method("invokeAfterDelay:inModes:", &KLTInvokeAfterDelayInModes);

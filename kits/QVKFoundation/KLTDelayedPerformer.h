@@ -40,6 +40,3 @@ NS_EXPORT ns::Ref<KLTDelayedPerformer> KLTInvokeAfterDelay(ns::Object* receiver,
 // `modes` holds the names of the run-loop modes (strings).
 NS_EXPORT ns::Ref<KLTDelayedPerformer> KLTInvokeAfterDelayInModes(ns::Object* receiver, ns::TimeInterval delay,
                                                                   ns::Array* modes);
-
-// Enters "invokeAfterDelay:" and "invokeAfterDelay:inModes:" on every object.
-NS_EXPORT void KLTRegisterDelayedPerformer();

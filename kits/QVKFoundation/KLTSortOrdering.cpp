@@ -123,6 +123,7 @@ void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderin
     });
 }
 
-void KLTRegisterSortOrderingAdditions() {
+// Adds "sortUsingSortOrderings:" to the platform's mutable arrays.
+NS_DEFINE_CATEGORY(KLTRegisterSortOrderingAdditions) {
     ns::Category<ns::MutableArray>().method("sortUsingSortOrderings:", &KLTSortUsingSortOrderings);
 }

@@ -64,6 +64,3 @@ NS_EXPORT ns::ComparisonResult KLTCompareValues(ns::Object* a, ns::Object* b, ns
 // KLTSortOrdering objects (others are ignored). Also answered by mutable
 // arrays as "sortUsingSortOrderings:".
 NS_EXPORT void KLTSortUsingSortOrderings(ns::MutableArray* array, const ns::Array* orderings);
-
-// Adds "sortUsingSortOrderings:" to the platform's mutable arrays.
-NS_EXPORT void KLTRegisterSortOrderingAdditions();

@@ -204,7 +204,8 @@ std::string resolvingBySelector(const ns::String* receiver) { return KLTStringBy
 
 } // namespace
 
-void KLTRegisterStringAdditions() {
+// Enters the string operations reached by selector.
+NS_DEFINE_CATEGORY(KLTRegisterStringAdditions) {
     ns::Category<ns::String>()
         .method("compareNumeric:", &compareNumericBySelector)
         .method("stringByResolvingFilePath", &resolvingBySelector);

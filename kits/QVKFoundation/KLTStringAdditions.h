@@ -54,6 +54,3 @@ NS_EXPORT void KLTAppendCaseFolded(std::string& folded, std::string_view text);
 
 // Whether `haystack` contains `needle`, compared by simple case folding.
 NS_EXPORT bool KLTContainsCaseInsensitive(std::string_view haystack, std::string_view needle);
-
-// Enters the string operations reached by selector.
-NS_EXPORT void KLTRegisterStringAdditions();

@@ -15,7 +15,10 @@ void ensureAggregatesBySelector(ns::Class*) {
 
 } // namespace
 
-void KLTRegisterBoolNumberAndAggregateCheck() {
+// Enters "boolNumber:" on numbers and "ensureAggregateMethodsArePresent" on
+// arrays (the aggregates are entered when the library loads, so asking again
+// only makes sure of it).
+NS_DEFINE_CATEGORY(KLTRegisterBoolNumberAndAggregateCheck) {
     ns::Category<ns::Number>().classMethod("boolNumber:", &boolNumberBySelector);
     ns::Category<ns::Array>().classMethod("ensureAggregateMethodsArePresent", &ensureAggregatesBySelector);
 }

@@ -4,8 +4,3 @@
 
 // Also answered by the number class as "boolNumber:".
 NS_EXPORT ns::Ref<ns::Number> KLTBoolNumber(bool flag);
-
-// Enters "boolNumber:" on numbers and "ensureAggregateMethodsArePresent" on
-// arrays (the aggregates are entered when the library loads, so asking again
-// only makes sure of it).
-NS_EXPORT void KLTRegisterBoolNumberAndAggregateCheck();

@@ -21,7 +21,8 @@ Ref<DecimalNumber> KLTDecimalNumber(Object* value) {
     raise(NSInvalidArgumentException, "-[%@ decimalNumber]: unrecognized selector", value->className());
 }
 
-void KLTRegisterDecimalNumberConversion() {
+// Enters the conversion in the tables of numbers and strings.
+NS_DEFINE_CATEGORY(KLTRegisterDecimalNumberConversion) {
     Category<Number>().method("decimalNumber", &KLTDecimalNumber);
     Category<String>().method("decimalNumber", &KLTDecimalNumber);
 }

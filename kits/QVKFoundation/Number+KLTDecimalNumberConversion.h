@@ -8,6 +8,3 @@
 #include "foundation/decimal/DecimalNumber.h"
 
 NS_EXPORT ns::Ref<ns::DecimalNumber> KLTDecimalNumber(ns::Object* value);
-
-// Enters the conversion in the tables of numbers and strings.
-NS_EXPORT void KLTRegisterDecimalNumberConversion();

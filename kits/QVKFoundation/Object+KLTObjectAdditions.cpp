@@ -44,7 +44,8 @@ void KLTReportSubclassResponsibility(const ns::Object* receiver, ns::SEL method)
             classSide ? receiver->description() : className, method.name());
 }
 
-void KLTRegisterObjectAdditions() {
+// Adds the operations above to the runtime's root class.
+NS_DEFINE_CATEGORY(KLTRegisterObjectAdditions) {
     ns::Category<ns::Object>()
         .classMethod("aliasInstanceMethodWithSelector:toSelector:", &KLTAliasInstanceMethod)
         .method("deprecatedMethod:withNote:", &KLTDeprecatedMethod)

@@ -32,5 +32,3 @@ NS_EXPORT void KLTDeprecatedMethodWithoutNote(const ns::Object* receiver, ns::SE
 // caller fail each time.
 NS_EXPORT void KLTReportSubclassResponsibility(const ns::Object* receiver, ns::SEL method);
 
-// Adds the operations above to the runtime's root class.
-NS_EXPORT void KLTRegisterObjectAdditions();

@@ -34,7 +34,8 @@ Ref<Object> KLTStructuredDescription(Object* object) {
     return dictionary;
 }
 
-void KLTRegisterStructuredDescription() {
+// Enters both operations in the root class's table.
+NS_DEFINE_CATEGORY(KLTRegisterStructuredDescription) {
     Category<Object>()
         .method("structuredDescription", &KLTStructuredDescription)
         .method("describeWithDictionary:", &KLTDescribeObjectWithDictionary);

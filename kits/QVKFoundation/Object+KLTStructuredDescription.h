@@ -12,6 +12,3 @@ NS_EXPORT void KLTDescribeObjectWithDictionary(const ns::Object* object, ns::Mut
 // The object's structured description: a dictionary for most objects, an
 // array of structured descriptions for an array, nil for nil.
 NS_EXPORT ns::Ref<ns::Object> KLTStructuredDescription(ns::Object* object);
-
-// Enters both operations in the root class's table.
-NS_EXPORT void KLTRegisterStructuredDescription();

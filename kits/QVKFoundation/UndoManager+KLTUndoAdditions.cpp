@@ -23,7 +23,7 @@ void setActionNameBySelector(ns::UndoManager* undoManager, const std::string& na
 
 } // namespace
 
-void KLTRegisterUndoAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterUndoAdditions) {
     ns::Category<ns::UndoManager>()
         .method("setActionNameWithFormat:", &setActionNameBySelector)
         .method("structuredStackDescriptions", &KLTUndoStackDescriptions);

@@ -19,4 +19,3 @@ NS_EXPORT ns::Ref<ns::Dictionary> KLTUndoStackDescriptions(ns::UndoManager* undo
 
 // "setActionNameWithFormat:" by selector takes the finished name (a selector
 // carries no format arguments); and "structuredStackDescriptions".
-NS_EXPORT void KLTRegisterUndoAdditions();

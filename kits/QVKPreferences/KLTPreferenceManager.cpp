@@ -71,6 +71,7 @@ void orderFrontFromApplication(ns::Application*, ns::Object* sender) {
 }
 } // namespace
 
-void KLTRegisterApplicationPreferencePanel() {
+// Enters "orderFrontPreferencePanel:" in the application's table.
+NS_DEFINE_CATEGORY(KLTRegisterApplicationPreferencePanel) {
     ns::Category<ns::Application>().method("orderFrontPreferencePanel:", &orderFrontFromApplication);
 }

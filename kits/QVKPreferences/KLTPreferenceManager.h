@@ -43,6 +43,3 @@ private:
     std::vector<ns::Ref<KLTPreference>> loose_;
     ns::Ref<KLTPreferencePanel> panel_;
 };
-
-// Enters "orderFrontPreferencePanel:" in the application's table.
-NS_EXPORT void KLTRegisterApplicationPreferencePanel();

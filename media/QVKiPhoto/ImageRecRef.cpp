@@ -11,7 +11,7 @@
 NS_DEFINE_CLASS(ImageRecRef)
 
 namespace {
-ns::Ref<ns::Object> text(const std::optional<std::string>& value) {
+ns::Ref<ns::Object> imageRecText(const std::optional<std::string>& value) {
     return value ? ns::Ref<ns::Object>(ns::String::with(*value)) : nullptr;
 }
 std::string stringOf(ns::Object* value) {
@@ -215,5 +215,5 @@ std::string ImageRecRef::description() const {
     std::optional<std::string> folder = self->directory();
     return ns::format("%@: %@, directory = %@, attributes = %@, info = %@", className(),
                       dictionary_ ? dictionary_->description() : std::string("<no dictionary>"),
-                      text(folder).get(), self->imageAttributes(), self->info());
+                      imageRecText(folder).get(), self->imageAttributes(), self->info());
 }

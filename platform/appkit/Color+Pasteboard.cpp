@@ -23,7 +23,7 @@ void ColorWriteToPasteboard(const Color* color, Pasteboard* pasteboard) {
     pasteboard->setData(color->pasteboardData().get(), NSColorPboardType);
 }
 
-void RegisterColorPasteboardAdditions() {
+NS_DEFINE_CATEGORY(RegisterColorPasteboardAdditions) {
     Category<Color>()
         .classMethod(
             "colorFromPasteboard:",

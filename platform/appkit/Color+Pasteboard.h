@@ -12,6 +12,5 @@ class Pasteboard;
 NS_EXPORT Ref<Color> ColorFromPasteboard(Pasteboard* pasteboard);
 // Adds the colour type to what the pasteboard holds when it is not declared yet.
 NS_EXPORT void ColorWriteToPasteboard(const Color* color, Pasteboard* pasteboard);
-NS_EXPORT void RegisterColorPasteboardAdditions();
 
 } // namespace ns

@@ -244,7 +244,7 @@ void Window::dragImage(Image* image, Point at, Size offset, Event* event, Pasteb
                      slideBack);
 }
 
-void RegisterDraggingAdditions() {
+NS_DEFINE_CATEGORY(RegisterDraggingAdditions) {
     Category<View>().method("dragImage:at:offset:event:pasteboard:source:slideBack:", &View::dragImage);
     Category<Window>().method("dragImage:at:offset:event:pasteboard:source:slideBack:", &Window::dragImage);
 }

@@ -96,6 +96,4 @@ private:
     bool ended_ = false;
 };
 
-NS_EXPORT void RegisterDraggingAdditions();
-
 } // namespace ns

@@ -32,7 +32,7 @@ Ref<AttributedString> FormatterAttributedStringForObjectValue(const Formatter* f
     return AttributedString::with(*text, attributes.get());
 }
 
-void RegisterFormatterAttributedStrings() {
+NS_DEFINE_CATEGORY(RegisterFormatterAttributedStrings) {
     Category<Formatter>().method("attributedStringForObjectValue:withDefaultAttributes:",
                                  &FormatterAttributedStringForObjectValue);
 }

@@ -14,6 +14,5 @@ class Formatter;
 // Nil when the formatter has no text for the value.
 NS_EXPORT Ref<AttributedString> FormatterAttributedStringForObjectValue(const Formatter* formatter, Object* value,
                                                                         const Dictionary* defaultAttributes);
-NS_EXPORT void RegisterFormatterAttributedStrings();
 
 } // namespace ns

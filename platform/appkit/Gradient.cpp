@@ -17,7 +17,7 @@ NS_DEFINE_CLASS_NAMED(Gradient, "NSGradient")
 
 namespace {
 
-GraphicsContext* requireContext() {
+GraphicsContext* gradientRequireContext() {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "NSGradient: no current graphics context");
     return context;
@@ -96,7 +96,7 @@ void Gradient::addStops(void* cairoPattern) const {
 }
 
 void Gradient::drawFromPoint(Point start, Point end, unsigned options) const {
-    GraphicsContext* context = requireContext();
+    GraphicsContext* context = gradientRequireContext();
     if (context->logsOperations())
         context->logOperation("drawLinearGradient", {StringFromPoint(start), StringFromPoint(end), std::to_string(options)});
     context->paint([&](cairo_t* cr) {
@@ -111,7 +111,7 @@ void Gradient::drawFromPoint(Point start, Point end, unsigned options) const {
 
 void Gradient::drawLinearClipped(Rect bounds, float angle, const std::function<void(cairo_t*)>& clip,
                                  const char* what) const {
-    GraphicsContext* context = requireContext();
+    GraphicsContext* context = gradientRequireContext();
     if (context->logsOperations()) context->logOperation(what, {StringFromRect(bounds), numberText(angle)});
     // The line through the middle at the angle, long enough that the blend's
     // ends touch the farthest corners.
@@ -158,7 +158,7 @@ void Gradient::drawInBezierPath(const BezierPath* path, float angle) const {
 
 void Gradient::drawFromCenter(Point startCenter, float startRadius, Point endCenter, float endRadius,
                               unsigned options) const {
-    GraphicsContext* context = requireContext();
+    GraphicsContext* context = gradientRequireContext();
     if (context->logsOperations())
         context->logOperation("drawRadialGradient", {StringFromPoint(startCenter), numberText(startRadius), StringFromPoint(endCenter),
                                                      numberText(endRadius), std::to_string(options)});
@@ -175,7 +175,7 @@ void Gradient::drawFromCenter(Point startCenter, float startRadius, Point endCen
 
 void Gradient::drawRadialClipped(Rect bounds, Point relative, const std::function<void(cairo_t*)>& clip,
                                  const char* what) const {
-    GraphicsContext* context = requireContext();
+    GraphicsContext* context = gradientRequireContext();
     if (context->logsOperations()) context->logOperation(what, {StringFromRect(bounds), StringFromPoint(relative)});
     double cx = MidX(bounds) + std::clamp(relative.x, -1.f, 1.f) * bounds.size.width / 2;
     double cy = MidY(bounds) + std::clamp(relative.y, -1.f, 1.f) * bounds.size.height / 2;

@@ -618,7 +618,7 @@ void GraphicsContext::logOperation(std::string name, std::vector<std::string> ar
 
 namespace {
 
-GraphicsContext* requireContext(const char* function) {
+GraphicsContext* contextRequireContext(const char* function) {
     GraphicsContext* context = GraphicsContext::currentContext();
     if (!context) raise(NSInternalInconsistencyException, "%s: no current graphics context", function);
     return context;
@@ -643,7 +643,7 @@ void RectFillUsingOperation(Rect rect, CompositingOperation operation) {
 void RectFillList(const std::vector<Rect>& rects) { RectFillListUsingOperation(rects, CompositeCopy); }
 
 void RectFillListUsingOperation(const std::vector<Rect>& rects, CompositingOperation operation) {
-    GraphicsContext* context = requireContext("RectFill");
+    GraphicsContext* context = contextRequireContext("RectFill");
     if (context->logsOperations())
         for (const Rect& r : rects)
             context->logOperation("fillRect", {StringFromRect(r), context->fillColorDescription(), operationName(operation)});
@@ -655,7 +655,7 @@ void FrameRect(Rect rect) { FrameRectWithWidth(rect, 1); }
 void FrameRectWithWidth(Rect rect, float width) { FrameRectWithWidthUsingOperation(rect, width, CompositeCopy); }
 
 void FrameRectWithWidthUsingOperation(Rect rect, float width, CompositingOperation operation) {
-    GraphicsContext* context = requireContext("FrameRect");
+    GraphicsContext* context = contextRequireContext("FrameRect");
     if (rect.size.width <= 0 || rect.size.height <= 0 || width <= 0) return;
     if (context->logsOperations())
         context->logOperation("frameRect", {StringFromRect(rect), numberText(width),
@@ -672,7 +672,7 @@ void FrameRectWithWidthUsingOperation(Rect rect, float width, CompositingOperati
 }
 
 void EraseRect(Rect rect) {
-    GraphicsContext* context = requireContext("EraseRect");
+    GraphicsContext* context = contextRequireContext("EraseRect");
     GraphicsContext::saveGraphicsState();
     context->setFillColor({1, 1, 1, 1}, "white");
     RectFill(rect);
@@ -682,12 +682,12 @@ void EraseRect(Rect rect) {
 void RectClip(Rect rect) { RectClipList({rect}); }
 
 void RectClipList(const std::vector<Rect>& rects) {
-    GraphicsContext* context = requireContext("RectClip");
+    GraphicsContext* context = contextRequireContext("RectClip");
     if (context->logsOperations())
         for (const Rect& r : rects) context->logOperation("clipRect", {StringFromRect(r)});
     context->clipToShape(rectangles(rects), false);
 }
 
-void SetFocusRingStyle(FocusRingPlacement placement) { requireContext("SetFocusRingStyle")->setFocusRingStyle(placement); }
+void SetFocusRingStyle(FocusRingPlacement placement) { contextRequireContext("SetFocusRingStyle")->setFocusRingStyle(placement); }
 
 } // namespace ns

@@ -80,6 +80,7 @@ std::vector<Ref<Object>> Nib::topLevelObjectsOfOwner(Object* owner) {
     return kept ? *kept : std::vector<Ref<Object>>{};
 }
 
-void RegisterBundleNibLoading() { Category<Bundle>().classMethod("loadNibNamed:owner:", &loadNibNamedOwner); }
+// Enters loadNibNamed:owner: in the bundle class's table.
+NS_DEFINE_CATEGORY(RegisterBundleNibLoading) { Category<Bundle>().classMethod("loadNibNamed:owner:", &loadNibNamedOwner); }
 
 } // namespace ns

@@ -158,7 +158,4 @@ public:
     static std::vector<Ref<Object>> topLevelObjectsOfOwner(Object* owner);
 };
 
-// Enters loadNibNamed:owner: in the bundle class's table.
-NS_EXPORT void RegisterBundleNibLoading();
-
 } // namespace ns

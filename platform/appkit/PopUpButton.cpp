@@ -33,7 +33,7 @@ auto ask(const PopUpButton* button, Ask a, T otherwise) {
     return cell ? a(cell) : otherwise;
 }
 template <class Change>
-void changeCell(PopUpButton* button, Change change) {
+void popUpChangeCell(PopUpButton* button, Change change) {
     if (PopUpButtonCell* cell = button->popUpCell()) {
         change(cell);
         button->updateCell(cell);
@@ -45,40 +45,40 @@ Menu* PopUpButton::menu() const {
     return ask(this, [](PopUpButtonCell* c) { return c->menu(); }, static_cast<Menu*>(nullptr));
 }
 void PopUpButton::setMenu(Menu* menu) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->setMenu(menu); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->setMenu(menu); });
 }
 bool PopUpButton::pullsDown() const {
     return ask(this, [](PopUpButtonCell* c) { return c->pullsDown(); }, false);
 }
 void PopUpButton::setPullsDown(bool flag) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->setPullsDown(flag); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->setPullsDown(flag); });
 }
 bool PopUpButton::autoenablesItems() const {
     return ask(this, [](PopUpButtonCell* c) { return c->autoenablesItems(); }, false);
 }
 void PopUpButton::setAutoenablesItems(bool flag) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->setAutoenablesItems(flag); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->setAutoenablesItems(flag); });
 }
 void PopUpButton::addItemWithTitle(const std::string& title) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->addItemWithTitle(title); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->addItemWithTitle(title); });
 }
 void PopUpButton::addItemsWithTitles(Array* titles) {
     if (!titles) return;
     std::vector<std::string> list;
     for (std::size_t i = 0; i < titles->count(); ++i) list.push_back(titles->objectAtIndex(i)->description());
-    changeCell(this, [&](PopUpButtonCell* c) { c->addItemsWithTitles(list); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->addItemsWithTitles(list); });
 }
 void PopUpButton::insertItemWithTitle(const std::string& title, long index) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->insertItemWithTitle(title, index); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->insertItemWithTitle(title, index); });
 }
 void PopUpButton::removeItemWithTitle(const std::string& title) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->removeItemWithTitle(title); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->removeItemWithTitle(title); });
 }
 void PopUpButton::removeItemAtIndex(long index) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->removeItemAtIndex(index); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->removeItemAtIndex(index); });
 }
 void PopUpButton::removeAllItems() {
-    changeCell(this, [&](PopUpButtonCell* c) { c->removeAllItems(); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->removeAllItems(); });
 }
 Ref<Array> PopUpButton::itemArray() const {
     return ask(this, [](PopUpButtonCell* c) { return c->itemArray(); }, Ref<Array>(make<Array>()));
@@ -108,19 +108,19 @@ Ref<Array> PopUpButton::itemTitles() const {
     return ask(this, [](PopUpButtonCell* c) { return c->itemTitles(); }, Ref<Array>(make<Array>()));
 }
 void PopUpButton::selectItem(MenuItem* item) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->selectItem(item); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->selectItem(item); });
 }
 void PopUpButton::selectItemAtIndex(long index) {
-    changeCell(this, [&](PopUpButtonCell* c) { c->selectItemAtIndex(index); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { c->selectItemAtIndex(index); });
 }
 bool PopUpButton::selectItemWithTitle(const std::string& title) {
     bool found = false;
-    changeCell(this, [&](PopUpButtonCell* c) { found = c->selectItemWithTitle(title); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { found = c->selectItemWithTitle(title); });
     return found;
 }
 bool PopUpButton::selectItemWithTag(long tag) {
     bool found = false;
-    changeCell(this, [&](PopUpButtonCell* c) { found = c->selectItemWithTag(tag); });
+    popUpChangeCell(this, [&](PopUpButtonCell* c) { found = c->selectItemWithTag(tag); });
     return found;
 }
 MenuItem* PopUpButton::selectedItem() const {
@@ -133,7 +133,7 @@ std::string PopUpButton::titleOfSelectedItem() const {
     return ask(this, [](PopUpButtonCell* c) { return c->titleOfSelectedItem(); }, std::string());
 }
 void PopUpButton::synchronizeTitleAndSelectedItem() {
-    changeCell(this, [](PopUpButtonCell* c) { c->synchronizeTitleAndSelectedItem(); });
+    popUpChangeCell(this, [](PopUpButtonCell* c) { c->synchronizeTitleAndSelectedItem(); });
 }
 
 void PopUpButton::mouseDown(Event*) {

@@ -51,18 +51,18 @@ constexpr NamedPaper namedPapers[] = {
     {"A3", {842, 1191}},     {"A4", {595, 842}},     {"A5", {420, 595}},       {"B5", {499, 709}},
 };
 
-struct Shared {
+struct PrintInfoShared {
     Ref<PrintInfo> info;
     PrintInfo::PaperSizeValidator validator;
 };
 
-Shared& shared() {
-    static Shared s;
+PrintInfoShared& sharedPrintInfoState() {
+    static PrintInfoShared s;
     return s;
 }
 
 [[maybe_unused]] const bool printInfoResetRegistered = [] {
-    addProcessReset([] { shared() = Shared{}; });
+    addProcessReset([] { sharedPrintInfoState() = PrintInfoShared{}; });
     return true;
 }();
 
@@ -111,11 +111,11 @@ PrintInfo::PrintInfo(const PrintInfo& other)
     : Object(), settings_(dynamicCast<MutableDictionary>(other.settings_->mutableCopy())) {}
 
 PrintInfo* PrintInfo::sharedPrintInfo() {
-    if (!shared().info) shared().info = withDefaults();
-    return shared().info.get();
+    if (!sharedPrintInfoState().info) sharedPrintInfoState().info = withDefaults();
+    return sharedPrintInfoState().info.get();
 }
 
-void PrintInfo::setSharedPrintInfo(PrintInfo* info) { shared().info = Ref<PrintInfo>(info); }
+void PrintInfo::setSharedPrintInfo(PrintInfo* info) { sharedPrintInfoState().info = Ref<PrintInfo>(info); }
 
 Ref<PrintInfo> PrintInfo::withDefaults() { return make<PrintInfo>(); }
 
@@ -140,7 +140,7 @@ const std::vector<std::string>& PrintInfo::paperNames() {
     return names;
 }
 
-void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { shared().validator = std::move(validator); }
+void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { sharedPrintInfoState().validator = std::move(validator); }
 
 double PrintInfo::number(const char* key, double fallback) const {
     auto* value = dynamicCast<Number>(settings_->objectForKey(key));
@@ -176,7 +176,7 @@ Size PrintInfo::paperSize() const {
 
 bool PrintInfo::setPaperSize(Size size) {
     if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) return false;
-    if (const auto& validator = shared().validator; validator && !validator(size)) return false;
+    if (const auto& validator = sharedPrintInfoState().validator; validator && !validator(size)) return false;
     settings_->setObjectForKey(Value::with(size).get(), NSPrintPaperSize);
     if (size.width != size.height)
         settings_->setObjectForKey(

@@ -44,7 +44,7 @@ public:
 };
 NS_DEFINE_CLASS(FilePanelBrowser)
 
-std::string lowered(std::string text) {
+std::string savePanelLowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
@@ -58,7 +58,7 @@ std::size_t utf16Length(const std::string& text) {
     return units;
 }
 
-constexpr float panelWidth = 480, ownHeight = 400, accessoryGap = 8;
+constexpr float savePanelWidth = 480, ownHeight = 400, accessoryGap = 8;
 
 } // namespace
 
@@ -81,9 +81,9 @@ void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
 }
 
 SavePanel::SavePanel()
-    : ButtonPanel(Rect{{0, 0}, {panelWidth, ownHeight}}, TitledWindowMask | DocModalWindowMask) {
+    : ButtonPanel(Rect{{0, 0}, {savePanelWidth, ownHeight}}, TitledWindowMask | DocModalWindowMask) {
     setTitle("Save");
-    auto content = make<View>(Rect{{0, 0}, {panelWidth, ownHeight}});
+    auto content = make<View>(Rect{{0, 0}, {savePanelWidth, ownHeight}});
     nameLabel_ = make<TextField>(Rect{{16, 0}, {64, 20}});
     nameLabel_->setEditable(false);
     nameLabel_->setBezeled(false);
@@ -127,11 +127,11 @@ SavePanel::SavePanel()
 void SavePanel::layoutContent() {
     float accessory = accessoryView_ ? accessoryView_->frame().size.height + accessoryGap : 0;
     float height = ownHeight + accessory;
-    setContentSize({panelWidth, height});
-    contentView()->setFrame({{0, 0}, {panelWidth, height}});
+    setContentSize({savePanelWidth, height});
+    contentView()->setFrame({{0, 0}, {savePanelWidth, height}});
     if (accessoryView_) {
         Size size = accessoryView_->frame().size;
-        accessoryView_->setFrameOrigin({(panelWidth - size.width) / 2, 52});
+        accessoryView_->setFrameOrigin({(savePanelWidth - size.width) / 2, 52});
     }
     nameLabel_->setFrameOrigin({16, height - 36});
     nameField_->setFrameOrigin({84, height - 37});
@@ -203,7 +203,7 @@ void SavePanel::reloadEntries() {
         }
     }
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        std::string la = lowered(a.name), lb = lowered(b.name);
+        std::string la = savePanelLowered(a.name), lb = savePanelLowered(b.name);
         return la != lb ? la < lb : a.name < b.name;
     });
     std::vector<ListView::Row> rows;
@@ -313,7 +313,7 @@ std::string SavePanel::completedName(const std::string& typed) const {
     std::vector<Candidate> matches;
     for (bool anyCase : {false, true}) {
         for (const Candidate& c : candidates)
-            if (anyCase ? lowered(c.name).starts_with(lowered(prefix)) : c.name.starts_with(prefix)) matches.push_back(c);
+            if (anyCase ? savePanelLowered(c.name).starts_with(savePanelLowered(prefix)) : c.name.starts_with(prefix)) matches.push_back(c);
         if (!matches.empty()) break;
     }
     if (matches.empty()) return {};

@@ -15,7 +15,7 @@ void Slider::describeClass(ClassBuilder<Slider>& b) {
 
 namespace {
 template <class Change>
-void changeCell(Slider* slider, Change change) {
+void sliderChangeCell(Slider* slider, Change change) {
     if (SliderCell* cell = slider->sliderCell()) {
         change(cell);
         slider->updateCell(cell);
@@ -25,23 +25,23 @@ void changeCell(Slider* slider, Change change) {
 
 double Slider::minValue() const { return sliderCell() ? sliderCell()->minValue() : 0; }
 void Slider::setMinValue(double value) {
-    changeCell(this, [&](SliderCell* c) { c->setMinValue(value); });
+    sliderChangeCell(this, [&](SliderCell* c) { c->setMinValue(value); });
 }
 double Slider::maxValue() const { return sliderCell() ? sliderCell()->maxValue() : 0; }
 void Slider::setMaxValue(double value) {
-    changeCell(this, [&](SliderCell* c) { c->setMaxValue(value); });
+    sliderChangeCell(this, [&](SliderCell* c) { c->setMaxValue(value); });
 }
 double Slider::altIncrementValue() const { return sliderCell() ? sliderCell()->altIncrementValue() : -1; }
 void Slider::setAltIncrementValue(double value) {
-    changeCell(this, [&](SliderCell* c) { c->setAltIncrementValue(value); });
+    sliderChangeCell(this, [&](SliderCell* c) { c->setAltIncrementValue(value); });
 }
 long Slider::numberOfTickMarks() const { return sliderCell() ? sliderCell()->numberOfTickMarks() : 0; }
 void Slider::setNumberOfTickMarks(long count) {
-    changeCell(this, [&](SliderCell* c) { c->setNumberOfTickMarks(count); });
+    sliderChangeCell(this, [&](SliderCell* c) { c->setNumberOfTickMarks(count); });
 }
 bool Slider::allowsTickMarkValuesOnly() const { return sliderCell() && sliderCell()->allowsTickMarkValuesOnly(); }
 void Slider::setAllowsTickMarkValuesOnly(bool flag) {
-    changeCell(this, [&](SliderCell* c) { c->setAllowsTickMarkValuesOnly(flag); });
+    sliderChangeCell(this, [&](SliderCell* c) { c->setAllowsTickMarkValuesOnly(flag); });
 }
 double Slider::closestTickMarkValueToValue(double value) const {
     return sliderCell() ? sliderCell()->closestTickMarkValueToValue(value) : value;

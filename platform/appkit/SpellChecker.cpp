@@ -16,7 +16,7 @@ NS_DEFINE_CLASS_NAMED(SpellChecker, "NSSpellChecker")
 
 namespace {
 
-SharedInstance<SpellChecker>& shared() {
+SharedInstance<SpellChecker>& sharedSpellCheckerInstance() {
     static SharedInstance<SpellChecker> checker;
     return checker;
 }
@@ -24,13 +24,13 @@ SharedInstance<SpellChecker>& shared() {
 // Letters of the alphabetic scripts of the basic plane: Latin, Greek,
 // Cyrillic and the others up to U+1FFF, kana, CJK and Hangul. Punctuation,
 // symbols and characters outside the basic plane (emoji) are not letters.
-bool isLetter(char16_t c) {
+bool spellIsLetter(char16_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
     return c < 0x2000 || (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3);
 }
 
-bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool spellIsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
 bool isApostrophe(char16_t c) { return c == u'\'' || c == 0x2019; }
 
@@ -84,7 +84,7 @@ void SpellChecker::describeClass(ClassBuilder<SpellChecker>& b) {
 SpellChecker::~SpellChecker() = default;
 
 SpellChecker* SpellChecker::sharedSpellChecker() {
-    return shared().get([] {
+    return sharedSpellCheckerInstance().get([] {
         Ref<SpellChecker> checker = make<SpellChecker>();
         // Without a system list no word can be judged, so none is reported.
         checker->loadWordListFromFile(defaultWordListPath());
@@ -93,7 +93,7 @@ SpellChecker* SpellChecker::sharedSpellChecker() {
 }
 
 bool SpellChecker::sharedSpellCheckerExists() {
-    return shared().existing() != nullptr;
+    return sharedSpellCheckerInstance().existing() != nullptr;
 }
 
 int SpellChecker::uniqueSpellDocumentTag() {
@@ -153,19 +153,19 @@ Range SpellChecker::firstMisspelling(const std::u16string& text, std::size_t fro
                                      int& count) const {
     std::size_t i = from;
     // A start inside a word skips to the word's end.
-    auto inWord = [&](std::size_t k) { return isLetter(text[k]) || isDigit(text[k]); };
+    auto inWord = [&](std::size_t k) { return spellIsLetter(text[k]) || spellIsDigit(text[k]); };
     while (i > 0 && i < text.size() && inWord(i) && inWord(i - 1)) ++i;
     while (i < to) {
-        if (!isLetter(text[i]) && !isDigit(text[i])) {
+        if (!spellIsLetter(text[i]) && !spellIsDigit(text[i])) {
             ++i;
             continue;
         }
         std::size_t begin = i;
         bool digits = false;
         while (i < text.size()) {
-            if (isLetter(text[i])) ++i;
-            else if (isDigit(text[i])) digits = true, ++i;
-            else if (isApostrophe(text[i]) && i + 1 < text.size() && isLetter(text[i + 1])) ++i;
+            if (spellIsLetter(text[i])) ++i;
+            else if (spellIsDigit(text[i])) digits = true, ++i;
+            else if (isApostrophe(text[i]) && i + 1 < text.size() && spellIsLetter(text[i + 1])) ++i;
             else break;
         }
         ++count;

@@ -40,7 +40,7 @@ const char* const TableViewColumnDidResizeNotification = "NSTableViewColumnDidRe
 namespace {
 
 // The delegate methods that stand for the view's notifications.
-const DelegateObservation delegateObservations[] = {
+const DelegateObservation tableDelegateObservations[] = {
     {TableViewSelectionDidChangeNotification, "tableViewSelectionDidChange:"},
     {TableViewColumnDidMoveNotification, "tableViewColumnDidMove:"},
     {TableViewColumnDidResizeNotification, "tableViewColumnDidResize:"},
@@ -122,7 +122,7 @@ void TableView::setDelegate(Object* delegate) {
 }
 
 void TableView::observeDelegate(Object* delegate, bool add) {
-    ns::observeDelegate(delegate, this, delegateObservations, add);
+    ns::observeDelegate(delegate, this, tableDelegateObservations, add);
 }
 
 Ref<Object> TableView::objectValueForCell(TableColumn* column, int row) const {

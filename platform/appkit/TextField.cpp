@@ -25,7 +25,7 @@ void TextField::prepareCell(Cell* cell) {
 
 namespace {
 template <class Change>
-void changeCell(TextField* field, Change change) {
+void textFieldChangeCell(TextField* field, Change change) {
     if (TextFieldCell* cell = field->textFieldCell()) {
         change(cell);
         field->updateCell(cell);
@@ -36,44 +36,44 @@ void changeCell(TextField* field, Change change) {
 bool TextField::isEditable() const { return cell() && cell()->isEditable(); }
 void TextField::setEditable(bool flag) {
     if (!flag) abortEditing();
-    changeCell(this, [&](TextFieldCell* c) { c->setEditable(flag); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setEditable(flag); });
 }
 bool TextField::isSelectable() const { return cell() && cell()->isSelectable(); }
 void TextField::setSelectable(bool flag) {
     if (!flag) abortEditing();
-    changeCell(this, [&](TextFieldCell* c) { c->setSelectable(flag); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setSelectable(flag); });
 }
 bool TextField::isBezeled() const { return cell() && cell()->isBezeled(); }
 void TextField::setBezeled(bool flag) {
-    changeCell(this, [&](TextFieldCell* c) { c->setBezeled(flag); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBezeled(flag); });
 }
 bool TextField::isBordered() const { return cell() && cell()->isBordered(); }
 void TextField::setBordered(bool flag) {
-    changeCell(this, [&](TextFieldCell* c) { c->setBordered(flag); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBordered(flag); });
 }
 TextFieldBezelStyle TextField::bezelStyle() const {
     return textFieldCell() ? textFieldCell()->bezelStyle() : TextFieldSquareBezel;
 }
 void TextField::setBezelStyle(TextFieldBezelStyle style) {
-    changeCell(this, [&](TextFieldCell* c) { c->setBezelStyle(style); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBezelStyle(style); });
 }
 bool TextField::drawsBackground() const { return textFieldCell() && textFieldCell()->drawsBackground(); }
 void TextField::setDrawsBackground(bool flag) {
-    changeCell(this, [&](TextFieldCell* c) { c->setDrawsBackground(flag); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setDrawsBackground(flag); });
 }
 Color* TextField::backgroundColor() const { return textFieldCell() ? textFieldCell()->backgroundColor() : nullptr; }
 void TextField::setBackgroundColor(Color* color) {
-    changeCell(this, [&](TextFieldCell* c) { c->setBackgroundColor(color); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBackgroundColor(color); });
 }
 Color* TextField::textColor() const { return textFieldCell() ? textFieldCell()->textColor() : nullptr; }
 void TextField::setTextColor(Color* color) {
-    changeCell(this, [&](TextFieldCell* c) { c->setTextColor(color); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setTextColor(color); });
 }
 std::string TextField::placeholderString() const {
     return textFieldCell() ? textFieldCell()->placeholderString() : std::string();
 }
 void TextField::setPlaceholderString(const std::string& text) {
-    changeCell(this, [&](TextFieldCell* c) { c->setPlaceholderString(text); });
+    textFieldChangeCell(this, [&](TextFieldCell* c) { c->setPlaceholderString(text); });
 }
 
 } // namespace ns

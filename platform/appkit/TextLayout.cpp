@@ -59,7 +59,7 @@ struct RunDrawing {
     bool special() const { return strokeWidth != 0 || obliqueness != 0 || squeeze != 1; }
 };
 
-void setSource(cairo_t* cr, Object* value, RGBA fallback) {
+void layoutSetSource(cairo_t* cr, Object* value, RGBA fallback) {
     auto* color = ns::dynamicCast<Color>(value);
     RGBA c = color ? color->rgba() : fallback;
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
@@ -216,7 +216,7 @@ void TextLayout::draw(cairo_t* cr, Point topLeft, const Shadow* shadow) const {
                 pango_cairo_layout_line_path(cr, line.line);
                 Object* color = piece.attributes->objectForKey(NSStrokeColorAttributeName);
                 if (!color) color = piece.attributes->objectForKey(NSForegroundColorAttributeName);
-                setSource(cr, color, {0, 0, 0, 1});
+                layoutSetSource(cr, color, {0, 0, 0, 1});
                 cairo_set_line_width(cr, lineWidth);
                 cairo_stroke(cr);
             }

@@ -64,7 +64,7 @@ Range between(std::size_t a, std::size_t b) {
     return {static_cast<unsigned>(std::min(a, b)), static_cast<unsigned>(std::max(a, b) - std::min(a, b))};
 }
 
-Range unionOf(Range a, Range b) { return between(std::min(a.location, b.location), std::max(MaxRange(a), MaxRange(b))); }
+Range textViewUnionOf(Range a, Range b) { return between(std::min(a.location, b.location), std::max(MaxRange(a), MaxRange(b))); }
 
 } // namespace
 
@@ -539,7 +539,7 @@ void TextView::mouseDown(Event* event) {
     Range unit = selectionRangeForProposedRange({static_cast<unsigned>(index), 0}, dragGranularity_);
     if (event->modifierFlags() & ShiftKeyMask) {
         anchor_ = selected_;
-        select(unionOf(selected_, unit), true);
+        select(textViewUnionOf(selected_, unit), true);
     } else {
         anchor_ = unit;
         select(unit, true);
@@ -568,7 +568,7 @@ void TextView::mouseDragged(Event* event) {
 void TextView::extendDragSelection(Point pointInWindow) {
     std::size_t index = characterIndexForInsertionAtPoint(convertPointFromView(pointInWindow, nullptr));
     Range unit = selectionRangeForProposedRange({static_cast<unsigned>(index), 0}, dragGranularity_);
-    select(unionOf(anchor_, unit), true);
+    select(textViewUnionOf(anchor_, unit), true);
     fixedEnd_ = index < anchor_.location ? MaxRange(anchor_) : anchor_.location;
     scrollRangeToVisible({static_cast<unsigned>(index), 0});
 }

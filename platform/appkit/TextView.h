@@ -267,7 +267,4 @@ private:
     std::shared_ptr<TypingRecord> typing_;
 };
 
-// Enters the text view's drag-destination operations in its table.
-NS_EXPORT void RegisterTextViewDragging();
-
 } // namespace ns

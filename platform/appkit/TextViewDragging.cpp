@@ -64,7 +64,8 @@ void TextView::cleanUpAfterDragOperation() {
     dropIndex_ = NotFound;
 }
 
-void RegisterTextViewDragging() {
+// Enters the text view's drag-destination operations in its table.
+NS_DEFINE_CATEGORY(RegisterTextViewDragging) {
     Category<TextView>()
         .method("dragOperationForDraggingInfo:type:", &TextView::dragOperationForDraggingInfo)
         .method("cleanUpAfterDragOperation", &TextView::cleanUpAfterDragOperation)

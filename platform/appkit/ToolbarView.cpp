@@ -69,7 +69,7 @@ bool showsItemView(Toolbar* toolbar, ToolbarItem* item) {
     return item->view() && showsIcon(toolbar);
 }
 
-bool isSpace(const std::string& identifier) {
+bool toolbarIsSpace(const std::string& identifier) {
     return identifier == NSToolbarSpaceItemIdentifier || identifier == NSToolbarFlexibleSpaceItemIdentifier ||
            identifier == NSToolbarSeparatorItemIdentifier;
 }
@@ -295,7 +295,7 @@ void ToolbarView::mouseDown(Event* event) {
     if (index < 0) return;
     if (toolbar->customizationPaletteIsRunning()) return startDraggingItem(index, event);
     Ref<ToolbarItem> item = toolbar->items()[index];
-    if (isSpace(item->itemIdentifier())) return;
+    if (toolbarIsSpace(item->itemIdentifier())) return;
     if (item->view()) {
         // Only in text-only mode, where the item's view is not shown.
         Ref<MenuItem> form = item->menuFormRepresentation();
@@ -402,7 +402,7 @@ void ToolbarView::drawRect(Rect) {
                 {{frame.origin.x + frame.size.width / 2, frame.origin.y + 2}, {1, frame.size.height - 4}});
             continue;
         }
-        if (isSpace(item->itemIdentifier()) || showsItemView(toolbar, item)) continue;
+        if (toolbarIsSpace(item->itemIdentifier()) || showsItemView(toolbar, item)) continue;
         Ref<Dictionary> attributes = labelAttributes(toolbar, item->isEnabled());
         float top = frame.origin.y + frame.size.height;
         if (showsIcon(toolbar)) {

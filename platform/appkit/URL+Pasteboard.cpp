@@ -31,7 +31,7 @@ void URLWriteToPasteboard(const URL* url, Pasteboard* pasteboard) {
     pasteboard->setPropertyList(Array::withStrings({url->absoluteString(), ""}).get(), NSURLPboardType);
 }
 
-void RegisterURLPasteboardAdditions() {
+NS_DEFINE_CATEGORY(RegisterURLPasteboardAdditions) {
     Category<URL>()
         .classMethod(
             "URLFromPasteboard:", +[](Class*, Pasteboard* pasteboard) { return URLFromPasteboard(pasteboard); })

@@ -14,6 +14,5 @@ class URL;
 NS_EXPORT Ref<URL> URLFromPasteboard(Pasteboard* pasteboard);
 // Adds the URL type to what the pasteboard holds when it is not declared yet.
 NS_EXPORT void URLWriteToPasteboard(const URL* url, Pasteboard* pasteboard);
-NS_EXPORT void RegisterURLPasteboardAdditions();
 
 } // namespace ns

@@ -84,8 +84,6 @@ TEST(GraphicToolNames, EveryGraphicClassWithAPaletteCellNamesARegisteredTool) {
     std::set<std::string> tools;
     for (Class* cls : KLTSubclassesOfClass(QVTool::classObject()))
         tools.insert(metaclassCast<QVTool>(cls)->toolName());
-    // Its tool is still to come.
-    const std::set<std::string> pending = {"Table"};
     int cells = 0;
     for (Class* cls : KLTSubclassesOfClass(ZNRGraphic::classObject())) {
         Ref<Array> offered = metaclassCast<ZNRGraphic>(cls)->toolBoxClasses();
@@ -93,7 +91,6 @@ TEST(GraphicToolNames, EveryGraphicClassWithAPaletteCellNamesARegisteredTool) {
             auto* cell = dynamicCast<Class>(offered->objectAtIndex(i));
             std::string name = metaclassCast<ZNRGraphic>(cell)->toolName();
             ++cells;
-            if (pending.count(name)) continue;
             EXPECT_TRUE(tools.count(name)) << cell->name() << " names \"" << name << "\"";
         }
     }

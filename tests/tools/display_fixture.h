@@ -30,7 +30,7 @@ class DisplayFixture : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        XVFB_REQUIRE_SERVER_STARTED(server_.start(1280, 800, &error), error);
         setenv("DISPLAY", server_.name().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QUIVERA_SCALE_FACTOR");

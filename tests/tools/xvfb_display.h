@@ -4,14 +4,33 @@
 // client of our own on it that posts input through the XTest extension and
 // reads the screen's pixels back, as a person and a screenshot would.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _XDisplay Display;
 
 namespace xvfb {
+
+// Whether the display tests must run: under CI (CI=true) an X server that
+// cannot start fails them, so that a run without them cannot pass unseen;
+// elsewhere they are skipped.
+inline bool displayTestsMustRun() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
+
+// Leaves the test (in its body or SetUp) when Xvfb did not start: a failure
+// under CI, a skip elsewhere. Needs GoogleTest at the place of use.
+#define XVFB_REQUIRE_SERVER_STARTED(started_, error_)                                                       \
+    if (started_) {                                                                                         \
+    } else if (::xvfb::displayTestsMustRun())                                                               \
+        FAIL() << "no X server for the display tests, which CI must run: " << (error_);                     \
+    else                                                                                                    \
+        GTEST_SKIP() << "no X server for the display tests: " << (error_)
 
 class Server {
 public:

@@ -32,6 +32,6 @@ ZNRGridManager* ZNRPageCurrentGridManager(ZNRPage* page) {
     return manager.get();
 }
 
-void ZNRRegisterPageGridOperations() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageGridOperations) {
     ns::Category<ZNRPage>().method("currentGridManager", &ZNRPageCurrentGridManager);
 }

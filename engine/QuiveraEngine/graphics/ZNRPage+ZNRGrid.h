@@ -9,4 +9,3 @@ class ZNRPage;
 
 NS_EXPORT ZNRGridManager* ZNRPageCurrentGridManager(ZNRPage* page);
 // Enters `currentGridManager` in the page's method table.
-NS_EXPORT void ZNRRegisterPageGridOperations();

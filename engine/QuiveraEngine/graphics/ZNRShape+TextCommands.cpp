@@ -177,7 +177,7 @@ constexpr int doubleLine = static_cast<int>(UnderlineStyle::Double);
 } // namespace shapeTextCommands
 } // namespace
 
-void ZNRRegisterShapeTextCommands() {
+NS_DEFINE_CATEGORY(ZNRRegisterShapeTextCommands) {
     using namespace shapeTextCommands;
     Category<ZNRGraphic>()
         .method("changeColor:", &changeMainColour)

@@ -8,5 +8,3 @@
 
 // Underline and strikethrough styles that mark words only (with the line style in the low byte).
 inline constexpr int ZNRTextByWordMask = 0x8000;
-
-NS_EXPORT void ZNRRegisterShapeTextCommands();

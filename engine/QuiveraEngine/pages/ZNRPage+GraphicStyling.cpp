@@ -41,7 +41,7 @@ ZNRGraphicList znrGraphicStylingList(ns::Array* graphics) {
 
 } // namespace
 
-void ZNRRegisterPageGraphicStyling() {
+NS_DEFINE_CATEGORY(ZNRRegisterPageGraphicStyling) {
     ns::Category<ZNRPage>()
         .method(
             "makeGraphics:setAppearance:",

@@ -17,4 +17,3 @@ NS_EXPORT void ZNRPageMakeGraphicsSetAppearance(ZNRPage* page, const ZNRGraphicL
                                                 ns::Dictionary* appearance);
 // Nothing for a nil style.
 NS_EXPORT void ZNRPageMakeGraphicsAddStyle(ZNRPage* page, const ZNRGraphicList& graphics, ZNRGraphicStyle* style);
-NS_EXPORT void ZNRRegisterPageGraphicStyling();

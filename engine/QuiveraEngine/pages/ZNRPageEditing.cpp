@@ -448,7 +448,7 @@ void ZNRPage::initializeClass() {
 namespace {
 
 template <class R, R (ZNRPage::*Member)(const ZNRGraphicList&)>
-R withArray(ZNRPage* page, Array* graphics) {
+R pageEditingArrayWith(ZNRPage* page, Array* graphics) {
     return (page->*Member)(ZNRGraphicListFromArray(graphics));
 }
 
@@ -486,9 +486,9 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
         .method("indexOfLayerWithName:", &ZNRPage::indexOfLayerWithName)
         .method("insertLayer:atIndex:", &ZNRPage::insertLayer)
         .method("replaceLayerAtIndex:withLayer:", &ZNRPage::replaceLayerAtIndex)
-        .method("setSelectedGraphics:", &withArray<void, &ZNRPage::setSelectedGraphics>)
-        .method("addGraphicsToSelection:", &withArray<void, &ZNRPage::addGraphicsToSelection>)
-        .method("groupGraphics:", &withArray<Ref<ZNRGraphic>, &ZNRPage::groupGraphics>)
+        .method("setSelectedGraphics:", &pageEditingArrayWith<void, &ZNRPage::setSelectedGraphics>)
+        .method("addGraphicsToSelection:", &pageEditingArrayWith<void, &ZNRPage::addGraphicsToSelection>)
+        .method("groupGraphics:", &pageEditingArrayWith<Ref<ZNRGraphic>, &ZNRPage::groupGraphics>)
         .method("groupGraphics:usingClass:", &ZNRPage::groupGraphicsUsingClass)
         .method("moveGraphics:toLayer:", &ZNRPage::moveGraphicsToLayer)
         .method("copyGraphics:toLayer:", &ZNRPage::copyGraphicsToLayer)

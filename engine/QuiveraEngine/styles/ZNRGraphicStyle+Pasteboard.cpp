@@ -58,7 +58,9 @@ ns::Ref<ns::Dictionary> ZNRAppearanceFromPasteboard(ns::Pasteboard* pasteboard) 
     return ZNRReadAppearance(appearance.get(), nullptr, nullptr) ? appearance : nullptr;
 }
 
-void ZNRRegisterStylePasteboardOperations() {
+// Enters the class operations `writeStyle:toPasteboard:`, `styleFromPasteboard:`,
+// `writeAppearance:toPasteboard:` and `appearanceFromPasteboard:` of ZNRGraphicStyle.
+NS_DEFINE_CATEGORY(ZNRRegisterStylePasteboardOperations) {
     ns::Category<ZNRGraphicStyle>()
         .classMethod("writeStyle:toPasteboard:",
                      +[](ns::Class*, ZNRGraphicStyle* style, ns::Pasteboard* pasteboard) {

@@ -35,7 +35,3 @@ NS_EXPORT bool ZNRWriteStyleToPasteboard(ZNRGraphicStyle* style, ns::Pasteboard*
 NS_EXPORT ns::Ref<ZNRGraphicStyle> ZNRStyleFromPasteboard(ns::Pasteboard* pasteboard);
 NS_EXPORT bool ZNRWriteAppearanceToPasteboard(ns::Dictionary* appearance, ns::Pasteboard* pasteboard);
 NS_EXPORT ns::Ref<ns::Dictionary> ZNRAppearanceFromPasteboard(ns::Pasteboard* pasteboard);
-
-// Enters the class operations `writeStyle:toPasteboard:`, `styleFromPasteboard:`,
-// `writeAppearance:toPasteboard:` and `appearanceFromPasteboard:` of ZNRGraphicStyle.
-NS_EXPORT void ZNRRegisterStylePasteboardOperations();

@@ -26,7 +26,8 @@ void ZNRTextStorageGatherAttribute(ns::TextStorage* storage, ns::String* name, n
     }
 }
 
-void ZNRRegisterTextStorageMergeTokenAdditions() {
+// Enters "gatherAttribute:into:range:defaultAttribute:" on text storage.
+NS_DEFINE_CATEGORY(ZNRRegisterTextStorageMergeTokenAdditions) {
     ns::Category<ns::TextStorage>().method("gatherAttribute:into:range:defaultAttribute:",
                                            &ZNRTextStorageGatherAttribute);
 }

@@ -9,6 +9,3 @@
 
 NS_EXPORT void ZNRTextStorageGatherAttribute(ns::TextStorage* storage, ns::String* name, ns::MutableArray* into,
                                              ns::Range range, ns::Object* defaultAttribute);
-
-// Enters "gatherAttribute:into:range:defaultAttribute:" on text storage.
-NS_EXPORT void ZNRRegisterTextStorageMergeTokenAdditions();

@@ -32,7 +32,7 @@ struct Field {
     Reader read;
 };
 
-ns::Ref<ns::Object> text(std::string value) {
+ns::Ref<ns::Object> documentTokenText(std::string value) {
     return value.empty() ? nullptr : ns::Ref<ns::Object>(ns::String::with(std::move(value)));
 }
 
@@ -46,9 +46,9 @@ ns::Ref<ns::Object> owner(ZNRDocument* document, bool fullName) {
     passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(info.st_uid, &entry, buffer, sizeof buffer, &found) != 0 || !found) return nullptr;
-    if (!fullName) return text(found->pw_name ? found->pw_name : "");
+    if (!fullName) return documentTokenText(found->pw_name ? found->pw_name : "");
     std::string comment = found->pw_gecos ? found->pw_gecos : "";
-    return text(comment.substr(0, comment.find(',')));
+    return documentTokenText(comment.substr(0, comment.find(',')));
 }
 
 ns::Ref<ns::Object> modificationDate(ZNRDocument* document) {
@@ -58,7 +58,7 @@ ns::Ref<ns::Object> modificationDate(ZNRDocument* document) {
 }
 
 ns::Ref<ns::Object> fileName(ZNRDocument* document, std::string (*part)(std::string_view)) {
-    return document && !document->fileName().empty() ? text(part(document->fileName())) : nullptr;
+    return document && !document->fileName().empty() ? documentTokenText(part(document->fileName())) : nullptr;
 }
 
 enum FieldIndex {
@@ -88,7 +88,7 @@ const std::vector<Field>& fields() {
     using ns::Ref;
     static const std::vector<Field> table = {
         {"documentName", ZNRValueClassNameString, "Document Name", 20,
-         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->displayName()) : nullptr; }},
+         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? documentTokenText(d->displayName()) : nullptr; }},
         {"printDate", ZNRValueClassNameDate, "Date", 18,
          [](const ZNRMergePageSet&, ZNRDocument*) -> Ref<Object> {
              return ns::CalendarDate::calendarDate();
@@ -115,7 +115,7 @@ const std::vector<Field>& fields() {
              return d ? ns::Number::withUnsigned(d->numberOfPages()) : nullptr;
          }},
         {"documentFullPath", ZNRValueClassNameString, "Document Path", 40,
-         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->fileName()) : nullptr; }},
+         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? documentTokenText(d->fileName()) : nullptr; }},
         {"documentDirectory", ZNRValueClassNameString, "Document Folder", 30,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return fileName(d, ns::path::deletingLastComponent); }},
         {"documentFileName", ZNRValueClassNameString, "Document File Name", 20,
@@ -125,7 +125,7 @@ const std::vector<Field>& fields() {
              return Ref<Object>(ns::Image::imageNamed(ZNRDocumentIconName));
          }},
         {"documentDisplayName", ZNRValueClassNameString, "Document Display Name", 20,
-         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->displayName()) : nullptr; }},
+         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? documentTokenText(d->displayName()) : nullptr; }},
         {"documentModificationDate", ZNRValueClassNameDate, "Modification Date", 18,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return modificationDate(d); }},
         {"documentModificationTime", ZNRValueClassNameDate, "Modification Time", 5,
@@ -135,7 +135,7 @@ const std::vector<Field>& fields() {
         {"documentOwnerFullName", ZNRValueClassNameString, "Owner Full Name", 24,
          [](const ZNRMergePageSet&, ZNRDocument* d) { return owner(d, true); }},
         {"documentDescription", ZNRValueClassNameString, "Document Description", 40,
-         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? text(d->documentDescription()) : nullptr; }},
+         [](const ZNRMergePageSet&, ZNRDocument* d) { return d ? documentTokenText(d->documentDescription()) : nullptr; }},
         {"documentPageCount", ZNRValueClassNameNumber, "Document Page Count", 3,
          [](const ZNRMergePageSet&, ZNRDocument* d) -> Ref<Object> {
              return d ? ns::Number::withUnsigned(d->numberOfPages()) : nullptr;

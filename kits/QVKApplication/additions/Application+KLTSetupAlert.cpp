@@ -31,6 +31,7 @@ void KLTApplicationSetupAlertFrom(ns::Application*, ns::Object* message, ns::Obj
 
 std::vector<std::string> KLTApplicationSetupAlerts() { return alerts(); }
 
-void KLTRegisterApplicationSetupAlert() {
+// Enters setupAlertFrom:: in the application class's table.
+NS_DEFINE_CATEGORY(KLTRegisterApplicationSetupAlert) {
     ns::Category<ns::Application>().method("setupAlertFrom::", &KLTApplicationSetupAlertFrom);
 }

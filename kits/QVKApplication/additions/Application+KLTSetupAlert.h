@@ -11,6 +11,3 @@
 NS_EXPORT void KLTApplicationSetupAlertFrom(ns::Application* application, ns::Object* message, ns::Object* sender);
 // The warnings reported so far, in order, each once.
 NS_EXPORT std::vector<std::string> KLTApplicationSetupAlerts();
-
-// Enters setupAlertFrom:: in the application class's table.
-NS_EXPORT void KLTRegisterApplicationSetupAlert();

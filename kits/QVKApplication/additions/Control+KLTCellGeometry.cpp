@@ -21,7 +21,8 @@ ns::Point KLTPointInCellForPointInFrame(const ns::Control* control, ns::Point po
     return {point.x - frame.origin.x, point.y - frame.origin.y};
 }
 
-void KLTRegisterControlCellGeometry() {
+// Enters cellFrameForCell: and pointInCellforPoint:inFrame: in the control class's table.
+NS_DEFINE_CATEGORY(KLTRegisterControlCellGeometry) {
     ns::Category<ns::Control>()
         .method("cellFrameForCell:", +[](ns::Control* self, ns::Cell* cell) { return KLTCellFrameForCell(self, cell); })
         .method("pointInCellforPoint:inFrame:", +[](ns::Control* self, ns::Point point, ns::Rect frame) {

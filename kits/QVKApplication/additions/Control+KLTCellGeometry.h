@@ -9,6 +9,3 @@ NS_EXPORT ns::Rect KLTCellFrameForCell(const ns::Control* control, const ns::Cel
 // `point` (the control's coordinates) relative to a cell frame, measured from
 // the cell's top left whichever way the control's y axis points.
 NS_EXPORT ns::Point KLTPointInCellForPointInFrame(const ns::Control* control, ns::Point point, ns::Rect frame);
-
-// Enters cellFrameForCell: and pointInCellforPoint:inFrame: in the control class's table.
-NS_EXPORT void KLTRegisterControlCellGeometry();

@@ -30,7 +30,8 @@ bool KLTPopUpSelectItemWithRepresentedObject(ns::PopUpButtonCell* cell, ns::Obje
     return false;
 }
 
-void KLTRegisterPopUpButtonCellAdditions() {
+// Enters the three operations in the pop-up cell class's table.
+NS_DEFINE_CATEGORY(KLTRegisterPopUpButtonCellAdditions) {
     ns::Category<ns::PopUpButtonCell>()
         .method("addItemWithImage:tag:", &KLTPopUpAddItemWithImageTag)
         .method("addItemWithImage:tag:representedObject:", &KLTPopUpAddItemWithImageTagRepresentedObject)

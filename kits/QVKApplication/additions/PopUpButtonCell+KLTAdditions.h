@@ -10,6 +10,3 @@ NS_EXPORT ns::MenuItem* KLTPopUpAddItemWithImageTagRepresentedObject(ns::PopUpBu
 // Selects the first item whose represented object is equal to `object`;
 // false, with the selection unchanged, when none is.
 NS_EXPORT bool KLTPopUpSelectItemWithRepresentedObject(ns::PopUpButtonCell* cell, ns::Object* object);
-
-// Enters the three operations in the pop-up cell class's table.
-NS_EXPORT void KLTRegisterPopUpButtonCellAdditions();

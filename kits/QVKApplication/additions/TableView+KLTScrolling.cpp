@@ -21,6 +21,7 @@ void KLTScrollRowToVisibleCenterProportion(ns::TableView* table, int row, float 
     clip->scrollToPoint(clip->constrainScrollPoint(target));
 }
 
-void KLTRegisterTableViewScrolling() {
+// Enters scrollRow:toVisibleCenterProportion: in the table class's table.
+NS_DEFINE_CATEGORY(KLTRegisterTableViewScrolling) {
     ns::Category<ns::TableView>().method("scrollRow:toVisibleCenterProportion:", &KLTScrollRowToVisibleCenterProportion);
 }

@@ -5,6 +5,3 @@
 #include "appkit/TableView.h"
 
 NS_EXPORT void KLTScrollRowToVisibleCenterProportion(ns::TableView* table, int row, float proportion);
-
-// Enters scrollRow:toVisibleCenterProportion: in the table class's table.
-NS_EXPORT void KLTRegisterTableViewScrolling();

@@ -58,7 +58,7 @@ void KLTGetValuesAndLongestEffectiveRanges(const ns::AttributedString* text, ns:
     });
 }
 
-void KLTRegisterAttributedStringGathering() {
+NS_DEFINE_CATEGORY(KLTRegisterAttributedStringGathering) {
     ns::Category<ns::AttributedString>()
         .method("gatherFontsInto:range:", &KLTGatherFontsInto)
         .method("gatherParagraphStylesInto:range:", &KLTGatherParagraphStylesInto)

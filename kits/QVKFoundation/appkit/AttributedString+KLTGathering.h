@@ -18,5 +18,3 @@ NS_EXPORT void KLTGatherParagraphStylesInto(const ns::AttributedString* text, ns
 NS_EXPORT void KLTGetValuesAndLongestEffectiveRanges(const ns::AttributedString* text, ns::MutableArray* values,
                                                      ns::MutableArray* ranges, const std::string& attribute,
                                                      ns::Range range);
-
-NS_EXPORT void KLTRegisterAttributedStringGathering();

@@ -31,7 +31,7 @@ bool loadWithAlertBySelector(ns::Class*, const std::string& name, ns::Object* ow
 
 } // namespace
 
-void KLTRegisterNibLoading() {
+NS_DEFINE_CATEGORY(KLTRegisterNibLoading) {
     ns::Category<ns::Bundle>()
         .classMethod("loadNibNamed:owner:fromBundleForClass:", &loadFromBundleForClassBySelector)
         .classMethod("loadWithAlertNibNamed:owner:", &loadWithAlertBySelector);

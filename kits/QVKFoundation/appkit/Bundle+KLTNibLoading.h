@@ -13,5 +13,3 @@ NS_EXPORT bool KLTLoadNibNamedFromBundleForClass(const std::string& name, ns::Ob
 // return); when it cannot be loaded, a critical alert names it and the
 // answer is NO. Also "loadWithAlertNibNamed:owner:" of the bundle class.
 NS_EXPORT bool KLTLoadWithAlertNibNamed(const std::string& name, ns::Object* owner);
-
-NS_EXPORT void KLTRegisterNibLoading();

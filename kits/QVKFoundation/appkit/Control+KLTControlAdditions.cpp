@@ -7,4 +7,4 @@ void KLTUpdateStringValue(ns::Control* control, ns::Object* value) {
     control->setStringValue(text ? *text : value ? value->description() : std::string());
 }
 
-void KLTRegisterControlAdditions() { ns::Category<ns::Control>().method("updateStringValue:", &KLTUpdateStringValue); }
+NS_DEFINE_CATEGORY(KLTRegisterControlAdditions) { ns::Category<ns::Control>().method("updateStringValue:", &KLTUpdateStringValue); }

@@ -5,5 +5,3 @@
 // Sets the control's string value; nil shows as empty, a value that is no
 // string as its description. Also "updateStringValue:".
 NS_EXPORT void KLTUpdateStringValue(ns::Control* control, ns::Object* value);
-
-NS_EXPORT void KLTRegisterControlAdditions();

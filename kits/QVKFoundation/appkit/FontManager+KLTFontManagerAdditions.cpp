@@ -28,6 +28,6 @@ std::string KLTFontManagerDescriptionOfChange(const ns::FontManager* manager) {
     return "Font";
 }
 
-void KLTRegisterFontManagerAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterFontManagerAdditions) {
     ns::Category<ns::FontManager>().method("descriptionOfChange", &KLTFontManagerDescriptionOfChange);
 }

@@ -8,5 +8,3 @@
 // "Italic", "Remove Bold", "Bigger", "Smaller", "Heavier", "Lighter". Also
 // "descriptionOfChange".
 NS_EXPORT std::string KLTFontManagerDescriptionOfChange(const ns::FontManager* manager);
-
-NS_EXPORT void KLTRegisterFontManagerAdditions();

@@ -97,6 +97,6 @@ void orderFrontFromApplication(ns::Application*, ns::Object* sender) {
 }
 } // namespace
 
-void KLTRegisterLoadedDocumentsWindow() {
+NS_DEFINE_CATEGORY(KLTRegisterLoadedDocumentsWindow) {
     ns::Category<ns::Application>().method("orderFrontLoadedDocumentsWindow:", &orderFrontFromApplication);
 }

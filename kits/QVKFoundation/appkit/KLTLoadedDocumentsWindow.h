@@ -35,5 +35,3 @@ private:
     ns::Ref<ns::Panel> window_;
     ns::Ref<ns::TableView> table_;
 };
-
-NS_EXPORT void KLTRegisterLoadedDocumentsWindow();

@@ -43,7 +43,7 @@ ns::ComparisonResult KLTCompareRepresentedObjectDisplayOrder(const ns::Cell* cel
     return a < b ? ns::ComparisonResult::Ascending : a > b ? ns::ComparisonResult::Descending : ns::ComparisonResult::Same;
 }
 
-void KLTRegisterMatrixAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterMatrixAdditions) {
     ns::Category<ns::Matrix>()
         .method("cellWithRepresentedObject:", &KLTCellWithRepresentedObject)
         .method("cellWithTitle:", &KLTCellWithTitle)

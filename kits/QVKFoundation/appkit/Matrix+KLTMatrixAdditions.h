@@ -20,5 +20,3 @@ NS_EXPORT bool KLTSelectCellWithRepresentedObject(ns::Matrix* matrix, ns::Object
 // (objects or classes), lowest first; an object without one counts as 0.
 // Also answered by cells as "compareRepresentedObjectDisplayOrder:".
 NS_EXPORT ns::ComparisonResult KLTCompareRepresentedObjectDisplayOrder(const ns::Cell* cell, const ns::Cell* other);
-
-NS_EXPORT void KLTRegisterMatrixAdditions();

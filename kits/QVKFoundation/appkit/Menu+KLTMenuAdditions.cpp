@@ -11,6 +11,6 @@ ns::MenuItem* KLTSubmenuItemWithTitle(const ns::Menu* menu, const std::string& t
     return nullptr;
 }
 
-void KLTRegisterMenuAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterMenuAdditions) {
     ns::Category<ns::Menu>().method("submenuItemWithTitle:", &KLTSubmenuItemWithTitle);
 }

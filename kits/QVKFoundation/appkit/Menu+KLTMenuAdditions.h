@@ -7,5 +7,3 @@
 // The first item titled `title` that has a submenu, or nil. Also
 // "submenuItemWithTitle:".
 NS_EXPORT ns::MenuItem* KLTSubmenuItemWithTitle(const ns::Menu* menu, const std::string& title);
-
-NS_EXPORT void KLTRegisterMenuAdditions();

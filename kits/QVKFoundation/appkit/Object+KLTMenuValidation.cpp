@@ -16,7 +16,7 @@ bool KLTValidateMenuItemBySelector(ns::Object* receiver, ns::MenuItem* item) {
 
 bool KLTValidateMenuItemFailedBySelector(ns::Object*, ns::MenuItem*) { return true; }
 
-void KLTRegisterMenuValidation() {
+NS_DEFINE_CATEGORY(KLTRegisterMenuValidation) {
     ns::Category<ns::Object>()
         .method("validateMenuItemBySelector:", &KLTValidateMenuItemBySelector)
         .method("validateMenuItemFailedBySelector:", &KLTValidateMenuItemFailedBySelector);

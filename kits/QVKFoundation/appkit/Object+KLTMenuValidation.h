@@ -12,5 +12,3 @@ NS_EXPORT bool KLTValidateMenuItemBySelector(ns::Object* receiver, ns::MenuItem*
 // an item whose target answers no validation at all. Classes override the
 // selector "validateMenuItemFailedBySelector:" to answer otherwise.
 NS_EXPORT bool KLTValidateMenuItemFailedBySelector(ns::Object* receiver, ns::MenuItem* item);
-
-NS_EXPORT void KLTRegisterMenuValidation();

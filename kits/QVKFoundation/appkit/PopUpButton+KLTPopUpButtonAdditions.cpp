@@ -8,6 +8,6 @@ void KLTAddItemWithTitleAndTag(ns::PopUpButton* button, const std::string& title
     button->lastItem()->setTag(tag);
 }
 
-void KLTRegisterPopUpButtonAdditions() {
+NS_DEFINE_CATEGORY(KLTRegisterPopUpButtonAdditions) {
     ns::Category<ns::PopUpButton>().method("addItemWithTitle:andTag:", &KLTAddItemWithTitleAndTag);
 }

@@ -6,5 +6,3 @@
 
 // Adds an item with the title and tag at the end. Also "addItemWithTitle:andTag:".
 NS_EXPORT void KLTAddItemWithTitleAndTag(ns::PopUpButton* button, const std::string& title, long tag);
-
-NS_EXPORT void KLTRegisterPopUpButtonAdditions();

@@ -16,4 +16,4 @@ namespace {
 ns::Rect frameForScreensBySelector(ns::Class*) { return KLTFrameForScreens(); }
 } // namespace
 
-void KLTRegisterScreenAdditions() { ns::Category<ns::Screen>().classMethod("frameForScreens", &frameForScreensBySelector); }
+NS_DEFINE_CATEGORY(KLTRegisterScreenAdditions) { ns::Category<ns::Screen>().classMethod("frameForScreens", &frameForScreensBySelector); }

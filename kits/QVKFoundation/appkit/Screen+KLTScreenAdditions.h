@@ -4,5 +4,3 @@
 
 // The union of the frames of every screen. Also "frameForScreens" of the screen class.
 NS_EXPORT ns::Rect KLTFrameForScreens();
-
-NS_EXPORT void KLTRegisterScreenAdditions();

@@ -71,7 +71,9 @@ bool KLTFormatterIsValidForClass(ns::Class* formatterClass, ns::Class* valueClas
     return false;
 }
 
-void KLTRegisterFormatterAdditions() {
+// Enters the three on the platform's formatter base, where every formatter
+// class inherits them.
+NS_DEFINE_CATEGORY(KLTRegisterFormatterAdditions) {
     ns::Category<ns::Formatter>()
         .classMethod("displayName", &displayName)
         .classMethod("isConcreteFormatter", &isConcrete)

@@ -18,7 +18,3 @@ NS_EXPORT bool KLTFormatterIsConcrete(ns::Class* formatterClass);
 // value classes they take; any other formatter class, and a nil value class,
 // answer YES.
 NS_EXPORT bool KLTFormatterIsValidForClass(ns::Class* formatterClass, ns::Class* valueClass);
-
-// Enters the three on the platform's formatter base, where every formatter
-// class inherits them.
-NS_EXPORT void KLTRegisterFormatterAdditions();

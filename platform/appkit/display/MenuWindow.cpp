@@ -27,7 +27,7 @@ namespace ns {
 
 namespace {
 
-constexpr float rowHeight = 20, separatorHeight = 8, sideMargin = 16;
+constexpr float menuWindowRowHeight = 20, separatorHeight = 8, sideMargin = 16;
 // Room between a title and its key equivalent, and for a submenu's arrow.
 constexpr float keyGap = 24, arrowRoom = 14;
 // How long the pointer rests on an item before its submenu opens, or before
@@ -107,7 +107,7 @@ public:
     // A row grows to hold an item's image.
     static float heightOf(MenuItem* item) {
         if (item->isSeparatorItem()) return separatorHeight;
-        return item->image() ? std::max(rowHeight, item->image()->size().height + 4) : rowHeight;
+        return item->image() ? std::max(menuWindowRowHeight, item->image()->size().height + 4) : menuWindowRowHeight;
     }
 
     static Size sizeFor(Menu* menu, bool option) {

@@ -9,16 +9,16 @@ using namespace decimal_detail;
 
 namespace {
 
-constexpr std::uint64_t tenToThe19 = 10'000'000'000'000'000'000ull;
+constexpr std::uint64_t decimalTextTenToThe19 = 10'000'000'000'000'000'000ull;
 
 std::string mantissaDigits(UInt128 mantissa) {
     std::string low;
     // Peel 19-digit groups off in 64-bit arithmetic, which is far cheaper
     // than dividing the 128-bit value digit by digit.
     while ((mantissa >> 64) != 0) {
-        const std::string group = std::to_string(static_cast<std::uint64_t>(mantissa % tenToThe19));
+        const std::string group = std::to_string(static_cast<std::uint64_t>(mantissa % decimalTextTenToThe19));
         low = std::string(19 - group.size(), '0') + group + low;
-        mantissa /= tenToThe19;
+        mantissa /= decimalTextTenToThe19;
     }
     return std::to_string(static_cast<std::uint64_t>(mantissa)) + low;
 }

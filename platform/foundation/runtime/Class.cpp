@@ -1,5 +1,6 @@
 #include "foundation/runtime/Class.h"
 
+#include "foundation/runtime/Category.h"
 #include "foundation/runtime/Dispatch.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/TypedMethod.h"
@@ -12,7 +13,11 @@
 #include <link.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace ns {
 namespace {
@@ -334,8 +339,31 @@ struct RegistrationScope {
 
 namespace {
 
-// Noted by the modules' class definitions; each module takes its own out.
+// Noted by the modules' class and category definitions; each module takes its own out.
 constinit detail::ClassDefinition* pendingDefinitions = nullptr;
+constinit detail::CategoryDefinition* pendingCategories = nullptr;
+
+std::vector<detail::CategoryDefinition*> takeCategories(const void* module) {
+    std::vector<detail::CategoryDefinition*> taken;
+    for (detail::CategoryDefinition** link = &pendingCategories; *link;) {
+        detail::CategoryDefinition* definition = *link;
+        if (definition->module == module) {
+            taken.push_back(definition);
+            *link = definition->next;
+        } else {
+            link = &definition->next;
+        }
+    }
+    return taken;
+}
+
+// The entries the categories of the module being registered have made, and
+// which category made each, so that two categories cannot both take a selector.
+struct CategoryEntries {
+    const char* current = nullptr;
+    std::map<std::tuple<const Class*, bool, std::string>, const char*> makers;
+};
+CategoryEntries* activeCategoryEntries = nullptr;
 
 std::vector<detail::ClassDefinition*> takeDefinitions(const void* module) {
     std::vector<detail::ClassDefinition*> taken;
@@ -388,6 +416,23 @@ void registerDefinitions(const void* module) {
             refuse(e);
         }
     }
+    // Then the module's categories, by name: every class they extend exists,
+    // and neither the build's file order nor the initialisation order moves them.
+    std::vector<detail::CategoryDefinition*> categories = takeCategories(module);
+    std::sort(categories.begin(), categories.end(), [](const detail::CategoryDefinition* a, const detail::CategoryDefinition* b) {
+        return std::string_view(a->name) < std::string_view(b->name);
+    });
+    CategoryEntries entries;
+    CategoryEntries* outer = std::exchange(activeCategoryEntries, &entries);
+    for (detail::CategoryDefinition* category : categories) {
+        entries.current = category->name;
+        try {
+            category->enter();
+        } catch (const Exception& e) {
+            refuse(e);
+        }
+    }
+    activeCategoryEntries = outer;
     if (!refusals.empty()) raise(NSInternalInconsistencyException, "%@", refusals);
 }
 
@@ -400,9 +445,24 @@ ClassDefinition::ClassDefinition(const void* module, Class* (*classObject)())
     pendingDefinitions = this;
 }
 
+CategoryDefinition::CategoryDefinition(const void* module, const char* name, void (*enter)())
+    : module(module), name(name), enter(enter), next(pendingCategories) {
+    pendingCategories = this;
+}
+
+void noteCategoryEntry(const Class* cls, SEL sel, bool classSide) {
+    CategoryEntries* entries = activeCategoryEntries;
+    if (!entries) return;
+    auto [place, made] = entries->makers.try_emplace({cls, classSide, sel.name()}, entries->current);
+    if (!made && std::string_view(place->second) != entries->current)
+        raise(NSInternalInconsistencyException, "the categories %@ and %@ both enter %@%@ of %@: which one answers would depend on their order",
+              place->second, entries->current, classSide ? "+" : "-", sel.name(), cls->name());
+}
+
 void registerModuleClasses(const void* module) {
     bool pending = false;
     for (ClassDefinition* d = pendingDefinitions; d && !pending; d = d->next) pending = d->module == module;
+    for (CategoryDefinition* d = pendingCategories; d && !pending; d = d->next) pending = d->module == module;
     if (pending) RegistrationScope::run(module, [module] { registerDefinitions(module); });
 }
 

@@ -19,7 +19,7 @@ Ref<TimeZone> zoneOrDefault(TimeZone* zone) {
     return zone ? Ref<TimeZone>(zone) : TimeZone::defaultTimeZone();
 }
 
-void store(int* into, std::int64_t value) {
+void calendarDateStore(int* into, std::int64_t value) {
     if (into == nullptr) return;
     *into = static_cast<int>(
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -181,12 +181,12 @@ void CalendarDate::years(int* years, int* months, int* days, int* hours, int* mi
     const std::int64_t secondCount = take(seconds != nullptr, 1);
 
     const std::int64_t sign = backwards ? -1 : 1;
-    store(years, sign * yearCount);
-    store(months, sign * monthsLeft);
-    store(days, sign * dayCount);
-    store(hours, sign * hourCount);
-    store(minutes, sign * minuteCount);
-    store(seconds, sign * secondCount);
+    calendarDateStore(years, sign * yearCount);
+    calendarDateStore(months, sign * monthsLeft);
+    calendarDateStore(days, sign * dayCount);
+    calendarDateStore(hours, sign * hourCount);
+    calendarDateStore(minutes, sign * minuteCount);
+    calendarDateStore(seconds, sign * secondCount);
 }
 
 Ref<Date> CalendarDate::dateByAddingTimeInterval(TimeInterval seconds) const {

@@ -11,7 +11,7 @@ namespace {
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
-bool isDigit(char c) {
+bool dateFormatIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 char lowered(char c) {
@@ -48,7 +48,7 @@ public:
     std::optional<int> number(int maximumDigits, int minimum, int maximum) {
         int value = 0;
         int digits = 0;
-        while (digits < maximumDigits && !atEnd() && isDigit(text_[position_])) {
+        while (digits < maximumDigits && !atEnd() && dateFormatIsDigit(text_[position_])) {
             value = value * 10 + (text_[position_++] - '0');
             ++digits;
         }
@@ -72,7 +72,7 @@ public:
         const std::size_t start = position_;
         while (!atEnd()) {
             const char c = lowered(text_[position_]);
-            const bool partOfZone = (c >= 'a' && c <= 'z') || isDigit(c) || c == '/' || c == '_' ||
+            const bool partOfZone = (c >= 'a' && c <= 'z') || dateFormatIsDigit(c) || c == '/' || c == '_' ||
                                     c == '+' || c == '-' || c == ':';
             if (!partOfZone) break;
             ++position_;
@@ -116,7 +116,7 @@ std::optional<int> readOffset(TextScanner& scanner) {
     const auto hours = scanner.number(2, 0, 18);
     if (!hours) return std::nullopt;
     int minutes = 0;
-    if (scanner.take(':') || isDigit(scanner.peek())) {
+    if (scanner.take(':') || dateFormatIsDigit(scanner.peek())) {
         const auto read = scanner.number(2, 0, 59);
         if (!read) return std::nullopt;
         minutes = *read;

@@ -62,7 +62,7 @@ class AppearancePaletteOnTheDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        XVFB_REQUIRE_SERVER_STARTED(server_.start(1280, 800, &error), error);
         client_.emplace(server_.name());
         ASSERT_TRUE(client_->connected());
         home_ = fs::temp_directory_path() / ("quivera-appearance-palette-" + std::to_string(getpid()));

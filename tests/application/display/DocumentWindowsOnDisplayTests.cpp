@@ -54,8 +54,7 @@ bool isBlue(std::uint32_t p) {
 TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOtherPages) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(screenWidth, screenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-doc-windows-");

@@ -63,8 +63,7 @@ void typeWord(xvfb::Client& client, const std::string& word) {
 TEST(FileMenuOnTheDisplay, SaveAsWritesANewPackageAndOpenChoosesItAsADocument) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(fileMenuScreenWidth, fileMenuScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(fileMenuScreenWidth, fileMenuScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-file-menu-");

@@ -46,8 +46,7 @@ void typeKeys(xvfb::Client& client, std::initializer_list<const char*> keys) {
 TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(findScreenWidth, findScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(findScreenWidth, findScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-find-");
@@ -152,8 +151,7 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
 TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(findScreenWidth, findScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(findScreenWidth, findScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-find-pages-");

@@ -30,8 +30,7 @@ using Frame = xvfb::Client::Frame;
 TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolbarItemIsEnabled) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(fontPanelScreenWidth, fontPanelScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(fontPanelScreenWidth, fontPanelScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-font-panel-");

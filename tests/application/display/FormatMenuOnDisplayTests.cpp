@@ -95,8 +95,7 @@ void typeWith(xvfb::Client& client, std::initializer_list<const char*> modifiers
 TEST(FormatMenuOnTheDisplay, TheSelectedTextIsUnderlinedAndCentredFromTheMenusKeysAndUndoTakesItBack) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(formatScreenWidth, formatScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(formatScreenWidth, formatScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-format-");

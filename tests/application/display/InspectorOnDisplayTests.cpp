@@ -22,7 +22,7 @@ using Frame = xvfb::Client::Frame;
 TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelectedRectangle) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(1280, 800, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     fs::path scratch = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /

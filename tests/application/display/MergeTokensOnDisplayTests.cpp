@@ -49,7 +49,7 @@ std::uint64_t pictureSum(xvfb::Client& client, const Frame& frame) {
 TEST(MergeTokensOnTheDisplay, WindowMergeTokensShowsThePaletteAndInsertPutsATokenIntoTheTextBeingEdited) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(1280, 800, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     fs::path scratch = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /

@@ -90,7 +90,7 @@ protected:
         : scratchPrefix_(std::move(scratchPrefix)), opened_(std::move(opened)) {}
     void SetUp() override {
         std::string error;
-        if (!server_.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+        XVFB_REQUIRE_SERVER_STARTED(server_.start(1280, 800, &error), error);
         client_.emplace(server_.name());
         ASSERT_TRUE(client_->connected());
         scratch_ = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /

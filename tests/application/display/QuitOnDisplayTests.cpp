@@ -45,8 +45,7 @@ void typeWithControl(xvfb::Client& client, const std::string& key) {
 TEST(QuitOnTheDisplay, AnEditedDocumentIsAskedAboutBeforeTheProgramQuits) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(quitScreenWidth, quitScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(quitScreenWidth, quitScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-quit-review-");

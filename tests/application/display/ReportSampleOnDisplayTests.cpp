@@ -76,8 +76,7 @@ std::optional<fs::path> firstPdfUnder(const fs::path& folder) {
 TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(reportScreenWidth, reportScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(reportScreenWidth, reportScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";

@@ -52,8 +52,7 @@ bool markerBlue(std::uint32_t p) {
 TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(rotateScreenWidth, rotateScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(rotateScreenWidth, rotateScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-rotate-");

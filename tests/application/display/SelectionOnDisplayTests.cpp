@@ -55,8 +55,7 @@ bool hasHandleAt(xvfb::Client& client, int x, int y) {
 TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(bandScreenWidth, bandScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(bandScreenWidth, bandScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-rubber-band-");

@@ -65,8 +65,7 @@ bool dark(std::uint32_t p) {
 TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpties) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(textScreenWidth, textScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(textScreenWidth, textScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-text-");

@@ -39,8 +39,7 @@ bool writeTabloidDocument(const std::filesystem::path& path) {
 TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(toolbarScreenWidth, toolbarScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(toolbarScreenWidth, toolbarScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-toolbar-");

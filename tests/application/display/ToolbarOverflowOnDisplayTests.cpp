@@ -25,8 +25,7 @@ constexpr int stripHeight = 61, overflowFromRight = 6 + 12;
 TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAMenu) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(overflowScreenWidth, overflowScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(overflowScreenWidth, overflowScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-toolbar-overflow-");

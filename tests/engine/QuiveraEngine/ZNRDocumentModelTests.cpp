@@ -24,7 +24,7 @@ Ref<ZNRGraphic> graphicAt(float x, float y, float w = 10, float h = 10) {
     return graphic;
 }
 
-std::vector<ZNRGraphic*> order(ZNRLayer* layer) {
+std::vector<ZNRGraphic*> modelOrder(ZNRLayer* layer) {
     std::vector<ZNRGraphic*> graphics;
     for (const auto& g : layer->graphics()) graphics.push_back(g.get());
     return graphics;
@@ -64,13 +64,13 @@ TEST(ZNRDocumentModel, AddingAndRemovingGraphicsAreUndoableSteps) {
     EXPECT_EQ(layer->numberOfGraphics(), 0u);
     EXPECT_EQ(undo->redoActionName(), "Add");
     undo->redo();
-    EXPECT_EQ(order(layer), (std::vector<ZNRGraphic*>{a.get(), b.get()}));
+    EXPECT_EQ(modelOrder(layer), (std::vector<ZNRGraphic*>{a.get(), b.get()}));
 
     document->selectedPage()->setSelectedGraphic(a.get());
     layer->removeGraphic(a.get());
     EXPECT_EQ(document->selectedPage()->numberOfSelectedGraphics(), 0u) << "a removed graphic leaves the selection";
     undo->undo();
-    EXPECT_EQ(order(layer), (std::vector<ZNRGraphic*>{a.get(), b.get()})) << "back in its old place";
+    EXPECT_EQ(modelOrder(layer), (std::vector<ZNRGraphic*>{a.get(), b.get()})) << "back in its old place";
     EXPECT_THROW(layer->insertGraphic(b.get(), 5), Exception);
 }
 
@@ -100,10 +100,10 @@ TEST(ZNRDocumentModel, StackingMovesOnlyTheChosenGraphicsAndUndoesInOneStep) {
         bool moved = (layer->*c.operation)(c.chosen);
         std::vector<ZNRGraphic*> expected;
         for (int i : c.expected) expected.push_back(g[i].get());
-        EXPECT_EQ(order(layer), expected) << c.name;
+        EXPECT_EQ(modelOrder(layer), expected) << c.name;
         EXPECT_EQ(moved, c.expected != std::vector<int>({0, 1, 2, 3})) << c.name;
         document->undoManager()->undo();
-        EXPECT_EQ(order(layer), (std::vector<ZNRGraphic*>{g[0].get(), g[1].get(), g[2].get(), g[3].get()})) << c.name;
+        EXPECT_EQ(modelOrder(layer), (std::vector<ZNRGraphic*>{g[0].get(), g[1].get(), g[2].get(), g[3].get()})) << c.name;
     }
 }
 

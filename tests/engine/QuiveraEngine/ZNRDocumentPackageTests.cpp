@@ -45,7 +45,7 @@ Ref<Dictionary> archived(Object* object) {
     return Ref<Dictionary>(archiver->propertyList());
 }
 
-std::vector<Class*> concreteSubclasses(Class* base) {
+std::vector<Class*> packageConcreteSubclasses(Class* base) {
     std::vector<Class*> classes{base};
     for (Class* cls : Class::subclassesOf(base)) classes.push_back(cls);
     return classes;
@@ -67,12 +67,12 @@ TEST(ZNRDocumentPackage, SaveAndOpenRoundTripEveryGraphicAndStyleClassExactly) {
     document->setGridVisible(true);
     document->setMainWindowZoom(1.5f);
     std::vector<Ref<ZNRGraphicStyle>> styles;
-    for (Class* cls : concreteSubclasses(ZNRGraphicStyle::classObject()))
+    for (Class* cls : packageConcreteSubclasses(ZNRGraphicStyle::classObject()))
         if (auto style = dynamicCast<ZNRGraphicStyle>(cls->createInstance())) styles.push_back(style);
     ASSERT_GE(styles.size(), 5u);
     ZNRPage* page = document->selectedPage();
     std::size_t graphicClasses = 0;
-    for (Class* cls : concreteSubclasses(ZNRGraphic::classObject())) {
+    for (Class* cls : packageConcreteSubclasses(ZNRGraphic::classObject())) {
         auto graphic = dynamicCast<ZNRGraphic>(cls->createInstance());
         if (!graphic) continue;
         graphic->setBounds({{10.0f * graphicClasses, 20}, {30, 40}});

@@ -1,4 +1,4 @@
-// The token look, probed pixel by pixel: drawn alone by the class operations
+// The token look, probed pixel by pixel: layoutDrawn alone by the class operations
 // and behind the tokens of a token text view's text.
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenLayoutManager.h"
@@ -22,23 +22,23 @@ using namespace ns;
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
+using LayoutPixel = std::array<std::uint8_t, 4>;
 
-Pixel pixelOf(Color* color) {
+LayoutPixel pixelOf(Color* color) {
     auto rgb = color->colorUsingColorSpaceName("NSCalibratedRGBColorSpace");
     auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
     return {byte(rgb->redComponent()), byte(rgb->greenComponent()), byte(rgb->blueComponent()), 255};
 }
 
-bool near(Pixel p, Pixel want, int tolerance = 12) {
+bool near(LayoutPixel p, LayoutPixel want, int tolerance = 12) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(int(p[i]) - int(want[i])) > tolerance) return false;
     return true;
 }
 
-const Pixel empty{0, 0, 0, 0};
+const LayoutPixel empty{0, 0, 0, 0};
 
-Ref<GraphicsContext> drawn(int width, int height, const std::function<void()>& draw) {
+Ref<GraphicsContext> layoutDrawn(int width, int height, const std::function<void()>& draw) {
     auto context = GraphicsContext::contextWithPixelSize(width, height, true);
     GraphicsContext::saveGraphicsState();
     GraphicsContext::setCurrentContext(context.get());
@@ -50,14 +50,14 @@ Ref<GraphicsContext> drawn(int width, int height, const std::function<void()>& d
 } // namespace
 
 TEST(MergeTokenLayoutManager, ClassOperationsDrawTheTokenLook) {
-    Pixel fill = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor());
-    Pixel outline = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenOutlineColor());
+    LayoutPixel fill = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor());
+    LayoutPixel outline = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenOutlineColor());
     Rect box{{5, 5}, {30, 10}};
     Ref<Object> boxed = toObject(box);
     struct Case {
         const char* name;
         std::function<void()> draw;
-        Pixel centre, edge;
+        LayoutPixel centre, edge;
     } cases[] = {
         {"background", [&] { ZNRMergeTokenLayoutManager::drawMergeTokenBackgroundInRect(box); }, fill, fill},
         {"outline", [&] { ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect(box, 1); }, empty, outline},
@@ -68,7 +68,7 @@ TEST(MergeTokenLayoutManager, ClassOperationsDrawTheTokenLook) {
          fill, outline},
     };
     for (const auto& c : cases) {
-        auto context = drawn(40, 20, c.draw);
+        auto context = layoutDrawn(40, 20, c.draw);
         EXPECT_TRUE(near(context->pixelAt(20, 10), c.centre)) << c.name << " centre";
         EXPECT_TRUE(near(context->pixelAt(5, 10), c.edge)) << c.name << " left edge";
         EXPECT_TRUE(near(context->pixelAt(34, 10), c.edge)) << c.name << " right edge, inside the box";
@@ -97,14 +97,14 @@ TEST(MergeTokenLayoutManager, TokenTextViewsDrawTheirTokensWithTheLook) {
     Range tokenRange{3, 8};
     Rect box = OffsetRect(manager->boundingRectForGlyphRange(tokenRange, view->textContainer()),
                           view->textContainerOrigin().x, view->textContainerOrigin().y);
-    Pixel fill = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor());
-    Pixel outline = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenOutlineColor());
-    auto columnHas = [](GraphicsContext* context, int x, Pixel want, int tolerance = 12) {
+    LayoutPixel fill = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor());
+    LayoutPixel outline = pixelOf(ZNRMergeTokenLayoutManager::mergeTokenOutlineColor());
+    auto columnHas = [](GraphicsContext* context, int x, LayoutPixel want, int tolerance = 12) {
         for (int y = 0; y < 40; ++y)
             if (near(context->pixelAt(x, y), want, tolerance)) return true;
         return false;
     };
-    auto context = drawn(300, 40, [&] { view->drawRect(view->bounds()); });
+    auto context = layoutDrawn(300, 40, [&] { view->drawRect(view->bounds()); });
     int left = static_cast<int>(std::floor(box.origin.x)), right = static_cast<int>(std::ceil(MaxX(box))) - 1;
     // The outline is one point wide inside the box: its column depends on where the glyphs start.
     auto outlineNear = [&](int x) {
@@ -119,6 +119,6 @@ TEST(MergeTokenLayoutManager, TokenTextViewsDrawTheirTokensWithTheLook) {
     // Laid out by a plain layout manager the same text shows no token look.
     auto plain = TextView::withFrame({{0, 0}, {300, 40}});
     plain->textStorage()->setAttributedString(text.get());
-    auto plainContext = drawn(300, 40, [&] { plain->drawRect(plain->bounds()); });
+    auto plainContext = layoutDrawn(300, 40, [&] { plain->drawRect(plain->bounds()); });
     EXPECT_FALSE(columnHas(plainContext.get(), (left + right) / 2, fill));
 }

@@ -36,7 +36,7 @@ using namespace ns;
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 4>;
+using DrawnPixel = std::array<std::uint8_t, 4>;
 
 Ref<ZNRGraphicStyle> fill(double r, double g, double b) {
     return ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedRed(r, g, b, 1).get());
@@ -65,20 +65,20 @@ struct DrawnPage {
         GraphicsContext::restoreGraphicsState();
     }
     // Page coordinates (y up) to the image's rows (top first).
-    Pixel at(int x, int y) { return context->pixelAt(x, 99 - y); }
+    DrawnPixel at(int x, int y) { return context->pixelAt(x, 99 - y); }
 };
 
-bool near(Pixel p, Pixel want, int tolerance = 40) {
+bool drawingNear(DrawnPixel p, DrawnPixel want, int tolerance = 40) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(int(p[i]) - int(want[i])) > tolerance) return false;
     return true;
 }
 
-constexpr Pixel white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255};
+constexpr DrawnPixel white{255, 255, 255, 255}, black{0, 0, 0, 255}, red{255, 0, 0, 255};
 
 struct Probe {
     int x, y;
-    Pixel want;
+    DrawnPixel want;
 };
 
 struct FamilyCase {
@@ -87,7 +87,7 @@ struct FamilyCase {
     std::vector<Probe> probes;
 };
 
-Ref<ZNRGraphic> box(Rect bounds, std::vector<Ref<ZNRGraphicStyle>> styles) {
+Ref<ZNRGraphic> drawingBox(Rect bounds, std::vector<Ref<ZNRGraphicStyle>> styles) {
     Ref<ZNRGraphic> graphic = make<ZNRRectangle>();
     graphic->setBounds(bounds);
     graphic->setStyles(styles);
@@ -119,8 +119,8 @@ TEST_P(PageViewFamilyDrawing, DrawsWhereTheGraphicLiesAndNothingElsewhere) {
     drawn.page->addGraphic(GetParam().make().get());
     drawn.draw(false);
     for (const Probe& probe : GetParam().probes) {
-        Pixel got = drawn.at(probe.x, probe.y);
-        EXPECT_TRUE(near(got, probe.want)) << GetParam().name << " at " << probe.x << "," << probe.y << ": "
+        DrawnPixel got = drawn.at(probe.x, probe.y);
+        EXPECT_TRUE(drawingNear(got, probe.want)) << GetParam().name << " at " << probe.x << "," << probe.y << ": "
                                           << int(got[0]) << " " << int(got[1]) << " " << int(got[2]) << " " << int(got[3]);
     }
 }
@@ -128,10 +128,10 @@ TEST_P(PageViewFamilyDrawing, DrawsWhereTheGraphicLiesAndNothingElsewhere) {
 INSTANTIATE_TEST_SUITE_P(
     Families, PageViewFamilyDrawing,
     ::testing::Values(
-        FamilyCase{"fill", [] { return box({{20, 20}, {40, 30}}, {fill(1, 0, 0)}); },
+        FamilyCase{"fill", [] { return drawingBox({{20, 20}, {40, 30}}, {fill(1, 0, 0)}); },
                    {{40, 35, red}, {10, 35, white}, {70, 35, white}}},
         FamilyCase{"wide stroke over fill",
-                   [] { return box({{20, 20}, {40, 30}}, {fill(1, 0, 0), stroke(6)}); },
+                   [] { return drawingBox({{20, 20}, {40, 30}}, {fill(1, 0, 0), stroke(6)}); },
                    {{40, 35, red}, {20, 35, black}, {40, 50, black}}},
         FamilyCase{"oval",
                    [] {
@@ -143,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{50, 50, {0, 0, 255, 255}}, {23, 23, white}}},
         FamilyCase{"rotation turns the outline",
                    [] {
-                       auto bar = box({{90, 10}, {20, 80}}, {fill(1, 0, 0)});
+                       auto bar = drawingBox({{90, 10}, {20, 80}}, {fill(1, 0, 0)});
                        bar->setRotation(90);
                        return bar;
                    },
                    {{65, 50, red}, {100, 15, white}, {100, 50, red}}},
         FamilyCase{"shadow falls beside the shape",
                    [] {
-                       auto shape = box({{20, 40}, {40, 40}}, {fill(1, 0, 0)});
+                       auto shape = drawingBox({{20, 40}, {40, 40}}, {fill(1, 0, 0)});
                        shape->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({20, -20}, 0,
                                                                                        Color::blackColor().get())
                                             .get());
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageViewDrawing, BlendsDashesAndTextLeaveTheirMarks) {
     DrawnPage dashed;
-    dashed.page->addGraphic(box({{20, 20}, {160, 40}}, {stroke(4, ZNRDash::dash_3_3().get())}).get());
+    dashed.page->addGraphic(drawingBox({{20, 20}, {160, 40}}, {stroke(4, ZNRDash::dash_3_3().get())}).get());
     dashed.draw(false);
     int inked = 0, gaps = 0;
     for (int x = 30; x < 170; ++x) (dashed.at(x, 20)[0] < 100 ? inked : gaps) += 1;
@@ -189,9 +189,9 @@ TEST(PageViewDrawing, BlendsDashesAndTextLeaveTheirMarks) {
     EXPECT_GT(gaps, 20) << "a dashed edge has gaps";
 
     DrawnPage blend;
-    blend.page->addGraphic(box({{0, 0}, {200, 100}}, {ZNRGraphicLinearBlendStyle::linearBlendStyle()}).get());
+    blend.page->addGraphic(drawingBox({{0, 0}, {200, 100}}, {ZNRGraphicLinearBlendStyle::linearBlendStyle()}).get());
     blend.draw(false);
-    EXPECT_FALSE(near(blend.at(5, 50), blend.at(195, 50), 60)) << "a blend differs from end to end";
+    EXPECT_FALSE(drawingNear(blend.at(5, 50), blend.at(195, 50), 60)) << "a blend differs from end to end";
 
     DrawnPage text;
     Ref<ZNRParagraphText> paragraph = make<ZNRParagraphText>();
@@ -208,37 +208,37 @@ TEST(PageViewDrawing, BlendsDashesAndTextLeaveTheirMarks) {
 TEST(PageViewDrawing, PageColourUnderEverythingAndSelectionOnlyOnScreen) {
     DrawnPage drawn;
     drawn.page->setBackgroundColor(Color::colorWithCalibratedRed(0, 1, 0, 1).get());
-    auto shape = box({{50, 30}, {100, 40}}, {fill(1, 0, 0)});
+    auto shape = drawingBox({{50, 30}, {100, 40}}, {fill(1, 0, 0)});
     drawn.page->addGraphic(shape.get());
     drawn.page->setSelectedGraphic(shape.get());
 
     drawn.draw(false);
-    EXPECT_TRUE(near(drawn.at(5, 5), {0, 255, 0, 255}));
-    EXPECT_TRUE(near(drawn.at(50, 30), red)) << "printing shows no knobbies";
+    EXPECT_TRUE(drawingNear(drawn.at(5, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(drawingNear(drawn.at(50, 30), red)) << "printing shows no knobbies";
 
     drawn.draw(true);
-    EXPECT_TRUE(near(drawn.at(47, 27), black)) << "the corner knobbie is drawn on screen";
+    EXPECT_TRUE(drawingNear(drawn.at(47, 27), black)) << "the corner knobbie is drawn on screen";
     drawn.view->setShouldDrawControlPointsForGraphics(false, {shape});
     drawn.draw(true);
-    EXPECT_TRUE(near(drawn.at(47, 27), {0, 255, 0, 255})) << "control points turned off for the graphic";
+    EXPECT_TRUE(drawingNear(drawn.at(47, 27), {0, 255, 0, 255})) << "control points turned off for the graphic";
 }
 
 TEST(PageViewDrawing, HiddenAndUnprintableLayersAreLeftOut) {
     DrawnPage drawn;
-    drawn.page->addGraphic(box({{20, 20}, {40, 30}}, {fill(1, 0, 0)}).get());
+    drawn.page->addGraphic(drawingBox({{20, 20}, {40, 30}}, {fill(1, 0, 0)}).get());
     drawn.page->selectedLayer()->setPrintable(false);
     drawn.draw(false);
-    EXPECT_TRUE(near(drawn.at(40, 35), white));
+    EXPECT_TRUE(drawingNear(drawn.at(40, 35), white));
     drawn.draw(true);
-    EXPECT_TRUE(near(drawn.at(40, 35), red)) << "unprintable layers still show on screen";
+    EXPECT_TRUE(drawingNear(drawn.at(40, 35), red)) << "unprintable layers still show on screen";
     drawn.page->selectedLayer()->setVisible(false);
     drawn.draw(true);
-    EXPECT_TRUE(near(drawn.at(40, 35), white));
+    EXPECT_TRUE(drawingNear(drawn.at(40, 35), white));
 }
 
 TEST(PageViewDrawing, ImagesAndPDFOfGraphicsAlone) {
     DrawnPage drawn;
-    auto shape = box({{20, 20}, {40, 30}}, {fill(1, 0, 0)});
+    auto shape = drawingBox({{20, 20}, {40, 30}}, {fill(1, 0, 0)});
     drawn.page->addGraphic(shape.get());
     auto view = ZNRPageView::pageViewWithPage(drawn.page);
 

@@ -31,7 +31,7 @@
 namespace {
 
 
-ns::Ref<ns::Object> customer(const char* name) {
+ns::Ref<ns::Object> drawingCustomer(const char* name) {
     auto record = ns::make<ns::MutableDictionary>();
     record->setObjectForKey(ns::String::with(name).get(), "name");
     return record;
@@ -61,7 +61,7 @@ ns::Ref<ZNRDocument> customerDocument() {
     auto document = ns::make<ZNRDocument>();
     auto group = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
     group->setIsMaster(true);
-    group->setObjectArray({customer("Annabel"), customer("Bartholomew")});
+    group->setObjectArray({drawingCustomer("Annabel"), drawingCustomer("Bartholomew")});
     ZNRDocumentAddReportGroup(document.get(), group.get());
     return document;
 }
@@ -140,7 +140,7 @@ TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCance
     ScratchFolder folder;
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
-    master->setObjectArray({customer("Annabel"), customer("Bartholomew"), customer("Cecilia")});
+    master->setObjectArray({drawingCustomer("Annabel"), drawingCustomer("Bartholomew"), drawingCustomer("Cecilia")});
     addText(document->selectedPage(), {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
     auto parameters = ZNRMergePrintParameters::parameters();
     parameters->setFirstRecord(2);
@@ -171,7 +171,7 @@ TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
     ScratchFolder folder;
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
-    master->setObjectArray({customer("Bartholomew Longfellow-Smithson")});
+    master->setObjectArray({drawingCustomer("Bartholomew Longfellow-Smithson")});
     auto* graphic = addText(document->selectedPage(), {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
     graphic->setAutosizeToText(true);
     const ns::Rect placeholder = graphic->bounds();
@@ -193,7 +193,7 @@ TEST(MergeDrawing, AGrowingBoxFillsTheRoomItGrewToOnItsPageOnly) {
 
     // Capitals only: the line's descent below them stays clear of glyphs.
     auto set =
-        ZNRMergePageSet::pageSet(document.get(), 0, customer("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM").get());
+        ZNRMergePageSet::pageSet(document.get(), 0, drawingCustomer("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM").get());
     const ns::Rect grown =
         graphic->boundsForText(set->attributedStringByBindingTokens(graphic->attributedString()).get());
     ASSERT_GT(grown.size.width, placeholder.size.width + 20);

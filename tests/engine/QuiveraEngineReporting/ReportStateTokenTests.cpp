@@ -21,7 +21,7 @@
 
 namespace {
 
-using State = ZNRReportGroupStateMergeToken;
+using TokenTestState = ZNRReportGroupStateMergeToken;
 
 ns::Ref<ns::Object> stateRecord(const char* name, const char* team, std::vector<ns::Ref<ns::Object>> tasks = {}) {
     auto record = ns::make<ns::MutableDictionary>();
@@ -32,7 +32,7 @@ ns::Ref<ns::Object> stateRecord(const char* name, const char* team, std::vector<
 }
 
 // Each page set's values of `tokens`, one line per page set.
-std::vector<std::string> tokenLines(ZNRMergeRun* run, const std::vector<ns::Ref<State>>& tokens) {
+std::vector<std::string> tokenLines(ZNRMergeRun* run, const std::vector<ns::Ref<TokenTestState>>& tokens) {
     std::vector<std::string> lines;
     run->enumeratePageSets([&](const ZNRMergePageSet& set) {
         std::string line;
@@ -54,7 +54,7 @@ TEST(ReportStateTokens, RowAndGroupStateOfFiveRecordsInGroupsOfTwoAndThree) {
     people->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     people->groupItems().add(ZNRReportGroupBreakItem::breakItem("team", "Equal", "Person").get());
     auto run = ZNRReportRun::reportRun(nullptr, people.get());
-    auto all = State::stateTokensForEntityName("Person");
+    auto all = TokenTestState::stateTokensForEntityName("Person");
     ASSERT_EQ(all.size(), 13u);
 
     EXPECT_EQ(tokenLines(run.get(),
@@ -83,9 +83,9 @@ TEST(ReportStateTokens, AnEntityNoGroupRunsPrintsEmptyAndAnItemSeesItsOwnGroup) 
     people->setObjectArray({stateRecord("Ann", "Blue", {task("a"), task("b"), task("c")})});
     auto tasks = ZNRBaseReportGroup::reportGroup("Tasks", "Task", "tasks");
     auto run = ZNRReportRun::reportRun(nullptr, people.get(), {tasks});
-    auto taskRow = State::reportGroupRowNumberMergeTokenWithEntityName("Task");
-    auto nobody = State::reportGroupRowNumberMergeTokenWithEntityName("Planet");
-    auto personRow = State::reportGroupRowNumberMergeTokenWithEntityName("Person");
+    auto taskRow = TokenTestState::reportGroupRowNumberMergeTokenWithEntityName("Task");
+    auto nobody = TokenTestState::reportGroupRowNumberMergeTokenWithEntityName("Planet");
+    auto personRow = TokenTestState::reportGroupRowNumberMergeTokenWithEntityName("Person");
     EXPECT_EQ(tokenLines(run.get(), {personRow, taskRow, nobody}), (std::vector<std::string>{"1||"}))
         << "the related group runs only within its items";
 
@@ -97,7 +97,7 @@ TEST(ReportStateTokens, AnEntityNoGroupRunsPrintsEmptyAndAnItemSeesItsOwnGroup) 
         for (std::size_t i = 0; i < items->count; ++i) {
             auto item = items->pageSetForItem(set, i);
             seen += item->stringForMergeToken(taskRow.get()) + "/" +
-                    item->stringForMergeToken(State::reportGroupRowCountMergeTokenWithEntityName("Task").get()) + "," +
+                    item->stringForMergeToken(TokenTestState::reportGroupRowCountMergeTokenWithEntityName("Task").get()) + "," +
                     item->stringForMergeToken(personRow.get()) + " ";
         }
         EXPECT_EQ(seen, "1/3,1 2/3,1 3/3,1 ");

@@ -37,7 +37,7 @@
 
 namespace {
 
-using State = ZNRReportGroupStateMergeToken;
+using TableMergeState = ZNRReportGroupStateMergeToken;
 using Piece = std::variant<const char*, ns::Ref<ZNRMergeToken>>;
 
 // The page's text line by line, top to bottom, with runs of blanks made one.
@@ -148,12 +148,12 @@ struct Orders {
     ZNRPage* page() { return document->selectedPage(); }
     // Number, item, amount and the running sum; the end row shows the total.
     ns::Ref<ZNRTable> linesTable(float height) {
-        auto made = table({{"No.", State::recordNumberToken("Lines")},
+        auto made = table({{"No.", TableMergeState::recordNumberToken("Lines")},
                            {"Item", field("Line", "item"), {"Total"}},
                            {"Amount",
                             field("Line", "amount", ZNRValueClassNameNumber),
-                            {State::totalToken("Lines", "sum", "amount", true)}},
-                           {"Running", State::totalToken("Lines", "sum", "amount", false)}},
+                            {TableMergeState::totalToken("Lines", "sum", "amount", true)}},
+                           {"Running", TableMergeState::totalToken("Lines", "sum", "amount", false)}},
                           height);
         made->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
         made->setMergeDataSource(lines.get());
@@ -190,13 +190,13 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
     orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     orders.page()->addGraphic(
-        box({"Customers: ", State::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
+        box({"Customers: ", TableMergeState::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
     auto list = table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
                        {"No.",
-                        State::recordNumberToken("Customers"),
+                        TableMergeState::recordNumberToken("Customers"),
                         {},
                         {ZNRReportGroupStateMergeToken::stateToken(
-                            "Customers", State::breakStateKey("Customers", "country", "numberOfRecords"),
+                            "Customers", TableMergeState::breakStateKey("Customers", "country", "numberOfRecords"),
                             ZNRValueClassNameNumber, "In country")}},
                        {"Name", field("Customer", "name"), {"End of list"}}},
                       300);
@@ -236,14 +236,14 @@ TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
                   {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
          customerWithLines("Benoit", "FR", {kinded("b1", 2, "food")})});
     orders.lines->breakItems().add(ZNRReportGroupBreakItem::breakItem("kind").get());
-    auto kindTotal = State::stateToken("Lines", State::breakTotalKey("Lines", "kind", "sum", "amount", true),
+    auto kindTotal = TableMergeState::stateToken("Lines", TableMergeState::breakTotalKey("Lines", "kind", "sum", "amount", true),
                                        ZNRValueClassNameNumber, "Kind total");
     orders.page()->addGraphic(box({field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
     auto lines = table({{"Kind", field("Line", "kind"), {"Total"}, {"Subtotal"}},
                         {"Item", field("Line", "item")},
                         {"Amount",
                          field("Line", "amount", ZNRValueClassNameNumber),
-                         {State::totalToken("Lines", "sum", "amount", true)},
+                         {TableMergeState::totalToken("Lines", "sum", "amount", true)},
                          {kindTotal}}},
                        200);
     lines->columnAtIndex(0)->setRepeatSameValue(false);
@@ -273,14 +273,14 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     sales.customers->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
     auto breakState = [](std::string key, const char* name) {
         return ns::Ref<ZNRMergeToken>(
-            State::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
+            TableMergeState::stateToken("Customers", std::move(key), ZNRValueClassNameNumber, name));
     };
     auto summary =
         table({{"Country", field("Line", "item"), {"Total"}},
-               {"Records", breakState(State::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
+               {"Records", breakState(TableMergeState::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
                {"Sum",
-                breakState(State::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
-                {State::totalToken("Customers", "sum", "amount", true)}}},
+                breakState(TableMergeState::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
+                {TableMergeState::totalToken("Customers", "sum", "amount", true)}}},
               200);
     summary->setIterateByGroup(true);
     summary->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
@@ -296,7 +296,7 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     Orders orders({customerWithLines("Ana", "PT"), customerWithLines("Ben", "GB"), customerWithLines("Cai", "CN"), customerWithLines("Dov", "IL"),
                    customerWithLines("Eli", "US")});
     orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
-    auto card = box({"Card ", State::recordNumberToken("Customers"), " ", field("Customer", "name")},
+    auto card = box({"Card ", TableMergeState::recordNumberToken("Customers"), " ", field("Customer", "name")},
                     {{72, 500}, {150, 30}});
     auto matrix = ZNRMatrix::matrixWithGraphic(card.get());
     matrix->setNumberOfRows(2);

@@ -37,18 +37,18 @@ NS_DEFINE_CLASS(Node)
 
 // Data source and delegate: a small tree, a name the delegate will not open
 // and one it will not select, and a record of drops.
-class Tree : public ns::Object {
-    NS_OBJECT(Tree, ns::Object)
-    static void describeClass(ns::ClassBuilder<Tree>& b) {
-        b.method("outlineView:numberOfChildrenOfItem:", &Tree::count)
-            .method("outlineView:child:ofItem:", &Tree::child)
-            .method("outlineView:isItemExpandable:", &Tree::expandable)
-            .method("outlineView:objectValueForTableColumn:byItem:", &Tree::value)
-            .method("outlineView:shouldExpandItem:", &Tree::shouldExpand)
-            .method("outlineView:shouldSelectItem:", &Tree::shouldSelect)
-            .method("outlineViewItemDidExpand:", &Tree::didExpand)
-            .method("outlineView:validateDrop:proposedItem:proposedChildIndex:", &Tree::validateDrop)
-            .method("outlineView:acceptDrop:item:childIndex:", &Tree::acceptDrop);
+class OutlineTree : public ns::Object {
+    NS_OBJECT(OutlineTree, ns::Object)
+    static void describeClass(ns::ClassBuilder<OutlineTree>& b) {
+        b.method("outlineView:numberOfChildrenOfItem:", &OutlineTree::count)
+            .method("outlineView:child:ofItem:", &OutlineTree::child)
+            .method("outlineView:isItemExpandable:", &OutlineTree::expandable)
+            .method("outlineView:objectValueForTableColumn:byItem:", &OutlineTree::value)
+            .method("outlineView:shouldExpandItem:", &OutlineTree::shouldExpand)
+            .method("outlineView:shouldSelectItem:", &OutlineTree::shouldSelect)
+            .method("outlineViewItemDidExpand:", &OutlineTree::didExpand)
+            .method("outlineView:validateDrop:proposedItem:proposedChildIndex:", &OutlineTree::validateDrop)
+            .method("outlineView:acceptDrop:item:childIndex:", &OutlineTree::acceptDrop);
     }
 
 public:
@@ -83,13 +83,13 @@ public:
         return true;
     }
 };
-NS_DEFINE_CLASS(Tree)
+NS_DEFINE_CLASS(OutlineTree)
 
 struct Outline {
     AppHarness harness;
     ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(100, 100, 300, 300));
     ns::Ref<ns::OutlineView> outline = ns::make<ns::OutlineView>(ns::MakeRect(0, 0, 200, 200));
-    ns::Ref<Tree> tree = ns::make<Tree>();
+    ns::Ref<OutlineTree> tree = ns::make<OutlineTree>();
 
     Outline() {
         auto column = ns::TableColumn::withIdentifier(ns::String::with("name"));

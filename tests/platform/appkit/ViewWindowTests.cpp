@@ -13,12 +13,12 @@
 
 namespace {
 
-class FlippedView : public ns::View {
-    NS_OBJECT(FlippedView, ns::View)
+class WindowTestFlippedView : public ns::View {
+    NS_OBJECT(WindowTestFlippedView, ns::View)
     using ns::View::View;
     bool isFlipped() const override { return true; }
 };
-NS_DEFINE_CLASS(FlippedView)
+NS_DEFINE_CLASS(WindowTestFlippedView)
 
 // Notes its moves and paints its bounds.
 class RecordingView : public ns::View {
@@ -59,7 +59,7 @@ NS_DEFINE_CLASS(CloseDelegate)
 
 TEST(ViewTest, ConversionsFollowFlippingScalingAndRotation) {
     auto root = ns::make<ns::View>(ns::MakeRect(0, 0, 200, 200));
-    auto flipped = ns::make<FlippedView>(ns::MakeRect(10, 20, 100, 50));
+    auto flipped = ns::make<WindowTestFlippedView>(ns::MakeRect(10, 20, 100, 50));
     auto scaled = ns::make<ns::View>(ns::MakeRect(5, 5, 40, 40));
     root->addSubview(flipped.get());
     flipped->addSubview(scaled.get());

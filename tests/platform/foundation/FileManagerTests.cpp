@@ -19,7 +19,7 @@ namespace {
 
 using ns::FileManager;
 
-void writeText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
+void fileManagerWriteText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
 
 std::string readText(const std::string& path) {
     auto data = FileManager::defaultManager()->contentsAtPath(path);
@@ -29,7 +29,7 @@ std::string readText(const std::string& path) {
 TEST(FileManager, ExistenceFollowsLinksAndTellsFolders) {
     ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
-    writeText(dir / "file", "x");
+    fileManagerWriteText(dir / "file", "x");
     ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
     ASSERT_EQ(symlink("missing", (dir / "dangling").c_str()), 0);
     bool isDirectory = true;
@@ -49,7 +49,7 @@ TEST(FileManager, ExistenceFollowsLinksAndTellsFolders) {
 TEST(FileManager, AttributesOfLinksAndTheirTargets) {
     ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
-    writeText(dir / "file", "hello");
+    fileManagerWriteText(dir / "file", "hello");
     ASSERT_EQ(symlink("file", (dir / "link").c_str()), 0);
     auto target = fm->attributesOfItemAtPath(dir / "link", true);
     ASSERT_TRUE(target);
@@ -72,7 +72,7 @@ TEST(FileManager, CreatesFoldersWithOrWithoutIntermediates) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fm->createDirectoryAtPath(dir / "a/b/c", true));
     EXPECT_TRUE(fm->createDirectoryAtPath(dir / "a/b/c", true)) << "an existing folder is no failure";
-    writeText(dir / "plain", "");
+    fileManagerWriteText(dir / "plain", "");
     EXPECT_FALSE(fm->createDirectoryAtPath(dir / "plain", true, &error));
     EXPECT_FALSE(fm->createDirectoryAtPath(dir / "plain/sub", true));
 }
@@ -81,9 +81,9 @@ TEST(FileManager, ListsShallowAndDeepInNameOrderWithoutEnteringLinks) {
     ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     fm->createDirectoryAtPath(dir / "b/inner", true);
-    writeText(dir / "c", "");
-    writeText(dir / "a", "");
-    writeText(dir / "b/inner/x", "");
+    fileManagerWriteText(dir / "c", "");
+    fileManagerWriteText(dir / "a", "");
+    fileManagerWriteText(dir / "b/inner/x", "");
     ASSERT_EQ(symlink(dir.path().c_str(), (dir / "loop").c_str()), 0);
     EXPECT_EQ(*fm->contentsOfDirectoryAtPath(dir.path()), (std::vector<std::string>{"a", "b", "c", "loop"}));
     EXPECT_EQ(*fm->subpathsOfDirectoryAtPath(dir.path()),
@@ -96,7 +96,7 @@ TEST(FileManager, CopiesMovesAndRemovesTrees) {
     ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
     fm->createDirectoryAtPath(dir / "tree/sub", true);
-    writeText(dir / "tree/sub/f", "contents");
+    fileManagerWriteText(dir / "tree/sub/f", "contents");
     ASSERT_EQ(symlink("sub/f", (dir / "tree/link").c_str()), 0);
 
     EXPECT_TRUE(fm->copyItemAtPath(dir / "tree", dir / "copy"));
@@ -123,7 +123,7 @@ TEST(FileManager, CopiesMovesAndRemovesTrees) {
 TEST(FileManager, ContentsOfRegularFilesOnly) {
     ScratchFolder dir;
     auto* fm = FileManager::defaultManager();
-    writeText(dir / "empty", "");
+    fileManagerWriteText(dir / "empty", "");
     ASSERT_TRUE(fm->contentsAtPath(dir / "empty"));
     EXPECT_EQ(fm->contentsAtPath(dir / "empty")->length(), 0u);
     EXPECT_FALSE(fm->contentsAtPath(dir.path()));
@@ -139,7 +139,7 @@ TEST(FileManager, ContentsOfANamedPipeAnswerNilAtOnce) {
 
 TEST(RegularFile, RefusesWhatIsNoRegularFileWithinItsLimits) {
     ScratchFolder dir;
-    writeText(dir / "file", "twelve bytes");
+    fileManagerWriteText(dir / "file", "twelve bytes");
     ASSERT_EQ(symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
@@ -173,7 +173,7 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithinItsLimits) {
 TEST(FileManager, AtomicWriteReplacesContentsAndKeepsPermissions) {
     ScratchFolder dir;
     std::string target = dir / "out.txt";
-    writeText(target, "old contents that are longer");
+    fileManagerWriteText(target, "old contents that are longer");
     ASSERT_EQ(chmod(target.c_str(), 0600), 0);
     ASSERT_TRUE(ns::writeToFile(ns::Data::with(std::string_view("new"))->span(), target, true));
     EXPECT_EQ(readText(target), "new");
@@ -212,7 +212,7 @@ TEST(FileManager, PropertyListFilesRoundTripAndNameTheBadFile) {
         EXPECT_TRUE(read->isEqual(items));
     }
     EXPECT_FALSE(ns::propertyListWithContentsOfFile(dir / "missing.plist"));
-    writeText(dir / "bad.plist", "<plist><dict><key>");
+    fileManagerWriteText(dir / "bad.plist", "<plist><dict><key>");
     try {
         ns::propertyListWithContentsOfFile(dir / "bad.plist");
         ADD_FAILURE() << "no exception";
@@ -239,7 +239,7 @@ TEST(PropertyListFiles, LargeFileReadsWholeAndNamesLinesPastWhatWasGivenBack) {
         ++entries;
     }
     std::string whole = text + "</dict>\n</plist>\n";
-    writeText(dir / "large.plist", whole);
+    fileManagerWriteText(dir / "large.plist", whole);
     auto fromFile = ns::propertyListWithContentsOfFile(dir / "large.plist");
     auto fromBytes = ns::PropertyListSerialization::propertyListWithData(
         {reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size()});
@@ -248,7 +248,7 @@ TEST(PropertyListFiles, LargeFileReadsWholeAndNamesLinesPastWhatWasGivenBack) {
     EXPECT_TRUE(fromFile->isEqual(fromBytes));
 
     auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    writeText(dir / "broken.plist", text + "<key>Last</key><integer>12x</integer>\n</dict></plist>\n");
+    fileManagerWriteText(dir / "broken.plist", text + "<key>Last</key><integer>12x</integer>\n</dict></plist>\n");
     try {
         ns::propertyListWithContentsOfFile(dir / "broken.plist");
         ADD_FAILURE() << "no exception";

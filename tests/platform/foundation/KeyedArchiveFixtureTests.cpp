@@ -27,14 +27,14 @@ namespace {
 
 using ns::Ref;
 
-std::string fixturePath(const char* name) {
+std::string archiveFixturePath(const char* name) {
     const char* source = std::getenv("QUIVERA_SOURCE_DIR");
     return std::string(source ? source : "..") + "/tests/fixtures/keyed/" + name;
 }
 
 std::vector<std::uint8_t> readFixture(const char* name) {
-    std::ifstream file(fixturePath(name), std::ios::binary);
-    EXPECT_TRUE(file) << fixturePath(name);
+    std::ifstream file(archiveFixturePath(name), std::ios::binary);
+    EXPECT_TRUE(file) << archiveFixturePath(name);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -47,7 +47,7 @@ void expectReadableByTheOtherReader(ns::Data* archive, const char* kind) {
     const std::filesystem::path path = std::filesystem::path(home) / (std::string("keyed-") + kind + ".bplist");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive->bytes()), static_cast<std::streamsize>(archive->length()));
-    const std::string command = "python3 '" + fixturePath("make_fixtures.py") + "' --check " + kind + " '" + path.string() + "'";
+    const std::string command = "python3 '" + archiveFixturePath("make_fixtures.py") + "' --check " + kind + " '" + path.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::filesystem::remove(path);
 }

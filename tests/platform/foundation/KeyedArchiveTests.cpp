@@ -25,7 +25,7 @@ namespace {
 
 using ns::Ref;
 
-Ref<ns::Object> roundTrip(ns::Object* root) {
+Ref<ns::Object> keyedRoundTrip(ns::Object* root) {
     Ref<ns::Data> data = ns::KeyedArchiver::archivedDataWithRootObject(root);
     return ns::KeyedUnarchiver::unarchiveObjectWithData(data.get());
 }
@@ -85,7 +85,7 @@ TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
     };
     for (const auto& original : cases) {
         SCOPED_TRACE(original->className() + " " + original->description());
-        Ref<ns::Object> decoded = roundTrip(original);
+        Ref<ns::Object> decoded = keyedRoundTrip(original);
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(decoded->isEqual(original));
         // Mutability survives: the decoded object is of the same foundation class.
@@ -95,8 +95,8 @@ TEST(KeyedArchive, ValueClassesRoundTripWithTheirKinds) {
             EXPECT_EQ(ns::dynamicCast<ns::Number>(decoded.get())->isFloatingPoint(), number->isFloatingPoint());
         }
     }
-    EXPECT_EQ(roundTrip(nullptr), nullptr);
-    EXPECT_EQ(roundTrip(ns::Null::null()).get(), ns::Null::null());
+    EXPECT_EQ(keyedRoundTrip(nullptr), nullptr);
+    EXPECT_EQ(keyedRoundTrip(ns::Null::null()).get(), ns::Null::null());
 }
 
 TEST(KeyedArchive, StructureFollowsThePlatformKeyByKey) {
@@ -248,7 +248,7 @@ TEST(KeyedArchive, ConditionalObjectsAreWrittenOnlyWhenSomethingElseWritesThem) 
     root->right = ns::make<katest::Node>();
     root->right->parent = root.get();
     // The subtree alone: its parent link is conditional, and nothing else writes the parent.
-    auto subtree = ns::dynamicCast<katest::Node>(roundTrip(root->right));
+    auto subtree = ns::dynamicCast<katest::Node>(keyedRoundTrip(root->right));
     ASSERT_TRUE(subtree);
     EXPECT_EQ(subtree->parent, nullptr);
 
@@ -349,7 +349,7 @@ TEST(KeyedArchive, DeepGraphsRoundTripUpToTheNestingLimit) {
         innermost->name = "bottom";
         return root;
     };
-    auto decoded = ns::dynamicCast<katest::Node>(roundTrip(chainOf(500)));
+    auto decoded = ns::dynamicCast<katest::Node>(keyedRoundTrip(chainOf(500)));
     ASSERT_TRUE(decoded);
     katest::Node* innermost = decoded.get();
     while (innermost->left) innermost = innermost->left.get();

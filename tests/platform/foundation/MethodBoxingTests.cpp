@@ -21,10 +21,10 @@ private:
 using ItemList = std::vector<ns::Ref<BoxItem>>;
 
 std::string joined(const ItemList& items) {
-    std::string text;
+    std::string boxedText;
     for (const auto& item : items)
-        text += (text.empty() ? "" : ",") + item->description();
-    return text;
+        boxedText += (boxedText.empty() ? "" : ",") + item->description();
+    return boxedText;
 }
 
 // Members bound by name alone, each with a parameter or result that needs a
@@ -44,7 +44,7 @@ class BoxCanvas : public ns::Object {
     void setSelection(const ItemList& items) { selection_ = items; }
     std::string describeSelection(const ItemList& items) const { return joined(items); }
     std::string labelled(const std::string& label) const { return label + ":" + joined(selection_); }
-    bool startsWithA(std::string_view text) const { return text.starts_with("A"); }
+    bool startsWithA(std::string_view boxedText) const { return boxedText.starts_with("A"); }
     float widthOf(const ns::Rect& rect) const { return rect.size.width; }
     ns::Rect inset(ns::Rect rect, float by) const { return ns::InsetRect(rect, by, by); }
     std::vector<std::string> names() const { return names_; }
@@ -76,7 +76,7 @@ ns::Ref<ns::Object> array(std::vector<ns::Ref<ns::Object>> objects) {
     return ns::Array::with(objects);
 }
 
-std::string text(ns::Object* result) {
+std::string boxedText(ns::Object* result) {
     if (!result) return "nil";
     if (auto* list = ns::dynamicCast<ns::Array>(result)) {
         std::string out = "(";
@@ -128,7 +128,7 @@ TEST(MethodBoxing, MembersBoundByNameBoxAndUnboxTheirParametersAndResults) {
             result = canvas->performSelector(c.selector, c.arguments[0].get(), c.arguments[1].get());
             break;
         }
-        EXPECT_EQ(text(result.get()), c.expected) << c.selector;
+        EXPECT_EQ(boxedText(result.get()), c.expected) << c.selector;
     }
 }
 
@@ -151,7 +151,7 @@ TEST(MethodBoxing, AListKeyIsReadAndWrittenThroughKeyValueCoding) {
     auto canvas = ns::make<BoxCanvas>();
     canvas->setValueForKey(array({item("k"), item("l")}), "items");
     EXPECT_EQ(joined(canvas->selection()), "k,l");
-    EXPECT_EQ(text(canvas->valueForKey("items").get()), "(k,l)");
+    EXPECT_EQ(boxedText(canvas->valueForKey("items").get()), "(k,l)");
 }
 
 } // namespace

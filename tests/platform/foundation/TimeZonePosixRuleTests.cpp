@@ -7,7 +7,7 @@
 namespace ns {
 namespace {
 
-std::int64_t utc(std::int64_t year, int month, int day, int hour = 0, int minute = 0) {
+std::int64_t posixUtc(std::int64_t year, int month, int day, int hour = 0, int minute = 0) {
     return dayNumberFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60;
 }
 
@@ -45,19 +45,19 @@ TEST(TimeZonePosixRuleTests, SwitchesOnTheRuleDatesInBothHemispheres) {
     const auto europe = TimeZonePosixRule::parse("CET-1CEST,M3.5.0,M10.5.0/3");
     ASSERT_TRUE(europe);
     // 2050: summer time from 27 March 01:00 UTC to 30 October 01:00 UTC.
-    const TimeZonePeriod summer = europe->periodAt(utc(2050, 7, 1));
+    const TimeZonePeriod summer = europe->periodAt(posixUtc(2050, 7, 1));
     EXPECT_EQ(summer.secondsFromGMT, 7200);
     EXPECT_EQ(summer.abbreviation, "CEST");
     EXPECT_TRUE(summer.isDaylightSavingTime);
-    EXPECT_EQ(summer.begin, utc(2050, 3, 27, 1));
-    EXPECT_EQ(summer.end, utc(2050, 10, 30, 1));
-    EXPECT_EQ(europe->periodAt(utc(2050, 3, 27, 1) - 1).abbreviation, "CET");
+    EXPECT_EQ(summer.begin, posixUtc(2050, 3, 27, 1));
+    EXPECT_EQ(summer.end, posixUtc(2050, 10, 30, 1));
+    EXPECT_EQ(europe->periodAt(posixUtc(2050, 3, 27, 1) - 1).abbreviation, "CET");
 
     const auto sydney = TimeZonePosixRule::parse("AEST-10AEDT,M10.1.0,M4.1.0/3");
     ASSERT_TRUE(sydney);
-    EXPECT_EQ(sydney->periodAt(utc(2060, 1, 15)).secondsFromGMT, 39600);
-    EXPECT_EQ(sydney->periodAt(utc(2060, 7, 15)).secondsFromGMT, 36000);
-    EXPECT_EQ(sydney->periodAt(utc(2060, 12, 31, 23)).abbreviation, "AEDT");
+    EXPECT_EQ(sydney->periodAt(posixUtc(2060, 1, 15)).secondsFromGMT, 39600);
+    EXPECT_EQ(sydney->periodAt(posixUtc(2060, 7, 15)).secondsFromGMT, 36000);
+    EXPECT_EQ(sydney->periodAt(posixUtc(2060, 12, 31, 23)).abbreviation, "AEDT");
 }
 
 // The zone files list transitions up to 2037 and end with the rule that goes on
@@ -73,8 +73,8 @@ TEST(TimeZonePosixRuleTests, AgreesWithTheListedTransitionsOfRealZones) {
         const auto rule = TimeZoneDatabase::ruleAfterLastTransition(name);
         ASSERT_TRUE(rule.has_value());
         int compared = 0;
-        for (TimeZonePeriod listed = TimeZoneDatabase::periodAt(*zone, utc(2026, 1, 1));
-             listed.end < utc(2037, 1, 1); listed = TimeZoneDatabase::periodAt(*zone, listed.end)) {
+        for (TimeZonePeriod listed = TimeZoneDatabase::periodAt(*zone, posixUtc(2026, 1, 1));
+             listed.end < posixUtc(2037, 1, 1); listed = TimeZoneDatabase::periodAt(*zone, listed.end)) {
             const TimeZonePeriod ruled = rule->periodAt(listed.end - 1);
             EXPECT_EQ(ruled.end, listed.end);
             EXPECT_EQ(ruled.secondsFromGMT, listed.secondsFromGMT);

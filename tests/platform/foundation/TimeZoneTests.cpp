@@ -14,7 +14,7 @@
 namespace ns {
 namespace {
 
-Ref<Date> utc(std::int64_t year, int month, int day, int hour = 0) {
+Ref<Date> zoneUtc(std::int64_t year, int month, int day, int hour = 0) {
     return Date::dateWithTimeIntervalSinceReferenceDate(
         static_cast<TimeInterval>(dayNumberFromCivil(year, month, day) * 86400 + hour * 3600));
 }
@@ -23,20 +23,20 @@ TEST(TimeZoneTests, AnswersOffsetAbbreviationAndSummerTimeForADate) {
     const Ref<TimeZone> berlin = TimeZone::timeZoneWithName("Europe/Berlin");
     ASSERT_TRUE(berlin);
     EXPECT_EQ(berlin->name(), "Europe/Berlin");
-    EXPECT_EQ(berlin->secondsFromGMTForDate(utc(2024, 1, 15)), 3600);
-    EXPECT_EQ(berlin->abbreviationForDate(utc(2024, 1, 15)), "CET");
-    EXPECT_FALSE(berlin->isDaylightSavingTimeForDate(utc(2024, 1, 15)));
-    EXPECT_EQ(berlin->secondsFromGMTForDate(utc(2024, 7, 15)), 7200);
-    EXPECT_EQ(berlin->abbreviationForDate(utc(2024, 7, 15)), "CEST");
-    EXPECT_TRUE(berlin->isDaylightSavingTimeForDate(utc(2024, 7, 15)));
+    EXPECT_EQ(berlin->secondsFromGMTForDate(zoneUtc(2024, 1, 15)), 3600);
+    EXPECT_EQ(berlin->abbreviationForDate(zoneUtc(2024, 1, 15)), "CET");
+    EXPECT_FALSE(berlin->isDaylightSavingTimeForDate(zoneUtc(2024, 1, 15)));
+    EXPECT_EQ(berlin->secondsFromGMTForDate(zoneUtc(2024, 7, 15)), 7200);
+    EXPECT_EQ(berlin->abbreviationForDate(zoneUtc(2024, 7, 15)), "CEST");
+    EXPECT_TRUE(berlin->isDaylightSavingTimeForDate(zoneUtc(2024, 7, 15)));
     // A fraction of a second before the switch still belongs to winter time.
-    const Ref<Date> justBefore = utc(2024, 3, 31, 1)->dateByAddingTimeInterval(-0.25);
+    const Ref<Date> justBefore = zoneUtc(2024, 3, 31, 1)->dateByAddingTimeInterval(-0.25);
     EXPECT_EQ(berlin->secondsFromGMTForDate(justBefore), 3600);
 }
 
 TEST(TimeZoneTests, WithoutADateTheZoneAnswersForNowAndDescribesItself) {
     auto previous =
-        Clock::setCurrent(std::make_shared<ManualClock>(utc(2024, 7, 15)->timeIntervalSinceReferenceDate()));
+        Clock::setCurrent(std::make_shared<ManualClock>(zoneUtc(2024, 7, 15)->timeIntervalSinceReferenceDate()));
     const Ref<TimeZone> berlin = TimeZone::timeZoneWithName("Europe/Berlin");
     EXPECT_EQ(berlin->secondsFromGMT(), 7200);
     EXPECT_EQ(berlin->abbreviation(), "CEST");
@@ -95,7 +95,7 @@ TEST(TimeZoneTests, AnswersByNameThroughTheRuntime) {
     Ref<Object> zone = cls->performSelector("timeZoneWithName:", String::with("Asia/Tokyo"));
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->valueForKey("name")->description(), "Asia/Tokyo");
-    Ref<Object> offset = zone->performSelector("secondsFromGMTForDate:", utc(2024, 1, 1));
+    Ref<Object> offset = zone->performSelector("secondsFromGMTForDate:", zoneUtc(2024, 1, 1));
     EXPECT_EQ(dynamicCast<Number>(offset)->intValue(), 32400);
 }
 

@@ -14,11 +14,11 @@ using testing::IsEmpty;
 namespace {
 
 // A model whose every change records its own undo, as the document engine's objects do.
-class Shape : public ns::Object {
-    NS_OBJECT(Shape, ns::Object)
-    static void describeClass(ns::ClassBuilder<Shape>& b) { b.method("setWidth:", &Shape::setWidth); }
+class UndoShape : public ns::Object {
+    NS_OBJECT(UndoShape, ns::Object)
+    static void describeClass(ns::ClassBuilder<UndoShape>& b) { b.method("setWidth:", &UndoShape::setWidth); }
 
-    explicit Shape(UndoManager* undoManager = nullptr) : undo_(undoManager) {}
+    explicit UndoShape(UndoManager* undoManager = nullptr) : undo_(undoManager) {}
 
     void setWidth(int width) {
         undo_->registerUndoWithTarget(this, "setWidth:", ns::toObject(width_));
@@ -35,12 +35,12 @@ class Shape : public ns::Object {
 private:
     UndoManager* undo_;
 };
-NS_DEFINE_CLASS_NAMED(Shape, "UndoShape") // RuntimeTests has a Shape of its own
+NS_DEFINE_CLASS_NAMED(UndoShape, "UndoShape") // RuntimeTests has a UndoShape of its own
 
 class UndoManagerTest : public VirtualTimeTest {
 protected:
     ns::Ref<UndoManager> undo = ns::make<UndoManager>();
-    ns::Ref<Shape> shape = ns::make<Shape>(undo);
+    ns::Ref<UndoShape> shape = ns::make<UndoShape>(undo);
 };
 
 TEST_F(UndoManagerTest, ChangesOfOneTurnFormOneNamedStepThatUndoesAndRedoes) {
@@ -169,7 +169,7 @@ TEST_F(UndoManagerTest, LevelsKeepTheNewestSteps) {
 }
 
 TEST_F(UndoManagerTest, RemovingActionsByTargetOrAllAndWhenATargetDies) {
-    auto other = ns::make<Shape>(undo);
+    auto other = ns::make<UndoShape>(undo);
     shape->moveTo(1);
     other->moveTo(1);
     loop->runOneTurn();
@@ -183,7 +183,7 @@ TEST_F(UndoManagerTest, RemovingActionsByTargetOrAllAndWhenATargetDies) {
     EXPECT_FALSE(undo->canUndo());
 
     undo->redo();
-    auto doomed = ns::make<Shape>(undo);
+    auto doomed = ns::make<UndoShape>(undo);
     doomed->moveTo(4);
     loop->runOneTurn();
     doomed = nullptr; // an undo would call a dead object
@@ -198,7 +198,7 @@ TEST_F(UndoManagerTest, RemovingActionsByTargetOrAllAndWhenATargetDies) {
 
 TEST_F(UndoManagerTest, NotificationsFrameUndoAndRedo) {
     std::vector<std::string> seen;
-    auto observer = ns::make<Shape>();
+    auto observer = ns::make<UndoShape>();
     ns::NotificationCenter::defaultCenter()->addObserver(observer, "", undo, [&](ns::Notification* n) {
         std::string name = n->name();
         seen.push_back(name.substr(13, name.size() - 13 - 12)); // between "NSUndoManager" and "Notification"
@@ -216,7 +216,7 @@ TEST_F(UndoManagerTest, NotificationsFrameUndoAndRedo) {
 }
 
 TEST_F(UndoManagerTest, AnObserverMayReleaseTheManagerWhileItUndoes) {
-    auto observer = ns::make<Shape>();
+    auto observer = ns::make<UndoShape>();
     ns::NotificationCenter::defaultCenter()->addObserver(
         observer, ns::NSUndoManagerWillUndoChangeNotification, nullptr, [&](ns::Notification*) {
             shape = nullptr; // the document closes, taking its objects and undo manager along

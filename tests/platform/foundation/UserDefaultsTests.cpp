@@ -26,7 +26,7 @@ using ns::UserDefaults;
 
 constexpr const char* domainName = "org.quivera.tests";
 
-void writeText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
+void defaultsWriteText(const std::string& path, std::string_view text) { std::ofstream(path) << text; }
 
 ns::Ref<ns::Object> readPlist(const std::string& path) {
     auto bytes = ns::FileManager::defaultManager()->contentsAtPath(path);
@@ -39,14 +39,14 @@ ns::Ref<ns::Dictionary> dictionaryOf(std::initializer_list<std::pair<std::string
     return dictionary.get();
 }
 
-ns::Ref<ns::Object> str(std::string_view text) { return ns::String::with(text).get(); }
+ns::Ref<ns::Object> defaultsStr(std::string_view text) { return ns::String::with(text).get(); }
 
 TEST(UserDefaults, ValuesWrittenAtomicallyAndReadBack) {
     ScratchFolder dir;
     std::string folder = dir / "config/Quivera";
     {
         auto defaults = ns::make<ns::UserDefaults>(domainName, folder);
-        defaults->setObjectForKey(str("Version: 1.0 Intel"), "LastUsedVersion");
+        defaults->setObjectForKey(defaultsStr("Version: 1.0 Intel"), "LastUsedVersion");
         defaults->setBoolForKey(true, "I18NDebug");
         defaults->setIntegerForKey(250, "ZNRDocumentWindowMaxZoom");
         defaults->setFloatForKey(0.5f, "Threshold");
@@ -92,12 +92,12 @@ TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
         long long asInteger;
         std::optional<std::string> asString;
     } cases[] = {
-        {"yes", str("YES"), true, 0, "YES"},
-        {"no", str("NO"), false, 0, "NO"},
-        {"true", str("true"), true, 0, "true"},
-        {"one", str("1"), true, 1, "1"},
-        {"zero", str("0"), false, 0, "0"},
-        {"text", str(" 42 apples"), true, 42, " 42 apples"},
+        {"yes", defaultsStr("YES"), true, 0, "YES"},
+        {"no", defaultsStr("NO"), false, 0, "NO"},
+        {"true", defaultsStr("true"), true, 0, "true"},
+        {"one", defaultsStr("1"), true, 1, "1"},
+        {"zero", defaultsStr("0"), false, 0, "0"},
+        {"text", defaultsStr(" 42 apples"), true, 42, " 42 apples"},
         {"number", ns::Number::withInt(7).get(), true, 7, "7"},
         {"boolean", ns::Number::withBool(true).get(), true, 1, "1"},
         {"array", ns::make<ns::Array>().get(), false, 0, std::nullopt},
@@ -116,16 +116,16 @@ TEST(UserDefaults, TypedGettersReadTextsAndNumbersAsThePlatformDid) {
 
 TEST(UserDefaults, ApplicationValuesHideGlobalOnesWhichHideRegisteredOnes) {
     ScratchFolder dir;
-    writeText(dir / ".GlobalPreferences.plist",
+    defaultsWriteText(dir / ".GlobalPreferences.plist",
               "{ AppleLanguages = (English); Shared = global; OnlyGlobal = yes; }");
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
-    defaults->registerDefaults(dictionaryOf({{"Shared", str("registered")},
-                                            {"LastUsedVersion", str("")},
-                                            {"OnlyRegistered", str("registered")}}));
+    defaults->registerDefaults(dictionaryOf({{"Shared", defaultsStr("registered")},
+                                            {"LastUsedVersion", defaultsStr("")},
+                                            {"OnlyRegistered", defaultsStr("registered")}}));
     EXPECT_EQ(defaults->stringForKey("Shared"), "global");
     EXPECT_EQ(defaults->stringForKey("OnlyRegistered"), "registered");
     EXPECT_EQ(defaults->stringForKey("LastUsedVersion"), "");
-    defaults->setObjectForKey(str("application"), "Shared");
+    defaults->setObjectForKey(defaultsStr("application"), "Shared");
     EXPECT_EQ(defaults->stringForKey("Shared"), "application");
     EXPECT_TRUE(defaults->arrayForKey("AppleLanguages"));
     auto all = defaults->dictionaryRepresentation();
@@ -150,7 +150,7 @@ TEST(UserDefaults, CommandLinePairsFormTheArgumentDomain) {
 
 TEST(UserDefaults, OtherApplicationsDomainsByName) {
     ScratchFolder dir;
-    writeText(dir / "com.apple.iApps.plist",
+    defaultsWriteText(dir / "com.apple.iApps.plist",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
               "<key>iTunesRecentDatabases</key><array>"
               "<string>file://localhost/Users/x/Music/iTunes/iTunes%20Music%20Library.xml</string>"
@@ -164,7 +164,7 @@ TEST(UserDefaults, OtherApplicationsDomainsByName) {
     EXPECT_FALSE(defaults->persistentDomainForName("com.apple.dock")) << "a domain without a file has no values";
     EXPECT_FALSE(defaults->objectForKey("iTunesRecentDatabases")) << "other domains are not searched";
 
-    defaults->setPersistentDomainForName(dictionaryOf({{"orientation", str("left")}}), "com.apple.dock");
+    defaults->setPersistentDomainForName(dictionaryOf({{"orientation", defaultsStr("left")}}), "com.apple.dock");
     ASSERT_TRUE(defaults->synchronize());
     auto dock = ns::dynamicCast<ns::Dictionary>(readPlist(dir / "com.apple.dock.plist"));
     ASSERT_TRUE(dock);
@@ -214,7 +214,7 @@ TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
         {"(an, array, is, not, a, domain)", file + ".corrupt-2"},
     };
     for (const Case& c : cases) {
-        writeText(file, c.contents);
+        defaultsWriteText(file, c.contents);
         ns::LogCapture log;
         auto defaults = ns::make<ns::UserDefaults>(domainName, dir.path());
         EXPECT_FALSE(defaults->objectForKey("Broken"));
@@ -224,7 +224,7 @@ TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
         auto kept = ns::FileManager::defaultManager()->contentsAtPath(c.aside);
         ASSERT_TRUE(kept) << "the unreadable file is kept for the user";
         EXPECT_EQ(kept->view(), c.contents);
-        defaults->setObjectForKey(str("fresh"), "Value");
+        defaults->setObjectForKey(defaultsStr("fresh"), "Value");
         ASSERT_TRUE(defaults->synchronize());
         EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(readPlist(file)));
     }
@@ -233,11 +233,11 @@ TEST(UserDefaults, CorruptFilesAreReportedAndSetAside) {
 TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
     ScratchFolder dir;
     auto mine = ns::make<ns::UserDefaults>(domainName, dir.path());
-    mine->setObjectForKey(str("first"), "Key");
+    mine->setObjectForKey(defaultsStr("first"), "Key");
     ASSERT_TRUE(mine->synchronize());
 
     auto theirs = ns::make<ns::UserDefaults>(domainName, dir.path());
-    theirs->setObjectForKey(str("second, and longer"), "Key");
+    theirs->setObjectForKey(defaultsStr("second, and longer"), "Key");
     ASSERT_TRUE(theirs->synchronize());
 
     EXPECT_EQ(mine->stringForKey("Key"), "first");
@@ -247,7 +247,7 @@ TEST(UserDefaults, SynchronizeRereadsDomainsChangedByOthers) {
 
 TEST(UserDefaults, UnwritableFolderFailsLoudly) {
     ScratchFolder dir;
-    writeText(dir / "file", "");
+    defaultsWriteText(dir / "file", "");
     auto defaults = ns::make<ns::UserDefaults>(domainName, dir / "file");
     defaults->setBoolForKey(true, "Key");
     ns::LogCapture log;
@@ -262,7 +262,7 @@ TEST(UserDefaults, StandardDefaultsLiveInTheConfigurationFolder) {
     EXPECT_EQ(defaults->applicationDomainName(), "foundation_tests");
     std::string expected = ns::homeDirectory() + "/.config/Quivera/foundation_tests.plist";
     EXPECT_EQ(defaults->pathForPersistentDomain("foundation_tests"), expected);
-    defaults->setObjectForKey(str("0.5"), "AppleAntiAliasingThreshold");
+    defaults->setObjectForKey(defaultsStr("0.5"), "AppleAntiAliasingThreshold");
     ASSERT_TRUE(defaults->synchronize());
     auto written = ns::dynamicCast<ns::Dictionary>(readPlist(expected));
     ASSERT_TRUE(written);
@@ -294,16 +294,16 @@ TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
     } cases[] = {
         {"corrupt, every set-aside name taken",
          [&] {
-             writeText(file, corrupt);
-             writeText(file + ".corrupt", "");
-             for (int i = 2; i <= 1000; ++i) writeText(file + ".corrupt-" + std::to_string(i), "");
+             defaultsWriteText(file, corrupt);
+             defaultsWriteText(file + ".corrupt", "");
+             for (int i = 2; i <= 1000; ++i) defaultsWriteText(file + ".corrupt-" + std::to_string(i), "");
          },
          "could not be moved aside"},
         {"named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
         {"folder", [&] { std::filesystem::create_directory(file); }, "it is a folder"},
         {"no permission",
          [&] {
-             writeText(file, "<plist><dict/></plist>");
+             defaultsWriteText(file, "<plist><dict/></plist>");
              ASSERT_EQ(chmod(file.c_str(), 0), 0);
          },
          "Permission denied"},
@@ -316,7 +316,7 @@ TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
         ns::LogCapture log;
         {
             auto defaults = ns::make<UserDefaults>(domainName, dir.path());
-            defaults->setObjectForKey(str("new"), "Value");
+            defaults->setObjectForKey(defaultsStr("new"), "Value");
             EXPECT_TRUE(log.contains(c.logged)) << c.name;
             EXPECT_FALSE(defaults->synchronize()) << c.name;
             defaults->removePersistentDomainForName(domainName);
@@ -336,12 +336,12 @@ TEST(UserDefaults, FilesThatCannotBeTakenInAreNeverWrittenOverOrRemoved) {
 TEST(UserDefaults, ALinkedFileKeepsItsLinkAndTheTargetIsReplaced) {
     ScratchFolder dir;
     std::filesystem::create_directories(dir / "elsewhere");
-    writeText(dir / "elsewhere/real.plist", "<plist><dict><key>Old</key><string>x</string></dict></plist>");
+    defaultsWriteText(dir / "elsewhere/real.plist", "<plist><dict><key>Old</key><string>x</string></dict></plist>");
     std::string file = dir / "org.quivera.tests.plist";
     ASSERT_EQ(symlink("elsewhere/real.plist", file.c_str()), 0);
     auto defaults = ns::make<UserDefaults>(domainName, dir.path());
     EXPECT_EQ(defaults->stringForKey("Old"), "x");
-    defaults->setObjectForKey(str("new"), "Value");
+    defaults->setObjectForKey(defaultsStr("new"), "Value");
     ASSERT_TRUE(defaults->synchronize());
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     auto written = ns::dynamicCast<ns::Dictionary>(readPlist(dir / "elsewhere/real.plist"));
@@ -358,12 +358,12 @@ TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
     std::string abandoned = dir / ".org.quivera.tests.plist.Ab12Cd";
     std::string current = dir / ".org.quivera.tests.plist.Ef34Gh";
     std::string other = dir / ".other.plist.Ij56Kl";
-    for (const std::string& path : {abandoned, current, other}) writeText(path, "<plist>");
+    for (const std::string& path : {abandoned, current, other}) defaultsWriteText(path, "<plist>");
     auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(abandoned, hourAgo);
     std::filesystem::last_write_time(other, hourAgo);
     auto defaults = ns::make<UserDefaults>(domainName, dir.path());
-    defaults->setObjectForKey(str("new"), "Value");
+    defaults->setObjectForKey(defaultsStr("new"), "Value");
     ASSERT_TRUE(defaults->synchronize());
     EXPECT_FALSE(exists(abandoned));
     EXPECT_TRUE(exists(current)) << "it may belong to a write under way";
@@ -375,10 +375,10 @@ TEST(UserDefaults, TemporaryFilesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
 TEST(UserDefaults, TextXMLCannotHoldIsSavedInTheBinaryForm) {
     ScratchFolder dir;
     std::string file = dir / "org.quivera.tests.plist";
-    writeText(file, "<plist><dict><key>Name</key><string>tab\x16ulator</string></dict></plist>");
+    defaultsWriteText(file, "<plist><dict><key>Name</key><string>tab\x16ulator</string></dict></plist>");
     {
         auto defaults = ns::make<UserDefaults>(domainName, dir.path());
-        defaults->setObjectForKey(str("new"), "Value");
+        defaults->setObjectForKey(defaultsStr("new"), "Value");
         ASSERT_TRUE(defaults->synchronize());
     }
     auto reader = ns::make<UserDefaults>(domainName, dir.path());
