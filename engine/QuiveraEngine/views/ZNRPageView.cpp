@@ -456,12 +456,10 @@ void ZNRPageView::pageDidUpdateRect(Rect rect) { setNeedsDisplayInRect(rect); }
 
 void ZNRPageView::graphicNeedsDisplay(const ZNRGraphic* graphic) {
     // Past the marks (stroke and shadow): what a style draws beyond its
-    // stroke, the highlight and the handles, and the antialiased edge pixel;
-    // at least the margin the view's own edits redraw with, so that an edit
-    // through the view (whose areas hold these) cuts no stroke at another edge.
+    // stroke, the highlight and the handles, and the antialiased edge pixel.
     float styleReach = 0;
     for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) styleReach = std::max(styleReach, style->drawingOutset());
-    const float outset = selectionOutset(viewScale_) + std::max(20.0f, styleReach + 1 / std::max(viewScale_, 0.01f));
+    const float outset = styleReach + selectionOutset(viewScale_) + 1 / std::max(viewScale_, 0.01f);
     setNeedsDisplayInRect(IntersectionRect(InsetRect(graphic->framingBox(), -outset, -outset), bounds()));
 }
 

@@ -318,9 +318,9 @@ TEST_F(ViewFixture, EverySetterRedrawsTheOldAndNewAreaAndNothingElse) {
         };
         EXPECT_TRUE(dirtyOver(before)) << "the old picture stays at " << StringFromRect(before);
         if (c.shownAfter) EXPECT_TRUE(dirtyOver(after)) << "nothing is drawn at " << StringFromRect(after);
-        // Handles, highlight and the view's redraw margin reach some points further; no more.
+        // Handles, highlight and antialiasing reach a few points further; no more.
         for (const Rect& dirty : view->invalidRects())
-            EXPECT_TRUE(ContainsRect(InsetRect(before, -40, -40), dirty) || ContainsRect(InsetRect(after, -40, -40), dirty))
+            EXPECT_TRUE(ContainsRect(InsetRect(before, -20, -20), dirty) || ContainsRect(InsetRect(after, -20, -20), dirty))
                 << StringFromRect(dirty) << " lies beyond " << StringFromRect(before) << " and " << StringFromRect(after);
         page->selectedLayer()->setVisible(true);
         if (graphic->layer()) view->removeGraphic(graphic.get());
