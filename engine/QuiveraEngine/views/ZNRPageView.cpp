@@ -9,7 +9,6 @@
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
-#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "foundation/runloop/NotificationCenter.h"
@@ -453,15 +452,6 @@ void ZNRPageView::pageDidChangeOrientation() {
     setNeedsDisplay(true);
 }
 void ZNRPageView::pageDidUpdateRect(Rect rect) { setNeedsDisplayInRect(rect); }
-
-void ZNRPageView::graphicNeedsDisplay(const ZNRGraphic* graphic) {
-    // Past the marks (stroke and shadow): what a style draws beyond its
-    // stroke, the highlight and the handles, and the antialiased edge pixel.
-    float styleReach = 0;
-    for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) styleReach = std::max(styleReach, style->drawingOutset());
-    const float outset = styleReach + selectionOutset(viewScale_) + 1 / std::max(viewScale_, 0.01f);
-    setNeedsDisplayInRect(IntersectionRect(InsetRect(graphic->framingBox(), -outset, -outset), bounds()));
-}
 
 void ZNRPageView::doCommandBySelector(SEL selector) {
     // Key-binding commands are actions: they take a sender, which is nil here.

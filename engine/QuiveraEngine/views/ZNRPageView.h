@@ -147,9 +147,6 @@ class NS_EXPORT ZNRPageView : public ns::View {
     virtual void pageDidChangeOrientation();
     // Part of the page changed: redraws it (page coordinates).
     virtual void pageDidUpdateRect(ns::Rect rect);
-    // A graphic of the page will change or has changed what it draws:
-    // redraws where its marks, shadow, highlight and handles reach.
-    void graphicNeedsDisplay(const ZNRGraphic* graphic);
     void drawRect(ns::Rect rect) override;
     // What drawRect draws, into the current context in page coordinates:
     // the page's layers, then the temporary graphic, then (on screen) the
