@@ -13,6 +13,7 @@
 #include "appkit/MouseTracker.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
+#include "foundation/archives/Coder.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -496,4 +497,68 @@ void KLT2DSliderCell::updateTrackingValueWindowInView(View* view) {
     Point knob = view->convertPointToView(knobCenter(), nullptr);
     Point origin = window->frame().origin;
     tip->updateTipAtPoint({knob.x + origin.x + 2, knob.y + origin.y + 2});
+}
+
+// ---- Archiving
+
+// The cell keeps everything a person set: a slider read back from an archive
+// has its values, ranges, ticks and constraints, not a range without extent.
+void KLT2DSliderCell::encodeWithCoder(Coder* coder) const {
+    if (coder->allowsKeyedCoding()) {
+        coder->encodeDouble(xValue_, "KLT2DSXValue");
+        coder->encodeDouble(yValue_, "KLT2DSYValue");
+        coder->encodeDouble(minXValue_, "KLT2DSMinXValue");
+        coder->encodeDouble(maxXValue_, "KLT2DSMaxXValue");
+        coder->encodeDouble(minYValue_, "KLT2DSMinYValue");
+        coder->encodeDouble(maxYValue_, "KLT2DSMaxYValue");
+        coder->encodeInt(static_cast<int>(numberOfTickMarks_), "KLT2DSNumberOfTickMarks");
+        coder->encodeBool(constrainToX_, "KLT2DSConstrainToX");
+        coder->encodeBool(constrainToY_, "KLT2DSConstrainToY");
+        coder->encodeBool(showsFloatingValue_, "KLT2DSShowsFloatingValue");
+        return;
+    }
+    double values[] = {xValue_, yValue_, minXValue_, maxXValue_, minYValue_, maxYValue_};
+    for (double& value : values) coder->encodeValueOfObjCType("d", &value);
+    unsigned ticks = numberOfTickMarks_;
+    coder->encodeValueOfObjCType("I", &ticks);
+    char flags[] = {constrainToX_, constrainToY_, showsFloatingValue_};
+    for (char& flag : flags) coder->encodeValueOfObjCType("c", &flag);
+}
+
+// Decoded over a new cell's defaults, through the setters: bounds that are no
+// finite number are refused, values are clamped and a single tick raises.
+Ref<Object> KLT2DSliderCell::initWithCoder(Coder* coder) {
+    double values[6] = {xValue_, yValue_, minXValue_, maxXValue_, minYValue_, maxYValue_};
+    unsigned ticks = numberOfTickMarks_;
+    char flags[3] = {constrainToX_, constrainToY_, showsFloatingValue_};
+    if (coder->allowsKeyedCoding()) {
+        static const char* const valueKeys[] = {"KLT2DSXValue",    "KLT2DSYValue",    "KLT2DSMinXValue",
+                                                "KLT2DSMaxXValue", "KLT2DSMinYValue", "KLT2DSMaxYValue"};
+        for (int i = 0; i < 6; ++i)
+            if (coder->containsValueForKey(valueKeys[i])) values[i] = coder->decodeDoubleForKey(valueKeys[i]);
+        if (coder->containsValueForKey("KLT2DSNumberOfTickMarks")) {
+            int count = coder->decodeIntForKey("KLT2DSNumberOfTickMarks");
+            if (count < 0) raise(NSInvalidArgumentException, "%@ %@ must be 0 or >= 2", className(), "initWithCoder:");
+            ticks = static_cast<unsigned>(count);
+        }
+        static const char* const flagKeys[] = {"KLT2DSConstrainToX", "KLT2DSConstrainToY", "KLT2DSShowsFloatingValue"};
+        for (int i = 0; i < 3; ++i)
+            if (coder->containsValueForKey(flagKeys[i])) flags[i] = coder->decodeBoolForKey(flagKeys[i]);
+    } else {
+        for (double& value : values) coder->decodeValueOfObjCType("d", &value);
+        coder->decodeValueOfObjCType("I", &ticks);
+        for (char& flag : flags) coder->decodeValueOfObjCType("c", &flag);
+    }
+    setMinXValue(values[2]);
+    setMaxXValue(values[3]);
+    setMinYValue(values[4]);
+    setMaxYValue(values[5]);
+    setXValue(values[0]);
+    setYValue(values[1]);
+    setNumberOfTickMarks(ticks);
+    setUnconstrained();
+    if (flags[0]) setConstrainToX(true);
+    if (flags[1]) setConstrainToY(true);
+    showsFloatingValue_ = flags[2] != 0;
+    return Ref<Object>(this);
 }

@@ -121,6 +121,10 @@ class NS_EXPORT KLT2DSliderCell : public ns::ActionCell {
     // Shows the values in the tip just above and right of the knob.
     void updateTrackingValueWindowInView(ns::View* view);
 
+    // Archived with its values, ranges, ticks, constraints and tip setting.
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
     ns::Ref<ns::Object> copy() const override { return ns::make<KLT2DSliderCell>(*this); }
 
 protected:

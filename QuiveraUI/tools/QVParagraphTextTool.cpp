@@ -9,7 +9,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
-#include "QuiveraEngine/graphics/ZNRParagraphText.h"
+#include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
@@ -37,7 +37,7 @@ using namespace ns;
 namespace {
 
 // The engine's text box: it grows with its text when it autosizes.
-constexpr const char* textBoxClassName = "ZNRParagraphText";
+constexpr const char* textBoxClassName = "ZNRPlainRectangle";
 
 std::string paragraphToolText(const char* key, const char* english) {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
@@ -120,10 +120,10 @@ bool QVParagraphTextTool::createControlPointInPageView(Event* event, ZNRControlP
     if (QVGraphicTool::createControlPointInPageView(event, point, view)) {
         // A box dragged out keeps the size it was given: its text wraps at
         // that width instead of the box shrinking to one line of it.
-        if (auto* box = dynamicCast<ZNRParagraphText>(graphic.get())) box->setAutosizeToText(false);
+        if (auto* box = dynamicCast<ZNRPlainRectangle>(graphic.get())) box->setAutosizeToText(false);
     } else {
         // A click: a box that grows with what is typed and wears nothing else.
-        if (auto* box = dynamicCast<ZNRParagraphText>(graphic.get())) box->setAutosizeToText(true);
+        if (auto* box = dynamicCast<ZNRPlainRectangle>(graphic.get())) box->setAutosizeToText(true);
         graphic->setBounds({graphic->bounds().origin, clickedTextBoxSize});
         graphic->setStyles({});
         graphic->setShadow(nullptr);

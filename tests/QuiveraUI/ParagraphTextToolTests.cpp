@@ -41,8 +41,9 @@ TEST_F(ParagraphText, AClickMakesAnEmptyAutosizingBoxThatTakesWhatIsTypedAsOneSt
     harness.click(window.get(), at({100, 100}));
     ASSERT_TRUE(isEditing());
     Ref<ZNRShape> made(edited());
-    auto* box = dynamicCast<ZNRParagraphText>(made.get());
+    auto* box = dynamicCast<ZNRPlainRectangle>(made.get());
     ASSERT_TRUE(box);
+    EXPECT_EQ(made->isa(), ZNRPlainRectangle::classObject()) << "the tool's text box is the engine's plain rectangle";
     EXPECT_TRUE(box->autosizeToText());
     EXPECT_EQ(box->bounds().size, (Size{180, 48}));
     EXPECT_EQ(box->numberOfStyles(), 0u);

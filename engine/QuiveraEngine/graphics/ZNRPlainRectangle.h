@@ -1,12 +1,18 @@
 #pragma once
-// A square-cornered rectangle for the system's own uses (selection bands,
-// samples): the tool box does not offer it, and subclasses change its
-// outline and stroke through the `constructPath` hook.
+// The engine's box of text, square-cornered: the paragraph-text tool makes it
+// and the system uses it for dropped text, tokens, selection bands and
+// samples. With autosizing on, the box takes the size of its text (keeping
+// its top-left corner); otherwise the text wraps at the width. Subclasses
+// change its outline and stroke through the `constructPath` hook.
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
 class NS_EXPORT ZNRPlainRectangle : public ZNRShape {
     NS_OBJECT(ZNRPlainRectangle, ZNRShape)
 public:
+    struct NS_EXPORT Meta : ZNRShape::Meta {
+        std::string toolName() const override { return "ParagraphText"; }
+        std::string graphicName() const override;
+    };
     static void describeClass(ns::ClassBuilder<ZNRPlainRectangle>& b);
     static ns::Ref<ZNRPlainRectangle> rectangleWithStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles,
                                                           ZNRSimpleShadow* shadow);
@@ -14,10 +20,38 @@ public:
     // (its default length, else its value class's usual length), held to
     // `maxWidth` when that is positive; its origin at (0, 0).
     static ns::Ref<ZNRPlainRectangle> shapeWithMergeToken(ZNRMergeToken* token, float maxWidth);
+
+    bool autosizeToText() const { return autosize_; }
+    void setAutosizeToText(bool flag);
+    bool canSizeToFit() const override { return true; }
+    // Sets the bounds to the text's size.
+    void sizeToFit();
+    // The box `text` needs when it stands in for the box's own text (a
+    // merge's values): an autosizing box grows to fit it, away from the edge
+    // its text position and alignment hold (top: down, bottom: up, middle:
+    // both ways; left: to the right, right: to the left, centred: both
+    // ways); it never shrinks. A box that does not autosize keeps its bounds.
+    ns::Rect boundsForText(const ns::AttributedString* text) const;
+    // Sets `attributes` over the whole text (kerning, ligatures and the like).
+    void applyAttributedStringGlyphAttributes(ns::Dictionary* attributes);
+    // A box of text is worth keeping only with text in it.
+    bool isValid() const override;
+    bool shouldShapeText() const override { return false; }
+    bool canShapeText() const override { return false; }
+    void beginEditingTextAtLocation(ns::Point location) override;
+
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPlainRectangle>(*this); }
 
 protected:
     ZNRPlainRectangle() = default;
     using ZNRShape::ZNRShape;
     ZNRPlainRectangle(const ZNRPlainRectangle& other) = default;
+    void textDidChange() override;
+    ns::Rect rectForDrawnText(const ns::AttributedString* drawn) const override;
+    void drawStylesAndContents() const override;
+
+private:
+    bool autosize_ = false;
 };

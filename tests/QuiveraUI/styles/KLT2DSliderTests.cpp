@@ -2,6 +2,7 @@
 // the value tip, the wheel, key bindings, the context menu, the expanded copy
 // in a pop-up window, and cell classes per slider class.
 #include "PopUpFixture.h"
+#include "support/ArchiveForgery.h"
 
 #include "QVKApplication/windows/KLTTipWindow.h"
 #include "QuiveraUI/styles/KLT2DSlider.h"
@@ -11,6 +12,10 @@
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "foundation/archives/Archiver.h"
+#include "foundation/archives/KeyedArchiver.h"
+#include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/archives/Unarchiver.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -145,6 +150,41 @@ TEST_F(SliderTest, EndingEditingLogsTheEditorAndLeavesTheCellEditingNothing) {
     slider_->sliderCell()->performSelector("endEditing:", editor.get());
     EXPECT_EQ(log.messages(), (std::vector<std::string>{format("%@ %p", "endEditing:", static_cast<const void*>(editor.get()))}));
     EXPECT_EQ(slider_->currentEditor(), nullptr);
+}
+
+TEST_F(SliderTest, ACellReadBackFromEitherArchiveKeepsWhatWasSetAndDamageIsRefused) {
+    KLT2DSliderCell* cell = slider_->sliderCell();
+    cell->setMinXValue(10);
+    cell->setMaxXValue(20);
+    cell->setMinYValue(-5);
+    cell->setMaxYValue(0);
+    cell->setXValue(12.5);
+    cell->setYValue(-4);
+    cell->setNumberOfTickMarks(0);
+    cell->setConstrainToY(true);
+    cell->setShowsFloatingValue(false);
+    Ref<Object> keyed = KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(cell).get());
+    Ref<Object> sequential = Unarchiver::unarchiveObjectWithData(Archiver::archivedDataWithRootObject(cell).get());
+    for (Object* read : {keyed.get(), sequential.get()}) {
+        auto* back = dynamicCast<KLT2DSliderCell>(read);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->minXValue(), 10);
+        EXPECT_EQ(back->maxXValue(), 20);
+        EXPECT_EQ(back->minYValue(), -5);
+        EXPECT_EQ(back->maxYValue(), 0);
+        EXPECT_EQ(back->xValue(), 12.5);
+        EXPECT_EQ(back->yValue(), -4);
+        EXPECT_EQ(back->numberOfTickMarks(), 0u);
+        EXPECT_TRUE(back->constrainToY());
+        EXPECT_FALSE(back->constrainToX());
+        EXPECT_FALSE(back->showsFloatingValue());
+    }
+    // A single tick is refused as the setter refuses it.
+    auto forgery = make<ArchiveForgery>();
+    forgery->as = KLT2DSliderCell::classObject();
+    forgery->write = [](Coder* coder) { coder->encodeInt(1, "KLT2DSNumberOfTickMarks"); };
+    EXPECT_THROW(KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(forgery.get()).get()),
+                 Exception);
 }
 
 TEST_F(SliderTest, ValuesAreClampedAndAlwaysFiniteAndRangesDoNotMoveThem) {

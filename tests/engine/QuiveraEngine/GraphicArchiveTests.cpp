@@ -46,6 +46,12 @@ const std::map<std::string, std::function<void(ZNRGraphic*)>>& furnishers() {
          [](ZNRGraphic* g) {
              static_cast<ZNRParagraphText*>(g)->setAttributedString(ns::AttributedString::with("Hello").get());
          }},
+        {"ZNRPlainRectangle",
+         [](ZNRGraphic* g) {
+             auto* box = static_cast<ZNRPlainRectangle*>(g);
+             box->setAttributedString(ns::AttributedString::with("Typed").get());
+             box->setAutosizeToText(true);
+         }},
         {"ZNRShape",
          [](ZNRGraphic* g) {
              auto* shape = static_cast<ZNRShape*>(g);
