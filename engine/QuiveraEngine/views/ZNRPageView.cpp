@@ -392,7 +392,7 @@ Rect ZNRPageView::redrawAreaForGraphic(const ZNRGraphic* graphic) const {
     // (a mitred corner). A graphic's announced change and an edit through
     // the view mark this same area, so where both mark, the redrawn areas'
     // edges stay where the view's own edits put them: an edge beside an
-    // antialiased pixel draws it a level or so apart from a whole redraw.
+    // antialiased pixel draws it a few levels apart from a whole redraw.
     float styleReach = 20;
     for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) styleReach = std::max(styleReach, style->drawingOutset());
     const float margin = selectionOutset(viewScale_) + styleReach;
