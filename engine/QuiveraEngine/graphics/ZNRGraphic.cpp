@@ -190,6 +190,7 @@ void ZNRGraphic::setBounds(ns::Rect bounds) {
 void ZNRGraphic::storeBounds(ns::Rect bounds) {
     bounds_ = bounds;
     geometryDidChange();
+    didChangeDrawing();
 }
 
 void ZNRGraphic::setBoundsSize(ns::Size size) { setBounds({bounds_.origin, size}); }
@@ -228,6 +229,7 @@ void ZNRGraphic::setRotation(float degrees) {
     registerUndo([this, old] { setRotation(old); });
     rotation_ = normal;
     geometryDidChange();
+    didChangeDrawing();
 }
 
 void ZNRGraphic::rotateByDegrees(float degrees) { setRotation(rotation_ + degrees); }
@@ -344,11 +346,10 @@ ns::Ref<ns::Array> ZNRGraphic::stylesArray() const { return ns::Array::with(styl
 void ZNRGraphic::setStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles) {
     auto old = styles_;
     registerUndo([this, old] { setStyles(old); });
-    // What the old styles drew goes, and the new styles show at once (an inspector's edit, its undo).
-    setNeedsDisplay();
     styles_ = styles;
     setPathIsInvalid(true);
-    setNeedsDisplay();
+    // A wider stroke reaches further than the old styles did.
+    didChangeDrawing();
 }
 
 void ZNRGraphic::setStylesArray(ns::Array* styles) {
@@ -380,7 +381,7 @@ void ZNRGraphic::setShadow(ZNRSimpleShadow* shadow) {
     ns::Ref<ZNRSimpleShadow> old = shadow_;
     registerUndo([this, old] { setShadow(old.get()); });
     shadow_ = ns::Ref<ZNRSimpleShadow>(shadow);
-    setNeedsDisplay();
+    didChangeDrawing();
 }
 
 ns::Ref<ns::Dictionary> ZNRGraphic::appearance() const { return ZNRMakeAppearance(styles_, shadow_.get()); }
@@ -541,14 +542,9 @@ void ZNRGraphic::setHighlight(bool highlighted, bool interior) {
 void ZNRGraphic::setNeedsDisplay() const {
     ZNRLayer* owner = layer();
     ZNRPage* page = owner ? owner->page() : nullptr;
-    if (!page) return;
-    // Outlines and highlights reach a little past the frame, wide strokes further.
-    float outset = 8;
-    for (const ns::Ref<ZNRGraphicStyle>& style : styles_) outset = std::max(outset, 8 + style->drawingOutset());
-    ns::Rect frame = convertRectToBase(bounds());
-    ns::Ref<ns::Object> rect = ns::toObject(ns::InsetRect(frame, -outset, -outset));
+    if (!page || !page->hasPageViews()) return;
     for (ns::Object* view : page->pageViews())
-        if (view->respondsToSelector("pageDidUpdateRect:")) view->performSelector("pageDidUpdateRect:", rect.get());
+        if (auto* pageView = ns::dynamicCast<ZNRPageView>(view)) pageView->graphicNeedsDisplay(this);
 }
 
 ns::Ref<ns::Array> ZNRGraphic::mergeTokens() const { return ns::make<ns::MutableArray>(); }
@@ -566,15 +562,17 @@ void ZNRGraphic::geometryDidChange() { setPathIsInvalid(true); }
 void ZNRGraphic::containedGraphicDidChange(ZNRGraphic*) { setPathIsInvalid(true); }
 
 void ZNRGraphic::registerUndo(std::function<void()> undo) {
+    // Every change records its undo first: what the graphic draws is about to change.
+    willChangeDrawing();
     ns::UndoManager* manager = undoManager();
     if (!manager) return;
-    // Undo and redo change a graphic outside any tool or view that would
-    // redraw it: the page's views show where it was and where it goes.
+    // An undo may restore state that no setter announces (a table's layout
+    // stored as it was): the views show where the graphic was and where it goes.
     manager->registerUndoWithTarget(this, [this, undo = std::move(undo)] {
         ns::Ref<ZNRGraphic> keep(this);
-        setNeedsDisplay();
+        willChangeDrawing();
         undo();
-        setNeedsDisplay();
+        didChangeDrawing();
     });
 }
 

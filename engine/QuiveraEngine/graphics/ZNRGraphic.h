@@ -235,8 +235,19 @@ public:
     void setUnhighlighted() { setHighlight(false, highlightInterior_); }
     bool highlightsInterior() const { return highlightInterior_; }
     void setHighlightInterior(bool flag) { setHighlight(highlighted_, flag); }
-    // Asks the page views showing the graphic's page to draw it again.
+    // Asks the page views showing the graphic's page to draw it again where
+    // its marks, shadow, highlight and handles reach. Costs a few loads while
+    // no view shows the page (a merge binding records, a document opening).
     void setNeedsDisplay() const;
+    // What the graphic draws, or where, is about to change / has changed:
+    // the views redraw the area before and after, drawn together at the next
+    // event step, whoever made the change (a tool, an inspector, a script, an
+    // undo, a merge). Every change recorded for undo (`registerUndo`) tells
+    // the first, new bounds and rotation (`storeBounds`, `setRotation`) the
+    // second; a subclass whose drawing grows beyond its old area without new
+    // bounds tells the second itself.
+    void willChangeDrawing() const { setNeedsDisplay(); }
+    void didChangeDrawing() const { setNeedsDisplay(); }
 
     // The merge tokens the graphic shows, each once, in the order they appear.
     virtual ns::Ref<ns::Array> mergeTokens() const;
@@ -299,10 +310,11 @@ protected:
     virtual void geometryDidChange();
     // Told by a contained graphic after its geometry changed.
     virtual void containedGraphicDidChange(ZNRGraphic* graphic);
-    // Records `undo` on the undo manager (nothing while there is none).
+    // Records `undo` on the undo manager (nothing while there is none), and
+    // announces the change about to be made (`willChangeDrawing`).
     void registerUndo(std::function<void()> undo);
     // The bounds without recording undo, for subclasses that keep related
-    // state in step (a container moving its children).
+    // state in step (a container moving its children); announces the new area.
     void storeBounds(ns::Rect bounds);
     // Exact text for floats in summaries.
     static std::string numberText(double value);

@@ -96,6 +96,8 @@ void ZNRLayer::setVisible(bool visible) {
     if (visible == visible_) return;
     recordUndo([this, old = visible_] { setVisible(old); });
     visible_ = visible;
+    // Shown or hidden, from the layers' panel, a script or an undo.
+    for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
 }
 
 void ZNRLayer::setPrintable(bool printable) {

@@ -70,6 +70,9 @@ class NS_EXPORT ZNRPage : public ns::Object {
     void addPageView(ns::Object* view);
     void removePageView(ns::Object* view);
     std::vector<ns::Object*> pageViews() const;
+    // Whether any view shows the page: what a change asks first, so that
+    // changes no one sees cost nothing more.
+    bool hasPageViews() const { return !pageViews_.empty(); }
 
     // Layers, bottom first.
     const std::vector<ns::Ref<ZNRLayer>>& layers() const { return layers_; }

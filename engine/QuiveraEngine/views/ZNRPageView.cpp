@@ -9,6 +9,7 @@
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "foundation/runloop/NotificationCenter.h"
@@ -385,13 +386,21 @@ Rect ZNRPageView::baseBoundingBoxForGraphics(const ZNRGraphicList& graphics) con
     return box;
 }
 
+Rect ZNRPageView::redrawAreaForGraphic(const ZNRGraphic* graphic) const {
+    // Past the outline and shadow: the highlight and knobbies at this scale,
+    // then 20 points, or more for a style drawing further past its stroke
+    // (a mitred corner). A graphic's announced change and an edit through
+    // the view mark this same area, so where both mark, the redrawn areas'
+    // edges stay where the view's own edits put them: an edge beside an
+    // antialiased pixel draws it a few levels apart from a whole redraw.
+    float styleReach = 20;
+    for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) styleReach = std::max(styleReach, style->drawingOutset());
+    const float margin = selectionOutset(viewScale_) + styleReach;
+    return InsetRect(UnionRect(baseBoundingBoxForGraphic(graphic), graphic->framingBox()), -margin, -margin);
+}
+
 void ZNRPageView::setNeedsDisplayForGraphics(const ZNRGraphicList& graphics) {
-    float outset = selectionOutset(viewScale_);
-    for (const auto& graphic : graphics) {
-        Rect box = baseBoundingBoxForGraphic(graphic.get());
-        // A shadow reaches past the outline by its offset and blur.
-        setNeedsDisplayInRect(InsetRect(box, -outset - 20, -outset - 20));
-    }
+    for (const auto& graphic : graphics) setNeedsDisplayInRect(redrawAreaForGraphic(graphic.get()));
 }
 
 // ---- flags and temporary graphics
@@ -452,6 +461,8 @@ void ZNRPageView::pageDidChangeOrientation() {
     setNeedsDisplay(true);
 }
 void ZNRPageView::pageDidUpdateRect(Rect rect) { setNeedsDisplayInRect(rect); }
+
+void ZNRPageView::graphicNeedsDisplay(const ZNRGraphic* graphic) { setNeedsDisplayInRect(redrawAreaForGraphic(graphic)); }
 
 void ZNRPageView::doCommandBySelector(SEL selector) {
     // Key-binding commands are actions: they take a sender, which is nil here.

@@ -147,6 +147,13 @@ class NS_EXPORT ZNRPageView : public ns::View {
     virtual void pageDidChangeOrientation();
     // Part of the page changed: redraws it (page coordinates).
     virtual void pageDidUpdateRect(ns::Rect rect);
+    // A graphic of the page will change or has changed what it draws:
+    // redraws `redrawAreaForGraphic`.
+    void graphicNeedsDisplay(const ZNRGraphic* graphic);
+    // Where a graphic's marks, shadow, highlight and knobbies reach at the
+    // view's scale, grown by the margin the view's own edits redraw with
+    // (page coordinates).
+    ns::Rect redrawAreaForGraphic(const ZNRGraphic* graphic) const;
     void drawRect(ns::Rect rect) override;
     // What drawRect draws, into the current context in page coordinates:
     // the page's layers, then the temporary graphic, then (on screen) the

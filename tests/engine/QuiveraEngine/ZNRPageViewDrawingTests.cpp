@@ -277,13 +277,8 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
         {"drag by parts of pixels at 100 %", 1, false,
          [](ZNRPageView* view, const ZNRGraphicList& moving) { view->moveGraphics(moving, {2.3f, 1.7f}); }},
         {"turn at 100 %", 1, false,
-         [](ZNRPageView* view, const ZNRGraphicList& turning) {
-             // The engine's turn redraws nothing itself: what the graphics
-             // covered before and after is marked, as the rotation tool does.
-             Rect damaged = view->baseBoundingBoxForGraphics(turning);
-             view->page()->rotateSelectionByDegrees(7, {200, 150});
-             view->setNeedsDisplayInRect(InsetRect(UnionRect(damaged, view->baseBoundingBoxForGraphics(turning)), -12, -12));
-         }},
+         // The turned graphics mark where they were and where they are themselves.
+         [](ZNRPageView* view, const ZNRGraphicList&) { view->page()->rotateSelectionByDegrees(7, {200, 150}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,9 +320,11 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
             largest = std::max(largest, difference);
         }
         // Cairo rasterises a stroke cut by the redrawn area's edge a few
-        // levels apart from the uncut one along that edge; a seam, a
-        // knobbie left behind or one missing is far more.
-        EXPECT_LE(largest, 8) << differing << " samples differ";
+        // levels apart from the uncut one along that edge, up to a dozen
+        // where the edge meets a curve's flat top (an oval's), whose rows
+        // it then steps otherwise; a seam, a knobbie left behind or one
+        // missing is far more.
+        EXPECT_LE(largest, 16) << differing << " samples differ";
         if (c.exact) EXPECT_EQ(differing, 0);
     }
 }

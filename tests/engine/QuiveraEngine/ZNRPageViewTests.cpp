@@ -3,17 +3,24 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRLine.h"
+#include "QuiveraEngine/graphics/ZNRLineNode.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRShape.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -264,4 +271,69 @@ TEST_F(ViewFixture, UndoAndRedoRedrawWhereTheGraphicWasAndWhereItGoes) {
             EXPECT_TRUE(redrawn(after)) << "nothing is drawn at " << StringFromRect(after);
         }
     }
+}
+
+// Any caller's change to a graphic (an inspector's setter, a script, a merge)
+// redraws where the graphic was and where it is, and nothing more: no tool or
+// view command takes part.
+TEST_F(ViewFixture, EverySetterRedrawsTheOldAndNewAreaAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(ZNRGraphic*)> change;
+        bool shownAfter = true;
+    } cases[] = {
+        {"bounds", [](ZNRGraphic* g) { g->setBounds({{300, 400}, {60, 30}}); }},
+        {"move", [](ZNRGraphic* g) { g->moveBy({250, 300}); }},
+        {"size", [](ZNRGraphic* g) { g->setBoundsSize({120, 90}); }},
+        {"rotation", [](ZNRGraphic* g) { g->setRotation(30); }},
+        {"corner radius", [](ZNRGraphic* g) { static_cast<ZNRRectangle*>(g)->setCornerRadius(8); }},
+        {"text", [](ZNRGraphic* g) { static_cast<ZNRShape*>(g)->setAttributedString(AttributedString::with("x").get()); }},
+        {"line point", [](ZNRGraphic* g) { static_cast<ZNRLine*>(g)->moveNode(static_cast<ZNRLine*>(g)->nodeAtIndex(1), {400, 500}); }},
+        {"styles", [](ZNRGraphic* g) { g->setStyles({ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(Color::redColor().get(), 12, nullptr)}); }},
+        {"shadow", [](ZNRGraphic* g) { g->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({30, -30}, 6, Color::blackColor().get()).get()); }},
+        {"leaves its layer", [](ZNRGraphic* g) { g->layer()->removeGraphic(g); }, false},
+        {"layer hidden", [](ZNRGraphic* g) { g->layer()->setVisible(false); }, false},
+    };
+    const Rect start{{100, 100}, {40, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ZNRGraphic> graphic = std::string(c.name) == "line point"
+                                      ? Ref<ZNRGraphic>(ZNRLine::lineFrom({100, 100}, {140, 120}).get())
+                                      : add(start);
+        if (!graphic->layer()) view->addGraphic(graphic.get());
+        view->setNeedsDisplay(false);
+        // What a style draws past the outline (a mitred stroke's corners) counts as the graphic's.
+        auto reach = [&] {
+            float most = 0;
+            for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) most = std::max(most, style->drawingOutset());
+            return most;
+        };
+        const Rect before = InsetRect(graphic->framingBox(), -reach(), -reach());
+        c.change(graphic.get());
+        const Rect after = InsetRect(graphic->framingBox(), -reach(), -reach());
+        auto dirtyOver = [&](Rect area) {
+            for (const Rect& dirty : view->invalidRects())
+                if (ContainsRect(dirty, area)) return true;
+            return false;
+        };
+        EXPECT_TRUE(dirtyOver(before)) << "the old picture stays at " << StringFromRect(before);
+        if (c.shownAfter) EXPECT_TRUE(dirtyOver(after)) << "nothing is drawn at " << StringFromRect(after);
+        // Handles, highlight and the view's redraw margin reach some points further; no more.
+        for (const Rect& dirty : view->invalidRects())
+            EXPECT_TRUE(ContainsRect(InsetRect(before, -40, -40), dirty) || ContainsRect(InsetRect(after, -40, -40), dirty))
+                << StringFromRect(dirty) << " lies beyond " << StringFromRect(before) << " and " << StringFromRect(after);
+        page->selectedLayer()->setVisible(true);
+        if (graphic->layer()) view->removeGraphic(graphic.get());
+    }
+}
+
+TEST_F(ViewFixture, ChangesToAGraphicNoViewShowsMarkNothing) {
+    Ref<ZNRGraphic> graphic = add({{100, 100}, {40, 20}});
+    view->setNeedsDisplay(false);
+    ZNRPage* other = document->addPage();
+    Ref<ZNRGraphic> elsewhere = make<ZNRRectangle>();
+    other->addGraphic(elsewhere.get());
+    elsewhere->setBounds({{10, 10}, {500, 500}});
+    elsewhere->setRotation(10);
+    EXPECT_TRUE(view->invalidRects().empty()) << "a graphic of another page redrew this one";
 }

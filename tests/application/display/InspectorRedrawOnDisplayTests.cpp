@@ -1,0 +1,116 @@
+// A width typed into the program's own metrics pane in the real program on a
+// private X server: the rectangle is drawn at its new width at once, with no
+// other input to the document window (no click on the page, no scroll) to
+// make it redraw. With QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT and
+// QUIVERA_INSPECTOR_REDRAW_AFTER_SHOT set, the screen before and after the
+// change is saved there as PNG files.
+#include "ProgramOnDisplay.h"
+#include "tools/xvfb_display.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "appkit/Color.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Frame = xvfb::Client::Frame;
+
+constexpr std::uint32_t redrawBlue = 0x3366CC;
+
+// One blue rectangle, 150 points wide, in the upper half of the page.
+bool writeOneBlueRectangle(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRRectangle> rectangle = ns::make<ZNRRectangle>();
+    rectangle->setBounds(ns::Rect{{100, 450}, {150, 100}});
+    rectangle->setStyles(
+        {ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
+    document->pageAtIndex(0)->addGraphic(rectangle.get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+void redrawWithControl(xvfb::Client& client, const char* key) {
+    client.keyDown("Control_L");
+    client.tap(key);
+    client.keyUp("Control_L");
+}
+
+TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherInput) {
+    xvfb::Server server;
+    std::string error;
+    if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path home = freshHome("quivera-inspector-redraw-");
+    fs::path document = home / "Rectangle.qvdoc";
+    ASSERT_TRUE(writeOneBlueRectangle(document));
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
+
+    std::optional<Frame> window, panel;
+    auto look = [&] {
+        window.reset();
+        panel.reset();
+        for (const Frame& f : client.viewableWindows()) {
+            if (f.width >= 500 && f.height >= 500) window = f;
+            else if (f.width >= 200 && f.width < 500 && f.height >= 200) panel = f;
+        }
+        return window.has_value();
+    };
+    auto blueWidth = [&] {
+        std::vector<xvfb::ColourBox> boxes = xvfb::colourBoxes(client, *window, redrawBlue);
+        return boxes.empty() ? 0 : boxes[0].right - boxes[0].left;
+    };
+    ASSERT_TRUE(xvfb::waitFor([&] { return look() && blueWidth() > 0; }, 60))
+        << "no document window with its blue rectangle appeared";
+    const std::vector<xvfb::ColourBox> blue = xvfb::colourBoxes(client, *window, redrawBlue);
+    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto shoot = [&](const char* variable, const std::string& name) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
+        EXPECT_TRUE(client.saveScreenshot(path, &error)) << error;
+    };
+
+    // The rectangle by a click in its middle, then Window > Inspector (Command-1): its metrics pane.
+    client.moveTo((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
+    client.click();
+    redrawWithControl(client, "1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    settle();
+    const int before = blueWidth();
+    shoot("QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT", "inspector-redraw-before.png");
+
+    // The Width field, 78 and 163 points from the panel's top left: 300 pt, committed with Tab.
+    client.moveTo(panel->x + 78, panel->y + 163);
+    client.click();
+    redrawWithControl(client, "a");
+    for (const char* key : {"3", "0", "0", "space", "p", "t"}) client.tap(key);
+    client.tap("Tab");
+
+    // Twice as wide: the page shows the added blue by itself.
+    int after = before;
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            after = blueWidth();
+            return after > before + before / 2;
+        },
+        10))
+        << "the rectangle's blue went from " << before << " to " << after << " pixels wide";
+    shoot("QUIVERA_INSPECTOR_REDRAW_AFTER_SHOT", "inspector-redraw-after.png");
+
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(home);
+}
+
+} // namespace
