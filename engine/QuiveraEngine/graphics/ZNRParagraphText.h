@@ -1,6 +1,7 @@
 #pragma once
-// A box of text. With autosizing on, the box takes the size of its text
-// (keeping its top-left corner); otherwise the text wraps at the width.
+// A box of text; its text wraps at the box's width. With autosizing on, the
+// box's height follows its text's lines (keeping its top-left corner);
+// otherwise the box keeps its size.
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
 class NS_EXPORT ZNRParagraphText : public ZNRShape {
@@ -17,7 +18,8 @@ public:
     bool autosizeToText() const { return autosize_; }
     void setAutosizeToText(bool flag);
     bool canSizeToFit() const override { return true; }
-    // Sets the bounds to the text's size.
+    // Sets the bounds to the text's size as it wraps at the box's width: the
+    // widest line's width and the height of all lines.
     void sizeToFit();
     // The box `text` needs when it stands in for the box's own text (a
     // merge's values): an autosizing box grows to fit it, away from the edge
@@ -44,5 +46,8 @@ protected:
     void drawStylesAndContents() const override;
 
 private:
+    // Takes `size`, keeping the top-left corner.
+    void fitToText(ns::Size size);
+
     bool autosize_ = true;
 };

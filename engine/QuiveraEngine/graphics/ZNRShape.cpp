@@ -193,11 +193,22 @@ void ZNRShape::beginEditingTextAtLocation(ns::Point) {
     editingText_ = true;
 }
 
+ns::Rect ZNRShape::fieldEditorRectForText(ns::Rect text) const {
+    if (rotationFromBase() == 0) return convertRectToBase(text);
+    // A turned graphic's text is edited upright, as it lies in the graphic's
+    // text area stood upright about the area's centre on the page: an
+    // editor's frame cannot turn, and the box around the turned text would
+    // be a band that wraps the lines at a width they do not have.
+    const ns::Rect area = textArea();
+    const ns::Point centre = convertPointToBase({ns::MidX(area), ns::MidY(area)});
+    return ns::OffsetRect(text, centre.x - ns::MidX(area), centre.y - ns::MidY(area));
+}
+
 void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit) {
     fieldEditor_ = fieldEditor;
     if (!fieldEditor) return;
     if (text_) fieldEditor->textStorage()->setAttributedString(text_.get());
-    ns::Rect frame = convertRectToBase(textBounds());
+    ns::Rect frame = fieldEditorRectForText(textBounds());
     // The editor keeps a padding on either side of its lines: the frame takes
     // it too, so that the text breaks where the box breaks it and no line of
     // a text that just fits wraps into a line the editor has no room for.
@@ -205,13 +216,24 @@ void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeL
     frame = ns::InsetRect(frame, -padding, 0);
     frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
     frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
+    // The shape's own text shows through: the editor draws only the letters
+    // and the selection over the fill.
+    fieldEditor->setDrawsBackground(false);
     fieldEditor->setFrame(frame);
 }
 
 void ZNRShape::updateFieldEditorFrameOrigin(ns::TextView* fieldEditor) {
     if (!fieldEditor) return;
     const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
-    ns::Point origin = convertRectToBase(textBounds()).origin;
+    // The editor grows and shrinks with the lines typed so far, which the
+    // shape's own text does not hold yet: its edge stays at the one the text's
+    // position names (the top, the middle or the bottom of the text area).
+    const ns::Rect area = textArea();
+    const float height = fieldEditor->frame().size.height;
+    float bottom = area.origin.y;
+    if (textPosition_ == ZNRTextPositionTop) bottom = ns::MaxY(area) - height;
+    if (textPosition_ == ZNRTextPositionMiddle) bottom = ns::MidY(area) - height / 2;
+    const ns::Point origin = fieldEditorRectForText({{area.origin.x, bottom}, {area.size.width, height}}).origin;
     fieldEditor->setFrameOrigin({origin.x - padding, origin.y});
 }
 

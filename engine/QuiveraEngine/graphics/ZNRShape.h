@@ -97,6 +97,8 @@ protected:
     void gatherAttribute(const char* name, ns::MutableSet* set) const;
 
 private:
+    // The field editor's place on the page for `text`, a rectangle of the own space.
+    ns::Rect fieldEditorRectForText(ns::Rect text) const;
     // The text exactly as given, as one undo step: tokens that differ only in
     // their formatters count as equal text, which setAttributedString passes over.
     void replaceText(ns::Ref<ns::AttributedString> text);
