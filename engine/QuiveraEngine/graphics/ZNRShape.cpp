@@ -291,15 +291,48 @@ bool holdsMergeTokens(const ns::AttributedString* text) {
     return false;
 }
 
+constexpr std::string_view shapeTokenCharacter = "\xEF\xBF\xBC";
+
+// `text` with each token that stands as object-replacement characters
+// spelled out as its template ("<<Name>>"), the text a token inserted from
+// the tokens panel stands as; the text itself when it has no such token.
+ns::Ref<ns::AttributedString> textWithTokensSpelledOut(ns::AttributedString* text) {
+    ns::Ref<ns::MutableAttributedString> spelled;
+    const auto runs = text->attributeRuns();
+    // From the end, so that the ranges still to come stay where they were.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        auto* token = run->attributes ? ns::dynamicCast<ZNRMergeToken>(run->attributes->objectForKey(KLTMergeTokenAttributeName))
+                                      : nullptr;
+        if (!token) continue;
+        const std::string characters = text->attributedSubstringFromRange(run->range)->string();
+        std::string spelledOut;
+        for (std::size_t at = 0; at < characters.size(); at += shapeTokenCharacter.size()) {
+            if (characters.compare(at, shapeTokenCharacter.size(), shapeTokenCharacter) != 0) {
+                spelledOut.clear();
+                break;
+            }
+            spelledOut += token->formattedTemplateString();
+        }
+        if (spelledOut.empty()) continue;
+        if (!spelled) spelled = ns::dynamicCast<ns::MutableAttributedString>(text->mutableCopy());
+        spelled->replaceCharactersInRangeWithAttributedString(run->range,
+                                                              ns::AttributedString::with(spelledOut, run->attributes).get());
+    }
+    if (!spelled) return ns::Ref<ns::AttributedString>(text);
+    return ns::dynamicCast<ns::AttributedString>(spelled->copy());
+}
+
 } // namespace
 
 ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
     if (!text_ || editingText_) return nullptr;
+    if (!holdsMergeTokens(text_.get())) return text_;
     // While a merge prints, the page set bound for this page gives each
-    // token's value; otherwise the tokens draw as they stand.
-    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
+    // token's value; otherwise the tokens show as their templates.
+    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()))
         return pageSet->attributedStringByBindingTokens(text_.get());
-    return text_;
+    if (spelledText_.first != text_) spelledText_ = {text_, textWithTokensSpelledOut(text_.get())};
+    return spelledText_.second;
 }
 
 void ZNRShape::drawText(const ns::AttributedString* drawn) const {

@@ -112,4 +112,8 @@ private:
     ns::Weak<ns::TextView> fieldEditor_;
     // The text laid out as last drawn: a merge redraws it page after page.
     mutable ns::TextLayoutCache textLayout_;
+    // The text with its tokens spelled out, as last drawn outside a merge,
+    // and the text it was made from: the same string each draw keeps the
+    // laid-out text.
+    mutable std::pair<ns::Ref<ns::AttributedString>, ns::Ref<ns::AttributedString>> spelledText_;
 };
