@@ -60,6 +60,27 @@ TEST(QuiveraProgram, HeadlessItPrintsTheDocumentsItOpenedAndQuits) {
     std::filesystem::remove_all(folder);
 }
 
+// The welcome document named on the command line as a person in its folder
+// names it: the first launch's own opening of it finds it open already.
+TEST(QuiveraProgram, AtAFirstLaunchTheWelcomeDocumentNamedFromItsFolderOpensOnce) {
+    auto home = std::filesystem::temp_directory_path() / ("quivera-welcome-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    const std::filesystem::path samples =
+        std::filesystem::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources/SampleDocuments";
+    ASSERT_TRUE(std::filesystem::exists(samples / "Welcome.qvdoc")) << samples;
+    int status = 0;
+    std::string output = run("cd '" + samples.string() + "' && QUIVERA_HEADLESS=1 QUIVERA_HOME='" + home.string() +
+                                 "' '" QUIVERA_PROGRAM "' Welcome.qvdoc 2>/dev/null",
+                             &status);
+    EXPECT_EQ(status, 0);
+    std::size_t welcomes = 0;
+    for (std::size_t at = output.find("Welcome.qvdoc:"); at != std::string::npos;
+         at = output.find("Welcome.qvdoc:", at + 1))
+        ++welcomes;
+    EXPECT_EQ(welcomes, 1u) << output;
+    std::filesystem::remove_all(home);
+}
+
 class HeadlessProgram : public testing::Test {
 protected:
     void SetUp() override {

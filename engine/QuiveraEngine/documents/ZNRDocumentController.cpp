@@ -15,6 +15,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
+#include <filesystem>
+
 NS_DEFINE_CLASS(ZNRDocumentController)
 
 using namespace ns;
@@ -120,12 +122,29 @@ ZNRDocument* ZNRDocumentController::currentDocument() const {
     return nullptr;
 }
 
+namespace {
+
+// One spelling of a file's place, whether it was named from the working
+// folder or from the root: a document named both ways is one document.
+std::string documentControllerAbsolutePath(std::string_view path) {
+    std::string expanded = path::expandingTilde(path);
+    if (!expanded.empty() && expanded.front() != '/') {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(expanded, error);
+        if (!error) expanded = absolute.string();
+    }
+    return path::standardizing(expanded);
+}
+
+} // namespace
+
 ZNRDocument* ZNRDocumentController::documentForFileName(std::string_view path) const {
     if (path.empty()) return nullptr;
-    std::string wanted = path::standardizing(path);
+    std::string wanted = documentControllerAbsolutePath(path);
     for (const auto& document : documents()) {
         auto* engineDocument = dynamicCast<ZNRDocument>(document.get());
-        if (engineDocument && !document->fileName().empty() && path::standardizing(document->fileName()) == wanted)
+        if (engineDocument && !document->fileName().empty() &&
+            documentControllerAbsolutePath(document->fileName()) == wanted)
             return engineDocument;
     }
     return nullptr;

@@ -46,25 +46,55 @@ void ZNRPlainRectangle::setAutosizeToText(bool flag) {
     if (autosize_) sizeToFit();
 }
 
+namespace {
+
+// The room `text` takes broken into lines at `width` as the box draws it; a
+// box without a width yet takes the text's lines unbroken.
+ns::Size plainRectangleTextRoomAtWidth(const ns::AttributedString* text, float width) {
+    if (width <= 0) return text->size();
+    return text->boundingRectWithSize({width, 1e6f}, ns::StringDrawingUsesLineFragmentOrigin).size;
+}
+
+} // namespace
+
 void ZNRPlainRectangle::sizeToFit() {
     ns::AttributedString* text = attributedString();
     if (!text) return;
-    const ns::Size size = text->size();
-    ns::Rect box = bounds();
+    const ns::Size room = plainRectangleTextRoomAtWidth(text, bounds().size.width);
+    const float width = bounds().size.width > 0 ? std::min(bounds().size.width, std::ceil(room.width))
+                                                : std::ceil(room.width);
+    fitToText({width, std::ceil(room.height)});
+}
+
+void ZNRPlainRectangle::fitToText(ns::Size size) {
+    const ns::Rect box = bounds();
     // The platform's y points up: keep the top edge where it is.
     const float top = box.origin.y + box.size.height;
-    const ns::Rect fitted{{box.origin.x, top - std::ceil(size.height)}, {std::ceil(size.width), std::ceil(size.height)}};
+    const ns::Rect fitted{{box.origin.x, top - size.height}, size};
+    if (fitted == box) return;
     // While the field editor types, the box follows without undo steps of
     // its own: the edit becomes one step when it ends, and the size follows
-    // the text back when that step is undone.
-    if (isEditingText())
+    // the text back when that step is undone. The page shows the box as it
+    // goes, its selection's handles included.
+    if (isEditingText()) {
+        setNeedsDisplay();
         storeBounds(fitted);
-    else
+        setNeedsDisplay();
+    } else {
         setBounds(fitted);
+    }
 }
 
 void ZNRPlainRectangle::textDidChange() {
-    if (autosize_) sizeToFit();
+    if (!autosize_) return;
+    // A box with a width keeps it while its text changes: the text wraps
+    // there and the box grows or shrinks to its lines, as the editor and the
+    // printed page both break them.
+    ns::AttributedString* text = attributedString();
+    if (!text) return;
+    const float width = bounds().size.width;
+    const ns::Size room = plainRectangleTextRoomAtWidth(text, width);
+    fitToText({width > 0 ? width : std::ceil(room.width), std::ceil(room.height)});
 }
 
 ns::Rect ZNRPlainRectangle::boundsForText(const ns::AttributedString* text) const {

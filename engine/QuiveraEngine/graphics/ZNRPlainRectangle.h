@@ -1,8 +1,9 @@
 #pragma once
 // The engine's box of text, square-cornered: the paragraph-text tool makes it
 // and the system uses it for dropped text, tokens, selection bands and
-// samples. With autosizing on, the box takes the size of its text (keeping
-// its top-left corner); otherwise the text wraps at the width. Subclasses
+// samples. Its text wraps at the box's width; with autosizing on, the box's
+// height follows its text's lines (keeping its top-left corner), otherwise
+// the box keeps its size. Subclasses
 // change its outline and stroke through the `constructPath` hook.
 #include "QuiveraEngine/graphics/ZNRShape.h"
 
@@ -24,7 +25,8 @@ public:
     bool autosizeToText() const { return autosize_; }
     void setAutosizeToText(bool flag);
     bool canSizeToFit() const override { return true; }
-    // Sets the bounds to the text's size.
+    // Sets the bounds to the text's size as it wraps at the box's width: the
+    // widest line's width and the height of all lines.
     void sizeToFit();
     // The box `text` needs when it stands in for the box's own text (a
     // merge's values): an autosizing box grows to fit it, away from the edge
@@ -53,5 +55,8 @@ protected:
     void drawStylesAndContents() const override;
 
 private:
+    // Takes `size`, keeping the top-left corner.
+    void fitToText(ns::Size size);
+
     bool autosize_ = false;
 };

@@ -193,11 +193,22 @@ void ZNRShape::beginEditingTextAtLocation(ns::Point) {
     editingText_ = true;
 }
 
+ns::Rect ZNRShape::fieldEditorRectForText(ns::Rect text) const {
+    if (rotationFromBase() == 0) return convertRectToBase(text);
+    // A turned graphic's text is edited upright, as it lies in the graphic's
+    // text area stood upright about the area's centre on the page: an
+    // editor's frame cannot turn, and the box around the turned text would
+    // be a band that wraps the lines at a width they do not have.
+    const ns::Rect area = textArea();
+    const ns::Point centre = convertPointToBase({ns::MidX(area), ns::MidY(area)});
+    return ns::OffsetRect(text, centre.x - ns::MidX(area), centre.y - ns::MidY(area));
+}
+
 void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit) {
     fieldEditor_ = fieldEditor;
     if (!fieldEditor) return;
     if (text_) fieldEditor->textStorage()->setAttributedString(text_.get());
-    ns::Rect frame = convertRectToBase(textBounds());
+    ns::Rect frame = fieldEditorRectForText(textBounds());
     // The editor keeps a padding on either side of its lines: the frame takes
     // it too, so that the text breaks where the box breaks it and no line of
     // a text that just fits wraps into a line the editor has no room for.
@@ -205,13 +216,24 @@ void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeL
     frame = ns::InsetRect(frame, -padding, 0);
     frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
     frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
+    // The shape's own text shows through: the editor draws only the letters
+    // and the selection over the fill.
+    fieldEditor->setDrawsBackground(false);
     fieldEditor->setFrame(frame);
 }
 
 void ZNRShape::updateFieldEditorFrameOrigin(ns::TextView* fieldEditor) {
     if (!fieldEditor) return;
     const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
-    ns::Point origin = convertRectToBase(textBounds()).origin;
+    // The editor grows and shrinks with the lines typed so far, which the
+    // shape's own text does not hold yet: its edge stays at the one the text's
+    // position names (the top, the middle or the bottom of the text area).
+    const ns::Rect area = textArea();
+    const float height = fieldEditor->frame().size.height;
+    float bottom = area.origin.y;
+    if (textPosition_ == ZNRTextPositionTop) bottom = ns::MaxY(area) - height;
+    if (textPosition_ == ZNRTextPositionMiddle) bottom = ns::MidY(area) - height / 2;
+    const ns::Point origin = fieldEditorRectForText({{area.origin.x, bottom}, {area.size.width, height}}).origin;
     fieldEditor->setFrameOrigin({origin.x - padding, origin.y});
 }
 
@@ -269,15 +291,48 @@ bool holdsMergeTokens(const ns::AttributedString* text) {
     return false;
 }
 
+constexpr std::string_view shapeTokenCharacter = "\xEF\xBF\xBC";
+
+// `text` with each token that stands as object-replacement characters
+// spelled out as its template ("<<Name>>"), the text a token inserted from
+// the tokens panel stands as; the text itself when it has no such token.
+ns::Ref<ns::AttributedString> textWithTokensSpelledOut(ns::AttributedString* text) {
+    ns::Ref<ns::MutableAttributedString> spelled;
+    const auto runs = text->attributeRuns();
+    // From the end, so that the ranges still to come stay where they were.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        auto* token = run->attributes ? ns::dynamicCast<ZNRMergeToken>(run->attributes->objectForKey(KLTMergeTokenAttributeName))
+                                      : nullptr;
+        if (!token) continue;
+        const std::string characters = text->attributedSubstringFromRange(run->range)->string();
+        std::string spelledOut;
+        for (std::size_t at = 0; at < characters.size(); at += shapeTokenCharacter.size()) {
+            if (characters.compare(at, shapeTokenCharacter.size(), shapeTokenCharacter) != 0) {
+                spelledOut.clear();
+                break;
+            }
+            spelledOut += token->formattedTemplateString();
+        }
+        if (spelledOut.empty()) continue;
+        if (!spelled) spelled = ns::dynamicCast<ns::MutableAttributedString>(text->mutableCopy());
+        spelled->replaceCharactersInRangeWithAttributedString(run->range,
+                                                              ns::AttributedString::with(spelledOut, run->attributes).get());
+    }
+    if (!spelled) return ns::Ref<ns::AttributedString>(text);
+    return ns::dynamicCast<ns::AttributedString>(spelled->copy());
+}
+
 } // namespace
 
 ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
     if (!text_ || editingText_) return nullptr;
+    if (!holdsMergeTokens(text_.get())) return text_;
     // While a merge prints, the page set bound for this page gives each
-    // token's value; otherwise the tokens draw as they stand.
-    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()); pageSet && holdsMergeTokens(text_.get()))
+    // token's value; otherwise the tokens show as their templates.
+    if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()))
         return pageSet->attributedStringByBindingTokens(text_.get());
-    return text_;
+    if (spelledText_.first != text_) spelledText_ = {text_, textWithTokensSpelledOut(text_.get())};
+    return spelledText_.second;
 }
 
 void ZNRShape::drawText(const ns::AttributedString* drawn) const {

@@ -97,6 +97,8 @@ protected:
     void gatherAttribute(const char* name, ns::MutableSet* set) const;
 
 private:
+    // The field editor's place on the page for `text`, a rectangle of the own space.
+    ns::Rect fieldEditorRectForText(ns::Rect text) const;
     // The text exactly as given, as one undo step: tokens that differ only in
     // their formatters count as equal text, which setAttributedString passes over.
     void replaceText(ns::Ref<ns::AttributedString> text);
@@ -110,4 +112,8 @@ private:
     ns::Weak<ns::TextView> fieldEditor_;
     // The text laid out as last drawn: a merge redraws it page after page.
     mutable ns::TextLayoutCache textLayout_;
+    // The text with its tokens spelled out, as last drawn outside a merge,
+    // and the text it was made from: the same string each draw keeps the
+    // laid-out text.
+    mutable std::pair<ns::Ref<ns::AttributedString>, ns::Ref<ns::AttributedString>> spelledText_;
 };

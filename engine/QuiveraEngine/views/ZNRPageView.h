@@ -160,6 +160,9 @@ class NS_EXPORT ZNRPageView : public ns::View {
     // selection's highlights and control points.
     void drawPageInRect(ns::Rect rect, bool withSelection) const;
     bool shouldDelayWindowOrderingForEvent(ns::Event*) override { return false; }
+    // The in-place text editor draws its letters over the graphic, with no
+    // ground of its own: where it changes, the page is drawn under it again.
+    bool redrawsUnderChangedSubviews() const override { return true; }
     virtual void doCommandBySelector(ns::SEL selector);
 
     std::optional<ns::Range> knowsPageRange() override { return ns::Range{1, 1}; }

@@ -177,12 +177,16 @@ TEST(ZNRGraphicUndo, TypingIntoAnAutosizedTextRecordsNoStepsOfItsOwn) {
     auto root = ns::make<UndoRoot>();
     auto text = ns::make<ZNRParagraphText>();
     text->setAttributedString(ns::AttributedString::with("a").get());
+    text->setBounds({{0, 0}, {120, text->bounds().size.height}});
     root->step([&] { root->addGraphic(text.get()); });
     const ns::Rect before = text->bounds();
     root->undoManager()->removeAllActions();
     text->beginEditingTextAtLocation({0, 0});
-    root->step([&] { text->setEditedAttributedString(ns::AttributedString::with("a much longer line").get()); });
-    EXPECT_GT(text->bounds().size.width, before.size.width);
+    root->step([&] {
+        text->setEditedAttributedString(
+            ns::AttributedString::with("a much longer text, which wraps in the box's width and takes lines").get());
+    });
+    EXPECT_GT(text->bounds().size.height, before.size.height);
     EXPECT_FALSE(root->undoManager()->canUndo());
     root->step([&] { text->endEditingText(); });
     root->undoManager()->undo();

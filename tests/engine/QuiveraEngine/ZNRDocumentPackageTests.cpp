@@ -199,6 +199,12 @@ TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
     ZNRDocument* two = controller->openDocumentWithContentsOfFile(folder / "Two.qvdoc", false);
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(controller->openDocumentWithContentsOfFile(folder / "./Two.qvdoc", false), two);
+    // Named from the working folder, it is the same document too.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    ZNRDocument* relative = controller->openDocumentWithContentsOfFile("Two.qvdoc", false);
+    std::filesystem::current_path(working);
+    EXPECT_EQ(relative, two) << "a relative name opened the document a second time";
     EXPECT_EQ(controller->documentForFileName(folder / "One.qvdoc"), untitled);
     EXPECT_EQ(controller->documents().size(), 2u);
     controller->rememberPreviousOpenDocumentPaths();

@@ -13,6 +13,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/Application.h"
@@ -203,6 +204,30 @@ TEST(PageViewDrawing, BlendsDashesAndTextLeaveTheirMarks) {
     for (int x = 10; x < 190; ++x)
         for (int y = 10; y < 90; ++y) dark += text.at(x, y)[0] < 128;
     EXPECT_GT(dark, 100) << "the text's glyphs are drawn";
+}
+
+// Outside a merge a token has no value: it shows as its template, as a token
+// inserted from the tokens panel does, never as a blank.
+TEST(PageViewDrawing, ATokenOutsideAMergeShowsAsItsTemplate) {
+    auto inkOf = [](Ref<AttributedString> text) {
+        DrawnPage drawn;
+        Ref<ZNRParagraphText> paragraph = make<ZNRParagraphText>();
+        paragraph->setAutosizeToText(false);
+        paragraph->setBounds({{10, 10}, {180, 80}});
+        paragraph->setAttributedString(text.get());
+        drawn.page->addGraphic(paragraph.get());
+        drawn.draw(true);
+        int dark = 0;
+        for (int x = 10; x < 190; ++x)
+            for (int y = 10; y < 90; ++y) dark += drawn.at(x, y)[0] < 128;
+        EXPECT_EQ(paragraph->attributedString()->length(), text->length()) << "the drawing changed the text";
+        return dark;
+    };
+    Ref<ZNRMergeToken> token = ZNRMergeToken::mergeToken("Customer", "name", "NSString", "Name");
+    const int tokenInk = inkOf(ZNRMergeToken::attributedStringWithMergeToken(token.get(), fontOfSize(14).get()));
+    const int spelled = inkOf(AttributedString::with("<<Name>>", fontOfSize(14).get()));
+    EXPECT_GT(spelled, 30);
+    EXPECT_NEAR(tokenInk, spelled, spelled / 10) << "the token does not show as <<Name>>";
 }
 
 TEST(PageViewDrawing, PageColourUnderEverythingAndSelectionOnlyOnScreen) {

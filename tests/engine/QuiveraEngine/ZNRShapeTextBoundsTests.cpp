@@ -73,3 +73,36 @@ TEST(ZNRShapeText, TheEditorOfATextThatJustFitsKeepsItOnOneLine) {
         << "the editor breaks the text into more lines than it has room for";
     box->endEditingText();
 }
+
+// A box that sizes itself to its text keeps its width: what is typed wraps
+// there, as the editor and the printed page break it, and the box takes the
+// height of all its lines, its top edge staying put. Size to Fit then draws
+// its sides in to the widest line.
+TEST(ZNRShapeText, AnAutosizingBoxKeepsItsWidthAndTakesTheHeightOfItsWrappedLines) {
+    Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+    box->setBounds({{90, 90}, {180, 48}});
+    const float top = 138;
+    const float line = AttributedString::with("Hello")->size().height;
+    struct Case {
+        const char* text;
+        int lines;
+    } cases[] = {
+        {"Hello from a new user of this program, typed into a box made by a click", 3},
+        {"Hello", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Ref<AttributedString> text = AttributedString::with(c.text);
+        box->setAttributedString(text.get());
+        const Rect bounds = box->bounds();
+        EXPECT_EQ(bounds.size.width, 180) << "the box narrowed to one line of its text";
+        EXPECT_NEAR(bounds.size.height, line * c.lines, c.lines) << "the box is not as tall as its lines";
+        EXPECT_NEAR(bounds.origin.y + bounds.size.height, top, 0.01f);
+        EXPECT_NEAR(text->boundingRectWithSize({180, 1e6f}, StringDrawingUsesLineFragmentOrigin).size.height,
+                    bounds.size.height, 1)
+            << "the box and the text drawn in it break the lines differently";
+    }
+    box->sizeToFit();
+    EXPECT_NEAR(box->bounds().size.width, AttributedString::with("Hello")->size().width, 1);
+    EXPECT_NEAR(box->bounds().origin.y + box->bounds().size.height, top, 0.01f);
+}
