@@ -9,30 +9,19 @@
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenText.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "appkit/MutableAttributedString.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 
-#include <variant>
 #include <vector>
 
 namespace {
 
 using State = ZNRReportGroupStateMergeToken;
-using ReportPiece = std::variant<const char*, ns::Ref<ZNRMergeToken>>;
-
-ns::Ref<ns::AttributedString> reportText(std::vector<ReportPiece> pieces) {
-    auto text = ns::MutableAttributedString::with("");
-    for (auto& piece : pieces)
-        if (auto* literal = std::get_if<const char*>(&piece))
-            text->appendAttributedString(ns::AttributedString::with(*literal).get());
-        else
-            text->appendAttributedString(
-                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get()).get());
-    return text;
-}
+using ReportPiece = ZNRMergeTokenTextPiece;
 
 ns::Ref<ZNRMergeToken> orderField(const char* key, const char* valueClass = ZNRValueClassNameString) {
     return ZNRDatabaseMergeToken::databaseMergeToken("Order", key, valueClass);
@@ -54,18 +43,20 @@ bool writeReportSample(const std::string& path, std::string* error) {
     document->setDocumentDescription("A report: orders per customer within each region");
     auto orders = ZNRInMemoryReportGroup::reportGroup("Orders", "Order");
     orders->setIsMaster(true);
-    orders->setObjectArray({order("North", "Harbour Books", "Atlas", 42.5), order("South", "Kiwi Crafts", "Paper", 12),
-                            order("North", "Alder & Co", "Pens", 8.75), order("South", "Kiwi Crafts", "Ink", 20),
-                            order("North", "Harbour Books", "Maps", 17), order("West", "Otter Print", "Toner", 64),
-                            order("North", "Alder & Co", "Folders", 5.25), order("South", "Bay Stationers", "Tape", 3.5),
-                            order("West", "Otter Print", "Paper", 18)});
+    orders->setObjectArray(
+        {order("North", "Harbour Books", "Atlas", 42.5), order("South", "Kiwi Crafts", "Paper", 12),
+         order("North", "Alder & Co", "Pens", 8.75), order("South", "Kiwi Crafts", "Ink", 20),
+         order("North", "Harbour Books", "Maps", 17), order("West", "Otter Print", "Toner", 64),
+         order("North", "Alder & Co", "Folders", 5.25), order("South", "Bay Stationers", "Tape", 3.5),
+         order("West", "Otter Print", "Paper", 18)});
     orders->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("customer", "compareAscending:").get());
-    orders->breakItems().add(ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(orderField("region").get()).get());
+    orders->breakItems().add(
+        ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(orderField("region").get()).get());
     orders->groupItems().add(
         ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(orderField("customer").get()).get());
-    orders->totalItems().add(
-        ZNRReportGroupTotalItem::reportGroupTotalItemWithMergeToken(orderField("amount", ZNRValueClassNameNumber).get())
-            .get());
+    orders->totalItems().add(ZNRReportGroupTotalItem::reportGroupTotalItemWithMergeToken(
+                                 orderField("amount", ZNRValueClassNameNumber).get())
+                                 .get());
     orders->totalItems().add(ZNRReportGroupTotalItem::totalItem("count", "product", "Order").get());
     ZNRDocumentAddReportGroup(document.get(), orders.get());
     ZNRDocumentSetMasterEntityName(document.get(), "Order");
@@ -73,12 +64,13 @@ bool writeReportSample(const std::string& path, std::string* error) {
     auto* page = document->pages().front().get();
     auto heading = ns::make<ZNRParagraphText>();
     heading->setAttributedString(
-        reportText({"Orders per customer\n", State::reportGroupRowCountMergeTokenWithEntityName("Order"),
-                    " orders of ", State::reportGroupNameMergeTokenWithEntityName("Order"), " in ",
-                    State::reportGroupGroupCountMergeTokenWithEntityName("Order"), " groups; sorted by ",
-                    State::reportGroupSortedByTokenWithEntityName("Order"), ", grouped by ",
-                    State::reportGroupGroupByTokenWithEntityName("Order"), ", breaking on ",
-                    State::reportGroupBreakOnTokenWithEntityName("Order"), "."})
+        ZNRMergeTokenText({"Orders per customer\n",
+                           State::reportGroupRowCountMergeTokenWithEntityName("Order"), " orders of ",
+                           State::reportGroupNameMergeTokenWithEntityName("Order"), " in ",
+                           State::reportGroupGroupCountMergeTokenWithEntityName("Order"),
+                           " groups; sorted by ", State::reportGroupSortedByTokenWithEntityName("Order"),
+                           ", grouped by ", State::reportGroupGroupByTokenWithEntityName("Order"),
+                           ", breaking on ", State::reportGroupBreakOnTokenWithEntityName("Order"), "."})
             .get());
     heading->setAutosizeToText(false);
     heading->setBounds({{72, 680}, {460, 60}});
@@ -90,8 +82,9 @@ bool writeReportSample(const std::string& path, std::string* error) {
         std::vector<ReportPiece> breakRow;
         std::vector<ReportPiece> endRow;
     };
-    auto regionTotal = State::stateToken("Orders", State::breakTotalKey("Orders", "region", "sum", "amount", true),
-                                         ZNRValueClassNameNumber, "Region Total");
+    auto regionTotal =
+        State::stateToken("Orders", State::breakTotalKey("Orders", "region", "sum", "amount", true),
+                          ZNRValueClassNameNumber, "Region Total");
     std::vector<ReportColumn> columns{
         {"No.", State::reportGroupGroupNumberMergeTokenWithEntityName("Order"), {}, {}},
         {"Region", orderField("region"), {"Region total"}, {"All regions"}},
@@ -103,12 +96,15 @@ bool writeReportSample(const std::string& path, std::string* error) {
     };
     auto table = ns::make<ZNRTable>();
     for (auto& c : columns) {
-        auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(c.token.get(), c.header[0] == 'N' ? 40 : 120);
+        auto column =
+            ZNRTableColumn::tableColumnWithMergeTokenWidth(c.token.get(), c.header[0] == 'N' ? 40 : 120);
         column->header()->setAttributedString(ns::AttributedString::with(c.header).get());
         if (!c.breakRow.empty())
-            column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)->setAttributedString(reportText(c.breakRow).get());
+            column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)
+                ->setAttributedString(ZNRMergeTokenText(c.breakRow).get());
         if (!c.endRow.empty())
-            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->setAttributedString(reportText(c.endRow).get());
+            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)
+                ->setAttributedString(ZNRMergeTokenText(c.endRow).get());
         table->addColumn(column.get());
     }
     table->columnAtIndex(1)->setRepeatSameValue(false);

@@ -3,6 +3,7 @@
 // tests of printing: a page's text, the number of pages, the paper sizes.
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ inline std::string commandOutput(const std::string& command) {
     std::string text;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
         ::pclose(pipe);
     }
     return text;
@@ -21,8 +23,23 @@ inline std::string commandOutput(const std::string& command) {
 
 // The text of page `page` (from 1), laid out as on the paper unless `layout` is false.
 inline std::string pdfPageText(const std::string& pdf, int page, bool layout = true) {
-    return commandOutput(std::string("pdftotext ") + (layout ? "-layout " : "") + "-f " + std::to_string(page) +
-                         " -l " + std::to_string(page) + " '" + pdf + "' -");
+    return commandOutput(std::string("pdftotext ") + (layout ? "-layout " : "") + "-f " +
+                         std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+}
+
+// The text of page `page` line by line, top to bottom, with runs of blanks made one
+// and empty lines left out.
+inline std::vector<std::string> pdfPageLines(const std::string& pdf, int page) {
+    std::vector<std::string> lines;
+    std::istringstream in(pdfPageText(pdf, page));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        for (std::string word; words >> word;)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) lines.push_back(joined);
+    }
+    return lines;
 }
 
 // The number of pages, or -1 when the file is no PDF.

@@ -8,6 +8,7 @@
 
 #include "QVKApplication/controls/KLTCircularSlider.h"
 #include "appkit/Button.h"
+#include "appkit/Font.h"
 #include "appkit/ParagraphStyle.h"
 #include "appkit/TextField.h"
 
@@ -41,6 +42,8 @@ void buildPositionPane(NibBuilder& nib) {
     for (int i = 0; i < 4; ++i) {
         buttons[i] = make<Button>(Rect{{4.0f + 63.0f * float(i), 6}, {61, 22}});
         buttons[i]->setTitle(QVPositionInspectorString(titles[i]));
+        // The small control font keeps the four titles whole across the pane.
+        buttons[i]->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
         add(buttons[i]);
     }
     for (const Ref<View>& view : std::initializer_list<Ref<View>>{x, y, widthPrompt, heightPrompt, width, height, dial})

@@ -7,6 +7,7 @@
 #include "QuiveraUI/inspection/QVPaneNibs.h"
 
 #include "appkit/Button.h"
+#include "appkit/Font.h"
 #include "appkit/ParagraphStyle.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
@@ -24,6 +25,8 @@ Ref<Matrix> rectangleChoiceRow(Point origin, Size cellSize, std::initializer_lis
     Ref<Matrix> row = make<Matrix>(Rect{origin, cellSize});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(PushOnPushOffButton);
+    // The small control font keeps four titles whole across the pane.
+    prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     row->setPrototype(prototype.get());
     row->setMode(RadioModeMatrix);
     row->setAllowsEmptySelection(true);
@@ -59,9 +62,9 @@ void buildRectanglePane(NibBuilder& nib) {
 
     add(QVMakePaneLabel(Rect{{8, 72}, {60, 18}}, QVRectangleInspectorString("Corners:"), TextAlignment::Left));
     Ref<Matrix> corners =
-        rectangleChoiceRow({62, 68}, {47, 24}, {"Round", "Bevel", "Inset", "Notch"});
+        rectangleChoiceRow({68, 68}, {46, 24}, {"Round", "Bevel", "Inset", "Notch"});
     add(QVMakePaneLabel(Rect{{8, 34}, {60, 18}}, QVRectangleInspectorString("Text:"), TextAlignment::Left));
-    Ref<Matrix> textBounds = rectangleChoiceRow({62, 30}, {62, 24}, {"Whole", "Clear", "Inside"});
+    Ref<Matrix> textBounds = rectangleChoiceRow({68, 30}, {62, 24}, {"Whole", "Clear", "Inside"});
     for (const Ref<View>& view :
          std::initializer_list<Ref<View>>{slider, minimum, maximum, current, maxSwitch, corners, textBounds})
         add(view);

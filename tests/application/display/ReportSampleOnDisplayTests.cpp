@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,24 +48,10 @@ std::vector<std::pair<int, int>> reportMenuTitles(xvfb::Client& client) {
     return titles;
 }
 
-// The printed page's lines with runs of blanks made one.
-std::vector<std::string> reportPdfLines(const std::string& pdf) {
-    std::vector<std::string> lines;
-    std::istringstream in(testsupport::pdfPageText(pdf, 1));
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string joined;
-        for (std::string word; words >> word;)
-            joined += (joined.empty() ? "" : " ") + word;
-        if (!joined.empty()) lines.push_back(joined);
-    }
-    return lines;
-}
-
 std::optional<fs::path> firstPdfUnder(const fs::path& folder) {
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
         if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
     return std::nullopt;
 }
@@ -79,7 +64,8 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
     XVFB_REQUIRE_SERVER_STARTED(server.start(reportScreenWidth, reportScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
+    fs::path samples =
+        fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
     ASSERT_TRUE(fs::exists(samples / "Report.qvdoc")) << "the report is among the sample documents";
     fs::path home = freshHome("quivera-report-sample-");
     fs::remove_all(home / "Report.qvdoc");
@@ -91,7 +77,8 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
     auto found = [&] {
         window.reset();
         for (const Frame& f : client.viewableWindows())
-            if (f.width >= 400 && f.height >= 400 && (!window || f.width * f.height > window->width * window->height))
+            if (f.width >= 400 && f.height >= 400 &&
+                (!window || f.width * f.height > window->width * window->height))
                 window = f;
         return window.has_value() && reportMenuTitles(client).size() >= 4;
     };
@@ -107,7 +94,8 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
     EXPECT_TRUE(waitFor([&] { return inkOnPage() > 200; }, 20)) << "the page shows no report";
     std::string shot = std::getenv("QUIVERA_REPORT_SAMPLE_SHOT") ? std::getenv("QUIVERA_REPORT_SAMPLE_SHOT")
                                                                  : (home / "report-sample.png").string();
-    EXPECT_TRUE(client.saveScreenshot(shot, window->x, window->y, window->width, window->height, &error)) << error;
+    EXPECT_TRUE(client.saveScreenshot(shot, window->x, window->y, window->width, window->height, &error))
+        << error;
 
     // File > Merge Print... is the eleventh item of the second menu.
     auto titles = reportMenuTitles(client);
@@ -132,14 +120,19 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
         client.tap(key);
     client.tap("Return");
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value() && testsupport::pdfPageCount(pdf->string()) == 1; }, 60))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return (pdf = firstPdfUnder(home)).has_value() && testsupport::pdfPageCount(pdf->string()) == 1;
+        },
+        60))
         << "Merge Print wrote no PDF";
-    auto lines = reportPdfLines(pdf->string());
+    auto lines = testsupport::pdfPageLines(pdf->string(), 1);
     ASSERT_GE(lines.size(), 3u);
     // The heading's state tokens, the line wrapped by its box.
     EXPECT_EQ(lines[0], "Orders per customer");
-    EXPECT_EQ(lines[1] + " " + lines[2],
-              "9 orders of Orders in 5 groups; sorted by customer ASC, grouped by customer, breaking on region.");
+    EXPECT_EQ(
+        lines[1] + " " + lines[2],
+        "9 orders of Orders in 5 groups; sorted by customer ASC, grouped by customer, breaking on region.");
     const std::vector<std::string> rows{"No. Region Customer Running total",
                                         "1 North Alder & Co 14",
                                         "2 Harbour Books 73.5",

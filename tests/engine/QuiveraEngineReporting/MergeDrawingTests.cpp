@@ -20,16 +20,15 @@
 #include "foundation/text/String.h"
 #include "support/ScratchFolder.h"
 
+#include "QuiveraEngine/tokens/ZNRMergeTokenText.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <variant>
 
 namespace {
-
 
 ns::Ref<ns::Object> drawingCustomer(const char* name) {
     auto record = ns::make<ns::MutableDictionary>();
@@ -39,16 +38,8 @@ ns::Ref<ns::Object> drawingCustomer(const char* name) {
 
 // A text box on `page` of text pieces and tokens, not sized to its template
 // (the values would not fit).
-ZNRParagraphText* addText(ZNRPage* page,
-                          std::vector<std::variant<const char*, ns::Ref<ZNRMergeToken>>> pieces) {
-    auto text = ns::MutableAttributedString::with("");
-    for (auto& piece : pieces)
-        if (auto* literal = std::get_if<const char*>(&piece))
-            text->appendAttributedString(ns::AttributedString::with(*literal).get());
-        else
-            text->appendAttributedString(
-                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
-                    .get());
+ZNRParagraphText* addText(ZNRPage* page, const std::vector<ZNRMergeTokenTextPiece>& pieces) {
+    auto text = ZNRMergeTokenText(pieces);
     auto graphic = ns::make<ZNRParagraphText>();
     graphic->setAttributedString(text.get());
     graphic->setAutosizeToText(false);
@@ -140,8 +131,10 @@ TEST(MergeDrawing, TheDocumentsMergeFollowsItsParametersAndTheirProgressCanCance
     ScratchFolder folder;
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
-    master->setObjectArray({drawingCustomer("Annabel"), drawingCustomer("Bartholomew"), drawingCustomer("Cecilia")});
-    addText(document->selectedPage(), {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    master->setObjectArray(
+        {drawingCustomer("Annabel"), drawingCustomer("Bartholomew"), drawingCustomer("Cecilia")});
+    addText(document->selectedPage(),
+            {"Dear ", ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
     auto parameters = ZNRMergePrintParameters::parameters();
     parameters->setFirstRecord(2);
     std::vector<std::pair<std::size_t, std::size_t>> progress;
@@ -172,11 +165,13 @@ TEST(MergeDrawing, AnAutosizingBoxGrowsForALongerValueOnItsPageOnly) {
     auto document = customerDocument();
     auto* master = static_cast<ZNRInMemoryReportGroup*>(ZNRDocumentMasterReportGroup(document.get()));
     master->setObjectArray({drawingCustomer("Bartholomew Longfellow-Smithson")});
-    auto* graphic = addText(document->selectedPage(), {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
+    auto* graphic = addText(document->selectedPage(),
+                            {ZNRMergeToken::mergeToken("Customer", "name", ZNRValueClassNameString)});
     graphic->setAutosizeToText(true);
     const ns::Rect placeholder = graphic->bounds();
     std::string pdf = printMerged(document.get(), folder);
-    EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos) << testsupport::pdfPageText(pdf, 1);
+    EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Bartholomew Longfellow-Smithson"), std::string::npos)
+        << testsupport::pdfPageText(pdf, 1);
     EXPECT_EQ(graphic->bounds(), placeholder) << "the document keeps its box";
 }
 
@@ -192,8 +187,8 @@ TEST(MergeDrawing, AGrowingBoxFillsTheRoomItGrewToOnItsPageOnly) {
     const ns::Rect placeholder = graphic->bounds();
 
     // Capitals only: the line's descent below them stays clear of glyphs.
-    auto set =
-        ZNRMergePageSet::pageSet(document.get(), 0, drawingCustomer("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM").get());
+    auto set = ZNRMergePageSet::pageSet(document.get(), 0,
+                                        drawingCustomer("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM").get());
     const ns::Rect grown =
         graphic->boundsForText(set->attributedStringByBindingTokens(graphic->attributedString()).get());
     ASSERT_GT(grown.size.width, placeholder.size.width + 20);
@@ -245,12 +240,17 @@ TEST(MergeDrawing, AGrowingBoxKeepsTheEdgesItsTextPositionAndAlignmentHold) {
         const ns::Rect grown = graphic->boundsForText(longer.get());
         EXPECT_GT(grown.size.width, box.size.width);
         EXPECT_GT(grown.size.height, box.size.height);
-        auto edge = [](float low, float size, int kept) { return kept < 0 ? low : kept > 0 ? low + size : low + size / 2; };
-        EXPECT_FLOAT_EQ(edge(grown.origin.x, grown.size.width, c.keptX), edge(box.origin.x, box.size.width, c.keptX))
+        auto edge = [](float low, float size, int kept) {
+            return kept < 0 ? low : kept > 0 ? low + size : low + size / 2;
+        };
+        EXPECT_FLOAT_EQ(edge(grown.origin.x, grown.size.width, c.keptX),
+                        edge(box.origin.x, box.size.width, c.keptX))
             << "position " << c.position;
-        EXPECT_FLOAT_EQ(edge(grown.origin.y, grown.size.height, c.keptY), edge(box.origin.y, box.size.height, c.keptY))
+        EXPECT_FLOAT_EQ(edge(grown.origin.y, grown.size.height, c.keptY),
+                        edge(box.origin.y, box.size.height, c.keptY))
             << "position " << c.position;
-        EXPECT_EQ(graphic->boundsForText(ns::AttributedString::with("N").get()), box) << "a shorter value never shrinks it";
+        EXPECT_EQ(graphic->boundsForText(ns::AttributedString::with("N").get()), box)
+            << "a shorter value never shrinks it";
     }
     auto fixed = ns::make<ZNRParagraphText>();
     fixed->setAutosizeToText(false);

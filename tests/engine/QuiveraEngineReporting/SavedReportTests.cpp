@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -32,17 +31,8 @@ std::vector<std::vector<std::string>> printedPages(ZNRDocument* document, const 
     std::string pdf = folder / "saved.pdf";
     EXPECT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
     std::vector<std::vector<std::string>> pages;
-    for (int page = 1; page <= testsupport::pdfPageCount(pdf); ++page) {
-        auto& lines = pages.emplace_back();
-        std::istringstream in(testsupport::pdfPageText(pdf, page));
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string joined;
-            for (std::string word; words >> word;)
-                joined += (joined.empty() ? "" : " ") + word;
-            if (!joined.empty()) lines.push_back(joined);
-        }
-    }
+    for (int page = 1; page <= testsupport::pdfPageCount(pdf); ++page)
+        pages.push_back(testsupport::pdfPageLines(pdf, page));
     return pages;
 }
 
@@ -51,14 +41,14 @@ using Pages = std::vector<std::vector<std::string>>;
 // What the report printed when it was saved: the fetch limit keeps four of
 // five customers, sorted by country, then by name descending.
 const Pages savedReportPages = {
-    {"Customer 1 of 4: Zoe", "Country AU no. 1 of 1", "Balance 99 of 121 in country 99 count 4", "Lines 0 sum 0",
-     "Kind Items Sum"},
+    {"Customer 1 of 4: Zoe", "Country AU no. 1 of 1", "Balance 99 of 121 in country 99 count 4",
+     "Lines 0 sum 0", "Kind Items Sum"},
     {"Customer 2 of 4: Dieter", "Country DE no. 1 of 2", "Balance 109 of 121 in country 15 count 4",
      "Lines 3 sum 16", "Kind Items Sum", "food 1 4", "office 2 12"},
-    {"Customer 3 of 4: Anna", "Country DE no. 2 of 2", "Balance 114 of 121 in country 15 count 4", "Lines 0 sum 0",
-     "Kind Items Sum"},
-    {"Customer 4 of 4: Tane", "Country NZ no. 1 of 1", "Balance 121 of 121 in country 7 count 4", "Lines 2 sum 7",
-     "Kind Items Sum", "food 2 7"},
+    {"Customer 3 of 4: Anna", "Country DE no. 2 of 2", "Balance 114 of 121 in country 15 count 4",
+     "Lines 0 sum 0", "Kind Items Sum"},
+    {"Customer 4 of 4: Tane", "Country NZ no. 1 of 1", "Balance 121 of 121 in country 7 count 4",
+     "Lines 2 sum 7", "Kind Items Sum", "food 2 7"},
 };
 
 } // namespace

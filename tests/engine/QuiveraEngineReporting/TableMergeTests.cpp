@@ -28,48 +28,19 @@
 #include "foundation/values/Number.h"
 #include "support/ScratchFolder.h"
 
+#include "QuiveraEngine/tokens/ZNRMergeTokenText.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <variant>
-
 namespace {
 
 using TableMergeState = ZNRReportGroupStateMergeToken;
-using Piece = std::variant<const char*, ns::Ref<ZNRMergeToken>>;
-
-// The page's text line by line, top to bottom, with runs of blanks made one.
-std::vector<std::string> pageLines(const std::string& pdf, int page) {
-    std::string text = testsupport::pdfPageText(pdf, page);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string joined;
-        for (std::string word; words >> word;)
-            joined += (joined.empty() ? "" : " ") + word;
-        if (!joined.empty()) lines.push_back(joined);
-    }
-    return lines;
-}
-
-ns::Ref<ns::AttributedString> textOf(std::vector<Piece> pieces) {
-    auto text = ns::MutableAttributedString::with("");
-    for (auto& piece : pieces)
-        if (auto* literal = std::get_if<const char*>(&piece))
-            text->appendAttributedString(ns::AttributedString::with(*literal).get());
-        else
-            text->appendAttributedString(
-                ZNRMergeToken::attributedStringWithMergeToken(std::get<ns::Ref<ZNRMergeToken>>(piece).get())
-                    .get());
-    return text;
-}
+using Piece = ZNRMergeTokenTextPiece;
 
 ns::Ref<ZNRParagraphText> box(std::vector<Piece> pieces, ns::Rect bounds) {
     auto graphic = ns::make<ZNRParagraphText>();
-    graphic->setAttributedString(textOf(std::move(pieces)).get());
+    graphic->setAttributedString(ZNRMergeTokenText(pieces).get());
     graphic->setAutosizeToText(false);
     graphic->setBounds(bounds);
     return graphic;
@@ -88,7 +59,7 @@ ns::Ref<ns::Object> line(const char* item, double amount) {
 }
 
 ns::Ref<ns::Object> customerWithLines(const char* name, const char* country,
-                             std::vector<ns::Ref<ns::Object>> lines = {}) {
+                                      std::vector<ns::Ref<ns::Object>> lines = {}) {
     auto record = ns::make<ns::MutableDictionary>();
     record->setObjectForKey(ns::String::with(name).get(), "name");
     record->setObjectForKey(ns::String::with(country).get(), "country");
@@ -110,10 +81,11 @@ ns::Ref<ZNRTable> table(const std::vector<Column>& columns, float height) {
         auto column = ZNRTableColumn::tableColumnWithMergeTokenWidth(c.primary.get(), 90);
         column->header()->setAttributedString(ns::AttributedString::with(c.header).get());
         if (!c.end.empty())
-            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)->setAttributedString(textOf(c.end).get());
+            column->dataCellOfType(ZNRTableColumnDataCellTypeEnd)
+                ->setAttributedString(ZNRMergeTokenText(c.end).get());
         if (!c.breakRow.empty())
             column->dataCellOfType(ZNRTableColumnDataCellTypeBreak)
-                ->setAttributedString(textOf(c.breakRow).get());
+                ->setAttributedString(ZNRMergeTokenText(c.breakRow).get());
         made->addColumn(column.get());
     }
     made->setBounds({{72, 700 - height}, {made->bounds().size.width, height}});
@@ -172,12 +144,13 @@ TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
     orders.page()->addGraphic(lines.get());
 
     const std::string pdf = print(orders.document.get(), folder);
-    EXPECT_EQ(pageLines(pdf, 1),
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 1),
               (Lines{"Customer: Aroha", "No. Item Amount Running", "1 pen 3 3", "2 ink 9 12", "Total 12"}));
-    EXPECT_EQ(pageLines(pdf, 2),
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 2),
               (Lines{"Customer: Benoit", "No. Item Amount Running", "1 pad 4 4", "Total 4"}));
     // A customer without lines gets the header and a total of nothing.
-    EXPECT_EQ(pageLines(pdf, 3), (Lines{"Customer: Chen", "No. Item Amount Running", "Total 0"}));
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 3),
+              (Lines{"Customer: Chen", "No. Item Amount Running", "Total 0"}));
     EXPECT_EQ(lines->columnAtIndex(1)->dataCell()->attributedString()->length(), 1u)
         << "the table keeps its token";
     EXPECT_EQ(ZNRMergePageSet::currentPageSetForDocument(orders.document.get()), nullptr);
@@ -185,21 +158,25 @@ TEST(TableMerge, EachCustomersPageListsItsOwnLinesWithRunningAndFinalTotals) {
 
 TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) {
     ScratchFolder folder;
-    Orders orders({customerWithLines("Dieter", "DE"), customerWithLines("Aroha", "NZ"), customerWithLines("Anna", "DE"),
-                   customerWithLines("Tane", "NZ"), customerWithLines("Emma", "DE")});
+    Orders orders({customerWithLines("Dieter", "DE"), customerWithLines("Aroha", "NZ"),
+                   customerWithLines("Anna", "DE"), customerWithLines("Tane", "NZ"),
+                   customerWithLines("Emma", "DE")});
     orders.customers->breakItems().add(ZNRReportGroupBreakItem::breakItem("country").get());
-    orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
+    orders.customers->sortOrderings().add(
+        KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
     orders.page()->addGraphic(
-        box({"Customers: ", TableMergeState::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}}).get());
-    auto list = table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
-                       {"No.",
-                        TableMergeState::recordNumberToken("Customers"),
-                        {},
-                        {ZNRReportGroupStateMergeToken::stateToken(
-                            "Customers", TableMergeState::breakStateKey("Customers", "country", "numberOfRecords"),
-                            ZNRValueClassNameNumber, "In country")}},
-                       {"Name", field("Customer", "name"), {"End of list"}}},
-                      300);
+        box({"Customers: ", TableMergeState::numberOfRecordsToken("Customers")}, {{72, 720}, {300, 30}})
+            .get());
+    auto list =
+        table({{"Country", field("Customer", "country"), {}, {"Customers in"}},
+               {"No.",
+                TableMergeState::recordNumberToken("Customers"),
+                {},
+                {ZNRReportGroupStateMergeToken::stateToken(
+                    "Customers", TableMergeState::breakStateKey("Customers", "country", "numberOfRecords"),
+                    ZNRValueClassNameNumber, "In country")}},
+               {"Name", field("Customer", "name"), {"End of list"}}},
+              300);
     list->columnAtIndex(0)->setRepeatSameValue(false);
     list->setBreakActions(ZNRTableDrawAlternativeOnBreak);
     list->setEndOfDataActions(ZNRTableDrawAlternativeOnEndOfData);
@@ -215,9 +192,10 @@ TEST(TableMerge, ATableBoundToTheMasterMakesAListWithBreakRowsAndHiddenRepeats) 
     EXPECT_EQ(pageSets, 1u) << "a list prints once";
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
     // Sorted by the break first, then by name; the country shows once per group.
-    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Customers: 5", "Country No. Name", "DE 1 Anna", "2 Dieter", "3 Emma",
-                                        "Customers in 3", "NZ 4 Aroha", "5 Tane", "Customers in 2",
-                                        "End of list", "No. Item Amount Running", "Total"}));
+    EXPECT_EQ(
+        testsupport::pdfPageLines(pdf, 1),
+        (Lines{"Customers: 5", "Country No. Name", "DE 1 Anna", "2 Dieter", "3 Emma", "Customers in 3",
+               "NZ 4 Aroha", "5 Tane", "Customers in 2", "End of list", "No. Item Amount Running", "Total"}));
 }
 
 // A related group's own breaks cut each record's items as the master's cut
@@ -231,13 +209,14 @@ TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
             ->setObjectForKey(ns::String::with(kind).get(), "kind");
         return record;
     };
-    Orders orders(
-        {customerWithLines("Aroha", "NZ",
-                  {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
-         customerWithLines("Benoit", "FR", {kinded("b1", 2, "food")})});
+    Orders orders({customerWithLines(
+                       "Aroha", "NZ",
+                       {kinded("pen", 3, "office"), kinded("tea", 4, "food"), kinded("ink", 9, "office")}),
+                   customerWithLines("Benoit", "FR", {kinded("b1", 2, "food")})});
     orders.lines->breakItems().add(ZNRReportGroupBreakItem::breakItem("kind").get());
-    auto kindTotal = TableMergeState::stateToken("Lines", TableMergeState::breakTotalKey("Lines", "kind", "sum", "amount", true),
-                                       ZNRValueClassNameNumber, "Kind total");
+    auto kindTotal = TableMergeState::stateToken(
+        "Lines", TableMergeState::breakTotalKey("Lines", "kind", "sum", "amount", true),
+        ZNRValueClassNameNumber, "Kind total");
     orders.page()->addGraphic(box({field("Customer", "name")}, {{72, 720}, {300, 30}}).get());
     auto lines = table({{"Kind", field("Line", "kind"), {"Total"}, {"Subtotal"}},
                         {"Item", field("Line", "item")},
@@ -259,11 +238,11 @@ TEST(TableMerge, ARelatedGroupsBreaksGiveBreakRowsWithinEachRecordsTable) {
 
     const std::string pdf = print(orders.document.get(), folder);
     ASSERT_EQ(testsupport::pdfPageCount(pdf), 2);
-    EXPECT_EQ(pageLines(pdf, 1),
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 1),
               (Lines{"Aroha", "Kind Item Amount", "food tea 4", "Subtotal 4", "office pen 3", "ink 9",
                      "Subtotal 12", "Total 16", "By kind Sum", "food 4", "office 12"}));
-    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Benoit", "Kind Item Amount", "food b1 2", "Subtotal 2", "Total 2",
-                                        "By kind Sum", "food 2"}));
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 2), (Lines{"Benoit", "Kind Item Amount", "food b1 2",
+                                                        "Subtotal 2", "Total 2", "By kind Sum", "food 2"}));
 }
 
 TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
@@ -277,7 +256,8 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     };
     auto summary =
         table({{"Country", field("Line", "item"), {"Total"}},
-               {"Records", breakState(TableMergeState::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
+               {"Records",
+                breakState(TableMergeState::breakStateKey("Customers", "item", "numberOfRecords"), "In")},
                {"Sum",
                 breakState(TableMergeState::breakTotalKey("Customers", "item", "sum", "amount", true), "Sum"),
                 {TableMergeState::totalToken("Customers", "sum", "amount", true)}}},
@@ -288,16 +268,20 @@ TEST(TableMerge, IteratingByGroupPrintsOneRowPerBreakGroupWithItsTotals) {
     sales.page()->addGraphic(summary.get());
 
     const std::string pdf = print(sales.document.get(), folder);
-    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Country Records Sum", "DE 3 31", "NZ 2 12", "Total 43"}));
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 1),
+              (Lines{"Country Records Sum", "DE 3 31", "NZ 2 12", "Total 43"}));
 }
 
 TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     ScratchFolder folder;
-    Orders orders({customerWithLines("Ana", "PT"), customerWithLines("Ben", "GB"), customerWithLines("Cai", "CN"), customerWithLines("Dov", "IL"),
+    Orders orders({customerWithLines("Ana", "PT"), customerWithLines("Ben", "GB"),
+                   customerWithLines("Cai", "CN"), customerWithLines("Dov", "IL"),
                    customerWithLines("Eli", "US")});
-    orders.customers->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
-    auto card = box({"Card ", TableMergeState::recordNumberToken("Customers"), " ", field("Customer", "name")},
-                    {{72, 500}, {150, 30}});
+    orders.customers->sortOrderings().add(
+        KLTSortOrdering::sortOrderingWithKey("name", "compareAscending:").get());
+    auto card =
+        box({"Card ", TableMergeState::recordNumberToken("Customers"), " ", field("Customer", "name")},
+            {{72, 500}, {150, 30}});
     auto matrix = ZNRMatrix::matrixWithGraphic(card.get());
     matrix->setNumberOfRows(2);
     matrix->setNumberOfColumns(2);
@@ -308,8 +292,9 @@ TEST(TableMerge, AMatrixOfCardsFillsAcrossThenDownAndGoesOnToAnotherPrint) {
     std::size_t pageSets = 0;
     const std::string pdf = print(orders.document.get(), folder, &pageSets);
     EXPECT_EQ(pageSets, 2u);
-    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Card 1 Ana Card 2 Ben", "Card 3 Cai Card 4 Dov"}));
-    EXPECT_EQ(pageLines(pdf, 2), (Lines{"Card 5 Eli"})) << "cells past the last item stay empty";
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 1), (Lines{"Card 1 Ana Card 2 Ben", "Card 3 Cai Card 4 Dov"}));
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 2), (Lines{"Card 5 Eli"}))
+        << "cells past the last item stay empty";
 }
 
 TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
@@ -328,7 +313,8 @@ TEST(TableMerge, ACardOfAListShowsItsOwnRecordsLinesInATableInsideIt) {
     orders.page()->addGraphic(matrix.get());
 
     const std::string pdf = print(orders.document.get(), folder);
-    EXPECT_EQ(pageLines(pdf, 1), (Lines{"Aroha Benoit", "Item Amount Item Amount", "pen 3 pad 4", "ink 9"}));
+    EXPECT_EQ(testsupport::pdfPageLines(pdf, 1),
+              (Lines{"Aroha Benoit", "Item Amount Item Amount", "pen 3 pad 4", "ink 9"}));
 }
 
 TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet) {
@@ -336,7 +322,8 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
     std::vector<ns::Ref<ns::Object>> many;
     for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
         many.push_back(line(item, 1));
-    Orders orders({customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
+    Orders orders(
+        {customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
     orders.page()->addGraphic(
         box({"Customer ", ZNRDocumentMergeToken::pageSetNumberMergeToken(), ": ", field("Customer", "name")},
             {{72, 720}, {300, 30}})
@@ -360,7 +347,7 @@ TEST(TableMerge, RowsBeyondTheTablesBottomContinueOnAnotherPrintOfTheSamePageSet
         {"Customer 2: Benoit", "No. Item Amount Running", "1 b1 2 2", "Total 2", "Below the table"},
     };
     for (int page = 1; page <= 4; ++page)
-        EXPECT_EQ(pageLines(pdf, page), expected[page - 1]) << "page " << page;
+        EXPECT_EQ(testsupport::pdfPageLines(pdf, page), expected[page - 1]) << "page " << page;
 }
 
 // Two pages, the long table on the second: only the second page is printed
@@ -384,7 +371,8 @@ TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
         std::vector<ns::Ref<ns::Object>> many;
         for (const char* item : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
             many.push_back(line(item, 1));
-        Orders orders({customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
+        Orders orders(
+            {customerWithLines("Aroha", "NZ", many), customerWithLines("Benoit", "FR", {line("b1", 2)})});
         auto numbers = [](const char* title) -> std::vector<Piece> {
             return {title, ZNRDocumentMergeToken::pageNumberMergeToken(), "/",
                     ZNRDocumentMergeToken::numberOfPagesMergeToken()};
@@ -416,7 +404,7 @@ TEST(TableMerge, OnlyThePageHoldingTheOverflowingTableIsPrintedAgain) {
         ASSERT_EQ(testsupport::pdfPageCount(pdf), static_cast<int>(c.expected.size()));
         for (std::size_t page = 0; page < c.expected.size(); ++page) {
             std::string joined;
-            for (const auto& text : pageLines(pdf, static_cast<int>(page + 1)))
+            for (const auto& text : testsupport::pdfPageLines(pdf, static_cast<int>(page + 1)))
                 joined += (joined.empty() ? "" : " ") + text;
             EXPECT_EQ(joined, c.expected[page]) << "force " << c.forceOfSecondPage << ", page " << page + 1;
         }
