@@ -90,6 +90,7 @@ function(quivera_tests name folder)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
+  quivera_uninstrumented_test_code(${name})
   # The display tests are few files, each with its own helpers for reading the
   # screen: batching them would buy little and make those helpers clash.
   if(NOT ARG_LABEL STREQUAL "display")
@@ -126,6 +127,25 @@ function(quivera_tests name folder)
       LABELS "${ARG_LABEL}")
     set_property(GLOBAL APPEND PROPERTY ${name}_PROCESSES ${test})
   endforeach()
+endfunction()
+
+# In the sanitizer build the test programs' own code compiles without the
+# sanitizers' instrumentation, which costs two fifths more compile time on a
+# batch of test files; the libraries and plug-ins the tests drive keep it, and
+# the programs still link the sanitizers' run time, so every allocation goes
+# through AddressSanitizer's allocator and every fault in library code (the
+# inline functions of its headers as the library compiles them among it)
+# is still found. Only an overrun or undefined operation in the test's own code
+# (and in a library header's inline function that a test calls itself) goes
+# unseen: the libraries' symbols are hidden, so a library always runs its own,
+# instrumented copies.
+function(quivera_uninstrumented_test_code name)
+  if(NOT QUIVERA_SANITIZE)
+    return()
+  endif()
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fsanitize=address,undefined -fno-sanitize-recover=all)
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
 # quivera_time_limited_tests(PROGRAM SUITE SECONDS)
