@@ -53,10 +53,13 @@ TEST(SavedTextBoxes, OpenAsTextBoxesThatStillAutosizeAndSaveAgain) {
     ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), folder / "Again.qvdoc", &error)) << error;
     expectSavedBoxes(reopened.get());
 
-    // The heading grows with a longer text and keeps its top edge; the fixed box keeps its size.
+    // The heading keeps its width, wraps a longer text and grows down to its lines, keeping its
+    // top edge; the fixed box keeps its size.
     std::vector<ZNRPlainRectangle*> boxes = textBoxes(reopened.get());
+    const float oneLine = boxes[0]->bounds().size.height;
     boxes[0]->setAttributedString(ns::AttributedString::with("Saved heading, now a good deal longer").get());
-    EXPECT_GT(boxes[0]->bounds().size.width, 90);
+    EXPECT_EQ(boxes[0]->bounds().size.width, 90);
+    EXPECT_GT(boxes[0]->bounds().size.height, oneLine);
     EXPECT_EQ(boxes[0]->bounds().origin.y + boxes[0]->bounds().size.height, 710);
     boxes[1]->setAttributedString(ns::AttributedString::with("Short").get());
     EXPECT_EQ(boxes[1]->bounds(), (ns::Rect{{72, 500}, {120, 80}}));
