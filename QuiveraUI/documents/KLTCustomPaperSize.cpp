@@ -64,12 +64,7 @@ Array* paperSizeSizes(Dictionary* ratio) {
 }
 
 Ref<TextField> paperSizeLabel(View* parent, Rect frame, const std::string& text) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
+    Ref<TextField> label = TextField::labelWithString(text, frame);
     parent->addSubview(label.get());
     return label;
 }

@@ -18,12 +18,7 @@ QVDocumentSheetPanel::OneValueControls QVDocumentSheetPanel::buildOneValueSheet(
         panel->setContentSize({280, 110});
     }
     Ref<View> content = make<View>(Rect{{0, 0}, {280, 110}});
-    Ref<TextField> caption = make<TextField>(Rect{{20, 66}, {120, 22}});
-    caption->setStringValue(label);
-    caption->setEditable(false);
-    caption->setSelectable(false);
-    caption->setBezeled(false);
-    caption->setDrawsBackground(false);
+    Ref<TextField> caption = TextField::labelWithString(label, Rect{{20, 66}, {120, 22}});
     Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});
     Ref<Button> ok = make<Button>(Rect{{180, 16}, {80, 28}});
     ok->setTitle("OK");

@@ -62,12 +62,7 @@ void buildExportPanelNib(NibBuilder& nib) {
          {"Whole page", QVExportGraphicsPanel::wholePageTag}});
     Ref<Matrix> destination =
         exportRadioMatrix(content.get(), MakeRect(210, 152, 150, 44), {{"Pasteboard", 0}, {"File", 1}});
-    Ref<TextField> caption = make<TextField>(MakeRect(20, 92, 110, 20));
-    caption->setStringValue("Border width:");
-    caption->setEditable(false);
-    caption->setSelectable(false);
-    caption->setBezeled(false);
-    caption->setDrawsBackground(false);
+    Ref<TextField> caption = TextField::labelWithString("Border width:", MakeRect(20, 92, 110, 20));
     content->addSubview(caption.get());
     Ref<Slider> slider = make<Slider>(MakeRect(130, 90, 230, 22));
     slider->setMinValue(0);

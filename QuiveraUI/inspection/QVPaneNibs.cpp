@@ -12,12 +12,7 @@ void QVRegisterPaneNib(const std::string& name, Class* cls, Nib::Builder builder
 }
 
 Ref<TextField> QVMakePaneLabel(Rect frame, const std::string& text, TextAlignment alignment) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
+    Ref<TextField> label = TextField::labelWithString(text, frame);
     label->setAlignment(alignment);
     return label;
 }

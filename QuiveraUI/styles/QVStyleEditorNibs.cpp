@@ -23,12 +23,7 @@ namespace {
 constexpr Size styleEditorPaneSize{250, 150};
 
 Ref<TextField> styleEditorLabel(Rect frame, const std::string& text, TextAlignment alignment = TextAlignment::Left) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
+    Ref<TextField> label = TextField::labelWithString(text, frame);
     label->setAlignment(alignment);
     label->setFont(Font::systemFontOfSize(Font::systemFontSizeForControlSize(ControlSize::Small)).get());
     return label;

@@ -32,12 +32,7 @@ Ref<PageLayout> PageLayout::pageLayout() { return make<PageLayout>(); }
 namespace {
 
 Ref<TextField> pageLayoutLabel(View* parent, Rect frame, const std::string& text) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
+    Ref<TextField> label = TextField::labelWithString(text, frame);
     parent->addSubview(label.get());
     return label;
 }

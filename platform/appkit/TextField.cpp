@@ -17,6 +17,16 @@ void TextField::describeClass(ClassBuilder<TextField>& b) {
         .property("placeholderString", &TextField::placeholderString, &TextField::setPlaceholderString);
 }
 
+Ref<TextField> TextField::labelWithString(const std::string& text, Rect frame) {
+    Ref<TextField> label = make<TextField>(frame);
+    label->setStringValue(text);
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    return label;
+}
+
 void TextField::prepareCell(Cell* cell) {
     cell->setEditable(true);
     cell->setBezeled(true);
@@ -24,8 +34,7 @@ void TextField::prepareCell(Cell* cell) {
 }
 
 namespace {
-template <class Change>
-void textFieldChangeCell(TextField* field, Change change) {
+template <class Change> void textFieldChangeCell(TextField* field, Change change) {
     if (TextFieldCell* cell = field->textFieldCell()) {
         change(cell);
         field->updateCell(cell);
@@ -33,21 +42,29 @@ void textFieldChangeCell(TextField* field, Change change) {
 }
 } // namespace
 
-bool TextField::isEditable() const { return cell() && cell()->isEditable(); }
+bool TextField::isEditable() const {
+    return cell() && cell()->isEditable();
+}
 void TextField::setEditable(bool flag) {
     if (!flag) abortEditing();
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setEditable(flag); });
 }
-bool TextField::isSelectable() const { return cell() && cell()->isSelectable(); }
+bool TextField::isSelectable() const {
+    return cell() && cell()->isSelectable();
+}
 void TextField::setSelectable(bool flag) {
     if (!flag) abortEditing();
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setSelectable(flag); });
 }
-bool TextField::isBezeled() const { return cell() && cell()->isBezeled(); }
+bool TextField::isBezeled() const {
+    return cell() && cell()->isBezeled();
+}
 void TextField::setBezeled(bool flag) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBezeled(flag); });
 }
-bool TextField::isBordered() const { return cell() && cell()->isBordered(); }
+bool TextField::isBordered() const {
+    return cell() && cell()->isBordered();
+}
 void TextField::setBordered(bool flag) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBordered(flag); });
 }
@@ -57,15 +74,21 @@ TextFieldBezelStyle TextField::bezelStyle() const {
 void TextField::setBezelStyle(TextFieldBezelStyle style) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBezelStyle(style); });
 }
-bool TextField::drawsBackground() const { return textFieldCell() && textFieldCell()->drawsBackground(); }
+bool TextField::drawsBackground() const {
+    return textFieldCell() && textFieldCell()->drawsBackground();
+}
 void TextField::setDrawsBackground(bool flag) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setDrawsBackground(flag); });
 }
-Color* TextField::backgroundColor() const { return textFieldCell() ? textFieldCell()->backgroundColor() : nullptr; }
+Color* TextField::backgroundColor() const {
+    return textFieldCell() ? textFieldCell()->backgroundColor() : nullptr;
+}
 void TextField::setBackgroundColor(Color* color) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setBackgroundColor(color); });
 }
-Color* TextField::textColor() const { return textFieldCell() ? textFieldCell()->textColor() : nullptr; }
+Color* TextField::textColor() const {
+    return textFieldCell() ? textFieldCell()->textColor() : nullptr;
+}
 void TextField::setTextColor(Color* color) {
     textFieldChangeCell(this, [&](TextFieldCell* c) { c->setTextColor(color); });
 }

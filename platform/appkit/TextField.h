@@ -12,6 +12,8 @@ class NS_EXPORT TextField : public Control {
         Class* defaultCellClass() const override { return TextFieldCell::classObject(); }
     };
     static void describeClass(ClassBuilder<TextField>& b);
+    // A fixed text in `frame`: not editable or selectable, no bezel, no ground.
+    static Ref<TextField> labelWithString(const std::string& text, Rect frame);
 
     TextFieldCell* textFieldCell() const { return dynamicCast<TextFieldCell>(cell()); }
 

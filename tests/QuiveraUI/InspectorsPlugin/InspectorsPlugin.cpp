@@ -30,13 +30,7 @@ protected:
 namespace {
 
 Ref<TextField> fixtureLabel(Rect frame, const std::string& text) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    return label;
+    return TextField::labelWithString(text, frame);
 }
 
 // A pane window holding `pane`, the owner's window outlet connected.

@@ -35,13 +35,7 @@ using namespace ns;
 namespace {
 
 Ref<TextField> wellsLabel(Rect frame, const std::string& text) {
-    Ref<TextField> label = make<TextField>(frame);
-    label->setStringValue(text);
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    return label;
+    return TextField::labelWithString(text, frame);
 }
 
 Ref<Window> wellsPaneWindow(View* pane) {
