@@ -1,8 +1,9 @@
 #include "QuiveraUI/tools/QVMarkerBasedTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"

@@ -1,8 +1,9 @@
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 

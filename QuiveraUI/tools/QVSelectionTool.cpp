@@ -3,6 +3,7 @@
 #include "QuiveraUI/tools/QVSelectionTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"
 #include "QuiveraUI/tools/QVToolBox.h"

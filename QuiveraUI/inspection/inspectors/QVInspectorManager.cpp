@@ -1,7 +1,7 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
@@ -90,8 +90,9 @@ unsigned QVInspectorManager::numberOfInspectors() {
 void QVInspectorManager::discoverInspectors() {
     std::vector<Class*> classes = QVInspector::inspectorClasses();
     Ref<MutableDictionary> information = make<MutableDictionary>();
-    information->setObjectForKey(String::with(QVInspectorsString("Initializing Inspectors")).get(),
-                                 ZNRInitializationInformationNotificationInformationKey);
+    information->setObjectForKey(
+        String::with(QVLocalizedString("Initializing Inspectors", "Inspectors")).get(),
+        ZNRInitializationInformationNotificationInformationKey);
     NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, this,
                                                               information.get());
     for (Class* cls : classes) {

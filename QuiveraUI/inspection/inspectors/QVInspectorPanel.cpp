@@ -1,8 +1,8 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorContentView.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -80,9 +80,9 @@ void buildInspectorPanel(NibBuilder& nib) {
     actions->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
     auto* revert = dynamicCast<ButtonCell>(actions->cellAtRow(0, 0));
     auto* ok = dynamicCast<ButtonCell>(actions->cellAtRow(0, 1));
-    if (revert) revert->setTitle(QVInspectorsString("Revert"));
+    if (revert) revert->setTitle(QVLocalizedString("Revert", "Inspectors"));
     if (ok) {
-        ok->setTitle(QVInspectorsString("OK"));
+        ok->setTitle(QVLocalizedString("OK", "Inspectors"));
         ok->setKeyEquivalent("\r");
     }
 

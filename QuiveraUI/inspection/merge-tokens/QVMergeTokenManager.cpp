@@ -1,7 +1,7 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -65,7 +65,7 @@ void QVMergeTokenManager::discoverMergeTokenSources() {
     std::vector<Class*> classes = KLTSubclassesOfClass(QVMergeTokenSource::classObject());
     Ref<MutableDictionary> information = make<MutableDictionary>();
     information->setObjectForKey(
-        String::with(QVMergeTokenSelectionString("Initializing Merge Token Sources")).get(),
+        String::with(QVLocalizedString("Initializing Merge Token Sources", "MergeTokenSelection")).get(),
         ZNRInitializationInformationNotificationInformationKey);
     NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, this,
                                                               information.get());

@@ -1,8 +1,8 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
 #include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
 
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
@@ -61,8 +61,8 @@ void buildMergeTokenPanel(NibBuilder& nib) {
     Ref<Button> find = tokenPanelButton(Rect{{8, 8}, {28, 24}}, "");
     Ref<Button> level = tokenPanelButton(Rect{{42, 8}, {24, 24}}, "");
     level->setButtonType(SwitchButton);
-    Ref<Button> insert =
-        tokenPanelButton(Rect{{tokenPanelWidth - 88, 8}, {80, 24}}, QVMergeTokenSelectionString("Insert"));
+    Ref<Button> insert = tokenPanelButton(Rect{{tokenPanelWidth - 88, 8}, {80, 24}},
+                                          QVLocalizedString("Insert", "MergeTokenSelection"));
     insert->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
 
     for (View* view :
@@ -130,7 +130,7 @@ void QVMergeTokenPanel::setFindButton(Button* button) {
 void QVMergeTokenPanel::awakeFromNib() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");
-    setTitle(QVMergeTokenSelectionString("Merge Tokens"));
+    setTitle(QVLocalizedString("Merge Tokens", "MergeTokenSelection"));
     setFrameAutosaveName("QVMergeTokenPanel");
     setBecomesKeyOnlyIfNeeded(true);
     setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
@@ -157,7 +157,7 @@ void QVMergeTokenPanel::awakeFromNib() {
             findButton_->setImage(icon.get());
             findButton_->setImagePosition(ImageOnly);
         } else {
-            findButton_->setTitle(QVMergeTokenSelectionString("Find"));
+            findButton_->setTitle(QVLocalizedString("Find", "MergeTokenSelection"));
         }
         findButton_->setTarget(this);
         findButton_->setAction(SEL("findAction:"));
