@@ -9,7 +9,10 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "QuiveraUI/tools/QVToolEventMasks.h"
+
 #include "appkit/Application.h"
+#include "appkit/Cursor.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -154,3 +157,43 @@ bool QVMarkerBasedTool::selectionLayerIsLocked(ZNRPageView* view) {
 }
 
 std::string QVMarkerBasedTool::toolsText(const char* key) { return QVLocalizedString(key, "Tools"); }
+
+// ---- Dragging the axis
+
+Point QVMarkerBasedTool::axisOffsetForPageViewMovement(Size d, ZNRPageView*) const {
+    return {d.width, d.height};
+}
+
+void QVMarkerBasedTool::dragAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
+    EventLoopGuard loopGuard;
+    beginEventLoop(event, LeftMouseDraggedMask, view);
+    setCoalesceDrags(true);
+    if (selectionLayerIsLocked(view)) {
+        Beep();
+        endEventLoop();
+        return;
+    }
+    Cursor::arrowCursor()->push();
+    updateAxisTipAtPointInPageView(axis, view);
+    getNextLoopEvent();
+    if (!continueEventLoop()) {
+        useDefaultAxisInPageView(view);
+        Cursor::popCursor();
+        endEventLoop();
+        return;
+    }
+    const Point from = previousEventInfo()->locationInPageView();
+    while (continueEventLoop()) {
+        const Size d = pageViewMovementFrom(from);
+        if (d.width != 0 || d.height != 0) {
+            const Point offset = axisOffsetForPageViewMovement(d, view);
+            setCurrentAxisInPageView({axis.x + offset.x, axis.y + offset.y}, view);
+            updateAxisTipAtPointInPageView(currentAxisInPageView(view), view);
+        }
+        updateInEventLoop();
+        getNextLoopEvent();
+    }
+    popXCursor();
+    Cursor::popCursor();
+    endEventLoop();
+}
