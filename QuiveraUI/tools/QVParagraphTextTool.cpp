@@ -1,6 +1,5 @@
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
@@ -41,7 +40,7 @@ namespace {
 constexpr const char* textBoxClassName = "ZNRPlainRectangle";
 
 std::string paragraphToolText(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
+    return QVLocalizedString(key, "Tools", english);
 }
 
 ZNRShape* editableText(ZNRGraphic* graphic) {

@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVReflectionTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVRotationInfo.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
@@ -33,8 +33,7 @@ constexpr float reflectionLinePixels = 2000;
 } // namespace
 
 std::string QVReflectionTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVReflectionTool", "Reflect", "Tools");
+    return QVLocalizedString("QVReflectionTool", "Tools", "Reflect");
 }
 
 Cursor* QVReflectionTool::Meta::reflectCursor() const {

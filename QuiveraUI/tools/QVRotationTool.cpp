@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVRotationTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
@@ -47,8 +47,7 @@ float pointerAngle(Point location, Point center) {
 } // namespace
 
 std::string QVRotationTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVRotationTool", "Rotate", "Tools");
+    return QVLocalizedString("QVRotationTool", "Tools", "Rotate");
 }
 
 void QVRotationTool::describeClass(ClassBuilder<QVRotationTool>& b) {

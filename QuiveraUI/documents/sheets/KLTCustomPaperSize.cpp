@@ -1,4 +1,5 @@
 #include "QuiveraUI/documents/sheets/KLTCustomPaperSize.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/sheets/KLTCustomPaperSizeView.h"
@@ -42,8 +43,7 @@ namespace {
 constexpr const char* paperSizeNibName = "KLTCustomPaperSize";
 
 std::string paperSizeString(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, english, "CustomPaperSize");
+    return QVLocalizedString(key, "CustomPaperSize", english);
 }
 
 // A number, or text read as one; 0 for anything else.
