@@ -14,6 +14,8 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <algorithm>
+
 NS_DEFINE_CLASS(QVPaneChooserPanel)
 
 using namespace ns;
@@ -100,6 +102,12 @@ std::vector<Object*> QVPaneChooserPanel::paneObjectsOfButtons() const {
             if (Cell* cell = modeMatrix_->cellAtRow(row, column))
                 if (Object* pane = cell->representedObject()) shown.push_back(pane);
     return shown;
+}
+
+void QVPaneChooserPanel::selectButtonOfPane(Object* pane) {
+    const std::vector<Object*> shown = paneObjectsOfButtons();
+    const auto found = std::find(shown.begin(), shown.end(), pane);
+    if (modeMatrix_ && pane && found != shown.end()) modeMatrix_->selectCellAtRow(0, found - shown.begin());
 }
 
 void QVPaneChooserPanel::setPaneButtonToolTips(const std::function<std::string(Object*)>& tip) {

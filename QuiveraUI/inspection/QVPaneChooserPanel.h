@@ -24,6 +24,8 @@ class NS_EXPORT QVPaneChooserPanel : public KLTNibPanel {
 
     ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
     void setModeMatrix(ns::Matrix* matrix);
+    // Selects the button that shows `pane`, when one does.
+    void selectButtonOfPane(ns::Object* pane);
 
     // The attached pane's document's, else nil.
     ns::UndoManager* undoManager() override;

@@ -12,7 +12,6 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Color.h"
-#include "appkit/Matrix.h"
 #include "appkit/WindowController.h"
 #include "foundation/runloop/DelayedPerform.h"
 #include "foundation/runloop/Notification.h"
@@ -175,10 +174,7 @@ void QVInspectorManager::selectInspectorNow(String* name, String* editorName, Ob
     if (panel->selectedInspector() != inspector &&
         std::find(shown.begin(), shown.end(), Ref<QVInspector>(inspector)) != shown.end()) {
         panel->selectInspector(inspector);
-        if (Matrix* matrix = panel->modeMatrix()) {
-            long column = std::find(shown.begin(), shown.end(), Ref<QVInspector>(inspector)) - shown.begin();
-            matrix->selectCellAtRow(0, column);
-        }
+        panel->selectButtonOfPane(inspector);
     }
 }
 

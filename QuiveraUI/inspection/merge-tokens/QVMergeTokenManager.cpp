@@ -9,7 +9,6 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
 #include "appkit/Color.h"
-#include "appkit/Matrix.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -135,11 +134,7 @@ void QVMergeTokenManager::selectMergeTokenSource(QVMergeTokenSource* source) {
     // leave the page it asked for unshown.
     if (!panel->hasButtonForMergeTokenSource(source)) return;
     panel->selectMergeTokenSource(source);
-    if (Matrix* matrix = panel->modeMatrix()) {
-        std::vector<Ref<QVMergeTokenSource>> shown = panel->mergeTokenSources();
-        long column = std::find(shown.begin(), shown.end(), Ref<QVMergeTokenSource>(source)) - shown.begin();
-        matrix->selectCellAtRow(0, column);
-    }
+    panel->selectButtonOfPane(source);
 }
 
 void QVMergeTokenManager::showMergeTokenPanel(Object* sender) {
