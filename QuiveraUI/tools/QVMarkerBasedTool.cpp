@@ -164,15 +164,18 @@ Point QVMarkerBasedTool::axisOffsetForPageViewMovement(Size d, ZNRPageView*) con
     return {d.width, d.height};
 }
 
-void QVMarkerBasedTool::dragAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
-    EventLoopGuard loopGuard;
+bool QVMarkerBasedTool::beginAxisDragLoopInPageView(Event* event, ZNRPageView* view) {
     beginEventLoop(event, LeftMouseDraggedMask, view);
     setCoalesceDrags(true);
-    if (selectionLayerIsLocked(view)) {
-        Beep();
-        endEventLoop();
-        return;
-    }
+    if (!selectionLayerIsLocked(view)) return true;
+    Beep();
+    endEventLoop();
+    return false;
+}
+
+void QVMarkerBasedTool::dragAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
+    EventLoopGuard loopGuard;
+    if (!beginAxisDragLoopInPageView(event, view)) return;
     Cursor::arrowCursor()->push();
     updateAxisTipAtPointInPageView(axis, view);
     getNextLoopEvent();

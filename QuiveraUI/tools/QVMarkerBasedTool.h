@@ -65,6 +65,9 @@ protected:
     // Drags the axis from `axis`, where the press was: a click without a drag
     // puts it back at its default; with the selected layer locked it beeps.
     void dragAxisAtInPageView(ns::Event* event, ns::Point axis, ZNRPageView* view);
+    // Begins a drag loop of the axis with drags coalesced; with the selected
+    // layer locked it beeps, ends the loop and answers NO.
+    bool beginAxisDragLoopInPageView(ns::Event* event, ZNRPageView* view);
     // How far the axis moves for a pointer movement `d` on the page view: by
     // `d` itself, for an axis kept in page-view coordinates.
     virtual ns::Point axisOffsetForPageViewMovement(ns::Size d, ZNRPageView* view) const;

@@ -152,13 +152,7 @@ void QVReflectionTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
 
 void QVReflectionTool::rotateReflectionAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
     EventLoopGuard loopGuard;
-    beginEventLoop(event, LeftMouseDraggedMask, view);
-    setCoalesceDrags(true);
-    if (selectionLayerIsLocked(view)) {
-        Beep();
-        endEventLoop();
-        return;
-    }
+    if (!beginAxisDragLoopInPageView(event, view)) return;
     Cursor::arrowCursor()->push();
     updateAngleTipAtPointInPageView(axis, view);
     while (continueEventLoop()) {
