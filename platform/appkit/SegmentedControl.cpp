@@ -181,6 +181,9 @@ void SegmentedControl::mouseDown(Event* event) {
     if (!isEnabled()) return;
     const long segment = segmentAtPoint(convertPointFromView(event->locationInWindow(), nullptr));
     if (!valid(segment) || !segments_[segment].enabled) return;
+    // A click gives the control the keyboard, so the arrows go on from there.
+    if (window() && window()->firstResponder() != this && acceptsFirstResponder()) window()->makeFirstResponder(this);
+    focused_ = segment;
     pressed_ = segment;
     setNeedsDisplay(true);
     bool inside = true;

@@ -55,6 +55,10 @@ class NS_EXPORT SegmentedControl : public Control {
     void mouseDown(Event* event) override;
     void keyDown(Event* event) override;
     bool acceptsFirstResponder() override;
+    // A panel holding it takes the keyboard when it is clicked, for the arrows.
+    bool needsPanelToBecomeKey() override { return acceptsFirstResponder(); }
+    // The click that brings its window forward picks a segment too.
+    bool acceptsFirstMouse(Event*) override { return true; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void drawRect(Rect rect) override;

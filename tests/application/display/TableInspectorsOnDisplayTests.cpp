@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using namespace ns;
@@ -69,6 +70,40 @@ struct TableInspectorsOnDisplay : ::testing::Test {
                                         : client->saveScreenshot(tableShotPath(variable, home, name), &error);
         EXPECT_TRUE(saved) << error;
     }
+    // Vertical runs of white as tall as a text field, down the panel at `xOffset`
+    // below its button row: the tops of the fields found there.
+    std::vector<int> fieldsAt(int xOffset) {
+        std::vector<int> tops;
+        xvfb::Client::Picture p = client->picture(panel->x, panel->y, panel->width, panel->height);
+        const int x = panel->x + xOffset;
+        int run = 0;
+        for (int y = panel->y + 64; y < panel->y + panel->height; ++y) {
+            if (p.at(x, y) == 0xFFFFFFu) {
+                ++run;
+                continue;
+            }
+            if (run >= 16 && run <= 24) tops.push_back(y - run);
+            run = 0;
+        }
+        return tops;
+    }
+    // Which panes stand in the button row depends on the selection and the
+    // plug-ins loaded: the buttons are tried in turn until `shown` holds.
+    bool choosePane(const std::function<bool()>& shown) {
+        if (findPanel() && shown()) return true;
+        for (int x = panel->x + 28; x < panel->x + panel->width - 20; x += 56) {
+            clickAt(x, panel->y + 31);
+            if (xvfb::waitFor([&] { return findPanel() && shown(); }, 2)) return true;
+        }
+        return false;
+    }
+    void type(const std::string& text) {
+        for (char c : text) {
+            if (c == ' ') client->tap("space");
+            else if (c == '.') client->tap("period");
+            else client->tap(std::string(1, c));
+        }
+    }
     // The inspector panel: the window that is neither the document window nor the tool box.
     bool findPanel() {
         panel.reset();
@@ -92,15 +127,87 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     control("1");
     ASSERT_TRUE(xvfb::waitFor([&] { return findPanel(); }, 20)) << "Window > Inspector showed no panel";
     settle();
-    shoot("QUIVERA_TABLE_PANEL_SHOT", "table-panel.png", false);
-    clickAt(panel->x + 28 + 56, panel->y + 31);
+
+    // The table pane: five measure fields one above the other.
+    // Past the numbers they show, so their text breaks no run.
+    ASSERT_TRUE(choosePane([&] { return fieldsAt(240).size() >= 5; })) << "no table pane among the panel's buttons";
     settle();
-    findPanel();
-    shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png", false);
-    clickAt(panel->x + 28 + 112, panel->y + 31);
+    std::vector<int> fields = fieldsAt(240);
+    ASSERT_GE(fields.size(), 5u);
+    // Row spacing typed and Tab; the alternative spacing typed and Return.
+    clickAt(panel->x + 200, fields[2] + 10);
+    control("a");
+    type("6 pt");
+    client->tap("Tab");
     settle();
-    findPanel();
-    shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png", false);
+    control("a");
+    settle();
+    type("5 pt");
+    client->tap("Return");
+    settle();
+    // Add Column stands below the fields at the pane's left.
+    clickAt(panel->x + 60, fields[4] + 22 + 20);
+    settle();
+    shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
+
+    // A double-click on the table's first column on the page selects it and shows the column pane.
+    client->moveTo(x0 + 20, y0 + 30);
+    client->click();
+    client->click();
+    client->sync();
+    settle();
+    // The column pane: its width field alone at the middle of the pane.
+    ASSERT_TRUE(choosePane([&] { return fieldsAt(150).size() == 1 && fieldsAt(240).empty(); }))
+        << "no column pane among the panel's buttons";
+    settle();
+    const int widthTop = fieldsAt(150).front();
+    shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
+    // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
+    clickAt(panel->x + 120, widthTop + 22 + 70);
+    settle();
+    client->tap("Down");
+    client->tap("Down");
+    client->tap("Return");
+    settle();
+
+    // The Text tab, to the right of the Column tab above the width field.
+    clickAt(panel->x + 104, widthTop - 32);
+    settle();
+    shoot("QUIVERA_COLUMN_TEXT_SHOT", "column-text-pane.png");
+    // Header alignment: Center, the second cell of the row beside the header colour well.
+    const int headerRow = widthTop - 32 + 22 + 4 + 76 - 12;
+    clickAt(panel->x + 58 + 49 + 25, headerRow);
+    settle();
+    // The data-cell kinds: a click on Breaks, then the Right arrow moves on to End.
+    const int segmentsY = headerRow + 52 + 12;
+    clickAt(panel->x + 8 + 62 + 31, segmentsY);
+    settle();
+    client->tap("Right");
+    settle();
+    // Data alignment of the end cells: Right, the last cell of the data row.
+    clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12);
+    settle();
+    shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
+
+    control("s");
+    settle();
+    Ref<ZNRDocument> saved = make<ZNRDocument>();
+    std::string error;
+    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;
+    ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
+    ASSERT_EQ(layer->numberOfGraphics(), 1u);
+    auto* table = dynamicCast<ZNRTable>(layer->graphicAtIndex(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(table->rowSpacing(), 6) << "typed and Tab";
+    EXPECT_FLOAT_EQ(table->alternativeRowSpacing(), 5) << "typed and Return";
+    EXPECT_EQ(table->numberOfColumns(), 4u) << "Add Column";
+    ZNRTableColumn* first = table->columnAtIndex(0);
+    EXPECT_EQ(first->headerTextAlignment(), 2) << "header centred";
+    EXPECT_EQ(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypeEnd), 1) << "end cells to the right";
+    EXPECT_NE(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary), 1);
+    EXPECT_EQ(first->numberOfStyles(), 1u) << "a background fill";
+    EXPECT_EQ(table->columnAtIndex(1)->numberOfStyles(), 0u) << "on the selected column only";
+    EXPECT_TRUE(program.quitWithoutSaving(*client).has_value()) << "the program did not quit";
 }
 
 } // namespace
