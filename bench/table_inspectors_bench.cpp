@@ -14,6 +14,7 @@
 #include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
+#include "appkit/Matrix.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/values/Array.h"
@@ -46,7 +47,9 @@ struct TableScene {
         document = make<ZNRDocument>();
         document->setSelectedPage(document->pageAtIndex(0));
         ZNRDocumentController::sharedDocumentController()->addDocument(document.get());
-        document->undoManager()->setGroupsByEvent(false);
+        UndoManager* undo = document->undoManager();
+        undo->setGroupsByEvent(false);
+        undo->beginUndoGrouping();
         table = ZNRTable::tableWithColumns(columnCount);
         // Columns that differ from each other, as a real table's do.
         const Ref<Color> colours[] = {Color::redColor(), Color::blueColor(), Color::blackColor()};
@@ -58,6 +61,8 @@ struct TableScene {
         }
         document->pageAtIndex(0)->addGraphic(table.get());
         document->pageAtIndex(0)->addGraphicToSelection(table.get());
+        undo->endUndoGrouping();
+        undo->removeAllActions();
         manager = QVInspectorManager::sharedInspectorManager();
     }
 

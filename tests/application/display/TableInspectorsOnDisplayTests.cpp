@@ -52,7 +52,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
     void TearDown() override {
         if (!home.empty()) std::filesystem::remove_all(home);
     }
-    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
+    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
     void control(const char* key) {
         client->keyDown("Control_L");
         client->tap(key);
@@ -97,6 +97,18 @@ struct TableInspectorsOnDisplay : ::testing::Test {
         }
         return false;
     }
+    // Runs `act` and waits until the panel's part of the screen shows it
+    // (the machine may be slow to draw); false when nothing changed.
+    bool andSeeIt(const std::function<void()>& act, std::optional<Frame> watched = std::nullopt) {
+        findPanel();
+        const Frame area = watched ? *watched : *panel;
+        std::vector<std::uint32_t> before = client->picture(area.x, area.y, area.width, area.height).pixels;
+        act();
+        bool changed = xvfb::waitFor(
+            [&] { return client->picture(area.x, area.y, area.width, area.height).pixels != before; }, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return changed;
+    }
     void type(const std::string& text) {
         for (char c : text) {
             if (c == ' ') client->tap("space");
@@ -130,24 +142,23 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
 
     // The table pane: five measure fields one above the other.
     // Past the numbers they show, so their text breaks no run.
-    ASSERT_TRUE(choosePane([&] { return fieldsAt(240).size() >= 5; })) << "no table pane among the panel's buttons";
+    auto tablePane = [&] { return findPanel() && fieldsAt(240).size() >= 5; };
+    ASSERT_TRUE(choosePane(tablePane)) << "no table pane among the panel's buttons";
     settle();
+    ASSERT_TRUE(xvfb::waitFor(tablePane, 10)) << "the table pane went away";
     std::vector<int> fields = fieldsAt(240);
     ASSERT_GE(fields.size(), 5u);
     // Row spacing typed and Tab; the alternative spacing typed and Return.
     clickAt(panel->x + 200, fields[2] + 10);
     control("a");
     type("6 pt");
-    client->tap("Tab");
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Tab"); })) << "Tab did not commit the row spacing";
     control("a");
     settle();
     type("5 pt");
-    client->tap("Return");
-    settle();
-    // Add Column stands below the fields at the pane's left.
-    clickAt(panel->x + 60, fields[4] + 22 + 20);
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "Return did not commit the alternative spacing";
+    // Add Column stands below the fields at the pane's left; the table grows on the page.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 60, fields[4] + 22 + 20); }, window)) << "no column was added";
     shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
 
     // A double-click on the table's first column on the page selects it and shows the column pane.
@@ -156,37 +167,33 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     client->click();
     client->sync();
     settle();
-    // The column pane: its width field alone at the middle of the pane.
-    ASSERT_TRUE(choosePane([&] { return fieldsAt(150).size() == 1 && fieldsAt(240).empty(); }))
-        << "no column pane among the panel's buttons";
     settle();
+    // The column pane: its width field alone at the middle of the pane.
+    auto columnPane = [&] { return findPanel() && fieldsAt(150).size() == 1 && fieldsAt(240).empty(); };
+    ASSERT_TRUE(choosePane(columnPane)) << "no column pane among the panel's buttons";
+    settle();
+    ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
     const int widthTop = fieldsAt(150).front();
     shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
     // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
-    clickAt(panel->x + 120, widthTop + 22 + 70);
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 120, widthTop + 22 + 70); })) << "the pull-down opened no menu";
     client->tap("Down");
     client->tap("Down");
-    client->tap("Return");
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "no background was added";
 
     // The Text tab, to the right of the Column tab above the width field.
-    clickAt(panel->x + 104, widthTop - 32);
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open";
     shoot("QUIVERA_COLUMN_TEXT_SHOT", "column-text-pane.png");
     // Header alignment: Center, the second cell of the row beside the header colour well.
     const int headerRow = widthTop - 32 + 22 + 4 + 76 - 12;
-    clickAt(panel->x + 58 + 49 + 25, headerRow);
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 49 + 25, headerRow); })) << "Center was not chosen";
     // The data-cell kinds: a click on Breaks, then the Right arrow moves on to End.
     const int segmentsY = headerRow + 52 + 12;
-    clickAt(panel->x + 8 + 62 + 31, segmentsY);
-    settle();
-    client->tap("Right");
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 8 + 62 + 31, segmentsY); })) << "Breaks was not chosen";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Right"); })) << "the Right arrow did not move to End";
     // Data alignment of the end cells: Right, the last cell of the data row.
-    clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12);
-    settle();
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12); }))
+        << "Right was not chosen";
     shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
 
     control("s");
