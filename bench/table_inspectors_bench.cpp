@@ -3,9 +3,9 @@
 // Each pane's revert beside reading the same values from the engine: the
 // column pane beside gathering the columns' fonts, colours, alignments and
 // positions; the table pane beside its measures' text, its style and flags.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

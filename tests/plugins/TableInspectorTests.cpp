@@ -9,9 +9,9 @@
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
-#include "QuiveraUI/styles/KLTMultipleFontView.h"
-#include "QuiveraUI/styles/QVStyleChooserPopUpButton.h"
-#include "QuiveraUI/styles/QVStyleEditor.h"
+#include "QuiveraUI/styles/controls/KLTMultipleFontView.h"
+#include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include "appkit/Button.h"
 #include "appkit/Color.h"
@@ -28,6 +28,7 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
+#include "foundation/values/Set.h"
 
 using namespace ns;
 
@@ -361,6 +362,41 @@ TEST_F(TablePanes, ANoticeFromAnotherTextViewChangesNothing) {
     EXPECT_EQ(chosenTag(pane, "headerAlignmentMatrix"), column(0)->headerTextAlignment() == QVNaturalTextAlignment
                                                             ? QVLeftTextAlignment
                                                             : column(0)->headerTextAlignment());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TablePanes, FontsChosenInAFontViewGoToTheColumnsOfItsArea) {
+    QVInspector* pane = attach("Table Column Inspector");
+    ASSERT_NE(pane, nullptr);
+    auto* headerFonts = outlet<KLTMultipleFontView>(pane, "headerFontView");
+    auto* dataFonts = outlet<KLTMultipleFontView>(pane, "dataCellFontView");
+    ASSERT_TRUE(headerFonts && dataFonts);
+    EXPECT_EQ(headerFonts->delegate(), pane);
+    // A font picked from the view's menu: every column's header, one step under the table's name.
+    Ref<Font> big = Font::fontWithNameSize("Helvetica", 19);
+    Ref<MenuItem> item = MenuItem::itemWithTitle("Helvetica");
+    item->setRepresentedObject(big.get());
+    EXPECT_EQ(step([&] { headerFonts->selectFontAction(item.get()); }), named("set %@ header fonts", table.get()));
+    for (std::size_t i = 0; i < 3; ++i) {
+        Ref<MutableSet> fonts = make<MutableSet>();
+        column(i)->gatherHeaderFontsInto(fonts.get());
+        EXPECT_TRUE(fonts->containsObject(big.get())) << i;
+        fonts = make<MutableSet>();
+        column(i)->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypePrimary, fonts.get());
+        EXPECT_FALSE(fonts->containsObject(big.get())) << i << ": the data cells keep theirs";
+    }
+    // The data view of a selected column: that column's cells of the kind shown.
+    step([&] { table->setSelectedColumn(column(2)); });
+    EXPECT_EQ(step([&] { dataFonts->selectFontAction(item.get()); }), named("set %@ data font", column(2)));
+    Ref<MutableSet> fonts = make<MutableSet>();
+    column(2)->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypePrimary, fonts.get());
+    EXPECT_TRUE(fonts->containsObject(big.get()));
+    fonts = make<MutableSet>();
+    column(1)->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypePrimary, fonts.get());
+    EXPECT_FALSE(fonts->containsObject(big.get()));
 }
 
 } // namespace

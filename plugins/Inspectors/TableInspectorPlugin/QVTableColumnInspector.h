@@ -7,8 +7,8 @@
 // rows, breaks, end of data, all) is chosen with a segmented control. While
 // a header or data cell is edited in place, font, colour and alignment follow
 // and change the field editor's text instead.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/styles/QVStyleEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include "appkit/Color.h"
 #include "appkit/Font.h"

@@ -7,8 +7,8 @@
 #include "QVTableInspectorPlugin.h"
 
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/styles/KLTMultipleFontView.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/KLTMultipleFontView.h"
 
 #include "appkit/Box.h"
 #include "appkit/Button.h"

@@ -8,7 +8,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
-#include "QuiveraUI/styles/QVStyleChooserPopUpButton.h"
+#include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
 #include "appkit/Application.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"

@@ -5,8 +5,8 @@
 // rows, ...) through a style editor. The styles offered come from the
 // bundle's "TableInspectorStylePopUpEntries": each entry names the table's
 // getter, from which its setter and the table class's default are named.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/styles/QVStyleEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 
 #include "QVTableInspectorPlugin.h"
 
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/styles/QVStyleChooserPopUpButton.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
 
 #include "appkit/Box.h"
 #include "appkit/Button.h"
