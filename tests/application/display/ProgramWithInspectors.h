@@ -83,7 +83,9 @@ inline bool launchWithInspectors(Program& program, const fs::path& scratch, cons
 }
 
 // A test on its own X server with the program launched as above, opening
-// `opened`; its copy and home are named after `scratchPrefix` and the test process.
+// `opened`; its copy and home are named after `scratchPrefix` and the test
+// process. File-local as the `Program` it holds.
+namespace {
 class OnTheDisplay : public ::testing::Test {
 protected:
     explicit OnTheDisplay(std::string scratchPrefix, Opened opened = {})
@@ -110,5 +112,6 @@ private:
     std::string scratchPrefix_;
     Opened opened_;
 };
+} // namespace
 
 } // namespace program_with_inspectors

@@ -324,17 +324,23 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     dragAcross(sliderPointFor(*copy, {0, 0}), sliderPointFor(*copy, dragged));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::optional<Frame> tip;
-    EXPECT_TRUE(waitFor(
+    // Beside the knob, to its right, without covering it. A busy program may
+    // still be placing the tip for where the knob was during the drag, so the
+    // tip is watched until it settles.
+    auto [knobX, knobY] = sliderPointFor(*copy, dragged);
+    auto besideTheKnob = [&, knobX = knobX, knobY = knobY](const Frame& f) {
+        return f.x > knobX + sliderKnobSide / 2 && f.x < knobX + 3 * sliderKnobSide &&
+               std::abs(f.y + f.height / 2.0 - knobY) <= 2 * sliderKnobSide;
+    };
+    waitFor(
         [&] {
             for (const Frame& f : windowsBeyond(beforeTip))
                 if (f.height < 40 && f.width < 200) tip = f;
-            return tip.has_value();
+            return tip && besideTheKnob(*tip);
         },
-        5))
-        << "no value tip while the copy's knob is dragged";
+        5);
+    EXPECT_TRUE(tip) << "no value tip while the copy's knob is dragged";
     if (tip) {
-        // Beside the knob, to its right, without covering it.
-        auto [knobX, knobY] = sliderPointFor(*copy, dragged);
         EXPECT_GT(tip->x, knobX + sliderKnobSide / 2);
         EXPECT_LT(tip->x, knobX + 3 * sliderKnobSide);
         EXPECT_NEAR(tip->y + tip->height / 2.0, knobY, 2 * sliderKnobSide);
