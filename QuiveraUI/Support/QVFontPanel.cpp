@@ -5,6 +5,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "appkit/Button.h"
 #include "appkit/Font.h"
+#include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVFontPanel)
@@ -23,7 +24,7 @@ QVFontPanel::QVFontPanel() {
     button_->setTitle(metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
                           ->localizedString("Select Default Font", "Select Default Font", "FontPanelExtension"));
     button_->setTarget(this);
-    button_->setAction(SEL("setDefaultFont:"));
+    button_->setAction(NS_ACTION(QVFontPanel::setDefaultFont).selector());
     button_->sizeToFit();
     Size fitted = button_->frame().size;
     button_->setFrameSize(Size{fitted.width + 6.0f, fitted.height + 6.0f});

@@ -5,9 +5,9 @@
 #include "QuiveraUI/inspection/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/QVNoneInspector.h"
 
+#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
-#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Color.h"
@@ -178,12 +178,12 @@ void QVInspectorPanel::awakeFromNib() {
         modeMatrix_->setMode(RadioModeMatrix);
         modeMatrix_->setAllowsEmptySelection(false);
         modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(SEL("chooseInspector:"));
+        modeMatrix_->setAction(NS_ACTION(QVInspectorPanel::chooseInspector).selector());
         modeMatrix_->setIntercellSpacing({0, 0});
     }
     setInformation(nullptr);
-    if (okButton_) okButton_->setAction(SEL("ok:"));
-    if (revertButton_) revertButton_->setAction(SEL("revert:"));
+    if (okButton_) okButton_->setAction(NS_ACTION(QVInspector::ok).selector());
+    if (revertButton_) revertButton_->setAction(NS_ACTION(QVInspector::revert).selector());
     noneInspector_ = make<QVNoneInspector>();
     if (inspectorBox_) {
         inspectorBox_->setAutoresizesSubviews(true);

@@ -142,12 +142,12 @@ void QVMergeTokenPanel::awakeFromNib() {
         modeMatrix_->setMode(RadioModeMatrix);
         modeMatrix_->setAllowsEmptySelection(false);
         modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(SEL("chooseMergeTokenSource:"));
+        modeMatrix_->setAction(NS_ACTION(QVMergeTokenPanel::chooseMergeTokenSource).selector());
         modeMatrix_->setIntercellSpacing({0, 0});
     }
     if (levelButton_) {
         levelButton_->setTarget(this);
-        levelButton_->setAction(SEL("toggleWindowLevel:"));
+        levelButton_->setAction(NS_ACTION(QVMergeTokenPanel::toggleWindowLevel).selector());
         levelButton_->setEnabled(false);
         levelButton_->setTransparent(true);
     }
@@ -160,7 +160,7 @@ void QVMergeTokenPanel::awakeFromNib() {
             findButton_->setTitle(QVMergeTokenSelectionString("Find"));
         }
         findButton_->setTarget(this);
-        findButton_->setAction(SEL("findAction:"));
+        findButton_->setAction(NS_ACTION(QVMergeTokenPanel::findAction).selector());
         findButton_->setEnabled(true);
         findButton_->setTransparent(false);
     }
@@ -325,7 +325,7 @@ void QVMergeTokenPanel::attachMergeTokenSource(QVMergeTokenSource* source) {
     }
     if (insertButton_) {
         insertButton_->setTarget(source);
-        insertButton_->setAction(SEL("insertMergeTokenAction:"));
+        insertButton_->setAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     }
     source->didAttach();
     updateSelectedMergeTokenSource();

@@ -6,6 +6,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -72,16 +73,18 @@ Object* KLT2DSlider::menuForEvent(Event*) {
     menu->addItemWithTitle(text("Center"), SEL("setCenterValues:"), "")->setTarget(this);
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
-        menu->addItemWithTitle(text("Contract"), SEL("contractControl:"), "")->setTarget(this);
+        menu->addItemWithTitle(text("Contract"), NS_ACTION(KLT2DSlider::contractControl).selector(), "")
+            ->setTarget(this);
     else
-        menu->addItemWithTitle(text("Expand"), SEL("expandControl:"), "")->setTarget(this);
+        menu->addItemWithTitle(text("Expand"), NS_ACTION(KLT2DSlider::expandControl).selector(), "")
+            ->setTarget(this);
     setMenu(menu.get());
     return menu.get();
 }
 
 bool KLT2DSlider::validateMenuItem(MenuItem* item) {
     SEL action = item->action();
-    if (action == SEL("expandControl:")) return isEnabled();
+    if (action == NS_ACTION(KLT2DSlider::expandControl).selector()) return isEnabled();
     if (action == SEL("setCenterValues:")) {
         bool centred = isEnabled() && xValue() == centerXValue() && yValue() == centerYValue();
         item->setState(centred ? OnState : OffState);
