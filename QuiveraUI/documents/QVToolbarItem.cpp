@@ -1,6 +1,7 @@
 #include "QuiveraUI/documents/QVToolbarItem.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/documents/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -134,10 +135,8 @@ Ref<QVToolbarItem> QVToolbarItem::itemOfClass(Class* cls) {
 }
 
 ZNRDocumentWindowController* QVToolbarItem::windowController() const {
-    Object* delegate = toolbar() ? toolbar()->delegate() : nullptr;
-    static const SEL windowControllerSel("windowController");
-    if (!delegate || !delegate->respondsToSelector(windowControllerSel)) return nullptr;
-    return dynamicCast<ZNRDocumentWindowController>(delegate->performSelector(windowControllerSel).get());
+    auto* delegate = dynamicCast<QVWindowControllerToolbarDelegate>(toolbar() ? toolbar()->delegate() : nullptr);
+    return delegate ? delegate->windowController() : nullptr;
 }
 
 void QVToolbarItem::setUpItem() {

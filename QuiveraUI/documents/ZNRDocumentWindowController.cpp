@@ -1,14 +1,16 @@
 #include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/ZNRDocumentView+CursorRects.h"
 
 #include "QuiveraUI/documents/KLTCustomPaperSize.h"
 #include "QuiveraUI/documents/QVDocumentClipView.h"
-#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
 #include "QuiveraUI/documents/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/QVDocumentScroller.h"
 #include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
 #include "QuiveraUI/documents/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/QVZoomHistory.h"
 #include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKPreferences/KLTPreference.h"
@@ -327,10 +329,7 @@ void ZNRDocumentWindowController::windowWillMiniaturize(Notification*) {
 void ZNRDocumentWindowController::windowDidUpdate(Notification*) {
     Window* win = isWindowLoaded() ? window() : nullptr;
     Responder* responder = win ? win->firstResponder() : nullptr;
-    Class* editor = Class::named("ZNRPageEditorView");
-    if (responder && editor && responder->isKindOfClass(editor) &&
-        responder->respondsToSelector("windowDidUpdate"))
-        responder->performSelector("windowDidUpdate");
+    if (auto* editor = dynamicCast<ZNRPageEditorView>(responder)) editor->windowDidUpdate();
 }
 
 void ZNRDocumentWindowController::queueSelectionNotification(Object* object) {
@@ -342,8 +341,7 @@ void ZNRDocumentWindowController::queueSelectionNotification(Object* object) {
 
 void ZNRDocumentWindowController::didBecomeSelected() {
     queueSelectionNotification(document());
-    if (ZNRDocumentView* view = documentView(); view && view->respondsToSelector("documentDidBecomeSelected"))
-        view->performSelector("documentDidBecomeSelected");
+    if (ZNRDocumentView* view = documentView()) ZNRDocumentViewDocumentDidBecomeSelected(view);
 }
 
 void ZNRDocumentWindowController::willBecomeUnselected() {

@@ -1,3 +1,4 @@
+#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/ZNRMergeTokenTextEditView+Spelling.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -16,9 +17,10 @@ int ZNRMergeTokenTextEditViewSpellCheckerDocumentTag(ZNRMergeTokenTextEditView* 
 
 void ZNRMergeTokenTextEditViewCheckSpelling(ZNRMergeTokenTextEditView* view, Object* sender) {
     ZNRDocument* document = ZNRDocumentController::sharedDocumentController()->currentDocument();
-    WindowController* controller = document ? document->currentDocumentWindowController() : nullptr;
-    if (controller && controller->respondsToSelector("checkSpellingForTextView:")) {
-        controller->performSelector("checkSpellingForTextView:", view);
+    auto* controller = dynamicCast<ZNRDocumentWindowController>(
+        document ? document->currentDocumentWindowController() : nullptr);
+    if (controller) {
+        controller->checkSpellingForTextView(view);
         return;
     }
     view->TextView::checkSpelling(sender);

@@ -1,5 +1,7 @@
 #include "QuiveraUI/documents/ZNRPageEditorView.h"
+
 #include "QuiveraUI/documents/ZNRPageEditorView+NSTextInput.h"
+#include "QuiveraUI/documents/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 #include "QuiveraUI/inspection/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
@@ -105,8 +107,8 @@ void ZNRPageEditorView::windowDidUpdate() {
     updateRulers();
     Window* w = window();
     if (!w || !w->isKeyWindow() || !isSelectedPageView()) return;
-    for (const char* name : {"updateFontManager", "updateColourManager"})
-        if (SEL selector(name); respondsToSelector(selector)) performSelector(selector);
+    ZNRPageEditorViewUpdateFontManager(this);
+    ZNRPageEditorViewUpdateColourManager(this);
 }
 
 bool ZNRPageEditorView::isSelectedPageView() const {

@@ -11,6 +11,7 @@
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVFontPanel.h"
+#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/inspection/QVInspectorManager.h"
 #include "QuiveraUI/inspection/QVMergeTokenManager.h"
 #include "QuiveraUI/styles/QVAppearancePanel.h"
@@ -19,6 +20,7 @@
 #include "QVKFoundation/KLTApplicationInfo.h"
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/QVKFolders.h"
+#include "QVKFoundation/appkit/KLTLoadedDocumentsWindow.h"
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "appkit/AlertPanels.h"
@@ -80,8 +82,7 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                openSampleDocumentAction, openAllSampleDocumentsAction);
     b.method("application:openFile:", &Controller::applicationOpenFile);
     NS_METHODS(b, setInfoMessage, postStartupMessage, tweekMenuTitles);
-    b.classMethod(
-        "_displayVersion", +[]() { return displayVersion(); });
+    b.classMethod("_displayVersion", &Controller::displayVersion);
     b.method("setAttributedInfoMessage:", &Controller::setAttributedInfoMessage);
     b.method(
         "_numberOfLockedDocuments:", +[](Controller*, Array* documents) {
@@ -285,8 +286,7 @@ WindowController* Controller::openSampleDocumentWithName(const std::string& path
     documents->setShouldCreateUI(true);
     if (!document) Log("%@", documents->lastOpenError());
     if (document) {
-        if (document->respondsToSelector(SEL("makeWindowControllers")))
-            document->performSelector(SEL("makeWindowControllers"));
+        ZNRDocumentMakeWindowControllers(document);
         document->showWindows();
     }
     return nullptr;
@@ -483,7 +483,7 @@ void Controller::showAppearancePanel(Object*) {
 }
 
 void Controller::showLoadedDocumentsWindow(Object*) {
-    Application::sharedApplication()->performSelector(SEL("orderFrontLoadedDocumentsWindow:"), nullptr);
+    KLTLoadedDocumentsWindow::sharedLoadedDocumentsWindow()->orderFront(nullptr);
 }
 
 void Controller::openSampleDocumentAction(Object* sender) {
