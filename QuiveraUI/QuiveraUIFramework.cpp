@@ -2,8 +2,8 @@
 
 #include "QuiveraUI/QVPlugin.h"
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
