@@ -4,6 +4,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -40,11 +41,6 @@ bool drawingDebuggingSwitch = false;
 bool glyphDebuggingSwitch = false;
 
 } // namespace
-
-std::string QVLocalizedString(std::string_view key, std::string_view table) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, "", table);
-}
 
 void ZNRPageEditorView::describeClass(ClassBuilder<ZNRPageEditorView>& b) {
     b.initialize(&ZNRPageEditorView::initializeClass);

@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemLayerSelect.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/Window+TargetFinding.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
@@ -63,13 +63,11 @@ void QVToolbarItemLayerSelect::configureLayerSelectPopUpFromDocument(ZNRDocument
     menu->setMenuChangedMessagesEnabled(false);
     popUp_->removeAllItems();
     MenuItem* add = menu->addItemWithTitle(
-        metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-            ->localizedString("Layer Select Add Layer", "Add Layer", "ToolbarItems"),
-        NS_ACTION(ZNRPageEditorView::addLayer).selector(), "");
+        QVLocalizedString("Layer Select Add Layer", "ToolbarItems", "Add Layer"), NS_ACTION(ZNRPageEditorView::addLayer).selector(), "");
     add->setEnabled(document && document->isUnlocked());
-    menu->addItemWithTitle(metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-                               ->localizedString("Layer Select Open Inspector", "Open Layer Inspector", "ToolbarItems"),
-                           NS_ACTION(ZNRPageEditorView::showLayerInspector).selector(), "");
+    menu->addItemWithTitle(
+        QVLocalizedString("Layer Select Open Inspector", "ToolbarItems", "Open Layer Inspector"),
+        NS_ACTION(ZNRPageEditorView::showLayerInspector).selector(), "");
     menu->addItem(MenuItem::separatorItem().get());
     ZNRPage* page = document ? document->selectedPage() : nullptr;
     for (ZNRLayer* layer : selectableLayersTopFirst(document)) {

@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/controls/KLT2DSlider.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
@@ -8,7 +9,6 @@
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "appkit/Window.h"
-#include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(KLT2DSlider)
@@ -64,19 +64,16 @@ void KLT2DSlider::scrollWheel(Event* event) {
 }
 
 Object* KLT2DSlider::menuForEvent(Event*) {
-    Bundle* bundle = Bundle::bundleForClass(KLT2DSlider::classObject());
-    auto text = [&](const char* key) {
-        return bundle ? bundle->localizedStringForKey(key, "", "KLT2DSlider") : std::string(key);
-    };
     auto menu = Menu::menuWithTitle("2DSlider");
     // The items act on this slider, which showed the menu, whoever has the keyboard.
-    menu->addItemWithTitle(text("Center"), SEL("setCenterValues:"), "")->setTarget(this);
+    menu->addItemWithTitle(QVLocalizedString("Center", "KLT2DSlider"), SEL("setCenterValues:"), "")
+        ->setTarget(this);
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
-        menu->addItemWithTitle(text("Contract"), NS_ACTION(KLT2DSlider::contractControl).selector(), "")
+        menu->addItemWithTitle(QVLocalizedString("Contract", "KLT2DSlider"), NS_ACTION(KLT2DSlider::contractControl).selector(), "")
             ->setTarget(this);
     else
-        menu->addItemWithTitle(text("Expand"), NS_ACTION(KLT2DSlider::expandControl).selector(), "")
+        menu->addItemWithTitle(QVLocalizedString("Expand", "KLT2DSlider"), NS_ACTION(KLT2DSlider::expandControl).selector(), "")
             ->setTarget(this);
     setMenu(menu.get());
     return menu.get();
