@@ -2,7 +2,10 @@
 
 #include "QuiveraUI/QVPlugin.h"
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+
+#include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
@@ -38,13 +41,9 @@ QuiveraUIFramework::Meta* framework() {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject());
 }
 
-// The page view class is set by name: the page editor view lives in this
-// framework's documents/ folder once it is built, the engine's view above it.
+// Document views of this program show their pages in page editors.
 void usePageEditorView() {
-    Class* documentView = Class::named("ZNRDocumentView");
-    Class* pageEditorView = Class::named("ZNRPageEditorView");
-    if (documentView && pageEditorView)
-        documentView->performSelector(SEL("setPageViewClass:"), pageEditorView);
+    ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
 }
 
 void startFramework() {

@@ -4,6 +4,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "appkit/Button.h"
 #include "appkit/Font.h"
+#include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVFontPanel)
@@ -21,7 +22,7 @@ QVFontPanel::QVFontPanel() {
     button_->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     button_->setTitle(QVLocalizedString("Select Default Font", "FontPanelExtension", "Select Default Font"));
     button_->setTarget(this);
-    button_->setAction(SEL("setDefaultFont:"));
+    button_->setAction(NS_ACTION(QVFontPanel::setDefaultFont).selector());
     button_->sizeToFit();
     Size fitted = button_->frame().size;
     button_->setFrameSize(Size{fitted.width + 6.0f, fitted.height + 6.0f});

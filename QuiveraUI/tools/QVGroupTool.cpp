@@ -8,6 +8,7 @@
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -37,6 +38,7 @@ Ref<Menu> QVGroupTool::menuForEventInPageView(Event* event, ZNRPageView* view) {
     Ref<Menu> menu = editor ? editor->defaultMenuForEvent(event) : nullptr;
     if (!menu) return nullptr;
     menu->addItem(MenuItem::separatorItem().get());
-    menu->addItemWithTitle(QVLocalizedString("Ungroup", "Tools"), SEL("ungroup:"), "");
+    menu->addItemWithTitle(QVLocalizedString("Ungroup", "Tools"), NS_ACTION(ZNRPageEditorView::ungroup).selector(),
+                           "");
     return menu;
 }

@@ -1,6 +1,7 @@
 #include "QuiveraUI/tools/QVRotationToolPanel.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
 
 #include "appkit/Application.h"
 #include "appkit/Button.h"
@@ -61,11 +62,11 @@ void QVRotationToolPanel::awakeFromNib() {
     }
     if (okButton_) {
         okButton_->setTarget(this);
-        okButton_->setAction(SEL("setUserSelectionRotation:"));
+        okButton_->setAction(NS_ACTION(QVRotationToolPanel::setUserSelectionRotation).selector());
     }
     if (cancelButton_) {
         cancelButton_->setTarget(this);
-        cancelButton_->setAction(SEL("cancelUserSelectionRotation:"));
+        cancelButton_->setAction(NS_ACTION(QVRotationToolPanel::cancelUserSelectionRotation).selector());
     }
 }
 
@@ -108,7 +109,7 @@ void QVRotationToolPanel::setUserSelectionRotation(Object*) {
         return;
     }
     Ref<QVRotationToolPanel> keep(this);
-    if (ZNRPageEditorView* view = pageView_.get()) view->performSelector(SEL("setSelectionRotation:"), toObject(value).get());
+    if (ZNRPageEditorView* view = pageView_.get()) ZNRPageEditorViewSetSelectionRotation(view, value);
     Application::sharedApplication()->endSheet(this, 1);
 }
 

@@ -44,11 +44,12 @@ void QVSelectionTool::describeClass(ClassBuilder<QVSelectionTool>& b) {
         .method("updatePastePoint:inPageView:", &QVSelectionTool::updatePastePointInPageView)
         .method("dragSelect:inPageView:", &QVSelectionTool::dragSelectInPageView)
         .method("drag:graphics:inPageView:", &QVSelectionTool::dragGraphicsInPageView)
-        .method("selectionGraphicStyles",
-                +[](QVSelectionTool* tool) { return Array::with(tool->selectionGraphicStyles()); })
+        .method("selectionGraphicStyles", &QVSelectionTool::selectionGraphicStyles)
         .method("draggingSourceOperationMaskForLocal:", &QVSelectionTool::draggingSourceOperationMaskForLocal)
-        .method("draggedImage:beganAt:", +[](QVSelectionTool*, Object*, Point) {})
-        .method("draggedImage:endedAt:operation:", +[](QVSelectionTool*, Object*, Point, unsigned) {});
+        .method(
+            "draggedImage:beganAt:", +[](QVSelectionTool*, Object*, Point) {})
+        .method(
+            "draggedImage:endedAt:operation:", +[](QVSelectionTool*, Object*, Point, unsigned) {});
 }
 
 QVSelectionTool::~QVSelectionTool() = default;

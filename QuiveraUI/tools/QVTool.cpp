@@ -45,6 +45,17 @@ std::string QVTool::Meta::toolDisplayName() const {
     return toolName();
 }
 
+constinit ns::DispatchedMessage QVToolMouseDownInPageView{"mouseDown:inPageView:"};
+constinit ns::DispatchedMessage QVToolRightMouseDownInPageView{"rightMouseDown:inPageView:"};
+constinit ns::DispatchedMessage QVToolMouseUpInPageView{"mouseUp:inPageView:"};
+constinit ns::DispatchedMessage QVToolMouseMovedInPageView{"mouseMoved:inPageView:"};
+constinit ns::DispatchedMessage QVToolFlagsChangedInPageView{"flagsChanged:inPageView:"};
+constinit ns::DispatchedMessage QVToolMouseDownInDocumentView{"mouseDown:inDocumentView:"};
+constinit ns::DispatchedMessage QVToolInsertTextInPageView{"insertText:inPageView:"};
+constinit ns::DispatchedMessage QVToolMenuForEventInPageView{"menuForEvent:inPageView:"};
+constinit ns::DispatchedMessage QVToolMenuForEventInDocumentView{"menuForEvent:inDocumentView:"};
+constinit ns::DispatchedMessage QVToolDidDrawRectInPageView{"didDrawRect:inPageView:"};
+
 void QVTool::describeClass(ClassBuilder<QVTool>& b) {
     b.initialize(&QVTool::initializeClass);
     NS_METHODS(b, Meta::toolName, Meta::toolDisplayName, Meta::showControlPointsDuringEditing,
@@ -62,16 +73,8 @@ void QVTool::describeClass(ClassBuilder<QVTool>& b) {
                toolDidBecomeCurrent, toolWasUsed, showControlPointsDuringEditing, pushXCursor, popXCursor,
                setCursor, cursor)
         .method("isEnabledForDocument:window:", &QVTool::isEnabledForDocumentWindow)
-        .method("didDrawRect:inPageView:", &QVTool::didDrawRectInPageView)
-        .method("menuForEvent:inPageView:", &QVTool::menuForEventInPageView)
         .method("menuForEvent:controlPoint:inPageView:", &QVTool::menuForEventControlPointInPageView)
-        .method("menuForEvent:inDocumentView:", &QVTool::menuForEventInDocumentView)
-        .method("flagsChanged:inPageView:", &QVTool::flagsChangedInPageView)
-        .method("mouseDown:inPageView:", &QVTool::mouseDownInPageView)
-        .method("mouseDown:inDocumentView:", &QVTool::mouseDownInDocumentView)
-        .method("rightMouseDown:inPageView:", &QVTool::rightMouseDownInPageView)
         .method("rightMouseDown:controlPoint:inPageView:", &QVTool::rightMouseDownControlPointInPageView)
-        .method("insertText:inPageView:", &QVTool::insertTextInPageView)
         .method("insertText:graphic:inPageView:", &QVTool::insertTextGraphicInPageView)
         .method("editTextInGraphic:inPageView:", &QVTool::editTextInGraphicInPageView)
         .method("editText:graphic:inPageView:", &QVTool::editTextGraphicInPageView)
@@ -80,8 +83,6 @@ void QVTool::describeClass(ClassBuilder<QVTool>& b) {
         .method("deselectAllGraphicsInPageView:", &QVTool::deselectAllGraphicsInPageView)
         .method("modifyMovement:forGraphic:", &QVTool::modifyMovementForGraphic)
         .method("mouseDown:graphic:inPageView:", &QVTool::mouseDownGraphicInPageView)
-        .method("mouseUp:inPageView:", &QVTool::mouseUpInPageView)
-        .method("mouseMoved:inPageView:", &QVTool::mouseMovedInPageView)
         .method("select:controlPoint:inPageView:", &QVTool::selectControlPointInPageView)
         .method("cancelOperation:inPageView:", &QVTool::cancelOperationInPageView);
     registerTrackingLoopMethods(b);

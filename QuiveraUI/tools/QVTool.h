@@ -15,6 +15,7 @@
 #include "appkit/Menu.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Dispatch.h"
 #include "foundation/runtime/Weak.h"
 #include "foundation/time/Clock.h"
 #include "foundation/values/Geometry.h"
@@ -29,6 +30,20 @@ class ZNRPageView;
 namespace ns {
 class Notification;
 }
+
+// The messages the tool box sends the selected tool, through the tool's
+// method table (Dispatch.h): a tool class's C++ override and an operation a
+// group enters for it are reached alike, and a renamed member stops the build.
+NS_EXPORT extern ns::DispatchedMessage QVToolMouseDownInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolRightMouseDownInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolMouseUpInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolMouseMovedInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolFlagsChangedInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolMouseDownInDocumentView;
+NS_EXPORT extern ns::DispatchedMessage QVToolInsertTextInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolMenuForEventInPageView;
+NS_EXPORT extern ns::DispatchedMessage QVToolMenuForEventInDocumentView;
+NS_EXPORT extern ns::DispatchedMessage QVToolDidDrawRectInPageView;
 
 class NS_EXPORT QVTool : public ns::Object {
     NS_OBJECT(QVTool, ns::Object)
@@ -64,6 +79,20 @@ public:
         ns::Ref<ns::Image> imageForCursorNamed(const std::string& name) const;
     };
     static void describeClass(ns::ClassBuilder<QVTool>& b);
+    template <class T> static void enterDispatchedOverrides(ns::ClassBuilder<T>& b) {
+        NS_ENTER_OVERRIDE(b, QVToolMouseDownInPageView, mouseDownInPageView, ns::Event*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolRightMouseDownInPageView, rightMouseDownInPageView, ns::Event*,
+                          ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolMouseUpInPageView, mouseUpInPageView, ns::Event*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolMouseMovedInPageView, mouseMovedInPageView, ns::Event*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolFlagsChangedInPageView, flagsChangedInPageView, ns::Event*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolMouseDownInDocumentView, mouseDownInDocumentView, ns::Event*, ns::View*);
+        NS_ENTER_OVERRIDE(b, QVToolInsertTextInPageView, insertTextInPageView, ns::Object*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolMenuForEventInPageView, menuForEventInPageView, ns::Event*, ZNRPageView*);
+        NS_ENTER_OVERRIDE(b, QVToolMenuForEventInDocumentView, menuForEventInDocumentView, ns::Event*,
+                          ns::View*);
+        NS_ENTER_OVERRIDE(b, QVToolDidDrawRectInPageView, didDrawRectInPageView, ns::Rect, ZNRPageView*);
+    }
     ~QVTool() override;
 
     // Identity and tool-box metadata.

@@ -79,19 +79,19 @@ void QVToolBox::registerEventDispatchMethods(ClassBuilder<QVToolBox>& b) {
         .method("didDrawRect:inPageView:", &QVToolBox::didDrawRectInPageView);
 }
 
-Ref<Object> QVToolBox::guarded(const char* operation, Object* argument, View* view) {
+template <class Send> void QVToolBox::guarded(const char* operation, Send send) {
     // The tool may select another tool while it works: keep this one alive.
     Ref<Object> tool(selectedTool());
     if (!tool) {
         Log("%@ with no current tool or graphic", operation);
         raise(NSInternalInconsistencyException, "%@ with no current tool or graphic", operation);
     }
-    SEL selector(operation);
-    if (!tool->respondsToSelector(selector)) return nullptr;
+    auto* typed = dynamicCast<QVTool>(tool.get());
+    if (!typed) return;
     // A loop a tool leaves running would make its next press "nest".
     QVTool::EventLoopGuard loops;
     try {
-        return tool->performSelector(selector, argument, view);
+        send(typed);
     } catch (const Exception& exception) {
         Log("%@ - %@ while dispatching %@ to %@", exception.name(), exception.reason(), operation,
             tool->isa()->name());
@@ -100,24 +100,36 @@ Ref<Object> QVToolBox::guarded(const char* operation, Object* argument, View* vi
 }
 
 void QVToolBox::mouseDownInPageView(Event* event, ZNRPageView* view) {
-    guarded("mouseDown:inPageView:", event, view);
+    guarded(QVToolMouseDownInPageView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolMouseDownInPageView, &QVTool::mouseDownInPageView, event, view);
+    });
 }
 void QVToolBox::rightMouseDownInPageView(Event* event, ZNRPageView* view) {
     // Without a tool this raises as every press does; the event loop drops
     // the press, having reported it.
-    guarded("rightMouseDown:inPageView:", event, view);
+    guarded(QVToolRightMouseDownInPageView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolRightMouseDownInPageView, &QVTool::rightMouseDownInPageView, event, view);
+    });
 }
 void QVToolBox::mouseUpInPageView(Event* event, ZNRPageView* view) {
-    guarded("mouseUp:inPageView:", event, view);
+    guarded(QVToolMouseUpInPageView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolMouseUpInPageView, &QVTool::mouseUpInPageView, event, view);
+    });
 }
 void QVToolBox::mouseMovedInPageView(Event* event, ZNRPageView* view) {
-    guarded("mouseMoved:inPageView:", event, view);
+    guarded(QVToolMouseMovedInPageView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolMouseMovedInPageView, &QVTool::mouseMovedInPageView, event, view);
+    });
 }
 void QVToolBox::flagsChangedInPageView(Event* event, ZNRPageView* view) {
-    guarded("flagsChanged:inPageView:", event, view);
+    guarded(QVToolFlagsChangedInPageView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolFlagsChangedInPageView, &QVTool::flagsChangedInPageView, event, view);
+    });
 }
 void QVToolBox::mouseDownInDocumentView(Event* event, View* documentView) {
-    guarded("mouseDown:inDocumentView:", event, documentView);
+    guarded(QVToolMouseDownInDocumentView.name(), [&](QVTool* tool) {
+        ns::send(tool, QVToolMouseDownInDocumentView, &QVTool::mouseDownInDocumentView, event, documentView);
+    });
 }
 
 void QVToolBox::mouseEnteredInPageView(Event*, ZNRPageView*) {}
@@ -161,8 +173,11 @@ void QVToolBox::selectToolUsingKeyEquivalent(const std::string& characters) {
 }
 
 void QVToolBox::insertTextInPageView(Object* text, ZNRPageView* view) {
-    Ref<Object> accepted = guarded("insertText:inPageView:", text, view);
-    if (!accepted || !fromObject<bool>(accepted.get())) selectToolUsingKeyEquivalent(textOf(text));
+    bool accepted = false;
+    guarded(QVToolInsertTextInPageView.name(), [&](QVTool* tool) {
+        accepted = ns::send(tool, QVToolInsertTextInPageView, &QVTool::insertTextInPageView, text, view);
+    });
+    if (!accepted) selectToolUsingKeyEquivalent(textOf(text));
 }
 
 bool QVToolBox::doCommandBySelectorInPageView(SEL command, ZNRPageView* view) {
@@ -235,17 +250,18 @@ void QVToolBox::doMenuCommandBySelectorInPageView(SEL command, ZNRPageView* view
 }
 
 Ref<Object> QVToolBox::menuForEventInPageView(Event* event, ZNRPageView* view) {
-    static const SEL selector("menuForEvent:inPageView:");
-    Ref<Object> tool(currentTool());
-    if (!tool || !tool->respondsToSelector(selector)) return nullptr;
-    return tool->performSelector(selector, event, view);
+    Ref<Object> kept(currentTool());
+    auto* tool = dynamicCast<QVTool>(kept.get());
+    if (!tool) return nullptr;
+    return ns::send(tool, QVToolMenuForEventInPageView, &QVTool::menuForEventInPageView, event, view);
 }
 
 Ref<Object> QVToolBox::menuForEventInDocumentView(Event* event, View* documentView) {
-    static const SEL selector("menuForEvent:inDocumentView:");
-    Ref<Object> tool(currentTool());
-    if (!tool || !tool->respondsToSelector(selector)) return nullptr;
-    return tool->performSelector(selector, event, documentView);
+    Ref<Object> kept(currentTool());
+    auto* tool = dynamicCast<QVTool>(kept.get());
+    if (!tool) return nullptr;
+    return ns::send(tool, QVToolMenuForEventInDocumentView, &QVTool::menuForEventInDocumentView, event,
+                    documentView);
 }
 
 Cursor* QVToolBox::cursor() const {
@@ -254,8 +270,7 @@ Cursor* QVToolBox::cursor() const {
 }
 
 void QVToolBox::didDrawRectInPageView(Rect rect, ZNRPageView* view) {
-    static const SEL selector("didDrawRect:inPageView:");
     Ref<Object> tool(currentTool());
-    if (tool && tool->respondsToSelector(selector))
-        tool->performSelector(selector, toObject(rect).get(), view);
+    if (auto* typed = dynamicCast<QVTool>(tool.get()))
+        ns::send(typed, QVToolDidDrawRectInPageView, &QVTool::didDrawRectInPageView, rect, view);
 }

@@ -70,7 +70,7 @@ void QVToolBox::setToolMatrix(QVToolBoxMatrix* matrix) {
 
 void QVToolBox::configureMatrix() {
     toolMatrix_->setTarget(this);
-    toolMatrix_->setAction(SEL("selectToolAction:"));
+    toolMatrix_->setAction(NS_ACTION(QVToolBox::selectToolAction).selector());
 }
 
 // ---- Cells and layout

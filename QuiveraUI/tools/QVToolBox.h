@@ -181,7 +181,9 @@ protected:
 
 private:
     static void registerEventDispatchMethods(ns::ClassBuilder<QVToolBox>& b);
-    ns::Ref<ns::Object> guarded(const char* operation, ns::Object* argument, ns::View* view);
+    // Runs `send` on the selected tool under the event-loop guard, logging
+    // what the tool raised before passing it on.
+    template <class Send> void guarded(const char* operation, Send send);
 
     void setUp();
     static void registerNib();

@@ -99,7 +99,7 @@ void ZNRDocumentViewPanToPageCenter(ZNRDocumentView* view) {
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewPanTool) {
     Category<ZNRDocumentView>()
-        .method("pan:", +[](ZNRDocumentView* view, Size fraction) { ZNRDocumentViewPan(view, fraction); })
+        .method("pan:", &ZNRDocumentViewPan)
         .method("panLeft:", &panLeft)
         .method("panRight:", &panRight)
         .method("panUp:", &panUp)

@@ -4,6 +4,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
+#include "QuiveraUI/tools/QVZoomTool.h"
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
@@ -14,9 +15,9 @@ using namespace ns;
 
 namespace {
 
-void tellZoomTool(const char* command, View* view) {
-    Object* tool = QVToolBox::toolBox()->toolNamed("Zoom");
-    if (tool && tool->respondsToSelector(SEL(command))) tool->performSelector(SEL(command), view);
+// The zoom tool's command, when there is such a tool.
+template <class V> void tellZoomTool(void (QVZoomTool::*command)(V*), V* view) {
+    if (auto* tool = dynamicCast<QVZoomTool>(QVToolBox::toolBox()->toolNamed("Zoom"))) (tool->*command)(view);
 }
 
 bool canZoomIn(ZNRDocumentWindowController* controller) {
@@ -30,22 +31,43 @@ bool canZoomOut(ZNRDocumentWindowController* controller) {
 
 NS_DEFINE_CATEGORY(ZNRRegisterZoomToolCommands) {
     Category<ZNRPageEditorView>()
-        .method("zoomInUsingZoomTool:",
-                +[](ZNRPageEditorView* view, Object*) { tellZoomTool("zoomInInPageView:", view); })
-        .method("zoomOutUsingZoomTool:",
-                +[](ZNRPageEditorView* view, Object*) { tellZoomTool("zoomOutInPageView:", view); })
-        .method("validateMenuItem_zoomInUsingZoomTool:",
-                +[](ZNRPageEditorView* view, MenuItem*) { return canZoomIn(QVWindowControllerForPageView(view)); })
-        .method("validateMenuItem_zoomOutUsingZoomTool:",
-                +[](ZNRPageEditorView* view, MenuItem*) { return canZoomOut(QVWindowControllerForPageView(view)); });
+        .method(
+            "zoomInUsingZoomTool:",
+            +[](ZNRPageEditorView* view, Object*) {
+                tellZoomTool<ZNRPageView>(&QVZoomTool::zoomInInPageView, view);
+            })
+        .method(
+            "zoomOutUsingZoomTool:",
+            +[](ZNRPageEditorView* view, Object*) {
+                tellZoomTool<ZNRPageView>(&QVZoomTool::zoomOutInPageView, view);
+            })
+        .method(
+            "validateMenuItem_zoomInUsingZoomTool:",
+            +[](ZNRPageEditorView* view, MenuItem*) {
+                return canZoomIn(QVWindowControllerForPageView(view));
+            })
+        .method(
+            "validateMenuItem_zoomOutUsingZoomTool:", +[](ZNRPageEditorView* view, MenuItem*) {
+                return canZoomOut(QVWindowControllerForPageView(view));
+            });
     Category<ZNRDocumentView>()
-        .method("zoomInUsingZoomTool:",
-                +[](ZNRDocumentView* view, Object*) { tellZoomTool("zoomInInDocumentView:", view); })
-        .method("zoomOutUsingZoomTool:",
-                +[](ZNRDocumentView* view, Object*) { tellZoomTool("zoomOutInDocumentView:", view); })
-        .method("validateMenuItem_zoomInUsingZoomTool:",
-                +[](ZNRDocumentView* view, MenuItem*) { return canZoomIn(QVWindowControllerForDocumentView(view)); })
-        .method("validateMenuItem_zoomOutUsingZoomTool:", +[](ZNRDocumentView* view, MenuItem*) {
-            return canZoomOut(QVWindowControllerForDocumentView(view));
-        });
+        .method(
+            "zoomInUsingZoomTool:",
+            +[](ZNRDocumentView* view, Object*) {
+                tellZoomTool<View>(&QVZoomTool::zoomInInDocumentView, view);
+            })
+        .method(
+            "zoomOutUsingZoomTool:",
+            +[](ZNRDocumentView* view, Object*) {
+                tellZoomTool<View>(&QVZoomTool::zoomOutInDocumentView, view);
+            })
+        .method(
+            "validateMenuItem_zoomInUsingZoomTool:",
+            +[](ZNRDocumentView* view, MenuItem*) {
+                return canZoomIn(QVWindowControllerForDocumentView(view));
+            })
+        .method(
+            "validateMenuItem_zoomOutUsingZoomTool:", +[](ZNRDocumentView* view, MenuItem*) {
+                return canZoomOut(QVWindowControllerForDocumentView(view));
+            });
 }

@@ -14,11 +14,13 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 #include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/QVKFolders.h"
+#include "QVKFoundation/appkit/KLTLoadedDocumentsWindow.h"
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "appkit/AlertPanels.h"
@@ -80,8 +82,7 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                openSampleDocumentAction, openAllSampleDocumentsAction);
     b.method("application:openFile:", &Controller::applicationOpenFile);
     NS_METHODS(b, setInfoMessage, postStartupMessage, tweekMenuTitles);
-    b.classMethod(
-        "_displayVersion", +[]() { return displayVersion(); });
+    b.classMethod("_displayVersion", &Controller::displayVersion);
     b.method("setAttributedInfoMessage:", &Controller::setAttributedInfoMessage);
     b.method(
         "_numberOfLockedDocuments:", +[](Controller*, Array* documents) {
@@ -285,8 +286,7 @@ WindowController* Controller::openSampleDocumentWithName(const std::string& path
     documents->setShouldCreateUI(true);
     if (!document) Log("%@", documents->lastOpenError());
     if (document) {
-        if (document->respondsToSelector(SEL("makeWindowControllers")))
-            document->performSelector(SEL("makeWindowControllers"));
+        ZNRDocumentMakeWindowControllers(document);
         document->showWindows();
     }
     return nullptr;
@@ -483,7 +483,7 @@ void Controller::showAppearancePanel(Object*) {
 }
 
 void Controller::showLoadedDocumentsWindow(Object*) {
-    Application::sharedApplication()->performSelector(SEL("orderFrontLoadedDocumentsWindow:"), nullptr);
+    KLTLoadedDocumentsWindow::sharedLoadedDocumentsWindow()->orderFront(nullptr);
 }
 
 void Controller::openSampleDocumentAction(Object* sender) {

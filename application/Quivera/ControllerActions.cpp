@@ -8,6 +8,7 @@
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
+#include "QVKPreferences/KLTPreferenceManager.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
@@ -20,7 +21,7 @@
 using namespace ns;
 
 void Controller::showPreferencePanel(Object* sender) {
-    Application::sharedApplication()->performSelector(SEL("orderFrontPreferencePanel:"), sender);
+    KLTPreferenceManager::sharedPreferenceManager()->orderFrontPreferencePanel(sender);
 }
 
 void Controller::sendFeedback(Object* sender) {

@@ -9,6 +9,7 @@
 #include "appkit/Alert.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
+#include "appkit/Nib.h"
 #include "appkit/Panel.h"
 #include "appkit/SavePanel.h"
 #include "appkit/SelectorCall.h"
@@ -126,7 +127,7 @@ QuiveraPDFPrintJob::Outcome QuiveraPDFPrintJob::printToPath(const std::string& p
     cancel->setTitle(localized("Cancel", "Cancel"));
     cancel->setKeyEquivalent("\x1b");
     cancel->setTarget(this);
-    cancel->setAction(SEL("cancelPrinting:"));
+    cancel->setAction(NS_ACTION(QuiveraPDFPrintJob::cancelPrinting).selector());
     content->addSubview(cancel.get());
     progressPanel_->setContentView(content.get());
     Application* app = Application::sharedApplication();

@@ -82,7 +82,7 @@ int QuiveraApplicationMain(const std::vector<std::string>& arguments, std::ostre
         for (const auto& document : ZNRDocumentController::sharedDocumentController()->engineDocuments())
             out << printableLine(document->displayName()) << ": " << document->numberOfPages() << " pages, "
                 << graphicCount(document.get()) << " graphics\n";
-        app->performSelector(SEL("terminate:"), nullptr);
+        app->terminate(nullptr);
         UserDefaults::standardUserDefaults()->synchronize();
         return failures ? 1 : 0;
     }

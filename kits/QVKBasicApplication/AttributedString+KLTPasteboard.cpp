@@ -20,12 +20,11 @@ NS_DEFINE_CATEGORY(KLTRegisterAttributedStringPasteboardAdditions) {
     // The zone argument of the reader is the platform's memory zone; there is
     // only one here, so it is ignored.
     ns::Category<ns::AttributedString>()
-        .classMethod("KLTAttributedStringBinaryEncodingPasteboardTypeFromPasteboard:zone:",
-                     +[](ns::Class*, ns::Pasteboard* pasteboard, ns::Object*) {
-                         return KLTAttributedStringFromPasteboard(pasteboard);
-                     })
+        .classMethod(
+            "KLTAttributedStringBinaryEncodingPasteboardTypeFromPasteboard:zone:",
+            +[](ns::Class*, ns::Pasteboard* pasteboard, ns::Object*) {
+                return KLTAttributedStringFromPasteboard(pasteboard);
+            })
         .method("writeKLTAttributedStringBinaryEncodingPasteboardTypeToPasteboard:",
-                +[](ns::AttributedString* self, ns::Pasteboard* pasteboard) {
-                    return KLTAttributedStringWriteToPasteboard(self, pasteboard);
-                });
+                &KLTAttributedStringWriteToPasteboard);
 }

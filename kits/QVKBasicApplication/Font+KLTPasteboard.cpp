@@ -17,8 +17,8 @@ bool KLTFontWriteToPasteboard(const ns::Font* font, ns::Pasteboard* pasteboard) 
 
 NS_DEFINE_CATEGORY(KLTRegisterFontPasteboardAdditions) {
     ns::Category<ns::Font>()
-        .classMethod("fontWithKLTPasteboardTypeFromPasteboard:",
-                     +[](ns::Class*, ns::Pasteboard* pasteboard) { return KLTFontFromPasteboard(pasteboard); })
-        .method("writeKLTPasteboardTypeToPasteboard:",
-                +[](ns::Font* self, ns::Pasteboard* pasteboard) { return KLTFontWriteToPasteboard(self, pasteboard); });
+        .classMethod(
+            "fontWithKLTPasteboardTypeFromPasteboard:",
+            +[](ns::Class*, ns::Pasteboard* pasteboard) { return KLTFontFromPasteboard(pasteboard); })
+        .method("writeKLTPasteboardTypeToPasteboard:", &KLTFontWriteToPasteboard);
 }

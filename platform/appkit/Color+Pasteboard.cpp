@@ -28,9 +28,7 @@ NS_DEFINE_CATEGORY(RegisterColorPasteboardAdditions) {
         .classMethod(
             "colorFromPasteboard:",
             +[](Class*, Pasteboard* pasteboard) { return ColorFromPasteboard(pasteboard); })
-        .method(
-            "writeToPasteboard:",
-            +[](Color* self, Pasteboard* pasteboard) { ColorWriteToPasteboard(self, pasteboard); });
+        .method("writeToPasteboard:", &ColorWriteToPasteboard);
 }
 
 } // namespace ns

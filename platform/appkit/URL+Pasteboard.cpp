@@ -34,9 +34,9 @@ void URLWriteToPasteboard(const URL* url, Pasteboard* pasteboard) {
 NS_DEFINE_CATEGORY(RegisterURLPasteboardAdditions) {
     Category<URL>()
         .classMethod(
-            "URLFromPasteboard:", +[](Class*, Pasteboard* pasteboard) { return URLFromPasteboard(pasteboard); })
-        .method(
-            "writeToPasteboard:", +[](URL* self, Pasteboard* pasteboard) { URLWriteToPasteboard(self, pasteboard); });
+            "URLFromPasteboard:",
+            +[](Class*, Pasteboard* pasteboard) { return URLFromPasteboard(pasteboard); })
+        .method("writeToPasteboard:", &URLWriteToPasteboard);
 }
 
 } // namespace ns

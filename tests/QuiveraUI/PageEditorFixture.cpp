@@ -32,7 +32,7 @@ void mouseDown(RecordingTool* tool, Object* event, Object* view) {
 }
 
 // It has a cell of its own in the palette, so it can be selected there.
-bool isToolBoxTool(RecordingTool*) {
+bool recordingToolIsToolBoxTool(RecordingTool*) {
     return true;
 }
 
@@ -52,7 +52,7 @@ void RecordingTool::describeClass(ClassBuilder<RecordingTool>& b) {
         .method(insertTextName, &record2<insertTextName>)
         .method(copyActionName, &copyAction)
         .method(mouseDownInDocumentViewName, &record2<mouseDownInDocumentViewName>)
-        .method("isToolBoxTool", &isToolBoxTool);
+        .method("isToolBoxTool", &recordingToolIsToolBoxTool);
 }
 
 PageEditorFixture::PageEditorFixture() {

@@ -3,6 +3,7 @@
 // page views page editors, and a tool box whose "Selection" tool records what
 // reaches it.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -21,8 +22,12 @@
 #include <string>
 #include <vector>
 
-class RecordingTool : public ns::Object {
-    NS_OBJECT(RecordingTool, ns::Object)
+class RecordingTool : public QVTool {
+    NS_OBJECT(RecordingTool, QVTool)
+    struct Meta : QVTool::Meta {
+        std::string toolName() const override { return "Recording"; }
+        std::string toolDisplayName() const override { return "Recording"; }
+    };
     static void describeClass(ns::ClassBuilder<RecordingTool>& b);
 
     std::vector<std::string> calls;

@@ -16,6 +16,7 @@
 #include "appkit/Color.h"
 #include "appkit/Cursor.h"
 #include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Category.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 
@@ -353,4 +354,74 @@ TEST_F(ToolDispatchFixture, CursorsComeFromTheFrameworksImagesOnceAndTheXCursorI
     marker->popXCursor();
     marker->popXCursor();
     EXPECT_EQ(Cursor::currentCursor(), before) << "one push, one pop";
+}
+
+namespace {
+
+// A press reaches the tool's C++ member: the override below stops compiling
+// when the tool's member is renamed, and the test fails when the tool box
+// stops sending to it.
+class PressTracingTool : public LoggingTool {
+    NS_OBJECT(PressTracingTool, LoggingTool)
+    struct Meta : LoggingTool::Meta {
+        std::string toolName() const override { return "PressTracingFixture"; }
+    };
+    static void describeClass(ClassBuilder<PressTracingTool>&) {}
+
+public:
+    void mouseDownInPageView(Event* event, ZNRPageView* view) override {
+        log("mouseDownInPageView");
+        pressed = Ref<Event>(event);
+        pressedIn = view;
+    }
+    Ref<Event> pressed;
+    ZNRPageView* pressedIn = nullptr;
+
+protected:
+    PressTracingTool() = default;
+};
+NS_DEFINE_CLASS(PressTracingTool)
+
+// The same tool with a group's operation entered for the message: the group's
+// operation replaces the class's own, as it does for any message sent
+// through the table.
+class GroupedPressTool : public PressTracingTool {
+    NS_OBJECT(GroupedPressTool, PressTracingTool)
+    struct Meta : PressTracingTool::Meta {
+        std::string toolName() const override { return "GroupedPressFixture"; }
+    };
+    static void describeClass(ClassBuilder<GroupedPressTool>&) {}
+
+protected:
+    GroupedPressTool() = default;
+};
+NS_DEFINE_CLASS(GroupedPressTool)
+
+void groupedPress(GroupedPressTool* tool, Event*, ZNRPageView*) {
+    tool->log("grouped mouseDown:inPageView:");
+}
+
+} // namespace
+
+TEST_F(ToolDispatchFixture, APressInThePageEditorReachesTheSelectedToolsMember) {
+    Category<GroupedPressTool>().method("mouseDown:inPageView:", &groupedPress);
+    struct Case {
+        Ref<PressTracingTool> tool;
+        std::vector<std::string> reaches;
+    };
+    const Case cases[] = {
+        {registered<PressTracingTool>("Traced"), {"Traced mouseDownInPageView"}},
+        {registered<GroupedPressTool>("Grouped"), {"Grouped grouped mouseDown:inPageView:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reaches.front());
+        box->selectToolNamedStick(c.tool->name, true);
+        ASSERT_EQ(box->selectedTool(), c.tool.get());
+        commandLog.clear();
+        harness.click(window.get(), windowPoint(0, {300, 300}));
+        EXPECT_EQ(commandLog, c.reaches);
+    }
+    EXPECT_EQ(cases[0].tool->pressedIn, view(0)) << "with the page editor it was pressed in";
+    ASSERT_NE(cases[0].tool->pressed, nullptr);
+    EXPECT_EQ(cases[0].tool->pressed->type(), EventType::LeftMouseDown);
 }

@@ -526,12 +526,10 @@ NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewMenuValidation) {
     Category<ZNRPageEditorView>()
         .method("validateMenuItem:", &ZNRPageEditorViewValidateMenuItem)
         .method("validateMenuItem__hasMultipleSelection:minumum:", &hasMultipleSelectionMinimum)
-        .method("validateMenuItem__:pasteboard:hasType:",
-                +[](EditorView* view, MenuItem* item, Pasteboard* pasteboard, std::string type) {
-                    return pasteboardHasType(view, item, pasteboard, type);
-                })
-        .method("_validateNumericAttribute:menuItem:offState:",
-                +[](EditorView* view, SEL gatherer, MenuItem* item, unsigned offValue) {
-                    ZNRPageEditorViewValidateNumericAttribute(view, gatherer.name().c_str(), item, offValue);
-                });
+        .method("validateMenuItem__:pasteboard:hasType:", &pasteboardHasType)
+        .method(
+            "_validateNumericAttribute:menuItem:offState:",
+            +[](EditorView* view, SEL gatherer, MenuItem* item, unsigned offValue) {
+                ZNRPageEditorViewValidateNumericAttribute(view, gatherer.name().c_str(), item, offValue);
+            });
 }

@@ -4,6 +4,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/tools/QVReflectionTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -638,28 +639,23 @@ void ZNRPageEditorView::didMirrorSelectionByDegrees(float degrees) {
 
 namespace {
 
-// The reflection tool's command, when there is such a tool.
-void tellReflectionTool(const char* command, Object* argument, ZNRPageEditorView* view) {
-    Object* tool = QVToolBox::toolBox()->toolNamed("Reflect");
-    SEL selector(command);
-    if (!tool || !tool->respondsToSelector(selector)) return;
-    if (argument)
-        tool->performSelector(selector, argument, view);
-    else
-        tool->performSelector(selector, view);
+// The reflection tool, when there is one.
+QVReflectionTool* pageEditorReflectionTool() {
+    return dynamicCast<QVReflectionTool>(QVToolBox::toolBox()->toolNamed("Reflect"));
 }
 
 } // namespace
 
 void ZNRPageEditorView::reflectUsingReflectionTool(Object*) {
-    tellReflectionTool("reflectSelectionInPageView:", nullptr, this);
+    if (QVReflectionTool* tool = pageEditorReflectionTool()) tool->reflectSelectionInPageView(this);
 }
 void ZNRPageEditorView::mirrorUsingReflectionTool(Object*) {
-    tellReflectionTool("mirrorSelectionInPageView:", nullptr, this);
+    if (QVReflectionTool* tool = pageEditorReflectionTool()) tool->mirrorSelectionInPageView(this);
 }
 void ZNRPageEditorView::resetReflectionAxisUsingReflectionTool(Object*) {
-    tellReflectionTool("resetReflectionAxisInPageView:", nullptr, this);
+    if (QVReflectionTool* tool = pageEditorReflectionTool()) tool->resetReflectionAxisInPageView(this);
 }
 void ZNRPageEditorView::setReflectionAngleUsingReflectionTool(Object* sender) {
-    tellReflectionTool("setReflectionAngle:inPageView:", toObject(degreesOfSender(sender)).get(), this);
+    if (QVReflectionTool* tool = pageEditorReflectionTool())
+        tool->setReflectionAngleInPageView(degreesOfSender(sender), this);
 }

@@ -96,7 +96,7 @@ void ZNRDocumentWindowController::performFindPanelAction(Object* sender) {
     switch (findPanelTagOf(sender)) {
     case ShowFindPanel:
         if (KLTTextFinder* finder = documentTextFinder()) {
-            finder->performSelector("orderFrontReplacePanel:", sender);
+            finder->orderFrontReplacePanel(sender);
             finder->findPanel()->makeKeyWindow();
         }
         break;

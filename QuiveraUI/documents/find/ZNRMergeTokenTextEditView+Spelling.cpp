@@ -1,4 +1,5 @@
 #include "QuiveraUI/documents/find/ZNRMergeTokenTextEditView+Spelling.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
@@ -16,9 +17,10 @@ int ZNRMergeTokenTextEditViewSpellCheckerDocumentTag(ZNRMergeTokenTextEditView* 
 
 void ZNRMergeTokenTextEditViewCheckSpelling(ZNRMergeTokenTextEditView* view, Object* sender) {
     ZNRDocument* document = ZNRDocumentController::sharedDocumentController()->currentDocument();
-    WindowController* controller = document ? document->currentDocumentWindowController() : nullptr;
-    if (controller && controller->respondsToSelector("checkSpellingForTextView:")) {
-        controller->performSelector("checkSpellingForTextView:", view);
+    auto* controller = dynamicCast<ZNRDocumentWindowController>(
+        document ? document->currentDocumentWindowController() : nullptr);
+    if (controller) {
+        controller->checkSpellingForTextView(view);
         return;
     }
     view->TextView::checkSpelling(sender);

@@ -30,6 +30,10 @@ void invalidateDocumentViewCursorRects(ZNRDocumentView* view) {
 
 } // namespace
 
+void ZNRDocumentViewDocumentDidBecomeSelected(ZNRDocumentView* view) {
+    invalidateDocumentViewCursorRects(view);
+}
+
 void ZNRDocumentViewAutoscrollForDraggingInfo(ZNRDocumentView* view, DraggingInfo* info, TimeInterval) {
     ZNRDocument* doc = view->document();
     Rect visible = view->visibleRect();
@@ -46,7 +50,7 @@ void ZNRDocumentViewAutoscrollForDraggingInfo(ZNRDocumentView* view, DraggingInf
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewCursorRects) {
     Category<ZNRDocumentView>()
         .method("resetCursorRects", &resetDocumentViewCursorRects)
-        .method("documentDidBecomeSelected", &invalidateDocumentViewCursorRects)
+        .method("documentDidBecomeSelected", &ZNRDocumentViewDocumentDidBecomeSelected)
         .method(
             "documentDidSelectTool:",
             +[](ZNRDocumentView* view, Object*) { invalidateDocumentViewCursorRects(view); })

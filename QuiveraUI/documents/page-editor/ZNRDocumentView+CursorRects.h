@@ -10,6 +10,9 @@ class DraggingInfo;
 }
 class ZNRDocumentView;
 
+// Sets the cursor rectangles again for the document just selected.
+NS_EXPORT void ZNRDocumentViewDocumentDidBecomeSelected(ZNRDocumentView* view);
+
 // Scrolls a square 64 screen points wide around the drag's location into
 // view when the location is within 8 screen points of the visible edge.
 NS_EXPORT void ZNRDocumentViewAutoscrollForDraggingInfo(ZNRDocumentView* view, ns::DraggingInfo* info,

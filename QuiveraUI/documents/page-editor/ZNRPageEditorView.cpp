@@ -1,6 +1,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
@@ -101,8 +102,8 @@ void ZNRPageEditorView::windowDidUpdate() {
     updateRulers();
     Window* w = window();
     if (!w || !w->isKeyWindow() || !isSelectedPageView()) return;
-    for (const char* name : {"updateFontManager", "updateColourManager"})
-        if (SEL selector(name); respondsToSelector(selector)) performSelector(selector);
+    ZNRPageEditorViewUpdateFontManager(this);
+    ZNRPageEditorViewUpdateColourManager(this);
 }
 
 bool ZNRPageEditorView::isSelectedPageView() const {

@@ -124,6 +124,13 @@ void buildPaperSizeNib(NibBuilder& nib) {
     nib.outlet(&KLTCustomPaperSize::setWidthField, widthField.get());
     nib.outlet(&KLTCustomPaperSize::setHeightField, heightField.get());
     nib.outlet(&KLTCustomPaperSize::setMessageField, message.get());
+    nib.action(buttons.ok, NS_ACTION(KLTCustomPaperSize::sheetOKAction));
+    nib.action(buttons.cancel, NS_ACTION(KLTCustomPaperSize::sheetCancelAction));
+    nib.action(ratios.get(), NS_ACTION(KLTCustomPaperSize::setAspectRatio));
+    nib.action(sizes.get(), NS_ACTION(KLTCustomPaperSize::setPaperSize));
+    nib.action(widthField.get(), NS_ACTION(KLTCustomPaperSize::setPaperWidth));
+    nib.action(heightField.get(), NS_ACTION(KLTCustomPaperSize::setPaperHeight));
+    nib.action(orientation.get(), NS_ACTION(KLTCustomPaperSize::setOrientation));
 }
 
 } // namespace
@@ -211,18 +218,6 @@ void KLTCustomPaperSize::awakeFromNib() {
             windowAccessoryView_->addSubview(view_.get());
         }
     }
-    auto connect = [this](Control* control, const char* action) {
-        if (!control) return;
-        control->setTarget(this);
-        control->setAction(SEL(action));
-    };
-    connect(okButton_.get(), "sheetOKAction:");
-    connect(cancelButton_.get(), "sheetCancelAction:");
-    connect(aspectRatioPopUp_.get(), "setAspectRatio:");
-    connect(defaultSizesPullDown_.get(), "setPaperSize:");
-    connect(widthField_.get(), "setPaperWidth:");
-    connect(heightField_.get(), "setPaperHeight:");
-    connect(orientationMatrix_.get(), "setOrientation:");
     if (widthField_) widthField_->setDelegate(this);
     if (heightField_) heightField_->setDelegate(this);
     if (aspectRatioPopUp_) aspectRatioPopUp_->setAutoenablesItems(false);

@@ -63,11 +63,11 @@ void QVDocumentZoomPanel::awakeFromNib() {
     }
     if (okButton_) {
         okButton_->setTarget(this);
-        okButton_->setAction(SEL("setUserDocumentZoom:"));
+        okButton_->setAction(NS_ACTION(QVDocumentZoomPanel::setUserDocumentZoom).selector());
     }
     if (cancelButton_) {
         cancelButton_->setTarget(this);
-        cancelButton_->setAction(SEL("cancelUserDocumentZoom:"));
+        cancelButton_->setAction(NS_ACTION(QVDocumentZoomPanel::cancelUserDocumentZoom).selector());
     }
 }
 

@@ -78,14 +78,17 @@ void buildExportPanelNib(NibBuilder& nib) {
     nib.outlet(&QVExportGraphicsPanel::setBorderWidthSlider, slider.get());
     nib.outlet(&QVExportGraphicsPanel::setOkButton, buttons.ok);
     nib.outlet(&QVExportGraphicsPanel::setCancelButton, buttons.cancel);
+    nib.action(buttons.ok, NS_ACTION(QVExportGraphicsPanel::sheetOKAction));
+    nib.action(buttons.cancel, NS_ACTION(QVExportGraphicsPanel::sheetCancelAction));
+    nib.action(selection.get(), NS_ACTION(QVExportGraphicsPanel::chooseSelection));
 }
 
 } // namespace
 
 void QVExportGraphicsPanel::describeClass(ClassBuilder<QVExportGraphicsPanel>& b) {
-    NS_METHODS(b, sharedExportGraphicsPanel, exportGraphicsPanelWithPageView, sheetOKAction, sheetCancelAction,
-               revert, saveUIState, chooseSelection, updatedBorderState, borderWidth, saveToFile, exportFormat,
-               awakeFromNib)
+    NS_METHODS(b, sharedExportGraphicsPanel, exportGraphicsPanelWithPageView, sheetOKAction,
+               sheetCancelAction, revert, saveUIState, chooseSelection, updatedBorderState, borderWidth,
+               saveToFile, exportFormat, awakeFromNib)
         .property("pageView", &QVExportGraphicsPanel::pageView, &QVExportGraphicsPanel::setPageView)
         .property("selectionMatrix", &QVExportGraphicsPanel::selectionMatrix,
                   &QVExportGraphicsPanel::setSelectionMatrix)
@@ -94,8 +97,9 @@ void QVExportGraphicsPanel::describeClass(ClassBuilder<QVExportGraphicsPanel>& b
         .property("borderWidthSlider", &QVExportGraphicsPanel::borderWidthSlider,
                   &QVExportGraphicsPanel::setBorderWidthSlider)
         .property("okButton", &QVExportGraphicsPanel::okButton, &QVExportGraphicsPanel::setOkButton)
-        .property("cancelButton", &QVExportGraphicsPanel::cancelButton, &QVExportGraphicsPanel::setCancelButton)
-        .method("graphics", +[](QVExportGraphicsPanel* self) { return Array::with(self->graphics()); })
+        .property("cancelButton", &QVExportGraphicsPanel::cancelButton,
+                  &QVExportGraphicsPanel::setCancelButton)
+        .method("graphics", &QVExportGraphicsPanel::graphics)
         .method("beginSheetModalForWindow:delegate:didEndSelector:contextInfo:",
                 &QVExportGraphicsPanel::beginSheetModalForWindow)
         .method("sheetDidEnd:returnCode:contextInfo:", &QVExportGraphicsPanel::sheetDidEnd)
@@ -125,14 +129,6 @@ void QVExportGraphicsPanel::setOkButton(Button* button) { okButton_ = Ref<Button
 void QVExportGraphicsPanel::setCancelButton(Button* button) { cancelButton_ = Ref<Button>(button); }
 
 void QVExportGraphicsPanel::awakeFromNib() {
-    auto connect = [this](Control* control, const char* action) {
-        if (!control) return;
-        control->setTarget(this);
-        control->setAction(SEL(action));
-    };
-    connect(okButton_.get(), "sheetOKAction:");
-    connect(cancelButton_.get(), "sheetCancelAction:");
-    connect(selectionMatrix_.get(), "chooseSelection:");
     borderWidth_ = 8.0f;
     destinationTag_ = 0;
     graphicsTag_ = 0;

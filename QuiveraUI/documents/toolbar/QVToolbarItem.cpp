@@ -2,6 +2,7 @@
 #include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Application.h"
@@ -133,10 +134,8 @@ Ref<QVToolbarItem> QVToolbarItem::itemOfClass(Class* cls) {
 }
 
 ZNRDocumentWindowController* QVToolbarItem::windowController() const {
-    Object* delegate = toolbar() ? toolbar()->delegate() : nullptr;
-    static const SEL windowControllerSel("windowController");
-    if (!delegate || !delegate->respondsToSelector(windowControllerSel)) return nullptr;
-    return dynamicCast<ZNRDocumentWindowController>(delegate->performSelector(windowControllerSel).get());
+    auto* delegate = dynamicCast<QVWindowControllerToolbarDelegate>(toolbar() ? toolbar()->delegate() : nullptr);
+    return delegate ? delegate->windowController() : nullptr;
 }
 
 void QVToolbarItem::setUpItem() {

@@ -3,12 +3,14 @@
 
 #include "QuiveraUI/documents/window/Window+TargetFinding.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/PopUpButtonCell.h"
 #include "foundation/runloop/Notification.h"
@@ -45,7 +47,7 @@ QVToolbarItemLayerSelect::~QVToolbarItemLayerSelect() {
 
 void QVToolbarItemLayerSelect::setUpItem() {
     QVToolbarItemDynamic::setUpItem();
-    popUp_ = makeItemPopUp("Untitled Layer 0", QVToolbarItemsString("Selected Layer"), SEL("selectLayer:"),
+    popUp_ = makeItemPopUp("Untitled Layer 0", QVToolbarItemsString("Selected Layer"), NS_ACTION(ZNRPageEditorView::selectLayer).selector(),
                            SEL("layerSelectPopUpButtonWillPopUp:"));
 }
 
@@ -61,18 +63,18 @@ void QVToolbarItemLayerSelect::configureLayerSelectPopUpFromDocument(ZNRDocument
     menu->setMenuChangedMessagesEnabled(false);
     popUp_->removeAllItems();
     MenuItem* add = menu->addItemWithTitle(
-        QVLocalizedString("Layer Select Add Layer", "ToolbarItems", "Add Layer"), SEL("addLayer:"), "");
+        QVLocalizedString("Layer Select Add Layer", "ToolbarItems", "Add Layer"), NS_ACTION(ZNRPageEditorView::addLayer).selector(), "");
     add->setEnabled(document && document->isUnlocked());
     menu->addItemWithTitle(
         QVLocalizedString("Layer Select Open Inspector", "ToolbarItems", "Open Layer Inspector"),
-        SEL("showLayerInspector:"), "");
+        NS_ACTION(ZNRPageEditorView::showLayerInspector).selector(), "");
     menu->addItem(MenuItem::separatorItem().get());
     ZNRPage* page = document ? document->selectedPage() : nullptr;
     for (ZNRLayer* layer : selectableLayersTopFirst(document)) {
         std::string title = layer->layerName();
         if (menu->indexOfItemWithTitle(title) >= 0)
             title = format("%@ (%d)", layer->layerName(), static_cast<int>(page->indexOfLayer(layer)));
-        MenuItem* item = menu->addItemWithTitle(title, SEL("selectLayer:"), "");
+        MenuItem* item = menu->addItemWithTitle(title, NS_ACTION(ZNRPageEditorView::selectLayer).selector(), "");
         item->setRepresentedObject(layer);
     }
     menu->setMenuChangedMessagesEnabled(true);
@@ -100,12 +102,12 @@ Ref<MenuItem> QVToolbarItemLayerSelect::menuFormRepresentation() const {
     Ref<MenuItem> form = menuFormWithSubmenu();
     Menu* submenu = form->submenu();
     submenu->setMenuChangedMessagesEnabled(false);
-    submenu->addItemWithTitle(QVToolbarItemsString("Add Layer"), SEL("addLayer:"), "");
-    submenu->addItemWithTitle(QVToolbarItemsString("Open Layer Inspector"), SEL("showLayerInspector:"), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("Add Layer"), NS_ACTION(ZNRPageEditorView::addLayer).selector(), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("Open Layer Inspector"), NS_ACTION(ZNRPageEditorView::showLayerInspector).selector(), "");
     submenu->addItem(MenuItem::separatorItem().get());
     ZNRDocumentWindowController* controller = windowController();
     for (ZNRLayer* layer : selectableLayersTopFirst(controller ? controller->znrDocument() : nullptr))
-        submenu->addItemWithTitle(layer->layerName(), SEL("selectLayer:"), "")->setRepresentedObject(layer);
+        submenu->addItemWithTitle(layer->layerName(), NS_ACTION(ZNRPageEditorView::selectLayer).selector(), "")->setRepresentedObject(layer);
     submenu->setMenuChangedMessagesEnabled(true);
     return form;
 }

@@ -1,6 +1,7 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemPageSelect.h"
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/commands/ZNRDocumentView+PageActions.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -86,10 +87,14 @@ void QVToolbarItemPageSelect::setUpItem() {
     QVToolbarItemDynamic::setUpItem();
     Ref<MenuItem> form = menuFormWithSubmenu();
     Menu* submenu = form->submenu();
-    submenu->addItemWithTitle(QVToolbarItemsString("Previous Page"), SEL("selectPreviousPage:"), "");
-    submenu->addItemWithTitle(QVToolbarItemsString("Next Page"), SEL("selectNextPage:"), "");
-    submenu->addItemWithTitle(QVToolbarItemsString("First Page"), SEL("selectFirstPage:"), "");
-    submenu->addItemWithTitle(QVToolbarItemsString("Last Page"), SEL("selectLastPage:"), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("Previous Page"),
+                              NS_ACTION(QVToolbarItemPageSelect::selectPreviousPage).selector(), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("Next Page"),
+                              NS_ACTION(QVToolbarItemPageSelect::selectNextPage).selector(), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("First Page"),
+                              NS_ACTION(QVToolbarItemPageSelect::selectFirstPage).selector(), "");
+    submenu->addItemWithTitle(QVToolbarItemsString("Last Page"),
+                              NS_ACTION(QVToolbarItemPageSelect::selectLastPage).selector(), "");
     setMenuFormRepresentation(form.get());
     if (!Nib::isRegistered(pageSelectNibName)) Nib::registerNib(pageSelectNibName, &buildPageSelectNib);
     loadItemNib();
@@ -100,17 +105,19 @@ void QVToolbarItemPageSelect::awakeFromNib() {
     if (pageSelectField_) {
         pageSelectField_->setDelegate(this);
         pageSelectField_->setTarget(this);
-        pageSelectField_->setAction(SEL("selectPageNumber:"));
+        pageSelectField_->setAction(NS_ACTION(QVToolbarItemPageSelect::selectPageNumber).selector());
         pageSelectField_->setStringValue("-");
     }
-    static const char* const actions[4] = {"selectFirstPage:", "selectPreviousPage:", "selectNextPage:",
-                                            "selectLastPage:"};
+    const SEL actions[4] = {NS_ACTION(QVToolbarItemPageSelect::selectFirstPage).selector(),
+                            NS_ACTION(QVToolbarItemPageSelect::selectPreviousPage).selector(),
+                            NS_ACTION(QVToolbarItemPageSelect::selectNextPage).selector(),
+                            NS_ACTION(QVToolbarItemPageSelect::selectLastPage).selector()};
     static const char* const images[4] = {"QVToolbarItemPageSelectFirst", "QVToolbarItemPageSelectPrev",
                                           "QVToolbarItemPageSelectNext", "QVToolbarItemPageSelectLast"};
     for (int i = 0; i < 4; ++i) {
         if (!cells_[i]) continue;
         cells_[i]->setTarget(this);
-        cells_[i]->setAction(SEL(actions[i]));
+        cells_[i]->setAction(actions[i]);
         cells_[i]->setEnabled(false);
         if (Image* image = toolbarImageWithName(images[i])) cells_[i]->setImage(image);
     }
@@ -134,18 +141,25 @@ void QVToolbarItemPageSelect::selectPageNumber(Object*) {
     validate();
 }
 
-void QVToolbarItemPageSelect::sendToDocumentView(const char* selector, Object* sender) {
+void QVToolbarItemPageSelect::sendToDocumentView(void (*action)(ZNRDocumentView*, Object*), Object* sender) {
     Ref<QVToolbarItemPageSelect> keep(this);
     ZNRDocumentWindowController* controller = windowController();
-    if (ZNRDocumentView* view = controller ? controller->documentView() : nullptr)
-        view->performSelector(SEL(selector), sender);
+    if (ZNRDocumentView* view = controller ? controller->documentView() : nullptr) action(view, sender);
     validate();
 }
 
-void QVToolbarItemPageSelect::selectFirstPage(Object* sender) { sendToDocumentView("selectFirstPage:", sender); }
-void QVToolbarItemPageSelect::selectPreviousPage(Object* sender) { sendToDocumentView("selectPreviousPage:", sender); }
-void QVToolbarItemPageSelect::selectNextPage(Object* sender) { sendToDocumentView("selectNextPage:", sender); }
-void QVToolbarItemPageSelect::selectLastPage(Object* sender) { sendToDocumentView("selectLastPage:", sender); }
+void QVToolbarItemPageSelect::selectFirstPage(Object* sender) {
+    sendToDocumentView(&ZNRDocumentViewSelectFirstPage, sender);
+}
+void QVToolbarItemPageSelect::selectPreviousPage(Object* sender) {
+    sendToDocumentView(&ZNRDocumentViewSelectPreviousPage, sender);
+}
+void QVToolbarItemPageSelect::selectNextPage(Object* sender) {
+    sendToDocumentView(&ZNRDocumentViewSelectNextPage, sender);
+}
+void QVToolbarItemPageSelect::selectLastPage(Object* sender) {
+    sendToDocumentView(&ZNRDocumentViewSelectLastPage, sender);
+}
 
 void QVToolbarItemPageSelect::validate() {
     ZNRDocumentWindowController* controller = windowController();

@@ -13,6 +13,8 @@ class Cell;
 }
 
 // The navigator's frame: always borderless, whatever it is asked.
+class ZNRDocumentView;
+
 class NS_EXPORT QVToolbarItemPageSelectBox : public ns::Box {
     NS_OBJECT(QVToolbarItemPageSelectBox, ns::Box)
     void setBorderType(ns::BorderType) override { ns::Box::setBorderType(ns::NoBorder); }
@@ -62,7 +64,7 @@ protected:
     void setUpItem() override;
 
 private:
-    void sendToDocumentView(const char* selector, ns::Object* sender);
+    void sendToDocumentView(void (*action)(ZNRDocumentView*, ns::Object*), ns::Object* sender);
 
     ns::Ref<ns::View> pageSelectView_;
     ns::Ref<ns::TextField> pageSelectField_;

@@ -48,9 +48,12 @@ void QVToolbarItemRulerToggle::describeClass(ClassBuilder<QVToolbarItemRulerTogg
 void QVToolbarItemRulerToggle::setUpItem() {
     QVToolbarItemDynamic::setUpItem();
     Ref<MenuItem> form = menuFormWithSubmenu();
-    form->submenu()->addItemWithTitle(QVToolbarItemsString("Toggle horizontal ruler"), SEL("toggleHorizontalRuler:"),
+    form->submenu()->addItemWithTitle(
+        QVToolbarItemsString("Toggle horizontal ruler"),
+        NS_ACTION(ZNRDocumentWindowController::toggleHorizontalRuler).selector(), "");
+    form->submenu()->addItemWithTitle(QVToolbarItemsString("Toggle vertical ruler"),
+                                      NS_ACTION(ZNRDocumentWindowController::toggleVerticalRuler).selector(),
                                       "");
-    form->submenu()->addItemWithTitle(QVToolbarItemsString("Toggle vertical ruler"), SEL("toggleVerticalRuler:"), "");
     setMenuFormRepresentation(form.get());
     if (!Nib::isRegistered(rulerToggleNibName)) Nib::registerNib(rulerToggleNibName, &buildRulerToggleNib);
     loadItemNib();
@@ -59,12 +62,12 @@ void QVToolbarItemRulerToggle::setUpItem() {
 void QVToolbarItemRulerToggle::awakeFromNib() {
     if (hCell_) {
         hCell_->setTarget(nullptr);
-        hCell_->setAction(SEL("toggleHorizontalRuler:"));
+        hCell_->setAction(NS_ACTION(ZNRDocumentWindowController::toggleHorizontalRuler).selector());
         if (Image* image = toolbarImageWithName("QVToolbarItemRulerToggleH")) hCell_->setImage(image);
     }
     if (vCell_) {
         vCell_->setTarget(nullptr);
-        vCell_->setAction(SEL("toggleVerticalRuler:"));
+        vCell_->setAction(NS_ACTION(ZNRDocumentWindowController::toggleVerticalRuler).selector());
         if (Image* image = toolbarImageWithName("QVToolbarItemRulerToggleV")) vCell_->setImage(image);
     }
     if (View* view = nibView()) setMinSize(view->frame().size);

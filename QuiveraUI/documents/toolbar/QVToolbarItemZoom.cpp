@@ -93,7 +93,7 @@ Ref<MenuItem> QVToolbarItemZoom::menuFormRepresentation() const {
             submenu->addItem(MenuItem::separatorItem().get());
             continue;
         }
-        MenuItem* item = submenu->addItemWithTitle(source->title(), SEL("setDocumentZoom:"), "");
+        MenuItem* item = submenu->addItemWithTitle(source->title(), NS_ACTION(ZNRDocumentWindowController::setDocumentZoom).selector(), "");
         item->setRepresentedObject(source->representedObject());
         if (source == selected) item->setState(OnState);
     }

@@ -6,6 +6,7 @@
 
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
@@ -45,7 +46,7 @@ void QVZoomPopUpButton::configureZoomPopUpWithHistory(QVZoomHistory* history) {
     Menu* items = menu();
     if (items) items->setMenuChangedMessagesEnabled(false);
     setTarget(nullptr);
-    setAction(SEL("setDocumentZoom:"));
+    setAction(NS_ACTION(ZNRDocumentWindowController::setDocumentZoom).selector());
     setAutoenablesItems(false);
     removeAllItems();
     auto* framework = metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject());

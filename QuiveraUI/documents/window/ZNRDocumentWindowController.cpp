@@ -9,6 +9,8 @@
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/window/QVZoomHistory.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocumentView+CursorRects.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKPreferences/KLTPreference.h"
@@ -327,10 +329,7 @@ void ZNRDocumentWindowController::windowWillMiniaturize(Notification*) {
 void ZNRDocumentWindowController::windowDidUpdate(Notification*) {
     Window* win = isWindowLoaded() ? window() : nullptr;
     Responder* responder = win ? win->firstResponder() : nullptr;
-    Class* editor = Class::named("ZNRPageEditorView");
-    if (responder && editor && responder->isKindOfClass(editor) &&
-        responder->respondsToSelector("windowDidUpdate"))
-        responder->performSelector("windowDidUpdate");
+    if (auto* editor = dynamicCast<ZNRPageEditorView>(responder)) editor->windowDidUpdate();
 }
 
 void ZNRDocumentWindowController::queueSelectionNotification(Object* object) {
@@ -342,8 +341,7 @@ void ZNRDocumentWindowController::queueSelectionNotification(Object* object) {
 
 void ZNRDocumentWindowController::didBecomeSelected() {
     queueSelectionNotification(document());
-    if (ZNRDocumentView* view = documentView(); view && view->respondsToSelector("documentDidBecomeSelected"))
-        view->performSelector("documentDidBecomeSelected");
+    if (ZNRDocumentView* view = documentView()) ZNRDocumentViewDocumentDidBecomeSelected(view);
 }
 
 void ZNRDocumentWindowController::willBecomeUnselected() {

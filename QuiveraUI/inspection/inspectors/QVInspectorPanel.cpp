@@ -5,9 +5,9 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
 #include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
+#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
-#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Color.h"
@@ -166,11 +166,11 @@ void QVInspectorPanel::awakeFromNib() {
     awakeChooserFromNib("QVInspectorPanel");
     if (modeMatrix_) {
         modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(SEL("chooseInspector:"));
+        modeMatrix_->setAction(NS_ACTION(QVInspectorPanel::chooseInspector).selector());
     }
     setInformation(nullptr);
-    if (okButton_) okButton_->setAction(SEL("ok:"));
-    if (revertButton_) revertButton_->setAction(SEL("revert:"));
+    if (okButton_) okButton_->setAction(NS_ACTION(QVInspector::ok).selector());
+    if (revertButton_) revertButton_->setAction(NS_ACTION(QVInspector::revert).selector());
     noneInspector_ = make<QVNoneInspector>();
     if (inspectorBox_) {
         inspectorBox_->setAutoresizesSubviews(true);

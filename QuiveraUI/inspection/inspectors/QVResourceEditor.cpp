@@ -12,6 +12,7 @@
 #include "appkit/Color.h"
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
+#include "appkit/Nib.h"
 #include "appkit/PopUpButtonCell.h"
 #include "appkit/View.h"
 #include "appkit/WindowController.h"
@@ -43,29 +44,32 @@ constinit ns::DispatchedMessage QVResourceEditorOtherSection{"rebuildActionPullD
 using namespace ns;
 
 void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
-    NS_METHODS(b, Meta::displayOrder, Meta::compareDisplayOrder, displayName, compareDisplayName, resourceClassName,
-               awakeFromNib, validateMenuItem, rebuildActionPullDown, rebuildActionPullDownAddSection,
-               rebuildActionPullDownModifySection, rebuildActionPullDownInspectSection,
-               rebuildActionPullDownOtherSection, setInspector, document, resource, revertResource, ok,
-               setResourceName, addResource, replaceResource, updateResource, removeResource, makeResourceLocal,
-               makeResourceReferenced, changeResourceLocality, loadResource, openResource, locateResource,
-               revealResource, saveResourceAs, forgetOriginalPath, makePathHomeRelative, makePathAbsolute)
-        .method("resourceClass", +[](QVResourceEditor* self) { return static_cast<Class*>(self->resourceClass()); })
+    NS_METHODS(b, Meta::displayOrder, Meta::compareDisplayOrder, displayName, compareDisplayName,
+               resourceClassName, awakeFromNib, validateMenuItem, rebuildActionPullDown,
+               rebuildActionPullDownAddSection, rebuildActionPullDownModifySection,
+               rebuildActionPullDownInspectSection, rebuildActionPullDownOtherSection, setInspector, document,
+               resource, revertResource, ok, setResourceName, addResource, replaceResource, updateResource,
+               removeResource, makeResourceLocal, makeResourceReferenced, changeResourceLocality,
+               loadResource, openResource, locateResource, revealResource, saveResourceAs, forgetOriginalPath,
+               makePathHomeRelative, makePathAbsolute)
+        .method("resourceClass", &QVResourceEditor::resourceClass)
         .method("addPullDown:itemWithTitle:action:", &QVResourceEditor::addPullDownItem)
-        .method("applicationForResource:",
-                +[](const QVResourceEditor* self, ZNRResource* resource) -> Ref<String> {
-                    std::string application = self->applicationForResource(resource);
-                    return application.empty() ? nullptr : String::with(application);
-                })
-        .method("setResources:",
-                +[](QVResourceEditor* self, Array* array) {
-                    std::vector<Ref<ZNRResource>> list;
-                    if (array)
-                        for (Object* item : *array)
-                            if (auto* resource = dynamicCast<ZNRResource>(item)) list.emplace_back(resource);
-                    self->setResources(list);
-                })
-        .method("resources", +[](const QVResourceEditor* self) { return Array::with(self->resources()); })
+        .method(
+            "applicationForResource:",
+            +[](const QVResourceEditor* self, ZNRResource* resource) -> Ref<String> {
+                std::string application = self->applicationForResource(resource);
+                return application.empty() ? nullptr : String::with(application);
+            })
+        .method(
+            "setResources:",
+            +[](QVResourceEditor* self, Array* array) {
+                std::vector<Ref<ZNRResource>> list;
+                if (array)
+                    for (Object* item : *array)
+                        if (auto* resource = dynamicCast<ZNRResource>(item)) list.emplace_back(resource);
+                self->setResources(list);
+            })
+        .method("resources", &QVResourceEditor::resources)
         .method("saveResourceAsSavePanelDidEnd:returnCode:contextInfo:",
                 &QVResourceEditor::saveResourceAsSavePanelDidEnd)
         .method("validateMenuItem_addResource:", &QVResourceEditor::validateAddResource)
@@ -84,7 +88,8 @@ void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
         .property("nameField", &QVResourceEditor::nameField, &QVResourceEditor::setNameField)
         .property("pathField", &QVResourceEditor::pathField, &QVResourceEditor::setPathField)
         .property("pathBox", &QVResourceEditor::pathBox, &QVResourceEditor::setPathBox)
-        .property("statusLinkedField", &QVResourceEditor::statusLinkedField, &QVResourceEditor::setStatusLinkedField)
+        .property("statusLinkedField", &QVResourceEditor::statusLinkedField,
+                  &QVResourceEditor::setStatusLinkedField)
         .property("statusLoadedField", &QVResourceEditor::statusLoadedField,
                   &QVResourceEditor::setStatusLoadedField);
 }
@@ -162,7 +167,7 @@ void QVResourceEditor::awakeFromNib() {
         nameField_->setEditable(false);
         nameField_->setSelectable(false);
         nameField_->setTarget(this);
-        nameField_->setAction(SEL("setResourceName:"));
+        nameField_->setAction(NS_ACTION(QVResourceEditor::setResourceName).selector());
     }
     if (pathField_) {
         pathField_->setEnabled(true);
@@ -201,14 +206,14 @@ void QVResourceEditor::rebuildActionPullDown(PopUpButton* pullDown) {
 }
 
 void QVResourceEditor::rebuildActionPullDownAddSection(PopUpButton* pullDown) {
-    addPullDownItem(pullDown, QVLocalizedString("Add", "Inspectors", "Add"), SEL("addResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Add", "Inspectors", "Add"), NS_ACTION(QVResourceEditor::addResource).selector());
 }
 
 void QVResourceEditor::rebuildActionPullDownModifySection(PopUpButton* pullDown) {
-    addPullDownItem(pullDown, QVLocalizedString("Update", "Inspectors", "Update"), SEL("updateResource:"));
-    addPullDownItem(pullDown, QVLocalizedString("Replace", "Inspectors", "Replace"), SEL("replaceResource:"));
-    addPullDownItem(pullDown, QVLocalizedString("Remove", "Inspectors", "Remove"), SEL("removeResource:"));
-    addPullDownItem(pullDown, "Change Locality", SEL("changeResourceLocality:"));
+    addPullDownItem(pullDown, QVLocalizedString("Update", "Inspectors", "Update"), NS_ACTION(QVResourceEditor::updateResource).selector());
+    addPullDownItem(pullDown, QVLocalizedString("Replace", "Inspectors", "Replace"), NS_ACTION(QVResourceEditor::replaceResource).selector());
+    addPullDownItem(pullDown, QVLocalizedString("Remove", "Inspectors", "Remove"), NS_ACTION(QVResourceEditor::removeResource).selector());
+    addPullDownItem(pullDown, "Change Locality", NS_ACTION(QVResourceEditor::changeResourceLocality).selector());
     addPullDownItem(pullDown, QVLocalizedString("Make Path Absolute", "Inspectors", "Make Path Absolute"),
                     SEL("makePathAbsolute:"));
     addPullDownItem(pullDown,
@@ -218,18 +223,18 @@ void QVResourceEditor::rebuildActionPullDownModifySection(PopUpButton* pullDown)
                     SEL("forgetOriginalPath:"));
     Ref<ZNRResource> shown = shownResource();
     std::string load = shown && shown->isLoaded() ? "Reload" : "Load";
-    addPullDownItem(pullDown, QVLocalizedString(load, "Inspectors", load), SEL("loadResource:"));
+    addPullDownItem(pullDown, QVLocalizedString(load, "Inspectors", load), NS_ACTION(QVResourceEditor::loadResource).selector());
 }
 
 void QVResourceEditor::rebuildActionPullDownInspectSection(PopUpButton* pullDown) {
     std::string locate = QVLocalizedString("Locate in Finder", "Inspectors", "Locate in Finder");
-    addPullDownItem(pullDown, locate, SEL("locateResource:"));
-    MenuItem* reveal = addPullDownItem(pullDown, locate + " ", SEL("revealResource:"));
+    addPullDownItem(pullDown, locate, NS_ACTION(QVResourceEditor::locateResource).selector());
+    MenuItem* reveal = addPullDownItem(pullDown, locate + " ", NS_ACTION(QVResourceEditor::revealResource).selector());
     reveal->setKeyEquivalentModifierMask(AlternateKeyMask);
     reveal->setAlternate(true);
     addPullDownItem(pullDown, QVLocalizedString("Save As...", "Inspectors", "Save As..."),
-                    SEL("saveResourceAs:"));
-    addPullDownItem(pullDown, QVLocalizedString("Open...", "Inspectors", "Open..."), SEL("openResource:"));
+                    NS_ACTION(QVResourceEditor::saveResourceAs).selector());
+    addPullDownItem(pullDown, QVLocalizedString("Open...", "Inspectors", "Open..."), NS_ACTION(QVResourceEditor::openResource).selector());
 }
 
 ZNRDocument* QVResourceEditor::document() const {

@@ -31,10 +31,7 @@ void QVMergeTokenManager::describeClass(ClassBuilder<QVMergeTokenManager>& b) {
                mergeTokenPanel, mergeTokenPanelIsVisible, selectMergeTokenSource, showMergeTokenPanel,
                updateMergeTokenPanelFromDocument, currentDocumentWindow, currentDocument,
                documentDidBecomeSelected, documentDidChangeSelection, documentDidUpdateChangeCount)
-        .method(
-            "mergeTokenSources", +[](QVMergeTokenManager* manager) {
-                return std::vector<Ref<QVMergeTokenSource>>(manager->mergeTokenSources());
-            });
+        .method("mergeTokenSources", &QVMergeTokenManager::mergeTokenSources);
 }
 
 QVMergeTokenManager* QVMergeTokenManager::sharedMergeTokenManager() {

@@ -127,11 +127,11 @@ void QVMergeTokenPanel::awakeFromNib() {
     awakeChooserFromNib("QVMergeTokenPanel");
     if (modeMatrix_) {
         modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(SEL("chooseMergeTokenSource:"));
+        modeMatrix_->setAction(NS_ACTION(QVMergeTokenPanel::chooseMergeTokenSource).selector());
     }
     if (levelButton_) {
         levelButton_->setTarget(this);
-        levelButton_->setAction(SEL("toggleWindowLevel:"));
+        levelButton_->setAction(NS_ACTION(QVMergeTokenPanel::toggleWindowLevel).selector());
         levelButton_->setEnabled(false);
         levelButton_->setTransparent(true);
     }
@@ -144,7 +144,7 @@ void QVMergeTokenPanel::awakeFromNib() {
             findButton_->setTitle(QVLocalizedString("Find", "MergeTokenSelection"));
         }
         findButton_->setTarget(this);
-        findButton_->setAction(SEL("findAction:"));
+        findButton_->setAction(NS_ACTION(QVMergeTokenPanel::findAction).selector());
         findButton_->setEnabled(true);
         findButton_->setTransparent(false);
     }
@@ -280,7 +280,7 @@ void QVMergeTokenPanel::attachMergeTokenSource(QVMergeTokenSource* source) {
     }
     if (insertButton_) {
         insertButton_->setTarget(source);
-        insertButton_->setAction(SEL("insertMergeTokenAction:"));
+        insertButton_->setAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     }
     source->didAttach();
     updateSelectedMergeTokenSource();

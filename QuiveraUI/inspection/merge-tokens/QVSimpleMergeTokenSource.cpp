@@ -155,8 +155,8 @@ void QVSimpleMergeTokenSource::configureBrowser(QVMergeTokenBrowser* browser) {
     if (!browser) return;
     browser->setCellClass(QVMergeTokenBrowserCell::classObject());
     browser->setTarget(this);
-    browser->setAction(SEL("selectMergeTokenAction:"));
-    browser->setDoubleAction(SEL("insertMergeTokenAction:"));
+    browser->setAction(NS_ACTION(QVSimpleMergeTokenSource::selectMergeTokenAction).selector());
+    browser->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     browser->setDelegate(this);
 }
 

@@ -19,6 +19,7 @@
 #include "appkit/Color.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/View.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -74,16 +75,17 @@ bool appearanceIsEmpty(const QVAppearanceSwatchCell* cell) {
 void QVAppearancePanel::describeClass(ClassBuilder<QVAppearancePanel>& b) {
     NS_METHODS(b, appearancePanel, appearancePanelTitle, noStyles, setSelectionAppearance,
                setSelectionAppearanceAction, setSelectionAppearanceTo, deleteAppearance, validateMenuItem,
-               validateMenuItem_setSelectionAppearance, validateMenuItem_deleteAppearance, appearanceIndexForCell,
-               updateAppearancesFromCell, loadMatrix, appearanceDirectory, appearancesFilenameAllowingOldName,
-               appearancesFilename, matrixCellSize, loadAppearancesFromSerialArchive, loadAppearancesFromKeyedArchive,
-               loadAppearances, saveAppearances, applicationWillTerminate, windowDidResize)
+               validateMenuItem_setSelectionAppearance, validateMenuItem_deleteAppearance,
+               appearanceIndexForCell, updateAppearancesFromCell, loadMatrix, appearanceDirectory,
+               appearancesFilenameAllowingOldName, appearancesFilename, matrixCellSize,
+               loadAppearancesFromSerialArchive, loadAppearancesFromKeyedArchive, loadAppearances,
+               saveAppearances, applicationWillTerminate, windowDidResize)
         .method("cellDidConcludeDragOperation:controlView:", &QVAppearancePanel::cellDidConcludeDragOperation)
-        .classMethod("appearancesFilenameOfType:allowingOldName:", &QVAppearancePanel::appearancesFilenameOfType)
+        .classMethod("appearancesFilenameOfType:allowingOldName:",
+                     &QVAppearancePanel::appearancesFilenameOfType)
         .method("windowWillResize:toSize:", &QVAppearancePanel::windowWillResizeToSize)
-        .method("matrix", +[](const QVAppearancePanel* self) { return Ref<KLTCustomMatrix>(self->matrix()); })
-        .method("appearanceCollection",
-                +[](const QVAppearancePanel* self) { return Ref<MutableArray>(self->appearanceCollection()); });
+        .method("matrix", &QVAppearancePanel::matrix)
+        .method("appearanceCollection", &QVAppearancePanel::appearanceCollection);
 }
 
 QVAppearancePanel* QVAppearancePanel::appearancePanel() {
@@ -134,13 +136,13 @@ void QVAppearancePanel::configureMatrixInRect(Rect) {
         "Appearance Panel Matrix ToolTip", "AppearancePanel",
         "Drag a graphic appearance from here,\nor double-click to set the appearance of the selection"));
     Ref<Menu> menu = Menu::menuWithTitle("AppearancePanelMenu");
-    menu->addItemWithTitle(QVLocalizedString("Set", "AppearancePanel"), SEL("setSelectionAppearance:"), "")
+    menu->addItemWithTitle(QVLocalizedString("Set", "AppearancePanel"), NS_ACTION(QVAppearancePanel::setSelectionAppearance).selector(), "")
         ->setTarget(this);
-    menu->addItemWithTitle(QVLocalizedString("Delete", "AppearancePanel"), SEL("deleteAppearance:"), "")
+    menu->addItemWithTitle(QVLocalizedString("Delete", "AppearancePanel"), NS_ACTION(QVAppearancePanel::deleteAppearance).selector(), "")
         ->setTarget(this);
     grid->setMenu(menu.get());
     grid->setTarget(this);
-    grid->setDoubleAction(SEL("setSelectionAppearanceAction:"));
+    grid->setDoubleAction(NS_ACTION(QVAppearancePanel::setSelectionAppearanceAction).selector());
     content->addSubview(grid.get());
     matrix_ = grid.get();
     setFrame(frameRectForContentRect(grid->frame()), false);

@@ -11,8 +11,7 @@ NS_DEFINE_CLASS(QVAppearanceRectangle)
 
 void QVAppearanceRectangle::describeClass(ns::ClassBuilder<QVAppearanceRectangle>& b) {
     NS_METHODS(b, setAdditionalStyles, additionalStyles)
-        .method("strokePath", +[](const QVAppearanceRectangle* self) { return ns::Ref<ns::BezierPath>(
-                                                                          const_cast<KLTBezierPath*>(self->strokePath())); });
+        .method("strokePath", &QVAppearanceRectangle::strokePath);
 }
 
 std::string QVAppearanceRectangle::Meta::graphicType() const { return ZNRGraphicTypeSystem; }

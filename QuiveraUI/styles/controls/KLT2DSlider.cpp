@@ -7,6 +7,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -69,10 +70,10 @@ Object* KLT2DSlider::menuForEvent(Event*) {
         ->setTarget(this);
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
-        menu->addItemWithTitle(QVLocalizedString("Contract", "KLT2DSlider"), SEL("contractControl:"), "")
+        menu->addItemWithTitle(QVLocalizedString("Contract", "KLT2DSlider"), NS_ACTION(KLT2DSlider::contractControl).selector(), "")
             ->setTarget(this);
     else
-        menu->addItemWithTitle(QVLocalizedString("Expand", "KLT2DSlider"), SEL("expandControl:"), "")
+        menu->addItemWithTitle(QVLocalizedString("Expand", "KLT2DSlider"), NS_ACTION(KLT2DSlider::expandControl).selector(), "")
             ->setTarget(this);
     setMenu(menu.get());
     return menu.get();
@@ -80,7 +81,7 @@ Object* KLT2DSlider::menuForEvent(Event*) {
 
 bool KLT2DSlider::validateMenuItem(MenuItem* item) {
     SEL action = item->action();
-    if (action == SEL("expandControl:")) return isEnabled();
+    if (action == NS_ACTION(KLT2DSlider::expandControl).selector()) return isEnabled();
     if (action == SEL("setCenterValues:")) {
         bool centred = isEnabled() && xValue() == centerXValue() && yValue() == centerYValue();
         item->setState(centred ? OnState : OffState);

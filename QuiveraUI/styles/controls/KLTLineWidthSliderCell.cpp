@@ -10,6 +10,7 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/Nib.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Text.h"
 #include "appkit/View.h"
@@ -37,7 +38,7 @@ void KLTLineWidthSliderCell::describeClass(ClassBuilder<KLTLineWidthSliderCell>&
     b.version(1);
     NS_METHODS(b, backgroundImage, drawingRect, descriptionStringValue, textCell, drawStringInRect,
                textCellFrameInRect, isEditingTextCell)
-        .method("_setValueFromTextCell:", &KLTLineWidthSliderCell::setValueFromTextCell)
+        .method("setValueFromTextCell:", &KLTLineWidthSliderCell::setValueFromTextCell)
         .property("delegate", &KLTLineWidthSliderCell::delegate, &KLTLineWidthSliderCell::setDelegate);
 }
 
@@ -93,7 +94,7 @@ KLTLineWidthTextFieldCell* KLTLineWidthSliderCell::textCell() {
         textCell_->setBordered(false);
         textCell_->setDrawsBackground(false);
         textCell_->setTarget(this);
-        textCell_->setAction(SEL("_setValueFromTextCell:"));
+        textCell_->setAction(NS_ACTION(KLTLineWidthSliderCell::setValueFromTextCell).selector());
         textCell_->setSendsActionOnEndEditing(true);
     }
     return textCell_.get();

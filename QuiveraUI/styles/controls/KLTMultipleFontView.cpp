@@ -5,6 +5,7 @@
 #include "QVKApplication/QVKApplicationFramework.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/SelectorCall.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -19,14 +20,15 @@ using namespace ns;
 void KLTMultipleFontView::describeClass(ClassBuilder<KLTMultipleFontView>& b) {
     NS_METHODS(b, numberOfDisplayedFonts, delegateRespondsToFontViewChangedFont, changeFont, selectFontAction)
         .method("menuForEvent:", &KLTMultipleFontView::menuForEvent)
-        .method("displayedFonts", +[](const KLTMultipleFontView* self) { return Array::with(self->displayedFonts()); })
-        .method("displayFonts:", +[](KLTMultipleFontView* self, Array* fonts) {
-            std::vector<Ref<Font>> list;
-            if (fonts)
-                for (Object* item : *fonts)
-                    if (auto* font = dynamicCast<Font>(item)) list.emplace_back(font);
-            self->displayFonts(list);
-        });
+        .method("displayedFonts", &KLTMultipleFontView::displayedFonts)
+        .method(
+            "displayFonts:", +[](KLTMultipleFontView* self, Array* fonts) {
+                std::vector<Ref<Font>> list;
+                if (fonts)
+                    for (Object* item : *fonts)
+                        if (auto* font = dynamicCast<Font>(item)) list.emplace_back(font);
+                self->displayFonts(list);
+            });
 }
 
 void KLTMultipleFontView::displayFonts(const std::vector<Ref<Font>>& fonts) {
@@ -51,7 +53,7 @@ Object* KLTMultipleFontView::menuForEvent(Event* event) {
     std::string itemFormat = QVKApplicationLocalizedString("%@ %.1f pt.", "%@ %.1f pt.");
     for (const Ref<Font>& font : KLTFontCollator::orderedFonts(displayedFonts_)) {
         Ref<MenuItem> item = make<MenuItem>(format(itemFormat, font->displayName(), double(font->pointSize())),
-                                            SEL("selectFontAction:"), "");
+                                            NS_ACTION(KLTMultipleFontView::selectFontAction).selector(), "");
         item->setTarget(this);
         item->setRepresentedObject(font.get());
         menu->insertItemAtIndex(item.get(), itemsInserted_++);

@@ -20,8 +20,9 @@ using namespace ns;
 void QVDragMatrixCell::describeClass(ClassBuilder<QVDragMatrixCell>& b) {
     NS_METHODS(b, pasteboardTypes, setDataForDragPasteboard, drawRepresentingImageWithShadow)
         .classMethod("representingImage", &Meta::representingImage)
-        .method("representingImage", +[](const QVDragMatrixCell* self) { return Ref<Image>(self->representingImage()); })
-        .method("state", +[](const QVDragMatrixCell*) { return 1; })
+        .method("representingImage", &QVDragMatrixCell::representingImage)
+        .method(
+            "state", +[](const QVDragMatrixCell*) { return 1; })
         .property("draggedPasteboardType", &QVDragMatrixCell::draggedPasteboardType,
                   &QVDragMatrixCell::setDraggedPasteboardType);
 }

@@ -9,6 +9,7 @@
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/SliderCell.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -42,7 +43,7 @@ Ref<Slider> QVPanelColorWell::valueSlider() {
     slider->setAllowsTickMarkValuesOnly(false);
     slider->setEnabled(true);
     slider->setTarget(this);
-    slider->setAction(SEL("valueSliderAction:"));
+    slider->setAction(NS_ACTION(QVPanelColorWell::valueSliderAction).selector());
     return slider;
 }
 
@@ -65,8 +66,10 @@ void QVPanelColorWell::discardRightMouseEvents() {
 
 Object* QVPanelColorWell::menuForEvent(Event*) {
     menu_ = Menu::menuWithTitle("Panel Color Well");
-    menu_->addItemWithTitle("Set alpha", SEL("startAlphaSlider:"), "")->setTarget(this);
-    menu_->addItemWithTitle("Set hue", SEL("startHueSlider:"), "")->setTarget(this);
+    menu_->addItemWithTitle("Set alpha", NS_ACTION(QVPanelColorWell::startAlphaSlider).selector(), "")
+        ->setTarget(this);
+    menu_->addItemWithTitle("Set hue", NS_ACTION(QVPanelColorWell::startHueSlider).selector(), "")
+        ->setTarget(this);
     return menu_.get();
 }
 

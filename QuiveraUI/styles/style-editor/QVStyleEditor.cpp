@@ -2,6 +2,8 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorNibs.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorFillPane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorStrokePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
 #include "QVKFoundation/KLTSubclassesOfClass.h"
@@ -178,48 +180,52 @@ void QVStyleEditor::endEditing() {
     for (const Ref<QVStyleEditorPane>& pane : panes_) pane->endEditing();
 }
 
-void QVStyleEditor::forwardEnabling(const char* paneClass, const char* selector, bool flag) const {
-    if (QVStyleEditorPane* pane = styleEditorPaneOfClass(Class::named(paneClass)))
-        pane->performSelector(SEL(selector), toObject(flag).get());
-}
-
 void QVStyleEditor::setStrokeColorEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeColorEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeColorEnabled, flag);
 }
 void QVStyleEditor::setStrokeDashEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeDashEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeDashEnabled, flag);
 }
 void QVStyleEditor::setStrokeCapEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeCapEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeCapEnabled, flag);
 }
 void QVStyleEditor::setStrokeJoinEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeJoinEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeJoinEnabled, flag);
 }
 void QVStyleEditor::setStrokeClipEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeClipEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeClipEnabled, flag);
 }
 void QVStyleEditor::setStrokeWidthEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorStrokePane", "setStrokeWidthEnabled:", flag);
+    forwardEnabling(&QVStyleEditorStrokePane::setStrokeWidthEnabled, flag);
 }
 void QVStyleEditor::setFillColorEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorFillPane", "setFillColorEnabled:", flag);
+    forwardEnabling(&QVStyleEditorFillPane::setFillColorEnabled, flag);
 }
 void QVStyleEditor::setFillTypeEnabled(bool flag) {
-    forwardEnabling("QVStyleEditorFillPane", "setFillTypeEnabled:", flag);
+    forwardEnabling(&QVStyleEditorFillPane::setFillTypeEnabled, flag);
 }
 
-void QVStyleEditor::deprecated(const char* selector, const char* replacement, bool flag) {
+void QVStyleEditor::deprecated(const char* selector, const char* replacement,
+                               void (QVStyleEditor::*setter)(bool), bool flag) {
     KLTDeprecatedMethod(this, SEL(selector), format("use %@ instead", replacement));
-    performSelector(SEL(replacement), toObject(flag).get());
+    (this->*setter)(flag);
 }
 
 void QVStyleEditor::setLineColorEnabled(bool flag) {
-    deprecated("setLineColorEnabled:", "setStrokeColorEnabled:", flag);
+    deprecated("setLineColorEnabled:", "setStrokeColorEnabled:", &QVStyleEditor::setStrokeColorEnabled, flag);
 }
-void QVStyleEditor::setLineDashEnabled(bool flag) { deprecated("setLineDashEnabled:", "setStrokeDashEnabled:", flag); }
-void QVStyleEditor::setLineCapEnabled(bool flag) { deprecated("setLineCapEnabled:", "setStrokeCapEnabled:", flag); }
-void QVStyleEditor::setLineJoinEnabled(bool flag) { deprecated("setLineJoinEnabled:", "setStrokeJoinEnabled:", flag); }
-void QVStyleEditor::setLineClipEnabled(bool flag) { deprecated("setLineClipEnabled:", "setStrokeClipEnabled:", flag); }
+void QVStyleEditor::setLineDashEnabled(bool flag) {
+    deprecated("setLineDashEnabled:", "setStrokeDashEnabled:", &QVStyleEditor::setStrokeDashEnabled, flag);
+}
+void QVStyleEditor::setLineCapEnabled(bool flag) {
+    deprecated("setLineCapEnabled:", "setStrokeCapEnabled:", &QVStyleEditor::setStrokeCapEnabled, flag);
+}
+void QVStyleEditor::setLineJoinEnabled(bool flag) {
+    deprecated("setLineJoinEnabled:", "setStrokeJoinEnabled:", &QVStyleEditor::setStrokeJoinEnabled, flag);
+}
+void QVStyleEditor::setLineClipEnabled(bool flag) {
+    deprecated("setLineClipEnabled:", "setStrokeClipEnabled:", &QVStyleEditor::setStrokeClipEnabled, flag);
+}
 void QVStyleEditor::setLineWidthEnabled(bool flag) {
-    deprecated("setLineWidthEnabled:", "setStrokeWidthEnabled:", flag);
+    deprecated("setLineWidthEnabled:", "setStrokeWidthEnabled:", &QVStyleEditor::setStrokeWidthEnabled, flag);
 }

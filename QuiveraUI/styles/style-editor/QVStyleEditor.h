@@ -114,8 +114,11 @@ protected:
 private:
     void setStyleObject(ZNRGraphicStyle* style);
     QVStyleEditorPane* paneOfSelectedView(KLTViewSelector* selector) const;
-    void forwardEnabling(const char* paneClass, const char* selector, bool flag) const;
-    void deprecated(const char* selector, const char* replacement, bool flag);
+    template <class Pane> void forwardEnabling(void (Pane::*setter)(bool), bool flag) const {
+        if (Pane* shown = pane<Pane>()) (shown->*setter)(flag);
+    }
+    void deprecated(const char* selector, const char* replacement, void (QVStyleEditor::*setter)(bool),
+                    bool flag);
 
     std::vector<ns::Ref<QVStyleEditorPane>> panes_;
     bool initialized_ = false;

@@ -2,6 +2,7 @@
 
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
+#include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVStyleEditorFillPane)
@@ -26,11 +27,11 @@ void QVStyleEditorFillPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
     if (fillColorWell_) {
         fillColorWell_->setTarget(this);
-        fillColorWell_->setAction(SEL("setFillColor:"));
+        fillColorWell_->setAction(NS_ACTION(QVStyleEditorFillPane::setFillColor).selector());
     }
     if (fillTypeMatrix_) {
         fillTypeMatrix_->setTarget(this);
-        fillTypeMatrix_->setAction(SEL("setFillType:"));
+        fillTypeMatrix_->setAction(NS_ACTION(QVStyleEditorFillPane::setFillType).selector());
         fillTypeMatrix_->deselectAllCells();
     }
 }

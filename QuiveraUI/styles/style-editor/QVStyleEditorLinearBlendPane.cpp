@@ -7,6 +7,7 @@
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include "appkit/Nib.h"
 #include <cmath>
 
 NS_DEFINE_CLASS(QVStyleEditorLinearBlendPane)
@@ -49,11 +50,11 @@ void QVStyleEditorLinearBlendPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
     if (blendEditor_) {
         blendEditor_->setTarget(this);
-        blendEditor_->setAction(SEL("setBlend:"));
+        blendEditor_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setBlend).selector());
     }
     if (angleSlider_) {
         angleSlider_->setTarget(this);
-        angleSlider_->setAction(SEL("setAngle:"));
+        angleSlider_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setAngle).selector());
         angleSlider_->setNumberOfDivisions(24);
         angleSlider_->setMinValue(0.0);
         angleSlider_->setMaxValue(360.0);
@@ -66,7 +67,7 @@ void QVStyleEditorLinearBlendPane::awakeFromNib() {
     }
     if (windingRuleMatrix_) {
         windingRuleMatrix_->setTarget(this);
-        windingRuleMatrix_->setAction(SEL("setWindingRule:"));
+        windingRuleMatrix_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setWindingRule).selector());
         windingRuleMatrix_->deselectAllCells();
     }
 }

@@ -3,6 +3,7 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
+#include "appkit/Nib.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -49,11 +50,11 @@ void QVStyleEditorRadialBlendPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
     if (blendEditor_) {
         blendEditor_->setTarget(this);
-        blendEditor_->setAction(SEL("setBlend:"));
+        blendEditor_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setBlend).selector());
     }
     if (centerSlider_) {
         centerSlider_->setTarget(this);
-        centerSlider_->setAction(SEL("setCenter:"));
+        centerSlider_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setCenter).selector());
         centerSlider_->setMinXValue(centerSliderMinimum);
         centerSlider_->setMinYValue(centerSliderMinimum);
         centerSlider_->setMaxXValue(centerSliderMaximum);
@@ -63,7 +64,7 @@ void QVStyleEditorRadialBlendPane::awakeFromNib() {
     }
     if (windingRuleMatrix_) {
         windingRuleMatrix_->setTarget(this);
-        windingRuleMatrix_->setAction(SEL("setWindingRule:"));
+        windingRuleMatrix_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setWindingRule).selector());
         windingRuleMatrix_->deselectAllCells();
     }
 }

@@ -7,6 +7,7 @@
 #include "QVKApplication/additions/PopUpButtonCell+KLTAdditions.h"
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Nib.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -114,21 +115,24 @@ void QVStyleEditorStrokePane::configureImagePopUp(PopUpButton* popUp, std::initi
 }
 
 void QVStyleEditorStrokePane::configureCapPopUp() {
-    configureImagePopUp(strokeCapPopUp_.get(), {"CapButt", "CapRound", "CapSquare"}, SEL("setLineCap:"));
+    configureImagePopUp(strokeCapPopUp_.get(), {"CapButt", "CapRound", "CapSquare"},
+                        NS_ACTION(QVStyleEditorStrokePane::setLineCap).selector());
 }
 
 void QVStyleEditorStrokePane::configureJoinPopUp() {
-    configureImagePopUp(strokeJoinPopUp_.get(), {"JoinMiter", "JoinRound", "JoinBevel"}, SEL("setLineJoin:"));
+    configureImagePopUp(strokeJoinPopUp_.get(), {"JoinMiter", "JoinRound", "JoinBevel"},
+                        NS_ACTION(QVStyleEditorStrokePane::setLineJoin).selector());
 }
 
 void QVStyleEditorStrokePane::configureClipPopUp() {
-    configureImagePopUp(strokeClipSwitch_.get(), {"NoClip", "Clip"}, SEL("setLineClip:"));
+    configureImagePopUp(strokeClipSwitch_.get(), {"NoClip", "Clip"},
+                        NS_ACTION(QVStyleEditorStrokePane::setLineClip).selector());
 }
 
 void QVStyleEditorStrokePane::configureDashPopUp(Object*) {
     if (!strokeDashPopUp_) return;
     strokeDashPopUp_->setTarget(this);
-    strokeDashPopUp_->setAction(SEL("setLineDash:"));
+    strokeDashPopUp_->setAction(NS_ACTION(QVStyleEditorStrokePane::setLineDash).selector());
     if (!observingDashPopUp_) {
         NotificationCenter::defaultCenter()->addObserver(this, SEL("lineDashPopUpWillPopUp:"),
                                                          NSPopUpButtonWillPopUpNotification, strokeDashPopUp_.get());
@@ -201,13 +205,13 @@ void QVStyleEditorStrokePane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
     if (strokeColorWell_) {
         strokeColorWell_->setTarget(this);
-        strokeColorWell_->setAction(SEL("setStrokeColor:"));
+        strokeColorWell_->setAction(NS_ACTION(QVStyleEditorStrokePane::setStrokeColor).selector());
     }
     if (KLTLineWidthSlider* slider = strokeWidthSlider_.get()) {
         slider->setEnabled(true);
         slider->setContinuous(true);
         slider->setTarget(this);
-        slider->setAction(SEL("setLineWidth:"));
+        slider->setAction(NS_ACTION(QVStyleEditorStrokePane::setLineWidth).selector());
         slider->setMinValue(ZNRGraphicLineStyle::minimumUserStrokeWidth());
         slider->setMaxValue(25.0);
         if (SliderCell* cell = slider->sliderCell()) cell->setAltIncrementValue(0.25);

@@ -7,9 +7,7 @@
 NS_DEFINE_CLASS(ZNRReportGroupState)
 
 void ZNRReportGroupState::describeClass(ns::ClassBuilder<ZNRReportGroupState>& b) {
-    b.method("valueForState:", +[](const ZNRReportGroupState* self, const std::string& state) {
-        return self->valueForState(state);
-    });
+    b.method("valueForState:", &ZNRReportGroupState::valueForState);
 }
 
 std::string ZNRReportGroupState::boundKeyForEntityName(std::string_view entityName) {

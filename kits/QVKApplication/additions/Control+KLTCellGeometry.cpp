@@ -24,8 +24,6 @@ ns::Point KLTPointInCellForPointInFrame(const ns::Control* control, ns::Point po
 // Enters cellFrameForCell: and pointInCellforPoint:inFrame: in the control class's table.
 NS_DEFINE_CATEGORY(KLTRegisterControlCellGeometry) {
     ns::Category<ns::Control>()
-        .method("cellFrameForCell:", +[](ns::Control* self, ns::Cell* cell) { return KLTCellFrameForCell(self, cell); })
-        .method("pointInCellforPoint:inFrame:", +[](ns::Control* self, ns::Point point, ns::Rect frame) {
-            return KLTPointInCellForPointInFrame(self, point, frame);
-        });
+        .method("cellFrameForCell:", &KLTCellFrameForCell)
+        .method("pointInCellforPoint:inFrame:", &KLTPointInCellForPointInFrame);
 }

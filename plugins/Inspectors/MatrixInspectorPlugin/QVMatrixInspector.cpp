@@ -9,6 +9,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Button.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/TextField.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
@@ -52,10 +53,11 @@ ZNRMatrix* QVMatrixInspector::matrix() const {
 
 void QVMatrixInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
-    const std::pair<TextField*, SEL> fields[] = {{numberOfRowsField_.get(), SEL("setNumberOfRows:")},
-                                                 {numberOfColumnsField_.get(), SEL("setNumberOfColumns:")},
-                                                 {rowSpacingField_.get(), SEL("setRowSpacing:")},
-                                                 {columnSpacingField_.get(), SEL("setColumnSpacing:")}};
+    const std::pair<TextField*, SEL> fields[] = {
+        {numberOfRowsField_.get(), NS_ACTION(QVMatrixInspector::setNumberOfRows).selector()},
+        {numberOfColumnsField_.get(), NS_ACTION(QVMatrixInspector::setNumberOfColumns).selector()},
+        {rowSpacingField_.get(), NS_ACTION(QVMatrixInspector::setRowSpacing).selector()},
+        {columnSpacingField_.get(), NS_ACTION(QVMatrixInspector::setColumnSpacing).selector()}};
     for (const auto& [field, action] : fields) {
         if (!field) continue;
         field->setTarget(this);
@@ -64,13 +66,13 @@ void QVMatrixInspector::awakeFromNib() {
     }
     if (windingMatrix_) {
         windingMatrix_->setTarget(this);
-        windingMatrix_->setAction(SEL("setWinding:"));
+        windingMatrix_->setAction(NS_ACTION(QVMatrixInspector::setWinding).selector());
         windingMatrix_->setAllowsEmptySelection(true);
         windingMatrix_->selectCellAtRow(-1, -1);
     }
     if (previewSwitch_) {
         previewSwitch_->setTarget(this);
-        previewSwitch_->setAction(SEL("setDrawsPreview:"));
+        previewSwitch_->setAction(NS_ACTION(QVMatrixInspector::setDrawsPreview).selector());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
+#include "appkit/Nib.h"
 #include "appkit/TextField.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -69,10 +70,11 @@ ZNRGraphic* QVPositionInspector::graphic() const {
 
 void QVPositionInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
-    const std::pair<TextField*, SEL> fields[] = {{originXField_.get(), SEL("setOriginX:")},
-                                                 {originYField_.get(), SEL("setOriginY:")},
-                                                 {widthField_.get(), SEL("setWidth:")},
-                                                 {heightField_.get(), SEL("setHeight:")}};
+    const std::pair<TextField*, SEL> fields[] = {
+        {originXField_.get(), NS_ACTION(QVPositionInspector::setOriginX).selector()},
+        {originYField_.get(), NS_ACTION(QVPositionInspector::setOriginY).selector()},
+        {widthField_.get(), NS_ACTION(QVPositionInspector::setWidth).selector()},
+        {heightField_.get(), NS_ACTION(QVPositionInspector::setHeight).selector()}};
     for (const auto& [field, action] : fields) {
         if (!field) continue;
         field->setTarget(this);
@@ -90,12 +92,13 @@ void QVPositionInspector::awakeFromNib() {
             cell->setClockwise(false);
         }
         rotationSlider_->setTarget(this);
-        rotationSlider_->setAction(SEL("setRotation:"));
+        rotationSlider_->setAction(NS_ACTION(QVPositionInspector::setRotation).selector());
     }
-    const std::pair<Button*, SEL> buttons[] = {{sendToBackButton_.get(), SEL("sendToBack:")},
-                                               {sendBackwardButton_.get(), SEL("sendBackward:")},
-                                               {bringForwardButton_.get(), SEL("bringForward:")},
-                                               {bringToFrontButton_.get(), SEL("bringToFront:")}};
+    const std::pair<Button*, SEL> buttons[] = {
+        {sendToBackButton_.get(), NS_ACTION(QVPositionInspector::sendToBack).selector()},
+        {sendBackwardButton_.get(), NS_ACTION(QVPositionInspector::sendBackward).selector()},
+        {bringForwardButton_.get(), NS_ACTION(QVPositionInspector::bringForward).selector()},
+        {bringToFrontButton_.get(), NS_ACTION(QVPositionInspector::bringToFront).selector()}};
     for (const auto& [button, action] : buttons) {
         if (!button) continue;
         if (AppKitVersionNumber >= 823) button->setBezelStyle(SmallSquareBezelStyle);

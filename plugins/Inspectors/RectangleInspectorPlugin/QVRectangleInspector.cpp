@@ -8,6 +8,7 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "appkit/Button.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -53,18 +54,18 @@ void QVRectangleInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
     if (radiusSlider_) {
         radiusSlider_->setTarget(this);
-        radiusSlider_->setAction(SEL("setCornerRadius:"));
+        radiusSlider_->setAction(NS_ACTION(QVRectangleInspector::setCornerRadius).selector());
     }
     for (TextField* field : {radiusMinField_.get(), radiusMaxField_.get()})
         if (field) field->setEditable(false);
     if (radiusCurField_) {
         radiusCurField_->setTarget(this);
         radiusCurField_->setDelegate(this);
-        radiusCurField_->setAction(SEL("setCornerRadiusFromField:"));
+        radiusCurField_->setAction(NS_ACTION(QVRectangleInspector::setCornerRadiusFromField).selector());
     }
     if (radiusMaxSwitch_) {
         radiusMaxSwitch_->setTarget(this);
-        radiusMaxSwitch_->setAction(SEL("setHasMaxCornerRadius:"));
+        radiusMaxSwitch_->setAction(NS_ACTION(QVRectangleInspector::setHasMaxCornerRadius).selector());
     }
     auto configure = [this](Matrix* matrix, SEL action, const std::vector<std::string>& tips, long count) {
         if (!matrix) return;
@@ -75,8 +76,10 @@ void QVRectangleInspector::awakeFromNib() {
         for (long tag = 0; tag < count && tag < long(tips.size()); ++tag)
             if (Cell* cell = matrix->cellWithTag(tag)) matrix->setToolTipForCell(tips[std::size_t(tag)], cell);
     };
-    configure(textBoundsMatrix_.get(), SEL("setTextBoundsMode:"), textBoundsDescriptions_, 3);
-    configure(cornerTypeMatrix_.get(), SEL("setCornerType:"), cornerTypeDescriptions_, 4);
+    configure(textBoundsMatrix_.get(), NS_ACTION(QVRectangleInspector::setTextBoundsMode).selector(),
+              textBoundsDescriptions_, 3);
+    configure(cornerTypeMatrix_.get(), NS_ACTION(QVRectangleInspector::setCornerType).selector(),
+              cornerTypeDescriptions_, 4);
 }
 
 void QVRectangleInspector::revert(Object* sender) {
