@@ -6,7 +6,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/files/FileManager.h"
-#include "foundation/files/RegularFile.h"
+#include "foundation/files/LoadableModule.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/files/PathContainment.h"
@@ -243,12 +243,11 @@ std::string Bundle::openModule() {
     if (!FileManager::defaultManager()->fileExistsAtPath(executable))
         return format("the executable %@ of the bundle %@ does not exist", executable, path_);
     // The loader opens what it is given without asking: a named pipe in the
-    // executable's place would stop the process waiting for a writer.
-    std::string notRegular;
-    RegularFileOptions anySize;
-    anySize.maxSize = UINT64_MAX;
-    if (!RegularFile::open(executable, anySize, &notRegular))
-        return format("cannot load the bundle %@: %@", path_, notRegular);
+    // executable's place would stop the process waiting for a writer, and a
+    // module cut short would kill it inside dlopen.
+    std::string notLoadable;
+    if (!openLoadableModule(executable, &notLoadable))
+        return format("cannot load the bundle %@: %@", path_, notLoadable);
     RegistrationFailureCollector registrationFailures;
     // The module stays loaded for the life of the process: its classes may be anywhere.
     // RTLD_LOCAL keeps what it exports out of the symbols that later bundles
