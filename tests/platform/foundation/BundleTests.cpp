@@ -143,8 +143,9 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
         std::string error;
         EXPECT_FALSE(bundle->load(&error)) << c.name;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        EXPECT_TRUE(log.contains(c.expected)) << c.name;
+        EXPECT_FALSE(log.contains(c.expected)) << c.name << ": the caller that takes the reason reports it";
         EXPECT_FALSE(bundle->principalClass()) << c.name;
+        EXPECT_TRUE(log.contains(c.expected)) << c.name << ": a caller that does not take it finds it in the log";
         EXPECT_FALSE(bundle->isLoaded()) << c.name;
     }
 }
@@ -191,11 +192,9 @@ TEST(Bundle, AModuleCutShortOrForAnotherMachineIsRefusedBeforeLoading) {
         std::ofstream(folder + "/Damaged.so", std::ios::binary) << c.bytes;
         Bundle* bundle = Bundle::bundleWithPath(folder);
         ASSERT_TRUE(bundle) << c.name;
-        ns::LogCapture log;
         std::string error;
         EXPECT_FALSE(bundle->load(&error)) << c.name;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        EXPECT_TRUE(log.contains(c.expected)) << c.name;
         EXPECT_FALSE(bundle->isLoaded()) << c.name;
     }
 }
@@ -212,7 +211,7 @@ TEST(Bundle, AClassNameTakenTwiceFailsTheLoadNotTheProcess) {
     EXPECT_FALSE(impostor->load(&error));
     EXPECT_FALSE(announced);
     EXPECT_NE(error.find("two classes are named NSString"), std::string::npos) << error;
-    EXPECT_TRUE(log.contains("ImpostorBundle.qvui"));
+    EXPECT_FALSE(log.contains("ImpostorBundle.qvui")) << "the caller that takes the reason reports it";
     EXPECT_EQ(ns::Class::named("NSString"), ns::String::classObject());
     EXPECT_FALSE(impostor->principalClass());
     EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
@@ -260,7 +259,7 @@ TEST(Bundle, AClassObjectOfAnotherModuleFailsTheLoad) {
     EXPECT_FALSE(interposer->load(&error));
     EXPECT_NE(error.find("InterposerBundle.so"), std::string::npos) << error;
     EXPECT_NE(error.find("libTestFramework.so"), std::string::npos) << error;
-    EXPECT_TRUE(log.contains("QVTestFrameworkThing"));
+    EXPECT_NE(error.find("QVTestFrameworkThing"), std::string::npos) << error;
     EXPECT_FALSE(ns::Class::named("QVInterposer"));
     EXPECT_EQ(Bundle::bundleForClass(frameworkThing)->bundleIdentifier(), "org.quivera.tests.TestFramework");
     EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
