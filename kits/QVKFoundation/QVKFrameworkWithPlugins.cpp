@@ -65,10 +65,9 @@ ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, n
         return nullptr;
     }
     if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
-    if (!plugin->load(&skipped)) return nullptr;
-    // The module is in the process now whatever its principal class is
-    // (a module is never unloaded), but a plug-in of the wrong kind is
-    // not announced.
+    // A principal class of the wrong kind is refused before any class of the
+    // bundle registers; one named but defined elsewhere is checked here.
+    if (!plugin->loadRequiringPrincipalClass(required, &skipped)) return nullptr;
     ns::Class* principal = plugin->principalClass();
     if (!principal) {
         skipped = "it has no principal class";

@@ -351,12 +351,34 @@ bool Window::setFrameFromString(const std::string& text) {
     double n;
     while (in >> n) numbers.push_back(n);
     if (!in.eof() || (numbers.size() != 4 && numbers.size() != 8)) return false;
+    // Beyond any screen's coordinates (1e39 would not even be a float).
+    constexpr double farthest = 1e7;
+    for (double number : numbers)
+        if (!std::isfinite(number) || std::fabs(number) > farthest) return false;
     if (numbers[2] <= 0 || numbers[3] <= 0) return false;
     Rect frame = MakeRect(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
                           static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
     if (!(styleMask_ & ResizableWindowMask)) frame.size = frame_.size;
-    setFrame(frame, false);
+    setFrame(placedOnScreen(frame), false);
     return true;
+}
+
+// A frame saved on a larger screen, or on one to the side of this one, is
+// brought whole onto this screen's visible frame: no wider or taller than it
+// (a window the display cannot make would not show at all), and moved in.
+Rect Window::placedOnScreen(Rect frame) const {
+    Screen* s = screen() ? screen() : Screen::mainScreen();
+    if (!s) return frame;
+    Rect visible = s->visibleFrame();
+    if (visible.size.width <= 0 || visible.size.height <= 0) return frame;
+    if (styleMask_ & ResizableWindowMask) {
+        frame.size.width = std::max(std::min(frame.size.width, visible.size.width), minSize_.width);
+        frame.size.height = std::max(std::min(frame.size.height, visible.size.height), minSize_.height);
+    }
+    frame.origin.x = std::clamp(frame.origin.x, MinX(visible), std::max(MinX(visible), MaxX(visible) - frame.size.width));
+    frame.origin.y = std::clamp(frame.origin.y, std::min(MinY(visible), MaxY(visible) - frame.size.height),
+                                MaxY(visible) - frame.size.height);
+    return frame;
 }
 
 bool Window::setFrameAutosaveName(std::string name) {

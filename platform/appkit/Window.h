@@ -109,6 +109,8 @@ class NS_EXPORT Window : public Responder {
     std::string stringWithSavedFrame() const;
     // False, with the frame unchanged, for a string that is not a saved frame.
     bool setFrameFromString(const std::string& text);
+    // `frame` moved, and for a resizable window shrunk, to lie on the window's screen.
+    Rect placedOnScreen(Rect frame) const;
     // False when another window already uses the name.
     bool setFrameAutosaveName(std::string name);
     const std::string& frameAutosaveName() const { return frameAutosaveName_; }

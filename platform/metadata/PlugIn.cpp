@@ -1,6 +1,6 @@
 #include "metadata/PlugIn.h"
 
-#include "foundation/files/RegularFile.h"
+#include "foundation/files/LoadableModule.h"
 #include "foundation/values/Array.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -25,13 +25,12 @@ Ref<PlugIn> PlugIn::withBundlePath(const std::string& path) {
         raise(NSInvalidArgumentException, "the bundle %@ names no executable file (CFBundleExecutable)", path);
 
     const std::string executablePath = path::appendingComponent(path, executable->string());
-    // The loader would wait on a named pipe in the executable's place.
-    std::string notRegular;
-    RegularFileOptions anySize;
-    anySize.maxSize = UINT64_MAX;
-    if (!RegularFile::open(executablePath, anySize, &notRegular))
+    // The loader would wait on a named pipe in the executable's place, and die
+    // inside dlopen on a module cut short.
+    std::string notLoadable;
+    if (!openLoadableModule(executablePath, &notLoadable))
         raise(NSInvalidArgumentException, "cannot load the executable of the bundle %@: %@", path,
-              notRegular);
+              notLoadable);
     void* handle = ::dlopen(executablePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* error = ::dlerror();

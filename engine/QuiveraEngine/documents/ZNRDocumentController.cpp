@@ -15,6 +15,7 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
+#include <set>
 #include <filesystem>
 
 NS_DEFINE_CLASS(ZNRDocumentController)
@@ -157,8 +158,16 @@ std::vector<Ref<ZNRDocument>> ZNRDocumentController::engineDocuments() const {
     return documents;
 }
 
+// Each document once, as first listed: a list edited by hand or written by
+// another version may name one file many times, and opening it again for
+// each would show its window again each time.
 std::vector<std::string> ZNRDocumentController::previousOpenDocumentPaths() const {
-    return stringsOf(UserDefaults::standardUserDefaults()->arrayForKey(ZNRPreviousOpenDocumentPaths).get());
+    std::vector<std::string> paths;
+    std::set<std::string> seen;
+    for (std::string& path :
+         stringsOf(UserDefaults::standardUserDefaults()->arrayForKey(ZNRPreviousOpenDocumentPaths).get()))
+        if (!path.empty() && seen.insert(documentControllerAbsolutePath(path)).second) paths.push_back(std::move(path));
+    return paths;
 }
 
 // Untitled documents and samples have nothing to reopen.

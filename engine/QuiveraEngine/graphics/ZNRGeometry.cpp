@@ -34,6 +34,21 @@ ns::Rect znrBoundingRect(const std::vector<ns::Point>& points) {
 
 double znrDistance(ns::Point a, ns::Point b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
 
+float znrLimitedCoordinate(float value, float otherwise) {
+    if (std::isnan(value)) return otherwise;
+    return std::clamp(value, -znrFarthestCoordinate, znrFarthestCoordinate);
+}
+
+ns::Rect znrLimitedBounds(ns::Rect bounds, ns::Rect otherwise) {
+    auto size = [](float value, float otherwise) {
+        if (std::isnan(value)) return otherwise;
+        return std::clamp(value, -2 * znrFarthestCoordinate, 2 * znrFarthestCoordinate);
+    };
+    return {{znrLimitedCoordinate(bounds.origin.x, otherwise.origin.x),
+             znrLimitedCoordinate(bounds.origin.y, otherwise.origin.y)},
+            {size(bounds.size.width, otherwise.size.width), size(bounds.size.height, otherwise.size.height)}};
+}
+
 bool znrPolygonContainsPoint(const std::vector<ns::Point>& polygon, ns::Point p) {
     bool inside = false;
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {

@@ -17,3 +17,13 @@ NS_EXPORT ns::Rect znrBoundingRect(const std::vector<ns::Point>& points);
 NS_EXPORT bool znrPolygonsIntersect(const std::vector<ns::Point>& a, const std::vector<ns::Point>& b);
 NS_EXPORT bool znrPolygonContainsPoint(const std::vector<ns::Point>& polygon, ns::Point p);
 NS_EXPORT double znrDistance(ns::Point a, ns::Point b);
+
+// How far from a page's origin a graphic's place may lie: beyond it nothing
+// means anything on a page, and two places further apart would make a width
+// no float holds, which a saved document could not keep.
+inline constexpr float znrFarthestCoordinate = 1e9f;
+// `value` within that reach, or `otherwise` for what is not a number.
+NS_EXPORT float znrLimitedCoordinate(float value, float otherwise);
+// `bounds` within that reach (a size of at most twice it either way);
+// a part that is not a number keeps the one of `otherwise`.
+NS_EXPORT ns::Rect znrLimitedBounds(ns::Rect bounds, ns::Rect otherwise);

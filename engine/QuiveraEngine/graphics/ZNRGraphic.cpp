@@ -188,7 +188,7 @@ void ZNRGraphic::setBounds(ns::Rect bounds) {
 }
 
 void ZNRGraphic::storeBounds(ns::Rect bounds) {
-    bounds_ = bounds;
+    bounds_ = znrLimitedBounds(bounds, bounds_);
     geometryDidChange();
     didChangeDrawing();
 }

@@ -1,6 +1,7 @@
 #include "QuiveraEngine/graphics/ZNRLineNode.h"
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/graphics/ZNRGeometry.h"
 #include "QuiveraEngine/graphics/ZNRLine.h"
 
 #include "foundation/archives/Coder.h"
@@ -15,6 +16,10 @@ void ZNRLineNode::describeClass(ns::ClassBuilder<ZNRLineNode>& b) {
     NS_METHODS(b, line, isEqualToNode, localizedNameForUndo, nodeWithLocation)
         .property("location", &ZNRLineNode::location, &ZNRLineNode::setLocation)
         .method("setDistance:fromNode:", &ZNRLineNode::setDistance);
+}
+
+ns::Point ZNRLineNode::limitedLocation(ns::Point location, ns::Point otherwise) {
+    return {znrLimitedCoordinate(location.x, otherwise.x), znrLimitedCoordinate(location.y, otherwise.y)};
 }
 
 void ZNRLineNode::setLocation(ns::Point location) {

@@ -37,11 +37,14 @@ public:
 protected:
     friend class ZNRLine;
     ZNRLineNode() = default;
-    explicit ZNRLineNode(ns::Point location) : location_(location) {}
+    explicit ZNRLineNode(ns::Point location) : location_(limitedLocation(location, {})) {}
     // A copy belongs to no graphic.
     ZNRLineNode(const ZNRLineNode& other) : ns::Object(), location_(other.location_) {}
     // Moves without undo or notice (the graphic does that).
-    virtual void storeLocation(ns::Point location) { location_ = location; }
+    virtual void storeLocation(ns::Point location) { location_ = limitedLocation(location, location_); }
+    // Kept within a page's reach, so the line's bounds stay a rectangle a
+    // saved document can hold; what is not a number leaves `otherwise`.
+    static ns::Point limitedLocation(ns::Point location, ns::Point otherwise);
     // Scales the node (and what it carries) by the graphic's resize.
     virtual void scaleBy(float sx, float sy, ns::Point oldOrigin, ns::Point newOrigin);
 

@@ -12,14 +12,6 @@
 #include <thread>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUIVERA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUIVERA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace ZNRBoundedWork {
 
 namespace {
@@ -29,26 +21,29 @@ bool fail(std::string* error, std::string reason) {
     return false;
 }
 
-#ifndef QUIVERA_ADDRESS_SANITIZER
-// The address space the process holds now: the child's bound is counted on top.
-std::size_t addressSpaceInUse() {
-    unsigned long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-        std::fclose(statm);
+// The writable private memory the process holds now (under AddressSanitizer
+// its shadow too, mapped once at start): the child's bound is counted on top,
+// so it bounds what the work adds. The address space would not do under the
+// sanitizer, which reserves its allocator's whole range up front: growing
+// within it adds nothing to the address space, but does to this.
+std::size_t writableMemoryInUse() {
+    std::size_t kilobytes = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmData: %zu kB", &kilobytes) == 1) break;
+        std::fclose(status);
     }
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return kilobytes * 1024;
 }
-#endif
 
 [[noreturn]] void runChild(std::span<std::uint8_t> shared,
                            const std::function<bool(std::span<std::uint8_t>)>& work, const Limits& limits) {
     rlimit cpu{limits.seconds, limits.seconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
-#ifndef QUIVERA_ADDRESS_SANITIZER
-    rlimit memory{addressSpaceInUse() + limits.memory, addressSpaceInUse() + limits.memory};
-    ::setrlimit(RLIMIT_AS, &memory);
-#endif
+    const rlim_t memoryBound = writableMemoryInUse() + limits.memory;
+    rlimit memory{memoryBound, memoryBound};
+    ::setrlimit(RLIMIT_DATA, &memory);
     bool done = false;
     try {
         done = work(shared);

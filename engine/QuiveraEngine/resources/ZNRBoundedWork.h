@@ -16,8 +16,7 @@ namespace ZNRBoundedWork {
 struct NS_EXPORT Limits {
     // Processor seconds the work may use.
     unsigned seconds = 10;
-    // Bytes of memory the work may add to what the process holds (not
-    // enforced under AddressSanitizer, which maps its own shadow memory).
+    // Bytes of writable memory the work may add to what the process holds.
     std::size_t memory = std::size_t(1) << 30;
 };
 

@@ -6,7 +6,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/files/FileManager.h"
-#include "foundation/files/RegularFile.h"
+#include "foundation/files/LoadableModule.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/files/PathContainment.h"
@@ -214,11 +214,13 @@ std::string Bundle::description() const {
     return format("NSBundle <%@> (%@)", path_, loaded_ ? "loaded" : "not yet loaded");
 }
 
-bool Bundle::load(std::string* error) {
+bool Bundle::load(std::string* error) { return loadRequiringPrincipalClass(nullptr, error); }
+
+bool Bundle::loadRequiringPrincipalClass(Class* required, std::string* error) {
     assertMainThread("bundle loading");
     if (loaded_) return true;
     // A module whose classes failed to register stays mapped but unusable; asking again gets the same answer.
-    std::string reason = brokenModule_.empty() ? openModule() : brokenModule_;
+    std::string reason = brokenModule_.empty() ? openModule(required) : brokenModule_;
     if (reason.empty()) {
         loaded_ = true;
         auto names = make<MutableArray>();
@@ -228,12 +230,13 @@ bool Bundle::load(std::string* error) {
         NotificationCenter::defaultCenter()->postNotificationName(NSBundleDidLoadNotification, this, userInfo);
         return true;
     }
-    Log("%@", reason);
+    // One line for one bad bundle: a caller that takes the reason reports it.
     if (error) *error = reason;
+    else Log("%@", reason);
     return false;
 }
 
-std::string Bundle::openModule() {
+std::string Bundle::openModule(Class* requiredPrincipalClass) {
     std::string executable = executablePath();
     if (executable.empty()) {
         std::string named = stringValue(info_->objectForKey("CFBundleExecutable"));
@@ -243,13 +246,23 @@ std::string Bundle::openModule() {
     if (!FileManager::defaultManager()->fileExistsAtPath(executable))
         return format("the executable %@ of the bundle %@ does not exist", executable, path_);
     // The loader opens what it is given without asking: a named pipe in the
-    // executable's place would stop the process waiting for a writer.
-    std::string notRegular;
-    RegularFileOptions anySize;
-    anySize.maxSize = UINT64_MAX;
-    if (!RegularFile::open(executable, anySize, &notRegular))
-        return format("cannot load the bundle %@: %@", path_, notRegular);
+    // executable's place would stop the process waiting for a writer, and a
+    // module cut short would kill it inside dlopen.
+    std::string notLoadable;
+    if (!openLoadableModule(executable, &notLoadable))
+        return format("cannot load the bundle %@: %@", path_, notLoadable);
     RegistrationFailureCollector registrationFailures;
+    if (requiredPrincipalClass) {
+        std::string named = stringValue(info_->objectForKey("NSPrincipalClass"));
+        registrationFailures.admitModule(executable, [named, requiredPrincipalClass](const std::vector<Class*>& classes) {
+            // Without a name, the first class as they would register (superclasses first, then by name).
+            Class* principal = named.empty() && !classes.empty() ? classes.front() : nullptr;
+            for (Class* cls : classes)
+                if (!named.empty() && cls->name() == named) principal = cls;
+            if (!principal || principal->isSubclassOfClass(requiredPrincipalClass)) return std::string();
+            return format("its principal class %@ is not a %@", principal->name(), requiredPrincipalClass->name());
+        });
+    }
     // The module stays loaded for the life of the process: its classes may be anywhere.
     // RTLD_LOCAL keeps what it exports out of the symbols that later bundles
     // bind to, so two plug-ins may use the same C++ names.

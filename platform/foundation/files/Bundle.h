@@ -54,9 +54,14 @@ class NS_EXPORT Bundle : public Object {
 
     // Loads the module (once). Its classes register with the runtime in the
     // order its registration function gives; then the did-load notification
-    // goes out. Answers false, with the loader's reason in `error` and the
-    // log, when the module cannot be loaded.
+    // goes out. Answers false when the module cannot be loaded, with the
+    // reason in `error`, or in the log for a caller that does not take it.
     bool load(std::string* error = nullptr);
+    // As `load`, for a plug-in whose principal class (the Info dictionary's
+    // NSPrincipalClass, else its first class) must be a `required`: checked
+    // before any of its classes registers, and when it is not, none does and
+    // the bundle stays unloaded for good.
+    bool loadRequiringPrincipalClass(Class* required, std::string* error = nullptr);
     bool isLoaded() const { return loaded_; }
     // The registered classes of this bundle's module, in registration order.
     std::vector<Class*> loadedClasses() const;
@@ -91,7 +96,7 @@ private:
     // The registered bundle of a resolved folder, made and registered on first request.
     static Bundle* madeFor(const std::string& canonicalPath);
     // Opens the module; answers why it could not, or nothing.
-    std::string openModule();
+    std::string openModule(Class* requiredPrincipalClass);
     const Dictionary* stringTable(const std::string& table) const;
     std::vector<std::string> resourceFolders(std::string_view directory) const;
 

@@ -303,6 +303,15 @@ RegistrationFailureCollector*& activeCollector() {
 RegistrationFailureCollector::RegistrationFailureCollector() : outer_(activeCollector()) { activeCollector() = this; }
 RegistrationFailureCollector::~RegistrationFailureCollector() { activeCollector() = outer_; }
 
+void RegistrationFailureCollector::admitModule(std::string image, Admission admission) {
+    admittedImage_ = std::move(image);
+    admission_ = std::move(admission);
+}
+
+std::string RegistrationFailureCollector::refusalOf(const std::string& image, const std::vector<Class*>& classes) const {
+    return admission_ && image == admittedImage_ ? admission_(classes) : std::string();
+}
+
 // While a module registers: the classes it registers remember its file, and
 // whatever it raises is stopped here, since the dynamic loader runs it from
 // the module's set-up. A collector (a bundle being loaded) takes the reason
@@ -409,6 +418,18 @@ void registerDefinitions(const void* module) {
     std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.cls->name() < b.cls->name();
     });
+    // A bundle loaded for its principal class registers nothing when that
+    // class is of the wrong kind: its classes would otherwise be found by
+    // subclass enumeration and used, though the bundle was skipped.
+    if (RegistrationFailureCollector* collector = activeCollector()) {
+        std::vector<Class*> classes;
+        for (const Made& m : made) classes.push_back(m.cls);
+        std::string refusal = collector->refusalOf(registry().currentImage, classes);
+        if (!refusal.empty()) {
+            takeCategories(module);
+            raise(NSInternalInconsistencyException, "%@", refusal);
+        }
+    }
     for (const Made& m : made) {
         try {
             Class::registerClass(m.cls, m.classObjectFunction);

@@ -212,11 +212,21 @@ public:
     RegistrationFailureCollector(const RegistrationFailureCollector&) = delete;
     RegistrationFailureCollector& operator=(const RegistrationFailureCollector&) = delete;
     const std::vector<std::string>& failures() const { return failures_; }
+    // Before any class of the module loaded as `image` registers, `admission`
+    // is asked with all the classes it defines; a reason it gives refuses them
+    // all, and the module's categories and registration function with them.
+    // The modules it brings in as it loads are not asked.
+    using Admission = std::function<std::string(const std::vector<Class*>& classes)>;
+    void admitModule(std::string image, Admission admission);
+    // The reason `admission` gives for the classes of `image`, or nothing.
+    std::string refusalOf(const std::string& image, const std::vector<Class*>& classes) const;
 
 private:
     friend struct RegistrationScope;
     RegistrationFailureCollector* outer_;
     std::vector<std::string> failures_;
+    std::string admittedImage_;
+    Admission admission_;
 };
 
 } // namespace ns

@@ -201,6 +201,42 @@ TEST(ZNRGraphicArchive, CopiesOwnTheirParts) {
     EXPECT_EQ(group->graphicAtIndex(0)->bounds().origin.x, 0);
 }
 
+// What the setters take, the archive keeps and the reader opens: nodes or
+// bounds far enough apart to overflow a float are held at the page's reach
+// when set, never refused when the document is opened again.
+TEST(ZNRGraphicArchive, PlacesBeyondReachAreHeldWhenSetSoTheSavedGraphicOpens) {
+    const float huge = 3e38f, inf = INFINITY;
+    auto roundTrips = [](ZNRGraphic* graphic) {
+        auto data = ns::KeyedArchiver::archivedDataWithRootObject(graphic);
+        auto decoded = ns::dynamicCast<ZNRGraphic>(ns::KeyedUnarchiver::unarchiveObjectWithData(data.get()));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->bounds(), graphic->bounds());
+    };
+    const ns::Point far[][2] = {{{-huge, 0}, {huge, 10}}, {{0, -inf}, {10, inf}}, {{-huge, -huge}, {huge, huge}}};
+    for (const auto& ends : far) {
+        auto line = ns::make<ZNRLine>();
+        line->addNode(ZNRLineNode::nodeWithLocation({1, 2}).get());
+        line->addNode(ZNRLineNode::nodeWithLocation({30, 40}).get());
+        line->nodeAtIndex(0)->setLocation(ends[0]);
+        line->nodeAtIndex(1)->setLocation(ends[1]);
+        EXPECT_TRUE(std::isfinite(line->bounds().size.width) && std::isfinite(line->bounds().size.height))
+            << ns::StringFromRect(line->bounds());
+        roundTrips(line.get());
+    }
+    auto line = ns::make<ZNRLine>();
+    line->addNode(ZNRLineNode::nodeWithLocation({0, 0}).get());
+    line->addNode(ZNRLineNode::nodeWithLocation({10, 0}).get());
+    line->nodeAtIndex(1)->setLocation({NAN, 5});
+    EXPECT_EQ(line->nodeAtIndex(1)->location(), (ns::Point{10, 5})) << "not a number leaves the place as it was";
+    line->setLength(huge);
+    roundTrips(line.get());
+
+    auto rectangle = ns::make<ZNRRectangle>();
+    rectangle->setBounds({{-huge, 0}, {inf, 10}});
+    EXPECT_EQ(rectangle->bounds(), (ns::Rect{{-1e9f, 0}, {2e9f, 10}}));
+    roundTrips(rectangle.get());
+}
+
 namespace {
 
 void writeBounds(ns::Coder* coder, float width = 10) {

@@ -19,6 +19,7 @@
 #include "foundation/runtime/Category.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 #include "support/ScratchFolder.h"
 
@@ -210,6 +211,15 @@ TEST(ZNRDocumentController, OpensEachPackageOnceAndRemembersWhatWasOpen) {
     controller->rememberPreviousOpenDocumentPaths();
     EXPECT_EQ(controller->previousOpenDocumentPaths(),
               (std::vector<std::string>{folder / "One.qvdoc", folder / "Two.qvdoc"}));
+    // A list naming one file many times, under other spellings too, gives each document once.
+    std::vector<std::string> repeated;
+    for (int i = 0; i < 500; ++i)
+        for (std::string path : {folder / "Two.qvdoc", folder / "./Two.qvdoc", folder / "One.qvdoc", std::string()})
+            repeated.push_back(path);
+    ns::UserDefaults::standardUserDefaults()->setObjectForKey(ns::Array::withStrings(repeated).get(),
+                                                             ZNRPreviousOpenDocumentPaths);
+    EXPECT_EQ(controller->previousOpenDocumentPaths(),
+              (std::vector<std::string>{folder / "Two.qvdoc", folder / "One.qvdoc"}));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "foundation/text/String.h"
 #include "support/ScratchFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -90,6 +91,17 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     EXPECT_TRUE(log.contains("Piped.so: it is not a regular file"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ +
                              "/Loop.kitsplugin: it is a symbolic link that leads back to itself"));
+    // A bad bundle is reported once, and nothing of the one of the wrong kind registers.
+    for (const char* bundle : {"KitsStrayPlugin.kitsplugin", "Piped.kitsplugin", "Hollow.kitsplugin"})
+        EXPECT_EQ(std::count_if(log.messages().begin(), log.messages().end(),
+                                [&](const std::string& line) { return line.find(bundle) != std::string::npos; }),
+                  1)
+            << bundle;
+    EXPECT_FALSE(ns::Class::named("QVKStrayPlugin"));
+    EXPECT_FALSE(ns::Class::named("QVKStrayInspector"));
+    std::string again;
+    EXPECT_FALSE(ns::Bundle::bundleWithPath(pluginPath("KitsStrayPlugin"))->load(&again));
+    EXPECT_NE(again.find("is not a KLTPlugin"), std::string::npos) << again;
 
     // The principal class finds its own bundle, by call and by selector.
     ns::Class* principal = ns::Class::named("QVKTestPlugin");

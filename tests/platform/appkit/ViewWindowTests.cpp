@@ -240,6 +240,33 @@ TEST(WindowTest, FramesContentRectsAndSavedFrames) {
     EXPECT_EQ(window->convertBaseToScreen({1, 2}), (ns::Point{71, 82}));
 }
 
+// A saved frame from a wider screen, one beside this one, or a damaged file:
+// the window opens whole on this screen, or the string is refused.
+TEST(WindowTest, SavedFramesArePlacedOnThisScreen) {
+    AppHarness harness; // one screen, visible frame 0 0 1440 878
+    struct Case {
+        const char* saved;
+        bool taken;
+        ns::Rect expected;
+    } cases[] = {
+        {"10 20 17000 600 0 0 17000 900", true, ns::MakeRect(0, 20, 1440, 600)},
+        {"0 0 1000000 1000000", true, ns::MakeRect(0, 0, 1440, 878)},
+        {"3000 100 400 300 1440 0 1440 878", true, ns::MakeRect(1040, 100, 400, 300)},
+        {"-900 -5000 400 300", true, ns::MakeRect(0, 0, 400, 300)},
+        {"100 2000 400 300", true, ns::MakeRect(100, 578, 400, 300)},
+        {"0 0 1e39 100", false, ns::MakeRect(100, 100, 300, 222)},
+        {"0 0 nan 100", false, ns::MakeRect(100, 100, 300, 222)},
+        {"0 0 inf 100", false, ns::MakeRect(100, 100, 300, 222)},
+        {"-1e300 0 100 100", false, ns::MakeRect(100, 100, 300, 222)},
+    };
+    for (const Case& c : cases) {
+        auto window = ns::Window::withContentRect(ns::MakeRect(100, 100, 300, 200),
+                                                  ns::TitledWindowMask | ns::ResizableWindowMask);
+        EXPECT_EQ(window->setFrameFromString(c.saved), c.taken) << c.saved;
+        EXPECT_EQ(window->frame(), c.expected) << c.saved;
+    }
+}
+
 TEST(WindowTest, KeyMainOrderingAndClosing) {
     AppHarness harness;
     ns::Application* app = harness.app();

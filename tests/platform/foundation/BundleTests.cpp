@@ -14,6 +14,10 @@
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <elf.h>
+#include <iterator>
+#include <link.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -139,8 +143,58 @@ TEST(Bundle, LoadFailuresAreReportedNotFatal) {
         std::string error;
         EXPECT_FALSE(bundle->load(&error)) << c.name;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        EXPECT_TRUE(log.contains(c.expected)) << c.name;
+        EXPECT_FALSE(log.contains(c.expected)) << c.name << ": the caller that takes the reason reports it";
         EXPECT_FALSE(bundle->principalClass()) << c.name;
+        EXPECT_TRUE(log.contains(c.expected)) << c.name << ": a caller that does not take it finds it in the log";
+        EXPECT_FALSE(bundle->isLoaded()) << c.name;
+    }
+}
+
+// The loader maps segments as the program headers say and would die with
+// SIGBUS on one past the file's end: damaged copies of a real module are
+// refused with the reason, and the process goes on.
+TEST(Bundle, AModuleCutShortOrForAnotherMachineIsRefusedBeforeLoading) {
+    std::ifstream in(testBundlePath + "/TestBundle.so", std::ios::binary);
+    const std::string module{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(module.size(), 8192u);
+    auto patched = [&](std::size_t offset, std::string_view bytes) {
+        std::string copy = module;
+        copy.replace(offset, bytes.size(), bytes);
+        return copy;
+    };
+    const std::size_t phoffAt = offsetof(ElfW(Ehdr), e_phoff), typeAt = offsetof(ElfW(Ehdr), e_type),
+                      machineAt = offsetof(ElfW(Ehdr), e_machine);
+    std::uint64_t pastTheEnd = module.size();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"Half", module.substr(0, module.size() / 2), "past the file's end"},
+        {"FirstPage", module.substr(0, 4096), "past the file's end"},
+        {"HeaderOnly", module.substr(0, sizeof(ElfW(Ehdr))), "program headers lie past the file's end"},
+        {"HeadersMovedPastTheEnd",
+         patched(phoffAt, std::string_view(reinterpret_cast<const char*>(&pastTheEnd), sizeof pastTheEnd)),
+         "program headers lie past the file's end"},
+        {"Executable", patched(typeAt, std::string("\x02\x00", 2)), "not a shared library"},
+        {"OtherMachine", patched(machineAt, std::string("\xb7\x00", 2) == module.substr(machineAt, 2)
+                                                ? std::string("\x3e\x00", 2)
+                                                : std::string("\xb7\x00", 2)),
+         "another kind of processor"},
+        {"ThirtyTwoBit", patched(EI_CLASS, "\x01"), "32-bit"},
+        {"NotElf", "#!/bin/sh\n" + module.substr(10), "no ELF header"},
+    };
+    ScratchFolder dir;
+    for (const Case& c : cases) {
+        std::string folder = dir / c.name;
+        ns::FileManager::defaultManager()->createDirectoryAtPath(folder, false);
+        writeText(folder + "/Info.plist", infoPlist("Damaged.so"));
+        std::ofstream(folder + "/Damaged.so", std::ios::binary) << c.bytes;
+        Bundle* bundle = Bundle::bundleWithPath(folder);
+        ASSERT_TRUE(bundle) << c.name;
+        std::string error;
+        EXPECT_FALSE(bundle->load(&error)) << c.name;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
         EXPECT_FALSE(bundle->isLoaded()) << c.name;
     }
 }
@@ -157,7 +211,7 @@ TEST(Bundle, AClassNameTakenTwiceFailsTheLoadNotTheProcess) {
     EXPECT_FALSE(impostor->load(&error));
     EXPECT_FALSE(announced);
     EXPECT_NE(error.find("two classes are named NSString"), std::string::npos) << error;
-    EXPECT_TRUE(log.contains("ImpostorBundle.qvui"));
+    EXPECT_FALSE(log.contains("ImpostorBundle.qvui")) << "the caller that takes the reason reports it";
     EXPECT_EQ(ns::Class::named("NSString"), ns::String::classObject());
     EXPECT_FALSE(impostor->principalClass());
     EXPECT_TRUE(testBundle()->load()) << "later bundles still load";
@@ -205,7 +259,7 @@ TEST(Bundle, AClassObjectOfAnotherModuleFailsTheLoad) {
     EXPECT_FALSE(interposer->load(&error));
     EXPECT_NE(error.find("InterposerBundle.so"), std::string::npos) << error;
     EXPECT_NE(error.find("libTestFramework.so"), std::string::npos) << error;
-    EXPECT_TRUE(log.contains("QVTestFrameworkThing"));
+    EXPECT_NE(error.find("QVTestFrameworkThing"), std::string::npos) << error;
     EXPECT_FALSE(ns::Class::named("QVInterposer"));
     EXPECT_EQ(Bundle::bundleForClass(frameworkThing)->bundleIdentifier(), "org.quivera.tests.TestFramework");
     EXPECT_TRUE(testBundle()->load()) << "later bundles still load";

@@ -70,23 +70,20 @@ TEST(LoadedObject, EveryByteOfAnObjectsSegmentsBelongsToThatObjectAndNoOther) {
 }
 
 // The loader enters a program whose segments lie apart once per segment, each
-// with its own bounds: whether this build's layout has such gaps or not, its
-// segments so entered are still one program.
+// with its own bounds (this program is linked so that they always do): the
+// entries differ, yet name one program, and none names a library.
 TEST(LoadedObject, AProgramEnteredSegmentBySegmentIsOneObject) {
     auto objects = programAndTwoLibraries();
     const auto& program = objects.front();
     ASSERT_GE(program.segments.size(), 2u);
-    dl_find_object whole = loaderEntryFor(program.segments.front().first);
     std::vector<dl_find_object> bySegment;
-    for (auto [first, last] : program.segments) {
-        dl_find_object entry = whole;
-        entry.dlfo_map_start = const_cast<char*>(first);
-        entry.dlfo_map_end = const_cast<char*>(last + 1);
-        bySegment.push_back(entry);
-    }
+    for (auto [first, last] : program.segments) bySegment.push_back(loaderEntryFor(first));
+    EXPECT_NE(bySegment.front().dlfo_map_start, bySegment.back().dlfo_map_start)
+        << "the program's segments lie together, so the case this test is for does not arise";
+    dl_find_object library = loaderEntryFor(objects[1].segments.front().first);
     for (const dl_find_object& a : bySegment) {
         for (const dl_find_object& b : bySegment) EXPECT_TRUE(ns::detail::sameLoadedObject(a, b));
-        EXPECT_FALSE(ns::detail::sameLoadedObject(a, loaderEntryFor(objects[1].segments.front().first)));
+        EXPECT_FALSE(ns::detail::sameLoadedObject(a, library));
     }
     EXPECT_FALSE(ns::detail::sameLoadedObject(dl_find_object{}, dl_find_object{})) << "no object is not one object";
 }

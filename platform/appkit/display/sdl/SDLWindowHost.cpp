@@ -2,6 +2,7 @@
 
 #include "appkit/GraphicsContext.h"
 #include "appkit/Window.h"
+#include "foundation/runtime/Log.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -66,7 +67,12 @@ SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinate
     sdl_ = SDL_CreateWindow(window->title().c_str(), roundDown(place.origin.x), roundDown(place.origin.y),
                             std::max(1, roundUp(place.size.width)), std::max(1, roundUp(place.size.height)),
                             flagsForWindow(window));
-    if (!sdl_) return;
+    if (!sdl_) {
+        Log("the display refused the window \"%@\" (%g by %g points at %g, %g): %s", window->title(),
+            static_cast<double>(place.size.width), static_cast<double>(place.size.height),
+            static_cast<double>(place.origin.x), static_cast<double>(place.origin.y), SDL_GetError());
+        return;
+    }
     id_ = SDL_GetWindowID(sdl_);
     title_ = window->title();
     onTop_ = window->level() > NormalWindowLevel;
