@@ -85,9 +85,8 @@ Image* databaseBranchImage(bool toMany) {
 } // namespace
 
 void QVDatabaseAttributeBrowserCell::describeClass(ClassBuilder<QVDatabaseAttributeBrowserCell>& b) {
-    using T = QVDatabaseAttributeBrowserCell;
-    NS_METHODS(b, italicFont, sizeToFitWidth, canDragOut, property, entityName)
-        .method("propertyIsRelationshipIsToMany:", +[](T* self) { return self->propertyIsRelationshipIsToMany(nullptr); });
+    // propertyIsRelationshipIsToMany: answers through a pointer, so it is called in C++ only.
+    NS_METHODS(b, italicFont, sizeToFitWidth, canDragOut, property, entityName);
 }
 
 Font* QVDatabaseAttributeBrowserCell::italicFont() {

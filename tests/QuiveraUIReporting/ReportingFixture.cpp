@@ -65,7 +65,7 @@ std::vector<Ref<Dictionary>> RentalsTestDatabaseSource::representedObjectsForBro
 ReportingPageFixture::ReportingPageFixture() {
     document->addPage();
     document->setSelectedPage(document->pageAtIndex(0));
-    rentals = ZNRInMemoryReportGroup::reportGroup("Rentals", "Rental");
+    rentals = Ref<ZNRBaseReportGroup>(ZNRInMemoryReportGroup::reportGroup("Rentals", "Rental").get());
     rentals->setIsMaster(true);
     Ref<ZNRDatabaseMergeToken> price = ZNRDatabaseMergeToken::databaseMergeToken("Rental", "price", ZNRValueClassNameDecimalNumber);
     price->setDisplayName("Price");
@@ -77,7 +77,7 @@ ReportingPageFixture::ReportingPageFixture() {
             ZNRDatabaseMergeToken::databaseMergeToken("Rental", "customer.name", ZNRValueClassNameString).get())
             .get());
     ZNRDocumentAddReportGroup(document.get(), rentals.get());
-    customers = ZNRInMemoryReportGroup::reportGroup("Customers", "Customer");
+    customers = Ref<ZNRBaseReportGroup>(ZNRInMemoryReportGroup::reportGroup("Customers", "Customer").get());
     ZNRDocumentAddReportGroup(document.get(), customers.get());
     table = make<ZNRTable>();
     table->setBounds(Rect{{72, 72}, {200, 100}});
