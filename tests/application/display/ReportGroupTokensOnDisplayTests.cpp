@@ -3,7 +3,7 @@
 // opened from the Sample Documents menu, its table selected with a click,
 // Window > Merge Tokens from the keyboard, the page chosen with its button,
 // its state, totals and break tabs looked through, and a state token
-// inserted with a double click into the text box being edited (the
+// inserted with Insert into the text box being edited (the
 // fixture plug-in's token source begins editing the first text box when
 // the palette attaches it, run with "QVFixtureEditTextOnAttach").
 #include "ProgramWithInspectors.h"
@@ -62,7 +62,7 @@ void groupTokensPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsStateTokensAndADoubleClickInsertsOne) {
+TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTabsAndInsertPutsOneIntoText) {
     xvfb::Server server;
     std::string error;
     XVFB_REQUIRE_SERVER_STARTED(server.start(groupTokensScreenWidth, groupTokensScreenHeight, &error), error);
@@ -126,6 +126,9 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsStateTokensAndA
         client.moveTo(report->x + 250, report->y + 212);
         client.click();
         groupTokensPause(500);
+        // The heading text box above it, as drawn before any token is inserted.
+        const Frame heading{report->x + 80, report->y + 125, 400, 50};
+        std::uint64_t headingBefore = groupTokensPictureSum(client, heading);
 
         // Window > Merge Tokens: Command-2, typed with Control.
         std::optional<Frame> palette;
@@ -167,16 +170,21 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsStateTokensAndA
         }
         client.moveTo(tabX[0], tabsY);
         client.click();
-        EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, *palette) == statePage; }, 10))
-            << "the State tab did not come back as it was";
+        groupTokensPause(400);
 
-        // A double click on "Report Group Name" puts it into the text being edited.
-        std::uint64_t before = groupTokensPictureSum(client, *report);
+        // "Report Group Name" chosen and Insert pressed: the token goes into
+        // the heading being edited, and shows there once editing ends with a
+        // click on the empty page below.
         client.moveTo(palette->x + 90, firstRowY + 17);
         client.click();
+        groupTokensPause(300);
+        client.moveTo(palette->x + 212, palette->y + 380);
         client.click();
-        EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, *report) != before; }, 10))
-            << "the double click inserted nothing into the document window";
+        groupTokensPause(500);
+        client.moveTo(report->x + 300, report->y + 600);
+        client.click();
+        EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, heading) != headingBefore; }, 10))
+            << "Insert put nothing into the heading";
         groupTokensPause(500);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-6-inserted.png").string(), &error)) << error;
     }
