@@ -3,7 +3,7 @@
 // opened from the Sample Documents menu, its table selected with a click,
 // Window > Merge Tokens from the keyboard, the page chosen with its button,
 // its state, totals and break tabs looked through, and a state token
-// inserted with Insert into the text box being edited (the
+// inserted with a double click into the text box being edited (the
 // fixture plug-in's token source begins editing the first text box when
 // the palette attaches it, run with "QVFixtureEditTextOnAttach").
 #include "ProgramWithInspectors.h"
@@ -62,7 +62,7 @@ void groupTokensPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTabsAndInsertPutsOneIntoText) {
+TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTabsAndADoubleClickInsertsOne) {
     xvfb::Server server;
     std::string error;
     XVFB_REQUIRE_SERVER_STARTED(server.start(groupTokensScreenWidth, groupTokensScreenHeight, &error), error);
@@ -172,19 +172,17 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         client.click();
         groupTokensPause(400);
 
-        // "Report Group Name" chosen and Insert pressed: the token goes into
-        // the heading being edited, and shows there once editing ends with a
-        // click on the empty page below.
+        // A double click on "Report Group Name" puts the token into the
+        // heading being edited; it shows there once editing ends with a click
+        // on the empty page below.
         client.moveTo(palette->x + 90, firstRowY + 17);
         client.click();
-        groupTokensPause(300);
-        client.moveTo(palette->x + 212, palette->y + 380);
         client.click();
         groupTokensPause(500);
         client.moveTo(report->x + 300, report->y + 600);
         client.click();
         EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, heading) != headingBefore; }, 10))
-            << "Insert put nothing into the heading";
+            << "the double click put nothing into the heading";
         groupTokensPause(500);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-6-inserted.png").string(), &error)) << error;
     }
