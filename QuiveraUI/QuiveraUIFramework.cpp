@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/QVPlugin.h"
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 
 #include "appkit/Application.h"
 #include "appkit/Menu.h"

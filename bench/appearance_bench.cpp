@@ -6,7 +6,7 @@
 //   (the grid renewed, filled again and the window drawn);
 // - saving 500 appearances, beside the two archivers encoding them alone and
 //   beside the two archivers writing the same two files.
-#include "QuiveraUI/styles/QVAppearancePanel.h"
+#include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"

@@ -6,10 +6,10 @@
 //   filling the same sample with the same blend on the same window: an
 //   unchanged editor copies its kept picture, and a changed one (another
 //   stop highlighted at each draw) draws every part into a new picture first.
-#include "QuiveraUI/styles/KLTBlendEditor.h"
-#include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
-#include "QuiveraUI/styles/QVStyleEditor.h"
-#include "QuiveraUI/styles/QVStyleEditorLinearBlendPane.h"
+#include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
+#include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorLinearBlendPane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"

@@ -10,10 +10,10 @@
 // view holding the same text; a burst of 20 queued Option-wheel turns over a
 // page of 10,000 graphics against a single turn; a live-resize step with its
 // redraw against redrawing the same window unresized.
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/QVDocumentScroller.h"
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/QVDocumentScroller.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

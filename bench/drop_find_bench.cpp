@@ -9,10 +9,10 @@
 //
 // Image drops: 20 image files dropped on an empty part of the page (picture
 // rectangles made, placed and selected) beside decoding the same 20 files.
-#include "QuiveraUI/documents/ZNRPageEditorView+Dragging.h"
-#include "QuiveraUI/documents/ZNRPageEditorView+ImageDragging.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+Dragging.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ImageDragging.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

@@ -2,9 +2,9 @@
 // the appearance handler's whole drop (reading the pasteboard, targeting,
 // naming the action) beside the engine's call that applies the appearance to
 // the same graphics, so the difference is the handler's own cost.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVDragHandlerAppearance.h"
-#include "QuiveraUI/inspection/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

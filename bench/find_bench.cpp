@@ -2,8 +2,8 @@
 // match being the last text of the walk: each search goes round the whole
 // page to come back to it. The reference searches the same texts joined into
 // one string with the same search routine.
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QVKApplication/text/KLTTextFinder.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -3,9 +3,9 @@
 // matrix pane). Each pane's revert beside reading the same values from the
 // engine, with the document's text for each measurement; and a width typed
 // into the metrics pane beside the engine's setBoundsSize: alone.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

@@ -3,9 +3,9 @@
 // notification to the panel redrawn, beside a bare redraw of the same panel;
 // and a change of the document's contents that keeps the set (the attached
 // inspector is only reverted), beside that inspector's own revert.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

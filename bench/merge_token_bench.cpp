@@ -6,9 +6,9 @@
 // 100 KB text being edited beside the text view's own insertText: of the
 // same template; a palette update that keeps the list beside the shown
 // source's own revert:.
-#include "QuiveraUI/inspection/QVMergeTokenManager.h"
-#include "QuiveraUI/inspection/QVMergeTokenPanel.h"
-#include "QuiveraUI/inspection/QVSimpleMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
+#include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -3,7 +3,7 @@
 // by the handle margin) beside the full-page redraw; and align, distribute
 // and group of 1,000 selected graphics through the page editor's command
 // beside the bare engine call, so the difference is the command's own cost.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

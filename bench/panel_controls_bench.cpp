@@ -6,12 +6,12 @@
 //   drawing the same symbols on the same row backgrounds into a bitmap;
 // - 500 fonts collated for the multiple font view's menu, beside sorting
 //   their display names alone.
-#include "QuiveraUI/inspection/QVActionMenuPopUpButton.h"
-#include "QuiveraUI/inspection/QVResourceEditor.h"
-#include "QuiveraUI/styles/KLTFontCollator.h"
-#include "QuiveraUI/styles/QVLineSymbolCell.h"
-#include "QuiveraUI/styles/QVLineSymbolSource.h"
-#include "QuiveraUI/styles/QVLineSymbolTableView.h"
+#include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
+#include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
+#include "QuiveraUI/styles/controls/KLTFontCollator.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolCell.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolSource.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolTableView.h"
 
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"

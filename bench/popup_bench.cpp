@@ -6,9 +6,9 @@
 //   redrawing the slider alone;
 // - one frame of a pop-up's growing (a resize and its redraw), against
 //   redrawing the same window at an unchanged size.
-#include "QuiveraUI/styles/KLT2DSlider.h"
-#include "QuiveraUI/styles/KLTApplication.h"
-#include "QuiveraUI/styles/KLTPopUpWindow.h"
+#include "QuiveraUI/styles/controls/KLT2DSlider.h"
+#include "QuiveraUI/Support/KLTApplication.h"
+#include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
 #include "appkit/Event.h"
 #include "appkit/Window.h"

@@ -5,8 +5,8 @@
 //   redraw), against the same redraw;
 // - opening the dash pop-up after a cap change (every sample drawn), against
 //   the engine drawing the same samples into images directly.
-#include "QuiveraUI/styles/QVStyleEditor.h"
-#include "QuiveraUI/styles/QVStyleEditorStrokePane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorStrokePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"

@@ -5,8 +5,8 @@
 // and a text command on 1,000 selected text graphics through the page
 // editor beside the bare engine call, so the difference is the command's
 // own cost.
-#include "QuiveraUI/documents/Object+KLTUserInterfaceValidationState.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/commands/Object+KLTUserInterfaceValidationState.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"

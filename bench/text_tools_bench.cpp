@@ -2,8 +2,8 @@
 // a keystroke through the document window to the redrawn box, against the
 // same keystroke in a lone field editor holding the same text, on the
 // headless display.
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

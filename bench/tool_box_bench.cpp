@@ -4,8 +4,8 @@
 // coalesced into one record; and a key command routed to the tools of 1,000
 // selected graphics through the tool box, beside calling each graphic's tool
 // directly.
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVGraphicTool.h"
 #include "QuiveraUI/tools/QVPanTool.h"
 #include "QuiveraUI/tools/QVRotationTool.h"

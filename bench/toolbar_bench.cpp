@@ -4,11 +4,11 @@
 // rebuilt for a page of 200 layers against a pop-up filled with 200 titles;
 // exporting 1,000 selected graphics as PDF to the pasteboard through the
 // export sheet's answer against the page view's PDF of them alone.
-#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
-#include "QuiveraUI/documents/QVToolbarItemLayerSelect.h"
-#include "QuiveraUI/documents/QVWindowControllerToolbarDelegate.h"
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/sheets/QVExportGraphicsPanel.h"
+#include "QuiveraUI/documents/toolbar/QVToolbarItemLayerSelect.h"
+#include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"

@@ -4,7 +4,7 @@
 // commands it takes so that the page view does not perform them.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"

@@ -1,9 +1,9 @@
 // The graphic tool's class, and the creation of a graphic from a click.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 

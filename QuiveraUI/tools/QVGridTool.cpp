@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVGridTool.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"

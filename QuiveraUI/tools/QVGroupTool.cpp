@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVGroupTool.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/views/ZNRPageView.h"
 

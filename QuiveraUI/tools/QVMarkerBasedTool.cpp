@@ -1,8 +1,8 @@
 #include "QuiveraUI/tools/QVMarkerBasedTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"

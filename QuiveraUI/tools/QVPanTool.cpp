@@ -4,7 +4,7 @@
 #include "QuiveraUI/tools/QVPanTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 

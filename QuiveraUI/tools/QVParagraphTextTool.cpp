@@ -1,9 +1,9 @@
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

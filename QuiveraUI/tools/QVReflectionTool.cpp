@@ -1,7 +1,7 @@
 #include "QuiveraUI/tools/QVReflectionTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVRotationInfo.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 

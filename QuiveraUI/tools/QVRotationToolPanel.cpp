@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVRotationToolPanel.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "appkit/Application.h"
 #include "appkit/Button.h"

@@ -3,7 +3,7 @@
 // beeps and shows the nearer limit, and OK is enabled only for an angle
 // within it. The sheet keeps itself alive while it runs; its link to the
 // page view is weak, so a window closed under it is no fault.
-#include "QuiveraUI/documents/QVDocumentSheetPanel.h"
+#include "QuiveraUI/documents/sheets/QVDocumentSheetPanel.h"
 
 #include "foundation/runtime/Weak.h"
 

@@ -1,8 +1,8 @@
 // Dragging graphics out of a page: they go onto the drag pasteboard, with a
 // translucent picture of them under the pointer, to other documents or
 // other programs.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/styles/controls/Image+QVAlphaFraction.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -1,8 +1,8 @@
 #include "QuiveraUI/tools/QVTableTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

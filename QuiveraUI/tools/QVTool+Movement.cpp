@@ -3,7 +3,7 @@
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"

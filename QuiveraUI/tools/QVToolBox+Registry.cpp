@@ -1,6 +1,6 @@
 // The tool box's creation, its registry of tools and graphic classes, and
 // the selected tool.
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"

@@ -1,7 +1,7 @@
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"

@@ -1,7 +1,7 @@
 #include "QuiveraUI/tools/QVZoomTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 

@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/ZNRPageEditorView+RotationTool.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVRotationTool.h"
 #include "QuiveraUI/tools/QVRotationToolPanel.h"
 #include "QuiveraUI/tools/QVToolBox.h"

@@ -1,7 +1,7 @@
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
 
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 

@@ -1,6 +1,6 @@
 #include "Quivera/ArrangeMenu.h"
 
-#include "QuiveraUI/documents/QVLayerActionMenu.h"
+#include "QuiveraUI/documents/toolbar/QVLayerActionMenu.h"
 
 #include "appkit/Event.h"
 #include "appkit/Menu.h"

@@ -11,9 +11,9 @@
 #include "QuiveraEngine/plugins/ZNRPlugin.h"
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVFontPanel.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVMergeTokenManager.h"
-#include "QuiveraUI/styles/QVAppearancePanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
+#include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"

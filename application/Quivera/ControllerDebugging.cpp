@@ -6,7 +6,7 @@
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "appkit/RichTextReaders.h"

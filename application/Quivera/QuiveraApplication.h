@@ -2,7 +2,7 @@
 // The application object: remembers the open documents before the platform
 // reviews unsaved ones at quit, and keeps the colour panel's opacity slider
 // in step with the current document.
-#include "QuiveraUI/styles/KLTApplication.h"
+#include "QuiveraUI/Support/KLTApplication.h"
 
 class ZNRDocument;
 

@@ -1,11 +1,11 @@
 // The page-number scrollers: which pages are numbered and how, which
 // scroller numbers, the drop handlers they register for, and scrolling by a
 // drag held over them.
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/QVDocumentScroller.h"
-#include "QuiveraUI/documents/Scroller+KLTHitPart.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/inspection/QVDragOperationManager.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/QVDocumentScroller.h"
+#include "QuiveraUI/documents/window/Scroller+KLTHitPart.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

@@ -2,10 +2,10 @@
 // found for a paper size, sides computed under a fixed ratio, refused sizes,
 // the document taking the size on OK; what the export sheet offers, what it
 // exports and where to.
-#include "QuiveraUI/documents/KLTCustomPaperSize.h"
-#include "QuiveraUI/documents/KLTCustomPaperSizeView.h"
-#include "QuiveraUI/documents/QVExportGraphicsPanel.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/sheets/KLTCustomPaperSize.h"
+#include "QuiveraUI/documents/sheets/KLTCustomPaperSizeView.h"
+#include "QuiveraUI/documents/sheets/QVExportGraphicsPanel.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

@@ -3,9 +3,9 @@
 // while a drag rests near the edge, and clicks between pages.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/ZNRDocumentView+MenuValidation.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/commands/ZNRDocumentView+MenuValidation.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVTool.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -2,11 +2,11 @@
 // back to the top left of the room for documents when the next step would
 // leave it, on the screen under the point; and the small additions to
 // platform classes that document windows use.
-#include "QuiveraUI/documents/QVDocumentClipView.h"
-#include "QuiveraUI/documents/QVDocumentRulerView.h"
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/WindowChromeCategories.h"
+#include "QuiveraUI/documents/window/QVDocumentClipView.h"
+#include "QuiveraUI/documents/window/QVDocumentRulerView.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/WindowChromeCategories.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "appkit/ClipView.h"

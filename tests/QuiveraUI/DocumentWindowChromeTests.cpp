@@ -2,10 +2,10 @@
 // document centred on whole points, the window's own Undo for its field
 // editor and the sheets that guard Undo at the saved state and discarding
 // the undo stack, zooming with Option and the wheel, and "Show Rulers".
-#include "QuiveraUI/documents/QVDocumentClipView.h"
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/QVDocumentClipView.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

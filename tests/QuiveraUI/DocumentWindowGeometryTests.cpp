@@ -2,9 +2,9 @@
 // place in the room the tool box leaves, the smallest size, resizes with
 // Command and Option, the zoom button and fitting the window to the page or
 // the document; and the room a toolbar takes.
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/Toolbar+ViewStuff.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/toolbar/Toolbar+ViewStuff.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"

@@ -2,12 +2,12 @@
 // scroll point and frame restored in that order and written back when the
 // document is saved, sample documents, the document-selected notification,
 // the rulers' commands and the export of graphics.
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/QVDocumentScroller.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/QVDocumentScroller.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVShapeTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

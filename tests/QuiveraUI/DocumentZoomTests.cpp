@@ -1,10 +1,10 @@
 // The zoom of a document window: its limits and percentages, the steps in
 // and out, the history, the pop-up's items, the zoom menu items and the
 // "User Defined" sheet.
-#include "QuiveraUI/documents/QVDocumentZoomPanel.h"
-#include "QuiveraUI/documents/QVZoomHistory.h"
-#include "QuiveraUI/documents/QVZoomPopUpButton.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/sheets/QVDocumentZoomPanel.h"
+#include "QuiveraUI/documents/window/QVZoomHistory.h"
+#include "QuiveraUI/documents/toolbar/QVZoomPopUpButton.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -13,7 +13,7 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
-#include "QuiveraUI/documents/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
+#include "QuiveraUI/documents/page-editor/ZNRMergeTokenTextEditView+ZNRUserInterface.h"
 
 #include "appkit/AttributeNames.h"
 #include "appkit/Button.h"

@@ -3,9 +3,9 @@
 // the graphic holding a match edited with the match selected, Find Next
 // keeping its place, words inside merge tokens passed over, the beeps, and
 // the replace operations on a selected match.
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/ZNRDocumentSearchState.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/find/ZNRDocumentSearchState.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 #include "QuiveraUI/tools/QVTableTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"

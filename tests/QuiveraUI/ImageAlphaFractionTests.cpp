@@ -1,4 +1,4 @@
-#include "QuiveraUI/styles/Image+QVAlphaFraction.h"
+#include "QuiveraUI/styles/controls/Image+QVAlphaFraction.h"
 
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"

@@ -2,9 +2,9 @@
 // Inspectors whose answers a test sets, and a document of one page followed
 // by a fresh inspector manager that holds only the inspectors a test adds;
 // and the panes of built plug-in bundles, driven through their outlets.
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

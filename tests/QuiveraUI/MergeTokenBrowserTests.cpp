@@ -2,8 +2,8 @@
 // browser cell's badges and drag images, and the fixture plug-in's source.
 #include "MergeTokenFixture.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVMergeTokenBrowserCell.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
 
 #include "QVKPreferences/KLTPreference.h"
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -3,7 +3,7 @@
 // panel is opened for something else.
 #include "MergeTokenFixture.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
 
 #include "QVKApplication/text/KLTTextFinder.h"
 #include "appkit/Application.h"

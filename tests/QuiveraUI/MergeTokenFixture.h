@@ -1,9 +1,9 @@
 #pragma once
 // Token sources whose answers a test sets, and a document of one page with a
 // fresh merge-token manager that holds only the sources a test adds.
-#include "QuiveraUI/inspection/QVMergeTokenManager.h"
-#include "QuiveraUI/inspection/QVMergeTokenPanel.h"
-#include "QuiveraUI/inspection/QVSimpleMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
+#include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"

@@ -4,8 +4,8 @@
 // being edited.
 #include "MergeTokenFixture.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVNoneMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
 
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 #include "QVKPreferences/KLTPreference.h"

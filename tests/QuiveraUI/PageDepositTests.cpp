@@ -4,8 +4,8 @@
 // missing or not files at all changing nothing.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView+ImageDragging.h"
-#include "QuiveraUI/documents/ZNRPageEditorView+TextFileDragging.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ImageDragging.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+TextFileDragging.h"
 
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"

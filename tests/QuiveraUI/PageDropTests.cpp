@@ -3,7 +3,7 @@
 // drags, the drop's misuse guard, and what a drag that rests selects.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/documents/ZNRDocument+DragHandling.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+DragHandling.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 

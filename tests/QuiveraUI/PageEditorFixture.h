@@ -2,7 +2,7 @@
 // A document of two pages shown in a document view in a harness window, its
 // page views page editors, and a tool box whose "Selection" tool records what
 // reaches it.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"

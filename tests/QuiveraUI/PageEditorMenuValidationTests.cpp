@@ -3,8 +3,8 @@
 // cache of the questions that walk the selection.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/Object+KLTUserInterfaceValidationState.h"
-#include "QuiveraUI/documents/ZNRPageEditorView+MenuValidation.h"
+#include "QuiveraUI/documents/commands/Object+KLTUserInterfaceValidationState.h"
+#include "QuiveraUI/documents/commands/ZNRPageEditorView+MenuValidation.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

@@ -4,7 +4,7 @@
 // notifications do while the panel is visible.
 #include "InspectorFixture.h"
 
-#include "QuiveraUI/inspection/QVNoneInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -1,9 +1,9 @@
 // The fixture plug-in's three inspectors, found by discovery once the bundle
 // is loaded, shown for a selected rectangle and editing it through the panel.
-#include "QuiveraUI/inspection/QVFormatterEditor.h"
-#include "QuiveraUI/inspection/QVInspectorManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
-#include "QuiveraUI/inspection/QVInspectorWithEditors.h"
+#include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"

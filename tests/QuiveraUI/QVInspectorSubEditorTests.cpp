@@ -2,11 +2,11 @@
 // editor an inspector hosts, and the small widgets of inspector nibs.
 #include "InspectorFixture.h"
 
-#include "QuiveraUI/inspection/QVActionMenuPopUpButton.h"
-#include "QuiveraUI/inspection/QVFormatterEditor.h"
-#include "QuiveraUI/inspection/QVInspectorContentView.h"
-#include "QuiveraUI/inspection/QVInspectorWithEditors.h"
-#include "QuiveraUI/inspection/QVNoneInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
+#include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorContentView.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
+#include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
 #include "QVKFoundation/KLTApplicationInfo.h"
 #include "appkit/Box.h"

@@ -4,8 +4,8 @@
 // reveal, and Save As through its sheet.
 #include "InspectorFixture.h"
 
-#include "QuiveraUI/inspection/QVActionMenuPopUpButton.h"
-#include "QuiveraUI/inspection/QVResourceEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
+#include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
 
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"

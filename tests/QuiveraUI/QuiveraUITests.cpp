@@ -3,8 +3,8 @@
 // preferred inspectors and the pop-up window routing of the application class.
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVPanelManager.h"
-#include "QuiveraUI/inspection/QVInspectorPanel.h"
-#include "QuiveraUI/styles/KLTApplication.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
+#include "QuiveraUI/Support/KLTApplication.h"
 
 #include "appkit/Event.h"
 #include "appkit/Window.h"

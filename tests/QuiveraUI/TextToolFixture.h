@@ -3,7 +3,7 @@
 // the text tools edit with, with the text and table tools registered.
 #include "GraphicToolFixture.h"
 
-#include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 #include "QuiveraUI/tools/QVTableTool.h"
 

@@ -2,9 +2,9 @@
 // between pages, the pan commands and their validation at the edges, the
 // zoom tool's clicks, its rectangle and the drag that stays a click, and
 // the commands and menus both tools offer.
-#include "QuiveraUI/documents/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVPanTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVZoomTool.h"

@@ -2,7 +2,7 @@
 // is called; the step is named, or the command refuses silently or beeps.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/QVLayerActionMenu.h"
+#include "QuiveraUI/documents/toolbar/QVLayerActionMenu.h"
 
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

@@ -2,7 +2,7 @@
 // responder chain, by its items and by their key equivalents.
 #include "Quivera/MainMenu.h"
 
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

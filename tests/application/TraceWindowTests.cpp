@@ -5,7 +5,7 @@
 #include "QVKFoundation/KLTTrace.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
-#include "QuiveraUI/documents/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/TextView.h"

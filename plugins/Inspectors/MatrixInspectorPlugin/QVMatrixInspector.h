@@ -2,7 +2,7 @@
 // The pane of a matrix graphic: its rows and columns, the spacing between
 // its cells, its winding rule and whether it previews its cells. With
 // nothing selected it edits the page's key graphic when that is a matrix.
-#include "QuiveraUI/inspection/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
 #include <string>
 

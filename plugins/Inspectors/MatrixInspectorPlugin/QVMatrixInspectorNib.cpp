@@ -4,7 +4,7 @@
 
 #include "QVMatrixInspectorPlugin.h"
 
-#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "appkit/BezierPath.h"
 #include "appkit/Button.h"

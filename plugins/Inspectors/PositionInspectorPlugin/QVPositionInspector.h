@@ -3,7 +3,7 @@
 // length), its rotation on a dial, and its place in its container's stack.
 // Every edit goes through the engine, which records the undo step; the pane
 // names it.
-#include "QuiveraUI/inspection/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
 namespace ns {
 class Button;

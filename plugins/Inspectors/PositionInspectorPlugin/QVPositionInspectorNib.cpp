@@ -4,7 +4,7 @@
 
 #include "QVPositionInspectorPlugin.h"
 
-#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QVKApplication/controls/KLTCircularSlider.h"
 #include "appkit/Button.h"

@@ -2,7 +2,7 @@
 // The attribute pane of one selected rectangle: its corner radius (slider
 // and field, or always the maximum), the shape of its corners and how its
 // text keeps clear of them.
-#include "QuiveraUI/inspection/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
 #include <string>
 #include <vector>

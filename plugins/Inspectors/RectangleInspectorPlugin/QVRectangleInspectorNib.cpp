@@ -4,7 +4,7 @@
 
 #include "QVRectangleInspectorPlugin.h"
 
-#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "appkit/Button.h"
 #include "appkit/Font.h"

@@ -4,10 +4,10 @@
 // selection's size with a two-axis slider (order 10, an icon), and one that
 // shows the formatter editor of the selection in its editor box (order 20).
 #include "QuiveraUI/QVPlugin.h"
-#include "QuiveraUI/inspection/QVFormatterEditor.h"
-#include "QuiveraUI/inspection/QVInspectorWithEditors.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/styles/KLT2DSlider.h"
+#include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/KLT2DSlider.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

@@ -1,9 +1,9 @@
 // A simple merge-token source for tests and display tests: a dozen tokens of
 // a customer, one of every value class the palette draws a badge for, most
 // with a sample value for their tool tips. Valid for any document.
-#include "QuiveraUI/documents/QVDocumentWindow.h"
-#include "QuiveraUI/documents/ZNRDocumentWindowController.h"
-#include "QuiveraUI/inspection/QVSimpleMergeTokenSource.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

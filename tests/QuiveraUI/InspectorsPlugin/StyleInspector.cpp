@@ -1,8 +1,8 @@
 // A selection: a style editor on the first graphic's first style. Every edit
 // replaces that style through the engine, one undo step named "Change Style".
-#include "QuiveraUI/inspection/QVInspector.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/styles/QVStyleEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -3,16 +3,16 @@
 // pull-down, a colour well whose context menu pops up an alpha slider, a font
 // view showing two fonts, a merge-token well, the line-symbol tables and a
 // button that puts the floating highlight around the tables.
-#include "QuiveraUI/inspection/QVActionMenuPopUpButton.h"
-#include "QuiveraUI/inspection/QVInspectorWithEditors.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/inspection/QVResourceEditor.h"
-#include "QuiveraUI/styles/KLTFloatingHighlightWindow.h"
-#include "QuiveraUI/styles/KLTMultipleFontView.h"
-#include "QuiveraUI/styles/QVInspectorMergeTokenTextView.h"
-#include "QuiveraUI/styles/QVLineSymbolSource.h"
-#include "QuiveraUI/styles/QVLineSymbolTableBox.h"
-#include "QuiveraUI/styles/QVPanelColorWell.h"
+#include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
+#include "QuiveraUI/styles/controls/KLTFloatingHighlightWindow.h"
+#include "QuiveraUI/styles/controls/KLTMultipleFontView.h"
+#include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolSource.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolTableBox.h"
+#include "QuiveraUI/styles/controls/QVPanelColorWell.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"

@@ -4,7 +4,7 @@
 // it. The drag runs inside the press, in the application's own loop, so a
 // second hand moves, rests over the shape, notes whether it is lit and lets
 // go; the test pumps the application meanwhile and joins the hand.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"

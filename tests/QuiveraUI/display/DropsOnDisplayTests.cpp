@@ -4,7 +4,7 @@
 // away, and the press holds the pointer no longer once the drag is over;
 // a picture file and a text that another X client drops (XDND) become an
 // image and a text graphic, each taken away again by one Undo.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"

@@ -1,6 +1,6 @@
 // The page editor on the real display: a click on a page selects it, and a
 // right click on a selected graphic opens the page's context menu.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -5,9 +5,9 @@
 // QUIVERA_SCREENSHOT_DIR set, the expanded slider with its value tip is left
 // there as popups-expanded-slider.png.
 #include "QVKApplication/windows/KLTTipWindow.h"
-#include "QuiveraUI/styles/KLT2DSlider.h"
-#include "QuiveraUI/styles/KLTApplication.h"
-#include "QuiveraUI/styles/KLTPopUpWindow.h"
+#include "QuiveraUI/styles/controls/KLT2DSlider.h"
+#include "QuiveraUI/Support/KLTApplication.h"
+#include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
 #include "appkit/display/MenuWindow.h"
 #include "foundation/runtime/ClassBuilder.h"

@@ -2,10 +2,10 @@
 // images, text and rich-text files.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/QVDragHandlerGraphics.h"
-#include "QuiveraUI/inspection/QVDragHandlerImage.h"
-#include "QuiveraUI/inspection/QVDragHandlerRichTextFile.h"
-#include "QuiveraUI/inspection/QVDragHandlerString.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerGraphics.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerImage.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerRichTextFile.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerString.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

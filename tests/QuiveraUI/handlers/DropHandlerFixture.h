@@ -3,8 +3,8 @@
 // drag pasteboard emptied, and drags whose pointer stops over a point of the
 // page so that a handler can be asked there directly. The view takes no
 // drags itself here, so only the handler under test hears of them.
-#include "QuiveraUI/documents/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRPage.h"

@@ -2,14 +2,14 @@
 // and styles, colours, fonts; and what every handler does with Command held.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/QVDragHandlerAppearance.h"
-#include "QuiveraUI/inspection/QVDragHandlerColour.h"
-#include "QuiveraUI/inspection/QVDragHandlerFont.h"
-#include "QuiveraUI/inspection/QVDragHandlerImage.h"
-#include "QuiveraUI/inspection/QVDragHandlerMergeToken.h"
-#include "QuiveraUI/inspection/QVDragHandlerMergeTokenForTable.h"
-#include "QuiveraUI/inspection/QVDragHandlerRichTextFile.h"
-#include "QuiveraUI/inspection/QVDragHandlerString.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerColour.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerFont.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerImage.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeToken.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeTokenForTable.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerRichTextFile.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerString.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRLine.h"

@@ -3,8 +3,8 @@
 // order; the drop is one undo step under the handler's name.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/QVDragHandlerColour.h"
-#include "QuiveraUI/styles/QVAppearanceSwatchCell.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerColour.h"
+#include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"

@@ -2,8 +2,8 @@
 // files (hand-made and damaged ones too), applying, deleting and dropping
 // appearances, and the grid's shape as the panel is resized. Each test has
 // its own home, so its own application-support folder.
-#include "QuiveraUI/styles/QVAppearancePanel.h"
-#include "QuiveraUI/styles/QVAppearanceSwatchCell.h"
+#include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
+#include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

@@ -1,9 +1,9 @@
 // The appearance swatch: its sample over white and the contrast triangle,
 // its rings, dragging appearances out of it and into it, and the dog-eared
 // sample graphic.
-#include "QuiveraUI/styles/QVAppearanceRectangle.h"
-#include "QuiveraUI/styles/QVAppearanceSwatch.h"
-#include "QuiveraUI/styles/QVAppearanceSwatchCell.h"
+#include "QuiveraUI/styles/appearances/QVAppearanceRectangle.h"
+#include "QuiveraUI/styles/appearances/QVAppearanceSwatch.h"
+#include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"

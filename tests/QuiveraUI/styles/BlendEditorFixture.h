@@ -6,7 +6,7 @@
 // at y 26; a target that records the editor's actions.
 #include "PopUpFixture.h"
 
-#include "QuiveraUI/styles/KLTBlendEditor.h"
+#include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
 
 #include "QVKBasicApplication/KLTSimpleAngledLinearBlend.h"
 #include "appkit/Color.h"

@@ -2,7 +2,7 @@
 // copy in a pop-up window.
 #include "BlendEditorFixture.h"
 
-#include "QuiveraUI/styles/KLTBlendEditorPopUpWindow.h"
+#include "QuiveraUI/styles/blend-editor/KLTBlendEditorPopUpWindow.h"
 
 #include "appkit/Application.h"
 #include "appkit/ColorPanel.h"

@@ -3,7 +3,7 @@
 // editor would go on showing a stop where it was.
 #include "BlendEditorFixture.h"
 
-#include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
+#include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
 
 #include "appkit/BitmapImageRep.h"
 #include "appkit/GraphicsContext.h"

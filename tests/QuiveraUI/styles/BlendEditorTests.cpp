@@ -3,8 +3,8 @@
 // keyboard, the stop commands and the colour panel.
 #include "BlendEditorFixture.h"
 
-#include "QuiveraUI/styles/KLTBlendEditorSliderCell.h"
-#include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
+#include "QuiveraUI/styles/blend-editor/KLTBlendEditorSliderCell.h"
+#include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
 
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
 #include "appkit/Application.h"

@@ -1,8 +1,8 @@
 // Blend nodes: clamping, order, description, both archive forms (with the
 // archives earlier versions and damaged files hold), and the blends' Variants
 // group that takes blends apart into nodes and builds them again.
-#include "QuiveraUI/styles/KLTBlendNode.h"
-#include "QuiveraUI/styles/KLTSimpleBlend+Variants.h"
+#include "QuiveraUI/styles/blend-editor/KLTBlendNode.h"
+#include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
 
 #include "QVKBasicApplication/KLTSimpleAngledLinearBlend.h"
 #include "QVKBasicApplication/KLTSimpleCenteredRadialBlend.h"

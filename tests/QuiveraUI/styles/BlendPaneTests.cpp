@@ -3,8 +3,8 @@
 // the editor's delegate as a new style.
 #include "StyleEditorFixture.h"
 
-#include "QuiveraUI/styles/QVStyleEditorLinearBlendPane.h"
-#include "QuiveraUI/styles/QVStyleEditorRadialBlendPane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorLinearBlendPane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorRadialBlendPane.h"
 
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
 #include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"

@@ -3,12 +3,12 @@
 // dragged token, the drag cell and the floating highlight.
 #include "PopUpFixture.h"
 
-#include "QuiveraUI/styles/KLTFloatingHighlightWindow.h"
-#include "QuiveraUI/styles/KLTFontCollator.h"
-#include "QuiveraUI/styles/KLTMultipleFontView.h"
-#include "QuiveraUI/styles/QVDragMatrixCell.h"
-#include "QuiveraUI/styles/QVInspectorMergeTokenTextView.h"
-#include "QuiveraUI/styles/QVPanelColorWell.h"
+#include "QuiveraUI/styles/controls/KLTFloatingHighlightWindow.h"
+#include "QuiveraUI/styles/controls/KLTFontCollator.h"
+#include "QuiveraUI/styles/controls/KLTMultipleFontView.h"
+#include "QuiveraUI/styles/controls/QVDragMatrixCell.h"
+#include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
+#include "QuiveraUI/styles/controls/QVPanelColorWell.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"

@@ -5,7 +5,7 @@
 #include "support/ArchiveForgery.h"
 
 #include "QVKApplication/windows/KLTTipWindow.h"
-#include "QuiveraUI/styles/KLT2DSlider.h"
+#include "QuiveraUI/styles/controls/KLT2DSlider.h"
 
 #include "appkit/Application.h"
 #include "appkit/BezierPath.h"

@@ -2,7 +2,7 @@
 // them, keeping them on the screen, their outline and dragging by it.
 #include "PopUpFixture.h"
 
-#include "QuiveraUI/styles/KLTPopUpWindowContentView.h"
+#include "QuiveraUI/styles/controls/KLTPopUpWindowContentView.h"
 
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"

@@ -1,14 +1,14 @@
 // The small controls of panels: the panel table view's key-window rule and
 // edit tracking, the line-symbol tables, the pop-up cell's value, the
 // vertically aligned text cell, and the matrix and table additions.
-#include "QuiveraUI/styles/Matrix+QVAdditions.h"
-#include "QuiveraUI/styles/QVLineSymbolCell.h"
-#include "QuiveraUI/styles/QVLineSymbolSource.h"
-#include "QuiveraUI/styles/QVLineSymbolTableBox.h"
-#include "QuiveraUI/styles/QVPanelTableView.h"
-#include "QuiveraUI/styles/QVPopUpButtonCell.h"
-#include "QuiveraUI/styles/QVVerticalAlignedTextFieldCell.h"
-#include "QuiveraUI/styles/TableView+QVDataCellsFont.h"
+#include "QuiveraUI/styles/controls/Matrix+QVAdditions.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolCell.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolSource.h"
+#include "QuiveraUI/styles/style-editor/QVLineSymbolTableBox.h"
+#include "QuiveraUI/styles/controls/QVPanelTableView.h"
+#include "QuiveraUI/styles/controls/QVPopUpButtonCell.h"
+#include "QuiveraUI/styles/controls/QVVerticalAlignedTextFieldCell.h"
+#include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "appkit/Application.h"

@@ -2,8 +2,8 @@
 // The headless application as the program makes it (a KLTApplication, so
 // pop-up windows are told of events elsewhere), with the harness's manual
 // clock and scripted events, a document-like window and a pop-up to show.
-#include "QuiveraUI/styles/KLTApplication.h"
-#include "QuiveraUI/styles/KLTPopUpWindow.h"
+#include "QuiveraUI/Support/KLTApplication.h"
+#include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
 #include "appkit/Window.h"
 #include "support/AppHarness.h"

@@ -2,9 +2,9 @@
 // A style editor under the headless harness with a delegate that records
 // what it is told and can give texts and parse widths, engine styles to show,
 // and a pane class of the tests' own (a kind of style of their own, with its switch messages).
-#include "QuiveraUI/styles/QVStyleEditor.h"
-#include "QuiveraUI/styles/QVStyleEditorFillPane.h"
-#include "QuiveraUI/styles/QVStyleEditorStrokePane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorFillPane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorStrokePane.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"

@@ -4,7 +4,7 @@
 // image pop-ups, their tool tips; and the colour class's hue replacement.
 #include "StyleEditorFixture.h"
 
-#include "QuiveraUI/styles/Color+SetHueComponent.h"
+#include "QuiveraUI/styles/blend-editor/Color+SetHueComponent.h"
 
 #include "appkit/BezierPath.h"
 #include "appkit/BitmapImageRep.h"

@@ -3,10 +3,10 @@
 // their older names, panes of another module, and the style chooser.
 #include "StyleEditorFixture.h"
 
-#include "QuiveraUI/inspection/QVPaneNibs.h"
-#include "QuiveraUI/styles/QVStyleChooserPopUpButton.h"
-#include "QuiveraUI/styles/QVStyleEditorMultipleStylePane.h"
-#include "QuiveraUI/styles/QVStyleEditorNoStylePane.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorMultipleStylePane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorNoStylePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
 #include "appkit/MenuItem.h"

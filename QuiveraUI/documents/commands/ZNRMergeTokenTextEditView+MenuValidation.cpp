@@ -1,0 +1,114 @@
+#include "QuiveraUI/documents/commands/ZNRMergeTokenTextEditView+MenuValidation.h"
+
+#include "QuiveraUI/QuiveraUIFramework.h"
+
+#include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
+#include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
+#include "appkit/AttributeNames.h"
+#include "appkit/MenuItem.h"
+#include "appkit/TextStorage.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Category.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+
+using namespace ns;
+
+namespace {
+
+unsigned unsignedValueOf(Object* value) {
+    auto* number = dynamicCast<Number>(value);
+    return number ? number->unsignedIntValue() : 0;
+}
+
+std::string textMenuTitle(const char* english) {
+    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
+        ->localizedString(english, "", "CoreClassMenuTitles");
+}
+
+bool validateAvailable(ZNRMergeTokenTextEditView*, MenuItem*) {
+    return true;
+}
+
+bool validateUnderline(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    ZNRMergeTokenTextEditViewValidateNumericAttribute(view, NSUnderlineStyleAttributeName, item, 0);
+    return true;
+}
+
+bool validateStrikethrough(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    ZNRMergeTokenTextEditViewValidateNumericAttribute(view, NSStrikethroughStyleAttributeName, item, 0);
+    return true;
+}
+
+bool validateInvisibleCharacters(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    item->setTitle(textMenuTitle(view->showsInvisibleCharacters() ? "Hide Invisible Characters"
+                                                                  : "Show Invisible Characters"));
+    return true;
+}
+
+bool validateControlCharacters(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    item->setTitle(textMenuTitle(view->showsControlCharacters() ? "Hide Control Characters"
+                                                                : "Show Control Characters"));
+    return true;
+}
+
+// The text view's own validation, which knows the items of no group.
+bool validateFailedTextItem(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    KLTValidateMenuItemFailedBySelector(view, item);
+    const Method* inherited =
+        ZNRMergeTokenTextView::classObject()->instanceMethodForSelector("validateMenuItem:");
+    if (!inherited) return true;
+    Object* arguments[] = {item};
+    return fromObject<bool>(inherited->imp(view, arguments).get());
+}
+
+} // namespace
+
+bool ZNRMergeTokenTextEditViewValidateMenuItem(ZNRMergeTokenTextEditView* view, MenuItem* item) {
+    return KLTValidateMenuItemBySelector(view, item);
+}
+
+void ZNRMergeTokenTextEditViewValidateNumericAttribute(ZNRMergeTokenTextEditView* view, const char* attribute,
+                                                       MenuItem* item, unsigned offState) {
+    Range selected = view->selectedRange();
+    if (selected.length == 0) {
+        Object* typing =
+            view->typingAttributes() ? view->typingAttributes()->objectForKey(attribute) : nullptr;
+        item->setState(typing && unsignedValueOf(typing) != offState ? OnState : OffState);
+        return;
+    }
+    Ref<MutableArray> values = make<MutableArray>();
+    Ref<Number> off = Number::withUnsigned(offState);
+    ZNRTextStorageGatherAttribute(view->textStorage(), String::with(attribute).get(), values.get(), selected,
+                                  off.get());
+    if (values->count() == 0)
+        item->setState(OffState);
+    else if (values->count() == 1)
+        item->setState(unsignedValueOf(values->objectAtIndex(0)) == offState ? OffState : OnState);
+    else
+        item->setState(MixedState);
+}
+
+NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewMenuValidation) {
+    Category<ZNRMergeTokenTextEditView> category;
+    category.method("validateMenuItem:", &ZNRMergeTokenTextEditViewValidateMenuItem)
+        .method("validateMenuItemFailedBySelector:", &validateFailedTextItem)
+        .method("validateMenuItem_underline:", &validateUnderline)
+        .method("validateMenuItem_strikethrough:", &validateStrikethrough)
+        .method("validateMenuItem_toggleShowsInvisibleCharacters:", &validateInvisibleCharacters)
+        .method("validateMenuItem_toggleShowsControlCharacters:", &validateControlCharacters)
+        .method(
+            "_validateNumericAttribute:menuItem:offState:",
+            +[](ZNRMergeTokenTextEditView* self, std::string attribute, MenuItem* item, unsigned offState) {
+                ZNRMergeTokenTextEditViewValidateNumericAttribute(self, attribute.c_str(), item, offState);
+            });
+    for (const char* always :
+         {"validateMenuItem_turnOffUnderline:", "validateMenuItem_underlineAll:",
+          "validateMenuItem_doubleUnderlineAll:", "validateMenuItem_underlineWords:",
+          "validateMenuItem_doubleUnderlineWords:", "validateMenuItem_turnOffStrikethrough:",
+          "validateMenuItem_strikethroughAll:", "validateMenuItem_doubleStrikethroughAll:",
+          "validateMenuItem_strikethroughWords:", "validateMenuItem_doubleStrikethroughWords:",
+          "validateMenuItem_strikeoutAll:", "validateMenuItem_strikeoutWords:"})
+        category.method(always, &validateAvailable);
+}

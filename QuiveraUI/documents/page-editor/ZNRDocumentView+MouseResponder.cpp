@@ -1,0 +1,35 @@
+#include "QuiveraUI/documents/page-editor/ZNRDocumentView+MouseResponder.h"
+
+#include "QuiveraUI/tools/QVToolBox.h"
+
+#include "QuiveraEngine/views/ZNRDocumentView.h"
+#include "appkit/Event.h"
+#include "appkit/Menu.h"
+#include "foundation/runtime/Category.h"
+
+using namespace ns;
+
+namespace {
+
+void documentViewMouseDown(ZNRDocumentView* view, Event* event) {
+    QVToolBox::toolBox()->mouseDownInDocumentView(event, view);
+}
+
+Ref<Object> documentViewDefaultMenuForEvent(ZNRDocumentView*, Event*) {
+    return nullptr;
+}
+
+Ref<Object> documentViewMenuForEvent(ZNRDocumentView* view, Event* event) {
+    if (Ref<Object> menu = QVToolBox::toolBox()->menuForEventInDocumentView(event, view)) return menu;
+    static const SEL defaultMenu("defaultMenuForEvent:");
+    return view->respondsToSelector(defaultMenu) ? view->performSelector(defaultMenu, event) : nullptr;
+}
+
+} // namespace
+
+NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewMouseResponder) {
+    Category<ZNRDocumentView>()
+        .method("mouseDown:", &documentViewMouseDown)
+        .method("menuForEvent:", &documentViewMenuForEvent)
+        .method("defaultMenuForEvent:", &documentViewDefaultMenuForEvent);
+}

@@ -1,7 +1,0 @@
-#include "QuiveraUI/inspection/QVInspectorContentView.h"
-
-#include "foundation/runtime/ClassBuilder.h"
-
-NS_DEFINE_CLASS(QVInspectorContentView)
-
-void QVInspectorContentView::describeClass(ns::ClassBuilder<QVInspectorContentView>&) {}

@@ -1,0 +1,462 @@
+#include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
+
+#include "QuiveraUI/inspection/inspectors/QVInspectorContentView.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
+#include "QVKFoundation/appkit/Control+KLTControlAdditions.h"
+#include "appkit/Box.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/Image.h"
+#include "appkit/Matrix.h"
+#include "appkit/Nib.h"
+#include "appkit/ScrollView.h"
+#include "appkit/TextField.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(QVInspectorPanel)
+
+using namespace ns;
+
+const char* const QVInspectorPanelDidAttachInspectorNotification = "QVInspectorPanelDidAttachInspectorNotification";
+
+namespace {
+
+constexpr float panelWidth = 270, panelHeight = 400, buttonRowHeight = 62, selectionCellSide = 56;
+
+Ref<TextField> informationLine(Rect frame) {
+    Ref<TextField> field = make<TextField>(frame);
+    field->setEditable(false);
+    field->setSelectable(false);
+    field->setBezeled(false);
+    field->setDrawsBackground(false);
+    field->setFont(Font::systemFontOfSize(10).get());
+    return field;
+}
+
+// The panel's nib: the selection row in its scroll view at the top, the
+// inspector box, the information line and the Revert and OK buttons.
+void buildInspectorPanel(NibBuilder& nib) {
+    auto* panel = dynamicCast<QVInspectorPanel>(nib.owner());
+    Ref<QVInspectorContentView> content = make<QVInspectorContentView>(Rect{{0, 0}, {panelWidth, panelHeight}});
+    content->setAutoresizesSubviews(true);
+
+    Ref<ScrollView> scroll =
+        make<ScrollView>(Rect{{0, panelHeight - buttonRowHeight}, {panelWidth, buttonRowHeight}});
+    scroll->setHasHorizontalScroller(true);
+    scroll->setAutohidesScrollers(true);
+    scroll->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin);
+    Ref<Matrix> modes = make<Matrix>(Rect{{0, 0}, {selectionCellSide, selectionCellSide}});
+    modes->setCellSize({selectionCellSide, selectionCellSide});
+    scroll->setDocumentView(modes.get());
+
+    Ref<Box> box = make<Box>(Rect{{0, 64}, {panelWidth, panelHeight - buttonRowHeight - 66}});
+    box->setBorderType(NoBorder);
+    box->setTitlePosition(NoTitle);
+    box->setContentViewMargins({0, 0});
+    box->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
+
+    Ref<TextField> information = informationLine(Rect{{8, 38}, {panelWidth - 16, 18}});
+    information->setAutoresizingMask(ViewWidthSizable | ViewMaxYMargin);
+
+    Ref<Matrix> actions = make<Matrix>(Rect{{panelWidth - 176, 8}, {168, 26}});
+    actions->setPrototype(ButtonCell::textCell("").get());
+    actions->setMode(TrackModeMatrix);
+    actions->setCellSize({80, 26});
+    actions->setIntercellSpacing({8, 0});
+    actions->renewRows(1, 2);
+    actions->sizeToCells();
+    actions->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
+    auto* revert = dynamicCast<ButtonCell>(actions->cellAtRow(0, 0));
+    auto* ok = dynamicCast<ButtonCell>(actions->cellAtRow(0, 1));
+    if (revert) revert->setTitle(QVInspectorsString("Revert"));
+    if (ok) {
+        ok->setTitle(QVInspectorsString("OK"));
+        ok->setKeyEquivalent("\r");
+    }
+
+    for (View* view : std::initializer_list<View*>{scroll.get(), box.get(), information.get(), actions.get()})
+        content->addSubview(view);
+    nib.add(content);
+    if (panel) {
+        panel->setContentSize({panelWidth, panelHeight});
+        panel->setContentView(content.get());
+    }
+    nib.outlet(&QVInspectorPanel::setPanelContentView, content.get());
+    nib.outlet(&QVInspectorPanel::setModeScrollView, scroll.get());
+    nib.outlet(&QVInspectorPanel::setModeMatrix, modes.get());
+    nib.outlet(&QVInspectorPanel::setActionMatrix, actions.get());
+    nib.outlet(&QVInspectorPanel::setInspectorBox, box.get());
+    nib.outlet(&QVInspectorPanel::setInformationField, information.get());
+    if (revert) nib.outlet(&QVInspectorPanel::setRevertButton, revert);
+    if (ok) nib.outlet(&QVInspectorPanel::setOkButton, ok);
+}
+
+QVInspector* inspectorOfCell(Cell* cell) {
+    return cell ? dynamicCast<QVInspector>(cell->representedObject()) : nullptr;
+}
+
+} // namespace
+
+void QVInspectorPanel::describeClass(ClassBuilder<QVInspectorPanel>& b) {
+    NS_METHODS(b, inspectorPanel, awakeFromNib, setInformation, setPostsInspectorAttachmentNotifications,
+               postsInspectorAttachmentNotifications, ok, revert, performClick, actualWindow, actualPanelFrame,
+               endEditing, tile, didResize, inspectorView, attachInspector, detachInspector, removeAllInspectors,
+               setMatrixInspectorCount, chooseInspector, selectInspector, selectedInspector, setPreferredInspector,
+               preferredInspector, inspectorWillRevert, inspectorDidRevert, willSetInspectors, setToolTips,
+               scrollSelectedInspectorToVisible, inspectors, setInspectors, updateSelectedInspector,
+               sharedMergeTokenFieldEditor, undo, redo, validateMenuItem)
+        .method("_setInspectors:", &QVInspectorPanel::rebuildInspectors)
+        .property("panelContentView", &QVInspectorPanel::panelContentView, &QVInspectorPanel::setPanelContentView)
+        .property("modeScrollView", &QVInspectorPanel::modeScrollView, &QVInspectorPanel::setModeScrollView)
+        .property("modeMatrix", &QVInspectorPanel::modeMatrix, &QVInspectorPanel::setModeMatrix)
+        .property("actionMatrix", &QVInspectorPanel::actionMatrix, &QVInspectorPanel::setActionMatrix)
+        .property("okButton", &QVInspectorPanel::okButton, &QVInspectorPanel::setOkButton)
+        .property("revertButton", &QVInspectorPanel::revertButton, &QVInspectorPanel::setRevertButton)
+        .property("inspectorBox", &QVInspectorPanel::inspectorBox, &QVInspectorPanel::setInspectorBox)
+        .property("informationField", &QVInspectorPanel::informationField, &QVInspectorPanel::setInformationField);
+}
+
+QVInspectorPanel::~QVInspectorPanel() = default;
+
+Ref<QVInspectorPanel> QVInspectorPanel::inspectorPanel() {
+    if (!Nib::isRegistered(classObject()->name())) Nib::registerNib(classObject()->name(), &buildInspectorPanel);
+    return withNib<QVInspectorPanel>();
+}
+
+// ---- Outlets
+
+void QVInspectorPanel::setPanelContentView(QVInspectorContentView* view) {
+    panelContentView_ = Ref<QVInspectorContentView>(view);
+}
+void QVInspectorPanel::setModeScrollView(ScrollView* view) {
+    modeScrollView_ = Ref<ScrollView>(view);
+}
+void QVInspectorPanel::setModeMatrix(Matrix* matrix) {
+    modeMatrix_ = Ref<Matrix>(matrix);
+}
+void QVInspectorPanel::setActionMatrix(Matrix* matrix) {
+    actionMatrix_ = Ref<Matrix>(matrix);
+}
+void QVInspectorPanel::setOkButton(ButtonCell* cell) {
+    okButton_ = Ref<ButtonCell>(cell);
+}
+void QVInspectorPanel::setRevertButton(ButtonCell* cell) {
+    revertButton_ = Ref<ButtonCell>(cell);
+}
+void QVInspectorPanel::setInspectorBox(Box* box) {
+    inspectorBox_ = Ref<Box>(box);
+}
+void QVInspectorPanel::setInformationField(TextField* field) {
+    informationField_ = Ref<TextField>(field);
+}
+
+void QVInspectorPanel::awakeFromNib() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");
+    animatePanel_ = defaults->boolForKey("QVAnimateInspectorPanel");
+    setTitle("Inspector");
+    setFrameAutosaveName("QVInspectorPanel");
+    setBecomesKeyOnlyIfNeeded(true);
+    setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
+    setLevel(WindowLevelForKey(4));
+    if (modeMatrix_) {
+        Ref<QVInspectorSelectionCell> prototype = QVInspectorSelectionCell::selectionCell();
+        prototype->setBordered(false);
+        modeMatrix_->setPrototype(prototype.get());
+        modeMatrix_->setMode(RadioModeMatrix);
+        modeMatrix_->setAllowsEmptySelection(false);
+        modeMatrix_->setTarget(this);
+        modeMatrix_->setAction(SEL("chooseInspector:"));
+        modeMatrix_->setIntercellSpacing({0, 0});
+    }
+    setInformation(nullptr);
+    if (okButton_) okButton_->setAction(SEL("ok:"));
+    if (revertButton_) revertButton_->setAction(SEL("revert:"));
+    noneInspector_ = make<QVNoneInspector>();
+    if (inspectorBox_) {
+        inspectorBox_->setAutoresizesSubviews(true);
+        if (View* content = inspectorBox_->contentView()) content->setAutoresizesSubviews(true);
+    }
+    preferred_.reserve(MaximumPreferredInspectors);
+}
+
+// ---- Information and notifications
+
+void QVInspectorPanel::setInformation(String* information) {
+    if (!informationField_) return;
+    Ref<String> text = information ? Ref<String>(information) : String::with("");
+    KLTUpdateStringValue(informationField_.get(), text.get());
+}
+
+void QVInspectorPanel::setPostsInspectorAttachmentNotifications(bool flag) {
+    postsAttachmentNotifications_ = flag;
+    if (flag)
+        NotificationCenter::defaultCenter()->postNotificationName(QVInspectorPanelDidAttachInspectorNotification,
+                                                                  selectedInspector_.get());
+}
+
+// ---- Keys, editing and frames
+
+void QVInspectorPanel::doCommandBySelector(SEL selector) {
+    if ((selector == SEL("_cancelKey:") || selector == SEL("cancelOperation:")) && firstResponder() != this) {
+        makeFirstResponder(this);
+        return;
+    }
+    if (!selector.isNull()) KLTNibPanel::doCommandBySelector(selector);
+}
+
+Window* QVInspectorPanel::actualWindow() const {
+    Window* window = panelContentView_ ? panelContentView_->window() : nullptr;
+    return window ? window : const_cast<QVInspectorPanel*>(this);
+}
+
+Rect QVInspectorPanel::actualPanelFrame() const {
+    return actualWindow()->frame();
+}
+
+void QVInspectorPanel::endEditing() {
+    Window* window = actualWindow();
+    if (window->firstResponder() != window) window->makeFirstResponder(window);
+}
+
+void QVInspectorPanel::resignKeyWindow() {
+    KLTNibPanel::resignKeyWindow();
+    endEditing();
+}
+
+void QVInspectorPanel::didResize() {
+    scrollSelectedInspectorToVisible();
+}
+
+// ---- Attaching and detaching
+
+View* QVInspectorPanel::inspectorView() const {
+    View* content = inspectorBox_ ? inspectorBox_->contentView() : nullptr;
+    return content && !content->subviews().empty() ? content->subviews().front().get() : nullptr;
+}
+
+void QVInspectorPanel::attachInspector(QVInspector* inspector) {
+    if (!inspector) return;
+    selectedInspector_ = Ref<QVInspector>(inspector);
+    if (inspector != noneInspector_.get()) lastInspector_ = Ref<QVInspector>(inspector);
+    inspector->willAttach();
+    View* view = inspector->contentView();
+    View* boxContent = inspectorBox_ ? inspectorBox_->contentView() : nullptr;
+    if (!view) Log("No contentView for %@", inspector->inspectorName());
+    if (view && boxContent) {
+        Size viewSize = view->frame().size, boxSize = boxContent->frame().size;
+        selectedInspectorOriginalSize_ = viewSize;
+        float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
+        Rect frame = actualPanelFrame();
+        Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
+        actualWindow()->setMinSize(newFrame.size);
+        if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, true, animatePanel_);
+        // The view sits at the top left of the box.
+        Size content = boxContent->frame().size;
+        view->setFrameOrigin({0, content.height - viewSize.height});
+        boxContent->addSubview(view);
+        inspectorBox_->resizeSubviewsWithOldSize(inspectorBox_->frame().size);
+        // The panel keeps its size for a smaller pane: what the last pane drew
+        // around the new one goes too.
+        if (View* content = actualWindow()->contentView()) content->setNeedsDisplay(true);
+    }
+    bool buttons = inspector->wantsButtons();
+    if (okButton_) okButton_->setTransparent(!buttons);
+    if (revertButton_) revertButton_->setTransparent(!buttons);
+    if (actionMatrix_) {
+        if (actionMatrix_) actionMatrix_->setEnabled(buttons);
+        actionMatrix_->setTarget(inspector);
+        actionMatrix_->setNeedsDisplay(true);
+    }
+    if (okButton_) okButton_->setTarget(inspector);
+    if (revertButton_) revertButton_->setTarget(inspector);
+    setTitle(inspector->titleForInspectorWindow());
+    inspector->didAttach();
+    if (postsAttachmentNotifications_)
+        NotificationCenter::defaultCenter()->postNotificationName(QVInspectorPanelDidAttachInspectorNotification,
+                                                                  inspector);
+}
+
+void QVInspectorPanel::detachInspector() {
+    if (!selectedInspector_) return;
+    Ref<QVInspector> inspector = selectedInspector_;
+    Ref<View> view(inspectorView());
+    endEditing();
+    inspector->willDetach();
+    inspector->detachView(view.get(), selectedInspectorOriginalSize_);
+    inspector->didDetach();
+    selectedInspector_ = nullptr;
+}
+
+// ---- The selection row
+
+void QVInspectorPanel::removeAllInspectors() {
+    if (!modeMatrix_) return;
+    modeMatrix_->removeAllToolTips();
+    while (modeMatrix_->numberOfRows() > 0) modeMatrix_->removeRow(0);
+}
+
+void QVInspectorPanel::setMatrixInspectorCount(unsigned count) {
+    if (!modeMatrix_) return;
+    if (modeMatrix_->numberOfRows() == 1 && modeMatrix_->numberOfColumns() == static_cast<long>(count)) return;
+    modeMatrix_->removeAllToolTips();
+    modeMatrix_->renewRows(1, count);
+    modeMatrix_->sizeToCells();
+}
+
+void QVInspectorPanel::chooseInspector(Object* sender) {
+    auto* matrix = dynamicCast<Matrix>(sender);
+    QVInspector* inspector = inspectorOfCell(matrix ? matrix->selectedCell() : nullptr);
+    if (!inspector) return;
+    setPreferredInspector(inspector);
+    selectInspector(inspector);
+}
+
+void QVInspectorPanel::selectInspector(QVInspector* inspector) {
+    if (inspector != selectedInspector_.get()) {
+        detachInspector();
+        if (inspector) {
+            attachInspector(inspector);
+            updateSelectedInspector();
+        }
+    } else if (inspector) {
+        updateSelectedInspector();
+    }
+}
+
+void QVInspectorPanel::setPreferredInspector(QVInspector* inspector) {
+    if (!inspector || (!preferred_.empty() && preferred_.front().get() == inspector)) return;
+    std::erase_if(preferred_, [&](const Ref<QVInspector>& listed) { return listed.get() == inspector; });
+    preferred_.insert(preferred_.begin(), Ref<QVInspector>(inspector));
+    if (preferred_.size() > MaximumPreferredInspectors) preferred_.resize(MaximumPreferredInspectors);
+}
+
+QVInspector* QVInspectorPanel::preferredInspector() const {
+    std::vector<Ref<QVInspector>> shown = inspectors();
+    for (const Ref<QVInspector>& inspector : preferred_)
+        if (std::find(shown.begin(), shown.end(), inspector) != shown.end()) return inspector.get();
+    return nullptr;
+}
+
+void QVInspectorPanel::inspectorWillRevert(QVInspector* inspector) {
+    if (inspector) setInformation(String::with(inspector->informationForInspectorWindow()).get());
+}
+
+void QVInspectorPanel::setToolTips() {
+    if (!showToolTips_ || !modeMatrix_) return;
+    modeMatrix_->removeAllToolTips();
+    for (long column = modeMatrix_->numberOfColumns() - 1; column >= 0; --column) {
+        Cell* cell = modeMatrix_->cellAtRow(0, column);
+        if (QVInspector* inspector = inspectorOfCell(cell))
+            modeMatrix_->setToolTipForCell(inspector->inspectorDisplayName(), cell);
+    }
+}
+
+void QVInspectorPanel::scrollSelectedInspectorToVisible() {
+    if (!modeMatrix_ || !modeMatrix_->selectedCell() || modeMatrix_->numberOfRows() == 0) return;
+    long column = modeMatrix_->selectedColumn();
+    Rect shown = modeMatrix_->cellFrameAtRow(0, column);
+    if (column + 1 < modeMatrix_->numberOfColumns())
+        shown = UnionRect(shown, modeMatrix_->cellFrameAtRow(0, column + 1));
+    if (column > 0) shown = UnionRect(shown, modeMatrix_->cellFrameAtRow(0, column - 1));
+    modeMatrix_->scrollRectToVisible(shown);
+}
+
+std::vector<Ref<QVInspector>> QVInspectorPanel::inspectors() const {
+    std::vector<Ref<QVInspector>> shown;
+    if (!modeMatrix_) return shown;
+    for (long row = 0; row < modeMatrix_->numberOfRows(); ++row)
+        for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column)
+            if (QVInspector* inspector = inspectorOfCell(modeMatrix_->cellAtRow(row, column)))
+                shown.emplace_back(inspector);
+    return shown;
+}
+
+void QVInspectorPanel::setInspectors(std::vector<Ref<QVInspector>> list) {
+    // Equal orders keep the order the list came in.
+    std::stable_sort(list.begin(), list.end(), [](const Ref<QVInspector>& a, const Ref<QVInspector>& b) {
+        return a->compareDisplayOrder(b.get()) < 0;
+    });
+    if (list == inspectors() && selectedInspector_) {
+        scrollSelectedInspectorToVisible();
+        updateSelectedInspector();
+        return;
+    }
+    rebuildInspectors(list);
+}
+
+void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& list) {
+    if (!modeMatrix_) return;
+    removeAllInspectors();
+    if (list.empty()) {
+        selectInspector(noneInspector_.get());
+        setMatrixInspectorCount(1);
+        if (auto* cell = dynamicCast<ButtonCell>(modeMatrix_->cellAtRow(0, 0))) {
+            cell->setRepresentedObject(nullptr);
+            cell->setImage(noneInspector_->inspectorImage());
+            cell->setImagePosition(ImageOnly);
+        }
+        if (modeMatrix_) modeMatrix_->setEnabled(false);
+        modeMatrix_->setAllowsEmptySelection(true);
+        modeMatrix_->deselectAllCells();
+    } else {
+        setMatrixInspectorCount(static_cast<unsigned>(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto* cell = dynamicCast<ButtonCell>(modeMatrix_->cellAtRow(0, static_cast<long>(i)));
+            if (!cell) continue;
+            QVInspector* inspector = list[i].get();
+            cell->setButtonType(OnOffButton);
+            cell->setRepresentedObject(inspector);
+            if (Image* image = inspector->inspectorImage()) {
+                cell->setImage(image);
+                cell->setImagePosition(ImageOnly);
+                cell->setTitle("");
+            } else {
+                cell->setImage(nullptr);
+                cell->setImagePosition(NoImage);
+                cell->setTitle(inspector->displayName());
+                cell->setFont(Font::systemFontOfSize(10).get());
+            }
+            cell->setEnabled(true);
+            cell->setTransparent(false);
+        }
+        if (modeMatrix_) modeMatrix_->setEnabled(true);
+        setToolTips();
+        QVInspector* chosen = preferredInspector();
+        if (!chosen && lastInspector_ && std::find(list.begin(), list.end(), lastInspector_) != list.end())
+            chosen = lastInspector_.get();
+        if (!chosen) chosen = list.front().get();
+        selectInspector(chosen);
+        modeMatrix_->setAllowsEmptySelection(false);
+        long column = std::find(list.begin(), list.end(), Ref<QVInspector>(chosen)) - list.begin();
+        modeMatrix_->selectCellAtRow(0, column);
+        modeMatrix_->setNeedsDisplay(true);
+    }
+    scrollSelectedInspectorToVisible();
+}
+
+void QVInspectorPanel::updateSelectedInspector() {
+    if (selectedInspector_) selectedInspector_->shouldRevert();
+}
+
+ZNRMergeTokenTextView* QVInspectorPanel::sharedMergeTokenFieldEditor() {
+    if (!mergeTokenFieldEditor_) {
+        mergeTokenFieldEditor_ = ZNRMergeTokenTextView::withFrame(ZeroRect);
+        mergeTokenFieldEditor_->standardConfiguration();
+        mergeTokenFieldEditor_->setEditable(true);
+        mergeTokenFieldEditor_->setSelectable(true);
+    }
+    return mergeTokenFieldEditor_.get();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The inspector panel: a row of buttons, one per valid inspector sorted by
+// display order, above a box that holds the attached inspector's view, an
+// information line and the OK and Revert buttons. One inspector is attached
+// at a time: the most recently used preferred one present (the panel keeps
+// at most three, newest first), else the one attached last, else the first;
+// the empty inspector when none is valid. It sits at the normal window level
+// and takes the keyboard only when a view needs it.
+#include "QVKApplication/windows/KLTNibPanel.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+
+#include <vector>
+
+namespace ns {
+class Box;
+class ButtonCell;
+class Matrix;
+class ScrollView;
+class TextField;
+class UndoManager;
+} // namespace ns
+class QVInspectorContentView;
+class QVNoneInspector;
+class ZNRMergeTokenTextView;
+
+extern NS_EXPORT const char* const QVInspectorPanelDidAttachInspectorNotification;
+
+class NS_EXPORT QVInspectorPanel : public KLTNibPanel {
+    NS_OBJECT(QVInspectorPanel, KLTNibPanel)
+    static void describeClass(ns::ClassBuilder<QVInspectorPanel>& b);
+
+    static constexpr std::size_t MaximumPreferredInspectors = 3;
+
+    // A new panel with its nib loaded.
+    static ns::Ref<QVInspectorPanel> inspectorPanel();
+
+    // ---- Outlets of the nib.
+    QVInspectorContentView* panelContentView() const { return panelContentView_.get(); }
+    void setPanelContentView(QVInspectorContentView* view);
+    ns::ScrollView* modeScrollView() const { return modeScrollView_.get(); }
+    void setModeScrollView(ns::ScrollView* view);
+    ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
+    void setModeMatrix(ns::Matrix* matrix);
+    ns::Matrix* actionMatrix() const { return actionMatrix_.get(); }
+    void setActionMatrix(ns::Matrix* matrix);
+    ns::ButtonCell* okButton() const { return okButton_.get(); }
+    void setOkButton(ns::ButtonCell* cell);
+    ns::ButtonCell* revertButton() const { return revertButton_.get(); }
+    void setRevertButton(ns::ButtonCell* cell);
+    ns::Box* inspectorBox() const { return inspectorBox_.get(); }
+    void setInspectorBox(ns::Box* box);
+    ns::TextField* informationField() const { return informationField_.get(); }
+    void setInformationField(ns::TextField* field);
+    void awakeFromNib();
+
+    // ---- The information line and notifications.
+    void setInformation(ns::String* information);
+    void setPostsInspectorAttachmentNotifications(bool flag);
+    bool postsInspectorAttachmentNotifications() const { return postsAttachmentNotifications_; }
+
+    // ---- Keys, editing and frames.
+    void doCommandBySelector(ns::SEL selector) override;
+    void ok(ns::Object*) {}
+    void revert(ns::Object*) {}
+    void performClick(ns::Object*) {}
+    ns::Window* actualWindow() const;
+    ns::Rect actualPanelFrame() const;
+    void endEditing();
+    void resignKeyWindow() override;
+    void tile() {}
+    ns::TimeInterval animationResizeTime(ns::Rect) const override { return 0.1; }
+    void didResize();
+
+    // ---- The inspectors.
+    ns::View* inspectorView() const;
+    void attachInspector(QVInspector* inspector);
+    void detachInspector();
+    void removeAllInspectors();
+    void setMatrixInspectorCount(unsigned count);
+    // The selection matrix's action.
+    void chooseInspector(ns::Object* sender);
+    void selectInspector(QVInspector* inspector);
+    QVInspector* selectedInspector() const { return selectedInspector_.get(); }
+    QVInspector* lastInspector() const { return lastInspector_.get(); }
+    QVNoneInspector* noneInspector() const { return noneInspector_.get(); }
+    void setPreferredInspector(QVInspector* inspector);
+    const std::vector<ns::Ref<QVInspector>>& preferredInspectors() const { return preferred_; }
+    // The first preferred inspector that has a button now, or nil.
+    QVInspector* preferredInspector() const;
+    void inspectorWillRevert(QVInspector* inspector);
+    void inspectorDidRevert(QVInspector*) {}
+    void willSetInspectors() {}
+    void setToolTips();
+    void scrollSelectedInspectorToVisible();
+    // The inspectors of the buttons, in order.
+    std::vector<ns::Ref<QVInspector>> inspectors() const;
+    // Sorts by display order; rebuilds the buttons only when the sorted list changed.
+    void setInspectors(std::vector<ns::Ref<QVInspector>> inspectors);
+    void rebuildInspectors(const std::vector<ns::Ref<QVInspector>>& inspectors);
+    void updateSelectedInspector();
+    ZNRMergeTokenTextView* sharedMergeTokenFieldEditor();
+
+    // ---- Undo goes to the attached inspector's document (group MenuValidation).
+    ns::UndoManager* undoManager() override;
+    void undo(ns::Object* sender);
+    void redo(ns::Object* sender);
+    bool validateMenuItem(ns::Object* item);
+
+protected:
+    QVInspectorPanel() = default;
+    ~QVInspectorPanel() override;
+
+private:
+    ns::Ref<QVInspectorContentView> panelContentView_;
+    ns::Ref<ns::ScrollView> modeScrollView_;
+    ns::Ref<ns::Matrix> modeMatrix_, actionMatrix_;
+    ns::Ref<ns::ButtonCell> okButton_, revertButton_;
+    ns::Ref<ns::Box> inspectorBox_;
+    ns::Ref<ns::TextField> informationField_;
+    ns::Ref<QVNoneInspector> noneInspector_;
+    ns::Ref<QVInspector> selectedInspector_, lastInspector_;
+    std::vector<ns::Ref<QVInspector>> preferred_;
+    ns::Size selectedInspectorOriginalSize_{};
+    ns::Ref<ZNRMergeTokenTextView> mergeTokenFieldEditor_;
+    bool showToolTips_ = false;
+    bool animatePanel_ = false;
+    bool postsAttachmentNotifications_ = false;
+};

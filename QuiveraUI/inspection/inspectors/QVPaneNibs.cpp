@@ -1,0 +1,30 @@
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+
+#include "appkit/TextField.h"
+#include "appkit/View.h"
+#include "foundation/files/Bundle.h"
+
+using namespace ns;
+
+void QVRegisterPaneNib(const std::string& name, Class* cls, Nib::Builder builder) {
+    Bundle* bundle = Bundle::bundleForClass(cls);
+    if (!Nib::isRegistered(name, bundle)) Nib::registerNib(name, std::move(builder), bundle);
+}
+
+Ref<TextField> QVMakePaneLabel(Rect frame, const std::string& text, TextAlignment alignment) {
+    Ref<TextField> label = TextField::labelWithString(text, frame);
+    label->setAlignment(alignment);
+    return label;
+}
+
+Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    Ref<View> pane = make<View>(Rect{{0, 0}, size});
+    Ref<TextField> label =
+        QVMakePaneLabel(Rect{{10, size.height / 2 - 11}, {size.width - 20, 22}}, text, TextAlignment::Center);
+    label->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin | ViewMaxYMargin);
+    pane->addSubview(label.get());
+    window->contentView()->addSubview(pane.get());
+    return window;
+}

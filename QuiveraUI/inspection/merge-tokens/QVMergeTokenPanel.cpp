@@ -1,0 +1,377 @@
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
+
+#include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
+#include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
+
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
+#include "appkit/Application.h"
+#include "appkit/Box.h"
+#include "appkit/Button.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/Image.h"
+#include "appkit/Matrix.h"
+#include "appkit/Nib.h"
+#include "appkit/View.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+
+#include <algorithm>
+
+NS_DEFINE_CLASS(QVMergeTokenPanel)
+
+using namespace ns;
+
+namespace {
+
+constexpr float tokenPanelWidth = 260, tokenPanelHeight = 400, tokenButtonRowHeight = 52,
+                tokenSourceCellSide = 52;
+
+Ref<Button> tokenPanelButton(Rect frame, const std::string& title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setTitle(title);
+    button->setAutoresizingMask(ViewMaxYMargin);
+    return button;
+}
+
+// The palette's nib: the source buttons at the top, the page box, and the
+// Find, level and Insert buttons along the bottom.
+void buildMergeTokenPanel(NibBuilder& nib) {
+    auto* panel = dynamicCast<QVMergeTokenPanel>(nib.owner());
+    Ref<View> content = make<View>(Rect{{0, 0}, {tokenPanelWidth, tokenPanelHeight}});
+    content->setAutoresizesSubviews(true);
+
+    Ref<Matrix> modes = make<Matrix>(
+        Rect{{0, tokenPanelHeight - tokenButtonRowHeight}, {tokenSourceCellSide, tokenSourceCellSide}});
+    modes->setCellSize({tokenSourceCellSide, tokenSourceCellSide});
+    modes->setAutoresizingMask(ViewMaxXMargin | ViewMinYMargin);
+
+    Ref<Box> box = make<Box>(Rect{{0, 40}, {tokenPanelWidth, tokenPanelHeight - tokenButtonRowHeight - 42}});
+    box->setBorderType(NoBorder);
+    box->setTitlePosition(NoTitle);
+    box->setContentViewMargins({0, 0});
+    box->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
+
+    Ref<Button> find = tokenPanelButton(Rect{{8, 8}, {28, 24}}, "");
+    Ref<Button> level = tokenPanelButton(Rect{{42, 8}, {24, 24}}, "");
+    level->setButtonType(SwitchButton);
+    Ref<Button> insert =
+        tokenPanelButton(Rect{{tokenPanelWidth - 88, 8}, {80, 24}}, QVMergeTokenSelectionString("Insert"));
+    insert->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
+
+    for (View* view :
+         std::initializer_list<View*>{modes.get(), box.get(), find.get(), level.get(), insert.get()})
+        content->addSubview(view);
+    nib.add(content);
+    if (panel) {
+        panel->setContentSize({tokenPanelWidth, tokenPanelHeight});
+        panel->setContentView(content.get());
+    }
+    nib.outlet(&QVMergeTokenPanel::setModeMatrix, modes.get());
+    nib.outlet(&QVMergeTokenPanel::setMergeTokenSourceBox, box.get());
+    nib.outlet(&QVMergeTokenPanel::setFindButton, find.get());
+    nib.outlet(&QVMergeTokenPanel::setLevelButton, level.get());
+    nib.outlet(&QVMergeTokenPanel::setInsertButton, insert.get());
+}
+
+QVMergeTokenSource* sourceOfCell(Cell* cell) {
+    return cell ? dynamicCast<QVMergeTokenSource>(cell->representedObject()) : nullptr;
+}
+
+} // namespace
+
+void QVMergeTokenPanel::describeClass(ClassBuilder<QVMergeTokenPanel>& b) {
+    NS_METHODS(b, mergeTokenPanel, awakeFromNib, toggleWindowLevel, findAction, removeAllMergeTokenSources,
+               setMatrixSourcesCount, chooseMergeTokenSource, setToolTips, mergeTokenSources,
+               setMergeTokenSources, setPreferredMergeTokenSource, detachMergeTokenSource,
+               attachMergeTokenSource, selectMergeTokenSource, updateSelectedMergeTokenSource, undo, redo,
+               validateMenuItem)
+        .method("_setMergeTokenSources:", &QVMergeTokenPanel::rebuildMergeTokenSources)
+        .property("modeMatrix", &QVMergeTokenPanel::modeMatrix, &QVMergeTokenPanel::setModeMatrix)
+        .property("insertButton", &QVMergeTokenPanel::insertButton, &QVMergeTokenPanel::setInsertButton)
+        .property("levelButton", &QVMergeTokenPanel::levelButton, &QVMergeTokenPanel::setLevelButton)
+        .property("mergeTokenSourceBox", &QVMergeTokenPanel::mergeTokenSourceBox,
+                  &QVMergeTokenPanel::setMergeTokenSourceBox)
+        .property("findButton", &QVMergeTokenPanel::findButton, &QVMergeTokenPanel::setFindButton);
+}
+
+QVMergeTokenPanel::~QVMergeTokenPanel() = default;
+
+Ref<QVMergeTokenPanel> QVMergeTokenPanel::mergeTokenPanel() {
+    if (!Nib::isRegistered(classObject()->name()))
+        Nib::registerNib(classObject()->name(), &buildMergeTokenPanel);
+    return withNib<QVMergeTokenPanel>();
+}
+
+// ---- Outlets
+
+void QVMergeTokenPanel::setModeMatrix(Matrix* matrix) {
+    modeMatrix_ = Ref<Matrix>(matrix);
+}
+void QVMergeTokenPanel::setInsertButton(Button* button) {
+    insertButton_ = Ref<Button>(button);
+}
+void QVMergeTokenPanel::setLevelButton(Button* button) {
+    levelButton_ = Ref<Button>(button);
+}
+void QVMergeTokenPanel::setMergeTokenSourceBox(Box* box) {
+    mergeTokenSourceBox_ = Ref<Box>(box);
+}
+void QVMergeTokenPanel::setFindButton(Button* button) {
+    findButton_ = Ref<Button>(button);
+}
+
+void QVMergeTokenPanel::awakeFromNib() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");
+    setTitle(QVMergeTokenSelectionString("Merge Tokens"));
+    setFrameAutosaveName("QVMergeTokenPanel");
+    setBecomesKeyOnlyIfNeeded(true);
+    setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
+    setLevel(WindowLevelForKey(4));
+    if (modeMatrix_) {
+        Ref<QVInspectorSelectionCell> prototype = QVInspectorSelectionCell::selectionCell();
+        prototype->setBordered(false);
+        modeMatrix_->setPrototype(prototype.get());
+        modeMatrix_->setMode(RadioModeMatrix);
+        modeMatrix_->setAllowsEmptySelection(false);
+        modeMatrix_->setTarget(this);
+        modeMatrix_->setAction(SEL("chooseMergeTokenSource:"));
+        modeMatrix_->setIntercellSpacing({0, 0});
+    }
+    if (levelButton_) {
+        levelButton_->setTarget(this);
+        levelButton_->setAction(SEL("toggleWindowLevel:"));
+        levelButton_->setEnabled(false);
+        levelButton_->setTransparent(true);
+    }
+    if (findButton_) {
+        Bundle* bundle = Bundle::bundleForClass(QVMergeTokenSource::classObject());
+        if (Ref<Image> icon = bundle ? Image::imageNamedInBundle("FindIcon", bundle) : nullptr) {
+            findButton_->setImage(icon.get());
+            findButton_->setImagePosition(ImageOnly);
+        } else {
+            findButton_->setTitle(QVMergeTokenSelectionString("Find"));
+        }
+        findButton_->setTarget(this);
+        findButton_->setAction(SEL("findAction:"));
+        findButton_->setEnabled(true);
+        findButton_->setTransparent(false);
+    }
+    none_ = Ref<QVMergeTokenSource>(make<QVNoneMergeTokenSource>().get());
+    if (mergeTokenSourceBox_) {
+        mergeTokenSourceBox_->setAutoresizesSubviews(true);
+        if (View* content = mergeTokenSourceBox_->contentView()) content->setAutoresizesSubviews(true);
+    }
+}
+
+QVNoneMergeTokenSource* QVMergeTokenPanel::noneMergeTokenSource() const {
+    return static_cast<QVNoneMergeTokenSource*>(none_.get());
+}
+
+// ---- Keys and level
+
+void QVMergeTokenPanel::doCommandBySelector(SEL selector) {
+    if ((selector == SEL("_cancelKey:") || selector == SEL("cancelOperation:")) && firstResponder() != this) {
+        makeFirstResponder(this);
+        return;
+    }
+    if (!selector.isNull()) KLTNibPanel::doCommandBySelector(selector);
+}
+
+void QVMergeTokenPanel::toggleWindowLevel(Object* sender) {
+    auto* button = dynamicCast<Button>(sender);
+    setLevel(WindowLevelForKey(button && button->state() == OnState ? 5 : 4));
+}
+
+void QVMergeTokenPanel::findAction(Object*) {
+    makeKeyAndOrderFront(nullptr);
+    if (selected_) selected_->findAction(nullptr);
+}
+
+// ---- The buttons
+
+void QVMergeTokenPanel::removeAllMergeTokenSources() {
+    if (!modeMatrix_) return;
+    modeMatrix_->removeAllToolTips();
+    while (modeMatrix_->numberOfRows() > 0)
+        modeMatrix_->removeRow(0);
+}
+
+void QVMergeTokenPanel::setMatrixSourcesCount(long count) {
+    if (!modeMatrix_) return;
+    modeMatrix_->removeAllToolTips();
+    modeMatrix_->renewRows(1, count);
+    modeMatrix_->sizeToCells();
+}
+
+void QVMergeTokenPanel::chooseMergeTokenSource(Object* sender) {
+    auto* matrix = dynamicCast<Matrix>(sender);
+    QVMergeTokenSource* source = sourceOfCell(matrix ? matrix->selectedCell() : nullptr);
+    if (!source) return;
+    setPreferredMergeTokenSource(source);
+    selectMergeTokenSource(source);
+}
+
+void QVMergeTokenPanel::setToolTips() {
+    if (!showToolTips_ || !modeMatrix_) return;
+    modeMatrix_->removeAllToolTips();
+    for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column) {
+        Cell* cell = modeMatrix_->cellAtRow(0, column);
+        if (QVMergeTokenSource* source = sourceOfCell(cell))
+            modeMatrix_->setToolTipForCell(source->mergeTokenSourceDisplayName(), cell);
+    }
+}
+
+std::vector<Ref<QVMergeTokenSource>> QVMergeTokenPanel::mergeTokenSources() const {
+    std::vector<Ref<QVMergeTokenSource>> shown;
+    if (!modeMatrix_) return shown;
+    for (long row = 0; row < modeMatrix_->numberOfRows(); ++row)
+        for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column)
+            if (QVMergeTokenSource* source = sourceOfCell(modeMatrix_->cellAtRow(row, column)))
+                shown.emplace_back(source);
+    return shown;
+}
+
+bool QVMergeTokenPanel::hasButtonForMergeTokenSource(QVMergeTokenSource* source) const {
+    if (!source) return false;
+    std::vector<Ref<QVMergeTokenSource>> shown = mergeTokenSources();
+    return std::find(shown.begin(), shown.end(), Ref<QVMergeTokenSource>(source)) != shown.end();
+}
+
+void QVMergeTokenPanel::setMergeTokenSources(std::vector<Ref<QVMergeTokenSource>> sources) {
+    // Equal orders keep the order of registration.
+    std::stable_sort(sources.begin(), sources.end(),
+                     [](const auto& a, const auto& b) { return a->compareDisplayOrder(b.get()) < 0; });
+    if (selected_ && sources == mergeTokenSources()) {
+        updateSelectedMergeTokenSource();
+        return;
+    }
+    rebuildMergeTokenSources(sources);
+}
+
+void QVMergeTokenPanel::rebuildMergeTokenSources(const std::vector<Ref<QVMergeTokenSource>>& sources) {
+    if (!modeMatrix_) return;
+    removeAllMergeTokenSources();
+    if (sources.empty()) {
+        selectMergeTokenSource(none_.get());
+        setMatrixSourcesCount(1);
+        if (Cell* cell = modeMatrix_->cellAtRow(0, 0)) {
+            cell->setRepresentedObject(nullptr);
+            if (auto* button = dynamicCast<ButtonCell>(cell)) button->setTransparent(true);
+        }
+        modeMatrix_->setAllowsEmptySelection(true);
+        modeMatrix_->deselectAllCells();
+        modeMatrix_->setEnabled(false);
+    } else {
+        setMatrixSourcesCount(static_cast<long>(sources.size()));
+        for (long column = static_cast<long>(sources.size()) - 1; column >= 0; --column) {
+            auto* cell = dynamicCast<ButtonCell>(modeMatrix_->cellAtRow(0, column));
+            if (!cell) continue;
+            QVMergeTokenSource* source = sources[static_cast<std::size_t>(column)].get();
+            cell->setButtonType(OnOffButton);
+            cell->setRepresentedObject(source);
+            if (Image* image = source->mergeTokenSourceImage()) {
+                cell->setImage(image);
+                cell->setImagePosition(ImageOnly);
+                cell->setTitle("");
+            } else {
+                cell->setImage(nullptr);
+                cell->setImagePosition(NoImage);
+                cell->setTitle(source->mergeTokenSourceDisplayName());
+                cell->setFont(Font::systemFontOfSize(10).get());
+            }
+            cell->setEnabled(true);
+            cell->setTransparent(false);
+        }
+        modeMatrix_->setEnabled(true);
+        setToolTips();
+        auto listed = [&](QVMergeTokenSource* source) {
+            return source && std::find(sources.begin(), sources.end(), Ref<QVMergeTokenSource>(source)) !=
+                                 sources.end();
+        };
+        QVMergeTokenSource* chosen = preferred_.get();
+        if (!listed(chosen)) chosen = listed(last_.get()) ? last_.get() : sources.front().get();
+        selectMergeTokenSource(chosen);
+        modeMatrix_->setAllowsEmptySelection(false);
+        long column =
+            std::find(sources.begin(), sources.end(), Ref<QVMergeTokenSource>(chosen)) - sources.begin();
+        modeMatrix_->selectCellAtRow(0, column);
+        modeMatrix_->setNeedsDisplay(true);
+    }
+    updateSelectedMergeTokenSource();
+}
+
+// ---- Attaching and detaching
+
+void QVMergeTokenPanel::attachMergeTokenSource(QVMergeTokenSource* source) {
+    if (!source) return;
+    selected_ = Ref<QVMergeTokenSource>(source);
+    if (source != none_.get()) last_ = Ref<QVMergeTokenSource>(source);
+    source->willAttach();
+    View* page = source->contentView();
+    View* boxContent = mergeTokenSourceBox_ ? mergeTokenSourceBox_->contentView() : nullptr;
+    if (page && boxContent) {
+        selectedOriginalSize_ = page->frame().size;
+        page->setFrame(boxContent->bounds());
+        boxContent->addSubview(page);
+        mergeTokenSourceBox_->resizeSubviewsWithOldSize(mergeTokenSourceBox_->frame().size);
+    }
+    if (insertButton_) {
+        insertButton_->setTarget(source);
+        insertButton_->setAction(SEL("insertMergeTokenAction:"));
+    }
+    source->didAttach();
+    updateSelectedMergeTokenSource();
+}
+
+void QVMergeTokenPanel::detachMergeTokenSource() {
+    if (!selected_) return;
+    Ref<QVMergeTokenSource> source = selected_;
+    View* boxContent = mergeTokenSourceBox_ ? mergeTokenSourceBox_->contentView() : nullptr;
+    Ref<View> page(boxContent && !boxContent->subviews().empty() ? boxContent->subviews().front().get()
+                                                                 : nullptr);
+    makeFirstResponder(this);
+    source->willDetach();
+    source->detachView(page.get(), selectedOriginalSize_);
+    source->didDetach();
+    selected_ = nullptr;
+    if (insertButton_) {
+        insertButton_->setTarget(nullptr);
+        insertButton_->setAction(SEL());
+    }
+}
+
+void QVMergeTokenPanel::selectMergeTokenSource(QVMergeTokenSource* source) {
+    if (source == selected_.get()) return;
+    detachMergeTokenSource();
+    if (source) attachMergeTokenSource(source);
+}
+
+void QVMergeTokenPanel::updateSelectedMergeTokenSource() {
+    if (!selected_) return;
+    try {
+        selected_->revert(nullptr);
+    } catch (const Exception& e) {
+        Log("Exception while updating %@: %@ - %@", selected_->mergeTokenSourceName(), e.name(), e.reason());
+    }
+}
+
+// ---- The window
+
+void QVMergeTokenPanel::update() {
+    KLTNibPanel::update();
+    Application* app = Application::existing();
+    Window* main = app ? app->mainWindow() : nullptr;
+    Responder* responder = main ? main->firstResponder() : nullptr;
+    if (insertButton_)
+        insertButton_->setEnabled(responder && selected_ && selected_->hasSelectedMergeToken() &&
+                                  ns::isa<ZNRMergeTokenTextView>(responder));
+    if (findButton_) findButton_->setEnabled(selected_ && selected_->numberOfMergeTokens() != 0);
+}

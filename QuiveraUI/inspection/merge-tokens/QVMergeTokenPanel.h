@@ -1,0 +1,93 @@
+#pragma once
+// The merge-token palette: a row of buttons, one per token source valid for
+// the current document sorted by display order, above a box that shows the
+// chosen source's page, with an Insert button that puts the source's
+// selected token into the text being edited in the document window and a
+// Find button. With no valid source it shows the none source's page above a
+// disabled row. It stays usable while a modal window runs.
+#include "QVKApplication/windows/KLTNibPanel.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
+
+#include <vector>
+
+namespace ns {
+class Box;
+class Button;
+class Matrix;
+class UndoManager;
+} // namespace ns
+class QVNoneMergeTokenSource;
+
+class NS_EXPORT QVMergeTokenPanel : public KLTNibPanel {
+    NS_OBJECT(QVMergeTokenPanel, KLTNibPanel)
+    static void describeClass(ns::ClassBuilder<QVMergeTokenPanel>& b);
+
+    // A new palette with its nib loaded.
+    static ns::Ref<QVMergeTokenPanel> mergeTokenPanel();
+
+    // ---- Outlets of the nib.
+    ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
+    void setModeMatrix(ns::Matrix* matrix);
+    ns::Button* insertButton() const { return insertButton_.get(); }
+    void setInsertButton(ns::Button* button);
+    ns::Button* levelButton() const { return levelButton_.get(); }
+    void setLevelButton(ns::Button* button);
+    ns::Box* mergeTokenSourceBox() const { return mergeTokenSourceBox_.get(); }
+    void setMergeTokenSourceBox(ns::Box* box);
+    ns::Button* findButton() const { return findButton_.get(); }
+    void setFindButton(ns::Button* button);
+    void awakeFromNib();
+
+    // ---- Keys and level.
+    // Escape ends editing on the page first; everything else goes to the base panel.
+    void doCommandBySelector(ns::SEL selector) override;
+    void toggleWindowLevel(ns::Object* sender);
+    void findAction(ns::Object* sender);
+
+    // ---- The buttons and the attached source.
+    void removeAllMergeTokenSources();
+    void setMatrixSourcesCount(long count);
+    // The matrix's action.
+    void chooseMergeTokenSource(ns::Object* sender);
+    void setToolTips();
+    void rebuildMergeTokenSources(const std::vector<ns::Ref<QVMergeTokenSource>>& sources);
+    // The sources of the buttons, in column order.
+    std::vector<ns::Ref<QVMergeTokenSource>> mergeTokenSources() const;
+    // Sorts by display order; rebuilds the buttons only when the sorted list changed.
+    void setMergeTokenSources(std::vector<ns::Ref<QVMergeTokenSource>> sources);
+    void setPreferredMergeTokenSource(QVMergeTokenSource* source) { preferred_ = source; }
+    QVMergeTokenSource* preferredMergeTokenSource() const { return preferred_.get(); }
+    void detachMergeTokenSource();
+    void attachMergeTokenSource(QVMergeTokenSource* source);
+    void selectMergeTokenSource(QVMergeTokenSource* source);
+    // Whether a button shows the source.
+    bool hasButtonForMergeTokenSource(QVMergeTokenSource* source) const;
+    QVMergeTokenSource* selectedMergeTokenSource() const { return selected_.get(); }
+    QVMergeTokenSource* lastMergeTokenSource() const { return last_.get(); }
+    QVNoneMergeTokenSource* noneMergeTokenSource() const;
+    // The source's revert:, guarded: an exception is logged and goes no further.
+    void updateSelectedMergeTokenSource();
+
+    // ---- The window.
+    // Enables Insert and Find for the main window's first responder and the source.
+    void update() override;
+    bool worksWhenModal() const override { return true; }
+    ns::UndoManager* undoManager() override;
+    void undo(ns::Object* sender);
+    void redo(ns::Object* sender);
+    bool validateMenuItem(ns::Object* item);
+
+protected:
+    QVMergeTokenPanel() = default;
+    ~QVMergeTokenPanel() override;
+
+private:
+    ns::Ref<ns::Matrix> modeMatrix_;
+    ns::Ref<ns::Button> insertButton_, levelButton_, findButton_;
+    ns::Ref<ns::Box> mergeTokenSourceBox_;
+    ns::Ref<QVMergeTokenSource> selected_, last_;
+    ns::Weak<QVMergeTokenSource> preferred_;
+    ns::Ref<QVMergeTokenSource> none_;
+    ns::Size selectedOriginalSize_{};
+    bool showToolTips_ = false;
+};

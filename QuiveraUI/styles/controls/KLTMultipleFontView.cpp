@@ -1,0 +1,80 @@
+#include "QuiveraUI/styles/controls/KLTMultipleFontView.h"
+
+#include "QuiveraUI/styles/controls/KLTFontCollator.h"
+
+#include "QVKApplication/QVKApplicationFramework.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
+#include "appkit/SelectorCall.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/values/Array.h"
+
+NS_DEFINE_CLASS(KLTMultipleFontView)
+
+using namespace ns;
+
+void KLTMultipleFontView::describeClass(ClassBuilder<KLTMultipleFontView>& b) {
+    NS_METHODS(b, numberOfDisplayedFonts, delegateRespondsToFontViewChangedFont, changeFont, selectFontAction)
+        .method("menuForEvent:", &KLTMultipleFontView::menuForEvent)
+        .method("displayedFonts", +[](const KLTMultipleFontView* self) { return Array::with(self->displayedFonts()); })
+        .method("displayFonts:", +[](KLTMultipleFontView* self, Array* fonts) {
+            std::vector<Ref<Font>> list;
+            if (fonts)
+                for (Object* item : *fonts)
+                    if (auto* font = dynamicCast<Font>(item)) list.emplace_back(font);
+            self->displayFonts(list);
+        });
+}
+
+void KLTMultipleFontView::displayFonts(const std::vector<Ref<Font>>& fonts) {
+    if (fonts.empty()) {
+        setFont(nullptr);
+        setMultiple(false);
+        displayedFonts_.clear();
+        return;
+    }
+    setFont(fonts.front().get());
+    setMultiple(fonts.size() > 1);
+    displayedFonts_ = fonts;
+}
+
+Object* KLTMultipleFontView::menuForEvent(Event* event) {
+    auto* menu = dynamicCast<Menu>(KLTFontView::menuForEvent(event));
+    if (Menu* previous = itemsMenu_.get())
+        for (; itemsInserted_ > 0 && previous->numberOfItems() > 0; --itemsInserted_) previous->removeItemAtIndex(0);
+    itemsInserted_ = 0;
+    itemsMenu_ = menu;
+    if (!menu || displayedFonts_.size() < 2) return menu;
+    std::string itemFormat = QVKApplicationLocalizedString("%@ %.1f pt.", "%@ %.1f pt.");
+    for (const Ref<Font>& font : KLTFontCollator::orderedFonts(displayedFonts_)) {
+        Ref<MenuItem> item = make<MenuItem>(format(itemFormat, font->displayName(), double(font->pointSize())),
+                                            SEL("selectFontAction:"), "");
+        item->setTarget(this);
+        item->setRepresentedObject(font.get());
+        menu->insertItemAtIndex(item.get(), itemsInserted_++);
+    }
+    menu->insertItemAtIndex(MenuItem::separatorItem().get(), itemsInserted_++);
+    return menu;
+}
+
+bool KLTMultipleFontView::delegateRespondsToFontViewChangedFont() const {
+    Object* listener = delegate();
+    return listener && listener->respondsToSelector(SEL("fontView:changeFont:"));
+}
+
+void KLTMultipleFontView::changeFont(Object* sender) {
+    // Without a listening delegate the font panel's change is not this view's
+    // to take: it goes on to the next responder.
+    if (!delegateRespondsToFontViewChangedFont()) {
+        if (Responder* next = nextResponder(); next && next->respondsToSelector(SEL("changeFont:")))
+            next->performSelector(SEL("changeFont:"), sender);
+        return;
+    }
+    sendWithArguments(delegate(), SEL("fontView:changeFont:"), {this, sender});
+    setNeedsDisplay(true);
+}
+
+void KLTMultipleFontView::selectFontAction(MenuItem* item) {
+    if (auto* font = item ? dynamicCast<Font>(item->representedObject()) : nullptr) setFont(font);
+}
