@@ -5,7 +5,7 @@
 // represented object, under the keys below. Titles are styled by the exact
 // class of the property: relationships and aggregates bold, derived
 // attributes italic, the rest regular.
-#include "QuiveraUI/inspection/QVMergeTokenBrowserCell.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
 
 extern NS_EXPORT const char* const QVDatabaseAttributeBrowserCellEntityNameKey; // "EntityName"
 extern NS_EXPORT const char* const QVDatabaseAttributeBrowserCellPropertyKey;   // "Property"

@@ -6,7 +6,7 @@
 #include "QuiveraUIReporting/QVDatabaseProperties.h"
 #include "QuiveraUIReporting/QuiveraUIReportingFramework.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QVKDataModeling/KLTModel.h"

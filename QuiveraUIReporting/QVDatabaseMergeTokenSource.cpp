@@ -4,9 +4,9 @@
 #include "QuiveraUIReporting/QVDatabaseProperties.h"
 #include "QuiveraUIReporting/QVReportGroupSelection.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVMergeTokenStrings.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QVKDataModeling/KLTModel.h"

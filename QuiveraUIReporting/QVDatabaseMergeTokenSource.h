@@ -14,7 +14,7 @@
 // selection moves to a graphic with a group. Answering staticReportGroup is
 // what makes the token manager offer it as the report-group token source.
 // The page, "QVDatabaseMergeTokenSource", is shared with the group source.
-#include "QuiveraUI/inspection/QVMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
 #include "foundation/runtime/Weak.h"
 

@@ -3,9 +3,9 @@
 #include "QuiveraUIReporting/QVReportGroupSelection.h"
 #include "QuiveraUIReporting/QuiveraUIReportingFramework.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVMergeTokenBrowserCell.h"
-#include "QuiveraUI/inspection/QVPaneNibs.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"

@@ -6,7 +6,7 @@
 // "totals", "breaks"), each a one-column browser. Valid for every document
 // with a master entity. The browsers reload only when the document or the
 // group changed since they last loaded.
-#include "QuiveraUI/inspection/QVMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
 #include "foundation/runtime/Weak.h"
 

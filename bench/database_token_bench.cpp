@@ -9,8 +9,8 @@
 #include "QuiveraUIReporting/QVDatabaseMergeTokenSource.h"
 #include "QuiveraUIReporting/QVReportGroupStateMergeTokenSource.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVMergeTokenManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QVKDataModeling/KLTModel.h"

@@ -6,7 +6,7 @@
 #include "QuiveraUIReporting/QVDatabaseAttributeBrowserCell.h"
 #include "QuiveraUIReporting/QuiveraUIReportingFramework.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"

@@ -5,8 +5,8 @@
 
 #include "QuiveraUIReporting/QVReportGroupStateMergeTokenSource.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/QVMergeTokenBrowserCell.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
 
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupBreakItemMergeToken.h"

@@ -1,6 +1,6 @@
 #include "ReportingFixture.h"
 
-#include "QuiveraUI/inspection/QVMergeTokenManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
