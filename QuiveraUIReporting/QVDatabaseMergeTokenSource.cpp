@@ -18,6 +18,7 @@
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "appkit/Application.h"
 #include "appkit/Browser.h"
+#include "appkit/Nib.h"
 #include "appkit/View.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -94,8 +95,8 @@ void QVDatabaseMergeTokenSource::awakeFromNib() {
     browser_->setMaxVisibleColumns(3);
     browser_->setCellClass(QVDatabaseAttributeBrowserCell::classObject());
     browser_->setTarget(this);
-    browser_->setAction(SEL("selectMergeTokenAction:"));
-    browser_->setDoubleAction(SEL("insertMergeTokenAction:"));
+    browser_->setAction(NS_ACTION(QVDatabaseMergeTokenSource::selectMergeTokenAction).selector());
+    browser_->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     browser_->setDelegate(this);
     browser_->setPathSeparator(".");
 }
@@ -133,7 +134,7 @@ void QVDatabaseMergeTokenSource::findAction(Object*) {
     if (!browser_) return;
     if (Window* window = browser_->window()) window->makeFirstResponder(browser_.get());
     if (Application* app = Application::existing())
-        app->sendAction(SEL("orderFrontFindPanel:"), browser_.get(), nullptr);
+        app->sendAction(NS_ACTION(QVMergeTokenBrowser::orderFrontFindPanel).selector(), browser_.get(), nullptr);
 }
 
 // ---- Property tests
@@ -193,9 +194,10 @@ void QVDatabaseMergeTokenSource::setReportGroup(ZNRBaseReportGroup* group) {
     center->removeObserver(this, ZNRDocumentDidBecomeSelectedNotification, nullptr);
     center->removeObserver(this, ZNRDocumentDidChangeSelectionNotification, nullptr);
     if (group) {
-        center->addObserver(this, SEL("documentDidBecomeSelected:"), ZNRDocumentDidBecomeSelectedNotification, nullptr);
-        center->addObserver(this, SEL("documentDidChangeSelection:"), ZNRDocumentDidChangeSelectionNotification,
-                            nullptr);
+        center->addObserver(this, ZNRDocumentDidBecomeSelectedNotification, nullptr,
+                            [this](Notification* note) { documentDidBecomeSelected(note); });
+        center->addObserver(this, ZNRDocumentDidChangeSelectionNotification, nullptr,
+                            [this](Notification* note) { documentDidChangeSelection(note); });
     }
     revert(nullptr);
 }

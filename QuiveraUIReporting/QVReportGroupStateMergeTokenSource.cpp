@@ -16,6 +16,7 @@
 #include "appkit/Application.h"
 #include "appkit/Browser.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/TabView.h"
 #include "appkit/TabViewItem.h"
 #include "appkit/View.h"
@@ -154,8 +155,8 @@ void QVReportGroupStateMergeTokenSource::awakeFromNib() {
         browser->setMaxVisibleColumns(1);
         browser->setCellClass(QVMergeTokenBrowserCell::classObject());
         browser->setTarget(this);
-        browser->setAction(SEL("selectMergeTokenAction:"));
-        browser->setDoubleAction(SEL("insertMergeTokenAction:"));
+        browser->setAction(NS_ACTION(QVReportGroupStateMergeTokenSource::selectMergeTokenAction).selector());
+        browser->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
         browser->setDelegate(this);
         browser->setPathSeparator(".");
     }
@@ -200,7 +201,8 @@ void QVReportGroupStateMergeTokenSource::findAction(Object*) {
     QVMergeTokenBrowser* browser = browserOfSelectedTab();
     if (!browser) return;
     if (Window* window = browser->window()) window->makeFirstResponder(browser);
-    if (Application* app = Application::existing()) app->sendAction(SEL("orderFrontFindPanel:"), browser, nullptr);
+    if (Application* app = Application::existing())
+        app->sendAction(NS_ACTION(QVMergeTokenBrowser::orderFrontFindPanel).selector(), browser, nullptr);
 }
 
 // ---- Tokens
