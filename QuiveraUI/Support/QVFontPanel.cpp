@@ -1,6 +1,5 @@
 #include "QuiveraUI/Support/QVFontPanel.h"
-
-#include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "appkit/Button.h"
@@ -20,8 +19,7 @@ QVFontPanel::QVFontPanel() {
     button_->setBezelStyle(RoundedBezelStyle);
     button_->cell()->setControlSize(ControlSize::Small);
     button_->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
-    button_->setTitle(metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-                          ->localizedString("Select Default Font", "Select Default Font", "FontPanelExtension"));
+    button_->setTitle(QVLocalizedString("Select Default Font", "FontPanelExtension", "Select Default Font"));
     button_->setTarget(this);
     button_->setAction(SEL("setDefaultFont:"));
     button_->sizeToFit();

@@ -1,6 +1,5 @@
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
-
-#include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QVKPreferences/KLTIntSliderPreference.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -31,6 +30,5 @@ KLTPreferenceGroup* QVGeneralPreferenceGroup::initWithIdentifierAndDomainName(st
 }
 
 std::string QVGeneralPreferenceGroup::displayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("General", "General", "Preferences");
+    return QVLocalizedString("General", "Preferences", "General");
 }

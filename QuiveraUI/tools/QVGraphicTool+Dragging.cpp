@@ -4,6 +4,7 @@
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"

@@ -4,6 +4,7 @@
 // commands it takes so that the page view does not perform them.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/pages/ZNRLayer.h"

@@ -1,6 +1,7 @@
 // The graphic tool's class, and the creation of a graphic from a click.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"

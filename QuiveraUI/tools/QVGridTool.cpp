@@ -1,5 +1,6 @@
 #include "QuiveraUI/tools/QVGridTool.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"

@@ -1,14 +1,18 @@
 #include "QuiveraUI/tools/QVMarkerBasedTool.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "QuiveraUI/tools/QVToolEventMasks.h"
+
 #include "appkit/Application.h"
+#include "appkit/Cursor.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -153,3 +157,46 @@ bool QVMarkerBasedTool::selectionLayerIsLocked(ZNRPageView* view) {
 }
 
 std::string QVMarkerBasedTool::toolsText(const char* key) { return QVLocalizedString(key, "Tools"); }
+
+// ---- Dragging the axis
+
+Point QVMarkerBasedTool::axisOffsetForPageViewMovement(Size d, ZNRPageView*) const {
+    return {d.width, d.height};
+}
+
+bool QVMarkerBasedTool::beginAxisDragLoopInPageView(Event* event, ZNRPageView* view) {
+    beginEventLoop(event, LeftMouseDraggedMask, view);
+    setCoalesceDrags(true);
+    if (!selectionLayerIsLocked(view)) return true;
+    Beep();
+    endEventLoop();
+    return false;
+}
+
+void QVMarkerBasedTool::dragAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
+    EventLoopGuard loopGuard;
+    if (!beginAxisDragLoopInPageView(event, view)) return;
+    Cursor::arrowCursor()->push();
+    updateAxisTipAtPointInPageView(axis, view);
+    getNextLoopEvent();
+    if (!continueEventLoop()) {
+        useDefaultAxisInPageView(view);
+        Cursor::popCursor();
+        endEventLoop();
+        return;
+    }
+    const Point from = previousEventInfo()->locationInPageView();
+    while (continueEventLoop()) {
+        const Size d = pageViewMovementFrom(from);
+        if (d.width != 0 || d.height != 0) {
+            const Point offset = axisOffsetForPageViewMovement(d, view);
+            setCurrentAxisInPageView({axis.x + offset.x, axis.y + offset.y}, view);
+            updateAxisTipAtPointInPageView(currentAxisInPageView(view), view);
+        }
+        updateInEventLoop();
+        getNextLoopEvent();
+    }
+    popXCursor();
+    Cursor::popCursor();
+    endEventLoop();
+}

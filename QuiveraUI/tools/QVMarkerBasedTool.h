@@ -35,6 +35,8 @@ public:
     void moveUpInPageView(ZNRPageView* view) { moveCurrentAxisByInPageView({0, 1}, view); }
     void moveDownInPageView(ZNRPageView* view) { moveCurrentAxisByInPageView({0, -1}, view); }
     void moveCurrentAxisByInPageView(ns::Point offset, ZNRPageView* view);
+    // Tells where the axis is while it is dragged: each tool has its own tip.
+    virtual void updateAxisTipAtPointInPageView(ns::Point, ZNRPageView*) {}
 
     void windowDidBecomeMain(ns::Notification* notification);
     void windowDidResignMain(ns::Notification* notification);
@@ -60,6 +62,15 @@ protected:
         QVMarkerBasedTool* tool_;
     };
 
+    // Drags the axis from `axis`, where the press was: a click without a drag
+    // puts it back at its default; with the selected layer locked it beeps.
+    void dragAxisAtInPageView(ns::Event* event, ns::Point axis, ZNRPageView* view);
+    // Begins a drag loop of the axis with drags coalesced; with the selected
+    // layer locked it beeps, ends the loop and answers NO.
+    bool beginAxisDragLoopInPageView(ns::Event* event, ZNRPageView* view);
+    // How far the axis moves for a pointer movement `d` on the page view: by
+    // `d` itself, for an axis kept in page-view coordinates.
+    virtual ns::Point axisOffsetForPageViewMovement(ns::Size d, ZNRPageView* view) const;
     // A page view's pixel centre nearest `point` (page-view coordinates),
     // where a one-pixel line lies crisp.
     static ns::Point pixelCentredPoint(ns::Point point, ZNRPageView* view);

@@ -2,8 +2,8 @@
 // moved by every step of the pointer, so the steps add up against it and
 // the scroll view clamps what it cannot show.
 #include "QuiveraUI/tools/QVPanTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
@@ -35,8 +35,7 @@ void panStep(View* documentView, Rect& visible, Point from, Point to) {
 } // namespace
 
 std::string QVPanTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVPanTool", "Pan", "Tools");
+    return QVLocalizedString("QVPanTool", "Tools", "Pan");
 }
 
 void QVPanTool::describeClass(ClassBuilder<QVPanTool>& b) {

@@ -1,8 +1,8 @@
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 
@@ -40,7 +40,7 @@ namespace {
 constexpr const char* textBoxClassName = "ZNRPlainRectangle";
 
 std::string paragraphToolText(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
+    return QVLocalizedString(key, "Tools", english);
 }
 
 ZNRShape* editableText(ZNRGraphic* graphic) {

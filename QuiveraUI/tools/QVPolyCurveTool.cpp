@@ -1,4 +1,5 @@
 #include "QuiveraUI/tools/QVPolyCurveTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
@@ -8,8 +9,6 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
-
-#include "QuiveraUI/QuiveraUIFramework.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 
@@ -56,7 +55,7 @@ bool isNodePart(unsigned flags) {
 }
 
 std::string toolText(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
+    return QVLocalizedString(key, "Tools", english);
 }
 
 void polyCurveNameStep(ZNRGraphic* curve, const char* key, const char* format, const std::string& name) {
@@ -289,10 +288,7 @@ void QVPolyCurveTool::cancelOperationOnCurveInPageView(ZNRGraphic* graphic, ZNRP
 }
 
 Ref<Menu> QVPolyCurveTool::menuForEventControlPointInPageView(Event*, ZNRControlPoint*, ZNRPageView*) {
-    auto text = [](const char* english) {
-        return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-            ->localizedString(english, "", "ToolContextMenu");
-    };
+    auto text = [](const char* english) { return QVLocalizedString(english, "ToolContextMenu"); };
     Ref<Menu> menu = Menu::menuWithTitle("PolyCurve Context Menu");
     menu->addItemWithTitle(text("Delete"), SEL("deleteBackward:"), "");
     menu->addItem(MenuItem::separatorItem().get());

@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVReflectionTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVRotationInfo.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
@@ -33,8 +33,7 @@ constexpr float reflectionLinePixels = 2000;
 } // namespace
 
 std::string QVReflectionTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVReflectionTool", "Reflect", "Tools");
+    return QVLocalizedString("QVReflectionTool", "Tools", "Reflect");
 }
 
 Cursor* QVReflectionTool::Meta::reflectCursor() const {
@@ -43,13 +42,14 @@ Cursor* QVReflectionTool::Meta::reflectCursor() const {
 
 void QVReflectionTool::describeClass(ClassBuilder<QVReflectionTool>& b) {
     b.classMethod("reflectCursor", &Meta::reflectCursor)
-        .method("graphicsCanBeReflected:",
-                +[](QVReflectionTool*, Array* graphics) {
-                    ZNRGraphicList list;
-                    for (std::size_t i = 0; graphics && i < graphics->count(); ++i)
-                        if (auto* g = dynamicCast<ZNRGraphic>(graphics->objectAtIndex(i))) list.emplace_back(g);
-                    return graphicsCanBeReflected(list);
-                })
+        .method(
+            "graphicsCanBeReflected:",
+            +[](QVReflectionTool*, Array* graphics) {
+                ZNRGraphicList list;
+                for (std::size_t i = 0; graphics && i < graphics->count(); ++i)
+                    if (auto* g = dynamicCast<ZNRGraphic>(graphics->objectAtIndex(i))) list.emplace_back(g);
+                return graphicsCanBeReflected(list);
+            })
         .method("reflectionAxisInPageView:", &QVReflectionTool::reflectionAxisInPageView)
         .method("reflectionAngleInPageView:", &QVReflectionTool::reflectionAngleInPageView)
         .method("setReflectionAngle:inPageView:", &QVReflectionTool::setReflectionAngleInPageView)
@@ -62,7 +62,7 @@ void QVReflectionTool::describeClass(ClassBuilder<QVReflectionTool>& b) {
         .method("hubRectWithAxis:inPageView:", &QVReflectionTool::hubRectWithAxisInPageView)
         .method("updateAxisTipAtPoint:inPageView:", &QVReflectionTool::updateAxisTipAtPointInPageView)
         .method("updateAngleTipAtPoint:inPageView:", &QVReflectionTool::updateAngleTipAtPointInPageView)
-        .method("moveReflectionAxis:at:inPageView:", &QVReflectionTool::moveReflectionAxisAtInPageView)
+        .method("moveReflectionAxis:at:inPageView:", &QVReflectionTool::dragAxisAtInPageView)
         .method("rotateReflectionAxis:at:inPageView:", &QVReflectionTool::rotateReflectionAxisAtInPageView);
 }
 
@@ -145,53 +145,14 @@ void QVReflectionTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
     const Point press = view->convertPointFromView(event->locationInWindow(), nullptr);
     const Point axis = reflectionAxisInPageView(view);
     if (PointInRect(press, hubRectWithAxisInPageView(axis, view)))
-        moveReflectionAxisAtInPageView(event, axis, view);
+        dragAxisAtInPageView(event, axis, view);
     else
         rotateReflectionAxisAtInPageView(event, axis, view);
 }
 
-void QVReflectionTool::moveReflectionAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
-    EventLoopGuard loopGuard;
-    beginEventLoop(event, LeftMouseDraggedMask, view);
-    setCoalesceDrags(true);
-    if (selectionLayerIsLocked(view)) {
-        Beep();
-        endEventLoop();
-        return;
-    }
-    Cursor::arrowCursor()->push();
-    updateAxisTipAtPointInPageView(axis, view);
-    getNextLoopEvent();
-    if (!continueEventLoop()) {
-        resetReflectionAxisInPageView(view);
-        Cursor::popCursor();
-        endEventLoop();
-        return;
-    }
-    const Point from = previousEventInfo()->locationInPageView();
-    while (continueEventLoop()) {
-        const Size d = pageViewMovementFrom(from);
-        if (d.width != 0 || d.height != 0) {
-            setCurrentAxisInPageView({axis.x + d.width, axis.y + d.height}, view);
-            updateAxisTipAtPointInPageView(currentAxisInPageView(view), view);
-        }
-        updateInEventLoop();
-        getNextLoopEvent();
-    }
-    popXCursor();
-    Cursor::popCursor();
-    endEventLoop();
-}
-
 void QVReflectionTool::rotateReflectionAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
     EventLoopGuard loopGuard;
-    beginEventLoop(event, LeftMouseDraggedMask, view);
-    setCoalesceDrags(true);
-    if (selectionLayerIsLocked(view)) {
-        Beep();
-        endEventLoop();
-        return;
-    }
+    if (!beginAxisDragLoopInPageView(event, view)) return;
     Cursor::arrowCursor()->push();
     updateAngleTipAtPointInPageView(axis, view);
     while (continueEventLoop()) {

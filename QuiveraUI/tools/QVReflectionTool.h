@@ -40,11 +40,10 @@ public:
 
     ns::Rect hubRectWithAxisInPageView(ns::Point axis, ZNRPageView* view) const;
     void drawMarkerInPageView(ZNRPageView* view) override;
-    void updateAxisTipAtPointInPageView(ns::Point axis, ZNRPageView* view);
+    void updateAxisTipAtPointInPageView(ns::Point axis, ZNRPageView* view) override;
     void updateAngleTipAtPointInPageView(ns::Point axis, ZNRPageView* view);
 
     void mouseDownInPageView(ns::Event* event, ZNRPageView* view) override;
-    void moveReflectionAxisAtInPageView(ns::Event* event, ns::Point axis, ZNRPageView* view);
     void rotateReflectionAxisAtInPageView(ns::Event* event, ns::Point axis, ZNRPageView* view);
     void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view) override;
     ns::Ref<ns::Menu> menuForEventInPageView(ns::Event* event, ZNRPageView* view) override;

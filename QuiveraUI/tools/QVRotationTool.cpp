@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVRotationTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
@@ -47,13 +47,13 @@ float pointerAngle(Point location, Point center) {
 } // namespace
 
 std::string QVRotationTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVRotationTool", "Rotate", "Tools");
+    return QVLocalizedString("QVRotationTool", "Tools", "Rotate");
 }
 
 void QVRotationTool::describeClass(ClassBuilder<QVRotationTool>& b) {
     NS_METHODS(b, axisType)
-        .method("setAxisTypeForModifierFlags:inPageView:", &QVRotationTool::setAxisTypeForModifierFlagsInPageView)
+        .method("setAxisTypeForModifierFlags:inPageView:",
+                &QVRotationTool::setAxisTypeForModifierFlagsInPageView)
         .method("setAxisType:inPageView:", &QVRotationTool::setAxisTypeInPageView)
         .method("hubRectWithAxis:inPageView:", &QVRotationTool::hubRectWithAxisInPageView)
         .method("updateAxisTipAtPoint:inPageView:", &QVRotationTool::updateAxisTipAtPointInPageView)
@@ -61,7 +61,7 @@ void QVRotationTool::describeClass(ClassBuilder<QVRotationTool>& b) {
         .method("resetRotationAngleInPageView:", &QVRotationTool::resetRotationAngleInPageView)
         .method("rotateSelectionByDegrees:inPageView:", &QVRotationTool::rotateSelectionByDegreesInPageView)
         .method("angleForCurrentLocationWithCenter:", &QVRotationTool::angleForCurrentLocationWithCenter)
-        .method("moveRotationAxis:at:inPageView:", &QVRotationTool::moveRotationAxisAtInPageView);
+        .method("moveRotationAxis:at:inPageView:", &QVRotationTool::dragAxisAtInPageView);
 }
 
 QVRotationTool::~QVRotationTool() = default;
@@ -202,7 +202,7 @@ void QVRotationTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
     const Point press = view->convertPointFromView(event->locationInWindow(), nullptr);
     const Point axis = rotationAxisWithGraphicsInfoPageView(infos, view);
     if (axisType_ == aboutAxis && PointInRect(press, hubRectWithAxisInPageView(axis, view))) {
-        moveRotationAxisAtInPageView(event, axis, view);
+        dragAxisAtInPageView(event, axis, view);
         return;
     }
     if (infos.empty()) return;
@@ -214,41 +214,11 @@ void QVRotationTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
     setAxisTypeForModifierFlagsInPageView(current ? current->modifierFlags() : 0, view);
 }
 
-void QVRotationTool::moveRotationAxisAtInPageView(Event* event, Point axis, ZNRPageView* view) {
-    EventLoopGuard loopGuard;
-    beginEventLoop(event, LeftMouseDraggedMask, view);
-    setCoalesceDrags(true);
-    if (selectionLayerIsLocked(view)) {
-        Beep();
-        endEventLoop();
-        return;
-    }
-    Cursor::arrowCursor()->push();
-    ZNRGraphic* key = view->keyGraphic();
+Point QVRotationTool::axisOffsetForPageViewMovement(Size d, ZNRPageView* view) const {
+    // The movement is the page's; the axis lives in the key graphic's turned space.
+    ZNRGraphic* key = view ? view->keyGraphic() : nullptr;
     const double keyRotation = key ? key->rotationFromBase() : 0;
-    updateAxisTipAtPointInPageView(axis, view);
-    getNextLoopEvent();
-    if (!continueEventLoop()) {
-        resetRotationAxisInPageView(view);
-        Cursor::popCursor();
-        endEventLoop();
-        return;
-    }
-    const Point from = previousEventInfo()->locationInPageView();
-    while (continueEventLoop()) {
-        const Size d = pageViewMovementFrom(from);
-        if (d.width != 0 || d.height != 0) {
-            // The movement is the page's; the axis lives in the key graphic's turned space.
-            const Point turned = KLTRotatePointAboutBy({d.width, d.height}, {0, 0}, -keyRotation * 0.017453292519943295);
-            setCurrentAxisInPageView({axis.x + turned.x, axis.y + turned.y}, view);
-            updateAxisTipAtPointInPageView(currentAxisInPageView(view), view);
-        }
-        updateInEventLoop();
-        getNextLoopEvent();
-    }
-    popXCursor();
-    Cursor::popCursor();
-    endEventLoop();
+    return KLTRotatePointAboutBy({d.width, d.height}, {0, 0}, -keyRotation * 0.017453292519943295);
 }
 
 void QVRotationTool::beginRotationLoop(Event* event, ZNRPageView* view) {

@@ -51,7 +51,7 @@ public:
     // 12 screen pixels square about the axis, in page-view coordinates.
     ns::Rect hubRectWithAxisInPageView(ns::Point axis, ZNRPageView* view) const;
     void drawMarkerInPageView(ZNRPageView* view) override;
-    void updateAxisTipAtPointInPageView(ns::Point axis, ZNRPageView* view);
+    void updateAxisTipAtPointInPageView(ns::Point axis, ZNRPageView* view) override;
 
     void resetRotationAxisInPageView(ZNRPageView* view) { useDefaultAxisInPageView(view); }
     void resetRotationAngleInPageView(ZNRPageView* view);
@@ -64,7 +64,6 @@ public:
     float angleForCurrentLocationWithCenter(ns::Point center);
 
     void mouseDownInPageView(ns::Event* event, ZNRPageView* view) override;
-    void moveRotationAxisAtInPageView(ns::Event* event, ns::Point axis, ZNRPageView* view);
     void rotateAboutAxis(ns::Event* event, const QVRotationInfoList& infos, ZNRPageView* view);
     void rotateAboutCenter(ns::Event* event, const QVRotationInfoList& infos, ZNRPageView* view);
     void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view) override;
@@ -74,6 +73,8 @@ protected:
     QVRotationTool() = default;
 
 private:
+    // The axis is kept in the key graphic's coordinates: the page's movement turned by its rotation.
+    ns::Point axisOffsetForPageViewMovement(ns::Size d, ZNRPageView* view) const override;
     // The axis in page-view coordinates.
     ns::Point axisInPageView(ns::Point axis, ZNRPageView* view) const;
     void beginRotationLoop(ns::Event* event, ZNRPageView* view);

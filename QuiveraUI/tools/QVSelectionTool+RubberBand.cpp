@@ -1,5 +1,6 @@
 // The rubber band: a temporary rectangle dragged out from the press that
 // selects the graphics it touches, updated on every move.
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"

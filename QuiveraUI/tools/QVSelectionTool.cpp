@@ -2,7 +2,7 @@
 // tools of graphics.
 #include "QuiveraUI/tools/QVSelectionTool.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"
 #include "QuiveraUI/tools/QVToolBox.h"
@@ -36,8 +36,7 @@ void nameSelectionStep(ZNRPageView* view, const char* format, const std::string&
 } // namespace
 
 std::string QVSelectionTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVSelectionTool", "Selection", "Tools");
+    return QVLocalizedString("QVSelectionTool", "Tools", "Selection");
 }
 
 void QVSelectionTool::describeClass(ClassBuilder<QVSelectionTool>& b) {

@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVTableTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
@@ -29,7 +29,7 @@ namespace {
 constexpr unsigned columnDragEvents = LeftMouseDraggedMask;
 
 std::string tableToolText(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())->localizedString(key, english, "Tools");
+    return QVLocalizedString(key, "Tools", english);
 }
 
 void nameTableStep(ZNRGraphic* graphic, const char* key, const char* format, ZNRGraphic* named) {

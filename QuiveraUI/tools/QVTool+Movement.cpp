@@ -3,6 +3,7 @@
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

@@ -1,5 +1,6 @@
 #include "QuiveraUI/tools/QVTool.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

@@ -1,5 +1,6 @@
 // The tool box's palette: its nib, the cells and their layout, tool tips,
 // and which cells the current document, page and layer allow.
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"

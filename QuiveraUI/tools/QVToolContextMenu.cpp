@@ -1,7 +1,8 @@
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"

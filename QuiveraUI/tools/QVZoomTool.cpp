@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVZoomTool.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"
@@ -36,8 +36,7 @@ Rect normalizedZoomRect(Rect r) {
 } // namespace
 
 std::string QVZoomTool::Meta::toolDisplayName() const {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString("QVZoomTool", "Zoom", "Tools");
+    return QVLocalizedString("QVZoomTool", "Tools", "Zoom");
 }
 
 void QVZoomTool::describeClass(ClassBuilder<QVZoomTool>& b) {

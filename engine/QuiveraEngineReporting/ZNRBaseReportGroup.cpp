@@ -60,6 +60,7 @@ void ZNRBaseReportGroup::describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b) 
                 })
         .method("totalItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->totalItems().items()); })
         .method("breakItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->breakItems().items()); })
+        .method("numberOfBreakItems", &ZNRBaseReportGroup::numberOfBreakItems)
         .method("groupItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->groupItems().items()); })
         .method("totalItemForKeyPath:",
                 +[](const ZNRBaseReportGroup* self, const std::string& keyPath) { return self->totalItemForKeyPath(keyPath); })

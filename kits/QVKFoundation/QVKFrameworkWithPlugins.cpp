@@ -100,7 +100,7 @@ QVKFrameworkWithPlugins::Meta::loadFrameworkExtensionsOfType(const std::string& 
                 continue;
             }
             // Whatever a bad bundle raises skips it: only what its library
-            // does inside the loader itself is beyond reach (see docs/architecture.md).
+            // does inside the loader itself is beyond reach (see docs/kits.md).
             std::string skipped;
             try {
                 if (ns::Bundle* plugin = loadPlugin(path, required, skipped)) loaded.emplace_back(plugin);

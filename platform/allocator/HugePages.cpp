@@ -1,4 +1,4 @@
-// Programs of the release build run on mimalloc (see docs/architecture.md
+// Programs of the release build run on mimalloc (see docs/building-and-testing.md
 // "Build, run, test"), and this library, linked into each of them, asks its
 // segments to use transparent huge pages: reading a large property list, a
 // music library or a document spent up to half its time on the first touch

@@ -8,6 +8,7 @@
 #include "appkit/ParagraphStyle.h"
 #include "appkit/TextLayout.h"
 #include "foundation/text/TextIndex.h"
+#include "foundation/text/Unicode.h"
 #include "foundation/values/Number.h"
 
 #include <pango/pangocairo.h>
@@ -240,12 +241,14 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
         layout_ = pango_layout_new(own);
         g_object_unref(own);
     }
-    std::string utf8 = text ? text->string() : std::string();
-    TextIndex index(utf8);
-    ByteRange bytes = index.byteRangeOfRange(range);
+    // Only the paragraph's own characters are converted and indexed, so laying
+    // out every paragraph of a text costs one pass over it, not one each.
+    std::u16string_view characters = text ? std::u16string_view(text->characters()) : std::u16string_view();
+    utf8_ = utf8FromUtf16(characters.substr(std::min<std::size_t>(range.location, characters.size()), range.length));
+    index_ = std::make_unique<TextIndex>(utf8_);
+    const TextIndex& index = *index_;
     start_ = range.location;
-    startByte_ = bytes.location;
-    pango_layout_set_text(layout_, utf8.data() + bytes.location, static_cast<int>(bytes.length));
+    pango_layout_set_text(layout_, utf8_.data(), static_cast<int>(utf8_.size()));
 
     // An empty paragraph takes its height from its separator's font.
     std::size_t length = text ? text->length() : 0;
@@ -256,12 +259,14 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
     PangoAttrList* list = pango_attr_list_new();
     if (range.length > 0) {
         RunAttributeList runs(list);
-        for (const AttributedString::Run& run : text->attributeRuns()) {
-            std::size_t from = std::max<std::size_t>(run.range.location, range.location);
-            std::size_t to = std::min<std::size_t>(MaxRange(run.range), MaxRange(range));
-            if (from >= to) continue;
-            ByteRange runBytes = index.byteRangeOfRange({static_cast<unsigned>(from), static_cast<unsigned>(to - from)});
-            addRunAttributes(runs, run.attributes, {runBytes.location - bytes.location, runBytes.length});
+        for (std::size_t at = range.location; at < MaxRange(range);) {
+            Range run;
+            Dictionary* attributes = text->attributesAtIndex(at, &run);
+            std::size_t to = std::min<std::size_t>(MaxRange(run), MaxRange(range));
+            ByteRange runBytes =
+                index.byteRangeOfRange({static_cast<unsigned>(at - range.location), static_cast<unsigned>(to - at)});
+            addRunAttributes(runs, attributes, runBytes);
+            at = to;
         }
     }
     pango_layout_set_attributes(layout_, list);
@@ -270,6 +275,10 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
 }
 
 ParagraphLayout::~ParagraphLayout() { g_object_unref(layout_); }
+
+std::size_t ParagraphLayout::characterIndexOfByte(std::size_t byteInParagraph) const {
+    return start_ + index_->indexOfByteOffset(std::min(byteInParagraph, utf8_.size()));
+}
 
 Size ParagraphLayout::size() const {
     PangoRectangle logical{};

@@ -5,6 +5,9 @@
 // alignment, wrapping, indents and tabs. TextLayout stacks these.
 #include "appkit/AttributedString.h"
 
+#include <memory>
+#include <string>
+
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
 
@@ -12,6 +15,7 @@ namespace ns {
 
 class Font;
 class ParagraphStyle;
+class TextIndex;
 
 class NS_EXPORT ParagraphLayout {
 public:
@@ -37,9 +41,10 @@ public:
     PangoLayout* pangoLayout() const { return layout_; }
     // The head indent: pango's x = 0 lies this far right of the text's left.
     float indent() const { return indent_; }
-    // The first character of the paragraph in the text, and its UTF-8 byte.
+    // The first character of the paragraph in the text, and the character of
+    // the text that holds a byte of the paragraph's pango text.
     std::size_t start() const { return start_; }
-    std::size_t startByte() const { return startByte_; }
+    std::size_t characterIndexOfByte(std::size_t byteInParagraph) const;
 
 private:
     // Saves the state and sets user space up for draw and drawLines, which restore it.
@@ -49,7 +54,9 @@ private:
 
     PangoLayout* layout_ = nullptr;
     float indent_ = 0;
-    std::size_t start_ = 0, startByte_ = 0;
+    std::size_t start_ = 0;
+    std::string utf8_;
+    std::unique_ptr<TextIndex> index_;
 };
 
 // Attribute values read from an attribute dictionary, 0 when absent.

@@ -136,8 +136,7 @@ TextLayout::TextLayout(const AttributedString* text, float width, float height, 
 TextLayout::~TextLayout() = default;
 
 Dictionary* TextLayout::attributesOfRun(const ParagraphLayout& paragraph, int byteInParagraph) const {
-    std::string_view chars = pango_layout_get_text(paragraph.pangoLayout());
-    std::size_t index = paragraph.start() + TextIndex(chars.substr(0, static_cast<std::size_t>(byteInParagraph))).length();
+    std::size_t index = paragraph.characterIndexOfByte(static_cast<std::size_t>(byteInParagraph));
     return text_->attributesAtIndex(std::min<std::size_t>(index, text_->length() - 1));
 }
 

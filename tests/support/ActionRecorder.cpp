@@ -14,6 +14,7 @@ ns::Ref<ActionRecorder> ActionRecorder::answering(std::initializer_list<const ch
         recorder->actions_[action] =
             ns::Method{action, 1, [self, action](ns::Object*, ns::Object* const* args) {
                            self->sent_.push_back({action, args[0]});
+                           if (self->observer_) self->observer_(args[0]);
                            return ns::Ref<ns::Object>();
                        }};
     }

@@ -9,6 +9,7 @@
 //   EXPECT_EQ(target->count("take:"), 1u);
 #include "foundation/runtime/Class.h"
 
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // The sender of the last action recorded; nil before any.
     ns::Object* lastSender() const { return sent_.empty() ? nullptr : sent_.back().sender; }
     void clear() { sent_.clear(); }
+    // Runs with each sender as its action arrives, to see the sender's state then.
+    void onAction(std::function<void(ns::Object*)> observer) { observer_ = std::move(observer); }
 
 protected:
     ActionRecorder() = default;
@@ -37,4 +40,5 @@ protected:
 private:
     std::unordered_map<ns::SEL, ns::Method, ns::SELHash> actions_;
     std::vector<Sent> sent_;
+    std::function<void(ns::Object*)> observer_;
 };

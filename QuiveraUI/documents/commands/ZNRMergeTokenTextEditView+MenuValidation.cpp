@@ -1,6 +1,5 @@
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/commands/ZNRMergeTokenTextEditView+MenuValidation.h"
-
-#include "QuiveraUI/QuiveraUIFramework.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
@@ -23,8 +22,7 @@ unsigned unsignedValueOf(Object* value) {
 }
 
 std::string textMenuTitle(const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(english, "", "CoreClassMenuTitles");
+    return QVLocalizedString(english, "CoreClassMenuTitles");
 }
 
 bool validateAvailable(ZNRMergeTokenTextEditView*, MenuItem*) {

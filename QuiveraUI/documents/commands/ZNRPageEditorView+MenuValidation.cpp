@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/commands/ZNRPageEditorView+MenuValidation.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/commands/Object+KLTUserInterfaceValidationState.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

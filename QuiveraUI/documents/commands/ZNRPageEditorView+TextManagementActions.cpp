@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/commands/ZNRPageEditorView+TextManagementActions.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

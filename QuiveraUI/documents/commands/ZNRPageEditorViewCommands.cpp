@@ -2,6 +2,7 @@
 // or document, which records the undo step; the command then names it.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+Dragging.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRDocument+DragHandling.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolEventMasks.h"

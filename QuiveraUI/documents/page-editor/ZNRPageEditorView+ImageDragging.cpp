@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ImageDragging.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
 

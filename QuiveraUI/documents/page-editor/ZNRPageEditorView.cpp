@@ -3,6 +3,7 @@
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -39,11 +40,6 @@ bool drawingDebuggingSwitch = false;
 bool glyphDebuggingSwitch = false;
 
 } // namespace
-
-std::string QVLocalizedString(std::string_view key, std::string_view table) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, "", table);
-}
 
 void ZNRPageEditorView::describeClass(ClassBuilder<ZNRPageEditorView>& b) {
     b.initialize(&ZNRPageEditorView::initializeClass);

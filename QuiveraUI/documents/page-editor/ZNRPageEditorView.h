@@ -231,6 +231,3 @@ private:
     ns::Point pasteLocation_{};
     bool pasteLocationIsPending_ = false;
 };
-
-// A text of the framework's string table `table` (the English text is the key).
-NS_EXPORT std::string QVLocalizedString(std::string_view key, std::string_view table);

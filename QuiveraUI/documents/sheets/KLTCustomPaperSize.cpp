@@ -1,4 +1,6 @@
 #include "QuiveraUI/documents/sheets/KLTCustomPaperSize.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/documents/sheets/QVDocumentSheetPanel.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/sheets/KLTCustomPaperSizeView.h"
@@ -42,8 +44,7 @@ namespace {
 constexpr const char* paperSizeNibName = "KLTCustomPaperSize";
 
 std::string paperSizeString(const char* key, const char* english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, english, "CustomPaperSize");
+    return QVLocalizedString(key, "CustomPaperSize", english);
 }
 
 // A number, or text read as one; 0 for anything else.
@@ -78,14 +79,8 @@ void buildPaperSizeNib(NibBuilder& nib) {
     panel->setContentView(content.get());
     Ref<View> container = make<View>(MakeRect(0, 56, width, height - 56));
     content->addSubview(container.get());
-    Ref<Button> ok = make<Button>(MakeRect(width - 100, 16, 84, 28));
-    ok->setTitle("OK");
-    ok->setKeyEquivalent("\r");
-    Ref<Button> cancel = make<Button>(MakeRect(width - 194, 16, 84, 28));
-    cancel->setTitle("Cancel");
-    cancel->setKeyEquivalent("\x1b");
-    content->addSubview(ok.get());
-    content->addSubview(cancel.get());
+    const QVDocumentSheetPanel::SheetButtons buttons =
+        QVDocumentSheetPanel::addSheetButtons(content.get(), width, "OK");
 
     Ref<KLTCustomPaperSizeView> view = make<KLTCustomPaperSizeView>(MakeRect(0, 0, width, height - 56));
     paperSizeLabel(view.get(), MakeRect(16, 180, 110, 20), "Aspect ratio:");
@@ -119,8 +114,8 @@ void buildPaperSizeNib(NibBuilder& nib) {
     nib.add(view);
     nib.outlet(&KLTCustomPaperSize::setWindow, panel.get());
     nib.outlet(&KLTCustomPaperSize::setWindowAccessoryView, container.get());
-    nib.outlet(&KLTCustomPaperSize::setOkButton, ok.get());
-    nib.outlet(&KLTCustomPaperSize::setCancelButton, cancel.get());
+    nib.outlet(&KLTCustomPaperSize::setOkButton, buttons.ok);
+    nib.outlet(&KLTCustomPaperSize::setCancelButton, buttons.cancel);
     nib.outlet(&KLTCustomPaperSize::setView, view.get());
     nib.outlet(&KLTCustomPaperSize::setAspectRatioPopUp, ratios.get());
     nib.outlet(&KLTCustomPaperSize::setDefaultSizesPullDown, sizes.get());

@@ -20,15 +20,23 @@ QVDocumentSheetPanel::OneValueControls QVDocumentSheetPanel::buildOneValueSheet(
     Ref<View> content = make<View>(Rect{{0, 0}, {280, 110}});
     Ref<TextField> caption = TextField::labelWithString(label, Rect{{20, 66}, {120, 22}});
     Ref<TextField> field = make<TextField>(Rect{{140, 66}, {100, 22}});
-    Ref<Button> ok = make<Button>(Rect{{180, 16}, {80, 28}});
-    ok->setTitle("OK");
-    ok->setKeyEquivalent("\r");
-    Ref<Button> cancel = make<Button>(Rect{{90, 16}, {80, 28}});
-    cancel->setTitle("Cancel");
-    cancel->setKeyEquivalent("\x1b");
-    for (View* view : std::initializer_list<View*>{caption.get(), field.get(), ok.get(), cancel.get()})
-        content->addSubview(view);
+    content->addSubview(caption.get());
+    content->addSubview(field.get());
+    const SheetButtons buttons = addSheetButtons(content.get(), 280, "OK");
     nib.add(content);
     if (panel) panel->setContentView(content.get());
-    return {field.get(), ok.get(), cancel.get()};
+    return {field.get(), buttons.ok, buttons.cancel};
+}
+
+QVDocumentSheetPanel::SheetButtons QVDocumentSheetPanel::addSheetButtons(View* content, float width,
+                                                                         const std::string& okTitle) {
+    Ref<Button> ok = make<Button>(Rect{{width - 100, 16}, {84, 28}});
+    ok->setTitle(okTitle);
+    ok->setKeyEquivalent("\r");
+    Ref<Button> cancel = make<Button>(Rect{{width - 194, 16}, {84, 28}});
+    cancel->setTitle("Cancel");
+    cancel->setKeyEquivalent("\x1b");
+    content->addSubview(ok.get());
+    content->addSubview(cancel.get());
+    return {ok.get(), cancel.get()};
 }

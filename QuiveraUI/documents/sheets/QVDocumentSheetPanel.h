@@ -8,6 +8,7 @@ namespace ns {
 class Button;
 class NibBuilder;
 class TextField;
+class View;
 } // namespace ns
 
 class NS_EXPORT QVDocumentSheetPanel : public KLTNibWindow {
@@ -15,6 +16,14 @@ class NS_EXPORT QVDocumentSheetPanel : public KLTNibWindow {
     static void describeClass(ns::ClassBuilder<QVDocumentSheetPanel>&) {}
 
 public:
+    struct SheetButtons {
+        ns::Button* ok;
+        ns::Button* cancel;
+    };
+    // OK (Return) and Cancel (Escape) at the lower right of a sheet's
+    // content `width` wide, OK titled `okTitle`; `content` keeps them.
+    static SheetButtons addSheetButtons(ns::View* content, float width, const std::string& okTitle);
+
     struct OneValueControls {
         ns::TextField* field;
         ns::Button* ok;

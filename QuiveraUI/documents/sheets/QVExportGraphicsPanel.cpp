@@ -1,4 +1,5 @@
 #include "QuiveraUI/documents/sheets/QVExportGraphicsPanel.h"
+#include "QuiveraUI/documents/sheets/QVDocumentSheetPanel.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -68,21 +69,15 @@ void buildExportPanelNib(NibBuilder& nib) {
     slider->setMinValue(0);
     slider->setMaxValue(72);
     content->addSubview(slider.get());
-    Ref<Button> ok = make<Button>(MakeRect(width - 100, 16, 84, 28));
-    ok->setTitle("Export");
-    ok->setKeyEquivalent("\r");
-    Ref<Button> cancel = make<Button>(MakeRect(width - 194, 16, 84, 28));
-    cancel->setTitle("Cancel");
-    cancel->setKeyEquivalent("\x1b");
-    content->addSubview(ok.get());
-    content->addSubview(cancel.get());
+    const QVDocumentSheetPanel::SheetButtons buttons =
+        QVDocumentSheetPanel::addSheetButtons(content.get(), width, "Export");
     nib.add(content);
     if (panel) panel->setContentView(content.get());
     nib.outlet(&QVExportGraphicsPanel::setSelectionMatrix, selection.get());
     nib.outlet(&QVExportGraphicsPanel::setDestinationMatrix, destination.get());
     nib.outlet(&QVExportGraphicsPanel::setBorderWidthSlider, slider.get());
-    nib.outlet(&QVExportGraphicsPanel::setOkButton, ok.get());
-    nib.outlet(&QVExportGraphicsPanel::setCancelButton, cancel.get());
+    nib.outlet(&QVExportGraphicsPanel::setOkButton, buttons.ok);
+    nib.outlet(&QVExportGraphicsPanel::setCancelButton, buttons.cancel);
 }
 
 } // namespace

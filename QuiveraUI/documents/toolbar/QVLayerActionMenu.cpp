@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVLayerActionMenu.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"

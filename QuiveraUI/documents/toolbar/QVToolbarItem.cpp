@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItem.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -97,8 +97,7 @@ std::map<std::string, Ref<Image>>& toolbarImageCache() {
 } // namespace
 
 std::string QVToolbarItemsString(const std::string& english) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(english, "", "ToolbarItems");
+    return QVLocalizedString(english, "ToolbarItems");
 }
 
 QVToolbarItem::Meta::~Meta() = default;

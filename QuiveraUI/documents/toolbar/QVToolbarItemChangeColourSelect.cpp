@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemChangeColourSelect.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
@@ -41,8 +41,7 @@ std::string QVToolbarItemChangeColourSelect::descriptionOfChangeColorMode(int mo
     if (mode < 0 || mode > 6)
         raise(NSInvalidArgumentException, "Illegal ZNRChangeColorMode %d during %@", mode,
               std::string("descriptionOfChangeColorMode:"));
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(keys[mode][0], keys[mode][1], "ZNRChangeColorMode");
+    return QVLocalizedString(keys[mode][0], "ZNRChangeColorMode", keys[mode][1]);
 }
 
 void QVToolbarItemChangeColourSelect::setUpItem() {

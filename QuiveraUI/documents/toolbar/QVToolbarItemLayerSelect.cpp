@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemLayerSelect.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/Window+TargetFinding.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
@@ -61,13 +61,11 @@ void QVToolbarItemLayerSelect::configureLayerSelectPopUpFromDocument(ZNRDocument
     menu->setMenuChangedMessagesEnabled(false);
     popUp_->removeAllItems();
     MenuItem* add = menu->addItemWithTitle(
-        metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-            ->localizedString("Layer Select Add Layer", "Add Layer", "ToolbarItems"),
-        SEL("addLayer:"), "");
+        QVLocalizedString("Layer Select Add Layer", "ToolbarItems", "Add Layer"), SEL("addLayer:"), "");
     add->setEnabled(document && document->isUnlocked());
-    menu->addItemWithTitle(metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-                               ->localizedString("Layer Select Open Inspector", "Open Layer Inspector", "ToolbarItems"),
-                           SEL("showLayerInspector:"), "");
+    menu->addItemWithTitle(
+        QVLocalizedString("Layer Select Open Inspector", "ToolbarItems", "Open Layer Inspector"),
+        SEL("showLayerInspector:"), "");
     menu->addItem(MenuItem::separatorItem().get());
     ZNRPage* page = document ? document->selectedPage() : nullptr;
     for (ZNRLayer* layer : selectableLayersTopFirst(document)) {

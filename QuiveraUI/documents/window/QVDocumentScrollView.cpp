@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/QVDocumentRulerView.h"
 #include "QuiveraUI/documents/window/WindowChromeCategories.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
@@ -52,8 +52,7 @@ bool QVDocumentScrollView::validateMenuItem(MenuItem* item) {
 }
 
 bool QVDocumentScrollView::validateToggleRuler(MenuItem* item) {
-    item->setTitle(metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-                       ->localizedString("Show Rulers", "Show Rulers", "CoreClassMenuTitles"));
+    item->setTitle(QVLocalizedString("Show Rulers", "CoreClassMenuTitles", "Show Rulers"));
     item->setState(rulersVisible() ? OnState : OffState);
     return true;
 }

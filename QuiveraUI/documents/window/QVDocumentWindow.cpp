@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/documents/window/WindowChromeCategories.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
@@ -163,8 +163,7 @@ std::string cancelTitle() {
 }
 
 std::string menuTitle(const char* key) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, key, "CoreClassMenuTitles");
+    return QVLocalizedString(key, "CoreClassMenuTitles", key);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // The rulers: both always belong to the scroll view; the commands choose
 // which of them shows.
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
-
-#include "QuiveraUI/QuiveraUIFramework.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/MenuItem.h"
@@ -55,8 +54,7 @@ void ZNRDocumentWindowController::toggleHorizontalRuler(Object*) {
 namespace {
 
 std::string rulerMenuTitle(const char* key) {
-    return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject())
-        ->localizedString(key, key, "CoreClassMenuTitles");
+    return QVLocalizedString(key, "CoreClassMenuTitles", key);
 }
 
 } // namespace

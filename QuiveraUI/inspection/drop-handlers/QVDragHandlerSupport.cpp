@@ -1,5 +1,6 @@
 #include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
 

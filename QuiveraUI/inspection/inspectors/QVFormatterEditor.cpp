@@ -1,6 +1,6 @@
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "foundation/runtime/Boxing.h"
@@ -35,7 +35,7 @@ std::optional<std::string> editorClassNameForFormatter(Formatter* formatter, boo
 template <class Editor>
 void registerTextPaneNib(const char* text) {
     QVRegisterPaneNib(Editor::classObject()->name(), Editor::classObject(), [text](NibBuilder& nib) {
-        QVBuildTextPaneNib<QVInspectorSubEditor>(nib, Size{230, 60}, QVInspectorsString(text));
+        QVBuildTextPaneNib<QVInspectorSubEditor>(nib, Size{230, 60}, QVLocalizedString(text, "Inspectors"));
     });
 }
 

@@ -3,7 +3,7 @@
 // merge-token text views.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QVKFoundation/appkit/AttributedString+KLTGathering.h"
 #include "appkit/Application.h"
@@ -76,13 +76,13 @@ void QVInspector::configureTextAlignmentMatrix(Matrix* matrix, SEL action) {
     if (!matrix) return;
     prepareMatrix(this, matrix, action);
     configureTextAlignmentMatrixCell(matrix, QVLeftTextAlignment, "NSTextRulerAlignLeft",
-                                     QVInspectorsString("Align Left"));
+                                     QVLocalizedString("Align Left", "Inspectors"));
     configureTextAlignmentMatrixCell(matrix, QVCenterTextAlignment, "NSTextRulerAlignCentered",
-                                     QVInspectorsString("Center"));
+                                     QVLocalizedString("Center", "Inspectors"));
     configureTextAlignmentMatrixCell(matrix, QVJustifiedTextAlignment, "NSTextRulerAlignJustified",
-                                     QVInspectorsString("Justify"));
+                                     QVLocalizedString("Justify", "Inspectors"));
     configureTextAlignmentMatrixCell(matrix, QVRightTextAlignment, "NSTextRulerAlignRight",
-                                     QVInspectorsString("Align Right"));
+                                     QVLocalizedString("Align Right", "Inspectors"));
 }
 
 long QVInspector::effectiveTextAlignmentFromMatrix(Matrix* matrix) const {
@@ -143,7 +143,10 @@ void QVInspector::configureTextPositionMatrix(Matrix* matrix, SEL action) {
     if (!matrix) return;
     prepareMatrix(this, matrix, action);
     Bundle* framework = Bundle::bundleForClass(classObject());
-    configureTextPositionMatrixCell(matrix, 0, "TextPositionTop", framework, QVInspectorsString("Position Top"));
-    configureTextPositionMatrixCell(matrix, 1, "TextPositionCenter", framework, QVInspectorsString("Position Center"));
-    configureTextPositionMatrixCell(matrix, 2, "TextPositionBottom", framework, QVInspectorsString("Position Bottom"));
+    configureTextPositionMatrixCell(matrix, 0, "TextPositionTop", framework,
+                                    QVLocalizedString("Position Top", "Inspectors"));
+    configureTextPositionMatrixCell(matrix, 1, "TextPositionCenter", framework,
+                                    QVLocalizedString("Position Center", "Inspectors"));
+    configureTextPositionMatrixCell(matrix, 2, "TextPositionBottom", framework,
+                                    QVLocalizedString("Position Bottom", "Inspectors"));
 }

@@ -1,9 +1,9 @@
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorNibChecks.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
@@ -175,7 +175,7 @@ const QVInspectorSelection& QVInspector::currentSelection() const {
 std::string QVInspector::selectionDescription() const {
     const QVInspectorSelection& selection = currentSelection();
     if (selection.empty()) return {};
-    if (selection.size() > 1) return QVInspectorsString("Multiple");
+    if (selection.size() > 1) return QVLocalizedString("Multiple", "Inspectors");
     auto* meta = metaclassCast<ZNRGraphic>(selection.front()->isa());
     return meta ? meta->graphicName() : std::string(selection.front()->className());
 }
@@ -301,12 +301,12 @@ std::string QVInspector::stringFromNaturalMeasurement(float value) const {
 }
 
 void QVInspector::raiseInvalidMeasurementSheetForString(const std::string& text) {
-    std::string body = QVInspectorsString(
-        "Invalid Measurement Message Body",
-        "Invalid measurement \"%@\"\nValid measurements are a quantity followed by an optional (alternative) unit "
-        "specifier.\ne.g. \"1 in\", \"2.54 cm\", or \"72 pt\"");
-    KLTBeginSimpleAlertSheetWithMessage(QVInspectorsString("Measurement"), currentDocumentWindow(),
-                                        format(body, text));
+    std::string body = QVLocalizedString("Invalid Measurement Message Body", "Inspectors",
+                                         "Invalid measurement \"%@\"\nValid measurements are a quantity "
+                                         "followed by an optional (alternative) unit "
+                                         "specifier.\ne.g. \"1 in\", \"2.54 cm\", or \"72 pt\"");
+    KLTBeginSimpleAlertSheetWithMessage(QVLocalizedString("Measurement", "Inspectors"),
+                                        currentDocumentWindow(), format(body, text));
 }
 
 std::string QVInspector::description() const {

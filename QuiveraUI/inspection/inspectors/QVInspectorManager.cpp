@@ -1,7 +1,7 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
@@ -12,7 +12,6 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Color.h"
-#include "appkit/Matrix.h"
 #include "appkit/WindowController.h"
 #include "foundation/runloop/DelayedPerform.h"
 #include "foundation/runloop/Notification.h"
@@ -90,8 +89,9 @@ unsigned QVInspectorManager::numberOfInspectors() {
 void QVInspectorManager::discoverInspectors() {
     std::vector<Class*> classes = QVInspector::inspectorClasses();
     Ref<MutableDictionary> information = make<MutableDictionary>();
-    information->setObjectForKey(String::with(QVInspectorsString("Initializing Inspectors")).get(),
-                                 ZNRInitializationInformationNotificationInformationKey);
+    information->setObjectForKey(
+        String::with(QVLocalizedString("Initializing Inspectors", "Inspectors")).get(),
+        ZNRInitializationInformationNotificationInformationKey);
     NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, this,
                                                               information.get());
     for (Class* cls : classes) {
@@ -174,10 +174,7 @@ void QVInspectorManager::selectInspectorNow(String* name, String* editorName, Ob
     if (panel->selectedInspector() != inspector &&
         std::find(shown.begin(), shown.end(), Ref<QVInspector>(inspector)) != shown.end()) {
         panel->selectInspector(inspector);
-        if (Matrix* matrix = panel->modeMatrix()) {
-            long column = std::find(shown.begin(), shown.end(), Ref<QVInspector>(inspector)) - shown.begin();
-            matrix->selectCellAtRow(0, column);
-        }
+        panel->selectButtonOfPane(inspector);
     }
 }
 

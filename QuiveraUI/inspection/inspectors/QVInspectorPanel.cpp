@@ -1,8 +1,8 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorContentView.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 #include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -80,9 +80,9 @@ void buildInspectorPanel(NibBuilder& nib) {
     actions->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
     auto* revert = dynamicCast<ButtonCell>(actions->cellAtRow(0, 0));
     auto* ok = dynamicCast<ButtonCell>(actions->cellAtRow(0, 1));
-    if (revert) revert->setTitle(QVInspectorsString("Revert"));
+    if (revert) revert->setTitle(QVLocalizedString("Revert", "Inspectors"));
     if (ok) {
-        ok->setTitle(QVInspectorsString("OK"));
+        ok->setTitle(QVLocalizedString("OK", "Inspectors"));
         ok->setKeyEquivalent("\r");
     }
 
@@ -111,21 +111,22 @@ QVInspector* inspectorOfCell(Cell* cell) {
 
 void QVInspectorPanel::describeClass(ClassBuilder<QVInspectorPanel>& b) {
     NS_METHODS(b, inspectorPanel, awakeFromNib, setInformation, setPostsInspectorAttachmentNotifications,
-               postsInspectorAttachmentNotifications, ok, revert, performClick, actualWindow, actualPanelFrame,
-               endEditing, tile, didResize, inspectorView, attachInspector, detachInspector, removeAllInspectors,
-               setMatrixInspectorCount, chooseInspector, selectInspector, selectedInspector, setPreferredInspector,
-               preferredInspector, inspectorWillRevert, inspectorDidRevert, willSetInspectors, setToolTips,
-               scrollSelectedInspectorToVisible, inspectors, setInspectors, updateSelectedInspector,
-               sharedMergeTokenFieldEditor, undo, redo, validateMenuItem)
+               postsInspectorAttachmentNotifications, ok, revert, performClick, actualWindow,
+               actualPanelFrame, endEditing, tile, didResize, inspectorView, attachInspector, detachInspector,
+               removeAllInspectors, setMatrixInspectorCount, chooseInspector, selectInspector,
+               selectedInspector, setPreferredInspector, preferredInspector, inspectorWillRevert,
+               inspectorDidRevert, willSetInspectors, setToolTips, scrollSelectedInspectorToVisible,
+               inspectors, setInspectors, updateSelectedInspector, sharedMergeTokenFieldEditor)
         .method("_setInspectors:", &QVInspectorPanel::rebuildInspectors)
-        .property("panelContentView", &QVInspectorPanel::panelContentView, &QVInspectorPanel::setPanelContentView)
+        .property("panelContentView", &QVInspectorPanel::panelContentView,
+                  &QVInspectorPanel::setPanelContentView)
         .property("modeScrollView", &QVInspectorPanel::modeScrollView, &QVInspectorPanel::setModeScrollView)
-        .property("modeMatrix", &QVInspectorPanel::modeMatrix, &QVInspectorPanel::setModeMatrix)
         .property("actionMatrix", &QVInspectorPanel::actionMatrix, &QVInspectorPanel::setActionMatrix)
         .property("okButton", &QVInspectorPanel::okButton, &QVInspectorPanel::setOkButton)
         .property("revertButton", &QVInspectorPanel::revertButton, &QVInspectorPanel::setRevertButton)
         .property("inspectorBox", &QVInspectorPanel::inspectorBox, &QVInspectorPanel::setInspectorBox)
-        .property("informationField", &QVInspectorPanel::informationField, &QVInspectorPanel::setInformationField);
+        .property("informationField", &QVInspectorPanel::informationField,
+                  &QVInspectorPanel::setInformationField);
 }
 
 QVInspectorPanel::~QVInspectorPanel() = default;
@@ -142,9 +143,6 @@ void QVInspectorPanel::setPanelContentView(QVInspectorContentView* view) {
 }
 void QVInspectorPanel::setModeScrollView(ScrollView* view) {
     modeScrollView_ = Ref<ScrollView>(view);
-}
-void QVInspectorPanel::setModeMatrix(Matrix* matrix) {
-    modeMatrix_ = Ref<Matrix>(matrix);
 }
 void QVInspectorPanel::setActionMatrix(Matrix* matrix) {
     actionMatrix_ = Ref<Matrix>(matrix);
@@ -163,23 +161,12 @@ void QVInspectorPanel::setInformationField(TextField* field) {
 }
 
 void QVInspectorPanel::awakeFromNib() {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");
-    animatePanel_ = defaults->boolForKey("QVAnimateInspectorPanel");
+    animatePanel_ = UserDefaults::standardUserDefaults()->boolForKey("QVAnimateInspectorPanel");
     setTitle("Inspector");
-    setFrameAutosaveName("QVInspectorPanel");
-    setBecomesKeyOnlyIfNeeded(true);
-    setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
-    setLevel(WindowLevelForKey(4));
+    awakeChooserFromNib("QVInspectorPanel");
     if (modeMatrix_) {
-        Ref<QVInspectorSelectionCell> prototype = QVInspectorSelectionCell::selectionCell();
-        prototype->setBordered(false);
-        modeMatrix_->setPrototype(prototype.get());
-        modeMatrix_->setMode(RadioModeMatrix);
-        modeMatrix_->setAllowsEmptySelection(false);
         modeMatrix_->setTarget(this);
         modeMatrix_->setAction(SEL("chooseInspector:"));
-        modeMatrix_->setIntercellSpacing({0, 0});
     }
     setInformation(nullptr);
     if (okButton_) okButton_->setAction(SEL("ok:"));
@@ -303,17 +290,11 @@ void QVInspectorPanel::detachInspector() {
 // ---- The selection row
 
 void QVInspectorPanel::removeAllInspectors() {
-    if (!modeMatrix_) return;
-    modeMatrix_->removeAllToolTips();
-    while (modeMatrix_->numberOfRows() > 0) modeMatrix_->removeRow(0);
+    removeAllPaneButtons();
 }
 
 void QVInspectorPanel::setMatrixInspectorCount(unsigned count) {
-    if (!modeMatrix_) return;
-    if (modeMatrix_->numberOfRows() == 1 && modeMatrix_->numberOfColumns() == static_cast<long>(count)) return;
-    modeMatrix_->removeAllToolTips();
-    modeMatrix_->renewRows(1, count);
-    modeMatrix_->sizeToCells();
+    setPaneButtonCount(static_cast<long>(count));
 }
 
 void QVInspectorPanel::chooseInspector(Object* sender) {
@@ -355,13 +336,8 @@ void QVInspectorPanel::inspectorWillRevert(QVInspector* inspector) {
 }
 
 void QVInspectorPanel::setToolTips() {
-    if (!showToolTips_ || !modeMatrix_) return;
-    modeMatrix_->removeAllToolTips();
-    for (long column = modeMatrix_->numberOfColumns() - 1; column >= 0; --column) {
-        Cell* cell = modeMatrix_->cellAtRow(0, column);
-        if (QVInspector* inspector = inspectorOfCell(cell))
-            modeMatrix_->setToolTipForCell(inspector->inspectorDisplayName(), cell);
-    }
+    setPaneButtonToolTips(
+        [](Object* pane) { return static_cast<QVInspector*>(pane)->inspectorDisplayName(); });
 }
 
 void QVInspectorPanel::scrollSelectedInspectorToVisible() {
@@ -375,13 +351,7 @@ void QVInspectorPanel::scrollSelectedInspectorToVisible() {
 }
 
 std::vector<Ref<QVInspector>> QVInspectorPanel::inspectors() const {
-    std::vector<Ref<QVInspector>> shown;
-    if (!modeMatrix_) return shown;
-    for (long row = 0; row < modeMatrix_->numberOfRows(); ++row)
-        for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column)
-            if (QVInspector* inspector = inspectorOfCell(modeMatrix_->cellAtRow(row, column)))
-                shown.emplace_back(inspector);
-    return shown;
+    return panesOfButtons<QVInspector>();
 }
 
 void QVInspectorPanel::setInspectors(std::vector<Ref<QVInspector>> list) {
@@ -417,20 +387,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
             auto* cell = dynamicCast<ButtonCell>(modeMatrix_->cellAtRow(0, static_cast<long>(i)));
             if (!cell) continue;
             QVInspector* inspector = list[i].get();
-            cell->setButtonType(OnOffButton);
-            cell->setRepresentedObject(inspector);
-            if (Image* image = inspector->inspectorImage()) {
-                cell->setImage(image);
-                cell->setImagePosition(ImageOnly);
-                cell->setTitle("");
-            } else {
-                cell->setImage(nullptr);
-                cell->setImagePosition(NoImage);
-                cell->setTitle(inspector->displayName());
-                cell->setFont(Font::systemFontOfSize(10).get());
-            }
-            cell->setEnabled(true);
-            cell->setTransparent(false);
+            showPaneInButton(cell, inspector, inspector->inspectorImage(), inspector->displayName());
         }
         if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
@@ -459,4 +416,8 @@ ZNRMergeTokenTextView* QVInspectorPanel::sharedMergeTokenFieldEditor() {
         mergeTokenFieldEditor_->setSelectable(true);
     }
     return mergeTokenFieldEditor_.get();
+}
+
+ZNRDocument* QVInspectorPanel::attachedPaneDocument() const {
+    return selectedInspector_ ? selectedInspector_->currentDocument() : nullptr;
 }

@@ -6,7 +6,7 @@
 // at most three, newest first), else the one attached last, else the first;
 // the empty inspector when none is valid. It sits at the normal window level
 // and takes the keyboard only when a view needs it.
-#include "QVKApplication/windows/KLTNibPanel.h"
+#include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
 #include <vector>
@@ -14,10 +14,8 @@
 namespace ns {
 class Box;
 class ButtonCell;
-class Matrix;
 class ScrollView;
 class TextField;
-class UndoManager;
 } // namespace ns
 class QVInspectorContentView;
 class QVNoneInspector;
@@ -25,8 +23,8 @@ class ZNRMergeTokenTextView;
 
 extern NS_EXPORT const char* const QVInspectorPanelDidAttachInspectorNotification;
 
-class NS_EXPORT QVInspectorPanel : public KLTNibPanel {
-    NS_OBJECT(QVInspectorPanel, KLTNibPanel)
+class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
+    NS_OBJECT(QVInspectorPanel, QVPaneChooserPanel)
     static void describeClass(ns::ClassBuilder<QVInspectorPanel>& b);
 
     static constexpr std::size_t MaximumPreferredInspectors = 3;
@@ -39,8 +37,6 @@ class NS_EXPORT QVInspectorPanel : public KLTNibPanel {
     void setPanelContentView(QVInspectorContentView* view);
     ns::ScrollView* modeScrollView() const { return modeScrollView_.get(); }
     void setModeScrollView(ns::ScrollView* view);
-    ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
-    void setModeMatrix(ns::Matrix* matrix);
     ns::Matrix* actionMatrix() const { return actionMatrix_.get(); }
     void setActionMatrix(ns::Matrix* matrix);
     ns::ButtonCell* okButton() const { return okButton_.get(); }
@@ -100,20 +96,16 @@ class NS_EXPORT QVInspectorPanel : public KLTNibPanel {
     void updateSelectedInspector();
     ZNRMergeTokenTextView* sharedMergeTokenFieldEditor();
 
-    // ---- Undo goes to the attached inspector's document (group MenuValidation).
-    ns::UndoManager* undoManager() override;
-    void undo(ns::Object* sender);
-    void redo(ns::Object* sender);
-    bool validateMenuItem(ns::Object* item);
-
 protected:
     QVInspectorPanel() = default;
     ~QVInspectorPanel() override;
+    // Undo goes to the attached inspector's document.
+    ZNRDocument* attachedPaneDocument() const override;
 
 private:
     ns::Ref<QVInspectorContentView> panelContentView_;
     ns::Ref<ns::ScrollView> modeScrollView_;
-    ns::Ref<ns::Matrix> modeMatrix_, actionMatrix_;
+    ns::Ref<ns::Matrix> actionMatrix_;
     ns::Ref<ns::ButtonCell> okButton_, revertButton_;
     ns::Ref<ns::Box> inspectorBox_;
     ns::Ref<ns::TextField> informationField_;
@@ -122,7 +114,6 @@ private:
     std::vector<ns::Ref<QVInspector>> preferred_;
     ns::Size selectedInspectorOriginalSize_{};
     ns::Ref<ZNRMergeTokenTextView> mergeTokenFieldEditor_;
-    bool showToolTips_ = false;
     bool animatePanel_ = false;
     bool postsAttachmentNotifications_ = false;
 };

@@ -1,6 +1,6 @@
 #include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -17,12 +17,14 @@ void QVNoneInspector::describeClass(ClassBuilder<QVNoneInspector>&) {}
 
 QVNoneInspector::QVNoneInspector() {
     QVRegisterPaneNib(classObject()->name(), classObject(), [](NibBuilder& nib) {
-        QVBuildTextPaneNib<QVInspector>(nib, Size{250, 120}, QVInspectorsString("No Inspection", "No Inspection"));
+        QVBuildTextPaneNib<QVInspector>(nib, Size{250, 120},
+                                        QVLocalizedString("No Inspection", "Inspectors", "No Inspection"));
     });
 }
 
 std::string QVNoneInspector::displayName() {
-    return format(QVInspectorsString("QVNoneInspector", "%@ Inspector"), KLTApplicationDisplayName());
+    return format(QVLocalizedString("QVNoneInspector", "Inspectors", "%@ Inspector"),
+                  KLTApplicationDisplayName());
 }
 
 Image* QVNoneInspector::inspectorImage() {

@@ -1,7 +1,7 @@
 #include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
 
 #include "QVKApplication/alerts/KLTSimpleAlertSheets.h"
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
@@ -187,7 +187,7 @@ void QVResourceEditor::rebuildActionPullDown(PopUpButton* pullDown) {
         gear->removeAllItems();
     } else {
         pullDown->removeAllItems();
-        std::string actions = QVInspectorsString("Actions", "Actions");
+        std::string actions = QVLocalizedString("Actions", "Inspectors", "Actions");
         pullDown->addItemWithTitle(actions);
         if (PopUpButtonCell* cell = pullDown->popUpCell()) cell->setTitle(actions);
     }
@@ -201,33 +201,35 @@ void QVResourceEditor::rebuildActionPullDown(PopUpButton* pullDown) {
 }
 
 void QVResourceEditor::rebuildActionPullDownAddSection(PopUpButton* pullDown) {
-    addPullDownItem(pullDown, QVInspectorsString("Add", "Add"), SEL("addResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Add", "Inspectors", "Add"), SEL("addResource:"));
 }
 
 void QVResourceEditor::rebuildActionPullDownModifySection(PopUpButton* pullDown) {
-    addPullDownItem(pullDown, QVInspectorsString("Update", "Update"), SEL("updateResource:"));
-    addPullDownItem(pullDown, QVInspectorsString("Replace", "Replace"), SEL("replaceResource:"));
-    addPullDownItem(pullDown, QVInspectorsString("Remove", "Remove"), SEL("removeResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Update", "Inspectors", "Update"), SEL("updateResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Replace", "Inspectors", "Replace"), SEL("replaceResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Remove", "Inspectors", "Remove"), SEL("removeResource:"));
     addPullDownItem(pullDown, "Change Locality", SEL("changeResourceLocality:"));
-    addPullDownItem(pullDown, QVInspectorsString("Make Path Absolute", "Make Path Absolute"),
+    addPullDownItem(pullDown, QVLocalizedString("Make Path Absolute", "Inspectors", "Make Path Absolute"),
                     SEL("makePathAbsolute:"));
-    addPullDownItem(pullDown, QVInspectorsString("Make Path Home Relative", "Make Path Home Relative"),
+    addPullDownItem(pullDown,
+                    QVLocalizedString("Make Path Home Relative", "Inspectors", "Make Path Home Relative"),
                     SEL("makePathHomeRelative:"));
-    addPullDownItem(pullDown, QVInspectorsString("Forget Original Path", "Forget Original Path"),
+    addPullDownItem(pullDown, QVLocalizedString("Forget Original Path", "Inspectors", "Forget Original Path"),
                     SEL("forgetOriginalPath:"));
     Ref<ZNRResource> shown = shownResource();
     std::string load = shown && shown->isLoaded() ? "Reload" : "Load";
-    addPullDownItem(pullDown, QVInspectorsString(load, load), SEL("loadResource:"));
+    addPullDownItem(pullDown, QVLocalizedString(load, "Inspectors", load), SEL("loadResource:"));
 }
 
 void QVResourceEditor::rebuildActionPullDownInspectSection(PopUpButton* pullDown) {
-    std::string locate = QVInspectorsString("Locate in Finder", "Locate in Finder");
+    std::string locate = QVLocalizedString("Locate in Finder", "Inspectors", "Locate in Finder");
     addPullDownItem(pullDown, locate, SEL("locateResource:"));
     MenuItem* reveal = addPullDownItem(pullDown, locate + " ", SEL("revealResource:"));
     reveal->setKeyEquivalentModifierMask(AlternateKeyMask);
     reveal->setAlternate(true);
-    addPullDownItem(pullDown, QVInspectorsString("Save As...", "Save As..."), SEL("saveResourceAs:"));
-    addPullDownItem(pullDown, QVInspectorsString("Open...", "Open..."), SEL("openResource:"));
+    addPullDownItem(pullDown, QVLocalizedString("Save As...", "Inspectors", "Save As..."),
+                    SEL("saveResourceAs:"));
+    addPullDownItem(pullDown, QVLocalizedString("Open...", "Inspectors", "Open..."), SEL("openResource:"));
 }
 
 ZNRDocument* QVResourceEditor::document() const {
@@ -250,25 +252,29 @@ void QVResourceEditor::revertResource(ZNRResource* shown) {
             nameField_->setEditable(true);
         }
         bool local = shown->isLocal();
-        if (pathBox_) pathBox_->setTitle(local ? QVInspectorsString("Original Path", "Original Path")
-                                               : QVInspectorsString("Path", "Path"));
+        if (pathBox_)
+            pathBox_->setTitle(local ? QVLocalizedString("Original Path", "Inspectors", "Original Path")
+                                     : QVLocalizedString("Path", "Inspectors", "Path"));
         if (pathField_) {
             pathField_->setTextColor(local ? Color::controlShadowColor().get() : Color::textColor().get());
             pathField_->setStringValue(shown->resourcePath());
         }
         if (statusLinkedField_)
-            statusLinkedField_->setStringValue(local ? QVInspectorsString("Local", "Local")
-                                                     : QVInspectorsString("Referenced", "Referenced"));
+            statusLinkedField_->setStringValue(
+                local ? QVLocalizedString("Local", "Inspectors", "Local")
+                      : QVLocalizedString("Referenced", "Inspectors", "Referenced"));
         if (statusLoadedField_) {
             if (shown->loadAttemptFailed()) {
                 statusLoadedField_->setTextColor(Color::redColor().get());
-                statusLoadedField_->setStringValue(QVInspectorsString("Load Failed", "Load Failed"));
+                statusLoadedField_->setStringValue(
+                    QVLocalizedString("Load Failed", "Inspectors", "Load Failed"));
             } else if (shown->isLoaded()) {
                 statusLoadedField_->setTextColor(Color::blackColor().get());
-                statusLoadedField_->setStringValue(QVInspectorsString("Loaded", "Loaded"));
+                statusLoadedField_->setStringValue(QVLocalizedString("Loaded", "Inspectors", "Loaded"));
             } else {
                 statusLoadedField_->setTextColor(Color::darkGrayColor().get());
-                statusLoadedField_->setStringValue(QVInspectorsString("Not Loaded", "Not Loaded"));
+                statusLoadedField_->setStringValue(
+                    QVLocalizedString("Not Loaded", "Inspectors", "Not Loaded"));
             }
         }
     } else {
@@ -307,7 +313,8 @@ void QVResourceEditor::nameUndoAction(ZNRResource* changed, const char* actionFo
     auto* undoManager = dynamicCast<UndoManager>(changed->undoManager().get());
     auto* kind = metaclassCast<ZNRResource>(changed->isa());
     if (undoManager && kind)
-        KLTSetActionNameWithFormat(undoManager, QVInspectorsString(actionFormat, actionFormat), kind->displayName());
+        KLTSetActionNameWithFormat(undoManager, QVLocalizedString(actionFormat, "Inspectors", actionFormat),
+                                   kind->displayName());
 }
 
 void QVResourceEditor::setResourceName(Object* sender) {
@@ -395,10 +402,11 @@ bool QVResourceEditor::saveResourceToFile(ZNRResource* saved, const std::string&
     if (!written) {
         ZNRDocument* current = document();
         WindowController* controller = current ? current->mainDocumentWindowController() : nullptr;
-        KLTBeginSimpleAlertSheet(QVInspectorsString("Save As Error Title", "Save As Error"),
-                                 controller ? controller->window() : nullptr,
-                                 QVInspectorsString("Save As Error Message", "Couldn't save %@ as %@"),
-                                 resourceFileName(saved), path);
+        KLTBeginSimpleAlertSheet(
+            QVLocalizedString("Save As Error Title", "Inspectors", "Save As Error"),
+            controller ? controller->window() : nullptr,
+            QVLocalizedString("Save As Error Message", "Inspectors", "Couldn't save %@ as %@"),
+            resourceFileName(saved), path);
     }
     return written;
 }
@@ -480,8 +488,8 @@ bool QVResourceEditor::validateMakePathHomeRelative(MenuItem*) {
 bool QVResourceEditor::validateChangeResourceLocality(MenuItem* item) {
     Ref<ZNRResource> shown = shownResource();
     if (!isUnlocked() || !shown) return false;
-    item->setTitle(shown->isLocal() ? QVInspectorsString("Make Referenced", "Make Referenced")
-                                    : QVInspectorsString("Make Local Copy", "Make Local Copy"));
+    item->setTitle(shown->isLocal() ? QVLocalizedString("Make Referenced", "Inspectors", "Make Referenced")
+                                    : QVLocalizedString("Make Local Copy", "Inspectors", "Make Local Copy"));
     return true;
 }
 
@@ -504,7 +512,7 @@ bool QVResourceEditor::validateSaveResourceAs(MenuItem*) {
 }
 
 bool QVResourceEditor::validateOpenResource(MenuItem* item) {
-    std::string openFormat = QVInspectorsString("Open in %@", "Open in %@");
+    std::string openFormat = QVLocalizedString("Open in %@", "Inspectors", "Open in %@");
     Ref<ZNRResource> shown = shownResource();
     std::string application = shown ? applicationForResource(shown) : std::string();
     item->setTitle(format(openFormat, application.empty() ? std::string("...") : path::lastPathComponent(application)));

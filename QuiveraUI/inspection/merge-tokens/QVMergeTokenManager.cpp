@@ -1,7 +1,7 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -9,7 +9,6 @@
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
 #include "appkit/Color.h"
-#include "appkit/Matrix.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -65,7 +64,7 @@ void QVMergeTokenManager::discoverMergeTokenSources() {
     std::vector<Class*> classes = KLTSubclassesOfClass(QVMergeTokenSource::classObject());
     Ref<MutableDictionary> information = make<MutableDictionary>();
     information->setObjectForKey(
-        String::with(QVMergeTokenSelectionString("Initializing Merge Token Sources")).get(),
+        String::with(QVLocalizedString("Initializing Merge Token Sources", "MergeTokenSelection")).get(),
         ZNRInitializationInformationNotificationInformationKey);
     NotificationCenter::defaultCenter()->postNotificationName(ZNRInitializationInformationNotification, this,
                                                               information.get());
@@ -135,11 +134,7 @@ void QVMergeTokenManager::selectMergeTokenSource(QVMergeTokenSource* source) {
     // leave the page it asked for unshown.
     if (!panel->hasButtonForMergeTokenSource(source)) return;
     panel->selectMergeTokenSource(source);
-    if (Matrix* matrix = panel->modeMatrix()) {
-        std::vector<Ref<QVMergeTokenSource>> shown = panel->mergeTokenSources();
-        long column = std::find(shown.begin(), shown.end(), Ref<QVMergeTokenSource>(source)) - shown.begin();
-        matrix->selectCellAtRow(0, column);
-    }
+    panel->selectButtonOfPane(source);
 }
 
 void QVMergeTokenManager::showMergeTokenPanel(Object* sender) {

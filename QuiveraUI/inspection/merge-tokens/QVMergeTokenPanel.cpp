@@ -1,8 +1,8 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
 #include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
 
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
@@ -61,8 +61,8 @@ void buildMergeTokenPanel(NibBuilder& nib) {
     Ref<Button> find = tokenPanelButton(Rect{{8, 8}, {28, 24}}, "");
     Ref<Button> level = tokenPanelButton(Rect{{42, 8}, {24, 24}}, "");
     level->setButtonType(SwitchButton);
-    Ref<Button> insert =
-        tokenPanelButton(Rect{{tokenPanelWidth - 88, 8}, {80, 24}}, QVMergeTokenSelectionString("Insert"));
+    Ref<Button> insert = tokenPanelButton(Rect{{tokenPanelWidth - 88, 8}, {80, 24}},
+                                          QVLocalizedString("Insert", "MergeTokenSelection"));
     insert->setAutoresizingMask(ViewMinXMargin | ViewMaxYMargin);
 
     for (View* view :
@@ -90,10 +90,8 @@ void QVMergeTokenPanel::describeClass(ClassBuilder<QVMergeTokenPanel>& b) {
     NS_METHODS(b, mergeTokenPanel, awakeFromNib, toggleWindowLevel, findAction, removeAllMergeTokenSources,
                setMatrixSourcesCount, chooseMergeTokenSource, setToolTips, mergeTokenSources,
                setMergeTokenSources, setPreferredMergeTokenSource, detachMergeTokenSource,
-               attachMergeTokenSource, selectMergeTokenSource, updateSelectedMergeTokenSource, undo, redo,
-               validateMenuItem)
+               attachMergeTokenSource, selectMergeTokenSource, updateSelectedMergeTokenSource)
         .method("_setMergeTokenSources:", &QVMergeTokenPanel::rebuildMergeTokenSources)
-        .property("modeMatrix", &QVMergeTokenPanel::modeMatrix, &QVMergeTokenPanel::setModeMatrix)
         .property("insertButton", &QVMergeTokenPanel::insertButton, &QVMergeTokenPanel::setInsertButton)
         .property("levelButton", &QVMergeTokenPanel::levelButton, &QVMergeTokenPanel::setLevelButton)
         .property("mergeTokenSourceBox", &QVMergeTokenPanel::mergeTokenSourceBox,
@@ -111,9 +109,6 @@ Ref<QVMergeTokenPanel> QVMergeTokenPanel::mergeTokenPanel() {
 
 // ---- Outlets
 
-void QVMergeTokenPanel::setModeMatrix(Matrix* matrix) {
-    modeMatrix_ = Ref<Matrix>(matrix);
-}
 void QVMergeTokenPanel::setInsertButton(Button* button) {
     insertButton_ = Ref<Button>(button);
 }
@@ -128,22 +123,11 @@ void QVMergeTokenPanel::setFindButton(Button* button) {
 }
 
 void QVMergeTokenPanel::awakeFromNib() {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");
-    setTitle(QVMergeTokenSelectionString("Merge Tokens"));
-    setFrameAutosaveName("QVMergeTokenPanel");
-    setBecomesKeyOnlyIfNeeded(true);
-    setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
-    setLevel(WindowLevelForKey(4));
+    setTitle(QVLocalizedString("Merge Tokens", "MergeTokenSelection"));
+    awakeChooserFromNib("QVMergeTokenPanel");
     if (modeMatrix_) {
-        Ref<QVInspectorSelectionCell> prototype = QVInspectorSelectionCell::selectionCell();
-        prototype->setBordered(false);
-        modeMatrix_->setPrototype(prototype.get());
-        modeMatrix_->setMode(RadioModeMatrix);
-        modeMatrix_->setAllowsEmptySelection(false);
         modeMatrix_->setTarget(this);
         modeMatrix_->setAction(SEL("chooseMergeTokenSource:"));
-        modeMatrix_->setIntercellSpacing({0, 0});
     }
     if (levelButton_) {
         levelButton_->setTarget(this);
@@ -157,7 +141,7 @@ void QVMergeTokenPanel::awakeFromNib() {
             findButton_->setImage(icon.get());
             findButton_->setImagePosition(ImageOnly);
         } else {
-            findButton_->setTitle(QVMergeTokenSelectionString("Find"));
+            findButton_->setTitle(QVLocalizedString("Find", "MergeTokenSelection"));
         }
         findButton_->setTarget(this);
         findButton_->setAction(SEL("findAction:"));
@@ -198,17 +182,11 @@ void QVMergeTokenPanel::findAction(Object*) {
 // ---- The buttons
 
 void QVMergeTokenPanel::removeAllMergeTokenSources() {
-    if (!modeMatrix_) return;
-    modeMatrix_->removeAllToolTips();
-    while (modeMatrix_->numberOfRows() > 0)
-        modeMatrix_->removeRow(0);
+    removeAllPaneButtons();
 }
 
 void QVMergeTokenPanel::setMatrixSourcesCount(long count) {
-    if (!modeMatrix_) return;
-    modeMatrix_->removeAllToolTips();
-    modeMatrix_->renewRows(1, count);
-    modeMatrix_->sizeToCells();
+    setPaneButtonCount(count);
 }
 
 void QVMergeTokenPanel::chooseMergeTokenSource(Object* sender) {
@@ -220,23 +198,12 @@ void QVMergeTokenPanel::chooseMergeTokenSource(Object* sender) {
 }
 
 void QVMergeTokenPanel::setToolTips() {
-    if (!showToolTips_ || !modeMatrix_) return;
-    modeMatrix_->removeAllToolTips();
-    for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column) {
-        Cell* cell = modeMatrix_->cellAtRow(0, column);
-        if (QVMergeTokenSource* source = sourceOfCell(cell))
-            modeMatrix_->setToolTipForCell(source->mergeTokenSourceDisplayName(), cell);
-    }
+    setPaneButtonToolTips(
+        [](Object* pane) { return static_cast<QVMergeTokenSource*>(pane)->mergeTokenSourceDisplayName(); });
 }
 
 std::vector<Ref<QVMergeTokenSource>> QVMergeTokenPanel::mergeTokenSources() const {
-    std::vector<Ref<QVMergeTokenSource>> shown;
-    if (!modeMatrix_) return shown;
-    for (long row = 0; row < modeMatrix_->numberOfRows(); ++row)
-        for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column)
-            if (QVMergeTokenSource* source = sourceOfCell(modeMatrix_->cellAtRow(row, column)))
-                shown.emplace_back(source);
-    return shown;
+    return panesOfButtons<QVMergeTokenSource>();
 }
 
 bool QVMergeTokenPanel::hasButtonForMergeTokenSource(QVMergeTokenSource* source) const {
@@ -275,20 +242,8 @@ void QVMergeTokenPanel::rebuildMergeTokenSources(const std::vector<Ref<QVMergeTo
             auto* cell = dynamicCast<ButtonCell>(modeMatrix_->cellAtRow(0, column));
             if (!cell) continue;
             QVMergeTokenSource* source = sources[static_cast<std::size_t>(column)].get();
-            cell->setButtonType(OnOffButton);
-            cell->setRepresentedObject(source);
-            if (Image* image = source->mergeTokenSourceImage()) {
-                cell->setImage(image);
-                cell->setImagePosition(ImageOnly);
-                cell->setTitle("");
-            } else {
-                cell->setImage(nullptr);
-                cell->setImagePosition(NoImage);
-                cell->setTitle(source->mergeTokenSourceDisplayName());
-                cell->setFont(Font::systemFontOfSize(10).get());
-            }
-            cell->setEnabled(true);
-            cell->setTransparent(false);
+            showPaneInButton(cell, source, source->mergeTokenSourceImage(),
+                             source->mergeTokenSourceDisplayName());
         }
         modeMatrix_->setEnabled(true);
         setToolTips();
@@ -374,4 +329,8 @@ void QVMergeTokenPanel::update() {
         insertButton_->setEnabled(responder && selected_ && selected_->hasSelectedMergeToken() &&
                                   ns::isa<ZNRMergeTokenTextView>(responder));
     if (findButton_) findButton_->setEnabled(selected_ && selected_->numberOfMergeTokens() != 0);
+}
+
+ZNRDocument* QVMergeTokenPanel::attachedPaneDocument() const {
+    return selected_ ? selected_->currentDocument() : nullptr;
 }

@@ -5,7 +5,7 @@
 // selected token into the text being edited in the document window and a
 // Find button. With no valid source it shows the none source's page above a
 // disabled row. It stays usable while a modal window runs.
-#include "QVKApplication/windows/KLTNibPanel.h"
+#include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
 #include <vector>
@@ -13,21 +13,17 @@
 namespace ns {
 class Box;
 class Button;
-class Matrix;
-class UndoManager;
 } // namespace ns
 class QVNoneMergeTokenSource;
 
-class NS_EXPORT QVMergeTokenPanel : public KLTNibPanel {
-    NS_OBJECT(QVMergeTokenPanel, KLTNibPanel)
+class NS_EXPORT QVMergeTokenPanel : public QVPaneChooserPanel {
+    NS_OBJECT(QVMergeTokenPanel, QVPaneChooserPanel)
     static void describeClass(ns::ClassBuilder<QVMergeTokenPanel>& b);
 
     // A new palette with its nib loaded.
     static ns::Ref<QVMergeTokenPanel> mergeTokenPanel();
 
     // ---- Outlets of the nib.
-    ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
-    void setModeMatrix(ns::Matrix* matrix);
     ns::Button* insertButton() const { return insertButton_.get(); }
     void setInsertButton(ns::Button* button);
     ns::Button* levelButton() const { return levelButton_.get(); }
@@ -72,22 +68,18 @@ class NS_EXPORT QVMergeTokenPanel : public KLTNibPanel {
     // Enables Insert and Find for the main window's first responder and the source.
     void update() override;
     bool worksWhenModal() const override { return true; }
-    ns::UndoManager* undoManager() override;
-    void undo(ns::Object* sender);
-    void redo(ns::Object* sender);
-    bool validateMenuItem(ns::Object* item);
 
 protected:
     QVMergeTokenPanel() = default;
     ~QVMergeTokenPanel() override;
+    // Undo goes to the chosen source's document.
+    ZNRDocument* attachedPaneDocument() const override;
 
 private:
-    ns::Ref<ns::Matrix> modeMatrix_;
     ns::Ref<ns::Button> insertButton_, levelButton_, findButton_;
     ns::Ref<ns::Box> mergeTokenSourceBox_;
     ns::Ref<QVMergeTokenSource> selected_, last_;
     ns::Weak<QVMergeTokenSource> preferred_;
     ns::Ref<QVMergeTokenSource> none_;
     ns::Size selectedOriginalSize_{};
-    bool showToolTips_ = false;
 };

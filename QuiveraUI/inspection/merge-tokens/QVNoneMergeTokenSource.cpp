@@ -1,6 +1,6 @@
 #include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
 
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -14,6 +14,7 @@ void QVNoneMergeTokenSource::describeClass(ClassBuilder<QVNoneMergeTokenSource>&
 QVNoneMergeTokenSource::QVNoneMergeTokenSource() {
     QVRegisterPaneNib(classObject()->name(), classObject(), [](NibBuilder& nib) {
         QVBuildTextPaneNib<QVMergeTokenSource>(
-            nib, Size{240, 260}, QVMergeTokenSelectionString("No Merge Tokens", "No merge tokens"));
+            nib, Size{240, 260},
+            QVLocalizedString("No Merge Tokens", "MergeTokenSelection", "No merge tokens"));
     });
 }

@@ -1,8 +1,8 @@
 // The simple source as its browser's delegate: one row per token, in list order.
 #include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
 
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/Browser.h"
@@ -27,8 +27,10 @@ std::optional<std::string> sampleValueOfToken(ZNRMergeToken* token) {
 } // namespace
 
 std::string QVSimpleMergeTokenSource::toolTipForToken(ZNRMergeToken* token) {
-    static const std::string currently = QVMergeTokenSelectionString("CurrentlyToolTip", "Currently: '%@'");
-    static const std::string blank = QVMergeTokenSelectionString("CurrentlyBlankToolTip", "Currently Blank");
+    static const std::string currently =
+        QVLocalizedString("CurrentlyToolTip", "MergeTokenSelection", "Currently: '%@'");
+    static const std::string blank =
+        QVLocalizedString("CurrentlyBlankToolTip", "MergeTokenSelection", "Currently Blank");
     if (!token) return {};
     std::string templateText = token->formattedTemplateString();
     std::optional<std::string> sample = sampleValueOfToken(token);

@@ -1,9 +1,9 @@
 #include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
+#include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
-#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QVKPreferences/KLTPreference.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -119,7 +119,7 @@ void QVSimpleMergeTokenSource::findAction(Object*) {
 Ref<String> QVSimpleMergeTokenSource::browserKeySearchAgentInspectorTitle(Object*) const {
     std::string title = browser_ ? browser_->titleOfColumn(0) : std::string();
     if (title.empty()) return nullptr;
-    return String::with(format(QVMergeTokenSelectionString("%@ Token Find"), title));
+    return String::with(format(QVLocalizedString("%@ Token Find", "MergeTokenSelection"), title));
 }
 
 ZNRMergeToken* QVSimpleMergeTokenSource::mergeToken() {

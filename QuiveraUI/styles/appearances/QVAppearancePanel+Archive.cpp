@@ -1,6 +1,7 @@
 // The appearance palette's files in the user's application-support folder:
 // the keyed archive "Appearances.bplist", the older unkeyed "Appearances",
 // and the unkeyed "Styles" of earlier releases, read only.
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
@@ -16,7 +17,6 @@
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/archives/Unarchiver.h"
-#include "foundation/files/Bundle.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -31,16 +31,6 @@ using namespace ns;
 namespace {
 constexpr const char* appearancesKeyedExtension = "bplist";
 constexpr const char* damagedAppearancesSuffix = ".damaged";
-
-std::string appearanceArchiveString(std::string_view key) {
-    Bundle* bundle = Bundle::bundleForClass(QVAppearancePanel::classObject());
-    return bundle ? bundle->localizedStringForKey(key, key, "AppearancePanel") : std::string(key);
-}
-
-std::string appearanceAlertButton() {
-    Bundle* bundle = Bundle::bundleForClass(QVAppearancePanel::classObject());
-    return bundle ? bundle->localizedStringForKey("OK", "OK", {}) : std::string("OK");
-}
 
 // The array of appearances an archive holds, or nil when it holds anything
 // else: damaged bytes, no root object, or an entry that is no appearance.
@@ -116,15 +106,18 @@ bool QVAppearancePanel::loadAppearances() { return loadAppearancesFromKeyedArchi
 
 bool QVAppearancePanel::checkAppearanceDirectoryExists(const std::string& folder) {
     if (KLTCreateDirectoriesAtPath(FileManager::defaultManager(), folder, nullptr)) return true;
-    RunAlertPanel(appearancePanelTitle(),
-                  format(appearanceArchiveString("Can't create directory %@\nAppearances not saved"), folder),
-                  appearanceAlertButton());
+    RunAlertPanel(
+        appearancePanelTitle(),
+        format(QVLocalizedString("Can't create directory %@\nAppearances not saved", "AppearancePanel"),
+               folder),
+        QVLocalizedString("OK", ""));
     return false;
 }
 
 void QVAppearancePanel::cantSaveAppearancesAlert(const std::string& path) {
-    RunAlertPanel(appearancePanelTitle(), format(appearanceArchiveString("Can't save appearances to file %@"), path),
-                  appearanceAlertButton());
+    RunAlertPanel(appearancePanelTitle(),
+                  format(QVLocalizedString("Can't save appearances to file %@", "AppearancePanel"), path),
+                  QVLocalizedString("OK", ""));
 }
 
 bool QVAppearancePanel::keepDamagedFileAside(const std::string& path) {

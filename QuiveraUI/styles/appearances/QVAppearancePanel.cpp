@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/appearances/QVAppearancePanel.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
 
@@ -19,7 +20,6 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/View.h"
-#include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
@@ -42,13 +42,6 @@ constexpr long initialAppearanceRows = 5, initialAppearanceColumns = 3;
 SharedInstance<QVAppearancePanel>& sharedAppearancePanel() {
     static SharedInstance<QVAppearancePanel> instance;
     return instance;
-}
-
-// Texts of the string table "AppearancePanel": a missing entry shows `value`, else the key.
-std::string appearancePanelString(std::string_view key, std::string_view value = {}) {
-    Bundle* bundle = Bundle::bundleForClass(QVAppearancePanel::classObject());
-    if (!bundle) return std::string(value.empty() ? key : value);
-    return bundle->localizedStringForKey(key, value.empty() ? key : value, "AppearancePanel");
 }
 
 // The count of whole cells of `cell` (with `spacing` between) nearest to `length`, at least 1.
@@ -137,12 +130,14 @@ void QVAppearancePanel::configureMatrixInRect(Rect) {
     grid->renewRows(initialAppearanceRows, initialAppearanceColumns);
     grid->sizeToCells();
     grid->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
-    grid->setToolTip(appearancePanelString(
-        "Appearance Panel Matrix ToolTip",
+    grid->setToolTip(QVLocalizedString(
+        "Appearance Panel Matrix ToolTip", "AppearancePanel",
         "Drag a graphic appearance from here,\nor double-click to set the appearance of the selection"));
     Ref<Menu> menu = Menu::menuWithTitle("AppearancePanelMenu");
-    menu->addItemWithTitle(appearancePanelString("Set"), SEL("setSelectionAppearance:"), "")->setTarget(this);
-    menu->addItemWithTitle(appearancePanelString("Delete"), SEL("deleteAppearance:"), "")->setTarget(this);
+    menu->addItemWithTitle(QVLocalizedString("Set", "AppearancePanel"), SEL("setSelectionAppearance:"), "")
+        ->setTarget(this);
+    menu->addItemWithTitle(QVLocalizedString("Delete", "AppearancePanel"), SEL("deleteAppearance:"), "")
+        ->setTarget(this);
     grid->setMenu(menu.get());
     grid->setTarget(this);
     grid->setDoubleAction(SEL("setSelectionAppearanceAction:"));
@@ -164,7 +159,9 @@ void QVAppearancePanel::addDefaultAppearances() {
     }
 }
 
-std::string QVAppearancePanel::appearancePanelTitle() { return appearancePanelString("Appearances"); }
+std::string QVAppearancePanel::appearancePanelTitle() {
+    return QVLocalizedString("Appearances", "AppearancePanel");
+}
 
 Ref<Dictionary> QVAppearancePanel::noStyles() { return ZNRMakeAppearance({}, nullptr); }
 
@@ -203,9 +200,10 @@ void QVAppearancePanel::setSelectionAppearanceTo(Dictionary* appearance) {
     for (const auto& graphic : graphics) graphic->setAppearance(appearance);
     if (undo) {
         if (ZNRGraphic* single = page->selectedGraphic())
-            undo->setActionName(format(appearancePanelString("set %@ appearance"), single->localizedNameForUndo()));
+            undo->setActionName(format(QVLocalizedString("set %@ appearance", "AppearancePanel"),
+                                       single->localizedNameForUndo()));
         else
-            undo->setActionName(appearancePanelString("set graphics appearance"));
+            undo->setActionName(QVLocalizedString("set graphics appearance", "AppearancePanel"));
         undo->endUndoGrouping();
     }
 }

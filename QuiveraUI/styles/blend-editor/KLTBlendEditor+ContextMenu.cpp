@@ -1,22 +1,14 @@
 // Operation group "ContextMenu" of the blend editor: the colour panel, the
 // stop commands, and Expand (Contract in an expanded copy).
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
 #include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "appkit/Application.h"
 #include "appkit/ColorPanel.h"
-#include "foundation/files/Bundle.h"
 
 using namespace ns;
-
-namespace {
-std::string blendEditorText(const char* key, const char* table) {
-    Bundle* bundle = Bundle::bundleForClass(KLTBlendEditor::classObject());
-    std::string_view value = table ? std::string_view() : std::string_view(key);
-    return bundle ? bundle->localizedStringForKey(key, value, table ? table : "") : std::string(key);
-}
-} // namespace
 
 Object* KLTBlendEditor::menuForEvent(Event*) {
     Ref<Menu> menu = Menu::menuWithTitle("Context Menu");
@@ -25,21 +17,21 @@ Object* KLTBlendEditor::menuForEvent(Event*) {
         menu->addItemWithTitle(title, SEL(action), "")->setTarget(this);
     };
     if (ColorPanel::sharedColorPanelExists() && ColorPanel::sharedColorPanel()->isVisible())
-        add(blendEditorText("Hide Colors", nullptr), "hideColorPanel:");
+        add(QVLocalizedString("Hide Colors", ""), "hideColorPanel:");
     else
-        add(blendEditorText("Show Colors", nullptr), "showColorPanel:");
+        add(QVLocalizedString("Show Colors", ""), "showColorPanel:");
     menu->addItem(MenuItem::separatorItem().get());
-    add(blendEditorText("Add Color", nullptr), "addChip:");
-    add(blendEditorText("Remove Selected Color", nullptr), "deleteSelectedChip:");
-    add(blendEditorText("Remove Optional Colors", nullptr), "deleteOptionalChips:");
+    add(QVLocalizedString("Add Color", ""), "addChip:");
+    add(QVLocalizedString("Remove Selected Color", ""), "deleteSelectedChip:");
+    add(QVLocalizedString("Remove Optional Colors", ""), "deleteOptionalChips:");
     menu->addItem(MenuItem::separatorItem().get());
-    add(blendEditorText("Reverse Colors", nullptr), "reverseColorOrder:");
-    add(blendEditorText("Distribute Colors Evenly", nullptr), "distributeColorsEvenly:");
+    add(QVLocalizedString("Reverse Colors", ""), "reverseColorOrder:");
+    add(QVLocalizedString("Distribute Colors Evenly", ""), "distributeColorsEvenly:");
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
-        add(blendEditorText("Contract", "KLTBlendEditor"), "contractControl:");
+        add(QVLocalizedString("Contract", "KLTBlendEditor"), "contractControl:");
     else
-        add(blendEditorText("Expand", "KLTBlendEditor"), "expandControl:");
+        add(QVLocalizedString("Expand", "KLTBlendEditor"), "expandControl:");
     setMenu(menu.get());
     return menu.get();
 }

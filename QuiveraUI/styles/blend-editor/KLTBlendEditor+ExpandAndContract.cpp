@@ -2,11 +2,11 @@
 // times as wide grows out of the editor in a pop-up window. The copy reports
 // to the same target; the editor shows its edits once the target hands the
 // new blend back.
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
 #include "QuiveraUI/styles/blend-editor/KLTBlendEditorPopUpWindow.h"
 
 #include "appkit/Window.h"
-#include "foundation/files/Bundle.h"
 
 #include <cmath>
 
@@ -19,9 +19,7 @@ constexpr float blendPopUpMargin = 8;
 void KLTBlendEditor::blendEditorWillExpandAsBlendEditor(KLTBlendEditor*, KLTBlendEditor* expanded) {
     Window* window = expanded ? expanded->window() : nullptr;
     if (!window) return;
-    Bundle* bundle = Bundle::bundleForClass(KLTBlendEditor::classObject());
-    window->setTitle(bundle ? bundle->localizedStringForKey("Blend Settings", "", "KLTBlendEditor")
-                            : std::string("Blend Settings"));
+    window->setTitle(QVLocalizedString("Blend Settings", "KLTBlendEditor"));
 }
 
 void KLTBlendEditor::expandControl(Object*) {

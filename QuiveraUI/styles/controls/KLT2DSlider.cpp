@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/controls/KLT2DSlider.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/styles/controls/KLTPopUpWindow.h"
 
@@ -7,7 +8,6 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Window.h"
-#include "foundation/files/Bundle.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(KLT2DSlider)
@@ -63,18 +63,17 @@ void KLT2DSlider::scrollWheel(Event* event) {
 }
 
 Object* KLT2DSlider::menuForEvent(Event*) {
-    Bundle* bundle = Bundle::bundleForClass(KLT2DSlider::classObject());
-    auto text = [&](const char* key) {
-        return bundle ? bundle->localizedStringForKey(key, "", "KLT2DSlider") : std::string(key);
-    };
     auto menu = Menu::menuWithTitle("2DSlider");
     // The items act on this slider, which showed the menu, whoever has the keyboard.
-    menu->addItemWithTitle(text("Center"), SEL("setCenterValues:"), "")->setTarget(this);
+    menu->addItemWithTitle(QVLocalizedString("Center", "KLT2DSlider"), SEL("setCenterValues:"), "")
+        ->setTarget(this);
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
-        menu->addItemWithTitle(text("Contract"), SEL("contractControl:"), "")->setTarget(this);
+        menu->addItemWithTitle(QVLocalizedString("Contract", "KLT2DSlider"), SEL("contractControl:"), "")
+            ->setTarget(this);
     else
-        menu->addItemWithTitle(text("Expand"), SEL("expandControl:"), "")->setTarget(this);
+        menu->addItemWithTitle(QVLocalizedString("Expand", "KLT2DSlider"), SEL("expandControl:"), "")
+            ->setTarget(this);
     setMenu(menu.get());
     return menu.get();
 }

@@ -6,6 +6,8 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/SelectorCall.h"
+#include "foundation/runloop/Notification.h"
+#include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Array.h"
@@ -75,6 +77,16 @@ void KLTMultipleFontView::changeFont(Object* sender) {
     setNeedsDisplay(true);
 }
 
+const char* const KLTFontViewDidSetFontNotification = "KLTFontViewDidSetFontNotification";
+
 void KLTMultipleFontView::selectFontAction(MenuItem* item) {
-    if (auto* font = item ? dynamicCast<Font>(item->representedObject()) : nullptr) setFont(font);
+    auto* font = item ? dynamicCast<Font>(item->representedObject()) : nullptr;
+    if (!font) return;
+    setFont(font);
+    setMultiple(false);
+    Ref<Notification> notice = Notification::notificationWithName(KLTFontViewDidSetFontNotification, this);
+    static const SEL didSetFont("fontViewDidSetFont:");
+    if (Object* listener = delegate(); listener && listener->respondsToSelector(didSetFont))
+        listener->performSelector(didSetFont, notice.get());
+    NotificationCenter::defaultCenter()->postNotification(notice.get());
 }

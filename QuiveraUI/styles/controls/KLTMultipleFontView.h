@@ -13,6 +13,10 @@ class Menu;
 class MenuItem;
 } // namespace ns
 
+// Posted (object: the view) when the user picks one of the shown fonts from
+// the view's menu; the view's delegate gets it as fontViewDidSetFont:.
+NS_EXPORT extern const char* const KLTFontViewDidSetFontNotification;
+
 class NS_EXPORT KLTMultipleFontView : public KLTFontView {
     NS_OBJECT(KLTMultipleFontView, KLTFontView)
     static void describeClass(ns::ClassBuilder<KLTMultipleFontView>& b);

@@ -1,6 +1,6 @@
 #include "QuiveraUI/styles/style-editor/QVLineSymbolCell.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraEngine/styles/ZNRLineSymbol.h"
 #include "appkit/Color.h"
@@ -22,7 +22,7 @@ void QVLineSymbolCell::describeClass(ClassBuilder<QVLineSymbolCell>& b) {
 }
 
 const std::string& QVLineSymbolCell::symbolNameForNoSymbol() {
-    static const std::string name = QVInspectorsString("Name for No Symbol", "None");
+    static const std::string name = QVLocalizedString("Name for No Symbol", "Inspectors", "None");
     return name;
 }
 

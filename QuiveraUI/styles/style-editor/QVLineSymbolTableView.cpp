@@ -1,6 +1,6 @@
 #include "QuiveraUI/styles/style-editor/QVLineSymbolTableView.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/style-editor/QVLineSymbolCell.h"
 
 #include "QuiveraEngine/graphics/ZNRKnobbie.h"
@@ -43,7 +43,8 @@ void QVLineSymbolTableView::configureSymbolColumn(bool head) {
     Ref<QVLineSymbolCell> cell = make<QVLineSymbolCell>();
     cell->setIsHead(head);
     column->setDataCell(cell.get());
-    column->headerCell()->setStringValue(head ? QVInspectorsString("Head", "") : QVInspectorsString("Tail", ""));
+    column->headerCell()->setStringValue(head ? QVLocalizedString("Head", "Inspectors", "")
+                                              : QVLocalizedString("Tail", "Inspectors", ""));
     static Ref<Image> endKnob = lineSymbolKnobImage(true);
     static Ref<Image> startKnob = lineSymbolKnobImage(false);
     setIndicatorImage(head ? endKnob.get() : startKnob.get(), column);

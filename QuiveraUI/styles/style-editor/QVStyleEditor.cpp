@@ -1,6 +1,6 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorNibs.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
@@ -103,7 +103,7 @@ std::string styleEditorDelegateText(QVStyleEditor* editor, const char* selector,
     if (Object* delegate = editor->delegate(); delegate && delegate->respondsToSelector(sel))
         if (Ref<Object> text = delegate->performSelector(sel, editor); text && text->textIfString())
             return *text->textIfString();
-    return QVInspectorsString(key);
+    return QVLocalizedString(key, "Inspectors");
 }
 } // namespace
 

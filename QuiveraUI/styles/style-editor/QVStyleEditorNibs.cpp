@@ -1,14 +1,14 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditorNibs.h"
 #include "QuiveraUI/styles/controls/QVPanelColorWell.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorFillPane.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorLinearBlendPane.h"
-#include "QuiveraUI/styles/style-editor/QVStyleEditorRadialBlendPane.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorMultipleStylePane.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorNoStylePane.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditorRadialBlendPane.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorStrokePane.h"
 
 #include "QVKApplication/controls/KLTViewSelector.h"
@@ -51,13 +51,17 @@ void buildStrokePaneNib(NibBuilder& nib) {
     View* pane = styleEditorPaneView<Pane>(nib);
     Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{10, 116}, {44, 24}});
     Ref<KLTLineWidthSlider> width = KLTLineWidthSlider::withFrame(Rect{{62, 118}, {0, 0}});
-    Ref<TextField> dashPrompt = styleEditorLabel(Rect{{10, 82}, {48, 18}}, QVInspectorsString("Dash", "Dash"));
+    Ref<TextField> dashPrompt =
+        styleEditorLabel(Rect{{10, 82}, {48, 18}}, QVLocalizedString("Dash", "Inspectors", "Dash"));
     Ref<PopUpButton> dash = PopUpButton::withFrame(Rect{{62, 78}, {110, 24}}, false);
-    Ref<TextField> capPrompt = styleEditorLabel(Rect{{10, 50}, {48, 18}}, QVInspectorsString("Cap", "Cap"));
+    Ref<TextField> capPrompt =
+        styleEditorLabel(Rect{{10, 50}, {48, 18}}, QVLocalizedString("Cap", "Inspectors", "Cap"));
     Ref<PopUpButton> cap = PopUpButton::withFrame(Rect{{62, 46}, {56, 24}}, false);
-    Ref<TextField> joinPrompt = styleEditorLabel(Rect{{126, 50}, {40, 18}}, QVInspectorsString("Join", "Join"));
+    Ref<TextField> joinPrompt =
+        styleEditorLabel(Rect{{126, 50}, {40, 18}}, QVLocalizedString("Join", "Inspectors", "Join"));
     Ref<PopUpButton> join = PopUpButton::withFrame(Rect{{170, 46}, {56, 24}}, false);
-    Ref<TextField> clipPrompt = styleEditorLabel(Rect{{10, 18}, {48, 18}}, QVInspectorsString("Clip", "Clip"));
+    Ref<TextField> clipPrompt =
+        styleEditorLabel(Rect{{10, 18}, {48, 18}}, QVLocalizedString("Clip", "Inspectors", "Clip"));
     Ref<PopUpButton> clip = PopUpButton::withFrame(Rect{{62, 14}, {56, 24}}, false);
     for (View* view : std::initializer_list<View*>{well.get(), width.get(), dashPrompt.get(), dash.get(),
                                                    capPrompt.get(), cap.get(), joinPrompt.get(), join.get(),
@@ -91,7 +95,7 @@ Ref<Matrix> makeWindingRuleMatrix(Point origin) {
                                                  {"Even-Odd Winding", EvenOddWindingRule}};
     for (long row = 0; row < 2; ++row)
         if (auto* cell = dynamicCast<ButtonCell>(matrix->cellAtRow(row, 0))) {
-            cell->setTitle(QVInspectorsString(rules[row].first, rules[row].first));
+            cell->setTitle(QVLocalizedString(rules[row].first, "Inspectors", rules[row].first));
             cell->setTag(rules[row].second);
         }
     return matrix;

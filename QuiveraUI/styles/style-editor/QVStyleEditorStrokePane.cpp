@@ -1,7 +1,7 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditorStrokePane.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
 #include "QVKApplication/additions/PopUpButtonCell+KLTAdditions.h"
@@ -223,25 +223,27 @@ namespace {
 // The localised name of a cap or join; values the engine does not define get "Type n".
 std::string strokeShapeName(const char* const (*keys)[2], int value) {
     if (value < 0 || value > 2) return format("Type %d", value);
-    return QVInspectorsString(keys[value][0], keys[value][1]);
+    return QVLocalizedString(keys[value][0], "Inspectors", keys[value][1]);
 }
 } // namespace
 
 std::string QVStyleEditorStrokePane::capToolTip(int cap) {
     static const char* const names[][2] = {{"Cap Type Butt", "Butt"}, {"Cap Type Round", "Round"},
                                            {"Cap Type Square", "Square"}};
-    return QVInspectorsString("Cap Type ToolTip", "Stroke End Type ") + strokeShapeName(names, cap);
+    return QVLocalizedString("Cap Type ToolTip", "Inspectors", "Stroke End Type ") +
+           strokeShapeName(names, cap);
 }
 
 std::string QVStyleEditorStrokePane::joinToolTip(int join) {
     static const char* const names[][2] = {{"Join Type Miter", "Miter"}, {"Join Type Round", "Round"},
                                            {"Join Type Bevel", "Bevel"}};
-    return QVInspectorsString("Join Type ToolTip", "Stroke Join Type ") + strokeShapeName(names, join);
+    return QVLocalizedString("Join Type ToolTip", "Inspectors", "Stroke Join Type ") +
+           strokeShapeName(names, join);
 }
 
 std::string QVStyleEditorStrokePane::clipToolTip(bool clip) {
-    return clip ? QVInspectorsString("Clip Type ToolTip Clipped", "Stroke Clipped")
-                : QVInspectorsString("Clip Type ToolTip Normal", "Stroke Not Clipped");
+    return clip ? QVLocalizedString("Clip Type ToolTip Clipped", "Inspectors", "Stroke Clipped")
+                : QVLocalizedString("Clip Type ToolTip Normal", "Inspectors", "Stroke Not Clipped");
 }
 
 void QVStyleEditorStrokePane::drawChosenDashSampleIfBlank(ZNRGraphicLineStyle* style) {

@@ -22,6 +22,7 @@
 #include "foundation/values/Set.h"
 
 #include <cmath>
+#include <optional>
 
 NS_DEFINE_CLASS(ZNRTableCell)
 NS_DEFINE_CLASS(ZNRTableColumn)
@@ -265,23 +266,65 @@ ZNRTableCell* ZNRTableColumn::dataCellEditingText() const {
     return nullptr;
 }
 
-void ZNRTableColumn::changeDataCellOfTypeTextAlignment(int type, ns::Number* alignment) {
-    dataCellOfType(type)->setTextAlignment(alignmentOf(alignment));
+std::vector<ZNRTableCell*> ZNRTableColumn::dataCellsOfTypes(int types) const {
+    const bool single = types == ZNRTableColumnDataCellTypePrimary || types == ZNRTableColumnDataCellTypeBreak ||
+                        types == ZNRTableColumnDataCellTypeEnd;
+    if (single || (types & ~ZNRTableColumnDataCellAllTypes) || types == 0) return {dataCellOfType(types)};
+    std::vector<ZNRTableCell*> found;
+    for (const auto& cell : dataCells_)
+        if (cell->dataCellType() & types) found.push_back(cell.get());
+    return found;
 }
 
-ns::Ref<ns::Array> ZNRTableColumn::dataCellTextColorsOfType(int type) const { return coloursOf(dataCellOfType(type)); }
+int ZNRTableColumn::dataCellTextAlignmentOfType(int type) const {
+    std::optional<int> common;
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) {
+        if (common && *common != cell->textAlignment()) return -1;
+        common = cell->textAlignment();
+    }
+    return common.value_or(-1);
+}
+
+void ZNRTableColumn::changeDataCellOfTypeTextAlignment(int type, ns::Number* alignment) {
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->setTextAlignment(alignmentOf(alignment));
+}
+
+int ZNRTableColumn::dataCellTextPositionOfType(int type) const {
+    std::optional<int> common;
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) {
+        if (common && *common != cell->textPosition()) return -1;
+        common = cell->textPosition();
+    }
+    return common.value_or(-1);
+}
+
+void ZNRTableColumn::setDataCellOfTypeTextPosition(int type, int position) {
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->setTextPosition(position);
+}
+
+ns::Ref<ns::Array> ZNRTableColumn::dataCellTextColorsOfType(int type) const {
+    auto set = ns::make<ns::MutableSet>();
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->gatherTextColorsInto(set.get());
+    return set->allObjects();
+}
 
 void ZNRTableColumn::setDataCellOfTypeTextColor(int type, ns::Color* colour) {
-    dataCellOfType(type)->setTextAttribute(ns::NSForegroundColorAttributeName, colour);
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->setTextAttribute(ns::NSForegroundColorAttributeName, colour);
 }
 
 void ZNRTableColumn::setDataCellOfTypeFont(int type, ns::Font* font) {
-    dataCellOfType(type)->setTextAttribute(ns::NSFontAttributeName, font);
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->setTextAttribute(ns::NSFontAttributeName, font);
 }
 
 void ZNRTableColumn::changeDataCellOfTypeFont(int type, ns::Object* sender) {
-    ns::Font* font = firstFontOf(dataCellOfType(type));
-    if (font) setDataCellOfTypeFont(type, convertedFont(sender, font).get());
+    // Each cell converts its own font, so a size change keeps their faces.
+    for (ZNRTableCell* cell : dataCellsOfTypes(type))
+        if (ns::Font* font = firstFontOf(cell))
+            cell->setTextAttribute(ns::NSFontAttributeName, convertedFont(sender, font).get());
+}
+
+void ZNRTableColumn::gatherDataCellOfTypeFontsInto(int type, ns::MutableSet* set) const {
+    for (ZNRTableCell* cell : dataCellsOfTypes(type)) cell->gatherFontsInto(set);
 }
 
 // ---- components and layout

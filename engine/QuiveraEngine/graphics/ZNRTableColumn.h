@@ -97,22 +97,25 @@ public:
     void gatherHeaderFontsInto(ns::MutableSet* set) const { header_->gatherFontsInto(set); }
 
     // The data cells, by kind. Each raises NSInvalidArgumentException for a
-    // kind the column has not.
+    // kind the column has not. The "OfType" operations also take
+    // ZNRTableColumnDataCellAllTypes (or any mask of kinds) for every data
+    // cell of those kinds the column has: setters change each, and an
+    // alignment or position answers the cells' common value, -1 when they differ.
     ns::Ref<ns::Array> dataCellTypes() const;
     ZNRTableCell* dataCellOfType(int type) const;
     // The primary data cell.
     ZNRTableCell* dataCell() const { return dataCellOfType(ZNRTableColumnDataCellTypePrimary); }
     bool dataCellIsEditingText() const { return dataCellEditingText() != nullptr; }
     ZNRTableCell* dataCellEditingText() const;
-    int dataCellTextAlignmentOfType(int type) const { return dataCellOfType(type)->textAlignment(); }
+    int dataCellTextAlignmentOfType(int type) const;
     void changeDataCellOfTypeTextAlignment(int type, ns::Number* alignment);
-    int dataCellTextPositionOfType(int type) const { return dataCellOfType(type)->textPosition(); }
-    void setDataCellOfTypeTextPosition(int type, int position) { dataCellOfType(type)->setTextPosition(position); }
+    int dataCellTextPositionOfType(int type) const;
+    void setDataCellOfTypeTextPosition(int type, int position);
     ns::Ref<ns::Array> dataCellTextColorsOfType(int type) const;
     void setDataCellOfTypeTextColor(int type, ns::Color* colour);
     void setDataCellOfTypeFont(int type, ns::Font* font);
     void changeDataCellOfTypeFont(int type, ns::Object* sender);
-    void gatherDataCellOfTypeFontsInto(int type, ns::MutableSet* set) const { dataCellOfType(type)->gatherFontsInto(set); }
+    void gatherDataCellOfTypeFontsInto(int type, ns::MutableSet* set) const;
 
     // The header or a data cell, or nil.
     ZNRGraphic* selectedComponent() const override { return selected_.get(); }
@@ -141,6 +144,8 @@ protected:
 
 private:
     std::vector<ns::Ref<ZNRTableCell>> cells() const;
+    // The cell of one kind (raising as dataCellOfType does), or the cells of a mask of kinds.
+    std::vector<ZNRTableCell*> dataCellsOfTypes(int types) const;
     void adoptCells();
     static ns::Ref<ns::Font> convertedFont(ns::Object* sender, ns::Font* font);
 

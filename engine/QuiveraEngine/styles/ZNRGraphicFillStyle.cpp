@@ -15,6 +15,14 @@ void ZNRGraphicFillStyle::describeClass(ns::ClassBuilder<ZNRGraphicFillStyle>& b
         .classMethod("fillStyleWithStyle:windingRule:", &ZNRGraphicFillStyle::fillStyleWithStyleWindingRule);
 }
 
+ns::Ref<ZNRGraphicStyle> ZNRGraphicFillStyle::Meta::tableColumnOddStyle() const {
+    return fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.95, 1).get());
+}
+
+ns::Ref<ZNRGraphicStyle> ZNRGraphicFillStyle::Meta::tableColumnEvenStyle() const {
+    return fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.9, 1).get());
+}
+
 ZNRGraphicFillStyle::ZNRGraphicFillStyle() : ink_(ns::Color::colorWithCalibratedWhite(1, 1)) {}
 
 ns::Ref<ZNRGraphicFillStyle> ZNRGraphicFillStyle::fillStyle() { return ns::make<ZNRGraphicFillStyle>(); }

@@ -6,6 +6,11 @@
 
 class NS_EXPORT ZNRGraphicFillStyle : public ZNRGraphicStyle {
     NS_OBJECT(ZNRGraphicFillStyle, ZNRGraphicStyle)
+    struct NS_EXPORT Meta : ZNRGraphicStyle::Meta {
+        // Light greys that tell neighbouring columns apart.
+        ns::Ref<ZNRGraphicStyle> tableColumnOddStyle() const override;
+        ns::Ref<ZNRGraphicStyle> tableColumnEvenStyle() const override;
+    };
     static void describeClass(ns::ClassBuilder<ZNRGraphicFillStyle>& b);
 
     // White, non-zero.

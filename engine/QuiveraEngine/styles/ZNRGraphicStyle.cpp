@@ -13,6 +13,8 @@ void ZNRGraphicStyle::describeClass(ns::ClassBuilder<ZNRGraphicStyle>& b) {
     NS_METHODS(b, typeDescription, isFillType, isStrokeStyle, ink, drawSampleInRect, drawingOutset)
         .classMethod("styleWithStyle:ink:", &Meta::styleWithStyleInk)
         .classMethod("style", &Meta::defaultStyle)
+        .classMethod("tableColumnOddStyle", &Meta::tableColumnOddStyle)
+        .classMethod("tableColumnEvenStyle", &Meta::tableColumnEvenStyle)
         .method("drawPath:forGraphic:ink:", &ZNRGraphicStyle::drawPath);
 }
 

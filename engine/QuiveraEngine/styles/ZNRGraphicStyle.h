@@ -28,6 +28,11 @@ class NS_EXPORT ZNRGraphicStyle : public ns::Object {
         // (kinds without an ink answer an equal copy). Raises
         // NSInvalidArgumentException for a nil style.
         ns::Ref<ZNRGraphicStyle> styleWithStyleInk(ZNRGraphicStyle* style, ns::Color* ink) const;
+        // The backgrounds a table's columns take in turn, left to right
+        // from the odd one; a new default style of the kind unless the kind
+        // has shades of its own.
+        virtual ns::Ref<ZNRGraphicStyle> tableColumnOddStyle() const { return defaultStyle(); }
+        virtual ns::Ref<ZNRGraphicStyle> tableColumnEvenStyle() const { return defaultStyle(); }
     };
     static void describeClass(ns::ClassBuilder<ZNRGraphicStyle>& b);
 

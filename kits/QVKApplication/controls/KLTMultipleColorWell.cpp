@@ -3,6 +3,7 @@
 #include "appkit/Color.h"
 #include "appkit/Application.h"
 #include "appkit/Event.h"
+#include "appkit/GraphicsContext.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -56,4 +57,21 @@ void KLTMultipleColorWell::mouseDown(ns::Event* event) {
         deactivate();
     else
         activate(false);
+}
+
+void KLTMultipleColorWell::setColors(const std::vector<ns::Ref<ns::Color>>& colors) {
+    colors_ = colors;
+    if (!colors_.empty()) setColor(colors_.front().get());
+    setNeedsDisplay(true);
+}
+
+void KLTMultipleColorWell::drawRect(ns::Rect rect) {
+    ColorWell::drawRect(rect);
+    // A colour set later on its own (the panel's, a drop) ends the list.
+    if (colors_.size() < 2 || colors_.front().get() != color() || !ns::GraphicsContext::currentContext()) return;
+    ns::Rect swatch = isBordered() ? ns::InsetRect(bounds(), 4, 4) : bounds();
+    const float stripe = swatch.size.width / float(colors_.size());
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        colors_[i]->drawSwatchInRect(ns::Rect{{swatch.origin.x + stripe * float(i), swatch.origin.y},
+                                              {stripe, swatch.size.height}});
 }

@@ -69,15 +69,8 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               quietStart({documentPath.string()})));
-    std::optional<Frame> window;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window = f;
-            return window.has_value();
-        },
-        60))
-        << "no document window appeared";
+    std::optional<Frame> window = waitForDocumentWindow(client);
+    ASSERT_TRUE(window.has_value()) << "no document window appeared";
     auto selectedPixels = [&] {
         xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
         int count = 0;
@@ -173,15 +166,8 @@ TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
-    std::optional<Frame> window;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window = f;
-            return window.has_value();
-        },
-        60))
-        << "no document window appeared";
+    std::optional<Frame> window = waitForDocumentWindow(client);
+    ASSERT_TRUE(window.has_value()) << "no document window appeared";
     auto selectedPixels = [&] {
         xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
         return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), selectionColoured));

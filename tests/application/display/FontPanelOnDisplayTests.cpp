@@ -45,15 +45,8 @@ TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolb
     }
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
-    std::optional<Frame> window;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window = f;
-            return window.has_value();
-        },
-        60))
-        << "no document window appeared";
+    std::optional<Frame> window = waitForDocumentWindow(client);
+    ASSERT_TRUE(window.has_value()) << "no document window appeared";
 
     // The toolbar's Fonts item, the third from the left: its label drawn in
     // dark (enabled) text rather than grey.

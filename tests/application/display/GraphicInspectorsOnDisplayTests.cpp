@@ -80,27 +80,16 @@ constexpr PanePoint evenOddCell{200, 175};
 PanePoint paneButton(int index) { return {28 + 56 * index, 31}; }
 
 TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
-    xvfb::Server server;
-    std::string error;
-    if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    fs::path home = freshHome("quivera-metrics-");
-    fs::path document = home / "Rotated.qvdoc";
-    ASSERT_TRUE(writeRotatedRectangle(document));
-    Program program;
-    ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-
-    std::optional<Frame> window, panel;
-    auto look = [&] {
-        window.reset();
-        panel.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 500 && f.height >= 500) window = f;
-            else if (f.width >= 200 && f.width < 500 && f.height >= 200) panel = f;
-        }
-        return window.has_value();
-    };
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-metrics-", "Rotated.qvdoc", writeRotatedRectangle));
+    xvfb::Client& client = *run.client;
+    const fs::path& home = run.home;
+    Program& program = run.program;
+    const fs::path& document = run.document;
+    std::string& error = run.error;
+    std::optional<Frame>&window = run.window, &panel = run.panel;
+    auto look = [&] { return run.look(); };
     std::vector<xvfb::ColourBox> blue, orange;
     ASSERT_TRUE(xvfb::waitFor(
         [&] {

@@ -48,27 +48,15 @@ void redrawWithControl(xvfb::Client& client, const char* key) {
 }
 
 TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherInput) {
-    xvfb::Server server;
-    std::string error;
-    if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server for the display tests: " << error;
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    fs::path home = freshHome("quivera-inspector-redraw-");
-    fs::path document = home / "Rectangle.qvdoc";
-    ASSERT_TRUE(writeOneBlueRectangle(document));
-    Program program;
-    ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-
-    std::optional<Frame> window, panel;
-    auto look = [&] {
-        window.reset();
-        panel.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 500 && f.height >= 500) window = f;
-            else if (f.width >= 200 && f.width < 500 && f.height >= 200) panel = f;
-        }
-        return window.has_value();
-    };
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-inspector-redraw-", "Rectangle.qvdoc", writeOneBlueRectangle));
+    xvfb::Client& client = *run.client;
+    const fs::path& home = run.home;
+    Program& program = run.program;
+    std::string& error = run.error;
+    std::optional<Frame>&window = run.window, &panel = run.panel;
+    auto look = [&] { return run.look(); };
     auto blueWidth = [&] {
         std::vector<xvfb::ColourBox> boxes = xvfb::colourBoxes(client, *window, redrawBlue);
         return boxes.empty() ? 0 : boxes[0].right - boxes[0].left;

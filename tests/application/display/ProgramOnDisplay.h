@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,38 @@ inline std::filesystem::path freshHome(const std::string& prefix) {
     std::filesystem::create_directories(home);
     return home;
 }
+
+// The program's document window (400 points or more each way; the last one
+// listed) once one shows within `seconds`, else nothing.
+inline std::optional<xvfb::Client::Frame> waitForDocumentWindow(xvfb::Client& client, double seconds = 60) {
+    std::optional<xvfb::Client::Frame> window;
+    xvfb::waitFor(
+        [&] {
+            for (const xvfb::Client::Frame& f : client.viewableWindows())
+                if (f.width >= 400 && f.height >= 400) window = f;
+            return window.has_value();
+        },
+        seconds);
+    return window;
+}
+
+// The document window (500 points or more each way) and a panel beside it
+// (200 to 500 wide, 200 or more high) as the display shows them now.
+struct WindowAndPanel {
+    std::optional<xvfb::Client::Frame> window, panel;
+    // Looks again; whether a document window shows.
+    bool look(xvfb::Client& client) {
+        window.reset();
+        panel.reset();
+        for (const xvfb::Client::Frame& f : client.viewableWindows()) {
+            if (f.width >= 500 && f.height >= 500)
+                window = f;
+            else if (f.width >= 200 && f.width < 500 && f.height >= 200)
+                panel = f;
+        }
+        return window.has_value();
+    }
+};
 
 // The program, started with the display and a home of its own, and ended
 // forcibly only if the test could not end it.
@@ -105,6 +138,28 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// The program on an X server of its own with one document, written into a
+// fresh home and opened at start; the document window and panels as last looked at.
+struct DocumentOnDisplay : WindowAndPanel {
+    xvfb::Server server;
+    std::string error;
+    std::optional<xvfb::Client> client;
+    std::filesystem::path home, document;
+    Program program;
+
+    // Once the server runs: connects, writes the document `name` with
+    // `write` in a home named after `prefix`, and starts the program on it.
+    bool launch(const std::string& prefix, const std::string& name,
+                const std::function<bool(const std::filesystem::path&)>& write) {
+        client.emplace(server.name());
+        if (!client->connected()) return false;
+        home = freshHome(prefix);
+        document = home / name;
+        return write(document) && program.start(server.name(), home, quietStart({document.string()}));
+    }
+    bool look() { return WindowAndPanel::look(*client); }
 };
 
 } // namespace

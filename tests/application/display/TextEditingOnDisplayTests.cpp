@@ -258,14 +258,8 @@ TEST(TextEditingOnTheDisplay, DoubleClickingAFilledShapeEditsItsTextOverAWholeFi
     }
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
-    std::optional<Frame> window;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window = f;
-            return window.has_value();
-        },
-        60));
+    std::optional<Frame> window = waitForDocumentWindow(client);
+    ASSERT_TRUE(window.has_value());
     // The upright rectangle: the blue pixels in the left half of the window.
     struct Area {
         int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;

@@ -150,6 +150,31 @@ TEST_F(TableFixture, ColumnTextSettingsReachTheirCells) {
     EXPECT_TRUE(undo()->canUndo());
 }
 
+TEST_F(TableFixture, AllDataCellKindsAreSetTogetherAndReadAsTheirCommonValue) {
+    ZNRTableColumn* column = original[1];
+    const int all = ZNRTableColumnDataCellAllTypes;
+    column->setDataCellOfTypeTextPosition(ZNRTableColumnDataCellTypeEnd, ZNRTextPositionMiddle);
+    EXPECT_EQ(column->dataCellTextPositionOfType(all), -1) << "the kinds differ";
+    column->setDataCellOfTypeTextPosition(all, ZNRTextPositionBottom);
+    for (int kind : {ZNRTableColumnDataCellTypePrimary, ZNRTableColumnDataCellTypeBreak, ZNRTableColumnDataCellTypeEnd})
+        EXPECT_EQ(column->dataCellTextPositionOfType(kind), ZNRTextPositionBottom) << kind;
+    EXPECT_EQ(column->dataCellTextPositionOfType(all), ZNRTextPositionBottom);
+
+    column->changeDataCellOfTypeTextAlignment(all, ns::Number::withInt(1).get());
+    EXPECT_EQ(column->dataCellTextAlignmentOfType(all), 1);
+    column->setDataCellOfTypeTextColor(ZNRTableColumnDataCellTypeBreak, ns::Color::redColor().get());
+    column->setDataCellOfTypeTextColor(ZNRTableColumnDataCellTypeEnd, ns::Color::blueColor().get());
+    EXPECT_GE(column->dataCellTextColorsOfType(all)->count(), 2u);
+    auto font = ns::Font::fontWithNameSize("Helvetica", 17);
+    column->setDataCellOfTypeFont(all, font.get());
+    auto fonts = ns::make<ns::MutableSet>();
+    column->gatherDataCellOfTypeFontsInto(all, fonts.get());
+    EXPECT_EQ(fonts->count(), 1u);
+    EXPECT_TRUE(fonts->containsObject(font.get()));
+    // A kind outside the three still raises.
+    EXPECT_THROW(column->setDataCellOfTypeFont(8, font.get()), ns::Exception);
+}
+
 TEST_F(TableFixture, MeasuresAreUndoneAndNeverNegative) {
     table->setRowHeight(30);
     table->setHeaderHeight(-4);

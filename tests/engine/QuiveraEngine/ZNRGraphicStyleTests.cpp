@@ -197,3 +197,18 @@ TEST(ZNRGraphicStyle, SamplesDrawInsideTheirRectangleAndNothingForTheNoStyle) {
         EXPECT_EQ(context->stateDepth(), 0u);
     }
 }
+
+TEST(ZNRGraphicStyle, TableColumnBackgroundsAreLightGreyFillsOrTheKindsDefault) {
+    auto* fills = ns::metaclassCast<ZNRGraphicFillStyle>(ZNRGraphicFillStyle::classObject());
+    ns::Ref<ZNRGraphicStyle> oddStyle = fills->tableColumnOddStyle(), evenStyle = fills->tableColumnEvenStyle();
+    auto* odd = ns::dynamicCast<ZNRGraphicFillStyle>(oddStyle.get());
+    auto* even = ns::dynamicCast<ZNRGraphicFillStyle>(evenStyle.get());
+    ASSERT_TRUE(odd && even);
+    EXPECT_TRUE(odd->color()->isEqual(ns::Color::colorWithCalibratedWhite(0.95, 1).get()));
+    EXPECT_TRUE(even->color()->isEqual(ns::Color::colorWithCalibratedWhite(0.9, 1).get()));
+    // Through the class table, as the column inspector reaches them by name.
+    ns::Ref<ns::Object> byName = ZNRGraphicLinearBlendStyle::classObject()->performSelector(ns::SEL("tableColumnOddStyle"));
+    ASSERT_TRUE(ns::isa<ZNRGraphicLinearBlendStyle>(byName.get()));
+    auto* blends = ns::metaclassCast<ZNRGraphicLinearBlendStyle>(ZNRGraphicLinearBlendStyle::classObject());
+    EXPECT_TRUE(byName->isEqual(blends->defaultStyle().get()));
+}

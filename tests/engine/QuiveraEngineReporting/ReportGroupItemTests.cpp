@@ -281,3 +281,13 @@ TEST(ReportGroupItems, EveryItemKindIsSavedAndReadEqualAndUnreadableItemsAreLeft
     EXPECT_TRUE(log.contains("\"Sales\": a saved break item has no merge token that can be read"));
     EXPECT_TRUE(log.contains("\"Sales\": a saved total item has no merge token that can be read"));
 }
+
+TEST(ReportGroupItems, TheCountOfBreakItemsIsAskedByName) {
+    // The table pane asks a table's data source by name, not knowing its class.
+    auto group = ZNRInMemoryReportGroup::reportGroup("Words", "Word");
+    const ns::SEL count("numberOfBreakItems");
+    ASSERT_TRUE(group->respondsToSelector(count));
+    EXPECT_EQ(ns::fromObject<unsigned long>(group->performSelector(count).get()), 0u);
+    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("word", "Same First Letter").get());
+    EXPECT_EQ(ns::fromObject<unsigned long>(group->performSelector(count).get()), 1u);
+}

@@ -219,3 +219,20 @@ TEST(KLTNibLoading, OutletsAreConnectedOnReturnAndAMissingNibAlerts) {
 }
 
 } // namespace
+
+TEST(KLTAppKitAdditions, UpdatingAFieldToTheTextItShowsLeavesItsEditGoing) {
+    // An inspector reverting after Tab must not end the edit the user has tabbed into.
+    AppHarness harness;
+    ns::Ref<ns::Window> window = harness.showWindow(ns::MakeRect(0, 0, 200, 100));
+    auto field = ns::make<ns::TextField>(ns::MakeRect(10, 10, 100, 22));
+    field->setEditable(true);
+    window->contentView()->addSubview(field.get());
+    field->setStringValue("2 pt");
+    ASSERT_TRUE(window->makeFirstResponder(field.get()));
+    ASSERT_NE(field->currentEditor(), nullptr);
+    KLTUpdateStringValue(field.get(), ns::String::with("2 pt").get());
+    EXPECT_NE(field->currentEditor(), nullptr) << "the same text";
+    KLTUpdateStringValue(field.get(), ns::String::with("3 pt").get());
+    EXPECT_EQ(field->currentEditor(), nullptr) << "new text ends the edit";
+    EXPECT_EQ(field->stringValue(), "3 pt");
+}

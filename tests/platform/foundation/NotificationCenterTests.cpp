@@ -5,6 +5,7 @@
 #include "foundation/text/String.h"
 
 #include <gmock/gmock.h>
+#include <random>
 
 using ns::Notification;
 using ns::NotificationCenter;
@@ -114,6 +115,65 @@ TEST_F(NotificationCenterTest, AnObserverDestroyedWithoutUnregisteringIsNeverCal
     center->postNotificationName("Changed", nullptr); // a call would read freed memory
     EXPECT_THAT(journal, IsEmpty());
     Recorder::deaths = nullptr;
+}
+
+// Many observers coming and going in every way, against the plain rule that
+// each post reaches the live registrations that match it, oldest first.
+TEST_F(NotificationCenterTest, ManyRegistrationsComingAndGoingDeliverAsTheRuleSays) {
+    struct Expected {
+        int id;
+        std::size_t observer;
+        std::string name;
+        ns::Object* object;
+        bool live = true;
+    };
+    std::vector<Expected> expected;
+    std::vector<ns::Ref<Recorder>> observers;
+    for (int i = 0; i < 6; ++i) observers.push_back(ns::make<Recorder>("o" + std::to_string(i), journal));
+    const std::vector<std::string> names{"A", "B", ""};
+    const std::vector<ns::Object*> objects{document.get(), otherDocument.get(), nullptr};
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+    int nextId = 0;
+    for (int step = 0; step < 4000; ++step) {
+        std::size_t who = pick(observers.size());
+        auto forget = [&](auto matches) {
+            for (Expected& e : expected)
+                if (e.observer == who && matches(e)) e.live = false;
+        };
+        switch (pick(10)) {
+        case 0: case 1: case 2: case 3: {
+            Expected e{nextId++, who, names[pick(3)], objects[pick(3)]};
+            center->addObserver(observers[who], e.name, e.object,
+                                [this, id = e.id](Notification*) { journal.push_back(std::to_string(id)); });
+            expected.push_back(e);
+            break;
+        }
+        case 4: {
+            std::string name = names[pick(3)];
+            ns::Object* object = objects[pick(3)];
+            center->removeObserver(observers[who], name, object);
+            forget([&](const Expected& e) { return (name.empty() || e.name == name) && (!object || e.object == object); });
+            break;
+        }
+        case 5:
+            if (pick(2)) center->removeObserver(observers[who]);
+            else observers[who] = ns::make<Recorder>("o" + std::to_string(who), journal); // dies registered
+            forget([](const Expected&) { return true; });
+            break;
+        default: {
+            std::string name = names[pick(2)];
+            ns::Object* object = objects[pick(3)];
+            journal.clear();
+            center->postNotificationName(name, object);
+            std::vector<std::string> want;
+            for (const Expected& e : expected)
+                if (e.live && (e.name.empty() || e.name == name) && (!e.object || e.object == object))
+                    want.push_back(std::to_string(e.id));
+            ASSERT_EQ(journal, want) << "step " << step << ": " << name;
+        }
+        }
+    }
 }
 
 } // namespace

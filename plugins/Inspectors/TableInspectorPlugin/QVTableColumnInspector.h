@@ -1,0 +1,185 @@
+#pragma once
+// The pane of a table's columns: the selected column when the table has one,
+// otherwise every column at once. It sets one column's width, automatic
+// sizing and hiding of repeated values, and for one column or all the
+// background style and the header's and one kind of data cell's font, text
+// colour, alignment and vertical position. The kind of data cell (plain
+// rows, breaks, end of data, all) is chosen with a segmented control. While
+// a header or data cell is edited in place, font, colour and alignment follow
+// and change the field editor's text instead.
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+
+#include "appkit/Color.h"
+#include "appkit/Font.h"
+
+#include <string>
+#include <vector>
+
+namespace ns {
+class AttributedString;
+class Box;
+class Button;
+class Dictionary;
+class Matrix;
+class MenuItem;
+class Notification;
+class PopUpButton;
+class SegmentedControl;
+class TabView;
+class TextField;
+class TextView;
+} // namespace ns
+class KLTMultipleColorWell;
+class KLTMultipleFontView;
+class ZNRGraphicStyle;
+class ZNRTable;
+class ZNRTableColumn;
+
+class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
+    NS_OBJECT(QVTableColumnInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVTableColumnInspector>& b);
+
+    std::string inspectorName() const override { return "Table Column Inspector"; }
+    std::string inspectorDisplayName() override;
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    std::string titleForInspectorWindow() override;
+    float displayOrder() const override { return 51; }
+    bool wantsButtons() const override { return false; }
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+    void didAttach() override;
+    void willDetach() override;
+
+    // The last graphic of the selection.
+    ZNRTable* table() const;
+    // Segments 0, 1, 2 and 3 stand for the primary, break and end cells and
+    // all three; any other raises NSInternalInconsistencyException.
+    long segmentForDataCellType(int type) const;
+    int dataCellTypeForSegment(long segment) const;
+    int inspectedDataCellType() const;
+
+    void setColumnWidth(ns::Object* sender);
+    void setAutoSizing(ns::Object* sender);
+    void setRepeatSameValue(ns::Object* sender);
+    void addBackgroundFillStyle(ns::Object* sender);
+    void removeBackgroundFillStyle(ns::Object* sender);
+    void setHeaderAlignment(ns::Object* sender);
+    void setHeaderTextPosition(ns::Object* sender);
+    void setHeaderTextColor(ns::Object* sender);
+    void setContentAlignment(ns::Object* sender);
+    void setContentPosition(ns::Object* sender);
+    void setDataCellTextColor(ns::Object* sender);
+    void updateDataCellBox(ns::Object* sender);
+
+    void revertDataCellTypes();
+    void revertFonts();
+    void revertAlignments();
+    void revertPositions();
+    void revertColours();
+    // The distinct fonts of the headers (or the inspected data cells) of the
+    // selected column or of every column, last column first.
+    std::vector<ns::Ref<ns::Font>> fontsForTableFromHeader(ZNRTable* table, bool header) const;
+    void revertFontViewWithFonts(KLTMultipleFontView* view, const std::vector<ns::Ref<ns::Font>>& fonts);
+    void revertFontViewFromAttributedStringRangeTypingAttributes(KLTMultipleFontView* view,
+                                                                 const ns::AttributedString* text, ns::Range range,
+                                                                 const ns::Dictionary* typingAttributes);
+    void revertFontViewFromTextView(KLTMultipleFontView* view, ns::TextView* textView);
+    void revertColoursFromAttributedStringRangeTypingAttributes(KLTMultipleColorWell* well,
+                                                                const ns::AttributedString* text, ns::Range range,
+                                                                const ns::Dictionary* typingAttributes);
+    void forallColumnsSetDataCellOfTypeTextPosition(ZNRTable* table, int type, int position);
+    void forallColumnsSetDataCellOfTypeTextColor(ZNRTable* table, int type, ns::Color* colour);
+
+    // The font views.
+    void fontViewDidSetFont(ns::Notification* notification);
+    void fontViewChangeFont(KLTMultipleFontView* view, ns::Object* sender);
+
+    // The field editor.
+    void mergeTokenTextViewDidUpdate(ns::Notification* notification);
+    void mergeTokenTextViewDidChangeSelection(ns::Notification* notification);
+    void mergeTokenTextViewDidChangeTypingAttributes(ns::Notification* notification);
+
+    // The style editor's delegate.
+    // The distinct background styles of the selected column, or of every column.
+    std::vector<ns::Ref<ZNRGraphicStyle>> tableColumnBackgroundStyles() const;
+    ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
+    ns::Ref<ns::Object> styleEditorDescriptionForMultipleStyles(QVStyleEditor* editor);
+    void styleEditorDidEditStyle(QVStyleEditor* editor);
+    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
+    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
+
+    // Menu validation of the background pull-down.
+    bool validateMenuItem(ns::MenuItem* item);
+    bool validateMenuItemAddBackgroundFillStyle(ns::MenuItem* item);
+    bool validateMenuItemRemoveBackgroundFillStyle(ns::MenuItem* item);
+
+    // Outlets.
+    ns::TabView* tabView() const { return tabView_.get(); }
+    void setTabView(ns::TabView* view);
+    ns::TextField* widthField() const { return widthField_.get(); }
+    void setWidthField(ns::TextField* field);
+    ns::Button* autoSizingSwitch() const { return autoSizingSwitch_.get(); }
+    void setAutoSizingSwitch(ns::Button* button);
+    ns::Button* dontRepeatSameValueSwitch() const { return dontRepeatSameValueSwitch_.get(); }
+    void setDontRepeatSameValueSwitch(ns::Button* button);
+    ns::PopUpButton* styleChooserPullDown() const { return styleChooserPullDown_.get(); }
+    void setStyleChooserPullDown(ns::PopUpButton* button);
+    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
+    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
+    void setStyleEditorBox(ns::Box* box);
+    ns::TextField* headerViewTitle() const { return headerViewTitle_.get(); }
+    void setHeaderViewTitle(ns::TextField* field);
+    KLTMultipleFontView* headerFontView() const { return headerFontView_.get(); }
+    void setHeaderFontView(KLTMultipleFontView* view);
+    KLTMultipleColorWell* headerTextColourWell() const { return headerTextColourWell_.get(); }
+    void setHeaderTextColourWell(KLTMultipleColorWell* well);
+    ns::Matrix* headerAlignmentMatrix() const { return headerAlignmentMatrix_.get(); }
+    void setHeaderAlignmentMatrix(ns::Matrix* matrix);
+    ns::Matrix* headerPositionMatrix() const { return headerPositionMatrix_.get(); }
+    void setHeaderPositionMatrix(ns::Matrix* matrix);
+    ns::TextField* dataCellViewTitle() const { return dataCellViewTitle_.get(); }
+    void setDataCellViewTitle(ns::TextField* field);
+    ns::SegmentedControl* dataCellSegmentedControl() const { return dataCellSegmentedControl_.get(); }
+    void setDataCellSegmentedControl(ns::SegmentedControl* control);
+    KLTMultipleFontView* dataCellFontView() const { return dataCellFontView_.get(); }
+    void setDataCellFontView(KLTMultipleFontView* view);
+    KLTMultipleColorWell* dataCellTextColourWell() const { return dataCellTextColourWell_.get(); }
+    void setDataCellTextColourWell(KLTMultipleColorWell* well);
+    ns::Matrix* contentAlignmentMatrix() const { return contentAlignmentMatrix_.get(); }
+    void setContentAlignmentMatrix(ns::Matrix* matrix);
+    ns::Matrix* contentPositionMatrix() const { return contentPositionMatrix_.get(); }
+    void setContentPositionMatrix(ns::Matrix* matrix);
+
+protected:
+    QVTableColumnInspector();
+
+private:
+    // The columns an edit concerns: the selected one, else all.
+    std::vector<ZNRTableColumn*> editedColumns(ZNRTable* table) const;
+    // Names the step with `one` and the column's name, or `all` and the table's.
+    void nameAction(ZNRTable* table, std::string_view one, std::string_view all);
+    ns::TextView* fieldEditor() const;
+    bool headerIsEditing(ZNRTable* table) const;
+    bool dataCellIsEditing(ZNRTable* table) const;
+    void alignFieldEditor(long alignment);
+    void setFontOfFieldEditor(ns::Font* font, const std::string& undoName);
+    void showColours(KLTMultipleColorWell* well, const std::vector<ns::Ref<ns::Color>>& colours, bool enabled);
+
+    ns::Ref<ns::TabView> tabView_;
+    ns::Ref<ns::TextField> widthField_;
+    ns::Ref<ns::Button> autoSizingSwitch_, dontRepeatSameValueSwitch_;
+    ns::Ref<ns::PopUpButton> styleChooserPullDown_;
+    ns::Ref<QVStyleEditor> styleEditor_;
+    ns::Ref<ns::Box> styleEditorBox_;
+    ns::Ref<ns::TextField> headerViewTitle_;
+    ns::Ref<KLTMultipleFontView> headerFontView_;
+    ns::Ref<KLTMultipleColorWell> headerTextColourWell_;
+    ns::Ref<ns::Matrix> headerAlignmentMatrix_, headerPositionMatrix_;
+    ns::Ref<ns::TextField> dataCellViewTitle_;
+    ns::Ref<ns::SegmentedControl> dataCellSegmentedControl_;
+    ns::Ref<KLTMultipleFontView> dataCellFontView_;
+    ns::Ref<KLTMultipleColorWell> dataCellTextColourWell_;
+    ns::Ref<ns::Matrix> contentAlignmentMatrix_, contentPositionMatrix_;
+};

@@ -1,0 +1,145 @@
+#pragma once
+// The pane of a table graphic: its header and row heights and spacings,
+// rounded row fills, adding and removing columns, what it draws at a report
+// group's break and at the end of the data, and its named styles (header,
+// rows, ...) through a style editor. The styles offered come from the
+// bundle's "TableInspectorStylePopUpEntries": each entry names the table's
+// getter, from which its setter and the table class's default are named.
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+
+#include <string>
+
+namespace ns {
+class Array;
+class Box;
+class Button;
+class Dictionary;
+class MenuItem;
+class Notification;
+class TabView;
+class TextField;
+} // namespace ns
+class QVStyleChooserPopUpButton;
+class ZNRGraphicStyle;
+class ZNRTable;
+
+class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
+    NS_OBJECT(QVTableInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVTableInspector>& b);
+
+    std::string inspectorName() const override { return "Table Inspector"; }
+    std::string inspectorDisplayName() override;
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    float displayOrder() const override { return 50; }
+    bool wantsButtons() const override { return false; }
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+    void willDetach() override;
+
+    // The last graphic of the selection.
+    ZNRTable* table() const;
+
+    void setHeaderHeight(ns::Object* sender);
+    void setRowHeight(ns::Object* sender);
+    void setRowSpacing(ns::Object* sender);
+    void setAlternativeRowSpacing(ns::Object* sender);
+    void setColumnSpacing(ns::Object* sender);
+    void setRoundedRowFill(ns::Object* sender);
+    void addColumn(ns::Object* sender);
+    void removeColumn(ns::Object* sender);
+    void setDrawAlternativeOnBreakAction(ns::Object* sender);
+    void setDrawAlternativeOnEndOfDataAction(ns::Object* sender);
+    void setMoveToBottomOnEndOfDataAction(ns::Object* sender);
+    void selectStyle(ns::Object* sender);
+    void addStyle(ns::Object* sender);
+    void removeStyle(ns::Object* sender);
+
+    // The style entries, read once from the bundle; empty when it has none.
+    ns::Array* stylePopUpEntries();
+    void rebuildStylePopUp();
+    void styleChooserWillPopUp(ns::Notification* notification);
+    ns::MenuItem* addStyleChooserItemWithTitleTagStyle(const std::string& title, long tag, ZNRGraphicStyle* style);
+    void revertStyleEditor();
+    long selectedStyleTag() const;
+    // Nil when there are no entries.
+    ns::Dictionary* selectedStyleEntry();
+    std::string selectedStyleSelector();
+    std::string selectedStyleDescription();
+    std::string selectedStyleUndoName();
+    // `format` ("set%@%@:") with the getter's first letter upper-cased and the rest.
+    std::string selectedStyleSelectorWithFormat(const std::string& format);
+    std::string selectedStyleSetSelector();
+    std::string selectedStyleDefaultSelector();
+    ns::Ref<ZNRGraphicStyle> selectedStyle();
+    void updateSelectedStyleWithStyle(ZNRGraphicStyle* style);
+
+    // The style editor's delegate.
+    std::string styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
+    ns::Object* styleEditorDescriptionForMultipleStyles(QVStyleEditor*) { return nullptr; }
+    void styleEditorDidEditStyle(QVStyleEditor* editor);
+    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
+    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
+
+    // Outlets.
+    ns::TabView* tabView() const { return tabView_.get(); }
+    void setTabView(ns::TabView* view);
+    ns::Button* removeColumnButton() const { return removeColumnButton_.get(); }
+    void setRemoveColumnButton(ns::Button* button);
+    ns::Button* addColumnButton() const { return addColumnButton_.get(); }
+    void setAddColumnButton(ns::Button* button);
+    ns::TextField* headerHeightField() const { return headerHeightField_.get(); }
+    void setHeaderHeightField(ns::TextField* field);
+    ns::TextField* rowHeightField() const { return rowHeightField_.get(); }
+    void setRowHeightField(ns::TextField* field);
+    ns::TextField* rowSpacingField() const { return rowSpacingField_.get(); }
+    void setRowSpacingField(ns::TextField* field);
+    ns::TextField* alternativeRowSpacingField() const { return alternativeRowSpacingField_.get(); }
+    void setAlternativeRowSpacingField(ns::TextField* field);
+    ns::TextField* columnSpacingField() const { return columnSpacingField_.get(); }
+    void setColumnSpacingField(ns::TextField* field);
+    QVStyleChooserPopUpButton* styleChooserPopUp() const { return styleChooserPopUp_.get(); }
+    void setStyleChooserPopUp(QVStyleChooserPopUpButton* button);
+    ns::Button* styleActionButton() const { return styleActionButton_.get(); }
+    void setStyleActionButton(ns::Button* button);
+    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
+    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
+    void setStyleEditorBox(ns::Box* box);
+    ns::Button* roundedRowFillSwitch() const { return roundedRowFillSwitch_.get(); }
+    void setRoundedRowFillSwitch(ns::Button* button);
+    ns::Button* breakAlternativeSwitch() const { return breakAlternativeSwitch_.get(); }
+    void setBreakAlternativeSwitch(ns::Button* button);
+    ns::Button* endOfDataAlternativeSwitch() const { return endOfDataAlternativeSwitch_.get(); }
+    void setEndOfDataAlternativeSwitch(ns::Button* button);
+    ns::Button* endOfDataBottomSwitch() const { return endOfDataBottomSwitch_.get(); }
+    void setEndOfDataBottomSwitch(ns::Button* button);
+
+protected:
+    QVTableInspector();
+    ~QVTableInspector() override;
+
+private:
+    enum class Measure { header, row, rowSpacing, alternativeRowSpacing, columnSpacing };
+    void setMeasure(ns::Object* sender, Measure measure);
+    void nameAction(ZNRTable* table, std::string_view format);
+    void nameStyleAction(ZNRTable* table, std::string_view format);
+    void setSelectedStyleOnTable(ZNRTable* table, ZNRGraphicStyle* style);
+    void revertActionSwitches(ZNRTable* table);
+    std::string entryText(const char* key);
+
+    ns::Ref<ns::TabView> tabView_;
+    ns::Ref<ns::Button> removeColumnButton_, addColumnButton_;
+    ns::Ref<ns::TextField> headerHeightField_, rowHeightField_, rowSpacingField_, alternativeRowSpacingField_,
+        columnSpacingField_;
+    ns::Ref<QVStyleChooserPopUpButton> styleChooserPopUp_;
+    ns::Ref<ns::Button> styleActionButton_;
+    ns::Ref<QVStyleEditor> styleEditor_;
+    ns::Ref<ns::Box> styleEditorBox_;
+    ns::Ref<ns::Button> roundedRowFillSwitch_;
+    ns::Ref<ns::Array> stylePopUpEntries_;
+    bool entriesLoaded_ = false;
+    // The chosen entry, kept across reverts and tables.
+    long chosenStyleTag_ = 0;
+    ns::Ref<ns::Button> breakAlternativeSwitch_, endOfDataAlternativeSwitch_, endOfDataBottomSwitch_;
+};

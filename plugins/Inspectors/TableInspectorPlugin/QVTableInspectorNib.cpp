@@ -1,0 +1,106 @@
+// The table pane, built in code: a "Table" tab with the five measures, the
+// column buttons and the report switches, and a "Styles" tab with the style
+// chooser, its Add/Remove button, the rounded-rows switch and the style editor.
+#include "QVTableInspector.h"
+
+#include "QVTableInspectorPlugin.h"
+
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
+
+#include "appkit/Box.h"
+#include "appkit/Button.h"
+#include "appkit/TabView.h"
+#include "appkit/TabViewItem.h"
+#include "appkit/TextField.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+namespace {
+
+Ref<Button> tableSwitch(Rect frame, const char* title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setButtonType(SwitchButton);
+    button->setTitle(QVTableInspectorString(title));
+    return button;
+}
+
+Ref<Button> tablePushButton(Rect frame, const char* title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setBezelStyle(RoundedBezelStyle);
+    button->setTitle(QVTableInspectorString(title));
+    return button;
+}
+
+void buildTablePane(NibBuilder& nib) {
+    const Size paneSize{270, 290};
+    Ref<TabView> tabs = make<TabView>(Rect{{0, 0}, paneSize});
+
+    Ref<View> measures = make<View>(Rect{{0, 0}, {266, 264}});
+    const std::pair<const char*, void (QVTableInspector::*)(TextField*)> rows[] = {
+        {"Header height:", &QVTableInspector::setHeaderHeightField},
+        {"Row height:", &QVTableInspector::setRowHeightField},
+        {"Row spacing:", &QVTableInspector::setRowSpacingField},
+        {"Alternative spacing:", &QVTableInspector::setAlternativeRowSpacingField},
+        {"Column spacing:", &QVTableInspector::setColumnSpacingField},
+    };
+    float y = 232;
+    for (const auto& [title, outlet] : rows) {
+        measures->addSubview(QVMakePaneLabel(Rect{{4, y + 2}, {142, 20}}, QVTableInspectorString(title)).get());
+        Ref<TextField> field = make<TextField>(Rect{{152, y}, {100, 22}});
+        measures->addSubview(field.get());
+        nib.outlet(outlet, field.get());
+        y -= 28;
+    }
+    Ref<Button> add = tablePushButton(Rect{{8, 86}, {120, 26}}, "Add Column");
+    Ref<Button> remove = tablePushButton(Rect{{134, 86}, {124, 26}}, "Remove Column");
+    measures->addSubview(add.get());
+    measures->addSubview(remove.get());
+    nib.action(add.get(), NS_ACTION(QVTableInspector::addColumn));
+    nib.action(remove.get(), NS_ACTION(QVTableInspector::removeColumn));
+    nib.outlet(&QVTableInspector::setAddColumnButton, add.get());
+    nib.outlet(&QVTableInspector::setRemoveColumnButton, remove.get());
+    Ref<Button> onBreak = tableSwitch(Rect{{8, 56}, {250, 22}}, "Alternative row at each break");
+    Ref<Button> atEnd = tableSwitch(Rect{{8, 32}, {250, 22}}, "Alternative row at end of data");
+    Ref<Button> toBottom = tableSwitch(Rect{{26, 8}, {232, 22}}, "Move it to the bottom");
+    for (Button* button : {onBreak.get(), atEnd.get(), toBottom.get()}) measures->addSubview(button);
+    nib.outlet(&QVTableInspector::setBreakAlternativeSwitch, onBreak.get());
+    nib.outlet(&QVTableInspector::setEndOfDataAlternativeSwitch, atEnd.get());
+    nib.outlet(&QVTableInspector::setEndOfDataBottomSwitch, toBottom.get());
+
+    Ref<View> styles = make<View>(Rect{{0, 0}, {266, 264}});
+    Ref<QVStyleChooserPopUpButton> chooser = QVStyleChooserPopUpButton::withFrame(Rect{{8, 232}, {160, 26}}, false);
+    chooser->awakeFromNib();
+    Ref<Button> action = tablePushButton(Rect{{174, 232}, {84, 26}}, "Add");
+    Ref<Button> rounded = tableSwitch(Rect{{8, 206}, {250, 22}}, "Rounded row fills");
+    Ref<Box> editorBox = make<Box>(Rect{{8, 50}, {250, 152}});
+    editorBox->setTitlePosition(NoTitle);
+    editorBox->setBorderType(NoBorder);
+    for (View* view : std::initializer_list<View*>{chooser.get(), action.get(), rounded.get(), editorBox.get()})
+        styles->addSubview(view);
+    nib.outlet(&QVTableInspector::setStyleChooserPopUp, chooser.get());
+    nib.outlet(&QVTableInspector::setStyleActionButton, action.get());
+    nib.outlet(&QVTableInspector::setRoundedRowFillSwitch, rounded.get());
+    nib.outlet(&QVTableInspector::setStyleEditorBox, editorBox.get());
+
+    const std::pair<const char*, Ref<View>> pages[] = {{"Table", measures}, {"Styles", styles}};
+    for (const auto& [label, view] : pages) {
+        Ref<TabViewItem> item = TabViewItem::withIdentifier(String::with(label).get());
+        item->setLabel(QVTableInspectorString(label));
+        item->setView(view.get());
+        tabs->addTabViewItem(item.get());
+    }
+    nib.outlet(&QVTableInspector::setTabView, tabs.get());
+
+    Ref<View> pane = make<View>(Rect{{0, 0}, paneSize});
+    pane->addSubview(tabs.get());
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, paneSize}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVTableInspector::QVTableInspector() { QVRegisterPaneNib(classObject()->name(), classObject(), buildTablePane); }

@@ -1,0 +1,220 @@
+// The table panes in the real program on a private X server, as a person
+// uses them: a table drawn with the table tool, Window > Inspector, its
+// spacing typed, a column added, a column clicked on the page and its
+// alignment, font and data-cell kind set in the column pane, a background
+// added; the keyboard walks the pane with Tab, the arrows and Space. The
+// saved document holds every edit.
+#include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+using namespace ns;
+
+namespace {
+
+using Frame = xvfb::Client::Frame;
+
+std::string tableShotPath(const char* variable, const std::filesystem::path& home, const char* name) {
+    const char* path = std::getenv(variable);
+    return path ? path : (home / name).string();
+}
+
+struct TableInspectorsOnDisplay : ::testing::Test {
+    xvfb::Server server;
+    std::optional<xvfb::Client> client;
+    std::filesystem::path home, document;
+    Program program;
+    std::optional<Frame> window, palette, panel;
+
+    void SetUp() override {
+        std::string error;
+        if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server: " << error;
+        client.emplace(server.name());
+        ASSERT_TRUE(client->connected());
+        home = freshHome("quivera-table-panes-");
+        document = home / "Table.qvdoc";
+        Ref<ZNRDocument> empty = make<ZNRDocument>();
+        ASSERT_TRUE(ZNRDocumentPackage::write(empty.get(), document.string(), &error)) << error;
+        ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
+        ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(*client, window, palette));
+    }
+    void TearDown() override {
+        if (!home.empty()) std::filesystem::remove_all(home);
+    }
+    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+    void control(const char* key) {
+        client->keyDown("Control_L");
+        client->tap(key);
+        client->keyUp("Control_L");
+    }
+    void clickAt(int x, int y) {
+        client->moveTo(x, y);
+        client->click();
+        client->sync();
+    }
+    void shoot(const char* variable, const char* name, bool panelOnly = true) {
+        std::string error;
+        bool saved = panelOnly && panel ? client->saveScreenshot(tableShotPath(variable, home, name), panel->x, panel->y,
+                                                                 panel->width, panel->height, &error)
+                                        : client->saveScreenshot(tableShotPath(variable, home, name), &error);
+        EXPECT_TRUE(saved) << error;
+    }
+    // Vertical runs of white as tall as a text field, down the panel at `xOffset`
+    // below its button row: the tops of the fields found there.
+    std::vector<int> fieldsAt(int xOffset) {
+        std::vector<int> tops;
+        xvfb::Client::Picture p = client->picture(panel->x, panel->y, panel->width, panel->height);
+        const int x = panel->x + xOffset;
+        int run = 0;
+        for (int y = panel->y + 64; y < panel->y + panel->height; ++y) {
+            if (p.at(x, y) == 0xFFFFFFu) {
+                ++run;
+                continue;
+            }
+            if (run >= 16 && run <= 24) tops.push_back(y - run);
+            run = 0;
+        }
+        return tops;
+    }
+    // Which panes stand in the button row depends on the selection and the
+    // plug-ins loaded: the buttons are tried in turn until `shown` holds.
+    bool choosePane(const std::function<bool()>& shown) {
+        if (findPanel() && shown()) return true;
+        for (int x = panel->x + 28; x < panel->x + panel->width - 20; x += 56) {
+            clickAt(x, panel->y + 31);
+            if (xvfb::waitFor([&] { return findPanel() && shown(); }, 2)) return true;
+        }
+        return false;
+    }
+    // Runs `act` and waits until the panel's part of the screen shows it
+    // (the machine may be slow to draw); false when nothing changed.
+    bool andSeeIt(const std::function<void()>& act, std::optional<Frame> watched = std::nullopt) {
+        findPanel();
+        const Frame area = watched ? *watched : *panel;
+        std::vector<std::uint32_t> before = client->picture(area.x, area.y, area.width, area.height).pixels;
+        act();
+        bool changed = xvfb::waitFor(
+            [&] { return client->picture(area.x, area.y, area.width, area.height).pixels != before; }, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return changed;
+    }
+    void type(const std::string& text) {
+        for (char c : text) {
+            if (c == ' ') client->tap("space");
+            else if (c == '.') client->tap("period");
+            else client->tap(std::string(1, c));
+        }
+    }
+    // The inspector panel: the window that is neither the document window nor the tool box.
+    bool findPanel() {
+        panel.reset();
+        for (const Frame& f : client->viewableWindows())
+            if (f.width >= 250 && f.width < 500 && f.height >= 200 && f.width != 60) panel = f;
+        return panel.has_value();
+    }
+};
+
+TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
+    // The table tool: a drag draws a table, which stays selected.
+    const int row = graphicCellRow(ZNRTable::classObject());
+    clickAt(palette->x + palette->width / 2, palette->y + row * 30 + 15);
+    const int x0 = window->x + 140, y0 = window->y + 160, x1 = window->x + 440, y1 = window->y + 300;
+    client->moveTo(x0, y0);
+    client->press(1);
+    for (int step = 1; step <= 10; ++step) client->moveTo(x0 + (x1 - x0) * step / 10, y0 + (y1 - y0) * step / 10);
+    client->release(1);
+    client->sync();
+    settle();
+    control("1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return findPanel(); }, 20)) << "Window > Inspector showed no panel";
+    settle();
+
+    // The table pane: five measure fields one above the other.
+    // Past the numbers they show, so their text breaks no run.
+    auto tablePane = [&] { return findPanel() && fieldsAt(240).size() >= 5; };
+    ASSERT_TRUE(choosePane(tablePane)) << "no table pane among the panel's buttons";
+    settle();
+    ASSERT_TRUE(xvfb::waitFor(tablePane, 10)) << "the table pane went away";
+    std::vector<int> fields = fieldsAt(240);
+    ASSERT_GE(fields.size(), 5u);
+    // Row spacing typed and Tab; the alternative spacing typed and Return.
+    clickAt(panel->x + 200, fields[2] + 10);
+    control("a");
+    type("6 pt");
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Tab"); })) << "Tab did not commit the row spacing";
+    control("a");
+    settle();
+    type("5 pt");
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "Return did not commit the alternative spacing";
+    // Add Column stands below the fields at the pane's left; the table grows on the page.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 60, fields[4] + 22 + 20); }, window)) << "no column was added";
+    shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
+
+    // A double-click on the table's first column on the page selects it and shows the column pane.
+    client->moveTo(x0 + 20, y0 + 30);
+    client->click();
+    client->click();
+    client->sync();
+    settle();
+    settle();
+    // The column pane: its width field alone at the middle of the pane.
+    auto columnPane = [&] { return findPanel() && fieldsAt(150).size() == 1 && fieldsAt(240).empty(); };
+    ASSERT_TRUE(choosePane(columnPane)) << "no column pane among the panel's buttons";
+    settle();
+    ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
+    const int widthTop = fieldsAt(150).front();
+    shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
+    // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 120, widthTop + 22 + 70); })) << "the pull-down opened no menu";
+    client->tap("Down");
+    client->tap("Down");
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "no background was added";
+
+    // The Text tab, to the right of the Column tab above the width field.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open";
+    shoot("QUIVERA_COLUMN_TEXT_SHOT", "column-text-pane.png");
+    // Header alignment: Center, the second cell of the row beside the header colour well.
+    const int headerRow = widthTop - 32 + 22 + 4 + 76 - 12;
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 49 + 25, headerRow); })) << "Center was not chosen";
+    // The data-cell kinds: a click on Breaks, then the Right arrow moves on to End.
+    const int segmentsY = headerRow + 52 + 12;
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 8 + 62 + 31, segmentsY); })) << "Breaks was not chosen";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("Right"); })) << "the Right arrow did not move to End";
+    // Data alignment of the end cells: Right, the last cell of the data row.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12); }))
+        << "Right was not chosen";
+    shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
+
+    control("s");
+    settle();
+    Ref<ZNRDocument> saved = make<ZNRDocument>();
+    std::string error;
+    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;
+    ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
+    ASSERT_EQ(layer->numberOfGraphics(), 1u);
+    auto* table = dynamicCast<ZNRTable>(layer->graphicAtIndex(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(table->rowSpacing(), 6) << "typed and Tab";
+    EXPECT_FLOAT_EQ(table->alternativeRowSpacing(), 5) << "typed and Return";
+    EXPECT_EQ(table->numberOfColumns(), 4u) << "Add Column";
+    ZNRTableColumn* first = table->columnAtIndex(0);
+    EXPECT_EQ(first->headerTextAlignment(), 2) << "header centred";
+    EXPECT_EQ(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypeEnd), 1) << "end cells to the right";
+    EXPECT_NE(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary), 1);
+    EXPECT_EQ(first->numberOfStyles(), 1u) << "a background fill";
+    EXPECT_EQ(table->columnAtIndex(1)->numberOfStyles(), 0u) << "on the selected column only";
+    EXPECT_TRUE(program.quitWithoutSaving(*client).has_value()) << "the program did not quit";
+}
+
+} // namespace
