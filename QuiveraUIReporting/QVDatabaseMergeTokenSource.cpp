@@ -5,7 +5,7 @@
 #include "QuiveraUIReporting/QVReportGroupSelection.h"
 
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
-#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenStrings.h"
+#include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "QVKDataModeling/KLTEntity.h"
@@ -81,7 +81,7 @@ QVDatabaseMergeTokenSource::QVDatabaseMergeTokenSource() {
 QVDatabaseMergeTokenSource::~QVDatabaseMergeTokenSource() = default;
 
 std::string QVDatabaseMergeTokenSource::mergeTokenSourceDisplayName() const {
-    return QVMergeTokenSelectionString("Database Tokens");
+    return QVLocalizedString("Database Tokens", "MergeTokenSelection");
 }
 
 void QVDatabaseMergeTokenSource::setBrowser(QVMergeTokenBrowser* browser) {
