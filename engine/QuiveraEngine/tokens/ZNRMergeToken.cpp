@@ -44,6 +44,7 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
                          return sizeForAttributedStringMaxWidth(text, count, maxWidth);
                      })
         .property("displayName", &ZNRMergeToken::displayName, &ZNRMergeToken::setDisplayName)
+        .property("templateString", &ZNRMergeToken::templateString, &ZNRMergeToken::setTemplateString)
         .method("compareDisplayName:", &ZNRMergeToken::compareDisplayName)
         .property("entityName", &ZNRMergeToken::entityName, &ZNRMergeToken::setEntityName)
         .property("keyPath", &ZNRMergeToken::keyPath, &ZNRMergeToken::setKeyPath)
@@ -54,7 +55,7 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
 
 ZNRMergeToken::ZNRMergeToken(const ZNRMergeToken& other)
     : ns::Object(), entityName_(other.entityName_), keyPath_(other.keyPath_), valueClassName_(other.valueClassName_),
-      displayName_(other.displayName_), defaultLength_(other.defaultLength_) {
+      displayName_(other.displayName_), templateString_(other.templateString_), defaultLength_(other.defaultLength_) {
     if (other.formatter_)
         formatter_ = ns::dynamicCast<ns::Formatter>(other.formatter_->copy());
 }
@@ -67,6 +68,27 @@ ns::Ref<ZNRMergeToken> ZNRMergeToken::mergeToken(std::string entityName, std::st
     token->valueClassName_ = std::move(valueClassName);
     token->displayName_ = std::move(displayName);
     return token;
+}
+
+ns::Ref<ZNRMergeToken> ZNRMergeToken::mergeTokenOfClassWithMergeToken(ns::Class* tokenClass,
+                                                                     const ZNRMergeToken* token,
+                                                                     std::string templateString) {
+    if (!token)
+        ns::raise(ns::NSInvalidArgumentException, "a token of another class needs a token to copy");
+    auto made = tokenClass && tokenClass->isSubclassOfClass(classObject())
+                    ? ns::dynamicCast<ZNRMergeToken>(tokenClass->createInstance())
+                    : nullptr;
+    if (!made)
+        ns::raise(ns::NSInvalidArgumentException, "%s makes no merge token", tokenClass ? tokenClass->name() : std::string("nil"));
+    made->entityName_ = token->entityName_;
+    made->keyPath_ = token->keyPath_;
+    made->valueClassName_ = token->valueClassName_;
+    made->displayName_ = token->displayName_;
+    made->defaultLength_ = token->defaultLength_;
+    if (token->formatter_)
+        made->formatter_ = ns::dynamicCast<ns::Formatter>(token->formatter_->copy());
+    made->templateString_ = std::move(templateString);
+    return made;
 }
 
 ns::Ref<ZNRMergeToken> ZNRMergeToken::mergeTokenFromPasteboard(ns::Pasteboard* pasteboard) {
@@ -165,8 +187,12 @@ std::string ZNRMergeToken::valueClassDisplayName() const { return displayNameFor
 
 bool ZNRMergeToken::hasImageValueClass() const { return valueClassName_ == ZNRValueClassNameImage; }
 
+std::string ZNRMergeToken::templateString() const {
+    return templateString_.empty() ? "<<" + displayName() + ">>" : templateString_;
+}
+
 std::string ZNRMergeToken::formattedTemplateString() const {
-    auto text = "<<" + displayName() + ">>";
+    auto text = templateString();
     // The template takes the room the value will: padded to the default length.
     std::size_t length = ns::String::with(text)->length();
     if (defaultLength_ > length)
@@ -262,6 +288,8 @@ void ZNRMergeToken::encodeWithCoder(ns::Coder* coder) const {
     coder->encodeObject(ns::String::with(valueClassName_), "ZNRValueClassName");
     if (!displayName_.empty())
         coder->encodeObject(ns::String::with(displayName_), "ZNRDisplayName");
+    if (!templateString_.empty())
+        coder->encodeObject(ns::String::with(templateString_), "ZNRTemplateString");
     coder->encodeInt(static_cast<int>(defaultLength_), "ZNRDefaultLength");
     if (formatter_)
         coder->encodeObject(formatter_.get(), "ZNRFormatter");
@@ -284,6 +312,7 @@ ns::Ref<ns::Object> ZNRMergeToken::initWithCoder(ns::Coder* coder) {
     keyPath_ = decodeString(coder, "ZNRKeyPath");
     valueClassName_ = decodeString(coder, "ZNRValueClassName");
     displayName_ = decodeString(coder, "ZNRDisplayName");
+    templateString_ = decodeString(coder, "ZNRTemplateString");
     int length = coder->decodeIntForKey("ZNRDefaultLength");
     defaultLength_ = length > 0 ? static_cast<unsigned>(length) : 0;
     if (auto object = coder->decodeObjectForKey("ZNRFormatter")) {

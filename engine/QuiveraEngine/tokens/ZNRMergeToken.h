@@ -30,6 +30,11 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
 
     static ns::Ref<ZNRMergeToken> mergeToken(std::string entityName, std::string keyPath,
                                              std::string valueClassName, std::string displayName = {});
+    // A token of `tokenClass` (a ZNRMergeToken class) with everything of
+    // `token` but its class and with `templateString` as its template.
+    // Raises NSInvalidArgumentException for a nil token or a class of no token.
+    static ns::Ref<ZNRMergeToken> mergeTokenOfClassWithMergeToken(ns::Class* tokenClass, const ZNRMergeToken* token,
+                                                                  std::string templateString);
 
     // Pasteboard: the token archived under QuiveraEngineMergeTokenPasteboardType.
     static ns::Ref<ZNRMergeToken> mergeTokenFromPasteboard(ns::Pasteboard* pasteboard);
@@ -78,7 +83,11 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     // Characters the template shows (0: the display name's length).
     unsigned defaultLength() const { return defaultLength_; }
     void setDefaultLength(unsigned length) { defaultLength_ = length; }
-    // The template text: the template string of the display name, padded to the default length.
+    // The text the token stands as in a template: the one set (a group's
+    // token reads "(<<Region>>)"), else "<<Display Name>>".
+    std::string templateString() const;
+    void setTemplateString(std::string text) { templateString_ = std::move(text); }
+    // The template text: the template string, padded to the default length.
     std::string formattedTemplateString() const;
 
     ns::Formatter* formatter() const { return formatter_.get(); }
@@ -113,6 +122,7 @@ private:
     std::string keyPath_;
     std::string valueClassName_;
     std::string displayName_;
+    std::string templateString_;
     unsigned defaultLength_ = 0;
     ns::Ref<ns::Formatter> formatter_;
 };

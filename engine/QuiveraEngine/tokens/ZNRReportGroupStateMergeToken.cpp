@@ -150,6 +150,14 @@ ns::Ref<ns::Object> ZNRReportGroupStateMergeToken::valueInPageSet(const ZNRMerge
     return running ? running->valueForState(state) : nullptr;
 }
 
+std::string ZNRReportGroupStateMergeToken::runningReportGroupName(const ZNRMergePageSet& pageSet,
+                                                                  std::string_view entityName) {
+    auto* running =
+        ns::dynamicCast<ZNRReportGroupState>(pageSet.boundValueForKey(ZNRReportGroupState::boundKeyForEntityName(entityName)));
+    ns::Ref<ns::Object> name = running ? running->valueForState("name") : nullptr;
+    return name ? name->description() : std::string();
+}
+
 ns::Ref<ns::Object> ZNRReportGroupStateMergeToken::copy() const {
     return ns::Ref<ZNRReportGroupStateMergeToken>::adopt(new ZNRReportGroupStateMergeToken(*this));
 }

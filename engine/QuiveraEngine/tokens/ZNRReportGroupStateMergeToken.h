@@ -55,6 +55,9 @@ class NS_EXPORT ZNRReportGroupStateMergeToken : public ZNRMergeToken {
     static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupGroupByTokenWithEntityName(std::string entityName);
     static ns::Ref<ZNRReportGroupStateMergeToken> reportGroupBreakOnTokenWithEntityName(std::string entityName);
     static std::vector<ns::Ref<ZNRReportGroupStateMergeToken>> stateTokensForEntityName(const std::string& entityName);
+    // The name of the report group running on the entity in the page set
+    // (the innermost, as its state tokens read); empty where none runs.
+    static std::string runningReportGroupName(const ZNRMergePageSet& pageSet, std::string_view entityName);
     // The state an entity's state token shows ("rowIndex", ...); empty for a group's token.
     std::string_view entityState() const;
 

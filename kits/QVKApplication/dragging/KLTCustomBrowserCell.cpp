@@ -41,7 +41,8 @@ void KLTCustomBrowserCell::describeClass(ns::ClassBuilder<KLTCustomBrowserCell>&
     NS_METHODS(b, setCellAttributesForRepresentedObject, stringAttributesForRepresentedObject,
                attributedStringForRepresentedObject, representingImage, pasteboardTypes, setDataForDragPasteboard,
                draggedImageWithFrame, terminateDrag, draggingSourceOperationMaskForLocal, canDragIn, canBeReordered,
-               cellParagraphStyle, Meta::sizeForRepresentingImages, Meta::defaultFont)
+               cellParagraphStyle, branchImage, highlightedBranchImage, Meta::sizeForRepresentingImages,
+               Meta::defaultFont)
         .property("canDragOut", &KLTCustomBrowserCell::canDragOut, &KLTCustomBrowserCell::setCanDragOut)
         .property("canDragOutFromCellBody", &KLTCustomBrowserCell::canDragOutFromCellBody,
                   &KLTCustomBrowserCell::setCanDragOutFromCellBody)
@@ -109,7 +110,7 @@ ns::Ref<ns::Image> KLTCustomBrowserCell::draggedImageWithFrame(ns::Rect frame) {
 
 bool KLTCustomBrowserCell::acceptsMouseDownAtPointInView(ns::Event* event, ns::Point point, ns::View* view) {
     auto* control = ns::dynamicCast<ns::Control>(view);
-    if (!canDragOut_ || !control || (event && event->clickCount() != 1)) return false;
+    if (!canDragOut() || !control || (event && event->clickCount() != 1)) return false;
     if (canDragOutFromCellBody_) return true;
     ns::Rect frame = KLTCellFrameForCell(control, this);
     ns::Point inCell = KLTPointInCellForPointInFrame(control, point, frame);
@@ -118,7 +119,7 @@ bool KLTCustomBrowserCell::acceptsMouseDownAtPointInView(ns::Event* event, ns::P
 
 bool KLTCustomBrowserCell::mouseDownAtPointInView(ns::Event* event, ns::Point point, ns::View* view) {
     auto* control = ns::dynamicCast<ns::Control>(view);
-    if (!canDragOut_ || !control || !acceptsMouseDownAtPointInView(event, point, view)) return false;
+    if (!canDragOut() || !control || !acceptsMouseDownAtPointInView(event, point, view)) return false;
     // Looked at, not taken: a release is the control's click.
     ns::Ref<ns::Event> next = ns::Application::sharedApplication()->nextEventMatchingMask(
         ns::LeftMouseUpMask | ns::LeftMouseDraggedMask, 63113904000.0, ns::NSEventTrackingRunLoopMode, false);
@@ -201,14 +202,20 @@ void KLTCustomBrowserCell::drawInteriorWithFrame(ns::Rect frame, ns::View* view)
         // A branch points right, to the column it opens.
         ns::Rect arrow = branchArrowRect(frame);
         rest.size.width = std::max(0.0f, arrow.origin.x - rest.origin.x);
-        float cx = ns::MidX(arrow), cy = ns::MidY(arrow), r = arrow.size.width / 4;
-        auto triangle = ns::BezierPath::bezierPath();
-        triangle->moveToPoint({cx - r / 2, cy - r});
-        triangle->lineToPoint({cx + r, cy});
-        triangle->lineToPoint({cx - r / 2, cy + r});
-        triangle->closePath();
-        (isHighlighted() ? ns::Color::whiteColor() : ns::Color::controlDarkShadowColor())->setFill();
-        triangle->fill();
+        if (ns::Image* image = isHighlighted() ? highlightedBranchImage() : branchImage()) {
+            ns::Size size = image->size();
+            ns::Rect place{{ns::MidX(arrow) - size.width / 2, ns::MidY(arrow) - size.height / 2}, size};
+            image->drawInRect(place, ns::ZeroRect, ns::CompositeSourceOver, isEnabled() ? 1.0f : 0.5f);
+        } else {
+            float cx = ns::MidX(arrow), cy = ns::MidY(arrow), r = arrow.size.width / 4;
+            auto triangle = ns::BezierPath::bezierPath();
+            triangle->moveToPoint({cx - r / 2, cy - r});
+            triangle->lineToPoint({cx + r, cy});
+            triangle->lineToPoint({cx - r / 2, cy + r});
+            triangle->closePath();
+            (isHighlighted() ? ns::Color::whiteColor() : ns::Color::controlDarkShadowColor())->setFill();
+            triangle->fill();
+        }
     }
     auto text = attributedStringForRepresentedObject(representedObject());
     ns::Size size = text->size();

@@ -35,9 +35,12 @@ class NS_EXPORT KLTCustomBrowserCell : public ns::BrowserCell {
     virtual ns::Ref<ns::Dictionary> stringAttributesForRepresentedObject(ns::Object* object) const;
     virtual ns::Ref<ns::AttributedString> attributedStringForRepresentedObject(ns::Object* object) const;
     virtual ns::Image* representingImage() const { return nullptr; }
+    // What a branch shows at its right end (and while highlighted); nil draws the arrow.
+    virtual ns::Image* branchImage() const { return nullptr; }
+    virtual ns::Image* highlightedBranchImage() const { return branchImage(); }
 
     // Dragging out.
-    bool canDragOut() const { return canDragOut_; }
+    virtual bool canDragOut() const { return canDragOut_; }
     void setCanDragOut(bool flag) { canDragOut_ = flag; }
     bool canDragOutFromCellBody() const { return canDragOutFromCellBody_; }
     void setCanDragOutFromCellBody(bool flag) { canDragOutFromCellBody_ = flag; }

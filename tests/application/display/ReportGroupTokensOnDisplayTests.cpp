@@ -1,0 +1,192 @@
+// The "Report Group Tokens" page of the merge-token palette in the real
+// program on a private X server, used as a person does: the report sample
+// opened from the Sample Documents menu, its table selected with a click,
+// Window > Merge Tokens from the keyboard, the page chosen with its button,
+// its state, totals and break tabs looked through, and a state token
+// inserted with a double click into the text box being edited (the
+// fixture plug-in's token source begins editing the first text box when
+// the palette attaches it, run with "QVFixtureEditTextOnAttach").
+#include "ProgramWithInspectors.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+constexpr int groupTokensScreenWidth = 1280, groupTokensScreenHeight = 800, groupTokensMenuBarHeight = 22;
+
+bool groupTokensDark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+// The menu titles in the bar, as the horizontal spans of their text.
+std::vector<std::pair<int, int>> groupTokensMenuTitles(xvfb::Client& client) {
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < groupTokensScreenWidth; ++x) {
+        bool inked = false;
+        for (int y = 3; y < groupTokensMenuBarHeight - 2 && !inked; ++y) inked = groupTokensDark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+std::uint64_t groupTokensPictureSum(xvfb::Client& client, const Frame& frame) {
+    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
+    std::uint64_t sum = 0;
+    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
+    return sum;
+}
+
+void groupTokensPause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTabsAndADoubleClickInsertsOne) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(groupTokensScreenWidth, groupTokensScreenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path scratch = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
+                       ("report-group-tokens-on-display-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::path home = scratch / "home", application = scratch / "Quivera.app";
+    fs::create_directories(home);
+    ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
+                                                                   application));
+    const char* shots = std::getenv("QUIVERA_GROUP_TOKENS_SHOTS");
+    fs::path shotFolder = shots ? fs::path(shots) : scratch;
+    {
+        Program program;
+        ASSERT_TRUE(program.start(server.name(), home, quietStart({"-QVFixtureEditTextOnAttach", "YES"}),
+                                  (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
+        ASSERT_TRUE(waitFor([&] { return groupTokensMenuTitles(client).size() >= 8; }, 60)) << "no menu bar";
+        std::optional<Frame> untitled;
+        auto windows = [&](int minWidth, int maxWidth, int minHeight) {
+            std::vector<Frame> found;
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight) found.push_back(f);
+            return found;
+        };
+        ASSERT_TRUE(waitFor([&] { return !windows(500, 2000, 400).empty(); }, 60)) << "no untitled document at start";
+        untitled = windows(500, 2000, 400).front();
+
+        // Sample Documents (the third title from the right) > Report: the second sample.
+        auto titles = groupTokensMenuTitles(client);
+        ASSERT_GE(titles.size(), 3u);
+        auto [from, to] = titles[titles.size() - 3];
+        client.moveTo((from + to) / 2, groupTokensMenuBarHeight / 2);
+        client.click();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (const Frame& f : client.viewableWindows())
+                    if (f.y == groupTokensMenuBarHeight && f.x <= from && f.x + f.width > from) return true;
+                return false;
+            },
+            10))
+            << "the Sample Documents menu did not open";
+        groupTokensPause(300);
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-1-samples-menu.png").string(), &error)) << error;
+        for (int i = 0; i < 3; ++i) client.tap("Down");
+        client.tap("Return");
+        std::optional<Frame> report;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (const Frame& f : windows(500, 2000, 400))
+                    if (f.x != untitled->x || f.y != untitled->y) report = f;
+                return report.has_value();
+            },
+            30))
+            << "the report sample did not open in a window of its own";
+        groupTokensPause(1000);
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-2-report.png").string(), &error)) << error;
+
+        // A click on the table (its rows of tokens, drawn a third of the way down the page) selects it.
+        client.moveTo(report->x + 250, report->y + 212);
+        client.click();
+        groupTokensPause(500);
+        // The heading text box above it, as drawn before any token is inserted.
+        const Frame heading{report->x + 80, report->y + 125, 400, 50};
+        std::uint64_t headingBefore = groupTokensPictureSum(client, heading);
+
+        // Window > Merge Tokens: Command-2, typed with Control.
+        std::optional<Frame> palette;
+        auto findPalette = [&] {
+            palette.reset();
+            for (const Frame& f : windows(250, 300, 400)) palette = f;
+            return palette.has_value();
+        };
+        client.keyDown("Control_L");
+        client.tap("2");
+        client.keyUp("Control_L");
+        ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
+        groupTokensPause(800);
+        ASSERT_TRUE(findPalette());
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-3-palette.png").string(), &error)) << error;
+
+        // The page's button: the second of the row (the fixture's customer tokens come first).
+        std::uint64_t customerPage = groupTokensPictureSum(client, *palette);
+        client.moveTo(palette->x + 52 + 26, palette->y + 26);
+        client.click();
+        ASSERT_TRUE(waitFor([&] { return groupTokensPictureSum(client, *palette) != customerPage; }, 10))
+            << "the Report Group Tokens button showed nothing else";
+        groupTokensPause(500);
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-4-state.png").string(), &error)) << error;
+
+        // The tabs (State, Totals, Break) under the buttons, and the rows of
+        // the state browser, 17 points each under its title ("Orders").
+        const int tabsY = palette->y + 64, firstRowY = palette->y + 109;
+        const int tabX[] = {palette->x + 34, palette->x + 90, palette->x + 147};
+        std::uint64_t statePage = groupTokensPictureSum(client, *palette);
+        for (int tab : {1, 2}) {
+            client.moveTo(tabX[tab], tabsY);
+            client.click();
+            groupTokensPause(400);
+            EXPECT_NE(groupTokensPictureSum(client, *palette), statePage) << "tab " << tab << " showed nothing else";
+            EXPECT_TRUE(client.saveScreenshot(
+                (shotFolder / ("group-tokens-5-tab-" + std::to_string(tab) + ".png")).string(), &error))
+                << error;
+        }
+        client.moveTo(tabX[0], tabsY);
+        client.click();
+        groupTokensPause(400);
+
+        // A double click on "Report Group Name" puts the token into the
+        // heading being edited; it shows there once editing ends with a click
+        // on the empty page below.
+        client.moveTo(palette->x + 90, firstRowY + 17);
+        client.click();
+        client.click();
+        groupTokensPause(500);
+        client.moveTo(report->x + 300, report->y + 600);
+        client.click();
+        EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, heading) != headingBefore; }, 10))
+            << "the double click put nothing into the heading";
+        groupTokensPause(500);
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-6-inserted.png").string(), &error)) << error;
+    }
+    if (!shots) fs::remove_all(scratch);
+}
+
+} // namespace
