@@ -128,21 +128,8 @@ void buildTableColumnPane(NibBuilder& nib) {
     nib.outlet(&QVTableColumnInspector::setContentAlignmentMatrix, data.alignment.get());
     nib.outlet(&QVTableColumnInspector::setContentPositionMatrix, data.position.get());
 
-    const std::pair<const char*, Ref<View>> pages[] = {{"Column", column}, {"Text", text}};
-    for (const auto& [label, view] : pages) {
-        Ref<TabViewItem> item = TabViewItem::withIdentifier(String::with(label).get());
-        item->setLabel(QVTableInspectorString(label));
-        item->setView(view.get());
-        tabs->addTabViewItem(item.get());
-    }
     nib.outlet(&QVTableColumnInspector::setTabView, tabs.get());
-
-    Ref<View> pane = make<View>(Rect{{0, 0}, paneSize});
-    pane->addSubview(tabs.get());
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, paneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVBuildTabbedTablePane(nib, tabs.get(), {{"Column", column}, {"Text", text}}, paneSize);
 }
 
 } // namespace

@@ -84,21 +84,8 @@ void buildTablePane(NibBuilder& nib) {
     nib.outlet(&QVTableInspector::setRoundedRowFillSwitch, rounded.get());
     nib.outlet(&QVTableInspector::setStyleEditorBox, editorBox.get());
 
-    const std::pair<const char*, Ref<View>> pages[] = {{"Table", measures}, {"Styles", styles}};
-    for (const auto& [label, view] : pages) {
-        Ref<TabViewItem> item = TabViewItem::withIdentifier(String::with(label).get());
-        item->setLabel(QVTableInspectorString(label));
-        item->setView(view.get());
-        tabs->addTabViewItem(item.get());
-    }
     nib.outlet(&QVTableInspector::setTabView, tabs.get());
-
-    Ref<View> pane = make<View>(Rect{{0, 0}, paneSize});
-    pane->addSubview(tabs.get());
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, paneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVBuildTabbedTablePane(nib, tabs.get(), {{"Table", measures}, {"Styles", styles}}, paneSize);
 }
 
 } // namespace
