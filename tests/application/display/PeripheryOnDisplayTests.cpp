@@ -60,7 +60,7 @@ void chooseItem(xvfb::Client& client, int title, int downs) {
     client.click();
     // The menu's window opens below the bar.
     ASSERT_TRUE(waitFor(
-        [&] {
+        [&, from = from] {
             for (const Frame& f : client.viewableWindows())
                 if (f.y == menuBarHeight && f.x <= from && f.x + f.width > from) return true;
             return false;

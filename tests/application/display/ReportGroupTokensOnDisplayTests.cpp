@@ -99,7 +99,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         client.moveTo((from + to) / 2, groupTokensMenuBarHeight / 2);
         client.click();
         ASSERT_TRUE(waitFor(
-            [&] {
+            [&, from = from] {
                 for (const Frame& f : client.viewableWindows())
                     if (f.y == groupTokensMenuBarHeight && f.x <= from && f.x + f.width > from) return true;
                 return false;

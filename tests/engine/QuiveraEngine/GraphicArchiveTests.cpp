@@ -292,7 +292,7 @@ TEST(ZNRGraphicArchive, GroupsThatContainEachOtherAreRefused) {
     auto inner = ns::make<ArchiveForgery>();
     for (auto [self, other] : {std::pair{outer.get(), inner.get()}, std::pair{inner.get(), outer.get()}}) {
         self->as = ZNRGraphicGroup::classObject();
-        self->write = [other](ns::Coder* c) {
+        self->write = [other = other](ns::Coder* c) {
             writeBounds(c);
             c->encodeObject(ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::Ref<ns::Object>(other)}).get(), "ZNRGraphics");
         };

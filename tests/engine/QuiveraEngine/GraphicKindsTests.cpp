@@ -237,7 +237,7 @@ TEST(ZNROrientatedShape, KeepsToItsAllowedDirections) {
     // Damaged archives: a direction the shape does not allow, or no directions at all.
     for (auto [orientation, allowed] : {std::pair{4, 0x0F}, std::pair{0, 0}, std::pair{9, 0x1FF}}) {
         EXPECT_THROW(readEarlier(ZNROrientatedShape::classObject(),
-                                 [=](ns::Coder* c) {
+                                 [orientation = orientation, allowed = allowed](ns::Coder* c) {
                                      c->encodeInt(orientation, "ZNROrientation");
                                      c->encodeInt64(allowed, "ZNRAllowedOrientations");
                                  }),

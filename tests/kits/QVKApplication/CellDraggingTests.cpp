@@ -116,7 +116,7 @@ TEST_F(MatrixFixture, GeometryOfCellsInTheirControl) {
     // The object was set through the plain cell type; the cell still adapted to it.
     EXPECT_TRUE(static_cast<WordCell*>(middle)->isLeaf());
     EXPECT_EQ(KLTCellFrameForCell(matrix.get(), middle), ns::MakeRect(0, 20, 100, 20));
-    EXPECT_EQ(KLTPointInCellForPointInFrame(matrix.get(), {30, 25}, ns::MakeRect(0, 20, 100, 20)), ns::Point(30, 5));
+    EXPECT_EQ(KLTPointInCellForPointInFrame(matrix.get(), {30, 25}, ns::MakeRect(0, 20, 100, 20)), ns::MakePoint(30, 5));
     EXPECT_EQ(KLTCellFrameForCell(matrix.get(), nullptr), ns::Rect{});
     // The same through the method table, as other code asks.
     auto answer = matrix->performSelector("cellFrameForCell:", middle);
