@@ -296,9 +296,14 @@ TEST(QuiveraOnTheDisplay, GarbageSavedStateStillPutsTheWindowsOnTheScreen) {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home,
                                   {"-LastUsedVersion", "1.0", "-startupOpenToolBox", "NO", document.string()}));
+        // Once the splash panel (420 by 250) has gone, the panel left is the inspector.
         WindowAndPanel shown;
-        EXPECT_TRUE(waitFor([&] { return shown.look(client) && shown.panel; }, 60))
-            << "no document window and inspector panel";
+        auto settled = [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width == 420 && f.height == 250) return false;
+            return shown.look(client) && shown.panel.has_value();
+        };
+        EXPECT_TRUE(waitFor(settled, 60)) << "no document window and inspector panel";
         if (shown.window) EXPECT_TRUE(onScreen(*shown.window)) << shown.window->x << "," << shown.window->y;
         if (shown.panel) EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y;
         EXPECT_TRUE(client.saveScreenshot((home.parent_path() / ("quivera-garbage-state-" + std::to_string(++shot) + ".png")).string(), &error)) << error;
