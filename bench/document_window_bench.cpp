@@ -9,7 +9,8 @@
 // editor holding 5,000 characters with 200 merge tokens against a plain text
 // view holding the same text; a burst of 20 queued Option-wheel turns over a
 // page of 10,000 graphics against a single turn; a live-resize step with its
-// redraw against redrawing the same window unresized.
+// redraw against redrawing the same window unresized; a document of 1,250 to
+// 20,000 empty pages shown, each doubling beside the one before.
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/window/QVDocumentScroller.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
@@ -367,6 +368,25 @@ void LiveResizeStepWithRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(LiveResizeStepWithRedraw)->Unit(benchmark::kMillisecond);
+
+// A document of many empty pages shown in a drawn window: each page's view
+// posts and hears frame changes, so the time should grow in step with the
+// number of pages (1,250 to 20,000).
+void ShowDocumentOfManyPages(benchmark::State& state) {
+    useHeadlessDisplay();
+    Ref<ZNRDocument> document = bigDocument(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state) {
+        ZNRDocumentWindowController* controller = windowFor(document.get(), {800, 1000});
+        benchmark::DoNotOptimize(controller);
+        state.PauseTiming();
+        controller->window()->close();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ShowDocumentOfManyPages)
+    ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 } // namespace
 

@@ -10,6 +10,9 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 
 const char* const KLTPreferenceDidChangeNotification = "KLTPreferenceDidChangeNotification";
@@ -57,6 +60,31 @@ std::string KLTPreference::domainName() const {
     return owner ? owner->domainName() : std::string();
 }
 
+namespace {
+
+// Numbers and texts stand for each other (the command line gives every value
+// as text); lists, dictionaries and data must be what the default is.
+bool preferenceValueIsScalar(const ns::Object* value) {
+    return ns::dynamicCast<const ns::Number>(value) || value->textIfString();
+}
+
+} // namespace
+
+bool KLTPreference::holdsKindOf(const ns::Object* stored, const ns::Object* defaultValue) {
+    if (!defaultValue) return true;
+    if (preferenceValueIsScalar(defaultValue)) return preferenceValueIsScalar(stored);
+    return kindName(stored) == kindName(defaultValue);
+}
+
+std::string KLTPreference::kindName(const ns::Object* value) {
+    if (ns::dynamicCast<const ns::Number>(value)) return "a number";
+    if (value->textIfString()) return "a text";
+    if (ns::dynamicCast<const ns::Array>(value)) return "a list";
+    if (ns::dynamicCast<const ns::Dictionary>(value)) return "a dictionary";
+    if (ns::dynamicCast<const ns::Data>(value)) return "data";
+    return "a " + value->className();
+}
+
 ns::Ref<ns::Object> KLTPreference::object() const {
     ns::UserDefaults* defaults = ns::UserDefaults::standardUserDefaults();
     std::string domain = domainName();
@@ -66,7 +94,15 @@ ns::Ref<ns::Object> KLTPreference::object() const {
     } else if (ns::Ref<ns::Dictionary> values = defaults->persistentDomainForName(domain)) {
         stored = ns::Ref<ns::Object>(values->objectForKey(name_));
     }
-    return stored ? validatedValue(stored.get()) : defaultValue_;
+    if (!stored) return defaultValue_;
+    if (!holdsKindOf(stored.get(), defaultValue_.get())) {
+        if (!reportedWrongKind_)
+            ns::Log("The preference %@ holds %@ where %@ is expected; it is ignored and the default used", name_,
+                    kindName(stored.get()), kindName(defaultValue_.get()));
+        reportedWrongKind_ = true;
+        return defaultValue_;
+    }
+    return validatedValue(stored.get());
 }
 
 namespace {

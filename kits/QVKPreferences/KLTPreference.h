@@ -84,6 +84,9 @@ protected:
     virtual ns::Ref<ns::Object> validatedValue(ns::Object* value) const;
 
 private:
+    // Whether a stored value may stand for this preference, whose default is `defaultValue`.
+    static bool holdsKindOf(const ns::Object* stored, const ns::Object* defaultValue);
+    static std::string kindName(const ns::Object* value);
     void didChange();
     std::string domainName() const;
 
@@ -92,4 +95,6 @@ private:
     ns::Ref<ns::Dictionary> extraInfo_;
     ns::Weak<ns::Object> delegate_;
     ns::Weak<KLTPreferenceGroup> group_;
+    // A stored value of the wrong kind is reported once, not at every read.
+    mutable bool reportedWrongKind_ = false;
 };

@@ -12,11 +12,14 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ns {
 
@@ -119,42 +122,73 @@ Ref<ToolbarItem> Toolbar::makeItem(const std::string& identifier, bool willBeIns
     return Ref<ToolbarItem>(dynamicCast<ToolbarItem>(answer.get()));
 }
 
+const Dictionary* Toolbar::savedConfiguration(Ref<Object>& holder) const {
+    holder = UserDefaults::standardUserDefaults()->objectForKey(configurationDefaultsKey());
+    if (!holder) return nullptr;
+    if (auto* config = dynamicCast<Dictionary>(holder.get())) return config;
+    Log("The saved configuration of the toolbar %@ is ignored (it is not a dictionary); the default one is used",
+        identifier_);
+    return nullptr;
+}
+
 void Toolbar::loadSavedModes() {
-    Ref<Object> saved = UserDefaults::standardUserDefaults()->objectForKey(configurationDefaultsKey());
-    auto* config = dynamicCast<Dictionary>(saved.get());
+    Ref<Object> holder;
+    const Dictionary* config = savedConfiguration(holder);
     if (!config) return;
-    // Modes out of range are left at their defaults.
-    if (Object* mode = config->objectForKey(displayModeKey))
-        if (int m = fromObject<int>(mode); m >= 0 && m <= 3) displayMode_ = static_cast<ToolbarDisplayMode>(m);
-    if (Object* mode = config->objectForKey(sizeModeKey))
-        if (int m = fromObject<int>(mode); m >= 0 && m <= 2) sizeMode_ = static_cast<ToolbarSizeMode>(m);
+    // A mode that is not a number in its range is left at its default.
+    auto mode = [&](const char* key, int last) -> std::optional<int> {
+        Object* value = config->objectForKey(key);
+        if (!value) return std::nullopt;
+        if (auto* number = dynamicCast<Number>(value); number && number->doubleValue() >= 0 && number->doubleValue() <= last)
+            return number->intValue();
+        Log("The saved %@ of the toolbar %@ is ignored (%@ is not one of 0 to %d); the default is used", std::string(key),
+            identifier_, value->description().substr(0, 80), last);
+        return std::nullopt;
+    };
+    if (auto m = mode(displayModeKey, 3)) displayMode_ = static_cast<ToolbarDisplayMode>(*m);
+    if (auto m = mode(sizeModeKey, 2)) sizeMode_ = static_cast<ToolbarSizeMode>(*m);
     if (Object* shown = config->objectForKey(isShownKey)) visible_ = fromObject<bool>(shown);
 }
 
-void Toolbar::loadItems() {
-    if (loaded_) return;
-    loaded_ = true;
-    std::vector<std::string> identifiers;
-    bool fromDefaults = false;
-    if (autosaves_) {
-        Ref<Object> saved = UserDefaults::standardUserDefaults()->objectForKey(configurationDefaultsKey());
-        auto* config = dynamicCast<Dictionary>(saved.get());
-        if (auto* array = config ? dynamicCast<Array>(config->objectForKey(itemIdentifiersKey)) : nullptr) {
-            fromDefaults = true;
-            for (std::size_t i = 0; i < array->count(); ++i)
-                if (auto* s = array->objectAtIndex(i); s && s->textIfString())
-                    identifiers.push_back(*s->textIfString());
-        }
-    }
-    if (!fromDefaults) identifiers = identifiersFromDelegate("toolbarDefaultItemIdentifiers:");
+std::size_t Toolbar::appendItems(const std::vector<std::string>& identifiers) {
     // An identifier the delegate no longer makes an item for is skipped, so a
     // stale saved configuration loses that entry and nothing else.
+    std::size_t made = 0;
     for (const std::string& identifier : identifiers) {
         Ref<ToolbarItem> item = makeItem(identifier, true);
         if (!item) continue;
         item->setToolbar(this);
         items_.push_back(item);
+        ++made;
     }
+    return made;
+}
+
+void Toolbar::loadItems() {
+    if (loaded_) return;
+    loaded_ = true;
+    Ref<Object> holder;
+    const Dictionary* config = autosaves_ ? savedConfiguration(holder) : nullptr;
+    Object* saved = config ? config->objectForKey(itemIdentifiersKey) : nullptr;
+    if (saved) {
+        auto* array = dynamicCast<Array>(saved);
+        std::vector<std::string> identifiers;
+        std::size_t notNames = 0;
+        for (std::size_t i = 0; array && i < array->count(); ++i) {
+            if (const std::string* name = array->objectAtIndex(i) ? array->objectAtIndex(i)->textIfString() : nullptr)
+                identifiers.push_back(*name);
+            else
+                ++notNames;
+        }
+        if (notNames)
+            Log("The saved items of the toolbar %@ hold %d entries that are not names; they are skipped", identifier_,
+                static_cast<int>(notNames));
+        // A list the delegate knows nothing of would leave an empty toolbar: the default items stand in.
+        if (array && (appendItems(identifiers) > 0 || array->count() == 0)) return;
+        Log("The saved items of the toolbar %@ are ignored (%@); the default items are used", identifier_,
+            std::string(array ? "none of them is known" : "they are not a list"));
+    }
+    appendItems(identifiersFromDelegate("toolbarDefaultItemIdentifiers:"));
 }
 
 std::vector<Ref<ToolbarItem>> Toolbar::items() {

@@ -88,6 +88,10 @@ private:
     Ref<ToolbarItem> makeItem(const std::string& identifier, bool willBeInserted);
     void saveConfiguration();
     void loadSavedModes();
+    // The saved configuration when it is a dictionary; anything else there is logged and ignored.
+    const Dictionary* savedConfiguration(Ref<Object>& holder) const;
+    // Items for those of `identifiers` the delegate knows; how many it made.
+    std::size_t appendItems(const std::vector<std::string>& identifiers);
     void changed();
     void paletteDidEnd(Window* sheet, int code, Object* contextInfo);
 

@@ -14,6 +14,7 @@
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/ToolbarView.h"
 #include "foundation/files/UserDefaults.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
@@ -398,8 +399,14 @@ void Window::saveFrameUsingName(const std::string& name) const {
 }
 
 bool Window::setFrameUsingName(const std::string& name) {
-    auto saved = UserDefaults::standardUserDefaults()->stringForKey(savedFrameKey(name));
-    return saved && setFrameFromString(*saved);
+    Ref<Object> saved = UserDefaults::standardUserDefaults()->objectForKey(savedFrameKey(name));
+    if (!saved) return false;
+    const std::string* text = saved->textIfString();
+    if (text && setFrameFromString(*text)) return true;
+    // The caller keeps the window's own frame, and an autosaving window writes it over the bad one.
+    std::string why = text ? "\"" + text->substr(0, 80) + "\" is not a frame on a screen" : "it is not text";
+    Log("The saved frame of the window %@ is ignored (%@); the window keeps its default frame", name, why);
+    return false;
 }
 
 void Window::removeFrameUsingName(const std::string& name) {

@@ -181,6 +181,50 @@ TEST_F(HeadlessProgram, ControlCharactersInNamesAreWrittenAsEscapes) {
     EXPECT_NE(reports[0].find("Gone\\x1b[2J.qvdoc"), std::string::npos) << reports[0];
 }
 
+// Saved preferences, window frames and toolbar state another program or a
+// crash left as garbage: each is set aside with one line saying what and why,
+// the default stands in, and the program still opens what it is given.
+TEST_F(HeadlessProgram, GarbageInThePreferencesFileIsIgnoredWithALineAndTheDefaultUsed) {
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    auto preferences = [&](const std::string& entries) { return header + "<dict>" + entries + "</dict></plist>\n"; };
+    const std::string toolbar = "<key>NSToolbar Configuration QuiveraDocumentToolbar</key>";
+    const std::string inspector = "<key>NSWindow Frame QVInspectorPanel</key>";
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a truncated file", header + "<dict><key>startupOpenToolBox</key><tr", "is unreadable"},
+        {"a file that is not a dictionary", header + "<array><string>x</string></array></plist>\n",
+         "it does not hold a dictionary"},
+        {"a preference of the wrong type", preferences("<key>startupOpenPreviousDocuments</key><dict/>"),
+         "The preference startupOpenPreviousDocuments holds a dictionary where a number is expected"},
+        {"a saved frame that is not text", preferences(inspector + "<array/>"),
+         "The saved frame of the window QVInspectorPanel is ignored (it is not text)"},
+        {"a saved frame of negative and huge sizes", preferences(inspector + "<string>10 10 -400 1e39</string>"),
+         "The saved frame of the window QVInspectorPanel is ignored"},
+        {"a toolbar configuration that is not a dictionary", preferences(toolbar + "<string>big</string>"),
+         "The saved configuration of the toolbar QuiveraDocumentToolbar is ignored (it is not a dictionary)"},
+        {"a toolbar naming only unknown items",
+         preferences(toolbar + "<dict><key>TB Item Identifiers</key><array><string>NoSuchItem</string></array></dict>"),
+         "The saved items of the toolbar QuiveraDocumentToolbar are ignored (none of them is known)"},
+        {"a toolbar size mode out of range",
+         preferences(toolbar + "<dict><key>TB Size Mode</key><integer>-7</integer></dict>"),
+         "The saved TB Size Mode of the toolbar QuiveraDocumentToolbar is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_ / "home");
+        write("home/.config/Quivera/org.quivera.Quivera.plist", c.file);
+        int status = 0;
+        std::string errors;
+        EXPECT_EQ(launch({path("Good.qvdoc")}, &status, &errors), "Good.qvdoc: 1 pages, 0 graphics\n") << errors;
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(errors.find(c.line), std::string::npos) << errors;
+    }
+}
+
 // Printed, each sample page carries ink: its graphics have strokes and fills.
 TEST(SampleDocuments, EveryPagePrintsVisibly) {
     std::vector<std::string> samples =

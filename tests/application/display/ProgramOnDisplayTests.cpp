@@ -260,4 +260,56 @@ TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
     std::filesystem::remove_all(home);
 }
 
+// Saved state the program cannot use (a panel frame off every screen, one of
+// absurd sizes, a toolbar of unknown items): the program still shows its
+// document window and inspector panel, whole on the screen.
+TEST(QuiveraOnTheDisplay, GarbageSavedStateStillPutsTheWindowsOnTheScreen) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    const std::string entry = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    struct Case {
+        const char* what;
+        std::string preferences;
+    };
+    const Case cases[] = {
+        {"an inspector frame off every screen",
+         "<key>NSWindow Frame QVInspectorPanel</key><string>6000 -4000 300 420</string>"},
+        {"an inspector frame of absurd sizes",
+         "<key>NSWindow Frame QVInspectorPanel</key><string>-20 -20 1e39 -5</string>"},
+        {"a toolbar of unknown items", "<key>NSToolbar Configuration QuiveraDocumentToolbar</key><dict>"
+                                       "<key>TB Item Identifiers</key><array><string>Gone</string></array></dict>"},
+    };
+    auto onScreen = [](const Frame& f) {
+        return f.x >= 0 && f.y >= 0 && f.x + f.width <= screenWidth && f.y + f.height <= screenHeight;
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto home = freshHome("quivera-garbage-state-");
+        std::filesystem::create_directories(home / ".config/Quivera");
+        std::ofstream(home / ".config/Quivera/org.quivera.Quivera.plist") << entry << c.preferences << "</dict></plist>\n";
+        auto document = home / "Garbage State.qvdoc";
+        ASSERT_TRUE(writeDocument(document, 1));
+        Program program;
+        ASSERT_TRUE(program.start(server.name(), home,
+                                  {"-LastUsedVersion", "1.0", "-startupOpenToolBox", "NO", document.string()}));
+        // Once the splash panel (420 by 250) has gone, the panel left is the inspector.
+        WindowAndPanel shown;
+        auto settled = [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width == 420 && f.height == 250) return false;
+            return shown.look(client) && shown.panel.has_value();
+        };
+        EXPECT_TRUE(waitFor(settled, 60)) << "no document window and inspector panel";
+        if (shown.window) EXPECT_TRUE(onScreen(*shown.window)) << shown.window->x << "," << shown.window->y;
+        if (shown.panel) EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y;
+        EXPECT_TRUE(client.saveScreenshot((home.parent_path() / ("quivera-garbage-state-" + std::to_string(++shot) + ".png")).string(), &error)) << error;
+        EXPECT_TRUE(program.quitWithoutSaving(client)) << "the program did not quit";
+        std::filesystem::remove_all(home);
+    }
+}
+
 } // namespace

@@ -205,11 +205,17 @@ protected:
         if (!chooseFromSliderMenu(bezel, 2)) return std::nullopt;
         int slider = bezel.side + 8, grown = 4 * slider + 16;
         std::optional<Frame> popUp;
+        // The window may reach its size a moment before its place: it is
+        // watched until it stands around the slider.
+        auto around = [&](const Frame& f) {
+            return std::abs(f.x + grown / 2.0 - (bezel.x + bezel.side / 2.0)) <= 1.5 &&
+                   std::abs(f.y + grown / 2.0 - (bezel.y + bezel.side / 2.0)) <= 1.5;
+        };
         waitFor(
             [&] {
                 for (const Frame& f : windowsBeyond(before))
                     if (f.width == grown && f.height == grown) popUp = f;
-                return popUp.has_value();
+                return popUp && around(*popUp);
             },
             10);
         if (!popUp) {

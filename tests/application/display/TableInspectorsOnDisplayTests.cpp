@@ -197,10 +197,17 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
 
     control("s");
-    settle();
-    Ref<ZNRDocument> saved = make<ZNRDocument>();
+    // A busy program may still be writing: the package is read until it holds the table.
+    Ref<ZNRDocument> saved;
     std::string error;
-    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;
+    auto readSaved = [&] {
+        saved = make<ZNRDocument>();
+        error.clear();
+        return ZNRDocumentPackage::read(saved.get(), document.string(), &error) &&
+               saved->pageAtIndex(0)->userLayers().front()->numberOfGraphics() > 0;
+    };
+    xvfb::waitFor(readSaved, 10);
+    ASSERT_TRUE(error.empty()) << error;
     ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
     ASSERT_EQ(layer->numberOfGraphics(), 1u);
     auto* table = dynamicCast<ZNRTable>(layer->graphicAtIndex(0));
