@@ -17,8 +17,8 @@ using namespace ns;
 
 namespace {
 
-constexpr float modelPaneWidth = 280, modelPaneHeight = 560;
-constexpr float modelEntityHeight = 140, modelGroupsHeight = 130;
+constexpr float modelPaneWidth = 320, modelPaneHeight = 430;
+constexpr float modelEntityHeight = 110, modelGroupsHeight = 118;
 
 Ref<View> modelNoteView(Size size, const std::string& text) {
     Ref<View> note = make<View>(Rect{{0, 0}, size});
@@ -31,8 +31,10 @@ Ref<View> modelNoteView(Size size, const std::string& text) {
 }
 
 Ref<TextField> modelField(View* into, float y, const std::string& title) {
-    into->addSubview(QVMakePaneLabel(Rect{{4, y + 2}, {76, 18}}, QVDatabaseModelInspectorString(title)).get());
-    Ref<TextField> field = make<TextField>(Rect{{84, y}, {modelPaneWidth - 104, 22}});
+    Ref<TextField> label = QVMakePaneLabel(Rect{{4, y}, {84, 22}}, QVDatabaseModelInspectorString(title));
+    label->setAutoresizingMask(ViewMinYMargin);
+    into->addSubview(label.get());
+    Ref<TextField> field = make<TextField>(Rect{{92, y}, {modelPaneWidth - 124, 22}});
     field->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin);
     into->addSubview(field.get());
     return field;
@@ -74,14 +76,14 @@ void buildDatabaseModelInspectorNib(NibBuilder& nib) {
 
     Ref<View> general = make<View>(Rect{{0, 0}, {modelPaneWidth - 20, editingHeight - 40}});
     general->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
-    float top = editingHeight - 76;
+    float top = editingHeight - 40 - 28;
     Ref<TextField> name = modelField(general.get(), top, "Name:");
     Ref<TextField> entity = modelField(general.get(), top - 28, "Entity:");
     Ref<TextField> keyPath = modelField(general.get(), top - 56, "Key Path:");
     Ref<TextField> fetchLimit = modelField(general.get(), top - 84, "Fetch Limit:");
-    Ref<Button> alert = make<Button>(Rect{{84, top - 110}, {modelPaneWidth - 104, 20}});
+    Ref<Button> alert = make<Button>(Rect{{92, top - 110}, {modelPaneWidth - 124, 20}});
     alert->setButtonType(SwitchButton);
-    alert->setTitle(QVDatabaseModelInspectorString("Alert when the limit is reached"));
+    alert->setTitle(QVDatabaseModelInspectorString("Alert at the limit"));
     alert->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin);
     general->addSubview(alert.get());
 
