@@ -159,7 +159,8 @@ TEST_F(UserDefinedPage, RenamingRefusesBlankAndTakenNames) {
 }
 
 TEST_F(UserDefinedPage, AddDuplicateDefaultAndRemoveAllAreNamedSteps) {
-    EXPECT_EQ(step([&] { act("addUserMergeItem:"); }), "add user merge item");
+    // The + button.
+    EXPECT_EQ(step([&] { outlet<Button>("addButton")->performClick(nullptr); }), "add user merge item");
     EXPECT_EQ(selected(), "New Token");
     EXPECT_EQ(text("defaultField"), "<default value>");
     EXPECT_EQ(step([&] { act("addUserMergeItem:"); }), "add user merge item");

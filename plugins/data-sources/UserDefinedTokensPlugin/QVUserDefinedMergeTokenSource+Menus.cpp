@@ -105,9 +105,11 @@ void QVUserDefinedMergeTokenSource::rebuildActionPullDown(PopUpButton* pullDown)
     Menu* menu = pullDown->menu();
     const bool changedMessages = menu->menuChangedMessagesEnabled();
     if (changedMessages) menu->setMenuChangedMessagesEnabled(false);
-    pullDown->removeAllItems();
-    if (!dynamicCast<QVActionMenuPopUpButton>(pullDown)) {
-        // The gear button supplies its own face; a plain pull-down shows a title item.
+    if (auto* gear = dynamicCast<QVActionMenuPopUpButton>(pullDown)) {
+        // Keeps its gear item as the face.
+        gear->removeAllItems();
+    } else {
+        pullDown->removeAllItems();
         std::string actions = QVUserDefinedTokensString("Actions", "Inspectors");
         pullDown->addItemWithTitle(actions);
         if (PopUpButtonCell* cell = pullDown->popUpCell()) cell->setTitle(actions);

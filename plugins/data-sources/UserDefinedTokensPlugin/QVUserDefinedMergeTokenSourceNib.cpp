@@ -4,6 +4,7 @@
 #include "QVUserDefinedMergeTokenSource.h"
 
 #include "QVUserDefinedMergeTokenSourcePlugin.h"
+#include "QVUserDefinedPageView.h"
 
 #include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButton.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr Size userDefinedPageSize{260, 300};
 
 void buildUserDefinedPage(NibBuilder& nib) {
-    Ref<View> page = make<View>(Rect{{0, 0}, userDefinedPageSize});
+    Ref<QVUserDefinedPageView> page = make<QVUserDefinedPageView>(Rect{{0, 0}, userDefinedPageSize});
     page->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
     page->setAutoresizesSubviews(true);
     auto add = [&](const Ref<View>& view, unsigned mask) {

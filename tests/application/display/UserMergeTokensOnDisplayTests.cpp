@@ -78,6 +78,15 @@ int inkIn(xvfb::Client& client, int x, int y, int width, int height) {
     return ink;
 }
 
+// Pixels in a rectangle dark enough to be text.
+int darkIn(xvfb::Client& client, int x, int y, int width, int height) {
+    xvfb::Client::Picture picture = client.picture(x, y, width, height);
+    int dark = 0;
+    for (std::uint32_t pixel : picture.pixels)
+        if (((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60) ++dark;
+    return dark;
+}
+
 // The palette's geometry: 260 x 400 points of content under its title bar,
 // the source buttons (52 points square) along its top, the page's box below
 // them, Insert at the foot.
@@ -86,10 +95,10 @@ struct UserTokensPalette {
     int contentTop() const { return frame.y + frame.height - 400; }
     int buttonX(int column) const { return frame.x + 26 + 52 * column; }
     int buttonY() const { return contentTop() + 26; }
-    // The browser's rows, 17 points each under its 21-point title.
-    int rowY(int row) const { return contentTop() + 77 + 17 * row + 8; }
+    // The browser's rows, 17 points each under its 21-point title and its frame.
+    int rowY(int row) const { return contentTop() + 81 + 17 * row + 8; }
     int rowInk(xvfb::Client& client, int row) const {
-        return inkIn(client, frame.x + 12, contentTop() + 77 + 17 * row + 2, 200, 13);
+        return inkIn(client, frame.x + 12, contentTop() + 83 + 17 * row, 180, 10);
     }
     // The page's foot: +, - and the gear; the name field above them.
     int footY() const { return contentTop() + 343; }
@@ -169,7 +178,9 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
         int userColumn = -1;
         for (int column : {2, 3}) {
             showPage(column);
+            settle(600);
             if (palette.rowInk(client, 0) > 20) continue;  // a page that lists tokens already
+            shot("QUIVERA_USER_TOKENS_EMPTY_SHOT", "user-defined-empty.png");
             add();
             if (waitFor([&] { return palette.rowInk(client, 0) > 20; }, 3)) {
                 userColumn = column;
@@ -209,13 +220,13 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
         client.click();
         client.click();
         settle(800);
-        const int boxInk = inkIn(client, left, top, right - left, bottom - top);
+        const int boxText = darkIn(client, left, top, right - left, bottom - top);
         client.moveTo(palette.frame.x + 80, palette.rowY(2));
         client.click();
         settle(300);
         client.moveTo(palette.insertX(), palette.insertY());
         client.click();
-        EXPECT_TRUE(waitFor([&] { return inkIn(client, left, top, right - left, bottom - top) != boxInk; }, 10))
+        EXPECT_TRUE(waitFor([&] { return darkIn(client, left, top, right - left, bottom - top) > boxText + 20; }, 10))
             << "Insert put nothing into the text box";
         settle();
         shot("QUIVERA_USER_TOKEN_INSERTED_SHOT", "user-token-inserted.png");
