@@ -258,7 +258,7 @@ TEST_F(UserDefinedPage, TheActionsMenuOffersMergeWithOptionAndNeedsItems) {
         Ref<Array> listed = gear->itemArray();
         for (Object* entry : *listed) {
             auto* item = dynamicCast<MenuItem>(entry);
-            if (item->isSeparatorItem() || item->action().isNull()) continue;
+            if (item->isSeparatorItem() || item->title().empty()) continue;  // the gear face
             entries.emplace_back(item->title(), fromObject<bool>(page->performSelector(SEL("validateMenuItem:"), item).get()));
         }
         return entries;

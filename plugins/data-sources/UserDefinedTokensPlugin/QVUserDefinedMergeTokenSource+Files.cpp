@@ -7,7 +7,6 @@
 #include "QVUserDefinedMergeTokenSourcePlugin.h"
 
 #include "QVKApplication/alerts/KLTSimpleAlertSheets.h"
-#include "QVKFoundation/KLTStringAdditions.h"
 #include "QVKFoundation/QVKFolders.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -28,7 +27,8 @@
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 using namespace ns;
 
@@ -76,8 +76,11 @@ Ref<Array> QVUserDefinedMergeTokenSource::tokensWithContentsOfFile(const std::st
     std::vector<std::string> offered = valueClassNames_;
     auto has = [&](const char* name) { return std::find(offered.begin(), offered.end(), name) != offered.end(); };
     if (has(ZNRValueClassNameDate) && !has("NSDate")) offered.push_back("NSDate");
-    std::vector<std::pair<std::string, Ref<Object>>> items;
-    std::set<std::string> names;
+    std::vector<Ref<Object>> items;
+    items.reserve(file->count());
+    // Views of the names in the file's own strings, which outlive this call's checks.
+    std::unordered_set<std::string_view> names;
+    names.reserve(file->count());
     for (const auto& [key, value] : *file) {
         auto* item = dynamicCast<Dictionary>(value.get());
         if (!item) return nullptr;
@@ -85,23 +88,22 @@ Ref<Array> QVUserDefinedMergeTokenSource::tokensWithContentsOfFile(const std::st
         String* className = userMergeItemsFileString(item, ZNRUserMergeItemValueClassNameKey);
         String* defaultValue = userMergeItemsFileString(item, ZNRUserMergeItemDefaultValueKey);
         if (!name || !className || !defaultValue) return nullptr;
-        if (KLTStringByTrimmingWhitespace(name->string()).empty() || !names.insert(name->string()).second)
-            return nullptr;
+        const std::string& text = name->string();
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos || !names.insert(text).second) return nullptr;
         if (std::find(offered.begin(), offered.end(), className->string()) == offered.end()) return nullptr;
+        if (item->count() == 3) {
+            items.emplace_back(item);
+            continue;
+        }
         // Only the three entries are taken: nothing else in the file reaches the document.
         Ref<MutableDictionary> clean = make<MutableDictionary>();
         clean->setObjectForKey(name, ZNRUserMergeItemNameKey);
         clean->setObjectForKey(className, ZNRUserMergeItemValueClassNameKey);
         clean->setObjectForKey(defaultValue, ZNRUserMergeItemDefaultValueKey);
-        items.emplace_back(name->string(), clean);
+        items.push_back(std::move(clean));
     }
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return KLTCompareNumeric(a.first, b.first) == ComparisonResult::Ascending;
-    });
-    std::vector<Ref<Object>> list;
-    list.reserve(items.size());
-    for (auto& entry : items) list.push_back(std::move(entry.second));
-    return Array::with(list);
+    // In the file's order; the page shows them sorted.
+    return Array::with(items);
 }
 
 // ---- Saving

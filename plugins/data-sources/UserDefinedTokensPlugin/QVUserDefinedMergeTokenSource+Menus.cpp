@@ -63,20 +63,19 @@ void QVUserDefinedMergeTokenSource::buildClassPopUp() {
     classPopUp_->setTarget(this);
     classPopUp_->setAction(NS_ACTION(QVUserDefinedMergeTokenSource::setMergeItemClassName).selector());
     classPopUp_->removeAllItems();
-    Menu* menu = classPopUp_->menu();
+    // Added through the pop-up, so that choosing one selects it and sends the pop-up's action.
     for (const std::string& className : valueClassNames_) {
-        Ref<MenuItem> item = MenuItem::itemWithTitle(displayNameForClassName(className));
-        item->setRepresentedObject(String::with(className).get());
-        menu->addItem(item.get());
+        classPopUp_->addItemWithTitle(displayNameForClassName(className));
+        classPopUp_->lastItem()->setRepresentedObject(String::with(className).get());
     }
     if (std::find(valueClassNames_.begin(), valueClassNames_.end(), userDefinedPlainDateClass) == valueClassNames_.end()) {
         long calendar = classPopUp_->indexOfItemWithRepresentedObject(String::with(ZNRValueClassNameDate).get());
         if (calendar >= 0) {
-            Ref<MenuItem> plain = MenuItem::itemWithTitle(userDefinedPlainDateClass);
+            classPopUp_->insertItemWithTitle(userDefinedPlainDateClass, calendar + 1);
+            MenuItem* plain = classPopUp_->itemAtIndex(calendar + 1);
             plain->setRepresentedObject(String::with(userDefinedPlainDateClass).get());
             plain->setKeyEquivalentModifierMask(AlternateKeyMask);
             plain->setAlternate(true);
-            menu->insertItemAtIndex(plain.get(), calendar + 1);
         }
     }
     titleClassPopUp(defaultDisplayNameForClassName());

@@ -11,6 +11,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRUserMergeItemKeys.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 #include "appkit/Application.h"
 #include "appkit/Browser.h"
 #include "appkit/Button.h"
@@ -198,19 +199,25 @@ std::string QVUserDefinedMergeTokenSource::selectedMergeItemDisplayName() {
 
 void QVUserDefinedMergeTokenSource::loadMergeTokens() {
     ZNRDocument* document = currentDocument();
-    std::vector<std::string> names;
+    // Each item's token is made from the item in hand: asking the document
+    // for the token of each name would look every name up again.
+    std::vector<std::pair<std::string, std::string>> named;
     if (Array* items = document ? document->userMergeItems() : nullptr) {
-        names.reserve(items->count());
-        for (Object* item : *items)
-            if (auto* dictionary = dynamicCast<Dictionary>(item))
-                if (auto* name = dynamicCast<String>(dictionary->objectForKey(ZNRUserMergeItemNameKey)))
-                    names.push_back(name->string());
+        named.reserve(items->count());
+        for (Object* item : *items) {
+            auto* dictionary = dynamicCast<Dictionary>(item);
+            auto* name = dictionary ? dynamicCast<String>(dictionary->objectForKey(ZNRUserMergeItemNameKey)) : nullptr;
+            if (!name) continue;
+            auto* valueClass = dynamicCast<String>(dictionary->objectForKey(ZNRUserMergeItemValueClassNameKey));
+            named.emplace_back(name->string(), valueClass ? valueClass->string() : ZNRValueClassNameString);
+        }
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return KLTCompareNumeric(a, b) == ComparisonResult::Ascending; });
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+        return KLTCompareNumeric(a.first, b.first) == ComparisonResult::Ascending;
+    });
     tokens_.clear();
-    for (const std::string& name : names)
-        if (Ref<ZNRMergeToken> token = document->mergeTokenForUserMergeItemWithName(name)) tokens_.push_back(token);
+    for (const auto& [name, valueClass] : named)
+        tokens_.push_back(ZNRUserMergeItemMergeToken::userMergeItemMergeToken(name, valueClass));
     if (!browser_) return;
     Matrix* matrix = browser_->matrixInColumn(0);
     if (!matrix || matrix->numberOfRows() != static_cast<long>(tokens_.size()))
@@ -331,7 +338,9 @@ void QVUserDefinedMergeTokenSource::setMergeItemName(Object*) {
 void QVUserDefinedMergeTokenSource::setMergeItemClassName(Object* sender) {
     ZNRDocument* document = currentDocument();
     ZNRMergeToken* token = selectedMergeToken();
+    // The pop-up, or the cell or item it sends the action with.
     auto* popUp = dynamicCast<PopUpButton>(sender);
+    if (!popUp) popUp = classPopUp_.get();
     MenuItem* chosen = popUp ? popUp->selectedItem() : nullptr;
     auto* className = chosen ? dynamicCast<String>(chosen->representedObject()) : nullptr;
     if (!document || !token || !className) return;

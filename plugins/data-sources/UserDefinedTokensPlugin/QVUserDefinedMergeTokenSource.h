@@ -90,7 +90,7 @@ class QVUserDefinedMergeTokenSource : public QVMergeTokenSource {
     // ---- Files.
     // "MergeItems" in the user's application-support folder.
     static std::string userMergeItemsDirectory();
-    // The items of a merge items file, in name order, or nil when the file
+    // The items of a merge items file, in the file's order, or nil when the file
     // cannot be read or anything in it is not an item this page could make.
     ns::Ref<ns::Array> tokensWithContentsOfFile(const std::string& path) const;
     void saveUserMergeItemsPanelDidEnd(ns::SavePanel* panel, int returnCode, ns::Object* contextInfo);

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -283,6 +284,132 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
         EXPECT_TRUE(waitFor([&] { return palette.rowInk(client, 2) > 20; }, 10))
             << "the new document did not take the three items";
         shot("QUIVERA_USER_TOKENS_LOADED_SHOT", "user-tokens-loaded.png");
+
+        EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    }
+    if (!std::getenv("QUIVERA_KEEP_USER_TOKENS_HOME")) fs::remove_all(home);
+}
+
+TEST(UserMergeTokensOnTheDisplay, SheetsAndTheClassPopUpCloseByReturnAndEscapeAndARefusedFileIsTold) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(1280, 800, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path home = freshHome("user-merge-token-sheets-on-display-");
+    fs::path letter = home / "Letter.qvdoc";
+    ASSERT_TRUE(writeUserTokensLetter(letter));
+    // A file whose item names a class the page does not offer.
+    const fs::path folder = home / ".local/share/Quivera/MergeItems";
+    fs::create_directories(folder);
+    {
+        std::ofstream(folder / "Broken.plist")
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Bad</key><dict><key>name</key>"
+               "<string>Bad</string><key>valueClassName</key><string>NSTask</string><key>defaultValue</key>"
+               "<string>x</string></dict></dict></plist>";
+    }
+    auto shot = [&](const char* variable, const char* name) {
+        const char* given = std::getenv(variable);
+        EXPECT_TRUE(client.saveScreenshot(given ? given : (home / name).string(), &error)) << error;
+    };
+    {
+        Program program;
+        ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
+        UserTokensWindows seen;
+        ASSERT_TRUE(waitFor([&] { return seen.look(client); }, 60)) << "no document window appeared";
+        const Frame window = *seen.window;
+        client.moveTo(window.x + window.width / 2, window.y + 40);
+        commandKey(client, "2");
+        ASSERT_TRUE(waitFor([&] { return seen.look(client) && seen.palette.has_value(); }, 20));
+        settle(500);
+        ASSERT_TRUE(seen.look(client) && seen.palette);
+        UserTokensPalette palette{*seen.palette};
+        auto clickAt = [&](int x, int y) {
+            client.moveTo(x, y);
+            client.click();
+            settle();
+        };
+        auto add = [&] { clickAt(palette.addX(), palette.footY()); };
+        int userColumn = -1;
+        for (int column : {2, 3}) {
+            clickAt(palette.buttonX(column), palette.buttonY());
+            settle(600);
+            if (palette.rowInk(client, 0) > 20) continue;
+            add();
+            if (waitFor([&] { return palette.rowInk(client, 0) > 20; }, 3)) {
+                userColumn = column;
+                break;
+            }
+        }
+        ASSERT_GE(userColumn, 2) << "no User Defined page took an item from its + button";
+        add();
+        ASSERT_TRUE(waitFor([&] { return palette.rowInk(client, 1) > 20; }, 3)) << "no second item";
+        auto windowCount = [&] { return client.viewableWindows().size(); };
+        const std::size_t windows = windowCount();
+
+        // "New Token" renamed to the second item's name: an alert sheet, closed with Return.
+        clickAt(palette.frame.x + 80, palette.rowY(0));
+        clickAt(palette.nameFieldX(), palette.nameFieldY());
+        commandKey(client, "a");
+        typeIntoUserTokensPage(client, "New Token 2");
+        client.tap("Return");
+        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no alert for a taken name";
+        settle();
+        shot("QUIVERA_USER_TOKENS_TAKEN_SHOT", "user-tokens-taken-name.png");
+        client.tap("Return");
+        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the alert up";
+
+        // The class pop-up: opened by the mouse and closed by Escape; then Number (its second item,
+        // 20 points a row) chosen with the mouse.
+        const int popUpX = palette.nameFieldX(), popUpY = palette.contentTop() + 290;
+        clickAt(popUpX, popUpY);
+        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "the class pop-up did not open";
+        shot("QUIVERA_USER_TOKENS_CLASS_SHOT", "user-tokens-class-pop-up.png");
+        client.tap("Escape");
+        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the pop-up open";
+        const int textBefore = darkIn(client, palette.frame.x + 64, popUpY - 8, 150, 16);
+        clickAt(popUpX, popUpY);
+        clickAt(popUpX - 50, popUpY + 48);
+        EXPECT_TRUE(waitFor([&] { return darkIn(client, palette.frame.x + 64, popUpY - 8, 150, 16) > textBefore; }, 5))
+            << "the pop-up does not show Number";
+
+        auto gear = [&] { clickAt(palette.gearX(), palette.footY()); };
+        // Save to File...: its sheet cancelled with Escape writes nothing.
+        gear();
+        client.tap("Up");
+        client.tap("Up");
+        client.tap("Return");
+        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no save panel";
+        settle();
+        client.tap("Escape");
+        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the save panel up";
+        EXPECT_FALSE(fs::exists(folder / "UserMergeItems.plist"));
+
+        // Load from File... with the broken file, picked with Down and opened with Return: refused,
+        // and told by a sheet once the panel has gone.
+        gear();
+        client.tap("Up");
+        client.tap("Return");
+        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no open panel";
+        settle(800);
+        client.tap("Down");
+        settle(300);
+        client.tap("Return");
+        std::optional<Frame> alert;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (const Frame& f : client.viewableWindows())
+                    if (f.width >= 300 && f.width < 500 && f.height < 300) alert = f;
+                return alert.has_value();
+            },
+            5))
+            << "no alert for a refused file";
+        ASSERT_TRUE(alert.has_value());
+        settle();
+        shot("QUIVERA_USER_TOKENS_REFUSED_SHOT", "user-tokens-refused.png");
+        client.tap("Return");
+        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the alert up";
+        EXPECT_GT(palette.rowInk(client, 1), 20) << "the refused file changed the items";
 
         EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     }
