@@ -249,10 +249,12 @@ void ButtonCell::drawInteriorWithFrame(Rect frame, View* view) {
             i->drawInRect(imageRect, ZeroRect, CompositeSourceOver, dim ? 0.5f : 1.0f);
         } else if (buttonType_ == SwitchButton || buttonType_ == RadioButton) {
             drawSwitchMark(imageRect);
-            // The ring shows where Space goes, in the window that takes the keys.
+            // The ring shows where Space goes, in the window that takes the
+            // keys. It frames the mark from inside, as the mark may touch the
+            // edge of the view, outside which nothing is drawn or erased.
             if (showsFirstResponder() && view && view->window() && view->window()->isKeyWindow()) {
                 Color::keyboardFocusIndicatorColor()->setStroke();
-                Ref<BezierPath> ring = BezierPath::bezierPathWithRect(InsetRect(imageRect, -1.5f, -1.5f));
+                Ref<BezierPath> ring = BezierPath::bezierPathWithRect(InsetRect(imageRect, 1, 1));
                 ring->setLineWidth(2);
                 ring->stroke();
             }
