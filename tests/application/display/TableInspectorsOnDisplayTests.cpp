@@ -227,7 +227,10 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     ASSERT_TRUE(choosePane(columnPane)) << "no column pane among the panel's buttons";
     settle();
     ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
-    const int widthTop = fieldsAt(150).front();
+    // Read once: under load the pane can be redrawn between two looks.
+    const auto widthFields = fieldsAt(150);
+    ASSERT_FALSE(widthFields.empty()) << "the column pane went away";
+    const int widthTop = widthFields.front();
     shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
     // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
     EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 120, widthTop + 22 + 70); })) << "the pull-down opened no menu";
