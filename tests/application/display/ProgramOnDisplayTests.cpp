@@ -333,8 +333,15 @@ TEST(QuiveraOnTheDisplay, ADocumentSavedWithAnAbsurdFrameOpensOnTheScreenAndCont
         ASSERT_TRUE(writeDocument(document, 2, frame));
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-        std::optional<Frame> window = waitForDocumentWindow(client);
-        ASSERT_TRUE(window) << "no document window";
+        // Looked at once the splash panel (420 by 250) has gone from over it.
+        std::optional<Frame> window;
+        auto settled = [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width == 420 && f.height == 250) return false;
+            window = waitForDocumentWindow(client, 0);
+            return window.has_value();
+        };
+        ASSERT_TRUE(waitFor(settled, 60)) << "no document window";
         EXPECT_TRUE(window->x >= 0 && window->y >= 0 && window->x + window->width <= screenWidth &&
                     window->y + window->height <= screenHeight)
             << window->x << "," << window->y << " " << window->width << "x" << window->height;
