@@ -13,6 +13,7 @@
 #include "QVKExpressionUI/KLTExpressionDragWell.h"
 #include "QVKExpressionUI/KLTExpressionOutlineView.h"
 #include "QVKExpressionUI/KLTExpressionTableColumn.h"
+#include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
@@ -111,9 +112,17 @@ Ref<Window> makeExpressionBuilder(NibBuilder& nib) {
 void buildExpressionTokensNib(NibBuilder& nib) {
     Ref<Window> window = Window::withContentRect(Rect{{0, 0}, expressionPageSize}, TitledWindowMask);
     window->setReleasedWhenClosed(false);
-    Ref<View> page = make<View>(Rect{{0, 0}, expressionPageSize});
+    // Filled, so nothing of the palette's previous page shows through.
+    Ref<Box> page = make<Box>(Rect{{0, 0}, expressionPageSize});
+    page->setBoxType(BoxCustom);
+    page->setBorderType(NoBorder);
+    page->setBorderWidth(0);
+    page->setFillColor(Color::windowBackgroundColor().get());
+    page->setTitlePosition(NoTitle);
+    page->setContentViewMargins({0, 0});
     page->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
     page->setAutoresizesSubviews(true);
+    page->contentView()->setAutoresizesSubviews(true);
 
     Ref<TextField> hint = QVMakePaneLabel(Rect{{8, expressionPageSize.height - 52}, {expressionPageSize.width - 16, 40}},
                                           QVExpressionTokensString("Drag the token into text, or press Insert."),
@@ -124,12 +133,16 @@ void buildExpressionTokensNib(NibBuilder& nib) {
     tokens->setCellSize({expressionPageSize.width - 16, 22});
     tokens->renewRows(1, 1);
     tokens->setAllowsEmptySelection(true);
+    // A renamed token is drawn over a clean well, not over the old name.
+    tokens->setDrawsBackground(true);
+    tokens->setBackgroundColor(Color::windowBackgroundColor().get());
     tokens->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin);
     Ref<Button> edit = make<Button>(Rect{{8, expressionPageSize.height - 118}, {160, 24}});
     edit->setTitle(QVExpressionTokensString("Edit Expression…"));
     edit->setAutoresizingMask(ViewMaxXMargin | ViewMinYMargin);
     nib.action(edit.get(), NS_ACTION(QVExpressionMergeTokenSource::showBuilderWindow));
-    for (const Ref<View>& view : std::initializer_list<Ref<View>>{hint, tokens, edit}) page->addSubview(view.get());
+    for (const Ref<View>& view : std::initializer_list<Ref<View>>{hint, tokens, edit})
+        page->contentView()->addSubview(view.get());
     window->contentView()->addSubview(page.get());
 
     nib.outlet(&QVMergeTokenSource::setWindow, nib.add(window));
