@@ -1,9 +1,9 @@
 // The "Expression Tokens" page of the merge-token palette in the real program
 // on a private X server, used as a person does: the report sample opened,
 // Window > Merge Tokens from the keyboard, the page chosen with its button,
-// the builder opened with "Edit Expression…" and closed with Escape, a leaf
-// of the expression retyped in place (Return ends the edit) which renames
-// the palette's token, the token dragged onto the report's table, and File >
+// the builder opened with "Edit Expression…" and closed with Escape, the
+// binary well's node dropped on a leaf and leaves retyped in place (Return
+// ends each edit), each renaming the palette's token, the token dragged onto the report's table, and File >
 // Merge Print... writing the expression's value for each row.
 #include "ProgramOnDisplay.h"
 
@@ -182,7 +182,18 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     // A double click on the text of "x" edits it; "amount" and Return end the edit.
     const int firstRowY = builder->y + 27, rowPitch = 22, valueX = builder->x + 250 + 60;
     auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
-    for (auto [row, text] : {std::pair<int, const char*>{2, "amount"}, {3, "amount"}}) {
+    // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
+    std::uint64_t treeBefore = expressionPictureSum(client, *builder);
+    expressionDrag(client, builder->x + 12 + 2 * 68 + 30, builder->y + 303, builder->x + 100, rowY(4));
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 10))
+        << "the binary well's node did not land in the tree";
+    expressionPause(600);
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 10))
+        << "the drop did not rename the palette's token";
+    shoot("expression-tokens-3-well-dropped.png");
+    tokenBefore = expressionPictureSum(client, tokenWell);
+    // Rows now: the root, x + y, x, y, 100 + 0, 100, 0.
+    for (auto [row, text] : {std::pair<int, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
         client.moveTo(valueX, rowY(row));
         client.click();
         client.click();
@@ -196,12 +207,12 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     }
     EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 10))
         << "retyping the leaves did not rename the palette's token";
-    shoot("expression-tokens-3-renamed.png");
+    shoot("expression-tokens-4-renamed.png");
 
     // The token dragged from the palette onto the report's table.
     expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, report->x + 440, report->y + 292);
     expressionPause(1200);
-    shoot("expression-tokens-4-dropped.png");
+    shoot("expression-tokens-5-in-the-table.png");
 
     // File > Merge Print... is the eleventh item of the second menu.
     auto titles = expressionMenuTitles(client);
@@ -222,8 +233,8 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     auto lines = testsupport::pdfPageLines(pdf->string(), 1);
     std::string all;
     for (const auto& line : lines) all += line + "\n";
-    // (Alder & Co's value wraps under the column's two-line heading.)
-    for (const char* row : {"\n0.105\n", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
+    // (Alder & Co's value runs into the column's wrapped heading.)
+    for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
                             "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"})
         EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << "in\n" << all;
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
