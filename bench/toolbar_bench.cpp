@@ -3,7 +3,8 @@
 // update against twenty platform items of the same actions; the layer pop-up
 // rebuilt for a page of 200 layers against a pop-up filled with 200 titles;
 // exporting 1,000 selected graphics as PDF to the pasteboard through the
-// export sheet's answer against the page view's PDF of them alone.
+// export sheet's answer against the page view's PDF of them alone; and the
+// growth of showing a toolbar of 500 to 4,000 items.
 #include "QuiveraUI/documents/sheets/QVExportGraphicsPanel.h"
 #include "QuiveraUI/documents/toolbar/QVToolbarItemLayerSelect.h"
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
@@ -155,6 +156,36 @@ void ExportSelectedGraphicsToThePasteboard(benchmark::State& state) {
         window.shown.controller->exportGraphicsPanelDidEnd(panel, 1, nullptr);
 }
 BENCHMARK(ExportSelectedGraphicsToThePasteboard)->Unit(benchmark::kMillisecond);
+
+// A toolbar of many items (the twenty kinds over and over) set and shown in
+// a drawn window: each item's view registers for and posts frame changes, so
+// the time should grow in step with the items (500 to 4,000).
+void ShowToolbarOfManyItems(benchmark::State& state) {
+    useHeadlessDisplay();
+    std::vector<std::string> kinds;
+    for (Class* cls : QVWindowControllerToolbarDelegate::toolbarItemClasses())
+        kinds.push_back(metaclassCast<QVToolbarItem>(cls)->defaultIdentifier());
+    std::vector<std::string> identifiers;
+    for (int64_t i = 0; i < state.range(0); ++i) identifiers.push_back(kinds[i % kinds.size()]);
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    for (auto _ : state) {
+        ZNRDocumentWindowController* controller = ZNRDocumentMakeNewWindowController(document.get());
+        Window* window = controller->window();
+        window->setContentSize({1600, 800});
+        window->toolbar()->setItemIdentifiers(identifiers);
+        window->orderFront(nullptr);
+        window->display();
+        if (window->toolbar()->items().size() != identifiers.size())
+            state.SkipWithError("the toolbar did not take every item");
+        state.PauseTiming();
+        window->close();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ShowToolbarOfManyItems)
+    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 } // namespace
 

@@ -211,15 +211,19 @@ void Toolbar::insertItemWithItemIdentifier(const std::string& identifier, long i
     Ref<ToolbarItem> item = makeItem(identifier, true);
     if (!item)
         raise(NSInvalidArgumentException, "NSToolbar: the delegate makes no item for identifier \"%@\"", identifier);
+    insertItem(item.get(), static_cast<std::size_t>(index));
+    saveConfiguration();
+    changed();
+}
+
+void Toolbar::insertItem(ToolbarItem* item, std::size_t index) {
     auto info = make<MutableDictionary>();
-    info->setObjectForKey(item.get(), "item");
+    info->setObjectForKey(item, "item");
     NotificationCenter::defaultCenter()->postNotificationName(NSToolbarWillAddItemNotification, this, info.get());
     if (Object* d = delegate(); d && d->respondsToSelector(SEL("toolbarWillAddItem:")))
         d->performSelector(SEL("toolbarWillAddItem:"), make<Notification>(NSToolbarWillAddItemNotification, this, info.get()).get());
     item->setToolbar(this);
-    items_.insert(items_.begin() + index, item);
-    saveConfiguration();
-    changed();
+    items_.insert(items_.begin() + static_cast<long>(index), Ref<ToolbarItem>(item));
 }
 
 void Toolbar::removeItemAtIndex(long index) {
@@ -227,8 +231,14 @@ void Toolbar::removeItemAtIndex(long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size())
         raise(NSRangeException, "NSToolbar removeItemAtIndex: index %ld beyond %ld items", index,
               static_cast<long>(items_.size()));
+    removeItem(static_cast<std::size_t>(index));
+    saveConfiguration();
+    changed();
+}
+
+void Toolbar::removeItem(std::size_t index) {
     Ref<ToolbarItem> item = items_[index];
-    items_.erase(items_.begin() + index);
+    items_.erase(items_.begin() + static_cast<long>(index));
     item->setToolbar(nullptr);
     auto info = make<MutableDictionary>();
     info->setObjectForKey(item.get(), "item");
@@ -236,8 +246,6 @@ void Toolbar::removeItemAtIndex(long index) {
     if (Object* d = delegate(); d && d->respondsToSelector(SEL("toolbarDidRemoveItem:")))
         d->performSelector(SEL("toolbarDidRemoveItem:"),
                          make<Notification>(NSToolbarDidRemoveItemNotification, this, info.get()).get());
-    saveConfiguration();
-    changed();
 }
 
 void Toolbar::moveItem(long from, long to) {
@@ -255,9 +263,13 @@ void Toolbar::moveItem(long from, long to) {
 
 void Toolbar::setItemIdentifiers(const std::vector<std::string>& identifiers) {
     loadItems();
-    while (!items_.empty()) removeItemAtIndex(static_cast<long>(items_.size()) - 1);
+    // Each item is heard as it goes and comes, but the configuration is saved
+    // and the strip laid out once: per item, both made a long list quadratic.
+    while (!items_.empty()) removeItem(items_.size() - 1);
     for (const std::string& identifier : identifiers)
-        if (makeItem(identifier, false)) insertItemWithItemIdentifier(identifier, static_cast<long>(items_.size()));
+        if (Ref<ToolbarItem> item = makeItem(identifier, true)) insertItem(item.get(), items_.size());
+    saveConfiguration();
+    changed();
 }
 
 void Toolbar::setAutosavesConfiguration(bool flag) {

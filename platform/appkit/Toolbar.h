@@ -92,6 +92,10 @@ private:
     const Dictionary* savedConfiguration(Ref<Object>& holder) const;
     // Items for those of `identifiers` the delegate knows; how many it made.
     std::size_t appendItems(const std::vector<std::string>& identifiers);
+    // Insert or remove one item, telling the observers and the delegate, but
+    // neither saving the configuration nor laying the strip out.
+    void insertItem(ToolbarItem* item, std::size_t index);
+    void removeItem(std::size_t index);
     void changed();
     void paletteDidEnd(Window* sheet, int code, Object* contextInfo);
 

@@ -111,13 +111,16 @@ std::string QVToolbarItem::Meta::defaultIdentifier() const {
 Image* QVToolbarItem::Meta::toolbarImageWithName(const std::string& imageName) {
     auto& cache = toolbarImageCache();
     if (auto found = cache.find(imageName); found != cache.end()) return found->second.get();
+    // A missing or unreadable picture is remembered too: the items that ask
+    // for one are made by the hundred in a long toolbar, each a disk search.
+    Ref<Image>& cached = cache[imageName];
     Bundle* bundle = Bundle::bundleForClass(this);
     std::optional<std::string> path = bundle ? bundle->pathForImageResource(imageName) : std::nullopt;
     if (!path) return nullptr;
     Ref<Image> image = Image::initByReferencingFile(*path);
     if (!image || !image->isValid()) return nullptr;
     image->setScalesWhenResized(true);
-    cache[imageName] = image;
+    cached = image;
     return image.get();
 }
 
