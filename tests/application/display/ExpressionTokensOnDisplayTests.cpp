@@ -3,8 +3,10 @@
 // Window > Merge Tokens from the keyboard, the page chosen with its button,
 // the builder opened with "Edit Expression…" and closed with Escape, the
 // binary well's node dropped on a leaf and leaves retyped in place (Return
-// ends each edit), each renaming the palette's token, the token dragged onto the report's table, and File >
-// Merge Print... writing the expression's value for each row.
+// ends each edit), each renaming the palette's token, the token dragged onto
+// the report's table, File > Merge Print... writing the expression's value
+// for each row, and another operation chosen from a node's menu renaming the
+// token.
 #include "ProgramOnDisplay.h"
 
 #include "support/PdfTools.h"
@@ -237,6 +239,27 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
                             "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"})
         EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << "in\n" << all;
+
+    // Another operation chosen from the root token's menu (its arrow) renames the token at once.
+    std::uint64_t namedBefore = expressionPictureSum(client, tokenWell);
+    std::size_t windowsBefore = client.viewableWindows().size();
+    // A click below the rows brings the builder back to the front first.
+    client.moveTo(builder->x + 200, builder->y + 250);
+    client.click();
+    expressionPause(400);
+    client.moveTo(builder->x + 240, rowY(0));
+    client.click();
+    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 10))
+        << "the token's arrow opened no menu";
+    expressionPause(400);
+    shoot("expression-tokens-6-operation-menu.png");
+    client.tap("Down");
+    client.tap("Down");
+    client.tap("Return");
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != namedBefore; }, 10))
+        << "choosing another operation did not rename the palette's token";
+    expressionPause(400);
+    shoot("expression-tokens-7-operation-chosen.png");
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
     if (!shots) fs::remove_all(home);
 }
