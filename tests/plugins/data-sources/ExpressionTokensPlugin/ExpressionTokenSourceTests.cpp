@@ -71,7 +71,7 @@ struct ExpressionTokenPage : InspectorPaneFixture {
         Class* cls = Class::named("QVExpressionMergeTokenSource");
         EXPECT_NE(cls, nullptr) << "the bundle's page class";
         if (cls) source = dynamicCast<QVMergeTokenSource>(cls->createInstance());
-        EXPECT_NE(source && source->window(), false) << "the page's nib loads";
+        EXPECT_TRUE(source && source->window()) << "the page's nib loads";
         QVMergeTokenManager::sharedMergeTokenManager()->validMergeTokenSourcesForDocument(document.get());
         if (source) source->revert(nullptr);
     }
