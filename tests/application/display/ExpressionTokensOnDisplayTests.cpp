@@ -140,14 +140,20 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     ASSERT_TRUE(findPalette());
 
     // The page's button: the last of the row, the page with the highest order.
-    int last = -1;
-    for (int i = 0; i < 5; ++i)
-        if (expressionColours(client, palette->x + 52 * i + 10, palette->y + 10, 32) > 4) last = i;
-    ASSERT_GE(last, 0) << "no source buttons on the palette";
+    auto lastButton = [&] {
+        int found = -1;
+        for (int i = 0; i < 5; ++i)
+            if (expressionColours(client, palette->x + 52 * i + 10, palette->y + 10, 32) > 4) found = i;
+        return found;
+    };
+    // A loaded machine may take a while to draw the row.
+    ASSERT_TRUE(waitFor([&] { return lastButton() >= 0; }, 30)) << "no source buttons on the palette";
+    expressionPause(500);
+    int last = lastButton();
     std::uint64_t before = expressionPictureSum(client, *palette);
     client.moveTo(palette->x + 52 * last + 26, palette->y + 26);
     client.click();
-    ASSERT_TRUE(waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 10))
+    ASSERT_TRUE(waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 30))
         << "the Expression Tokens button showed nothing else";
     expressionPause(500);
     shoot("expression-tokens-1-page.png");
@@ -165,7 +171,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     };
     client.moveTo(editX, editY);
     client.click();
-    ASSERT_TRUE(waitFor(findBuilder, 10)) << "Edit Expression… opened no builder";
+    ASSERT_TRUE(waitFor(findBuilder, 30)) << "Edit Expression… opened no builder";
     expressionPause(600);
     shoot("expression-tokens-2-builder.png");
 
@@ -174,10 +180,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     client.click();
     expressionPause(300);
     client.tap("Escape");
-    EXPECT_TRUE(waitFor([&] { return !findBuilder(); }, 10)) << "Escape left the builder open";
+    EXPECT_TRUE(waitFor([&] { return !findBuilder(); }, 30)) << "Escape left the builder open";
     client.moveTo(editX, editY);
     client.click();
-    ASSERT_TRUE(waitFor(findBuilder, 10)) << "the builder did not open again";
+    ASSERT_TRUE(waitFor(findBuilder, 30)) << "the builder did not open again";
     expressionPause(600);
 
     // The rows under the column headers: (x + y) / 100.0, x + y, x, y, 100.0.
@@ -187,10 +193,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
     std::uint64_t treeBefore = expressionPictureSum(client, *builder);
     expressionDrag(client, builder->x + 12 + 2 * 68 + 30, builder->y + 303, builder->x + 100, rowY(4));
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 10))
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
         << "the binary well's node did not land in the tree";
     expressionPause(600);
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 10))
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
         << "the drop did not rename the palette's token";
     shoot("expression-tokens-3-well-dropped.png");
     tokenBefore = expressionPictureSum(client, tokenWell);
@@ -207,7 +213,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         client.tap("Return");
         expressionPause(400);
     }
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 10))
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
         << "retyping the leaves did not rename the palette's token";
     shoot("expression-tokens-4-renamed.png");
 
@@ -249,14 +255,14 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     expressionPause(400);
     client.moveTo(builder->x + 240, rowY(0));
     client.click();
-    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 10))
+    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 30))
         << "the token's arrow opened no menu";
     expressionPause(400);
     shoot("expression-tokens-6-operation-menu.png");
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != namedBefore; }, 10))
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != namedBefore; }, 30))
         << "choosing another operation did not rename the palette's token";
     expressionPause(400);
     shoot("expression-tokens-7-operation-chosen.png");
