@@ -139,7 +139,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     expressionPause(800);
     ASSERT_TRUE(findPalette());
 
-    // The page's button: the last of the row, the page with the highest order.
+    // The page's button.
     auto lastButton = [&] {
         int found = -1;
         for (int i = 0; i < 5; ++i)
@@ -149,7 +149,16 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     // A loaded machine may take a while to draw the row.
     ASSERT_TRUE(waitFor([&] { return lastButton() >= 0; }, 30)) << "no source buttons on the palette";
     expressionPause(500);
-    int last = lastButton();
+    // Of the buttons, the page's own picture: the one with the most of its blue.
+    int last = -1, mostBlue = 0;
+    for (int i = 0; i <= lastButton(); ++i) {
+        xvfb::Client::Picture cell = client.picture(palette->x + 52 * i + 10, palette->y + 10, 32, 32);
+        int blue = 0;
+        for (std::uint32_t p : cell.pixels)
+            blue += (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 140 && ((p >> 8) & 0xFF) < 170;
+        if (blue > mostBlue) mostBlue = blue, last = i;
+    }
+    ASSERT_GE(last, 0) << "no button shows the page's picture";
     std::uint64_t before = expressionPictureSum(client, *palette);
     client.moveTo(palette->x + 52 * last + 26, palette->y + 26);
     client.click();
