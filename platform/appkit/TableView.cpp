@@ -9,6 +9,7 @@
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/OutlineView.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/SelectorCall.h"
@@ -488,7 +489,17 @@ bool TableView::startRowDrag(Event* event) {
     Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
     Ref<Object> answer;
     bool written = false;
-    if (source->respondsToSelector(SEL("tableView:writeRowsWithIndexes:toPasteboard:"))) {
+    auto* outline = dynamicCast<OutlineView>(this);
+    if (outline && source->respondsToSelector(SEL("outlineView:writeItems:toPasteboard:"))) {
+        // An outline's data source is given the rows' items.
+        std::vector<Ref<Object>> items;
+        for (const auto& run : rows->runs())
+            for (unsigned row = run.first; row < run.end; ++row)
+                items.push_back(Ref<Object>(outline->itemAtRow(int(row))));
+        written = sendWithArguments(source, SEL("outlineView:writeItems:toPasteboard:"),
+                                    {this, make<Array>(items).get(), pasteboard}, &answer) &&
+                  answer && fromObject<bool>(answer.get());
+    } else if (source->respondsToSelector(SEL("tableView:writeRowsWithIndexes:toPasteboard:"))) {
         written = sendWithArguments(source, SEL("tableView:writeRowsWithIndexes:toPasteboard:"),
                                     {this, rows.get(), pasteboard}, &answer) &&
                   answer && fromObject<bool>(answer.get());
@@ -527,11 +538,18 @@ bool TableView::canEdit(int column, int row) const {
     if (!tableColumn->isEditable() || !dynamicCast<TextFieldCell>(cell)) return false;
     // Text typed where the data source cannot take it would be lost.
     Object* source = dataSource_.get();
-    if (!source || !source->respondsToSelector(SEL("tableView:setObjectValue:forTableColumn:row:")))
+    auto* outline = dynamicCast<OutlineView>(const_cast<TableView*>(this));
+    if (!source || !source->respondsToSelector(outline ? SEL("outlineView:setObjectValue:forTableColumn:byItem:")
+                                                       : SEL("tableView:setObjectValue:forTableColumn:row:")))
         return false;
     Object* delegate = delegate_.get();
     SEL ask("tableView:shouldEditTableColumn:row:");
     Ref<Object> answer;
+    // An outline's delegate is asked about the row's item.
+    SEL askOutline("outlineView:shouldEditTableColumn:item:");
+    if (outline && delegate && delegate->respondsToSelector(askOutline) &&
+        sendWithArguments(delegate, askOutline, {outline, tableColumn, outline->itemAtRow(row)}, &answer))
+        return answer && fromObject<bool>(answer.get());
     if (delegate && delegate->respondsToSelector(ask) &&
         sendWithArguments(delegate, ask, {const_cast<TableView*>(this), tableColumn, toObject(row).get()},
                           &answer))

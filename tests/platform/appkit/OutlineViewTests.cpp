@@ -256,3 +256,62 @@ TEST(OutlineViewTest, DropsAreProposedAsAnItemAndAChildIndex) {
     dropAt(20, pitch * 3.5f);
     EXPECT_EQ(o.tree->accepted, std::vector<std::string>{"b@0"});
 }
+
+namespace {
+
+// Answers the outline's own forms of the row-drag and edit questions.
+class ItemAskingTree : public OutlineTree {
+    NS_OBJECT(ItemAskingTree, OutlineTree)
+    static void describeClass(ns::ClassBuilder<ItemAskingTree>& b) {
+        b.method("outlineView:writeItems:toPasteboard:", &ItemAskingTree::writeItems)
+            .method("outlineView:shouldEditTableColumn:item:", &ItemAskingTree::shouldEdit)
+            .method("outlineView:setObjectValue:forTableColumn:byItem:", &ItemAskingTree::setValue);
+    }
+
+public:
+    std::vector<std::string> written, asked;
+    bool writeItems(ns::OutlineView*, ns::Array* items, ns::Pasteboard* pasteboard) {
+        for (std::size_t i = 0; i < items->count(); ++i) written.push_back(node(items->objectAtIndex(i))->name);
+        pasteboard->declareTypes({ns::NSStringPboardType}, nullptr);
+        pasteboard->setString("dragged", ns::NSStringPboardType);
+        return true;
+    }
+    bool shouldEdit(ns::OutlineView*, ns::TableColumn*, ns::Object* item) {
+        asked.push_back(node(item)->name);
+        return node(item)->name == "b";
+    }
+    void setValue(ns::OutlineView*, ns::Object*, ns::TableColumn*, ns::Object*) {}
+};
+NS_DEFINE_CLASS(ItemAskingTree)
+
+} // namespace
+
+TEST(OutlineViewTest, RowDragsAndEditsAskTheDataSourceAndDelegateAboutItems) {
+    Outline o;
+    auto tree = ns::make<ItemAskingTree>();
+    o.outline->setDataSource(tree.get());
+    o.outline->setDelegate(tree.get());
+    o.outline->tableColumns()[0]->setEditable(true);
+    o.outline->reloadData();
+
+    // Rows a, b, c: a drag from b carries b.
+    float pitch = o.outline->rectOfRow(0).size.height;
+    bool dragged = false;
+    o.harness.duringDrags([&](ns::DragSession* session) {
+        if (auto text = session->info()->draggingPasteboard()->stringForType(ns::NSStringPboardType))
+            dragged = text->description() == "dragged";
+        session->moveTo(o.window.get(), o.inWindow({20, pitch * 2.5f}));
+        session->drop();
+    });
+    o.harness.drag(o.window.get(), o.inWindow({20, pitch * 1.5f}), o.inWindow({60, pitch * 2.5f}));
+    o.harness.duringDrags(nullptr);
+    EXPECT_TRUE(dragged);
+    EXPECT_EQ(tree->written, std::vector<std::string>{"b"});
+
+    // Editing asks about the row's item: b may be edited, c may not.
+    o.outline->editColumn(0, 2, nullptr, true);
+    EXPECT_EQ(o.outline->editedRow(), -1);
+    o.outline->editColumn(0, 1, nullptr, true);
+    EXPECT_EQ(o.outline->editedRow(), 1);
+    EXPECT_EQ(tree->asked, (std::vector<std::string>{"c", "b"}));
+}

@@ -1,0 +1,282 @@
+// The "Expression Tokens" page of the merge-token palette in the real program
+// on a private X server, used as a person does: the report sample opened,
+// Window > Merge Tokens from the keyboard, the page chosen with its button,
+// the builder opened with "Edit Expression…" and closed with Escape, the
+// binary well's node dropped on a leaf and leaves retyped in place (Return
+// ends each edit), each renaming the palette's token, the token dragged onto
+// the report's table, File > Merge Print... writing the expression's value
+// for each row, and another operation chosen from a node's menu renaming the
+// token.
+#include "ProgramOnDisplay.h"
+
+#include "support/PdfTools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+constexpr int expressionScreenWidth = 1280, expressionScreenHeight = 800, expressionMenuBarHeight = 22;
+
+bool expressionPixelDark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+std::vector<std::pair<int, int>> expressionMenuTitles(xvfb::Client& client) {
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < expressionScreenWidth; ++x) {
+        bool inked = false;
+        for (int y = 3; y < expressionMenuBarHeight - 2 && !inked; ++y) inked = expressionPixelDark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+std::uint64_t expressionPictureSum(xvfb::Client& client, const Frame& frame) {
+    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
+    std::uint64_t sum = 0;
+    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
+    return sum;
+}
+
+// How many different colours a square shows: an empty button cell shows one or two.
+std::size_t expressionColours(xvfb::Client& client, int x, int y, int side) {
+    xvfb::Client::Picture picture = client.picture(x, y, side, side);
+    std::vector<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    std::sort(colours.begin(), colours.end());
+    return std::size_t(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+void expressionPause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::optional<fs::path> expressionFirstPdf(const fs::path& folder) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
+    return std::nullopt;
+}
+
+// A press, a drag in steps and a release, as a hand moves the mouse.
+void expressionDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
+    client.moveTo(fromX, fromY);
+    expressionPause(100);
+    client.press(1);
+    expressionPause(100);
+    for (int step = 1; step <= 12; ++step) {
+        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
+        expressionPause(40);
+    }
+    expressionPause(300);
+    client.release(1);
+}
+
+TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMergePrinted) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(expressionScreenWidth, expressionScreenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
+    ASSERT_TRUE(fs::exists(samples / "Report.qvdoc"));
+    fs::path home = freshHome("quivera-expression-tokens-");
+    fs::remove_all(home / "Report.qvdoc");
+    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
+    const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
+    fs::path shotFolder = shots ? fs::path(shots) : home;
+    auto shoot = [&](const char* name) {
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
+    };
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
+    std::optional<Frame> report = waitForDocumentWindow(client);
+    ASSERT_TRUE(report) << "no document window appeared";
+    ASSERT_TRUE(waitFor([&] { return expressionMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    expressionPause(1000);
+
+    // Window > Merge Tokens: Command-2, typed with Control.
+    auto windowsSized = [&](int minWidth, int maxWidth, int minHeight, int maxHeight) {
+        std::vector<Frame> found;
+        for (const Frame& f : client.viewableWindows())
+            if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight)
+                found.push_back(f);
+        return found;
+    };
+    std::optional<Frame> palette;
+    auto findPalette = [&] {
+        palette.reset();
+        for (const Frame& f : windowsSized(250, 300, 400, 500)) palette = f;
+        return palette.has_value();
+    };
+    client.keyDown("Control_L");
+    client.tap("2");
+    client.keyUp("Control_L");
+    ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
+    expressionPause(800);
+    ASSERT_TRUE(findPalette());
+
+    // The page's button.
+    auto lastButton = [&] {
+        int found = -1;
+        for (int i = 0; i < 5; ++i)
+            if (expressionColours(client, palette->x + 52 * i + 10, palette->y + 10, 32) > 4) found = i;
+        return found;
+    };
+    // A loaded machine may take a while to draw the row.
+    ASSERT_TRUE(waitFor([&] { return lastButton() >= 0; }, 30)) << "no source buttons on the palette";
+    expressionPause(500);
+    // Of the buttons, the page's own picture: the one with the most of its blue.
+    int last = -1, mostBlue = 0;
+    for (int i = 0; i <= lastButton(); ++i) {
+        xvfb::Client::Picture cell = client.picture(palette->x + 52 * i + 10, palette->y + 10, 32, 32);
+        int blue = 0;
+        for (std::uint32_t p : cell.pixels)
+            blue += (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 140 && ((p >> 8) & 0xFF) < 170;
+        if (blue > mostBlue) mostBlue = blue, last = i;
+    }
+    ASSERT_GE(last, 0) << "no button shows the page's picture";
+    std::uint64_t before = expressionPictureSum(client, *palette);
+    client.moveTo(palette->x + 52 * last + 26, palette->y + 26);
+    client.click();
+    ASSERT_TRUE(waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 30))
+        << "the Expression Tokens button showed nothing else";
+    expressionPause(500);
+    shoot("expression-tokens-1-page.png");
+
+    // The token well and the "Edit Expression…" button under it.
+    const Frame tokenWell{palette->x + 10, palette->y + 52 + 62, 236, 18};
+    const int editX = palette->x + 60, editY = palette->y + 52 + 106;
+    std::uint64_t tokenBefore = expressionPictureSum(client, tokenWell);
+
+    std::optional<Frame> builder;
+    auto findBuilder = [&] {
+        builder.reset();
+        for (const Frame& f : windowsSized(540, 600, 300, 400)) builder = f;
+        return builder.has_value();
+    };
+    client.moveTo(editX, editY);
+    client.click();
+    ASSERT_TRUE(waitFor(findBuilder, 30)) << "Edit Expression… opened no builder";
+    expressionPause(600);
+    shoot("expression-tokens-2-builder.png");
+
+    // Escape closes it; the button brings it back.
+    client.moveTo(builder->x + 200, builder->y + 250);
+    client.click();
+    expressionPause(300);
+    client.tap("Escape");
+    EXPECT_TRUE(waitFor([&] { return !findBuilder(); }, 30)) << "Escape left the builder open";
+    client.moveTo(editX, editY);
+    client.click();
+    ASSERT_TRUE(waitFor(findBuilder, 30)) << "the builder did not open again";
+    expressionPause(600);
+
+    // The rows under the column headers: (x + y) / 100.0, x + y, x, y, 100.0.
+    // A double click on the text of "x" edits it; "amount" and Return end the edit.
+    const int firstRowY = builder->y + 27, rowPitch = 22, valueX = builder->x + 250 + 60;
+    auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
+    // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
+    std::uint64_t treeBefore = expressionPictureSum(client, *builder);
+    expressionDrag(client, builder->x + 12 + 2 * 68 + 30, builder->y + 303, builder->x + 100, rowY(4));
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
+        << "the binary well's node did not land in the tree";
+    expressionPause(600);
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
+        << "the drop did not rename the palette's token";
+    shoot("expression-tokens-3-well-dropped.png");
+    tokenBefore = expressionPictureSum(client, tokenWell);
+    // Rows now: the root, x + y, x, y, 100 + 0, 100, 0.
+    for (auto [row, text] : {std::pair<int, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
+        client.moveTo(valueX, rowY(row));
+        client.click();
+        client.click();
+        expressionPause(400);
+        client.keyDown("Control_L");
+        client.tap("a");
+        client.keyUp("Control_L");
+        for (const char* c = text; *c; ++c) client.tap(std::string(1, *c));
+        client.tap("Return");
+        expressionPause(400);
+    }
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
+        << "retyping the leaves did not rename the palette's token";
+    shoot("expression-tokens-4-renamed.png");
+
+    // The token dragged from the palette onto the report's table.
+    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, report->x + 440, report->y + 292);
+    expressionPause(1200);
+    shoot("expression-tokens-5-in-the-table.png");
+
+    // File > Merge Print... is the eleventh item of the second menu.
+    auto titles = expressionMenuTitles(client);
+    ASSERT_GE(titles.size(), 2u);
+    client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
+    client.click();
+    expressionPause(600);
+    for (int i = 0; i < 11; ++i) client.tap("Down");
+    client.tap("Return");
+    waitFor([] { return false; }, 2);
+    for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
+    client.tap("Return");
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = expressionFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    expressionPause(1000);
+    // Each customer's row prints (amount + amount) / 100 of its group's record
+    // (the group's last order) between the customer and the running total.
+    auto lines = testsupport::pdfPageLines(pdf->string(), 1);
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    // (Alder & Co's value runs into the column's wrapped heading.)
+    for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
+                            "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"})
+        EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << "in\n" << all;
+
+    // Another operation chosen from the root token's menu (its arrow) renames the token at once.
+    std::uint64_t namedBefore = expressionPictureSum(client, tokenWell);
+    std::size_t windowsBefore = client.viewableWindows().size();
+    // A click below the rows brings the builder back to the front first.
+    client.moveTo(builder->x + 200, builder->y + 250);
+    client.click();
+    expressionPause(400);
+    client.moveTo(builder->x + 240, rowY(0));
+    client.click();
+    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 30))
+        << "the token's arrow opened no menu";
+    expressionPause(400);
+    shoot("expression-tokens-6-operation-menu.png");
+    client.tap("Down");
+    client.tap("Down");
+    client.tap("Return");
+    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != namedBefore; }, 30))
+        << "choosing another operation did not rename the palette's token";
+    expressionPause(400);
+    shoot("expression-tokens-7-operation-chosen.png");
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
+    if (!shots) fs::remove_all(home);
+}
+
+} // namespace
