@@ -15,6 +15,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
 #include <climits>
@@ -28,7 +29,15 @@ void ZNREOModelResource::describeClass(ns::ClassBuilder<ZNREOModelResource>& b) 
         .method("loadAttemptFailed", &ZNREOModelResource::modelLoadFailed)
         .method("_setFrameworkLoaded:", +[](ZNREOModelResource* self, bool flag) { self->frameworkLoaded_ = flag; })
         .method("_loadFrameworkIfRequired", &ZNREOModelResource::loadFrameworkIfRequired)
-        .method("describeWithDictionary:", &ZNREOModelResource::describeWithDictionary);
+        .method("describeWithDictionary:", &ZNREOModelResource::describeWithDictionary)
+        .classMethod("_frameworkBySearchingDyldPathsForFrameworkName:",
+                     +[](std::string name) { return frameworkBySearchingDyldPaths(name); })
+        // The framework's path and name, as two strings.
+        .classMethod("_frameworkPathAndNameForResourcePath:", +[](std::string path) {
+            std::string frameworkPath, frameworkName;
+            frameworkPathAndName(path, &frameworkPath, &frameworkName);
+            return ns::Array::withStrings({frameworkPath, frameworkName});
+        });
 }
 
 namespace {
