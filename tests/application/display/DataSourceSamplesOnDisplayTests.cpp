@@ -71,7 +71,7 @@ protected:
             return std::nullopt;
         }
         client_ = std::make_unique<xvfb::Client>(server_.name());
-        home_ = freshHome("quivera-data-sample-");
+        home_ = freshHome("quivera-data-sample-" + fs::path(sample).stem().string() + "-");
         fs::remove_all(home_ / sample);
         fs::copy(sampleFolder() / sample, home_ / sample, fs::copy_options::recursive);
         if (prepare) prepare(home_ / sample);
