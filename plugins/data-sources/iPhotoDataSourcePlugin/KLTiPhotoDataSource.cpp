@@ -12,7 +12,10 @@
 NS_DEFINE_CLASS(KLTiPhotoDataSource)
 
 void KLTiPhotoDataSource::describeClass(ns::ClassBuilder<KLTiPhotoDataSource>& b) {
-    NS_METHODS(b, database, fetchObjects);
+    NS_METHODS(b, database, fetchObjects)
+        .classMethod("initWithDatabase:entityName:", +[](KLTiPhotoDatabase* database, std::string entityName) {
+            return initWithDatabase(database, std::move(entityName));
+        });
 }
 
 ns::Ref<KLTiPhotoDataSource> KLTiPhotoDataSource::initWithDatabase(KLTiPhotoDatabase* database,
