@@ -57,8 +57,11 @@ std::vector<ns::Ref<ns::Object>> KLTiPhotoDataSource::fetchObjects() {
     } else if (className == "Keyword") {
         rows = photoRows(database_->keywords());
     } else if (className == "KLTiPhotoUserData") {
-        for (const auto& photo : photoRows(database_->photos()))
-            if (auto* image = ns::dynamicCast<ImageRecRef>(photo.get())) rows.emplace_back(image->exifData());
+        if (ns::Array* photos = database_->photos()) {
+            rows.reserve(photos->count());
+            for (const auto& photo : *photos)
+                if (auto* image = ns::dynamicCast<ImageRecRef>(photo.get())) rows.emplace_back(image->exifData());
+        }
     } else {
         ns::raise(ns::NSInvalidArgumentException, "%@ %@ for %@ entity name %@ fails", isa()->name(), "fetchObjects",
                   className, entityName_);
