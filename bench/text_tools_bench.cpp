@@ -2,6 +2,7 @@
 // a keystroke through the document window to the redrawn box, against the
 // same keystroke in a lone field editor holding the same text, on the
 // headless display.
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVParagraphTextTool.h"
@@ -14,6 +15,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
+#include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/Application.h"
 #include "appkit/AttributedString.h"
@@ -41,6 +43,10 @@ void useHeadlessDisplay() {
     static bool installed = [] {
         DisplayBackend::install(std::make_unique<HeadlessDisplay>());
         Application::sharedApplication();
+        // The program's document windows show their pages in page editors,
+        // which take the keyboard back when in-place editing ends; a bare
+        // page view refuses it.
+        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
         return true;
     }();
     (void)installed;

@@ -5,6 +5,8 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/TextContainer.h"
 #include "appkit/ParagraphLayout.h"
+#include "appkit/ParagraphStyle.h"
+#include "appkit/Font.h"
 #include "appkit/TextLayout.h"
 #include "appkit/TextStorage.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -121,28 +123,27 @@ void LayoutManager::textStorageEdited(TextStorage*, unsigned mask, Range range, 
         delta = 0;
     }
     noteEdit(range, delta);
-    discardLayout();
 }
 
 void LayoutManager::noteEdit(Range range, long delta) {
     if (!edit_) {
         edit_ = std::make_unique<PendingEdit>();
-        edit_->before = lines_;
         // Never laid out since the last look: nothing to compare with.
         edit_->whole = lines_.empty();
-        edit_->start = range.location;
-        edit_->end = MaxRange(range);
-        edit_->delta = delta;
+    }
+    needsLayout_ = true;
+    if (!dirty_) {
+        dirty_ = std::make_unique<DirtySpan>(DirtySpan{range.location, MaxRange(range), delta});
         return;
     }
-    // Another edit before the lines were looked at: one span covering both, in today's text.
+    // Another edit before the text was laid out again: one span covering both, in today's text.
     std::size_t oldEnd = range.location + static_cast<std::size_t>(static_cast<long>(range.length) - delta);
-    std::size_t end = edit_->end <= range.location ? edit_->end
-                      : edit_->end >= oldEnd      ? static_cast<std::size_t>(static_cast<long>(edit_->end) + delta)
-                                                  : MaxRange(range);
-    edit_->start = std::min<std::size_t>(edit_->start, range.location);
-    edit_->end = std::max<std::size_t>(end, MaxRange(range));
-    edit_->delta += delta;
+    std::size_t end = dirty_->end <= range.location ? dirty_->end
+                      : dirty_->end >= oldEnd      ? static_cast<std::size_t>(static_cast<long>(dirty_->end) + delta)
+                                                   : MaxRange(range);
+    dirty_->start = std::min<std::size_t>(dirty_->start, range.location);
+    dirty_->end = std::max<std::size_t>(end, MaxRange(range));
+    dirty_->delta += delta;
 }
 
 void LayoutManager::invalidateLayout() {
@@ -152,19 +153,24 @@ void LayoutManager::invalidateLayout() {
 }
 
 void LayoutManager::discardLayout() {
-    layout_.reset();
-    index_.reset();
-    display_ = nullptr;
     lines_.clear();
+    dirty_.reset();
+    needsLayout_ = needsWholeLayout_ = true;
 }
 
-bool LayoutManager::takeChangedRect(Rect* rect) {
-    *rect = {};
-    std::unique_ptr<PendingEdit> edit = std::move(edit_);
-    if (!edit) return true;
-    if (edit->whole || containers_.empty()) return false;
-    ensureLayout();
-    const std::vector<Line>& before = edit->before;
+void LayoutManager::noteChange(float top, float bottom) const {
+    if (!edit_ || edit_->whole) return;
+    if (edit_->changed) {
+        top = std::min(top, edit_->top);
+        bottom = std::max(bottom, edit_->bottom);
+    }
+    edit_->changed = true;
+    edit_->top = top;
+    edit_->bottom = bottom;
+}
+
+void LayoutManager::noteLineChanges(const Line* before, std::size_t beforeCount, const Line* after,
+                                    std::size_t afterCount, std::size_t start, std::size_t end, long delta) const {
     auto same = [](const Line& a, const Line& b, long shift) {
         return static_cast<long>(a.glyphs.location) + shift == static_cast<long>(b.glyphs.location) &&
                a.glyphs.length == b.glyphs.length && a.y == b.y && a.height == b.height && a.x == b.x &&
@@ -172,25 +178,54 @@ bool LayoutManager::takeChangedRect(Rect* rect) {
     };
     // Lines wholly before the edit that kept their place and breaks are drawn as they were...
     std::size_t first = 0;
-    while (first < before.size() && first < lines_.size() && MaxRange(lines_[first].glyphs) < edit->start &&
-           same(before[first], lines_[first], 0))
+    while (first < beforeCount && first < afterCount && MaxRange(after[first].glyphs) < start &&
+           same(before[first], after[first], 0))
         ++first;
     // ...and so are lines wholly after it that only moved along the text.
-    std::size_t oldLast = before.size(), newLast = lines_.size();
-    while (oldLast > first && newLast > first && lines_[newLast - 1].glyphs.location > edit->end &&
-           same(before[oldLast - 1], lines_[newLast - 1], edit->delta)) {
+    std::size_t oldLast = beforeCount, newLast = afterCount;
+    while (oldLast > first && newLast > first && after[newLast - 1].glyphs.location > end &&
+           same(before[oldLast - 1], after[newLast - 1], delta)) {
         --oldLast;
         --newLast;
     }
-    if (first >= lines_.size()) first = lines_.size() - 1;
-    if (newLast <= first) newLast = first + 1;
-    float top = lines_[first].y;
-    float bottom = lines_[newLast - 1].y + lines_[newLast - 1].height;
+    if (afterCount > 0) {
+        // At least the line the edit is on.
+        first = std::min(first, afterCount - 1);
+        newLast = std::max(newLast, first + 1);
+    }
+    bool any = false;
+    float top = 0, bottom = 0;
+    auto take = [&](const Line& line) {
+        top = any ? std::min(top, line.y) : line.y;
+        bottom = any ? std::max(bottom, line.y + line.height) : line.y + line.height;
+        any = true;
+    };
+    if (newLast > first) {
+        take(after[first]);
+        take(after[newLast - 1]);
+    }
     // Where old lines stood that no line stands on now.
-    if (oldLast > first) bottom = std::max(bottom, before[oldLast - 1].y + before[oldLast - 1].height);
+    if (oldLast > first) {
+        take(before[std::min(first, beforeCount - 1)]);
+        take(before[oldLast - 1]);
+    }
+    if (any) noteChange(top, bottom);
+}
+
+bool LayoutManager::takeChangedRect(Rect* rect) {
+    *rect = {};
+    if (!edit_) return true;
+    if (edit_->whole || containers_.empty()) {
+        edit_.reset();
+        return false;
+    }
+    ensureLayout();
+    std::unique_ptr<PendingEdit> edit = std::move(edit_);
+    if (edit->whole) return false;
+    if (!edit->changed) return true;
     float width = containers_.front()->containerSize().width;
     if (width >= TextContainer::unlimited / 2) width = usedRectForTextContainer(containers_.front().get()).size.width;
-    *rect = {{0, top}, {width, bottom - top}};
+    *rect = {{0, edit->top}, {width, edit->bottom - edit->top}};
     return true;
 }
 
@@ -201,26 +236,139 @@ std::size_t LayoutManager::length() const {
 
 float LayoutManager::padding() const { return containers_.empty() ? 0 : containers_.front()->lineFragmentPadding(); }
 
-void LayoutManager::ensureLayout() const {
-    if (layout_) return;
-    display_ = make<MutableAttributedString>();
-    if (TextStorage* storage = textStorage_.get()) display_->setAttributedString(storage);
-    display_->beginEditing();
-    for (const AttributedString::Run& run : temporary_->attributeRuns())
-        if (run.attributes->count() > 0 && MaxRange(run.range) <= display_->length())
-            display_->addAttributes(run.attributes, run.range);
-    display_->endEditing();
+namespace {
 
-    // Backgrounds are filled by drawBackgroundForGlyphRange, not by pango.
-    auto laidOut = dynamicCast<MutableAttributedString>(display_->mutableCopy());
-    laidOut->removeAttribute(NSBackgroundColorAttributeName, {0, static_cast<unsigned>(laidOut->length())});
-    float width = 0;
-    if (!containers_.empty()) {
-        float containerWidth = containers_.front()->containerSize().width;
-        if (containerWidth < TextContainer::unlimited / 2) width = std::max(containerWidth - 2 * padding(), 1.0f);
+bool layoutBreaksParagraph(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
+
+// The end of the paragraph `from` is in (its separator's index, or `limit`
+// when none comes before it), and the length of its separator.
+std::size_t layoutParagraphEnd(std::u16string_view text, std::size_t from, std::size_t limit, std::size_t* separator) {
+    std::size_t at = from;
+    while (at < limit && !layoutBreaksParagraph(text[at])) ++at;
+    *separator = 0;
+    if (at < limit) *separator = text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+    return at;
+}
+
+// Characters that may turn a paragraph, or the lines around them, right to
+// left: pango then sets each paragraph's direction from its first strong
+// character, or from the paragraph before it.
+bool layoutHoldsRightToLeft(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+               c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067 ||
+               // high halves of the right-to-left planes' pairs
+               c == 0xD802 || c == 0xD803 || c == 0xD83A || c == 0xD83B;
+    });
+}
+
+bool layoutSameValue(const Object* a, const Object* b) { return a == b || (a && b && a->isEqual(b)); }
+
+float layoutPoints(long long units) { return static_cast<float>(units) / PANGO_SCALE; }
+
+} // namespace
+
+Ref<AttributedString> LayoutManager::laidOutText(Range range) const {
+    TextStorage* storage = textStorage_.get();
+    if (!storage) return make<MutableAttributedString>();
+    auto text = dynamicCast<MutableAttributedString>(storage->attributedSubstringFromRange(range)->mutableCopy());
+    text->beginEditing();
+    std::size_t end = std::min<std::size_t>(MaxRange(range), temporary_->length());
+    for (std::size_t at = range.location; at < end;) {
+        Range run{};
+        Dictionary* attributes = temporary_->attributesAtIndex(at, &run);
+        std::size_t to = std::min<std::size_t>(MaxRange(run), end);
+        if (attributes->count() > 0)
+            text->addAttributes(attributes, {static_cast<unsigned>(at - range.location), static_cast<unsigned>(to - at)});
+        at = to;
     }
-    layout_ = std::make_unique<ParagraphLayout>(laidOut.get(), width);
-    PangoLayout* pango = layout_->pangoLayout();
+    // Backgrounds are filled by drawBackgroundForGlyphRange, not by pango.
+    text->removeAttribute(NSBackgroundColorAttributeName, {0, static_cast<unsigned>(text->length())});
+    text->endEditing();
+    return text;
+}
+
+float LayoutManager::lineWidth() const {
+    if (containers_.empty()) return 0;
+    float containerWidth = containers_.front()->containerSize().width;
+    return containerWidth < TextContainer::unlimited / 2 ? std::max(containerWidth - 2 * padding(), 1.0f) : 0;
+}
+
+std::vector<LayoutManager::Line> LayoutManager::linesOf(const std::shared_ptr<const ParagraphLayout>& layout,
+                                                        std::size_t base, long long top) {
+    std::vector<Line> lines;
+    PangoLayout* pango = layout->pangoLayout();
+    const TextIndex& index = layout->textIndex();
+    const char* text = layout->text().data();
+    int characters = 0, previousStart = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(pango);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical{};
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        Line entry;
+        entry.layout = layout;
+        entry.pangoLine = line;
+        entry.base = static_cast<long>(base);
+        entry.glyphs.location = static_cast<unsigned>(base + index.indexOfByteOffset(static_cast<std::size_t>(line->start_index)));
+        characters += static_cast<int>(g_utf8_pointer_to_offset(text + previousStart, text + line->start_index));
+        previousStart = line->start_index;
+        entry.firstCharacter = characters;
+        entry.layoutTop = logical.y;
+        entry.top = top + logical.y;
+        entry.heightUnits = logical.height;
+        entry.ascent = pango_layout_iter_get_baseline(iter) - logical.y;
+        entry.xUnits = logical.x;
+        entry.widthUnits = logical.width;
+        entry.startsParagraph = line->is_paragraph_start;
+        entry.y = layoutPoints(entry.top);
+        entry.height = layoutPoints(logical.height);
+        entry.x = layoutPoints(logical.x);
+        entry.width = layoutPoints(logical.width);
+        lines.push_back(std::move(entry));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    // A line runs to the next one's start, its line break included.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t end = i + 1 < lines.size() ? lines[i + 1].glyphs.location : base + index.length();
+        lines[i].glyphs.length = static_cast<unsigned>(end - lines[i].glyphs.location);
+    }
+    return lines;
+}
+
+void LayoutManager::measureUsed() const {
+    used_ = {};
+    if (lines_.empty()) return;
+    int right = lines_.front().xUnits + lines_.front().widthUnits;
+    for (const Line& line : lines_) right = std::max(right, line.xUnits + line.widthUnits);
+    const Line& last = lines_.back();
+    used_ = {layoutPoints(right) + lines_.front().layout->indent(),
+             layoutPoints(last.top + last.heightUnits - lines_.front().top)};
+}
+
+void LayoutManager::ensureLayout() const {
+    if (!needsLayout_) return;
+    if (needsWholeLayout_ || !layOutEdits()) {
+        std::vector<Line> before;
+        bool compare = edit_ && !edit_->whole && dirty_ && !lines_.empty();
+        if (compare) before = std::move(lines_);
+        else if (edit_) edit_->whole = true;
+        layOutWhole();
+        if (compare)
+            noteLineChanges(before.data(), before.size(), lines_.data(), lines_.size(), dirty_->start, dirty_->end,
+                            dirty_->delta);
+    }
+    needsLayout_ = needsWholeLayout_ = false;
+    dirty_.reset();
+}
+
+void LayoutManager::layOutWhole() const {
+    TextStorage* storage = textStorage_.get();
+    std::size_t length = storage ? storage->length() : 0;
+    Ref<AttributedString> laidOut = laidOutText({0, static_cast<unsigned>(length)});
+    width_ = lineWidth();
+    auto layout = std::make_shared<const ParagraphLayout>(laidOut.get(), width_);
+    PangoLayout* pango = layout->pangoLayout();
     if (showsInvisibles_ || showsControls_) {
         int flags = (showsInvisibles_ ? PANGO_SHOW_SPACES | PANGO_SHOW_LINE_BREAKS : 0) |
                     (showsControls_ ? PANGO_SHOW_IGNORABLES : 0);
@@ -230,34 +378,178 @@ void LayoutManager::ensureLayout() const {
         pango_layout_set_attributes(pango, list);
         pango_attr_list_unref(list);
     }
+    lines_ = linesOf(layout, 0, 0);
+    measureUsed();
 
-    utf8_ = pango_layout_get_text(pango);
-    index_ = std::make_unique<TextIndex>(utf8_);
-    lines_.clear();
-    int characters = 0;
-    const char* previousStart = utf8_.data();
-    PangoLayoutIter* iter = pango_layout_get_iter(pango);
-    do {
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        PangoRectangle logical{};
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        Line entry;
-        entry.glyphs.location = static_cast<unsigned>(index_->indexOfByteOffset(static_cast<std::size_t>(line->start_index)));
-        characters += static_cast<int>(g_utf8_pointer_to_offset(previousStart, utf8_.data() + line->start_index));
-        previousStart = utf8_.data() + line->start_index;
-        entry.firstCharacter = characters;
-        entry.y = static_cast<float>(logical.y) / PANGO_SCALE;
-        entry.height = static_cast<float>(logical.height) / PANGO_SCALE;
-        entry.x = static_cast<float>(logical.x) / PANGO_SCALE;
-        entry.width = static_cast<float>(logical.width) / PANGO_SCALE;
-        lines_.push_back(entry);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-    // A line runs to the next one's start, its line break included.
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].glyphs.location : index_->length();
-        lines_[i].glyphs.length = static_cast<unsigned>(end - lines_[i].glyphs.location);
+    // What an edit's lines are laid out under, and whether they can be: the
+    // lines of a paragraph do not depend on other paragraphs unless
+    // directions carry over from one to the next or lines align on the
+    // widest, and greedy line breaking makes a wrapped line depend only on
+    // the text from its start, unless ellipsized or set with a hanging indent.
+    Font* font = length > 0 ? dynamicCast<Font>(laidOut->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
+    font_ = font ? font : TextLayout::defaultFont();
+    style_ = length > 0 ? laidOut->attributeAtIndex(NSParagraphStyleAttributeName, 0) : nullptr;
+    auto* style = dynamicCast<ParagraphStyle>(style_.get());
+    spacing_ = pango_layout_get_spacing(pango);
+    bool wraps = pango_layout_get_width(pango) >= 0;
+    byParagraph_ = !showsInvisibles_ && !showsControls_ && length > 0 &&
+                   (!style || style->baseWritingDirection() != WritingDirection::RightToLeft) &&
+                   (wraps || pango_layout_get_alignment(pango) == PANGO_ALIGN_LEFT) &&
+                   !layoutHoldsRightToLeft(storage->characters());
+    byLine_ = byParagraph_ && wraps && pango_layout_get_ellipsize(pango) == PANGO_ELLIPSIZE_NONE &&
+              pango_layout_get_indent(pango) >= 0;
+}
+
+bool LayoutManager::layOutEdits() const {
+    TextStorage* storage = textStorage_.get();
+    if (!storage || !dirty_ || !byParagraph_ || lines_.empty() || lineWidth() != width_) return false;
+    std::u16string_view text = storage->characters();
+    const std::size_t length = text.size();
+    const DirtySpan span = *dirty_;
+    const Line& lastOld = lines_.back();
+    long oldLength = static_cast<long>(MaxRange(lastOld.glyphs));
+    if (length == 0 || span.start > span.end || span.end > length ||
+        static_cast<long>(span.end) - span.delta < static_cast<long>(span.start) ||
+        oldLength + span.delta != static_cast<long>(length))
+        return false;
+    // The whole text's settings come from its first character.
+    Ref<AttributedString> first = laidOutText({0, 1});
+    auto* firstFont = dynamicCast<Font>(first->attributeAtIndex(NSFontAttributeName, 0));
+    if (!layoutSameValue(first->attributeAtIndex(NSParagraphStyleAttributeName, 0), style_.get()) ||
+        !layoutSameValue(firstFont ? firstFont : TextLayout::defaultFont(), font_.get()) ||
+        layoutHoldsRightToLeft(text.substr(span.start, span.end - span.start)))
+        return false;
+    auto* style = dynamicCast<ParagraphStyle>(style_.get());
+    if (!style) style = ParagraphStyle::defaultParagraphStyle();
+    auto* font = dynamicCast<Font>(font_.get());
+
+    const std::vector<Line>& old = lines_;
+    auto oldLineAt = [&](std::size_t index) {
+        auto after = std::upper_bound(old.begin(), old.end(), index,
+                                      [](std::size_t i, const Line& line) { return i < line.glyphs.location; });
+        return after == old.begin() ? 0 : static_cast<std::size_t>(after - old.begin()) - 1;
+    };
+    auto oldLineStartingAt = [&](long index) -> std::size_t {
+        if (index < 0) return old.size();
+        auto found = std::lower_bound(old.begin(), old.end(), static_cast<std::size_t>(index),
+                                      [](const Line& line, std::size_t i) { return line.glyphs.location < i; });
+        return found != old.end() && found->glyphs.location == static_cast<std::size_t>(index)
+                   ? static_cast<std::size_t>(found - old.begin())
+                   : old.size();
+    };
+
+    // Greedy breaking ends a line where the next one's first word no longer
+    // fits: an edit may move words onto the line before its own, so the lines
+    // are laid out again from the line before.
+    std::size_t firstOld = oldLineAt(span.start);
+    if (firstOld > 0 && !old[firstOld].startsParagraph) --firstOld;
+    // A line feed typed after a return joins it into one separator.
+    if (old[firstOld].startsParagraph && firstOld > 0 && old[firstOld].glyphs.location > 0 &&
+        text[old[firstOld].glyphs.location - 1] == u'\r')
+        --firstOld;
+    if (!byLine_)
+        while (firstOld > 0 && !old[firstOld].startsParagraph) --firstOld;
+
+    // Lines are laid out a paragraph at a time, or, in a long paragraph, a
+    // window of a few lines past the edit at a time, until a line starts
+    // where an old one did after the edit: from there on the old lines hold.
+    std::size_t lastEdited = oldLineAt(static_cast<std::size_t>(static_cast<long>(span.end) - span.delta));
+    long reach = static_cast<long>(MaxRange(old[std::min(lastEdited + 3, old.size() - 1)].glyphs)) + span.delta;
+    std::size_t at = old[firstOld].glyphs.location;
+    std::size_t window = std::max<std::size_t>(reach > static_cast<long>(at) ? static_cast<std::size_t>(reach) - at : 0, 64);
+    bool atParagraphStart = old[firstOld].startsParagraph;
+    long long top = old[firstOld].top;
+    std::vector<Line> fresh;
+    std::size_t kept = old.size(); // the first old line kept after the fresh ones
+    while (true) {
+        if (atParagraphStart && at >= span.end) {
+            std::size_t k = oldLineStartingAt(static_cast<long>(at) - span.delta);
+            if (k < old.size() && k >= firstOld && old[k].startsParagraph) {
+                kept = k;
+                break;
+            }
+        }
+        std::size_t limit = byLine_ ? std::min(length, at + window) : length;
+        std::size_t separator = 0;
+        std::size_t end = layoutParagraphEnd(text, at, limit, &separator);
+        bool wholeParagraph = end < limit || end == length;
+        // A window ends between characters, never inside a pair.
+        if (!wholeParagraph && end > at && (text[end - 1] & 0xFC00) == 0xD800) ++end;
+        Ref<AttributedString> piece = laidOutText({static_cast<unsigned>(at), static_cast<unsigned>(end - at + separator)});
+        auto layout = std::make_shared<const ParagraphLayout>(piece.get(), Range{0, static_cast<unsigned>(end - at)},
+                                                              style, width_, font, !atParagraphStart);
+        std::vector<Line> lines = linesOf(layout, at, top);
+        // Pango takes the stretch's first line for a paragraph's.
+        lines.front().startsParagraph = atParagraphStart;
+        // In a window that ends inside the paragraph, the last lines may
+        // break differently once the rest of the paragraph follows.
+        std::size_t trusted = wholeParagraph ? lines.size() : (lines.size() >= 3 ? lines.size() - 2 : 0);
+        bool synced = false;
+        for (std::size_t m = 0; m < trusted; ++m) {
+            Line& line = lines[m];
+            if (line.glyphs.location > span.end && !line.startsParagraph) {
+                std::size_t k = oldLineStartingAt(static_cast<long>(line.glyphs.location) - span.delta);
+                if (k < old.size() && k > firstOld && !old[k].startsParagraph) {
+                    kept = k;
+                    synced = true;
+                    break;
+                }
+            }
+            fresh.push_back(std::move(line));
+        }
+        if (synced) break;
+        if (!wholeParagraph) {
+            window *= 2;
+            if (trusted == 0) continue;
+            at = lines[trusted].glyphs.location;
+            top = lines[trusted].top;
+            atParagraphStart = false;
+            continue;
+        }
+        if (end == length) break; // laid out to the text's end
+        at = end + separator;
+        atParagraphStart = true;
+        top = fresh.back().top + fresh.back().heightUnits + spacing_;
     }
+
+    // Each fresh line runs to the next one's start.
+    std::size_t next = kept < old.size() ? static_cast<std::size_t>(static_cast<long>(old[kept].glyphs.location) + span.delta)
+                                         : length;
+    for (std::size_t i = fresh.size(); i-- > 0;) {
+        fresh[i].glyphs.length = static_cast<unsigned>(next - fresh[i].glyphs.location);
+        next = fresh[i].glyphs.location;
+    }
+    long long nextTop = fresh.empty() ? old[firstOld].top : fresh.back().top + fresh.back().heightUnits + spacing_;
+    long long shift = kept < old.size() ? nextTop - old[kept].top : 0;
+
+    noteLineChanges(old.data() + firstOld, kept - firstOld, fresh.data(), fresh.size(), span.start, span.end, span.delta);
+    float oldBottom = lastOld.y + lastOld.height;
+
+    // The old lines after the fresh ones move along the text and down the page.
+    for (std::size_t k = kept; k < lines_.size(); ++k) {
+        Line& line = lines_[k];
+        line.glyphs.location = static_cast<unsigned>(static_cast<long>(line.glyphs.location) + span.delta);
+        line.base += span.delta;
+        if (shift != 0) {
+            line.top += shift;
+            line.y = layoutPoints(line.top);
+        }
+    }
+    auto replaced = lines_.begin() + static_cast<std::ptrdiff_t>(firstOld);
+    if (kept - firstOld == fresh.size()) {
+        std::move(fresh.begin(), fresh.end(), replaced);
+    } else {
+        lines_.erase(replaced, lines_.begin() + static_cast<std::ptrdiff_t>(kept));
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(firstOld), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
+    measureUsed();
+    if (shift != 0) {
+        // Everything below moved.
+        const Line& last = lines_.back();
+        noteChange(std::min(layoutPoints(nextTop), layoutPoints(nextTop - shift)), std::max(oldBottom, last.y + last.height));
+    }
+    return true;
 }
 
 std::size_t LayoutManager::numberOfGlyphs() const { return length(); }
@@ -338,22 +630,23 @@ int layoutLineIndexToX(PangoLayoutLine* line, const char* text, const PangoLogAt
 
 } // namespace
 
-float LayoutManager::byteX(std::size_t lineIndex, std::size_t byte) const {
-    PangoLayout* pango = layout_->pangoLayout();
-    PangoLayoutLine* line = pango_layout_get_line_readonly(pango, static_cast<int>(lineIndex));
+float LayoutManager::indexX(std::size_t lineIndex, std::size_t index) const {
     const Line& entry = lines_[lineIndex];
+    PangoLayout* pango = entry.layout->pangoLayout();
+    PangoLayoutLine* line = entry.pangoLine;
+    const TextIndex& text = entry.layout->textIndex();
     int count = 0;
     const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(pango, &count);
     int characters = pango_layout_get_character_count(pango);
-    // A byte among the line's paragraph separators stands for the line's end.
+    // An index among the line's paragraph separators stands for the line's end.
+    long local = std::clamp(static_cast<long>(index) - entry.base, 0L, static_cast<long>(text.length()));
     int end = line->start_index + line->length;
-    int index = std::min(static_cast<int>(byte), end);
-    int leading = layoutLineIndexToX(line, utf8_.data(), attributes, characters, entry.firstCharacter, index, false);
-    int trailing = index < end ? layoutLineIndexToX(line, utf8_.data(), attributes, characters, entry.firstCharacter,
-                                                    index, true)
-                               : leading;
-    int lineX = static_cast<int>(std::lround(entry.x * PANGO_SCALE));
-    return static_cast<float>(lineX + std::min(leading, trailing)) / PANGO_SCALE;
+    int byte = std::min(static_cast<int>(text.byteOffsetOfIndex(static_cast<std::size_t>(local))), end);
+    const char* utf8 = entry.layout->text().data();
+    int leading = layoutLineIndexToX(line, utf8, attributes, characters, entry.firstCharacter, byte, false);
+    int trailing = byte < end ? layoutLineIndexToX(line, utf8, attributes, characters, entry.firstCharacter, byte, true)
+                              : leading;
+    return static_cast<float>(entry.xUnits + std::min(leading, trailing)) / PANGO_SCALE;
 }
 
 std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
@@ -361,11 +654,16 @@ std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
     std::vector<Rect> rects;
     float pad = padding();
     if (range.length == 0) {
-        std::size_t at = std::min<std::size_t>(range.location, index_->length());
+        std::size_t at = std::min<std::size_t>(range.location, length());
+        const Line& line = lines_[lineIndexOf(at)];
+        const TextIndex& text = line.layout->textIndex();
+        long local = std::clamp(static_cast<long>(at) - line.base, 0L, static_cast<long>(text.length()));
         PangoRectangle strong{};
-        pango_layout_get_cursor_pos(layout_->pangoLayout(), static_cast<int>(index_->byteOffsetOfIndex(at)), &strong,
+        pango_layout_get_cursor_pos(line.layout->pangoLayout(),
+                                    static_cast<int>(text.byteOffsetOfIndex(static_cast<std::size_t>(local))), &strong,
                                     nullptr);
-        rects.push_back({{pad + static_cast<float>(strong.x) / PANGO_SCALE, static_cast<float>(strong.y) / PANGO_SCALE},
+        rects.push_back({{pad + static_cast<float>(strong.x) / PANGO_SCALE,
+                          layoutPoints(line.top - line.layoutTop + strong.y)},
                          {0, static_cast<float>(strong.height) / PANGO_SCALE}});
         return rects;
     }
@@ -374,8 +672,8 @@ std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
         if (line.glyphs.location >= MaxRange(range)) break;
         std::size_t start = std::max<std::size_t>(range.location, line.glyphs.location);
         std::size_t end = std::min<std::size_t>(MaxRange(range), MaxRange(line.glyphs));
-        float left = byteX(i, index_->byteOffsetOfIndex(start));
-        float right = end >= MaxRange(line.glyphs) ? line.x + line.width : byteX(i, index_->byteOffsetOfIndex(end));
+        float left = indexX(i, start);
+        float right = end >= MaxRange(line.glyphs) ? line.x + line.width : indexX(i, end);
         if (right < left) std::swap(left, right);
         rects.push_back({{pad + left, line.y}, {right - left, line.height}});
     }
@@ -396,8 +694,7 @@ Rect LayoutManager::boundingRectForGlyphRange(Range range, TextContainer* contai
 Rect LayoutManager::usedRectForTextContainer(TextContainer* container) const {
     if (containers_.empty() || containers_.front().get() != container) return {};
     ensureLayout();
-    Size size = layout_->size();
-    return {{0, 0}, {size.width + 2 * padding(), size.height}};
+    return {{0, 0}, {used_.width + 2 * padding(), used_.height}};
 }
 
 Rect LayoutManager::lineFragmentRectForGlyphAtIndex(std::size_t index, Range* effectiveGlyphRange) const {
@@ -438,17 +735,27 @@ std::size_t LayoutManager::glyphIndexForPoint(Point point, TextContainer* contai
     if (fraction) *fraction = 0;
     if (containers_.empty() || containers_.front().get() != container || length() == 0) return 0;
     ensureLayout();
-    PangoLayout* pango = layout_->pangoLayout();
+    // The line whose share of the height holds the point: its box and half
+    // the spacing on either side; above the text the first, below it the last.
+    long long y = std::llround(static_cast<double>(point.y) * PANGO_SCALE);
+    auto found = std::partition_point(lines_.begin(), lines_.end(), [&](const Line& line) {
+        return line.top + line.heightUnits + spacing_ / 2 <= y;
+    });
+    if (found == lines_.end()) --found;
+    const Line& line = *found;
+    PangoLayout* pango = line.layout->pangoLayout();
     int byte = 0, trailing = 0;
     float x = point.x - padding();
-    pango_layout_xy_to_index(pango, static_cast<int>(std::lround(x * PANGO_SCALE)),
-                             static_cast<int>(std::lround(point.y * PANGO_SCALE)), &byte, &trailing);
-    if (static_cast<std::size_t>(byte) >= utf8_.size()) {
+    pango_layout_line_x_to_index(line.pangoLine, static_cast<int>(std::lround(x * PANGO_SCALE)) - line.xUnits, &byte,
+                                 &trailing);
+    const TextIndex& text = line.layout->textIndex();
+    std::size_t index = static_cast<std::size_t>(line.base) +
+                        text.indexOfByteOffset(std::min(static_cast<std::size_t>(byte), line.layout->text().size()));
+    if (index >= length()) {
         // The empty line after a final line break: past the last glyph.
         if (fraction) *fraction = 1;
-        return index_->length() - 1;
+        return length() - 1;
     }
-    std::size_t index = index_->indexOfByteOffset(static_cast<std::size_t>(byte));
     if (fraction) {
         PangoRectangle pos{};
         pango_layout_index_to_pos(pango, byte, &pos);
@@ -467,32 +774,51 @@ std::size_t LayoutManager::characterIndexForPoint(Point point, TextContainer* co
 
 void LayoutManager::drawBackgroundForGlyphRange(Range range, Point origin) const {
     GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context || containers_.empty()) return;
+    TextStorage* storage = textStorage_.get();
+    if (!context || containers_.empty() || !storage) return;
     ensureLayout();
     range = glyphRangeForCharacterRange(range);
-    if (range.length == 0) return;
-    for (const AttributedString::Run& run : display_->attributeRuns()) {
-        auto* color = dynamicCast<Color>(run.attributes->objectForKey(NSBackgroundColorAttributeName));
-        Range part = IntersectionRange(run.range, range);
-        if (!color || part.length == 0) continue;
-        color->setFill();
-        for (Rect rect : rectsForRange(part)) RectFill(OffsetRect(rect, origin.x, origin.y));
+    // The temporary attributes' background over the storage's, run by run.
+    for (std::size_t at = range.location; at < MaxRange(range);) {
+        Range run{};
+        Object* value = storage->attributesAtIndex(at, &run)->objectForKey(NSBackgroundColorAttributeName);
+        std::size_t to = std::min<std::size_t>(MaxRange(run), MaxRange(range));
+        if (at < temporary_->length()) {
+            Range temporaryRun{};
+            Object* temporary = temporary_->attributesAtIndex(at, &temporaryRun)->objectForKey(NSBackgroundColorAttributeName);
+            to = std::min<std::size_t>(to, MaxRange(temporaryRun));
+            if (temporary) value = temporary;
+        }
+        if (auto* color = dynamicCast<Color>(value)) {
+            color->setFill();
+            for (Rect rect : rectsForRange({static_cast<unsigned>(at), static_cast<unsigned>(to - at)}))
+                RectFill(OffsetRect(rect, origin.x, origin.y));
+        }
+        at = to;
     }
 }
 
 void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
     GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context || containers_.empty()) return;
+    TextStorage* storage = textStorage_.get();
+    if (!context || containers_.empty() || !storage) return;
     ensureLayout();
     range = glyphRangeForCharacterRange(range);
     if (range.length == 0) return;
     if (context->logsOperations())
-        context->logOperation("drawGlyphs", {display_->attributedSubstringFromRange(range)->string(),
+        context->logOperation("drawGlyphs", {storage->attributedSubstringFromRange(range)->string(),
                                              StringFromPoint(origin)});
     // The lines the range touches, whole.
     std::size_t first = lineIndexOf(range.location), last = lineIndexOf(MaxRange(range) - 1);
+    std::vector<ParagraphLayout::PlacedLine> placed;
+    for (std::size_t i = first; i <= last; ++i) {
+        const Line& line = lines_[i];
+        placed.push_back({line.pangoLine, static_cast<double>(line.xUnits) / PANGO_SCALE,
+                          static_cast<double>(line.top + line.ascent) / PANGO_SCALE});
+    }
     float pad = padding();
-    context->paint([&](cairo_t* cr) { layout_->drawLines(cr, {origin.x + pad, origin.y}, first, last); });
+    float indent = lines_.front().layout->indent();
+    context->paint([&](cairo_t* cr) { ParagraphLayout::drawLines(cr, {origin.x + pad, origin.y}, indent, placed); });
 }
 
 Dictionary* LayoutManager::temporaryAttributesAtCharacterIndex(std::size_t index, Range* effectiveRange) const {

@@ -7,8 +7,9 @@
 // Glyphs are counted as characters (one per UTF-16 unit), so glyph and
 // character ranges are the same; ligatures and composed characters do not
 // change indexes. All the text is laid out in the first container (no text
-// flows on into later ones), in one pango layout whose paragraph settings
-// come from the first character's paragraph style (see ParagraphLayout).
+// flows on into later ones), under the paragraph settings of the first
+// character's paragraph style (see ParagraphLayout): first in one pango
+// layout, then, edit by edit, the changed lines in layouts of their own.
 // Container coordinates run from the top left, y down, as in the flipped
 // text view that shows them.
 #include "appkit/MutableAttributedString.h"
@@ -18,10 +19,11 @@
 #include <string>
 #include <vector>
 
+typedef struct _PangoLayoutLine PangoLayoutLine;
+
 namespace ns {
 
 class TextContainer;
-class TextIndex;
 class ParagraphLayout;
 class TextStorage;
 
@@ -105,20 +107,52 @@ protected:
     LayoutManager();
 
 private:
+    // A laid-out line and the layout that holds it. After an edit, the lines
+    // it changed are laid out anew (a paragraph, or lines of one, in a layout
+    // of their own) and the others keep their layouts: lines after the edit
+    // only move along the text and down the page.
     struct Line {
-        Range glyphs;       // with its line end
-        float y, height;    // in the layout
-        float x, width;     // used part, in the layout
-        int firstCharacter; // code points before it, as pango counts characters
+        std::shared_ptr<const ParagraphLayout> layout;
+        PangoLayoutLine* pangoLine = nullptr;
+        Range glyphs;               // with its line end
+        long base = 0;              // the text's index of the layout's first character
+        float y = 0, height = 0;    // in the text
+        float x = 0, width = 0;     // used part, in the layout
+        long long top = 0;          // y, in pango units
+        int layoutTop = 0;          // y in its layout, in pango units
+        int heightUnits = 0, ascent = 0, xUnits = 0, widthUnits = 0;
+        int firstCharacter = 0;     // code points before it in its layout, as pango counts characters
+        bool startsParagraph = false;
     };
-    // The edits since changes were last taken: where they fell and how the lines were before them.
+    // The edits since changes were last taken, and what they changed on screen.
     struct PendingEdit {
-        std::vector<Line> before;
-        std::size_t start = 0, end = 0; // in the text as it is now
-        long delta = 0;
         bool whole = false;
+        bool changed = false;       // top and bottom hold a change
+        float top = 0, bottom = 0;  // in the text
+    };
+    // The part of the text that edits since the last layout changed, in the text as it is now.
+    struct DirtySpan {
+        std::size_t start = 0, end = 0;
+        long delta = 0;
     };
     void ensureLayout() const;
+    void layOutWhole() const;
+    // The lines of `layout`, whose text starts at `base` in the text and whose top lies at `top`.
+    static std::vector<Line> linesOf(const std::shared_ptr<const ParagraphLayout>& layout, std::size_t base,
+                                     long long top);
+    void measureUsed() const;
+    float lineWidth() const;
+    // Notes what changed on screen between the lines before an edit of
+    // `start` to `end` (`delta` longer) and after it.
+    void noteLineChanges(const Line* before, std::size_t beforeCount, const Line* after, std::size_t afterCount,
+                         std::size_t start, std::size_t end, long delta) const;
+    // Lays out again only what the pending edits changed; false when the text
+    // must be laid out whole.
+    bool layOutEdits() const;
+    // The text of `range` as laid out: the storage's attributes with the temporary ones, without backgrounds.
+    Ref<AttributedString> laidOutText(Range range) const;
+    // Adds lines from `top` to `bottom` to what changed on screen.
+    void noteChange(float top, float bottom) const;
     void discardLayout();
     void noteEdit(Range range, long delta);
     std::size_t length() const;
@@ -126,9 +160,9 @@ private:
     std::size_t lineIndexOf(std::size_t index) const;
     // Per line touched, the box of the range's part, in container coordinates.
     std::vector<Rect> rectsForRange(Range range) const;
-    // The left edge of the grapheme at `byte`, on line `line` (bytes past its
-    // end answer its end), in the layout.
-    float byteX(std::size_t line, std::size_t byte) const;
+    // The left edge of the grapheme at `index` of the text, on line `line`
+    // (indexes past its end answer its end), in the layout.
+    float indexX(std::size_t line, std::size_t index) const;
 
     Weak<TextStorage> textStorage_;
     std::vector<Ref<TextContainer>> containers_;
@@ -136,13 +170,20 @@ private:
     bool showsInvisibles_ = false;
     bool showsControls_ = false;
 
-    // The laid-out text, rebuilt on first use after a change.
-    mutable Ref<MutableAttributedString> display_; // the text with the temporary attributes
-    mutable std::unique_ptr<ParagraphLayout> layout_;
-    mutable std::string utf8_;
-    mutable std::unique_ptr<TextIndex> index_;
+    // The laid-out text, brought up to date on first use after a change.
     mutable std::vector<Line> lines_;
-    std::unique_ptr<PendingEdit> edit_;
+    mutable bool needsLayout_ = true;
+    mutable bool needsWholeLayout_ = true;
+    mutable std::unique_ptr<DirtySpan> dirty_;
+    // What the lines were laid out under: the first character's paragraph
+    // style and font, the line width, and whether an edit can be laid out
+    // paragraph by paragraph, and inside a paragraph line by line.
+    mutable Ref<Object> style_, font_;
+    mutable float width_ = 0;
+    mutable int spacing_ = 0;
+    mutable bool byParagraph_ = false, byLine_ = false;
+    mutable Size used_{};
+    mutable std::unique_ptr<PendingEdit> edit_;
 };
 
 } // namespace ns

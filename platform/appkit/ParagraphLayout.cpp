@@ -146,7 +146,7 @@ PangoAlignment alignmentOf(TextAlignment alignment, WritingDirection direction, 
 }
 
 void applyParagraphStyle(PangoLayout* layout, const ParagraphStyle* style, float width, float height,
-                         bool truncateLastLine, float& indent) {
+                         bool truncateLastLine, bool continuesParagraph, float& indent) {
     bool justify = false;
     WritingDirection direction = style->baseWritingDirection();
     pango_layout_set_alignment(layout, alignmentOf(style->alignment(), direction, justify));
@@ -176,7 +176,8 @@ void applyParagraphStyle(PangoLayout* layout, const ParagraphStyle* style, float
     if (!wraps && lineWidth > 0) pango_layout_set_height(layout, -1); // one line per paragraph
     else if (truncateLastLine && height > 0) pango_layout_set_height(layout, static_cast<int>(height * PANGO_SCALE));
 
-    pango_layout_set_indent(layout, static_cast<int>((style->firstLineHeadIndent() - indent) * PANGO_SCALE));
+    if (!continuesParagraph)
+        pango_layout_set_indent(layout, static_cast<int>((style->firstLineHeadIndent() - indent) * PANGO_SCALE));
     pango_layout_set_spacing(layout, static_cast<int>(style->lineSpacing() * PANGO_SCALE));
 
     // Explicit stops first; past the last one, stops every default interval.
@@ -225,8 +226,13 @@ ParagraphLayout::ParagraphLayout(const AttributedString* text, float width) {
     build(text, {0, static_cast<unsigned>(length)}, style, width, 0, false);
 }
 
+ParagraphLayout::ParagraphLayout(const AttributedString* text, Range range, const ParagraphStyle* style, float width,
+                                 Font* fontPastEnd, bool continuesParagraph) {
+    build(text, range, style, width, 0, false, fontPastEnd, continuesParagraph);
+}
+
 void ParagraphLayout::build(const AttributedString* text, Range range, const ParagraphStyle* style, float width,
-                            float height, bool truncateLastLine) {
+                            float height, bool truncateLastLine, Font* fontPastEnd, bool continuesParagraph) {
     if (!style) style = ParagraphStyle::defaultParagraphStyle();
     PangoContext* shared = FontCatalog::shared().context();
     if (style->baseWritingDirection() == WritingDirection::Natural) {
@@ -252,8 +258,9 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
 
     // An empty paragraph takes its height from its separator's font.
     std::size_t length = text ? text->length() : 0;
-    Font* font = TextLayout::defaultFont();
-    if (length > 0) font = fontOf(text->attributesAtIndex(std::min<std::size_t>(range.location, length - 1)));
+    Font* font = fontPastEnd ? fontPastEnd : TextLayout::defaultFont();
+    if (length > 0 && (!fontPastEnd || range.location < length))
+        font = fontOf(text->attributesAtIndex(std::min<std::size_t>(range.location, length - 1)));
     pango_layout_set_font_description(layout_, font->pangoDescription());
 
     PangoAttrList* list = pango_attr_list_new();
@@ -271,7 +278,7 @@ void ParagraphLayout::build(const AttributedString* text, Range range, const Par
     }
     pango_layout_set_attributes(layout_, list);
     pango_attr_list_unref(list);
-    applyParagraphStyle(layout_, style, width, height, truncateLastLine, indent_);
+    applyParagraphStyle(layout_, style, width, height, truncateLastLine, continuesParagraph, indent_);
 }
 
 ParagraphLayout::~ParagraphLayout() { g_object_unref(layout_); }
@@ -287,37 +294,28 @@ Size ParagraphLayout::size() const {
             static_cast<float>(logical.height) / PANGO_SCALE};
 }
 
-void ParagraphLayout::beginDrawing(cairo_t* cr, Point topLeft) const {
+void ParagraphLayout::beginDrawing(cairo_t* cr, Point topLeft, float indent) {
     cairo_save(cr);
     bool up = TextLayout::userSpacePointsUp(cr);
-    cairo_translate(cr, topLeft.x + indent_, topLeft.y);
+    cairo_translate(cr, topLeft.x + indent, topLeft.y);
     // The text's lines run downwards; turn them back in a user space that points up.
     if (up) cairo_scale(cr, 1, -1);
     cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
 void ParagraphLayout::draw(cairo_t* cr, Point topLeft) const {
-    beginDrawing(cr, topLeft);
+    beginDrawing(cr, topLeft, indent_);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout_);
     cairo_restore(cr);
 }
 
-void ParagraphLayout::drawLines(cairo_t* cr, Point topLeft, std::size_t first, std::size_t last) const {
-    beginDrawing(cr, topLeft);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
-    std::size_t line = 0;
-    do {
-        if (line < first) continue;
-        if (line > last) break;
-        PangoRectangle logical{};
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        // Each line from its own start on its baseline, as pango places it in the whole layout.
-        cairo_move_to(cr, static_cast<double>(logical.x) / PANGO_SCALE,
-                      static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE);
-        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
-    } while ((++line, pango_layout_iter_next_line(iter)));
-    pango_layout_iter_free(iter);
+void ParagraphLayout::drawLines(cairo_t* cr, Point topLeft, float indent, const std::vector<PlacedLine>& lines) {
+    beginDrawing(cr, topLeft, indent);
+    for (const PlacedLine& placed : lines) {
+        cairo_move_to(cr, placed.x, placed.baseline);
+        pango_cairo_show_layout_line(cr, placed.line);
+    }
     cairo_restore(cr);
 }
 

@@ -7,8 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
 typedef struct _cairo cairo_t;
 
 namespace ns {
@@ -26,6 +29,13 @@ public:
                     float height = 0, bool truncateLastLine = false);
     // The whole text under the paragraph style of its first character.
     ParagraphLayout(const AttributedString* text, float width);
+    // A stretch of a text laid out apart from the rest, under the settings
+    // the whole text's layout gives it: empty lines where `text` has no
+    // character at the stretch's start take `fontPastEnd` (the whole text's
+    // first font), and a stretch that continues a paragraph begun before it
+    // has no first-line indent.
+    ParagraphLayout(const AttributedString* text, Range range, const ParagraphStyle* style, float width,
+                    Font* fontPastEnd, bool continuesParagraph);
     ~ParagraphLayout();
     ParagraphLayout(const ParagraphLayout&) = delete;
     ParagraphLayout& operator=(const ParagraphLayout&) = delete;
@@ -35,8 +45,13 @@ public:
     // Draws the lines with the paragraph's top left at `topLeft`, whichever way
     // user space points.
     void draw(cairo_t* cr, Point topLeft) const;
-    // Only the lines `first` to `last` (counted from 0), where draw puts them.
-    void drawLines(cairo_t* cr, Point topLeft, std::size_t first, std::size_t last) const;
+    // Lines of layouts made under one style, each with its start on its
+    // baseline at `origin` from the text's top left (x from the head indent).
+    struct PlacedLine {
+        PangoLayoutLine* line;
+        double x, baseline;
+    };
+    static void drawLines(cairo_t* cr, Point topLeft, float indent, const std::vector<PlacedLine>& lines);
 
     PangoLayout* pangoLayout() const { return layout_; }
     // The head indent: pango's x = 0 lies this far right of the text's left.
@@ -45,12 +60,15 @@ public:
     // the text that holds a byte of the paragraph's pango text.
     std::size_t start() const { return start_; }
     std::size_t characterIndexOfByte(std::size_t byteInParagraph) const;
+    // The laid-out characters, and their UTF-16 and byte places.
+    std::string_view text() const { return utf8_; }
+    const TextIndex& textIndex() const { return *index_; }
 
 private:
-    // Saves the state and sets user space up for draw and drawLines, which restore it.
-    void beginDrawing(cairo_t* cr, Point topLeft) const;
+    // Saves the state and sets user space up for drawing, which restores it.
+    static void beginDrawing(cairo_t* cr, Point topLeft, float indent);
     void build(const AttributedString* text, Range range, const ParagraphStyle* style, float width, float height,
-               bool truncateLastLine);
+               bool truncateLastLine, Font* fontPastEnd = nullptr, bool continuesParagraph = false);
 
     PangoLayout* layout_ = nullptr;
     float indent_ = 0;
