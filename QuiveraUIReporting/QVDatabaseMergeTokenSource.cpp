@@ -111,23 +111,17 @@ Class* QVDatabaseMergeTokenSource::mergeTokenClass() const {
 }
 
 void QVDatabaseMergeTokenSource::didDetach() {
-    lastReportGroup_ = nullptr;
+    lastReportGroup_.forget();
     QVMergeTokenSource::didDetach();
 }
 
 bool QVDatabaseMergeTokenSource::updateLastReportGroup() {
-    ZNRBaseReportGroup* current = currentReportGroup();
-    if (current == lastReportGroup_.get()) return false;
-    lastReportGroup_ = current;
-    return true;
+    return lastReportGroup_.update(currentReportGroup());
 }
 
 void QVDatabaseMergeTokenSource::revert(Object* sender) {
     QVMergeTokenSource::revert(sender);
-    // Both are asked, so each remembers what it saw.
-    bool documentChanged = updateLastDocument();
-    bool groupChanged = updateLastReportGroup();
-    if ((documentChanged || groupChanged) && browser_) browser_->loadColumnZero();
+    if (lastReportGroup_.pageNeedsReload(*this, currentReportGroup()) && browser_) browser_->loadColumnZero();
 }
 
 void QVDatabaseMergeTokenSource::findAction(Object*) {

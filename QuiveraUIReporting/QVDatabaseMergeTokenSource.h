@@ -16,6 +16,8 @@
 // The page, "QVDatabaseMergeTokenSource", is shared with the group source.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
+#include "QuiveraUIReporting/QVLastReportGroup.h"
+
 #include "foundation/runtime/Weak.h"
 
 #include <string>
@@ -108,7 +110,7 @@ protected:
 
 private:
     ns::Ref<QVMergeTokenBrowser> browser_;
-    ns::Weak<ZNRBaseReportGroup> lastReportGroup_;
+    QVLastReportGroup lastReportGroup_;
     ns::Weak<ZNRBaseReportGroup> reportGroup_;
     ns::Ref<ZNRMergeToken> selectedToken_;
 };

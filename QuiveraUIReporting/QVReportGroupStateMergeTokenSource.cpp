@@ -163,23 +163,17 @@ void QVReportGroupStateMergeTokenSource::awakeFromNib() {
 }
 
 void QVReportGroupStateMergeTokenSource::didDetach() {
-    lastReportGroup_ = nullptr;
+    lastReportGroup_.forget();
     QVMergeTokenSource::didDetach();
 }
 
 bool QVReportGroupStateMergeTokenSource::updateLastReportGroup() {
-    ZNRBaseReportGroup* current = currentReportGroup();
-    if (current == lastReportGroup_.get()) return false;
-    lastReportGroup_ = current;
-    return true;
+    return lastReportGroup_.update(currentReportGroup());
 }
 
 void QVReportGroupStateMergeTokenSource::revert(Object* sender) {
     QVMergeTokenSource::revert(sender);
-    // Both are asked, so each remembers what it saw.
-    bool documentChanged = updateLastDocument();
-    bool groupChanged = updateLastReportGroup();
-    if (!documentChanged && !groupChanged) return;
+    if (!lastReportGroup_.pageNeedsReload(*this, currentReportGroup())) return;
     for (QVMergeTokenBrowser* browser : {totalsBrowser_.get(), breaksBrowser_.get(), stateBrowser_.get()})
         if (browser) browser->loadColumnZero();
 }

@@ -8,7 +8,7 @@
 // group changed since they last loaded.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
-#include "foundation/runtime/Weak.h"
+#include "QuiveraUIReporting/QVLastReportGroup.h"
 
 #include <string>
 #include <vector>
@@ -83,6 +83,5 @@ private:
 
     ns::Ref<ns::TabView> tabView_;
     ns::Ref<QVMergeTokenBrowser> totalsBrowser_, breaksBrowser_, stateBrowser_;
-    // Weak: a page left on the palette must not keep a closed document's group.
-    ns::Weak<ZNRBaseReportGroup> lastReportGroup_;
+    QVLastReportGroup lastReportGroup_;
 };

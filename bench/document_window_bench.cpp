@@ -3,7 +3,8 @@
 // opening a package of 200 pages and 10,000 graphics to a drawn window
 // against the engine's own open of it; one zoom step with the redraw of a
 // 1600 x 1000 window against the same window redrawing that area at the
-// same zoom;
+// same zoom, on a page of 10,000 graphics; a scroll step at 400 % with
+// its redraw against the same window redrawn whole at the same places;
 // the redisplay of a scroller numbering 10,000 pages against the platform's
 // plain scroller of the same size; a keystroke to redrawn text in the field
 // editor holding 5,000 characters with 200 merge tokens against a plain text
@@ -20,6 +21,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
@@ -46,6 +48,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace ns;
@@ -81,6 +84,28 @@ Ref<ZNRDocument> bigDocument(int pageCount, int perPage) {
                  dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
             page->addGraphic(graphic.get());
         }
+    }
+    document->undoManager()->enableUndoRegistration();
+    return document;
+}
+
+// One page crowded with `count` small graphics spread over the whole of it,
+// every one of them on the page.
+Ref<ZNRDocument> crowdedPageDocument(int count) {
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    document->undoManager()->disableUndoRegistration();
+    ZNRPage* page = document->firstPage();
+    const int across = static_cast<int>(std::ceil(std::sqrt(double(count))));
+    const Size cell{page->size().width / across, page->size().height / across};
+    const char* classes[] = {"ZNRRectangle", "ZNROval", "ZNRPlainRectangle"};
+    for (int g = 0; g < count; ++g) {
+        auto graphic = dynamicCast<ZNRGraphic>(Class::named(classes[g % 3])->createInstance());
+        graphic->setBounds({{float(g % across) * cell.width, float(g / across) * cell.height},
+                            {cell.width * 0.8f, cell.height * 0.8f}});
+        graphic->setStyles(
+            {ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedHue(0.1 * (g % 10), 0.5, 0.9, 1).get()),
+             dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
+        page->addGraphic(graphic.get());
     }
     document->undoManager()->enableUndoRegistration();
     return document;
@@ -137,7 +162,7 @@ void OpenDocumentToADrawnWindow(benchmark::State& state) {
 BENCHMARK(OpenDocumentToADrawnWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct ZoomWindow {
-    Ref<ZNRDocument> document = bigDocument(4, graphicsPerPage);
+    Ref<ZNRDocument> document = crowdedPageDocument(10000);
     ZNRDocumentWindowController* controller = windowFor(document.get(), {1600, 1000});
     ~ZoomWindow() {
         controller->window()->close();
@@ -181,6 +206,67 @@ void ZoomStepWithRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(ZoomStepWithRedraw)->Unit(benchmark::kMillisecond);
+
+// ---- Scrolling ------------------------------------------------------------------
+
+// The crowded page at 400 % in a window of 800 x 1000: a step of 40 points
+// one way, then back.
+struct ScrollWindow {
+    Ref<ZNRDocument> document = crowdedPageDocument(10000);
+    ZNRDocumentWindowController* controller = windowFor(document.get(), {800, 1000});
+    ClipView* clip = controller->scrollView()->contentView();
+    Point top;
+    ScrollWindow() {
+        controller->setDocumentZoomTo(4.0f);
+        controller->window()->displayIfNeeded();
+        // Half way down the document, so that both steps move.
+        const Rect doc = clip->documentRect();
+        top = {clip->bounds().origin.x, MinY(doc) + (doc.size.height - clip->bounds().size.height) / 2};
+        clip->scrollToPoint(top);
+        controller->window()->displayIfNeeded();
+    }
+    void scrollTo(bool down) {
+        Point to = top;
+        if (down) to.y += 40;
+        clip->scrollToPoint(to);
+    }
+    ~ScrollWindow() {
+        controller->window()->close();
+        document->close();
+    }
+};
+
+// The reference: the whole window drawn again at the places the steps go
+// to, the scroll itself and what it draws untimed.
+void RedrawWindowAtTheSameScrolls(benchmark::State& state) {
+    useHeadlessDisplay();
+    ScrollWindow w;
+    View* content = w.controller->window()->contentView();
+    bool down = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.scrollTo(down);
+        down = !down;
+        w.controller->window()->displayIfNeeded();
+        content->setNeedsDisplay(true);
+        state.ResumeTiming();
+        w.controller->window()->displayIfNeeded();
+    }
+}
+BENCHMARK(RedrawWindowAtTheSameScrolls)->Unit(benchmark::kMillisecond);
+
+void ScrollStepWithRedrawOn10000Graphics(benchmark::State& state) {
+    useHeadlessDisplay();
+    ScrollWindow w;
+    bool down = true;
+    for (auto _ : state) {
+        w.scrollTo(down);
+        down = !down;
+        w.controller->window()->displayIfNeeded();
+    }
+    state.counters["y"] = w.clip->bounds().origin.y - w.top.y;
+}
+BENCHMARK(ScrollStepWithRedrawOn10000Graphics)->Unit(benchmark::kMillisecond);
 
 struct ScrollerWindow {
     Ref<ZNRDocument> document = bigDocument(10000, 0);

@@ -40,6 +40,27 @@ text fuzz_iphoto_album_data empty ''
 text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'
 text fuzz_eomodel loops '{entities = ({name = A; parent = B;}, {name = B; parent = A;});}'
 
+# The program's saved state, as its defaults file holds it: window frames,
+# a toolbar's configuration and preferences, each right and wrong.
+plist() { text "$1" "$2" "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>$3</dict></plist>\n"; }
+frame='<key>NSWindow Frame Fuzz</key>'
+plist fuzz_window_frame placed "$frame<string>100 100 400 300 0 0 1280 800</string>"
+plist fuzz_window_frame off-screen "$frame<string>6000 -4000 300 420</string>"
+plist fuzz_window_frame too-wide "$frame<string>0 0 17000 600 0 0 17000 600</string>"
+plist fuzz_window_frame beyond-float "$frame<string>-20 -20 1e39 -5</string>"
+plist fuzz_window_frame not-text "$frame<array><integer>1</integer></array>"
+toolbar='<key>NSToolbar Configuration Fuzz</key>'
+plist fuzz_toolbar_configuration saved "$toolbar<dict><key>TB Item Identifiers</key><array><string>Zoom</string><string>NSToolbarSpaceItem</string><string>Open</string></array><key>TB Display Mode</key><integer>2</integer><key>TB Size Mode</key><integer>1</integer><key>TB Is Shown</key><true/></dict>"
+plist fuzz_toolbar_configuration unknown-items "$toolbar<dict><key>TB Item Identifiers</key><array><string>Gone</string><integer>4</integer></array></dict>"
+plist fuzz_toolbar_configuration empty "$toolbar<dict><key>TB Item Identifiers</key><array/><key>TB Is Shown</key><false/></dict>"
+plist fuzz_toolbar_configuration out-of-range "$toolbar<dict><key>TB Display Mode</key><integer>-7</integer><key>TB Size Mode</key><real>1e300</real></dict>"
+plist fuzz_toolbar_configuration not-a-dictionary "$toolbar<string>big</string>"
+plist fuzz_preferences right-kinds '<key>startupOpenPreviousDocuments</key><false/><key>undoLevels</key><integer>25</integer><key>measurementUnit</key><string>Inches</string><key>gridSpacing</key><real>12.5</real><key>recentColors</key><array><string>red</string></array><key>panelPlaces</key><dict><key>a</key><string>b</string></dict>'
+plist fuzz_preferences wrong-kinds '<key>startupOpenPreviousDocuments</key><dict/><key>undoLevels</key><string>many</string><key>measurementUnit</key><array/><key>gridSpacing</key><string>1e999</string><key>recentColors</key><dict/><key>panelPlaces</key><data>AAEC</data>'
+plist fuzz_preferences out-of-range '<key>undoLevels</key><integer>-9223372036854775808</integer><key>gridSpacing</key><real>-0</real>'
+plist fuzz_print_info settings '<key>NSPaperName</key><string>A4</string><key>NSOrientation</key><integer>1</integer><key>NSLeftMargin</key><real>18</real><key>NSScalingFactor</key><real>0.5</real><key>NSHorizontalPagination</key><integer>9</integer>'
+plist fuzz_print_info wrong-kinds '<key>NSPaperSize</key><string>{-1, 0}</string><key>NSLeftMargin</key><string>wide</string><key>NSScalingFactor</key><real>0</real>'
+
 # The readers' hostile inputs, in sizes the replay reads at once: phones' line
 # ends, escaped data: photos, soft breaks before the end, quotes that never
 # close, many categories, long inheritance chains, end tags that close nothing,
@@ -77,3 +98,6 @@ ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-document-seeds
 g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_graphic_seeds.cpp -L$engine -lQuiveraEngine \
     -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-graphic-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-graphic-seeds
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_settings_seeds.cpp -L$engine -lQuiveraEngine \
+    -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-settings-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-settings-seeds

@@ -454,6 +454,7 @@ void Application::makeKey(Window* window) {
     if (old == window) return;
     Ref<Window> keepOld(old);
     keyWindow_ = window;
+    if (old) previousKeyWindow_ = old;
     if (old) old->resignKeyWindow();
     if (window) window->becomeKeyWindow();
     DisplayBackend::current().keyChanged(window);

@@ -133,6 +133,8 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     void readdressQueuedMouseEvents(Window* gone);
     Window* windowWithWindowNumber(int number) const;
     Window* keyWindow() const { return keyWindow_.get(); }
+    // The window that had the keyboard before the key window took it.
+    Window* previousKeyWindow() const { return previousKeyWindow_.get(); }
     Window* mainWindow() const { return mainWindow_.get(); }
     Window* modalWindow() const;
     void updateWindows();
@@ -214,6 +216,7 @@ private:
     std::vector<Ref<Window>> onScreen_;
     std::vector<Ref<Window>> hiddenOnDeactivate_;
     Weak<Window> keyWindow_;
+    Weak<Window> previousKeyWindow_;
     Weak<Window> mainWindow_;
     Ref<Object> mainMenu_;
     std::vector<std::unique_ptr<ModalSession>> modalSessions_;

@@ -1,5 +1,7 @@
 #include "appkit/Button.h"
 
+#include "appkit/Event.h"
+
 namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Button, "NSButton")
@@ -106,6 +108,42 @@ bool Button::performKeyEquivalent(Event* event) {
         }
     }
     return Control::performKeyEquivalent(event);
+}
+
+// ---- the keyboard
+
+namespace {
+bool buttonIsSwitch(const Button* button) {
+    const ButtonCell* cell = button->buttonCell();
+    return cell && cell->buttonType() == SwitchButton;
+}
+} // namespace
+
+bool Button::acceptsFirstResponder() {
+    return Control::acceptsFirstResponder() || (isEnabled() && buttonIsSwitch(this));
+}
+
+bool Button::becomeFirstResponder() {
+    if (Cell* c = cell(); c && buttonIsSwitch(this)) {
+        c->setShowsFirstResponder(true);
+        setNeedsDisplay(true);
+    }
+    return Control::becomeFirstResponder();
+}
+
+bool Button::resignFirstResponder() {
+    if (Cell* c = cell(); c && c->showsFirstResponder()) {
+        c->setShowsFirstResponder(false);
+        setNeedsDisplay(true);
+    }
+    return Control::resignFirstResponder();
+}
+
+void Button::keyDown(Event* event) {
+    constexpr unsigned chorded = CommandKeyMask | ControlKeyMask | AlternateKeyMask;
+    if (event->firstCharacter() == u' ' && !(event->modifierFlags() & chorded) && isEnabled() && buttonIsSwitch(this))
+        return performClick(this);
+    Control::keyDown(event);
 }
 
 } // namespace ns

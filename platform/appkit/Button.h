@@ -46,6 +46,14 @@ class NS_EXPORT Button : public Control {
     // A key-down matching the key equivalent (and its modifiers) clicks the button.
     bool performKeyEquivalent(Event* event) override;
 
+    // An enabled check box takes the keyboard: Tab and Shift-Tab reach it, a
+    // focus ring shows it has the keyboard, and Space clicks it. Other
+    // buttons answer to their key equivalents alone.
+    bool acceptsFirstResponder() override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void keyDown(Event* event) override;
+
 protected:
     Button() = default;
     explicit Button(Rect frame) : Control(frame) {}

@@ -4,6 +4,8 @@
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/StringDrawing.h"
+#include "appkit/View.h"
+#include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -247,6 +249,15 @@ void ButtonCell::drawInteriorWithFrame(Rect frame, View* view) {
             i->drawInRect(imageRect, ZeroRect, CompositeSourceOver, dim ? 0.5f : 1.0f);
         } else if (buttonType_ == SwitchButton || buttonType_ == RadioButton) {
             drawSwitchMark(imageRect);
+            // The ring shows where Space goes, in the window that takes the
+            // keys. It frames the mark from inside, as the mark may touch the
+            // edge of the view, outside which nothing is drawn or erased.
+            if (showsFirstResponder() && view && view->window() && view->window()->isKeyWindow()) {
+                Color::keyboardFocusIndicatorColor()->setStroke();
+                Ref<BezierPath> ring = BezierPath::bezierPathWithRect(InsetRect(imageRect, 1, 1));
+                ring->setLineWidth(2);
+                ring->stroke();
+            }
         }
     }
     if (imagePosition() != ImageOnly) {

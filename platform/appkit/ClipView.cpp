@@ -9,9 +9,113 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ns {
+
+namespace {
+
+bool isWholeDevicePixel(double value) { return std::abs(value - std::round(value)) < 1e-3; }
+
+// The parts of `shown` outside `kept` (same coordinates), where `kept` is
+// `shown` moved by less than its size: a band across and one beside.
+std::vector<Rect> uncoveredByMovedPixels(Rect shown, Rect kept) {
+    const Rect both = IntersectionRect(shown, kept);
+    if (IsEmptyRect(both)) return {shown};
+    std::vector<Rect> strips;
+    if (MinY(shown) < MinY(both)) strips.push_back({shown.origin, {shown.size.width, MinY(both) - MinY(shown)}});
+    if (MaxY(both) < MaxY(shown)) strips.push_back({{MinX(shown), MaxY(both)}, {shown.size.width, MaxY(shown) - MaxY(both)}});
+    if (MinX(shown) < MinX(both)) strips.push_back({{MinX(shown), MinY(both)}, {MinX(both) - MinX(shown), both.size.height}});
+    if (MaxX(both) < MaxX(shown)) strips.push_back({{MaxX(both), MinY(both)}, {MaxX(shown) - MaxX(both), both.size.height}});
+    return strips;
+}
+
+// The window's image under the clip view, when it is one the pixels can be
+// moved in.
+cairo_surface_t* movablePixelsOf(cairo_t* cr) {
+    cairo_surface_t* surface = cr ? cairo_get_target(cr) : nullptr;
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24 ? surface : nullptr;
+}
+
+// Scrolls `clip` to `origin` moving the pixels the window already shows of
+// it, so that only the strip coming into view is drawn. Where the pixels
+// cannot be moved whole (no image to move them in, a turned view, a step of
+// part of a device pixel or as long as the view, an area off the pixel
+// grid) the clip view is drawn again whole, as a plain change of its bounds.
+void scrollMovingDrawnPixels(ClipView* clip, Point origin) {
+    Window* w = clip->window();
+    const Rect before = clip->visibleRect();
+    const Point oldOrigin = clip->bounds().origin;
+    if (!w || IsEmptyRect(before) || !clip->lockFocusIfCanDraw()) {
+        clip->setBoundsOrigin(origin);
+        return;
+    }
+    cairo_t* cr = GraphicsContext::currentContext()->graphicsPort();
+    cairo_surface_t* surface = movablePixelsOf(cr);
+    cairo_matrix_t m{};
+    double x0 = MinX(before), y0 = MinY(before), x1 = MaxX(before), y1 = MaxY(before);
+    double fromX = oldOrigin.x, fromY = oldOrigin.y;
+    if (surface) {
+        cairo_get_matrix(cr, &m);
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        cairo_user_to_device(cr, &fromX, &fromY);
+    }
+    clip->unlockFocus();
+    // What waited to be drawn stays in the view's coordinates, which the
+    // scroll does not change.
+    const std::vector<Rect> waiting = clip->invalidRects();
+    clip->setBoundsOrigin(origin);
+    if (!surface || !clip->lockFocusIfCanDraw()) return;
+    double toX = oldOrigin.x, toY = oldOrigin.y;
+    cairo_user_to_device(GraphicsContext::currentContext()->graphicsPort(), &toX, &toY);
+    clip->unlockFocus();
+
+    const double dx = toX - fromX, dy = toY - fromY;
+    const double left = std::min(x0, x1), right = std::max(x0, x1), top = std::min(y0, y1), bottom = std::max(y0, y1);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    if (m.xy != 0 || m.yx != 0 || !isWholeDevicePixel(dx) || !isWholeDevicePixel(dy) || !isWholeDevicePixel(left) ||
+        !isWholeDevicePixel(top) || !isWholeDevicePixel(right) || !isWholeDevicePixel(bottom) ||
+        std::abs(dx) >= right - left || std::abs(dy) >= bottom - top || left < 0 || top < 0 || right > width ||
+        bottom > height)
+        return;
+
+    // The rows that stay in view move within the image, in an order that
+    // reads each row before it is written over.
+    const int stepX = int(std::lround(dx)), stepY = int(std::lround(dy));
+    const int areaLeft = int(std::lround(left)), areaTop = int(std::lround(top));
+    const int areaRight = int(std::lround(right)), areaBottom = int(std::lround(bottom));
+    const int copyLeft = std::max(areaLeft, areaLeft + stepX), copyRight = std::min(areaRight, areaRight + stepX);
+    const int copyTop = std::max(areaTop, areaTop + stepY), copyBottom = std::min(areaBottom, areaBottom + stepY);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    const std::size_t rowBytes = static_cast<std::size_t>(copyRight - copyLeft) * 4;
+    auto moveRow = [&](int y) {
+        std::memmove(data + std::size_t(y) * stride + std::size_t(copyLeft) * 4,
+                     data + std::size_t(y - stepY) * stride + std::size_t(copyLeft - stepX) * 4, rowBytes);
+    };
+    if (stepY > 0)
+        for (int y = copyBottom - 1; y >= copyTop; --y) moveRow(y);
+    else
+        for (int y = copyTop; y < copyBottom; ++y) moveRow(y);
+    cairo_surface_mark_dirty_rectangle(surface, areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop);
+
+    const Rect after = clip->visibleRect();
+    clip->setNeedsDisplay(false);
+    for (const Rect& rect : waiting) clip->setNeedsDisplayInRect(rect);
+    for (const Rect& strip : uncoveredByMovedPixels(after, before)) clip->setNeedsDisplayInRect(strip);
+    // The moved pixels go to the screen with the strip.
+    w->noteDrawn(clip->convertRectToView(after, nullptr));
+}
+
+} // namespace
 
 NS_DEFINE_CLASS_NAMED(ClipView, "NSClipView")
 
@@ -72,7 +176,8 @@ Point ClipView::constrainScrollPoint(Point point) const {
 void ClipView::scrollToPoint(Point point) {
     Point origin = constrainScrollPoint(point);
     if (origin == bounds().origin) return;
-    setBoundsOrigin(origin);
+    if (copiesOnScroll_) scrollMovingDrawnPixels(this, origin);
+    else setBoundsOrigin(origin);
     tellScrollView();
 }
 

@@ -1,5 +1,6 @@
 #include "appkit/ColorWell.h"
 
+#include "appkit/BezierPath.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
 #include "appkit/DraggingInfo.h"
@@ -120,13 +121,41 @@ void ColorWell::mouseDown(Event* event) {
         .onUp([&](Event* up) {
             if (!bordered_ || !mouseInRect(convertPointFromView(up->locationInWindow(), nullptr), bounds()))
                 return false;
-            if (active_)
-                deactivate();
+            if (event->modifierFlags() & ShiftKeyMask && !active_)
+                activate(false);
             else
-                activate(!(event->modifierFlags() & ShiftKeyMask));
+                performClick(this);
             return false;
         })
         .track();
+}
+
+void ColorWell::performClick(Object*) {
+    if (!isEnabled() || !bordered_) return;
+    if (active_)
+        deactivate();
+    else
+        activate(true);
+}
+
+// ---- the keyboard
+
+bool ColorWell::becomeFirstResponder() {
+    setNeedsDisplay(true);
+    return true;
+}
+
+bool ColorWell::resignFirstResponder() {
+    setNeedsDisplay(true);
+    return true;
+}
+
+void ColorWell::keyDown(Event* event) {
+    constexpr unsigned chorded = CommandKeyMask | ControlKeyMask | AlternateKeyMask;
+    const char16_t key = event->firstCharacter();
+    const bool clicks = key == u' ' || key == CarriageReturnCharacter || key == EnterCharacter;
+    if (clicks && !(event->modifierFlags() & chorded) && isEnabled()) return performClick(this);
+    Control::keyDown(event);
 }
 
 void ColorWell::dragColor(Event* event) {
@@ -177,6 +206,12 @@ void ColorWell::drawRect(Rect) {
         swatch = InsetRect(swatch, 4, 4);
     }
     color_->drawSwatchInRect(swatch);
+    if (window() && window()->firstResponder() == this && window()->isKeyWindow()) {
+        Color::keyboardFocusIndicatorColor()->setStroke();
+        Ref<BezierPath> ring = BezierPath::bezierPathWithRect(InsetRect(bounds(), 1, 1));
+        ring->setLineWidth(2);
+        ring->stroke();
+    }
 }
 
 } // namespace ns

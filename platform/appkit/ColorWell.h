@@ -1,7 +1,8 @@
 #pragma once
 // A colour well: a control that shows a colour. A click on a bordered well
-// activates it (and deactivates the others, unless Shift is down), so that
-// the colour panel serves it; a click on the active well deactivates it. A
+// (or Space or Return while it has the keyboard) activates it (and
+// deactivates the others, unless Shift is down), so that the colour panel
+// serves it; a click on the active well deactivates it. A
 // drag out of the well drags its colour; a colour dropped on it becomes its
 // colour and sends the action. The colour panel comes later, so it reaches
 // the wells through a hook called on each activation and through
@@ -47,7 +48,15 @@ class NS_EXPORT ColorWell : public Control {
 
     void mouseDown(Event* event) override;
     void drawRect(Rect rect) override;
-    bool acceptsFirstResponder() override { return false; }
+    // What a completed click does: a bordered well is activated
+    // (exclusively) or, when active, deactivated.
+    void performClick(Object* sender) override;
+    // An enabled well takes the keyboard: Tab reaches it, a focus ring shows
+    // it, and Space or Return clicks it.
+    bool acceptsFirstResponder() override { return isEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void keyDown(Event* event) override;
 
 protected:
     ColorWell() : ColorWell(Rect{}) {}

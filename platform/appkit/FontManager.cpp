@@ -1,8 +1,10 @@
 #include "appkit/FontManager.h"
 
 #include "appkit/ActionDispatch.h"
+#include "appkit/Application.h"
 #include "appkit/FontCatalog.h"
 #include "appkit/FontPanel.h"
+#include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/ProcessReset.h"
@@ -292,7 +294,20 @@ bool FontManager::sendAction() {
     if (!enabled_) return false;
     Ref<FontManager> keep(this);
     // Without an installed sender the command still travels the responder chain.
-    if (!actionSender()) return ns::sendAction(actionSelector_, nullptr, this);
+    if (!actionSender()) {
+        // The panel's own controls take no font change: while it has the
+        // keyboard, the window it serves gets the change as if that window
+        // had kept the keyboard.
+        Application* app = Application::existing();
+        Window* served = app ? app->previousKeyWindow() : nullptr;
+        if (served && panel_ && app->keyWindow() == panel_.get() && served->isVisible())
+            for (Responder* responder = served->firstResponder(); responder; responder = responder->nextResponder())
+                if (responder->respondsToSelector(actionSelector_)) {
+                    responder->performSelector(actionSelector_, this);
+                    return true;
+                }
+        return ns::sendAction(actionSelector_, nullptr, this);
+    }
     return actionSender()(actionSelector_, this);
 }
 

@@ -101,6 +101,9 @@ class NS_EXPORT FontManager : public Object {
     SEL action() const { return actionSelector_; }
     void setAction(SEL action) { actionSelector_ = action; }
     // Sends the action to the responders; false when nothing received it.
+    // While the font panel itself has the keyboard (the display gives it the
+    // focus on a click), the responders of the window that had the keyboard
+    // before it come first.
     bool sendAction();
 
     // Point sizes the size commands step through.

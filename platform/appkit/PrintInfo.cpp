@@ -142,9 +142,11 @@ const std::vector<std::string>& PrintInfo::paperNames() {
 
 void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { sharedPrintInfoState().validator = std::move(validator); }
 
+// Settings read from a file or archive may hold anything: a number that is
+// not finite reads as the default, as a missing one does.
 double PrintInfo::number(const char* key, double fallback) const {
     auto* value = dynamicCast<Number>(settings_->objectForKey(key));
-    return value ? value->doubleValue() : fallback;
+    return value && std::isfinite(value->doubleValue()) ? value->doubleValue() : fallback;
 }
 
 void PrintInfo::setNumber(const char* key, double value) {
@@ -171,7 +173,11 @@ bool PrintInfo::setPaperName(const std::string& name) {
 
 Size PrintInfo::paperSize() const {
     auto* value = dynamicCast<Value>(settings_->objectForKey(NSPrintPaperSize));
-    return value && value->holdsSize() ? value->sizeValue() : Size{612, 792};
+    Size size = value && value->holdsSize() ? value->sizeValue() : Size{};
+    // A paper of no size (or none a page could have) from read settings prints as the default.
+    if (!(size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height)))
+        return Size{612, 792};
+    return size;
 }
 
 bool PrintInfo::setPaperSize(Size size) {
@@ -218,6 +224,11 @@ Rect PrintInfo::imageablePageBounds() const {
     double height = std::max(0.0, paper.height - topMargin() - bottomMargin());
     return Rect{{static_cast<float>(leftMargin()), static_cast<float>(bottomMargin())},
                 {static_cast<float>(width), static_cast<float>(height)}};
+}
+
+double PrintInfo::scalingFactor() const {
+    double factor = number(NSPrintScalingFactor, 1);
+    return factor > 0 ? factor : 1;
 }
 
 void PrintInfo::setScalingFactor(double factor) {

@@ -95,8 +95,9 @@ class NS_EXPORT PrintInfo : public Object {
     // The paper less the margins, in paper coordinates (origin bottom left).
     Rect imageablePageBounds() const;
 
-    // Factors that are not positive are refused.
-    double scalingFactor() const { return number(NSPrintScalingFactor, 1); }
+    // Factors that are not positive are refused, and read as 1 from settings
+    // that hold one.
+    double scalingFactor() const;
     void setScalingFactor(double factor);
     PrintingPaginationMode horizontalPagination() const;
     void setHorizontalPagination(PrintingPaginationMode mode) { setNumber(NSPrintHorizontalPagination, mode); }

@@ -13,14 +13,17 @@
 #include "QuiveraUI/styles/style-editor/QVStyleChooserPopUpButton.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
+#include "appkit/AttributeNames.h"
 #include "appkit/Button.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/ParagraphStyle.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SegmentedControl.h"
+#include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/plist/PropertyListFiles.h"
@@ -344,6 +347,59 @@ TEST_F(TablePanes, TheSegmentChosenShowsThatKindOfDataCell) {
     EXPECT_THROW(inspector->performSelector(SEL("segmentForDataCellType:"),
                                             Number::withInt(ZNRTableColumnDataCellAllTypes).get()),
                  Exception);
+}
+
+TEST_F(TablePanes, WhileACellIsEditedItsAlignmentAndFontGoToTheFieldEditorAlone) {
+    Ref<TextView> fieldEditor = make<TextView>(Rect{{0, 0}, {200, 40}});
+    fieldEditor->setString("Name\nPlace");
+    document->setCurrentFieldEditor(fieldEditor.get());
+    step([&] { table->setSelectedColumn(column(1)); });
+    QVInspector* pane = attach("Table Column Inspector");
+    ASSERT_NE(pane, nullptr);
+    Ref<Font> big = Font::fontWithNameSize("Helvetica", 23);
+    Ref<MenuItem> item = MenuItem::itemWithTitle("Helvetica");
+    item->setRepresentedObject(big.get());
+    auto paragraphAlignment = [&](std::size_t at) {
+        auto* style = dynamicCast<ParagraphStyle>(
+            fieldEditor->textStorage()->attributeAtIndex(NSParagraphStyleAttributeName, at, nullptr));
+        return style ? long(style->alignment()) : -1;
+    };
+    auto fontAt = [&](std::size_t at) {
+        return dynamicCast<Font>(fieldEditor->textStorage()->attributeAtIndex(NSFontAttributeName, at, nullptr));
+    };
+    const long headerBefore = column(1)->headerTextAlignment();
+    const long dataBefore = column(1)->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary);
+
+    // The header in place: Right aligns the editor's paragraph under the
+    // insertion point; a font picked with the text selected sets the selection.
+    column(1)->header()->beginEditingTextAtLocation({});
+    fieldEditor->setSelectedRange({1, 0});
+    EXPECT_EQ(choose(pane, "headerAlignmentMatrix", QVRightTextAlignment), std::nullopt) << "no step of the table";
+    EXPECT_EQ(paragraphAlignment(0), long(TextAlignment::Right));
+    EXPECT_NE(paragraphAlignment(6), long(TextAlignment::Right)) << "the other paragraph keeps its alignment";
+    fieldEditor->setSelectedRange({0, 4});
+    EXPECT_EQ(step([&] { outlet<KLTMultipleFontView>(pane, "headerFontView")->selectFontAction(item.get()); }),
+              std::nullopt);
+    EXPECT_TRUE(fontAt(0)->isEqual(big.get()));
+    EXPECT_FALSE(fontAt(6) && fontAt(6)->isEqual(big.get())) << "outside the selection";
+    EXPECT_EQ(column(1)->headerTextAlignment(), headerBefore);
+    Ref<MutableSet> fonts = make<MutableSet>();
+    column(1)->gatherHeaderFontsInto(fonts.get());
+    EXPECT_FALSE(fonts->containsObject(big.get())) << "the header's own text waits for the edit to end";
+    column(1)->header()->endEditingText();
+
+    // A data cell in place: Center goes to the editor, and a font picked with
+    // nothing selected becomes the typing font.
+    column(1)->dataCell()->beginEditingTextAtLocation({});
+    fieldEditor->setSelectedRange({7, 0});
+    EXPECT_EQ(choose(pane, "contentAlignmentMatrix", QVCenterTextAlignment), std::nullopt);
+    EXPECT_EQ(paragraphAlignment(7), long(TextAlignment::Center));
+    step([&] { outlet<KLTMultipleFontView>(pane, "dataCellFontView")->selectFontAction(item.get()); });
+    auto* typing = dynamicCast<Font>(fieldEditor->typingAttributes()->objectForKey(NSFontAttributeName));
+    ASSERT_NE(typing, nullptr);
+    EXPECT_TRUE(typing->isEqual(big.get()));
+    EXPECT_EQ(column(1)->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary), dataBefore);
+    column(1)->dataCell()->endEditingText();
 }
 
 TEST_F(TablePanes, ANoticeFromAnotherTextViewChangesNothing) {

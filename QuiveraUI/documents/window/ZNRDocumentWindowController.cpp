@@ -34,6 +34,7 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 
 #include <cmath>
@@ -59,6 +60,16 @@ void buildDocumentWindow(NibBuilder& nib) {
 bool preferenceBOOL(const char* name, bool fallback) {
     KLTPreference* preference = KLTPreferenceManager::sharedPreferenceManager()->preferenceNamed(name);
     return preference ? preference->BOOLValue() : fallback;
+}
+
+// The frame the document was saved with, when this screen can show it; a
+// frame no screen could hold is said once in the log, and the window keeps
+// its own.
+void applyDocumentWindowSavedFrame(Window* window, const ZNRDocument* document) {
+    std::string frame = ZNRDocumentInitialWindowFrame(document);
+    if (frame.empty() || window->setFrameFromString(frame)) return;
+    Log("The saved window frame \"%@\" of the document %@ is ignored; its window opens at its default frame",
+        frame.substr(0, 80), document->displayName());
 }
 
 } // namespace
@@ -175,8 +186,7 @@ void ZNRDocumentWindowController::windowDidLoad() {
         Point scroll = ZNRDocumentInitialWindowScroll(doc);
         if (!(scroll.x == 0 && scroll.y == 0) && !std::isnan(scroll.x) && !std::isnan(scroll.y))
             setDocumentScrollTo(scroll);
-        std::string frame = ZNRDocumentInitialWindowFrame(doc);
-        if (!frame.empty()) win->setFrameFromString(frame);
+        applyDocumentWindowSavedFrame(win, doc);
     }
     didBecomeSelected();
     setupWindowAlpha();
@@ -242,9 +252,8 @@ void ZNRDocumentWindowController::configureSampleDocumentWindow() {
             orientation = Ref<Object>(dock->objectForKey("orientation"));
         float zoom = ZNRDocumentInitialWindowZoom(doc);
         Point scroll = ZNRDocumentInitialWindowScroll(doc);
-        std::string frame = ZNRDocumentInitialWindowFrame(doc);
         setShouldCascadeWindows(false);
-        if (!frame.empty()) win->setFrameFromString(frame);
+        applyDocumentWindowSavedFrame(win, doc);
         auto* side = dynamicCast<String>(orientation.get());
         bool dockRight = side && side->caseInsensitiveCompare("right") == ComparisonResult::Same;
         float x =

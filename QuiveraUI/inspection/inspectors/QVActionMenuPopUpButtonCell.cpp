@@ -1,5 +1,8 @@
 #include "QuiveraUI/inspection/inspectors/QVActionMenuPopUpButtonCell.h"
 
+#include "appkit/GraphicsContext.h"
+#include "appkit/Image.h"
+#include "appkit/MenuItem.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(QVActionMenuPopUpButtonCell)
@@ -18,5 +21,13 @@ Ref<QVActionMenuPopUpButtonCell> QVActionMenuPopUpButtonCell::imageCell(Image* i
 
 void QVActionMenuPopUpButtonCell::drawInteriorWithFrame(Rect frame, View* view) {
     frame.origin.y += 1.0f;
+    // A pull-down has no chosen item to show, so the face is the gear itself.
+    MenuItem* shown = selectedItem();
+    if (Image* gear = image(); gear && !(shown && shown->image()) && GraphicsContext::currentContext()) {
+        Size size = gear->size();
+        Rect place = {{MidX(frame) - size.width / 2, MidY(frame) - size.height / 2}, size};
+        gear->drawInRect(place, Rect{}, CompositeSourceOver, isEnabled() ? 1.0f : 0.5f);
+        return;
+    }
     PopUpButtonCell::drawInteriorWithFrame(frame, view);
 }

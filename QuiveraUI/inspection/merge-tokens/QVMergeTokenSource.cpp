@@ -107,7 +107,10 @@ ZNRMergeToken* QVMergeTokenSource::mergeToken() {
 }
 
 void QVMergeTokenSource::insertMergeTokenAction(Object*) {
-    insertMergeToken(mergeToken());
+    // Held: the insertion changes the document, and a source that rebuilds
+    // its tokens on the palette's refresh lets go of the one being inserted.
+    Ref<ZNRMergeToken> token(mergeToken());
+    insertMergeToken(token.get());
 }
 
 // ---- The attach cycle

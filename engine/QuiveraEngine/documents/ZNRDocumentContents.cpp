@@ -2,6 +2,7 @@
 // info, prototypes, user merge items, window state and resources, as one
 // property list of archivable objects; and the user merge items' editing.
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRUserMergeItemKeys.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
@@ -144,7 +145,7 @@ namespace {
 
 std::string itemName(Object* item) {
     auto* dictionary = dynamicCast<Dictionary>(item);
-    auto* name = dictionary ? dynamicCast<String>(dictionary->objectForKey("name")) : nullptr;
+    auto* name = dictionary ? dynamicCast<String>(dictionary->objectForKey(ZNRUserMergeItemNameKey)) : nullptr;
     return name ? name->string() : std::string();
 }
 
@@ -158,7 +159,7 @@ std::vector<std::string> ZNRDocument::userMergeItemClassNames() {
 Ref<ZNRMergeToken> ZNRDocument::mergeTokenForUserMergeItemWithName(std::string_view name) const {
     MutableDictionary* item = userMergeItemWithName(name);
     if (!item) return nullptr;
-    auto* valueClass = dynamicCast<String>(item->objectForKey("valueClassName"));
+    auto* valueClass = dynamicCast<String>(item->objectForKey(ZNRUserMergeItemValueClassNameKey));
     return ZNRUserMergeItemMergeToken::userMergeItemMergeToken(std::string(name),
                                                                valueClass ? valueClass->string() : ZNRValueClassNameString);
 }
@@ -174,12 +175,12 @@ MutableDictionary* ZNRDocument::newUserMergeItemForName(std::string_view name, O
     std::string unique(name);
     for (int n = 2; userMergeItemWithName(unique); ++n) unique = format("%@ %d", std::string(name), n);
     Ref<MutableDictionary> item = make<MutableDictionary>();
-    item->setObjectForKey(String::with(unique).get(), "name");
+    item->setObjectForKey(String::with(unique).get(), ZNRUserMergeItemNameKey);
     item->setObjectForKey(String::with(dynamicCast<Number>(defaultValue) ? ZNRValueClassNameNumber
                                                                          : ZNRValueClassNameString)
                               .get(),
-                          "valueClassName");
-    if (defaultValue) item->setObjectForKey(defaultValue, "defaultValue");
+                          ZNRUserMergeItemValueClassNameKey);
+    if (defaultValue) item->setObjectForKey(defaultValue, ZNRUserMergeItemDefaultValueKey);
     addUserMergeItem(item.get());
     return userMergeItemWithName(unique);
 }
@@ -229,7 +230,7 @@ MutableDictionary* ZNRDocument::duplicateUserMergeItemWithName(std::string_view 
     std::string base = format("%@ %@", std::string(name), std::string("copy"));
     std::string unique = base;
     for (int n = 2; userMergeItemWithName(unique); ++n) unique = format("%@ %d", base, n);
-    copy->setObjectForKey(String::with(unique).get(), "name");
+    copy->setObjectForKey(String::with(unique).get(), ZNRUserMergeItemNameKey);
     addUserMergeItem(copy.get());
     return userMergeItemWithName(unique);
 }
@@ -254,13 +255,13 @@ bool changeItem(ZNRDocument* document, std::string_view name, std::string_view k
 
 bool ZNRDocument::setUserMergeItemName(std::string_view name, std::string_view newName) {
     if (newName.empty() || (name != newName && userMergeItemWithName(newName))) return false;
-    return changeItem(this, name, "name", String::with(newName).get());
+    return changeItem(this, name, ZNRUserMergeItemNameKey, String::with(newName).get());
 }
 
 bool ZNRDocument::setUserMergeItemValueClassName(std::string_view name, std::string_view valueClassName) {
-    return changeItem(this, name, "valueClassName", String::with(valueClassName).get());
+    return changeItem(this, name, ZNRUserMergeItemValueClassNameKey, String::with(valueClassName).get());
 }
 
 bool ZNRDocument::setUserMergeItemDefaultValue(std::string_view name, Object* value) {
-    return changeItem(this, name, "defaultValue", value);
+    return changeItem(this, name, ZNRUserMergeItemDefaultValueKey, value);
 }

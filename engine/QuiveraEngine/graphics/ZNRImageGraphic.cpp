@@ -3,6 +3,7 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergePhotos.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/GraphicsContext.h"
@@ -93,10 +94,7 @@ ns::Ref<ns::Image> ZNRImageGraphic::imageForRecord() const {
     ZNRMergePageSet* pageSet = imageToken_ ? ZNRMergePageSet::currentPageSetForDocument(document()) : nullptr;
     if (!pageSet) return nullptr;
     ns::Ref<ns::Object> value = pageSet->valueForMergeToken(imageToken_.get());
-    if (auto* image = ns::dynamicCast<ns::Image>(value.get())) return ns::Ref<ns::Image>(image);
-    if (auto* data = ns::dynamicCast<ns::Data>(value.get())) return ns::Image::initWithData(data);
-    if (auto* path = ns::dynamicCast<ns::String>(value.get())) return ns::Image::initWithContentsOfFile(path->string());
-    return nullptr;
+    return ZNRMergePhotos::imageForValue(value.get(), document(), pageSet->index() + 1);
 }
 
 void ZNRImageGraphic::sizeToFit() {

@@ -4,6 +4,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRMergePrintView.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
+#include "QuiveraEngine/tokens/ZNRMergePhotos.h"
 
 #include "appkit/PrintInfo.h"
 #include "appkit/PrintOperation.h"
@@ -25,12 +26,16 @@ void ZNRMergePrinter::reportRefusedImages() {
         refusedImages_.push_back(resource->loadError());
         document_->documentMessage(resource->loadError());
     }
+    // Records' photos were reported as they were refused.
+    const std::vector<std::string>& photos = ZNRMergePhotos::refusals();
+    refusedImages_.insert(refusedImages_.end(), photos.begin(), photos.end());
 }
 
 ZNRMergePrinter::Result ZNRMergePrinter::printToPDFFile(const std::string& path) {
     lastError_.clear();
     refusedImages_.clear();
     pagesPrinted_ = 0;
+    ZNRMergePhotos::forget();
     if (!document_ || document_->numberOfPages() == 0) return fail("the document has no page to print");
     if (!source_ || source_->numberOfRecords() == 0) return fail("there is no record to print");
 

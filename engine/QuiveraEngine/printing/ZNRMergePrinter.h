@@ -28,8 +28,9 @@ public:
     Result printToPDFFile(const std::string& path);
     const std::string& lastError() const { return lastError_; }
     // Why each image the pages showed could not be drawn (damaged, gone, or
-    // beyond the bound on the work one image may cost): the pages print
-    // without it, and each reason also goes out as a document message.
+    // beyond the bound on the work one image may cost), records' photos
+    // included (ZNRMergePhotos): the pages print without it, and each reason
+    // also goes out as a document message.
     const std::vector<std::string>& refusedImages() const { return refusedImages_; }
     std::size_t pagesPrinted() const { return pagesPrinted_; }
 

@@ -1,75 +1,113 @@
 #include "QuiveraEngine/resources/ZNRBoundedWork.h"
 
+#include "QuiveraPDFRenderer/BoundedWorkChild.h"
+
 #include "foundation/runtime/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <cstring>
+#include <filesystem>
 #include <thread>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace ZNRBoundedWork {
 
 namespace {
 
-bool fail(std::string* error, std::string reason) {
+bool boundedWorkFailure(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return false;
 }
 
-// The writable private memory the process holds now (under AddressSanitizer
-// its shadow too, mapped once at start): the child's bound is counted on top,
-// so it bounds what the work adds. The address space would not do under the
-// sanitizer, which reserves its allocator's whole range up front: growing
-// within it adds nothing to the address space, but does to this.
-std::size_t writableMemoryInUse() {
-    std::size_t kilobytes = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmData: %zu kB", &kilobytes) == 1) break;
-        std::fclose(status);
+// A descriptor that closes with this scope.
+struct BoundedWorkDescriptor {
+    int fd = -1;
+    ~BoundedWorkDescriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    return kilobytes * 1024;
-}
+};
 
-[[noreturn]] void runChild(std::span<std::uint8_t> shared,
-                           const std::function<bool(std::span<std::uint8_t>)>& work, const Limits& limits) {
-    rlimit cpu{limits.seconds, limits.seconds + 1};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-    const rlim_t memoryBound = writableMemoryInUse() + limits.memory;
-    rlimit memory{memoryBound, memoryBound};
-    ::setrlimit(RLIMIT_DATA, &memory);
-    bool done = false;
-    try {
-        done = work(shared);
-    } catch (...) {
-        done = false;
+// An unnamed file of `size` bytes holding `bytes` at its start, its
+// descriptor above the ones the child is given, closed on exec (the child
+// gets its own copy through the spawn's file actions).
+int sharedMemoryFile(const char* name, std::span<const std::uint8_t> bytes, std::size_t size) {
+    int made = ::memfd_create(name, MFD_CLOEXEC);
+    if (made < 0) return -1;
+    int fd = ::fcntl(made, F_DUPFD_CLOEXEC, 10);
+    ::close(made);
+    if (fd < 0) return -1;
+    bool filled = ::ftruncate(fd, static_cast<off_t>(std::max<std::size_t>(size, 1))) == 0;
+    for (std::size_t written = 0; filled && written < bytes.size();) {
+        ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) filled = false;
+        else written += static_cast<std::size_t>(n);
     }
-    // Nothing of the parent's (buffers, handlers, leak checks) runs on the way out.
-    ::_exit(done ? 0 : 1);
+    if (!filled) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
 
-bool run(std::size_t size, const std::function<bool(std::span<std::uint8_t>)>& work,
-         const std::function<void(std::span<const std::uint8_t>)>& result, const Limits& limits,
+std::string helperProgram(const std::string& name) {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&helperProgram), &info) || !info.dli_fname) return name;
+    std::error_code ignored;
+    std::filesystem::path library = std::filesystem::canonical(info.dli_fname, ignored);
+    if (library.empty()) library = info.dli_fname;
+    return (library.parent_path() / "Helpers" / name).string();
+}
+
+bool run(const std::string& program, const std::vector<std::string>& arguments, std::span<const std::uint8_t> input,
+         std::size_t size, const std::function<void(std::span<const std::uint8_t>)>& result, const Limits& limits,
          std::string* error) {
-    void* mapping = ::mmap(nullptr, std::max<std::size_t>(size, 1), PROT_READ | PROT_WRITE,
-                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return fail(error, "needed too much memory");
-    std::span<std::uint8_t> shared(static_cast<std::uint8_t*>(mapping), size);
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child == 0) runChild(shared, work, limits);
-    if (child < 0) {
-        ::munmap(mapping, std::max<std::size_t>(size, 1));
-        return fail(error, "could not start");
-    }
+    BoundedWorkDescriptor in{sharedMemoryFile("quivera-bounded-input", input, input.size())};
+    BoundedWorkDescriptor out{sharedMemoryFile("quivera-bounded-output", {}, size)};
+    if (in.fd < 0 || out.fd < 0) return boundedWorkFailure(error, "needed too much memory");
+
+    std::vector<std::string> words{program, std::to_string(limits.seconds), std::to_string(limits.memory),
+                                   std::to_string(input.size()), std::to_string(size)};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, in.fd, ZNRBoundedWorkChild::inputDescriptor);
+    posix_spawn_file_actions_adddup2(&actions, out.fd, ZNRBoundedWorkChild::outputDescriptor);
+    // The child starts with no signal blocked and every signal at its default
+    // (SIGXCPU ends it), whatever this thread holds.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    int started = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return boundedWorkFailure(error, ns::format("could not be started: %@", std::string(std::strerror(started))));
+
     // A child that waits rather than computes is stopped by the clock: four
     // times its processor time, for a loaded machine.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4 * limits.seconds + 1);
@@ -87,14 +125,17 @@ bool run(std::size_t size, const std::function<bool(std::span<std::uint8_t>)>& w
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    bool done = !late && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done) result(shared);
-    ::munmap(mapping, std::max<std::size_t>(size, 1));
-    if (done) return true;
+    if (!late && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        void* answer = ::mmap(nullptr, std::max<std::size_t>(size, 1), PROT_READ, MAP_SHARED, out.fd, 0);
+        if (answer == MAP_FAILED) return boundedWorkFailure(error, "needed too much memory");
+        result({static_cast<const std::uint8_t*>(answer), size});
+        ::munmap(answer, std::max<std::size_t>(size, 1));
+        return true;
+    }
     if (late || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)))
-        return fail(error, ns::format("took more than %@ seconds", limits.seconds));
-    if (WIFSIGNALED(status)) return fail(error, "ran out of memory or failed");
-    return fail(error, "failed");
+        return boundedWorkFailure(error, ns::format("took more than %@ seconds", limits.seconds));
+    if (WIFSIGNALED(status)) return boundedWorkFailure(error, "ran out of memory or failed");
+    return boundedWorkFailure(error, "failed");
 }
 
 } // namespace ZNRBoundedWork

@@ -1,6 +1,6 @@
 #include "QuiveraEngine/resources/ZNRPDFPicture.h"
 
-#include "QuiveraEngine/resources/PopplerLibrary.h"
+#include "QuiveraPDFRenderer/PopplerLibrary.h"
 #include "QuiveraEngine/resources/ZNRBoundedWork.h"
 
 #include "appkit/GraphicsContext.h"
@@ -15,6 +15,9 @@
 NS_DEFINE_CLASS(ZNRPDFPicture)
 
 namespace {
+
+// The helper that renders a page under the bound (engine/QuiveraPDFRenderer).
+constexpr const char* pdfRendererProgram = "quivera-pdf-renderer";
 
 unsigned& renderingSeconds() {
     static unsigned seconds = 10;
@@ -69,15 +72,15 @@ ns::Ref<ZNRPDFPicture> ZNRPDFPicture::pictureWithData(const ns::Data* data, std:
         return fail("The PDF document's page has no size.");
     picture->size_ = {static_cast<float>(width), static_cast<float>(height)};
     std::string reason;
-    picture->bitmap_ = picture->renderBitmap(&reason);
+    picture->bitmap_ = picture->renderBitmap(data->span(), &reason);
     if (!picture->bitmap_) return fail("The PDF document's page " + reason + ".");
     return picture;
 }
 
-// The one rendering a page may take longer than it should runs first, under
-// a bound: a page that renders within it draws in about that time again,
-// as vectors or into the bitmap kept here.
-ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::string* error) const {
+// The one rendering a page may take longer than it should runs first, in a
+// helper program under a bound: a page that renders within it draws in about
+// that time again, as vectors or into the bitmap kept here.
+ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::span<const std::uint8_t> pdf, std::string* error) const {
     // A page of any size costs at most a bounded bitmap.
     constexpr float longestSide = 2048;
     float scale = std::min(1.0f, longestSide / std::max(size_.width, size_.height));
@@ -89,20 +92,6 @@ ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::string* error) const {
         if (error) *error = "is too large to draw";
         return nullptr;
     }
-    auto* page = static_cast<PopplerPage*>(page_);
-    const ns::Size size = size_;
-    auto render = [&](std::span<std::uint8_t> pixels) {
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, wide, high, stride);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, wide / size.width, high / size.height);
-        PopplerLibrary::shared(nullptr)->pageRender(page, cr);
-        bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        cairo_surface_destroy(surface);
-        return drawn;
-    };
     auto keep = [&](std::span<const std::uint8_t> pixels) {
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             const_cast<std::uint8_t*>(pixels.data()), CAIRO_FORMAT_ARGB32, wide, high, stride);
@@ -117,7 +106,9 @@ ns::Ref<ns::Image> ZNRPDFPicture::renderBitmap(std::string* error) const {
     std::string reason;
     ZNRBoundedWork::Limits limits;
     limits.seconds = renderingSeconds();
-    if (!ZNRBoundedWork::run(static_cast<std::size_t>(stride) * high, render, keep, limits, &reason)) {
+    if (!ZNRBoundedWork::run(ZNRBoundedWork::helperProgram(pdfRendererProgram),
+                             {std::to_string(wide), std::to_string(high), std::to_string(stride)}, pdf,
+                             static_cast<std::size_t>(stride) * high, keep, limits, &reason)) {
         if (error) *error = "cannot be drawn: it " + reason;
         return nullptr;
     }

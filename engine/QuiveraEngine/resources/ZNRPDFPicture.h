@@ -2,13 +2,16 @@
 // The first page of a PDF document, drawn as vectors into any context (so
 // clip art stays sharp on screen and goes into printed PDF as drawing) or
 // rendered once into a bitmap for thumbnails and image callers. That first
-// rendering runs under a time and memory bound (see ZNRBoundedWork.h): a
-// page that cannot be drawn within it is refused as damaged.
+// rendering runs in a helper program under a time and memory bound (see
+// ZNRBoundedWork.h): a page that cannot be drawn within it is refused as
+// damaged.
 #include "appkit/Image.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Geometry.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 class NS_EXPORT ZNRPDFPicture : public ns::Object {
@@ -37,7 +40,7 @@ protected:
     ZNRPDFPicture() = default;
 
 private:
-    ns::Ref<ns::Image> renderBitmap(std::string* error) const;
+    ns::Ref<ns::Image> renderBitmap(std::span<const std::uint8_t> pdf, std::string* error) const;
 
     ns::Ref<ns::Image> bitmap_;
     void* document_ = nullptr; // PopplerDocument

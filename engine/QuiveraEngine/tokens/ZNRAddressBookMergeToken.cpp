@@ -59,9 +59,10 @@ PersonReader phone(const char* label) {
     };
 }
 
+// The photo's bytes: whoever shows it decodes it (ZNRMergePhotos), once, and
+// reports a photo it cannot decode.
 ns::Ref<ns::Object> picture(const ns::Person* person) {
-    auto data = person->imageData();
-    return data ? ns::Ref<ns::Object>(ns::Image::initWithData(data.get())) : nullptr;
+    return ns::Ref<ns::Object>(person->imageData());
 }
 
 enum PersonFieldIndex {

@@ -1,6 +1,7 @@
 #include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRUserMergeItemKeys.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -33,6 +34,6 @@ ns::Ref<ns::Object> ZNRUserMergeItemMergeToken::valueInPageSet(const ZNRMergePag
     }
     auto* document = pageSet.document();
     auto* item = document ? document->userMergeItemWithName(userMergeItemName()) : nullptr;
-    auto* value = item ? item->objectForKey("defaultValue") : nullptr;
+    auto* value = item ? item->objectForKey(ZNRUserMergeItemDefaultValueKey) : nullptr;
     return value && !ns::isa<ns::Null>(value) ? value : nullptr;
 }

@@ -77,7 +77,11 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
                 overload<bool, const ZNRGraphicList&>(&ZNRPageView::setShouldDrawControlPointsForGraphics));
 }
 
-ZNRPageView::ZNRPageView() = default;
+ZNRPageView::ZNRPageView()
+    : drawingIndex_([this](const ZNRGraphic* graphic) {
+          // Shadows and mitred corners reach past the stroke; 64 points covers them.
+          return InsetRect(baseBoundingBoxForGraphic(graphic), -64, -64);
+      }) {}
 
 ZNRPageView::~ZNRPageView() {
     if (page_) page_->removePageView(this);
@@ -103,6 +107,7 @@ void ZNRPageView::_setPage(ZNRPage* page) {
     if (page_) page_->addPageView(this);
     observeDocument(document());
     lastDrawnSelection_.clear();
+    drawingIndex_.invalidate();
     if (page_) setBounds(page_->bounds());
     setNeedsDisplay(true);
 }
@@ -462,7 +467,10 @@ void ZNRPageView::pageDidChangeOrientation() {
 }
 void ZNRPageView::pageDidUpdateRect(Rect rect) { setNeedsDisplayInRect(rect); }
 
-void ZNRPageView::graphicNeedsDisplay(const ZNRGraphic* graphic) { setNeedsDisplayInRect(redrawAreaForGraphic(graphic)); }
+void ZNRPageView::graphicNeedsDisplay(const ZNRGraphic* graphic) {
+    drawingIndex_.graphicDidChange(graphic);
+    setNeedsDisplayInRect(redrawAreaForGraphic(graphic));
+}
 
 void ZNRPageView::doCommandBySelector(SEL selector) {
     // Key-binding commands are actions: they take a sender, which is nil here.

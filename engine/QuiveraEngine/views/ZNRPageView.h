@@ -11,6 +11,7 @@
 // and take the events; the engine's view draws, hit-tests and edits.
 #include "appkit/View.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/views/ZNRGraphicDrawingIndex.h"
 
 #include <set>
 
@@ -159,6 +160,10 @@ class NS_EXPORT ZNRPageView : public ns::View {
     // the page's layers, then the temporary graphic, then (on screen) the
     // selection's highlights and control points.
     void drawPageInRect(ns::Rect rect, bool withSelection) const;
+    // The page's top-level graphics a redraw of `rect` draws (those whose
+    // box, grown by the reach of shadows and mitres, meets it), in drawing
+    // order, found through the view's index of the page.
+    ZNRGraphicList graphicsToDrawInRect(ns::Rect rect) const;
     bool shouldDelayWindowOrderingForEvent(ns::Event*) override { return false; }
     // The in-place text editor draws its letters over the graphic, with no
     // ground of its own: where it changes, the page is drawn under it again.
@@ -186,4 +191,5 @@ private:
     ns::Ref<ZNRGraphic> temporaryGraphic_;
     ns::Ref<ZNRGraphic> temporaryRootGraphic_;
     ZNRGraphicList lastDrawnSelection_;
+    mutable ZNRGraphicDrawingIndex drawingIndex_;
 };

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 using namespace ns;
@@ -183,7 +184,12 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
 
     ZNRGraphic* root = temporaryRootGraphic_ ? rootGraphic() : nullptr;
     ZNRDocument* doc = document();
+    const std::vector<ZNRGraphicDrawingIndex::Hit> hits = drawingIndex_.graphicsMeetingRect(page_.get(), rect);
+    auto hit = hits.begin();
     for (const auto& layer : page_->layers()) {
+        auto layerEnd = hit;
+        while (layerEnd != hits.end() && layerEnd->layer == layer.get()) ++layerEnd;
+        auto layerHits = std::exchange(hit, layerEnd);
         if (!layer->isVisible() || (!onScreen && !layer->isPrintable())) continue;
         if (ns::isa<ZNRMarginLayer>(layer.get())) {
             if (!onScreen) continue;
@@ -203,11 +209,8 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             GraphicsContext::restoreGraphicsState();
             continue;
         }
-        for (const auto& graphic : layer->graphics()) {
-            if (graphic.get() == root) continue;
-            if (!IntersectsRect(InsetRect(baseBoundingBoxForGraphic(graphic.get()), -64, -64), rect)) continue;
-            drawGraphicInPlace(graphic.get());
-        }
+        for (; layerHits != layerEnd; ++layerHits)
+            if (layerHits->graphic != root) drawGraphicInPlace(layerHits->graphic);
     }
     if (temporaryRootGraphic_) drawGraphicInPlace(temporaryRootGraphic_.get());
     if (temporaryGraphic_) drawGraphicInPlace(temporaryGraphic_.get());
@@ -240,6 +243,13 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
         }
     }
     GraphicsContext::restoreGraphicsState();
+}
+
+ZNRGraphicList ZNRPageView::graphicsToDrawInRect(Rect rect) const {
+    ZNRGraphicList graphics;
+    for (const ZNRGraphicDrawingIndex::Hit& hit : drawingIndex_.graphicsMeetingRect(page_.get(), rect))
+        graphics.push_back(Ref<ZNRGraphic>(hit.graphic));
+    return graphics;
 }
 
 Ref<Image> ZNRPageView::imageOfGraphicsInRect(const ZNRGraphicList& graphics, Rect rect, float scale) const {

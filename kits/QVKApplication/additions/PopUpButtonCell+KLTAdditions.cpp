@@ -1,5 +1,6 @@
 #include "QVKApplication/additions/PopUpButtonCell+KLTAdditions.h"
 
+#include "appkit/Font.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/Category.h"
@@ -30,10 +31,26 @@ bool KLTPopUpSelectItemWithRepresentedObject(ns::PopUpButtonCell* cell, ns::Obje
     return false;
 }
 
-// Enters the three operations in the pop-up cell class's table.
+std::string KLTPopUpLongestItemTitle(const ns::PopUpButtonCell* cell) {
+    std::string longest;
+    float widest = -1;
+    ns::Ref<ns::Font> font = cell->font() ? ns::Ref<ns::Font>(cell->font()) : ns::Font::systemFontOfSize(0);
+    for (long i = 0; i < cell->numberOfItems(); ++i) {
+        std::string title = cell->itemTitleAtIndex(i);
+        float width = font->widthOfString(title);
+        if (width > widest) {
+            widest = width;
+            longest = title;
+        }
+    }
+    return longest;
+}
+
+// Enters the operations in the pop-up cell class's table.
 NS_DEFINE_CATEGORY(KLTRegisterPopUpButtonCellAdditions) {
     ns::Category<ns::PopUpButtonCell>()
         .method("addItemWithImage:tag:", &KLTPopUpAddItemWithImageTag)
         .method("addItemWithImage:tag:representedObject:", &KLTPopUpAddItemWithImageTagRepresentedObject)
-        .method("selectItemWithRepresentedObject:", &KLTPopUpSelectItemWithRepresentedObject);
+        .method("selectItemWithRepresentedObject:", &KLTPopUpSelectItemWithRepresentedObject)
+        .method("longestItemTitle", &KLTPopUpLongestItemTitle);
 }

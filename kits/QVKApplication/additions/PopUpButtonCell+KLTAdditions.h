@@ -10,3 +10,5 @@ NS_EXPORT ns::MenuItem* KLTPopUpAddItemWithImageTagRepresentedObject(ns::PopUpBu
 // Selects the first item whose represented object is equal to `object`;
 // false, with the selection unchanged, when none is.
 NS_EXPORT bool KLTPopUpSelectItemWithRepresentedObject(ns::PopUpButtonCell* cell, ns::Object* object);
+// The title of the item whose title is widest in the cell's font; empty without items.
+NS_EXPORT std::string KLTPopUpLongestItemTitle(const ns::PopUpButtonCell* cell);

@@ -52,7 +52,11 @@ void KLTMultipleColorWell::mouseDown(ns::Event* event) {
         app->nextEventMatchingMask(mask, 63113904000.0, ns::NSEventTrackingRunLoopMode, true);
         if (next->type() == ns::EventType::LeftMouseUp) break;
     }
-    if (!isBordered()) return;
+    performClick(this);
+}
+
+void KLTMultipleColorWell::performClick(ns::Object*) {
+    if (!isEnabled() || !isBordered()) return;
     if (isActive())
         deactivate();
     else

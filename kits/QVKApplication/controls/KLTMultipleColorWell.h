@@ -16,6 +16,8 @@ class NS_EXPORT KLTMultipleColorWell : public ns::ColorWell {
     static void deactivateAllColorWells();
 
     void mouseDown(ns::Event* event) override;
+    // A click (or Space or Return) switches this well alone on or off.
+    void performClick(ns::Object* sender) override;
 
     // Several colours at once (a selection's): the well's colour is the
     // first, and the swatch shows each in a stripe. An empty list keeps the

@@ -114,6 +114,15 @@ void ApplyDisplayEvent(Event* event) {
             DisplayBackend::current().keyChanged(modal);
             break;
         }
+        // A window with a sheet passes the keyboard to its sheet: the focus of
+        // its own earlier raise may arrive after the sheet came up.
+        if (Window* sheet = window->attachedSheet(); sheet && sheet->isVisible()) {
+            if (sheet->isKeyWindow())
+                DisplayBackend::current().keyChanged(sheet);
+            else
+                sheet->makeKeyWindow();
+            break;
+        }
         if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
         break;
     case DisplayEventSubtype::WindowMinimized:

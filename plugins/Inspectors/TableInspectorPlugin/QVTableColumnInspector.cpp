@@ -61,6 +61,10 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                     return Array::with(std::vector<Ref<Object>>(styles.begin(), styles.end()));
                 })
         .method("fontView:changeFont:", &QVTableColumnInspector::fontViewChangeFont)
+        .method("forallColumns:setDataCellOfType:textPosition:",
+                &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition)
+        .method("forallColumns:setDataCellOfType:textColor:",
+                &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor)
         .method("styleEditor:stringFromMeasurement:", &QVTableColumnInspector::styleEditorStringFromMeasurement)
         .method("validateMenuItem_addBackgroundFillStyle:",
                 &QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle)
@@ -100,6 +104,12 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
 }
 
 namespace {
+
+std::vector<ZNRTableColumn*> columnInspectorAllColumns(ZNRTable* table) {
+    std::vector<ZNRTableColumn*> columns;
+    for (const Ref<ZNRTableColumn>& column : table->columns()) columns.push_back(column.get());
+    return columns;
+}
 
 constexpr int columnInspectorSegmentTypes[] = {ZNRTableColumnDataCellTypePrimary, ZNRTableColumnDataCellTypeBreak,
                                                ZNRTableColumnDataCellTypeEnd, ZNRTableColumnDataCellAllTypes};
@@ -550,8 +560,7 @@ std::vector<ZNRTableColumn*> QVTableColumnInspector::editedColumns(ZNRTable* t) 
     std::vector<ZNRTableColumn*> columns;
     if (!t) return columns;
     if (ZNRTableColumn* selected = t->selectedColumn()) columns.push_back(selected);
-    else
-        for (const Ref<ZNRTableColumn>& column : t->columns()) columns.push_back(column.get());
+    else columns = columnInspectorAllColumns(t);
     return columns;
 }
 
@@ -602,70 +611,93 @@ void QVTableColumnInspector::setRepeatSameValue(Object* sender) {
     ok(this);
 }
 
-void QVTableColumnInspector::setHeaderAlignment(Object* sender) {
+namespace {
+
+// One text setting: how a column takes it and the step's names for one column and for all.
+struct ColumnTextSettingEntry {
+    void (*apply)(ZNRTableColumn* column, int type, Object* value);
+    const char* oneColumn;
+    const char* allColumns;
+};
+
+// In the order of TextSetting.
+const ColumnTextSettingEntry columnTextSettingEntries[] = {
+    {[](ZNRTableColumn* c, int, Object* v) { c->changeHeaderAlignment(dynamicCast<Number>(v)); },
+     "set %@ header alignment", "set %@ header alignments"},
+    {[](ZNRTableColumn* c, int, Object* v) { c->setHeaderTextPosition(fromObject<int>(v)); },
+     "set %@ header text position", "set %@ header text positions"},
+    {[](ZNRTableColumn* c, int, Object* v) { c->setHeaderTextColor(dynamicCast<Color>(v)); },
+     "set %@ header text color", "set %@ header text color"},
+    {[](ZNRTableColumn* c, int type, Object* v) { c->changeDataCellOfTypeTextAlignment(type, dynamicCast<Number>(v)); },
+     "set %@ data alignment", "set %@ data alignments"},
+    {[](ZNRTableColumn* c, int type, Object* v) { c->setDataCellOfTypeTextPosition(type, fromObject<int>(v)); },
+     "set %@ data text position", "set %@ data text positions"},
+    {[](ZNRTableColumn* c, int type, Object* v) { c->setDataCellOfTypeTextColor(type, dynamicCast<Color>(v)); },
+     "set %@ data text color", "set %@ data text colors"},
+};
+
+// The tag of the cell chosen in a position matrix, or nil.
+Ref<Object> columnInspectorChosenTag(Object* sender) {
+    auto* matrix = dynamicCast<Matrix>(sender);
+    Cell* cell = matrix ? matrix->selectedCell() : nullptr;
+    return cell ? Number::withInt(int(cell->tag())) : nullptr;
+}
+
+Ref<Object> columnInspectorWellColour(Object* sender) {
+    auto* well = dynamicCast<ColorWell>(sender);
+    return Ref<Object>(well ? well->color() : nullptr);
+}
+
+} // namespace
+
+void QVTableColumnInspector::applyTextSetting(const std::vector<ZNRTableColumn*>& columns, TextSetting setting,
+                                              int type, Object* value) {
+    const ColumnTextSettingEntry& entry = columnTextSettingEntries[int(setting)];
+    for (ZNRTableColumn* column : columns) entry.apply(column, type, value);
+}
+
+void QVTableColumnInspector::editTextSetting(TextSetting setting, Object* value) {
     ZNRTable* t = table();
-    if (!t) return;
+    if (!t || !value) return;
+    applyTextSetting(editedColumns(t), setting, inspectedDataCellType(), value);
+    const ColumnTextSettingEntry& entry = columnTextSettingEntries[int(setting)];
+    nameAction(t, entry.oneColumn, entry.allColumns);
+}
+
+void QVTableColumnInspector::setHeaderAlignment(Object* sender) {
     const long alignment = effectiveTextAlignmentFromMatrix(dynamicCast<Matrix>(sender));
-    if (headerIsEditing(t)) return alignFieldEditor(alignment);
-    for (ZNRTableColumn* column : editedColumns(t)) column->changeHeaderAlignment(Number::withInt(alignment).get());
-    nameAction(t, "set %@ header alignment", "set %@ header alignments");
+    if (headerIsEditing(table())) return alignFieldEditor(alignment);
+    editTextSetting(TextSetting::HeaderAlignment, Number::withInt(int(alignment)).get());
 }
 
 void QVTableColumnInspector::setHeaderTextPosition(Object* sender) {
-    auto* matrix = dynamicCast<Matrix>(sender);
-    Cell* cell = matrix ? matrix->selectedCell() : nullptr;
-    ZNRTable* t = table();
-    if (!cell || !t) return;
-    for (ZNRTableColumn* column : editedColumns(t)) column->setHeaderTextPosition(int(cell->tag()));
-    nameAction(t, "set %@ header text position", "set %@ header text positions");
+    editTextSetting(TextSetting::HeaderPosition, columnInspectorChosenTag(sender).get());
 }
 
 void QVTableColumnInspector::setHeaderTextColor(Object* sender) {
-    auto* well = dynamicCast<ColorWell>(sender);
-    ZNRTable* t = table();
-    if (!well || !t) return;
-    for (ZNRTableColumn* column : editedColumns(t)) column->setHeaderTextColor(well->color());
-    nameAction(t, "set %@ header text color", "set %@ header text color");
+    editTextSetting(TextSetting::HeaderColour, columnInspectorWellColour(sender).get());
 }
 
 void QVTableColumnInspector::setContentAlignment(Object* sender) {
-    ZNRTable* t = table();
-    if (!t) return;
     const long alignment = effectiveTextAlignmentFromMatrix(dynamicCast<Matrix>(sender));
-    if (dataCellIsEditing(t)) return alignFieldEditor(alignment);
-    const int type = inspectedDataCellType();
-    for (ZNRTableColumn* column : editedColumns(t))
-        column->changeDataCellOfTypeTextAlignment(type, Number::withInt(alignment).get());
-    nameAction(t, "set %@ data alignment", "set %@ data alignments");
-}
-
-void QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition(ZNRTable* t, int type, int position) {
-    for (const Ref<ZNRTableColumn>& column : t->columns()) column->setDataCellOfTypeTextPosition(type, position);
-}
-
-void QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor(ZNRTable* t, int type, Color* colour) {
-    for (const Ref<ZNRTableColumn>& column : t->columns()) column->setDataCellOfTypeTextColor(type, colour);
+    if (dataCellIsEditing(table())) return alignFieldEditor(alignment);
+    editTextSetting(TextSetting::DataAlignment, Number::withInt(int(alignment)).get());
 }
 
 void QVTableColumnInspector::setContentPosition(Object* sender) {
-    auto* matrix = dynamicCast<Matrix>(sender);
-    Cell* cell = matrix ? matrix->selectedCell() : nullptr;
-    ZNRTable* t = table();
-    if (!cell || !t) return;
-    const int type = inspectedDataCellType();
-    if (ZNRTableColumn* selected = t->selectedColumn()) selected->setDataCellOfTypeTextPosition(type, int(cell->tag()));
-    else forallColumnsSetDataCellOfTypeTextPosition(t, type, int(cell->tag()));
-    nameAction(t, "set %@ data text position", "set %@ data text positions");
+    editTextSetting(TextSetting::DataPosition, columnInspectorChosenTag(sender).get());
 }
 
 void QVTableColumnInspector::setDataCellTextColor(Object* sender) {
-    auto* well = dynamicCast<ColorWell>(sender);
-    ZNRTable* t = table();
-    if (!well || !t) return;
-    const int type = inspectedDataCellType();
-    if (ZNRTableColumn* selected = t->selectedColumn()) selected->setDataCellOfTypeTextColor(type, well->color());
-    else forallColumnsSetDataCellOfTypeTextColor(t, type, well->color());
-    nameAction(t, "set %@ data text color", "set %@ data text colors");
+    editTextSetting(TextSetting::DataColour, columnInspectorWellColour(sender).get());
+}
+
+void QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition(ZNRTable* t, int type, int position) {
+    if (t) applyTextSetting(columnInspectorAllColumns(t), TextSetting::DataPosition, type, Number::withInt(position).get());
+}
+
+void QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor(ZNRTable* t, int type, Color* colour) {
+    if (t && colour) applyTextSetting(columnInspectorAllColumns(t), TextSetting::DataColour, type, colour);
 }
 
 void QVTableColumnInspector::fontViewDidSetFont(Notification* notification) {

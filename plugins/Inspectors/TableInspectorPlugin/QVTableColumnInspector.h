@@ -156,6 +156,14 @@ protected:
     QVTableColumnInspector();
 
 private:
+    // The text settings of headers and data cells the pane changes, each
+    // applied the same way through one table of setters and step names.
+    enum class TextSetting { HeaderAlignment, HeaderPosition, HeaderColour, DataAlignment, DataPosition, DataColour };
+    // Gives each of `columns` `value` for `setting` (data settings: on the cells of `type`).
+    static void applyTextSetting(const std::vector<ZNRTableColumn*>& columns, TextSetting setting, int type,
+                                 ns::Object* value);
+    // Applies `value` to the edited columns' inspected cells and names the step.
+    void editTextSetting(TextSetting setting, ns::Object* value);
     // The columns an edit concerns: the selected one, else all.
     std::vector<ZNRTableColumn*> editedColumns(ZNRTable* table) const;
     // Names the step with `one` and the column's name, or `all` and the table's.

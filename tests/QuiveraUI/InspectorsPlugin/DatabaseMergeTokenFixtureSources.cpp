@@ -2,6 +2,8 @@
 // a data-source plug-in makes them: both answer the rentals model of the
 // test fixtures, and are valid for a document whose master entity the
 // model knows (the group source only while its group has group items).
+#include "FixtureRentalsModel.h"
+
 #include "QuiveraUIReporting/QVDatabaseGroupMergeTokenSource.h"
 
 #include "QVKDataModeling/KLTEOFModel.h"
@@ -11,11 +13,17 @@
 
 using namespace ns;
 
+KLTModel* QVFixtureRentalsModel() {
+    static Ref<KLTModel> model = make<KLTEOFModel>()->initWithContentsOfFile(QUIVERA_RENTALS_MODEL);
+    // Registered again after a test emptied the registry.
+    if (model && KLTModel::modelNamed(model->name()) != model.get()) KLTModel::addModel(model);
+    return model.get();
+}
+
 namespace {
 
 KLTModel* fixtureRentalsModel() {
-    static Ref<KLTEOFModel> model = make<KLTEOFModel>()->initWithContentsOfFile(QUIVERA_RENTALS_MODEL);
-    return model.get();
+    return QVFixtureRentalsModel();
 }
 
 bool fixtureModelKnowsMasterEntity(ZNRDocument* document) {

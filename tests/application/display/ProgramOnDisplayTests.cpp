@@ -95,9 +95,11 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     std::filesystem::remove_all(home);
 }
 
-// A document of `pages` pages with a filled rectangle on each, written by the engine.
-bool writeDocument(const std::filesystem::path& path, int pages) {
+// A document of `pages` pages with a filled rectangle on each, written by the
+// engine, with the window frame it was saved with when one is given.
+bool writeDocument(const std::filesystem::path& path, int pages, const std::string& windowFrame = {}) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    document->setMainWindowFrame(windowFrame);
     for (int p = 1; p < pages; ++p)
         document->addPage();
     for (const auto& page : document->pages()) {
@@ -308,6 +310,51 @@ TEST(QuiveraOnTheDisplay, GarbageSavedStateStillPutsTheWindowsOnTheScreen) {
         if (shown.panel) EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y;
         EXPECT_TRUE(client.saveScreenshot((home.parent_path() / ("quivera-garbage-state-" + std::to_string(++shot) + ".png")).string(), &error)) << error;
         EXPECT_TRUE(program.quitWithoutSaving(client)) << "the program did not quit";
+        std::filesystem::remove_all(home);
+    }
+}
+
+// A document saved with a window frame no screen holds (wider than any
+// screen, a million points, beyond a float's reach) opens in a window whole
+// on the screen, and Control-Q alone quits the program: the document is not
+// edited, so nothing asks first.
+TEST(QuiveraOnTheDisplay, ADocumentSavedWithAnAbsurdFrameOpensOnTheScreenAndControlQQuits) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    const char* frames[] = {"0 0 17000 600 0 0 17000 600", "10 10 1000000 1000000 0 0 1280 800", "0 0 1e39 1e39"};
+    int shot = 0;
+    for (const char* frame : frames) {
+        SCOPED_TRACE(frame);
+        auto home = freshHome("quivera-absurd-frame-");
+        auto document = home / "Absurd Frame.qvdoc";
+        ASSERT_TRUE(writeDocument(document, 2, frame));
+        Program program;
+        ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
+        // Looked at once the splash panel (420 by 250) has gone from over it.
+        std::optional<Frame> window;
+        auto settled = [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width == 420 && f.height == 250) return false;
+            window = waitForDocumentWindow(client, 0);
+            return window.has_value();
+        };
+        ASSERT_TRUE(waitFor(settled, 60)) << "no document window";
+        EXPECT_TRUE(window->x >= 0 && window->y >= 0 && window->x + window->width <= screenWidth &&
+                    window->y + window->height <= screenHeight)
+            << window->x << "," << window->y << " " << window->width << "x" << window->height;
+        EXPECT_TRUE(client.saveScreenshot(
+            (home.parent_path() / ("quivera-absurd-frame-" + std::to_string(++shot) + ".png")).string(), &error))
+            << error;
+        client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
+        client.keyDown("Control_L");
+        client.tap("q");
+        client.keyUp("Control_L");
+        std::optional<int> status = program.waitForExit(30);
+        ASSERT_TRUE(status) << "Control-Q did not quit the program";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
         std::filesystem::remove_all(home);
     }
 }

@@ -2,8 +2,10 @@
 // uses them: a table drawn with the table tool, Window > Inspector, its
 // spacing typed, a column added, a column clicked on the page and its
 // alignment, font and data-cell kind set in the column pane, a background
-// added; the keyboard walks the pane with Tab, the arrows and Space. The
-// saved document holds every edit.
+// added; the keyboard walks the pane with Tab, Shift-Tab, the arrows and
+// Space, checks the switches and activates a colour well, which then takes a
+// swatch from the colour panel; a click on a font view opens the font panel.
+// The saved document holds every edit.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 
@@ -12,12 +14,16 @@
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/Color.h"
+#include "foundation/values/Array.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 using namespace ns;
 
@@ -116,12 +122,60 @@ struct TableInspectorsOnDisplay : ::testing::Test {
             else client->tap(std::string(1, c));
         }
     }
-    // The inspector panel: the window that is neither the document window nor the tool box.
+    // The inspector panel: the window that is neither the document window,
+    // the tool box nor one of the panels the test opened (`others`).
     bool findPanel() {
         panel.reset();
         for (const Frame& f : client->viewableWindows())
-            if (f.width >= 250 && f.width < 500 && f.height >= 200 && f.width != 60) panel = f;
+            if (f.width >= 250 && f.width < 500 && f.height >= 200 && f.width != 60 && !isOther(f)) panel = f;
         return panel.has_value();
+    }
+    std::vector<Frame> others;
+    bool isOther(const Frame& f) const {
+        for (const Frame& o : others)
+            if (o.x == f.x && o.y == f.y && o.width == f.width && o.height == f.height) return true;
+        return false;
+    }
+    // Runs `act` and waits for a window of `width` that was not there before.
+    std::optional<Frame> newWindowAfter(const std::function<void()>& act, int width) {
+        std::vector<Frame> before = client->viewableWindows();
+        act();
+        std::optional<Frame> found;
+        xvfb::waitFor(
+            [&] {
+                for (const Frame& f : client->viewableWindows()) {
+                    bool known = false;
+                    for (const Frame& b : before)
+                        known = known || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
+                    if (!known && f.width == width) found = f;
+                }
+                return found.has_value();
+            },
+            10);
+        if (found) others.push_back(*found);
+        return found;
+    }
+    // Pixels of the keyboard focus ring's colour in `area`.
+    int ringPixelsIn(const Frame& area) {
+        xvfb::Client::Picture p = client->picture(area.x, area.y, area.width, area.height);
+        return int(std::count_if(p.pixels.begin(), p.pixels.end(),
+                                 [](std::uint32_t pixel) { return xvfb::near(pixel, 0x7FACE8, 24); }));
+    }
+    // The middle of the pixels of `colour` in `area`, when there are any.
+    std::optional<std::pair<int, int>> middleOf(const Frame& area, std::uint32_t colour) {
+        xvfb::Client::Picture p = client->picture(area.x, area.y, area.width, area.height);
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = p.y; y < p.y + p.height; ++y)
+            for (int x = p.x; x < p.x + p.width; ++x)
+                if (p.at(x, y) == colour) sumX += x, sumY += y, ++count;
+        if (!count) return std::nullopt;
+        return std::make_pair(int(sumX / count), int(sumY / count));
+    }
+    void shiftTab() {
+        client->keyDown("Shift_L");
+        client->tap("Tab");
+        client->keyUp("Shift_L");
+        client->sync();
     }
 };
 
@@ -173,7 +227,10 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     ASSERT_TRUE(choosePane(columnPane)) << "no column pane among the panel's buttons";
     settle();
     ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
-    const int widthTop = fieldsAt(150).front();
+    // Read once: under load the pane can be redrawn between two looks.
+    const auto widthFields = fieldsAt(150);
+    ASSERT_FALSE(widthFields.empty()) << "the column pane went away";
+    const int widthTop = widthFields.front();
     shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
     // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
     EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 120, widthTop + 22 + 70); })) << "the pull-down opened no menu";
@@ -195,6 +252,58 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12); }))
         << "Right was not chosen";
     shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
+
+    // By the keyboard alone: with the colour panel open, Tab goes on from the
+    // kinds to the data font view and then to the data colour well, which
+    // shows a ring; Space activates it, and a swatch picked in the panel
+    // colours the end cells.
+    const int pageTop = widthTop - 8;
+    const Frame dataWell{panel->x + 4, pageTop + 190, 52, 34};
+    std::optional<Frame> colourPanel = newWindowAfter(
+        [&] {
+            client->keyDown("Shift_L");
+            control("c");
+            client->keyUp("Shift_L");
+            client->sync();
+        },
+        240);
+    ASSERT_TRUE(colourPanel) << "Format > Show Colors opened no colour panel";
+    settle();
+    client->tap("Tab");
+    client->tap("Tab");
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(dataWell) > 20; }, 10))
+        << "Tab did not bring the data colour well a focus ring";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, dataWell)) << "Space did not activate the data colour well";
+    shoot("QUIVERA_COLUMN_WELL_SHOT", "column-well.png");
+    std::optional<std::pair<int, int>> red = middleOf(*colourPanel, 0xFF0000);
+    ASSERT_TRUE(red) << "no red swatch in the colour panel";
+    EXPECT_TRUE(andSeeIt([&] { clickAt(red->first, red->second); }, dataWell)) << "the red swatch did not reach the well";
+
+    // The Column tab: from the width field Tab reaches the first switch and
+    // then the second, Space checks it, Shift-Tab goes back and Space checks the first.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 44, widthTop - 32); })) << "the Column tab did not open";
+    const Frame autoSizeSwitch{panel->x + 4, widthTop + 28, 40, 22}, hideSwitch{panel->x + 4, widthTop + 52, 40, 22};
+    clickAt(panel->x + 120, widthTop + 10);
+    settle();
+    client->tap("Tab");
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(autoSizeSwitch) > 10; }, 10))
+        << "Tab from the width field did not reach the first switch";
+    client->tap("Tab");
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(hideSwitch) > 10 && ringPixelsIn(autoSizeSwitch) == 0; }, 10))
+        << "Tab did not go on to the second switch";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, hideSwitch)) << "Space did not check the second switch";
+    shiftTab();
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(autoSizeSwitch) > 10; }, 10)) << "Shift-Tab did not go back";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, autoSizeSwitch)) << "Space did not check the first switch";
+    shoot("QUIVERA_COLUMN_SWITCHES_SHOT", "column-switches.png");
+
+    // The font panel: a click on the data font view opens it.
+    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open again";
+    std::optional<Frame> fontPanel =
+        newWindowAfter([&] { clickAt(panel->x + 130, pageTop + 178); }, 320);
+    EXPECT_TRUE(fontPanel) << "a click on the data font view opened no font panel";
+    settle();
+    shoot("QUIVERA_COLUMN_FONT_PANEL_SHOT", "column-font-panel.png", false);
 
     control("s");
     // A busy program may still be writing: the package is read until it holds the table.
@@ -219,6 +328,15 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     EXPECT_EQ(first->headerTextAlignment(), 2) << "header centred";
     EXPECT_EQ(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypeEnd), 1) << "end cells to the right";
     EXPECT_NE(first->dataCellTextAlignmentOfType(ZNRTableColumnDataCellTypePrimary), 1);
+    EXPECT_TRUE(first->autoSize()) << "the first switch, by Shift-Tab and Space";
+    EXPECT_FALSE(first->repeatSameValue()) << "the second switch, by Tab and Space";
+    Ref<Array> endColours = first->dataCellTextColorsOfType(ZNRTableColumnDataCellTypeEnd);
+    ASSERT_TRUE(endColours && endColours->count() == 1);
+    auto* endColour = dynamicCast<Color>(endColours->objectAtIndex(0));
+    ASSERT_NE(endColour, nullptr);
+    EXPECT_EQ(std::make_tuple(endColour->redComponent(), endColour->greenComponent(), endColour->blueComponent()),
+              std::make_tuple(1.0, 0.0, 0.0))
+        << "the red swatch, through the well reached by Tab";
     EXPECT_EQ(first->numberOfStyles(), 1u) << "a background fill";
     EXPECT_EQ(table->columnAtIndex(1)->numberOfStyles(), 0u) << "on the selected column only";
     EXPECT_TRUE(program.quitWithoutSaving(*client).has_value()) << "the program did not quit";

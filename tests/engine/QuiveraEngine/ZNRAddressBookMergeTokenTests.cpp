@@ -2,6 +2,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRAddressBookMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergePhotos.h"
 
 #include "addressbook/AddressBook.h"
 #include "appkit/Image.h"
@@ -10,6 +11,7 @@
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +112,10 @@ TEST(AddressBookMergeToken, EachFieldOfTheMeCardByItsClassOperation) {
     }
     auto picture = ZNRAddressBookMergeToken::myPictureMergeToken();
     EXPECT_TRUE(picture->hasImageValueClass());
-    auto image = dynamicCast<Image>(ZNRMergePageSet::pageSet(nullptr, 0, nullptr)->valueForMergeToken(picture.get()));
+    // The photo's bytes, which the image graphic showing it decodes once.
+    auto photo = ZNRMergePageSet::pageSet(nullptr, 0, nullptr)->valueForMergeToken(picture.get());
+    ASSERT_NE(dynamicCast<Data>(photo.get()), nullptr);
+    auto image = ZNRMergePhotos::imageForValue(photo.get(), nullptr, 1);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size().width, 1);
 }

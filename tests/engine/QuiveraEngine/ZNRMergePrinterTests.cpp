@@ -2,9 +2,21 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergePhotos.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "QuiveraEngine/ZNREngineConstants.h"
 
 #include "appkit/AttributedString.h"
+#include "appkit/BezierPath.h"
+#include "appkit/BitmapImageRep.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
+#include "foundation/runloop/NotificationCenter.h"
+#include "foundation/values/Data.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/runloop/UndoManager.h"
 
 #include <filesystem>
@@ -34,6 +46,19 @@ struct NameSource : ZNRMergeRecordSource {
         return true;
     }
     void unbindRecords(ZNRDocument*) override { unbound = true; }
+};
+
+// Binds each record's photo (bytes) through the page set the image graphics read.
+struct PhotoSource : ZNRMergeRecordSource {
+    std::vector<Ref<Data>> photos;
+    std::size_t numberOfRecords() const override { return photos.size(); }
+    bool bindRecord(std::size_t index, ZNRDocument* document, std::string&) override {
+        auto record = make<MutableDictionary>();
+        record->setObjectForKey(photos[index].get(), "photo");
+        ZNRMergePageSet::setCurrentPageSetForDocument(document, ZNRMergePageSet::pageSet(document, index, record.get()).get());
+        return true;
+    }
+    void unbindRecords(ZNRDocument* document) override { ZNRMergePageSet::setCurrentPageSetForDocument(document, nullptr); }
 };
 
 int pdfPageCount(const std::string& path) {
@@ -143,4 +168,63 @@ TEST_F(MergeFixture, EveryMergedPageKeepsItsOwnPaperSize) {
     auto pageText = [&](int page) { return testsupport::pdfPageText(path, page, false); };
     EXPECT_NE(pageText(3).find("Low on the page"), std::string::npos) << pageText(3);
     EXPECT_NE(pageText(4).find("Small page"), std::string::npos) << pageText(4);
+}
+
+// One logo on most records and a damaged photo on one, over two pages that
+// each show the record's photo: the logo is decoded once for the whole merge
+// and the damaged photo once, and the damaged one is reported to the person
+// (a document message) and in the merge's refusals, once, naming its record.
+TEST_F(MergeFixture, RecordPhotosAreDecodedOncePerMergeAndARefusedOneIsReported) {
+    auto token = ZNRMergeToken::mergeToken("Customer", "photo", ZNRValueClassNameImage);
+    std::vector<Ref<ZNRImageGraphic>> images;
+    for (const auto& page : document->pages()) {
+        auto image = make<ZNRImageGraphic>();
+        images.push_back(image);
+        image->setBounds({{50, 50}, {100, 50}});
+        image->setImageToken(token.get());
+        page->addGraphic(image.get());
+    }
+    auto red = GraphicsContext::contextWithPixelSize(4, 2);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(red.get());
+    Color::redColor()->setFill();
+    BezierPath::fillRect({{0, 0}, {4, 2}});
+    GraphicsContext::restoreGraphicsState();
+    Ref<Data> logo = red->bitmapImageRep()->representationUsingType(PNGFileType);
+    Ref<Data> damaged = Data::with(std::string_view("\x89PNG\r\n\x1a\n not a picture"));
+    PhotoSource photos;
+    // Equal bytes in distinct objects, as each record's fetch gives them.
+    for (const Ref<Data>& photo : {logo, logo, damaged, logo, damaged})
+        photos.photos.push_back(Data::with(photo->span()));
+
+    std::vector<std::string> messages;
+    auto observer = make<Object>();
+    NotificationCenter::defaultCenter()->addObserver(
+        observer.get(), ZNRDocumentMessageNotification, document.get(),
+        [&](Notification* note) { messages.push_back(note->userInfo()->objectForKey(ZNRDocumentMessageKey)->description()); });
+    for (int merge = 0; merge < 2; ++merge) {
+        SCOPED_TRACE(merge == 0 ? "first merge" : "the same merge again");
+        messages.clear();
+        ZNRMergePrinter printer(document.get(), &photos);
+        ASSERT_EQ(printer.printToPDFFile(path), ZNRMergePrinter::Result::printed) << printer.lastError();
+        EXPECT_EQ(printer.pagesPrinted(), 10u);
+        ASSERT_EQ(printer.refusedImages().size(), 1u);
+        EXPECT_EQ(printer.refusedImages()[0],
+                  "The photo of record 3 cannot be shown: its 22 bytes are no image this program can read.");
+        EXPECT_EQ(messages, printer.refusedImages());
+        EXPECT_EQ(ZNRMergePhotos::decodings(), 2u);
+    }
+    NotificationCenter::defaultCenter()->removeObserver(observer.get());
+
+    // Outside a merge, redraws of a record's page decode its photo once.
+    ZNRMergePhotos::forget();
+    photos.bindRecord(0, document.get(), path);
+    auto screen = GraphicsContext::contextWithPixelSize(200, 200);
+    GraphicsContext::saveGraphicsState();
+    GraphicsContext::setCurrentContext(screen.get());
+    for (int draw = 0; draw < 3; ++draw)
+        for (const auto& image : images) image->draw();
+    GraphicsContext::restoreGraphicsState();
+    photos.unbindRecords(document.get());
+    EXPECT_EQ(ZNRMergePhotos::decodings(), 1u);
 }

@@ -1,6 +1,7 @@
 // Where each family of tokens finds its value in a page set.
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/documents/ZNRUserMergeItemKeys.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
@@ -73,3 +74,21 @@ TEST(MergeTokenFamilies, PrintTimesFollowTheirOwnPreferences) {
 }
 
 } // namespace
+
+TEST(MergeTokenFamilies, AUserMergeItemKeepsItsNameClassAndDefaultUnderTheItemKeys) {
+    auto document = ns::make<ZNRDocument>();
+    ns::MutableDictionary* item = document->newUserMergeItemForName("Sender", ns::String::with("The Board"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->objectForKey(ZNRUserMergeItemNameKey)->description(), "Sender");
+    EXPECT_EQ(item->objectForKey(ZNRUserMergeItemValueClassNameKey)->description(), ZNRValueClassNameString);
+    EXPECT_EQ(item->objectForKey(ZNRUserMergeItemDefaultValueKey)->description(), "The Board");
+    // An item read from elsewhere under those keys becomes a token of its class.
+    document->setUserMergeItems(ns::Array::with(std::vector<ns::Ref<ns::Object>>{
+        dict({{ZNRUserMergeItemNameKey, ns::String::with("Count")},
+              {ZNRUserMergeItemValueClassNameKey, ns::String::with(ZNRValueClassNameNumber)},
+              {ZNRUserMergeItemDefaultValueKey, ns::String::with("3")}})}));
+    auto token = document->mergeTokenForUserMergeItemWithName("Count");
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->valueClassName(), ZNRValueClassNameNumber);
+    EXPECT_EQ(ZNRMergePageSet::pageSet(document.get(), 0, nullptr)->stringForMergeToken(token.get()), "3");
+}

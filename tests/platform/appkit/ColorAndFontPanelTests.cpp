@@ -13,6 +13,7 @@
 #include "appkit/FontManager.h"
 #include "appkit/FontPanel.h"
 #include "appkit/ListView.h"
+#include "appkit/Panel.h"
 #include "appkit/Screen.h"
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
@@ -232,6 +233,36 @@ TEST_F(PanelFixture, ChoicesInTheFontPanelConvertTheResponderFonts) {
     EXPECT_FALSE(panel->chooseSize(9));
     EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 24);
     EXPECT_EQ(canvas->senders.size(), 2u);
+}
+
+TEST_F(PanelFixture, WhileTheFontPanelHasTheKeyboardItsChoicesGoToTheWindowItServes) {
+    // The fixture's window is the document; a utility panel's view has the
+    // keyboard, as an inspector's font view does.
+    auto inspector = ns::make<ns::Panel>(ns::MakeRect(400, 0, 200, 100), ns::TitledWindowMask | ns::UtilityWindowMask,
+                                         ns::BackingStoreType::Buffered, true);
+    auto view = ns::make<Canvas>(ns::MakeRect(0, 0, 200, 100));
+    inspector->contentView()->addSubview(view.get());
+    inspector->makeKeyAndOrderFront(nullptr);
+    inspector->makeFirstResponder(view.get());
+    ASSERT_EQ(harness.app()->mainWindow(), window.get());
+    view->fonts = canvas->fonts = {ns::Font::fontWithNameSize("Helvetica", 12)};
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+    panel->orderFront(nullptr);
+    // The display gives the panel the keyboard when it is clicked.
+    panel->makeKeyWindow();
+    EXPECT_TRUE(panel->chooseSize(20));
+    EXPECT_EQ(view->senders.size(), 1u);
+    EXPECT_FLOAT_EQ(view->fonts[0]->pointSize(), 20);
+    EXPECT_TRUE(canvas->senders.empty()) << "the document's view is not the one served";
+
+    // Once the document has had the keyboard again, it is served.
+    window->makeKeyWindow();
+    panel->makeKeyWindow();
+    EXPECT_TRUE(panel->chooseSize(24));
+    EXPECT_FLOAT_EQ(canvas->fonts[0]->pointSize(), 24);
+    EXPECT_EQ(view->senders.size(), 1u);
+    panel->orderOut(nullptr);
+    inspector->orderOut(nullptr);
 }
 
 // The middle of a view's rectangle in its window.

@@ -6,9 +6,18 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Dictionary.h"
+#include "foundation/plist/PropertyListSerialization.h"
+#include "foundation/values/Data.h"
 #include "foundation/values/Number.h"
+#include "foundation/values/Value.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -112,6 +121,49 @@ TEST(PrintInfo, DocumentsStartFromACopyOfTheSharedInfo) {
     auto replacement = ns::PrintInfo::withDefaults();
     document->setPrintInfo(replacement.get());
     EXPECT_EQ(document->printInfo(), replacement.get());
+}
+
+
+
+// Settings read from a file or an archive that no page could print with (a
+// zero scale, a margin or scale that is not finite, a paper of no size) read
+// as the defaults, as missing ones do; the file is one the search found.
+TEST(PrintInfo, SettingsNoPageCouldUseReadAsTheDefaults) {
+    const char* source = std::getenv("QUIVERA_SOURCE_DIR");
+    std::ifstream file(std::string(source ? source : "..") + "/tests/fixtures/saved-state/unusable-print-settings.plist");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    auto read = ns::dynamicCast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(
+        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+    ASSERT_TRUE(read);
+    auto fromFile = ns::PrintInfo::withDictionary(read.get());
+    EXPECT_EQ(fromFile->scalingFactor(), 1);
+    EXPECT_EQ(fromFile->paperSize(), (ns::Size{612, 792}));
+    EXPECT_EQ(fromFile->leftMargin(), 72);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* key;
+        ns::Ref<ns::Object> value;
+    };
+    const Case cases[] = {
+        {ns::NSPrintLeftMargin, ns::Number::withDouble(nan)},
+        {ns::NSPrintScalingFactor, ns::Number::withDouble(inf)},
+        {ns::NSPrintScalingFactor, ns::Number::withDouble(-2)},
+        {ns::NSPrintPaperSize, ns::Value::with(ns::Size{-1, 0})},
+        {ns::NSPrintPaperSize, ns::Value::with(ns::Size{std::numeric_limits<float>::infinity(), 10})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto settings = ns::make<ns::MutableDictionary>();
+        settings->setObjectForKey(c.value.get(), c.key);
+        auto info = ns::PrintInfo::withDictionary(settings.get());
+        EXPECT_EQ(info->leftMargin(), 72);
+        EXPECT_EQ(info->scalingFactor(), 1);
+        EXPECT_EQ(info->paperSize(), (ns::Size{612, 792}));
+        const ns::Rect printable = info->imageablePageBounds();
+        EXPECT_TRUE(std::isfinite(printable.size.width) && std::isfinite(printable.size.height));
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "QuiveraEngine/resources/PopplerLibrary.h"
+#include "QuiveraPDFRenderer/PopplerLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,0 +1,179 @@
+// The report-group editors in the model inspector: tokens dropped from
+// elsewhere, conditions and orders chosen in a row, rows removed, the undo
+// steps named on the group's own undo manager.
+#include "ModelInspectorFixture.h"
+
+#include "QuiveraUIReporting/QVReportGroupBreakItemEditor.h"
+#include "QuiveraUIReporting/QVReportGroupSortOrderingEditor.h"
+#include "QuiveraUIReporting/QVReportGroupTotalItemEditor.h"
+
+#include "QVKApplication/dragging/KLTCustomBrowser.h"
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "appkit/Button.h"
+#include "appkit/Matrix.h"
+#include "appkit/TableColumn.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+namespace {
+
+// A database token of another kind: refused where only attributes count.
+class DerivedDatabaseToken : public ZNRDatabaseMergeToken {
+    NS_OBJECT(DerivedDatabaseToken, ZNRDatabaseMergeToken)
+    static void describeClass(ClassBuilder<DerivedDatabaseToken>&) {}
+
+protected:
+    DerivedDatabaseToken() = default;
+};
+
+Ref<ZNRMergeToken> customerToken(const std::string& keyPath, const std::string& valueClass = "NSString") {
+    return ZNRDatabaseMergeToken::databaseMergeToken("Customer", keyPath, valueClass);
+}
+
+std::vector<std::string> sortKeys(ZNRBaseReportGroup* group) {
+    std::vector<std::string> keys;
+    for (const Ref<KLTSortOrdering>& ordering : group->sortOrderings().items())
+        keys.push_back(ordering->key() + " " + ordering->SQLString());
+    return keys;
+}
+
+} // namespace
+
+NS_DEFINE_CLASS(DerivedDatabaseToken)
+
+struct ReportGroupEditors : ModelInspectorFixture {
+    ZNRBaseReportGroup* master = nullptr;
+    ReportGroupEditors() {
+        master = makeMaster();
+        if (!master) ADD_FAILURE() << "no master group";
+    }
+    // A drop on the table at the top of `row` (its insertion point).
+    DragOperation dropOnRow(KLTDragInsertionTableView* table, ZNRMergeToken* token, int row) {
+        Rect place = table->rectOfRow(std::min(row, table->numberOfRows() - 1));
+        Point point{place.origin.x + 40, row < table->numberOfRows() ? place.origin.y + 2 : MaxY(place) + 2};
+        return dragToken(token, table, {point, point});
+    }
+};
+
+TEST_F(ReportGroupEditors, EditorsComeInDisplayOrderAfterTheGeneralTab) {
+    std::vector<std::string> names;
+    for (const Ref<QVReportGroupEditor>& editor : inspector->editors()) names.push_back(editor->reportGroupEditorName());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names.front(), "Sorting");
+    EXPECT_EQ(names.back(), "Total Items");
+    EXPECT_EQ(inspector->tabViewer()->numberOfTabViewItems(), 5);
+}
+
+TEST_F(ReportGroupEditors, TheSortingTableTakesOnlyAttributeTokensOfTheGroupsEntity) {
+    auto* editor = dynamicCast<QVReportGroupSortOrderingEditor>(showEditor("Sorting"));
+    ASSERT_TRUE(editor && master);
+    KLTDragInsertionTableView* table = editor->tableView();
+    Ref<ZNRMergeToken> refused[] = {
+        ZNRDatabaseMergeToken::databaseMergeToken("Movie", "title", "NSString"),
+        make<DerivedDatabaseToken>(),
+        ZNRDatabaseGroupMergeToken::databaseGroupMergeToken("Customer", "lastName", "NSString"),
+    };
+    refused[1]->setEntityName("Customer");
+    refused[1]->setKeyPath("lastName");
+    for (const Ref<ZNRMergeToken>& token : refused) EXPECT_EQ(dropOnRow(table, token.get(), 0), DragOperationNone);
+    EXPECT_EQ(master->numberOfSortOrderings(), 0u);
+    EXPECT_EQ(lastGroupStep(master), std::nullopt) << "a refused drop leaves no step";
+
+    for (const char* key : {"lastName", "firstName", "memberSince"}) master->sortOrderings().add(
+        KLTSortOrdering::sortOrderingWithKey(key, "compareDescending:").get());
+    editor->revert();
+    EXPECT_EQ(dropOnRow(table, customerToken("type").get(), 2), DragOperationGeneric);
+    EXPECT_EQ(sortKeys(master)[2], "type " + KLTSortOrdering::sortOrderingWithKey("type", "compareAscending:")->SQLString());
+    EXPECT_EQ(master->numberOfSortOrderings(), 4u);
+    EXPECT_EQ(table->selectedRow(), 2);
+    EXPECT_EQ(lastGroupStep(master), "add sort ordering");
+}
+
+TEST_F(ReportGroupEditors, ChoosingTheSameConditionIsNoStepButTheSameOrderReplacesTheOrdering) {
+    master->breakItems().add(ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(customerToken("type").get()).get());
+    master->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("lastName", "compareAscending:").get());
+    master->undoManager()->removeAllActions();
+
+    auto* breaks = dynamicCast<QVReportGroupBreakItemEditor>(showEditor("Break Items"));
+    ASSERT_TRUE(breaks);
+    breaks->revert();
+    TableColumn* condition = breaks->breakControlTableView()->tableColumnWithIdentifier(String::with("comparisonName").get());
+    std::string current = master->breakItems().at(0)->comparisonName();
+    breaks->itemTable().setObjectValue(String::with(current).get(), condition, 0);
+    EXPECT_EQ(lastGroupStep(master), std::nullopt);
+
+    auto* sorting = dynamicCast<QVReportGroupSortOrderingEditor>(showEditor("Sorting"));
+    sorting->revert();
+    TableColumn* order = sorting->tableView()->tableColumnWithIdentifier(String::with("selector").get());
+    KLTSortOrdering* before = master->sortOrderings().at(0);
+    sorting->itemTable().setObjectValue(String::with(before->SQLString()).get(), order, 0);
+    EXPECT_EQ(lastGroupStep(master), "set sort ordering order");
+    EXPECT_NE(master->sortOrderings().at(0), before);
+
+    sorting->tableView()->selectRow(0, false);
+    EXPECT_TRUE(sorting->removeButton()->isEnabled());
+    sorting->removeSortOrdering(nullptr);
+    EXPECT_EQ(master->numberOfSortOrderings(), 0u);
+    EXPECT_EQ(lastGroupStep(master), "remove sort ordering");
+    master->undoManager()->undo();
+    EXPECT_EQ(master->numberOfSortOrderings(), 1u);
+}
+
+TEST_F(ReportGroupEditors, ADuplicateTotalBeepsOncePerDragAndIsRefused) {
+    auto* totals = dynamicCast<QVReportGroupTotalItemEditor>(showEditor("Total Items"));
+    ASSERT_TRUE(totals);
+    KLTCustomBrowser* browser = totals->totalControlBrowser();
+    Point inside{30, 40};
+    EXPECT_EQ(dragToken(customerToken("lastName").get(), browser, {inside}), DragOperationNone) << "not numeric";
+    Ref<ZNRMergeToken> group = ZNRDatabaseGroupMergeToken::databaseGroupMergeToken("Customer", "rentals.@count",
+                                                                                   ZNRValueClassNameNumber);
+    EXPECT_EQ(dragToken(group.get(), browser, {inside}), DragOperationGeneric) << "a numeric group token";
+    ASSERT_EQ(master->numberOfTotalItems(), 1u);
+    EXPECT_EQ(lastGroupStep(master), "add total item");
+
+    int before = beeps();
+    EXPECT_EQ(dragToken(group.get(), browser, {inside, {32, 42}, {34, 44}, inside}), DragOperationNone);
+    EXPECT_EQ(beeps() - before, 1);
+    EXPECT_EQ(master->numberOfTotalItems(), 1u);
+}
+
+TEST_F(ReportGroupEditors, ATotalDraggedOutGoesWithoutAStepNameButTheButtonNamesIt) {
+    for (const char* key : {"personId", "rentals.@count"})
+        master->totalItems().add(
+            ZNRReportGroupTotalItem::reportGroupTotalItemWithMergeToken(customerToken(key, ZNRValueClassNameNumber).get()).get());
+    auto* totals = dynamicCast<QVReportGroupTotalItemEditor>(showEditor("Total Items"));
+    totals->revert();
+    KLTCustomBrowser* browser = totals->totalControlBrowser();
+    master->undoManager()->removeAllActions();
+    EXPECT_TRUE(totals->browserMatrixInColumnDidRemoveRow(browser, browser->matrixInColumn(0), 0));
+    EXPECT_EQ(master->numberOfTotalItems(), 1u);
+    EXPECT_TRUE(master->undoManager()->canUndo());
+    EXPECT_EQ(master->undoManager()->undoActionName(), "");
+
+    harness.runUntilIdle();
+    browser->selectRowInColumn(0, 0);
+    totals->selectTotalItem(browser);
+    EXPECT_TRUE(totals->totalControlDeleteButton()->isEnabled());
+    totals->removeTotalItem(nullptr);
+    EXPECT_EQ(master->numberOfTotalItems(), 0u);
+    EXPECT_EQ(lastGroupStep(master), "remove total item");
+}
+
+TEST_F(ReportGroupEditors, WithoutASelectedGroupListsAreEmptyAndRemovingBeeps) {
+    auto* sorting = dynamicCast<QVReportGroupSortOrderingEditor>(showEditor("Sorting"));
+    master->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("lastName", "compareAscending:").get());
+    harness.thenUserPresses("Delete Report Group");
+    press("reportGroupDeleteButton");
+    EXPECT_EQ(sorting->itemTable().numberOfRows(), 0);
+    int before = beeps();
+    sorting->removeSortOrderingAtIndex(0);
+    EXPECT_EQ(beeps() - before, 1);
+    EXPECT_EQ(dropOnRow(sorting->tableView(), customerToken("type").get(), 0), DragOperationNone);
+}
