@@ -176,6 +176,10 @@ QuiveraPDFPrintJob::Outcome QuiveraPDFPrintJob::print(const std::string& path) {
     if (result == 0) return Outcome::printed;
     if (result == 1) return Outcome::cancelled;
     lastError_ = localized("The merge could not be printed.", "The merge could not be printed.");
+    // The reporting framework says why, naming the data that could not be read.
+    if (parameters && parameters->respondsToSelector(SEL("failureReason")))
+        if (auto reason = fromObject<std::string>(parameters->performSelector(SEL("failureReason")).get()); !reason.empty())
+            lastError_ = reason;
     return Outcome::failed;
 }
 

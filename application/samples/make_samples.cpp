@@ -24,6 +24,7 @@
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/Dictionary.h"
 
+#include "DataSourceSamples.h"
 #include "ReportSample.h"
 
 #include <algorithm>
@@ -210,6 +211,10 @@ int main(int argc, char** argv) {
                    writeSample(posterDocument().get(), folder + "/Poster.qvdoc");
     std::string error;
     if (written && !writeReportSample(folder + "/Report.qvdoc", &error)) {
+        std::cerr << "make_samples: " << error << "\n";
+        written = false;
+    }
+    if (written && !writeDataSourceSamples(folder, QUIVERA_PLUGIN_FOLDER, &error)) {
         std::cerr << "make_samples: " << error << "\n";
         written = false;
     }

@@ -8,7 +8,7 @@
 NS_DEFINE_CLASS(ZNRMergePrintParameters)
 
 void ZNRMergePrintParameters::describeClass(ns::ClassBuilder<ZNRMergePrintParameters>& b) {
-    NS_METHODS(b, printsAllRecords)
+    NS_METHODS(b, printsAllRecords, failureReason)
         .property("firstRecord", &ZNRMergePrintParameters::firstRecord, &ZNRMergePrintParameters::setFirstRecord)
         .property("lastRecord", &ZNRMergePrintParameters::lastRecord, &ZNRMergePrintParameters::setLastRecord)
         // For callers that reach the framework by name: the target is told

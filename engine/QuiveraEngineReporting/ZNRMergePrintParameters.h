@@ -6,6 +6,7 @@
 #include "foundation/runtime/Object.h"
 
 #include <functional>
+#include <string>
 
 namespace ns {
 template <class T>
@@ -31,6 +32,11 @@ class NS_EXPORT ZNRMergePrintParameters : public ns::Object {
     const ProgressHandler& progressHandler() const { return progress_; }
     void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
 
+    // Why the last merge printed with these parameters failed (also
+    // "failureReason" by name); empty after a merge that did not fail.
+    const std::string& failureReason() const { return failureReason_; }
+    void setFailureReason(std::string reason) { failureReason_ = std::move(reason); }
+
 protected:
     ZNRMergePrintParameters() = default;
 
@@ -38,4 +44,5 @@ private:
     std::size_t firstRecord_ = 1;
     std::size_t lastRecord_ = 0;
     ProgressHandler progress_;
+    std::string failureReason_;
 };

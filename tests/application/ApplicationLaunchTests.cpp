@@ -151,8 +151,8 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     Menu* samples = controller->samplesMenu();
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(titles(samples),
-              (std::vector<std::string>{"Welcome", "-", "Poster", "Report", "-", "Open All The Above Quivera", "-",
-                                        "Fixture Samples"}));
+              (std::vector<std::string>{"Welcome", "-", "Photos", "Poster", "Products", "Report", "-",
+                                        "Open All The Above Quivera", "-", "Fixture Samples"}));
     Menu* plugin = samples->itemWithTitle("Fixture Samples")->submenu();
     EXPECT_EQ(titles(plugin),
               (std::vector<std::string>{"One", "Two", "-", "Open All The Above Fixture Samples"}));

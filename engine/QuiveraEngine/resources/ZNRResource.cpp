@@ -81,14 +81,24 @@ bool ZNRResource::load() {
     if (loaded_) return true;
     if (loadFailed_) return false;
     std::string error;
-    if (loadContents(&error)) {
-        loaded_ = true;
-        loadError_.clear();
-        return true;
+    bool loaded = false;
+    try {
+        loaded = loadContents(&error);
+    } catch (const ns::Exception& e) {
+        recordLoadOutcome(false, e.reason());
+        throw;
     }
-    loadFailed_ = true;
-    loadError_ = error.empty() ? "The resource \xE2\x80\x9C" + name_ + "\xE2\x80\x9D could not be loaded." : error;
-    return false;
+    recordLoadOutcome(loaded, error);
+    return loaded;
+}
+
+void ZNRResource::recordLoadOutcome(bool loaded, const std::string& error) {
+    loaded_ = loaded;
+    loadFailed_ = !loaded;
+    if (loaded)
+        loadError_.clear();
+    else
+        loadError_ = error.empty() ? "The resource \xE2\x80\x9C" + name_ + "\xE2\x80\x9D could not be loaded." : error;
 }
 
 void ZNRResource::unload() {

@@ -123,8 +123,12 @@ protected:
     ZNRResource(std::string name, std::string path, bool isLocal)
         : name_(std::move(name)), path_(std::move(path)), isLocal_(isLocal) {}
 
-    // The kind's own reading; false with a reason for the user.
+    // The kind's own reading; false with a reason for the user. An
+    // ns::Exception it raises marks the load failed and reaches the caller.
     virtual bool loadContents(std::string* error);
+    // For kinds that replace their contents outside `load` (read from
+    // given data): the outcome, as `load` records it.
+    void recordLoadOutcome(bool loaded, const std::string& error = {});
     virtual void unloadContents() {}
     // Sets locality, path and original path, recording the way back as one undo step.
     void changeLocation(bool isLocal, std::string path, std::string originalPath);

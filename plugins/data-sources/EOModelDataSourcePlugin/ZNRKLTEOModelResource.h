@@ -1,0 +1,44 @@
+#pragma once
+// A database model (an ".eomodeld" folder) as a document resource, read by
+// the model reader: kept as a copy in the document (local) or referenced.
+// Report groups and merge tokens bind to its entities; their rows are held
+// in memory. A failed read is remembered, with its reason logged, and not
+// tried again until `reload` or a new path.
+#include "QuiveraEngine/resources/ZNRResource.h"
+
+#include "QVKDataModeling/KLTEOFModel.h"
+
+class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
+    NS_OBJECT(ZNRKLTEOModelResource, ZNRResource)
+    struct Meta : ZNRResource::Meta {
+        std::string displayName() const override { return "EO Model (Light)"; }
+        std::string resourceTypeKey() const override { return "ZNRDocumentResourceEOModelKey"; }
+        std::string reportGroupClassName() const override { return "ZNREOModelReportGroup"; }
+        bool allowsMultiple() const override { return false; }
+        std::vector<std::string> resourceFileTypes() const override { return {"eomodeld"}; }
+        std::string resourceEditorClassName() const override { return "QVKLTEOModelResourceEditor"; }
+    };
+    static void describeClass(ns::ClassBuilder<ZNRKLTEOModelResource>& b);
+
+    static ns::Ref<ZNRKLTEOModelResource> resource(std::string name, std::string path, bool isLocal);
+
+    // The model, read first when none is held and no attempt has failed.
+    KLTModel* model();
+    bool loadFailed() const { return loadAttemptFailed(); }
+    // Replace the model by one read from a file or from the single-file form.
+    bool loadWithContentsOfFile(const std::string& path);
+    bool loadWithSerializedRepresentation(ns::Ref<ns::Object> representation);
+    void describeWithDictionary(ns::MutableDictionary* dictionary) const;
+
+protected:
+    ZNRKLTEOModelResource() = default;
+    bool loadContents(std::string* error) override;
+    void unloadContents() override { model_ = nullptr; }
+
+private:
+    // Logs why, then lets the base record the failure.
+    bool failLoading(const std::string& reason, std::string* error, std::string message = {});
+    bool replaceModel(const std::function<ns::Ref<KLTEOFModel>()>& read, const char* tag);
+
+    ns::Ref<KLTEOFModel> model_;
+};
