@@ -136,7 +136,9 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     client.moveTo(panel->x + 112, panel->y + 320);
     client.click();
     std::uint64_t customerPage = pictureSum(*palette);
-    client.moveTo(palette->x + 77, palette->y + 25);
+    // The palette's buttons, about 52 points apart: the report state, the
+    // document's and the card's pages come before it in their order.
+    client.moveTo(palette->x + 182, palette->y + 25);
     client.click();
     EXPECT_TRUE(waitFor([&] { return pictureSum(*palette) != customerPage; }, 10)) << "no Rentals page";
     pause(600);
