@@ -6,6 +6,7 @@
 // shows nothing on screen or paper.
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNROrientatedShape.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
@@ -192,6 +193,53 @@ Ref<ZNRDocument> posterDocument() {
     return document;
 }
 
+// Arrow shapes that may each turn a different set of ways: every way, the
+// four sides, across only, and up or down only. Window > Inspector turns the
+// selected one.
+Ref<ZNRDocument> arrowsDocument() {
+    auto document = ns::make<ZNRDocument>();
+    document->setDocumentDescription("Arrows that turn");
+    ZNRPage* page = document->firstPage();
+    ns::Color* teal = ink(0.05, 0.45, 0.50);
+    addText(page, {72, 740}, 468, {{"Arrows", 32, 700, false, teal}}, 1, "Helvetica");
+    addText(page, {72, 696}, 468,
+            {{"Select an arrow and choose Window > Inspector: the Shape Orientation pane turns it. Each arrow "
+              "allows its own directions; the others are dimmed.",
+              13}},
+            3);
+    struct Arrow {
+        const char* label;
+        ns::Rect bounds;
+        unsigned allowed;
+        int orientation;
+        ns::Color* fill;
+    };
+    const Arrow arrows[] = {
+        {"Any direction", {{90, 470}, {150, 110}}, ZNRShapeOrientationAllMask, ZNRShapeOrientationTopRight,
+         ink(0.98, 0.72, 0.30)},
+        {"The four sides", {{350, 470}, {150, 110}}, ZNRShapeOrientationSidesMask, ZNRShapeOrientationRight,
+         ink(0.55, 0.80, 0.95)},
+        {"Left or right", {{90, 240}, {150, 110}},
+         (1u << ZNRShapeOrientationLeft) | (1u << ZNRShapeOrientationRight), ZNRShapeOrientationLeft,
+         ink(0.70, 0.88, 0.55)},
+        {"Up or down", {{350, 240}, {150, 110}},
+         (1u << ZNRShapeOrientationTop) | (1u << ZNRShapeOrientationBottom), ZNRShapeOrientationTop,
+         ink(0.93, 0.62, 0.70)},
+    };
+    for (const Arrow& a : arrows) {
+        auto arrow = ns::make<ZNROrientatedShape>();
+        arrow->setBounds(a.bounds);
+        arrow->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(a.fill),
+                          ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(teal, 2, nullptr)});
+        arrow->setAllowedOrientations(a.allowed);
+        arrow->setOrientation(a.orientation);
+        page->addGraphic(arrow.get());
+        addText(page, {a.bounds.origin.x, a.bounds.origin.y - 12}, a.bounds.size.width, {{a.label, 13, 700}});
+    }
+    addPageFooter(page);
+    return document;
+}
+
 bool writeSample(ZNRDocument* document, const std::string& path) {
     std::string error;
     if (ZNRDocumentPackage::write(document, path, &error)) return true;
@@ -208,7 +256,8 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     bool written = writeSample(welcomeDocument().get(), folder + "/Welcome.qvdoc") &&
-                   writeSample(posterDocument().get(), folder + "/Poster.qvdoc");
+                   writeSample(posterDocument().get(), folder + "/Poster.qvdoc") &&
+                   writeSample(arrowsDocument().get(), folder + "/Arrows.qvdoc");
     std::string error;
     if (written && !writeReportSample(folder + "/Report.qvdoc", &error)) {
         std::cerr << "make_samples: " << error << "\n";

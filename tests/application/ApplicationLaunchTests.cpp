@@ -151,7 +151,7 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     Menu* samples = controller->samplesMenu();
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(titles(samples),
-              (std::vector<std::string>{"Welcome", "-", "Photos", "Poster", "Products", "Report", "-",
+              (std::vector<std::string>{"Welcome", "-", "Arrows", "Photos", "Poster", "Products", "Report", "-",
                                         "Open All The Above Quivera", "-", "Fixture Samples"}));
     Menu* plugin = samples->itemWithTitle("Fixture Samples")->submenu();
     EXPECT_EQ(titles(plugin),

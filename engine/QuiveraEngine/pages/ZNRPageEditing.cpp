@@ -132,6 +132,35 @@ ZNRGraphicList ZNRPage::copyGraphicsToLayer(const ZNRGraphicList& graphics, ZNRL
     return copies;
 }
 
+namespace {
+
+// Puts `in` in the place of `out`, selected when `out` was, as one undo step
+// whose undo swaps them back the same way: undoing a morph gives back the
+// graphic the user had selected, still selected, and redo the morphed one.
+void morphSwapGraphics(ZNRPage* page, ZNRGraphic* out, ZNRGraphic* in) {
+    ZNRLayer* layer = page->layerOfGraphic(out);
+    if (!layer) return;
+    Ref<ZNRGraphic> keepOut(out), keepIn(in);
+    const unsigned index = layer->indexOfGraphic(out);
+    const bool wasSelected = page->isGraphicSelected(out);
+    UndoManager* undo = page->undoManager();
+    if (undo) undo->disableUndoRegistration();
+    try {
+        layer->removeGraphic(out);
+        layer->insertGraphic(in, index);
+    } catch (...) {
+        if (undo) undo->enableUndoRegistration();
+        throw;
+    }
+    if (undo) undo->enableUndoRegistration();
+    if (wasSelected) page->addGraphicToSelection(in);
+    if (undo) undo->registerUndoWithTarget(page, [page, keepOut, keepIn] {
+        morphSwapGraphics(page, keepIn.get(), keepOut.get());
+    });
+}
+
+} // namespace
+
 Ref<ZNRGraphic> ZNRPage::morphGraphicIntoClass(ZNRGraphic* graphic, Class* cls) {
     ZNRLayer* layer = layerOfGraphic(graphic);
     if (!layer || !cls || !cls->isSubclassOfClass(ZNRGraphic::classObject()) || graphic->isa() == cls) return nullptr;
@@ -142,11 +171,7 @@ Ref<ZNRGraphic> ZNRPage::morphGraphicIntoClass(ZNRGraphic* graphic, Class* cls) 
     std::vector<Ref<ZNRGraphicStyle>> styles = graphic->styles();
     morphed->setStyles(styles);
     morphed->setShadow(graphic->shadow());
-    unsigned index = layer->indexOfGraphic(graphic);
-    bool wasSelected = isGraphicSelected(graphic);
-    layer->removeGraphic(graphic);
-    layer->insertGraphic(morphed.get(), index);
-    if (wasSelected) addGraphicToSelection(morphed.get());
+    morphSwapGraphics(this, graphic, morphed.get());
     return morphed;
 }
 

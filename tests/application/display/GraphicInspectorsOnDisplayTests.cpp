@@ -131,8 +131,8 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
-    // The attribute pane (second button): the maximum-radius switch, then bevelled corners.
-    clickPane(paneButton(1));
+    // The attribute pane (third button, after the morph pane): the maximum-radius switch, then bevelled corners.
+    clickPane(paneButton(2));
     settle();
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);

@@ -4,6 +4,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
 #include "QuiveraEngine/graphics/ZNRPath.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -111,6 +112,33 @@ TEST_F(PageFixture, ConvertingToPathsReplacesGraphicsInPlaceAndUndoesBack) {
     EXPECT_EQ(layer->graphicAtIndex(1), second.get());
     undo->undo();
     EXPECT_EQ(layer->graphicAtIndex(0), first.get());
+}
+
+TEST_F(PageFixture, AMorphIsOneStepThatUndoesAndRedoesWithTheSelection) {
+    Ref<ZNRGraphic> first = add({{0, 0}, {10, 10}});
+    Ref<ZNRGraphic> second = add({{20, 0}, {30, 10}});
+    page->setSelectedGraphic(first.get());
+    undo->removeAllActions();
+    undo->beginUndoGrouping();
+    Ref<ZNRGraphic> oval = page->morphGraphicIntoClass(first.get(), ZNROval::classObject());
+    undo->endUndoGrouping();
+    ASSERT_TRUE(dynamicCast<ZNROval>(oval.get()));
+    EXPECT_EQ(oval->bounds(), first->bounds());
+    EXPECT_EQ(layer->graphicAtIndex(0), oval.get());
+    EXPECT_EQ(page->selectedGraphic(), oval.get());
+    // Neither an own class nor a graphic off the page morphs.
+    EXPECT_FALSE(page->morphGraphicIntoClass(oval.get(), ZNROval::classObject()));
+    EXPECT_FALSE(page->morphGraphicIntoClass(first.get(), ZNRRectangle::classObject()));
+    for (int round = 0; round < 2; ++round) {
+        undo->undo();
+        EXPECT_EQ(layer->graphicAtIndex(0), first.get()) << round;
+        EXPECT_EQ(page->selectedGraphic(), first.get()) << "the graphic comes back selected";
+        EXPECT_FALSE(undo->canUndo());
+        undo->redo();
+        EXPECT_EQ(layer->graphicAtIndex(0), oval.get()) << round;
+        EXPECT_EQ(page->selectedGraphic(), oval.get());
+        EXPECT_EQ(layer->graphicAtIndex(1), second.get());
+    }
 }
 
 TEST_F(PageFixture, LayersAndPagesTravelThroughThePasteboard) {

@@ -1,0 +1,65 @@
+#pragma once
+// The pane that turns the one selected graphic into another member of its
+// family: the loaded user classes with a picture that share its abstract
+// graphic superclass, listed with their pictures and names. A click on a
+// row, or Return on the row the arrow keys reached, morphs the graphic.
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+
+#include "foundation/values/Array.h"
+
+#include <string>
+
+namespace ns {
+class Event;
+class ScrollView;
+class TableColumn;
+class TableView;
+} // namespace ns
+class ZNRGraphic;
+
+class QVMorphInspector : public QVInspector {
+    NS_OBJECT(QVMorphInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVMorphInspector>& b);
+
+    std::string inspectorName() const override { return "Morph Inspector"; }
+    std::string inspectorDisplayName() override;
+    float displayOrder() const override { return 23.6f; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return true; }
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    // The last graphic of the current selection.
+    ns::Object* object() const override;
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+
+    void setSubclasses(ns::Array* subclasses);
+    ns::Class* subclassAtIndex(int index) const;
+    int numberOfSubclasses() const;
+    // The row of `cls`, compared by identity; -1 when it is not listed.
+    int indexOfSubclass(ns::Class* cls) const;
+    // The table's action: morphs the graphic into the selected row's class.
+    void morphGraphic(ns::Object* sender);
+
+    int numberOfRowsInTableView(ns::TableView* tableView);
+    ns::Ref<ns::Object> objectValueForTableColumn(ns::TableView* tableView, ns::TableColumn* column, int row);
+    void tableViewColumnDidMove(ns::Object*) {}
+    // Return and Enter morph into the row the arrow keys selected.
+    bool tableViewKeyDown(ns::TableView* tableView, ns::Event* event);
+
+    ns::ScrollView* scrollView() const { return scrollView_.get(); }
+    void setScrollView(ns::ScrollView* view);
+    ns::TableView* tableView() const { return tableView_.get(); }
+    void setTableView(ns::TableView* view);
+
+protected:
+    QVMorphInspector();
+
+private:
+    ZNRGraphic* graphic() const;
+
+    ns::Ref<ns::ScrollView> scrollView_;
+    ns::Ref<ns::TableView> tableView_;
+    // Nil until the nib is loaded: no list before then.
+    ns::Ref<ns::MutableArray> subclasses_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The pane of the one selected orientated shape: a three-by-three matrix of
+// buttons around an empty centre, one per direction, each showing an arrow;
+// the directions the shape does not allow are dimmed, its own is selected,
+// and choosing another turns the shape.
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+
+#include <string>
+
+namespace ns {
+class Cell;
+class Matrix;
+} // namespace ns
+class ZNROrientatedShape;
+
+class QVOrientationInspector : public QVInspector {
+    NS_OBJECT(QVOrientationInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVOrientationInspector>& b);
+
+    std::string inspectorName() const override { return "Shape Orientation Inspector"; }
+    std::string inspectorDisplayName() override;
+    float displayOrder() const override { return 31.0f; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return true; }
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    // The last graphic of the current selection.
+    ns::Object* object() const override;
+    void awakeFromNib() override;
+    // Raises NSInternalInconsistencyException when a direction has no cell.
+    void revert(ns::Object* sender) override;
+
+    // Gives `cell` the direction's code as tag and the direction's picture.
+    void setupCellWithAlignment(ns::Cell* cell, int orientation);
+    // The matrix's action: turns the shape to the selected cell's direction.
+    void setOrientation(ns::Object* sender);
+
+    ns::Matrix* orientationMatrix() const { return orientationMatrix_.get(); }
+    void setOrientationMatrix(ns::Matrix* matrix);
+
+    // The picture and the words of a direction.
+    static std::string imageNameOfOrientation(int orientation);
+    static std::string nameOfOrientation(int orientation);
+
+protected:
+    QVOrientationInspector();
+
+private:
+    ZNROrientatedShape* shape() const;
+
+    ns::Ref<ns::Matrix> orientationMatrix_;
+};

@@ -1,0 +1,46 @@
+// The pane, built in code: a three-by-three matrix of square picture
+// buttons, one selected at a time; the centre cell stays empty and dimmed.
+#include "QVOrientationInspector.h"
+
+#include "QVOrientationInspectorPlugin.h"
+
+#include "QVKApplication/controls/KLTKeyboardMatrix.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+
+#include "appkit/ButtonCell.h"
+#include "appkit/Matrix.h"
+
+using namespace ns;
+
+namespace {
+
+void buildOrientationPane(NibBuilder& nib) {
+    Ref<View> pane = make<View>(Rect{{0, 0}, {260, 140}});
+    // Tab reaches the directions; the arrow keys and Space choose among them.
+    Ref<KLTKeyboardMatrix> matrix = make<KLTKeyboardMatrix>(Rect{{76, 10}, {108, 108}});
+    Ref<ButtonCell> prototype = ButtonCell::textCell("");
+    prototype->setButtonType(PushOnPushOffButton);
+    prototype->setImagePosition(ImageOnly);
+    prototype->setImageDimsWhenDisabled(true);
+    matrix->setPrototype(prototype.get());
+    matrix->setMode(RadioModeMatrix);
+    matrix->setAllowsEmptySelection(true);
+    matrix->setCellSize({34, 34});
+    matrix->setIntercellSpacing({3, 3});
+    matrix->renewRows(3, 3);
+    matrix->sizeToCells();
+    matrix->cellAtRow(1, 1)->setEnabled(false);
+    pane->addSubview(matrix.get());
+    nib.outlet(&QVOrientationInspector::setOrientationMatrix, matrix.get());
+
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVOrientationInspector::QVOrientationInspector() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildOrientationPane);
+}

@@ -1,0 +1,244 @@
+// The morph and shape orientation panes in the real program on a private X
+// server, as a person uses them. A rectangle drawn with the tool box, then
+// Window > Inspector: the Morph pane lists the rectangle's family with the
+// rectangle selected; a click on the row above morphs it into an oval, Edit >
+// Undo takes it back, and Tab, Up and Return morph it again from the
+// keyboard. The arrow sample opened: an arrow that takes the four sides is
+// clicked, its Shape Orientation pane turned by a click on a cell and from
+// the keyboard (Tab, the arrows over the dimmed cells, Space). The saved
+// documents hold the oval and the arrow's last direction.
+#include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNROrientatedShape.h"
+#include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Frame = xvfb::Client::Frame;
+
+// The table's selected row and the keyboard ring of a matrix.
+constexpr std::uint32_t morphSelectedRow = 0xB5D5FF, orientationRing = 0x7FACE8;
+constexpr std::uint32_t sidesArrowFill = 0x8CCCF2;
+
+// The title of the top-level window at `frame`, as the window manager reads it.
+std::string morphWindowTitle(xvfb::Client& client, const Frame& frame) {
+    Display* display = client.display();
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::string title;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return title;
+    for (unsigned i = 0; i < count && title.empty(); ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (attributes.x != frame.x || attributes.y != frame.y || attributes.width != frame.width ||
+            attributes.height != frame.height)
+            continue;
+        XTextProperty name;
+        if (XGetWMName(display, children[i], &name) && name.value) {
+            title.assign(reinterpret_cast<const char*>(name.value), name.nitems);
+            XFree(name.value);
+        }
+    }
+    if (children) XFree(children);
+    return title;
+}
+
+std::string morphShotPath(const char* variable, const fs::path& home, const char* name) {
+    const char* path = std::getenv(variable);
+    return path ? path : (home / name).string();
+}
+
+struct MorphAndOrientationOnDisplay : ::testing::Test {
+    DocumentOnDisplay run;
+
+    xvfb::Client& client() { return *run.client; }
+    void clickAt(int x, int y) {
+        client().moveTo(x, y);
+        client().click();
+    }
+    void withControl(const char* key) {
+        client().keyDown("Control_L");
+        client().tap(key);
+        client().keyUp("Control_L");
+    }
+    static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
+    // Window > Inspector (Control-1), then the panel's buttons in turn until
+    // the panel is titled `title`.
+    bool showPane(const std::string& title) {
+        withControl("1");
+        if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
+        settle();
+        auto shown = [&] { return run.look() && run.panel && morphWindowTitle(client(), *run.panel) == title; };
+        if (shown()) return true;
+        for (int x = 28; run.panel && x < run.panel->width - 20; x += 56) {
+            clickAt(run.panel->x + x, run.panel->y + 31);
+            if (xvfb::waitFor(shown, 2)) return true;
+        }
+        return false;
+    }
+    std::vector<xvfb::ColourBox> inPanel(std::uint32_t colour) {
+        run.look();
+        return run.panel ? xvfb::colourBoxes(client(), *run.panel, colour, 6) : std::vector<xvfb::ColourBox>{};
+    }
+    void shoot(const char* variable, const char* name, bool wholeScreen = false) {
+        std::string path = morphShotPath(variable, run.home, name), error;
+        bool saved = wholeScreen ? client().saveScreenshot(path, &error)
+                                 : client().saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width,
+                                                           run.panel->height, &error);
+        EXPECT_TRUE(saved) << error;
+    }
+    ns::Ref<ZNRDocument> saved() {
+        withControl("s");
+        settle();
+        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+        std::string error;
+        EXPECT_TRUE(ZNRDocumentPackage::read(document.get(), run.document.string(), &error)) << error;
+        return document;
+    }
+};
+
+bool writeEmptyDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalByMouseAndKeyboard) {
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-morph-", "Morph.qvdoc", writeEmptyDocument));
+    std::optional<Frame> window, palette;
+    ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client(), window, palette));
+
+    // The rectangle cell of the tool box, then a drag on the page.
+    clickAt(palette->x + palette->width / 2, palette->y + rectangleCellRow() * 30 + 15);
+    settle();
+    const int left = window->x + 200, top = window->y + 200;
+    client().moveTo(left, top);
+    client().press(1);
+    for (int step = 1; step <= 10; ++step) client().moveTo(left + step * 20, top + step * 12);
+    client().release(1);
+    settle();
+
+    ASSERT_TRUE(showPane("Morph Inspector")) << "Window > Inspector offered no Morph pane for the rectangle";
+    settle();
+    shoot("QUIVERA_MORPH_SHOT", "morph-pane.png");
+    std::vector<xvfb::ColourBox> rows = inPanel(morphSelectedRow);
+    ASSERT_EQ(rows.size(), 1u) << "the rectangle's own row is not the one selected";
+    const xvfb::ColourBox rectangleRow = rows[0];
+    const int pitch = rectangleRow.bottom - rectangleRow.top + 3;
+
+    // The row above the rectangle's is the oval's: a click morphs.
+    clickAt((rectangleRow.left + rectangleRow.right) / 2, (rectangleRow.top + rectangleRow.bottom) / 2 - pitch);
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            rows = inPanel(morphSelectedRow);
+            return rows.size() == 1 && rows[0].top < rectangleRow.top - pitch / 2;
+        },
+        10))
+        << "the click did not morph the rectangle into the row above";
+    // Edit > Undo turns the oval back into the rectangle, whose row is selected again.
+    withControl("z");
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            rows = inPanel(morphSelectedRow);
+            return rows.size() == 1 && std::abs(rows[0].top - rectangleRow.top) <= 2;
+        },
+        10))
+        << "Undo did not bring the rectangle back";
+
+    // From the keyboard: Tab to the list, Up to the oval, Return.
+    client().tap("Tab");
+    client().tap("Up");
+    settle();
+    client().tap("Return");
+    settle();
+    rows = inPanel(morphSelectedRow);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_LT(rows[0].top, rectangleRow.top - pitch / 2) << "Return did not morph into the row Up chose";
+    shoot("QUIVERA_MORPHED_SHOT", "morph-pane-over-oval.png", true);
+
+    ns::Ref<ZNRDocument> document = saved();
+    ZNRLayer* layer = document->pageAtIndex(0)->userLayers().front().get();
+    ASSERT_EQ(layer->numberOfGraphics(), 1u);
+    EXPECT_TRUE(ns::dynamicCast<ZNROval>(layer->graphicAtIndex(0))) << "the saved shape is no oval";
+    EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleByMouseAndKeyboard) {
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    const fs::path sample =
+        fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments" / "Arrows.qvdoc";
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    ASSERT_TRUE(run.launch("quivera-orientation-", "Arrows.qvdoc", [&](const fs::path& copy) {
+        std::error_code error;
+        fs::copy(sample, copy, fs::copy_options::recursive, error);
+        return !error;
+    }));
+    std::vector<xvfb::ColourBox> arrows;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            if (!run.look()) return false;
+            arrows = xvfb::colourBoxes(client(), *run.window, sidesArrowFill);
+            return !arrows.empty();
+        },
+        60))
+        << "the arrow sample showed no arrow that takes the four sides";
+    clickAt((arrows[0].left + arrows[0].right) / 2, (arrows[0].top + arrows[0].bottom) / 2);
+    settle();
+    ASSERT_TRUE(showPane("Shape Orientation Inspector")) << "Window > Inspector offered no Shape Orientation pane";
+    settle();
+
+    // Tab puts the ring on the arrow's direction, Right, the middle row's last cell.
+    client().tap("Tab");
+    std::vector<xvfb::ColourBox> ring;
+    ASSERT_TRUE(xvfb::waitFor([&] { return !(ring = inPanel(orientationRing)).empty(); }, 10))
+        << "Tab did not reach the directions";
+    shoot("QUIVERA_ORIENTATION_SHOT", "orientation-pane.png");
+    const int cell = 37, rightX = (ring.front().left + ring.back().right) / 2;
+    int rightY = (ring.front().top + ring.front().bottom) / 2;
+    for (const xvfb::ColourBox& box : ring) rightY = std::max(rightY, (box.top + box.bottom) / 2);
+    (void)rightY;
+    const int middleY = (ring.front().top + ring.front().bottom) / 2;
+
+    // A click on the top cell (first row, middle column) turns the arrow up.
+    clickAt(rightX - cell, middleY - cell);
+    settle();
+    EXPECT_EQ(saved()->pageAtIndex(0)->userLayers().front()->numberOfGraphics() > 0, true);
+    // The keyboard: Left passes over the dimmed centre to the left cell, Space chooses it.
+    client().tap("Tab");
+    client().tap("Left");
+    settle();
+    client().tap("space");
+    settle();
+    shoot("QUIVERA_ORIENTATION_TURNED_SHOT", "orientation-turned.png", true);
+
+    ns::Ref<ZNRDocument> document = saved();
+    ZNROrientatedShape* sides = nullptr;
+    for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
+        if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
+            arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
+            sides = arrow;
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->orientation(), ZNRShapeOrientationLeft);
+    EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+} // namespace
