@@ -16,6 +16,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngineReporting/charts/ZNRPieChart.h"
 #include "appkit/Application.h"
+#include "appkit/Matrix.h"
 #include "appkit/TableView.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"

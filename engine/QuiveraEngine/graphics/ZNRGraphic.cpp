@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 const char* const ZNRGraphicTypeUser = "ZNRGraphicTypeUser";
 const char* const ZNRGraphicTypeSystem = "ZNRGraphicTypeSystem";
@@ -102,9 +103,14 @@ ns::Ref<ns::Array> ZNRGraphic::Meta::toolBoxClasses() const {
 std::string ZNRGraphic::Meta::toolName() const { return "Graphic"; }
 
 // The picture shipped under the class's name; without one the tool box titles
-// the cell with the graphic's name.
+// the cell with the graphic's name. Looked for once per class: the morph pane
+// asks every class of a family at each revert, and a class without a picture
+// would search every bundle's files again each time.
 ns::Ref<ns::Image> ZNRGraphic::Meta::graphicImage() const {
-    return ns::Ref<ns::Image>(ns::Image::imageNamed(name()));
+    static std::unordered_map<const ns::Class*, ns::Ref<ns::Image>> pictures;
+    auto [found, added] = pictures.try_emplace(self());
+    if (added) found->second = ns::Ref<ns::Image>(ns::Image::imageNamed(name()));
+    return found->second;
 }
 
 std::string ZNRGraphic::Meta::graphicName() const {

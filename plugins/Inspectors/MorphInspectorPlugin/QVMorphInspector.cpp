@@ -22,6 +22,10 @@
 #include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace ns;
 
 NS_DEFINE_CLASS(QVMorphInspector)
@@ -93,15 +97,28 @@ void QVMorphInspector::revert(Object* sender) {
     if (Class* abstract = cls ? morphMeta(cls)->abstractGraphicSuperclass() : nullptr) {
         std::vector<Ref<Object>> loaded;
         for (Class* subclass : KLTSubclassesOfClass(abstract)) loaded.emplace_back(subclass);
-        family = KLTArrayByFilteringUsingSelectors(Array::with(loaded).get(), {"isUserGraphicType", "graphicImage"})
-                     ->sortedArrayUsingComparator([](Object* a, Object* b) {
-                         return ComparisonResult(morphMeta(static_cast<Class*>(a))->compareName(static_cast<Class*>(b)));
-                     });
+        Ref<Array> kept =
+            KLTArrayByFilteringUsingSelectors(Array::with(loaded).get(), {"isUserGraphicType", "graphicImage"});
+        // The order compareName: gives, each class's name looked up once
+        // rather than twice for every comparison.
+        std::vector<std::pair<std::string, Ref<Object>>> named;
+        for (std::size_t i = 0; i < kept->count(); ++i) {
+            auto* subclass = static_cast<Class*>(kept->objectAtIndex(i));
+            named.emplace_back(morphMeta(subclass)->graphicName(), Ref<Object>(subclass));
+        }
+        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Ref<Object>> sorted;
+        for (auto& entry : named) sorted.push_back(std::move(entry.second));
+        family = Array::with(sorted);
     }
+    const bool sameList = subclasses_ && family && subclasses_->isEqual(family.get());
     setSubclasses(family.get());
     if (!tableView_) return;
-    tableView_->reloadData();
     const int row = indexOfSubclass(cls);
+    // Reverts come with every change of the document: the same list with the
+    // same row chosen leaves the table as it shows.
+    if (sameList && row >= 0 && tableView_->numberOfSelectedRows() == 1 && tableView_->selectedRow() == row) return;
+    tableView_->reloadData();
     if (row >= 0) {
         tableView_->selectRow(row, false);
         tableView_->scrollRowToVisible(row);
@@ -153,7 +170,15 @@ Ref<Object> QVMorphInspector::objectValueForTableColumn(TableView*, TableColumn*
     if (!cls) return nullptr;
     auto* identifier = column ? column->identifier() : nullptr;
     const std::string* name = identifier ? identifier->textIfString() : nullptr;
-    if (name && *name == "image") return morphMeta(cls)->graphicImage();
+    if (name && *name == "image") {
+        Ref<Image>& image = rowImages_[cls];
+        if (!image)
+            if (Ref<Image> picture = morphMeta(cls)->graphicImage()) {
+                image = dynamicCast<Image>(picture->copy());
+                if (image) image->setFlipped(true);
+            }
+        return image;
+    }
     if (name && *name == "className") return String::with(morphMeta(cls)->graphicName());
     return String::with("???");
 }

@@ -7,10 +7,12 @@
 
 #include "foundation/values/Array.h"
 
+#include <map>
 #include <string>
 
 namespace ns {
 class Event;
+class Image;
 class ScrollView;
 class TableColumn;
 class TableView;
@@ -62,4 +64,7 @@ private:
     ns::Ref<ns::TableView> tableView_;
     // Nil until the nib is loaded: no list before then.
     ns::Ref<ns::MutableArray> subclasses_;
+    // Each class's picture marked flipped, so that the table, whose rows run
+    // from the top, shows it upright.
+    std::map<ns::Class*, ns::Ref<ns::Image>> rowImages_;
 };

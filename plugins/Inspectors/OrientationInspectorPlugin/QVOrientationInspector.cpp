@@ -85,7 +85,10 @@ void QVOrientationInspector::setupCellWithAlignment(Cell* cell, int orientation)
     std::optional<std::string> path =
         bundle ? bundle->pathForImageResource(imageNameOfOrientation(orientation)) : std::nullopt;
     // Only the file's name is kept here: the picture is read when first drawn.
-    cell->setImage(path ? Image::initByReferencingFile(*path).get() : nullptr);
+    // Marked flipped, as the matrix's rows run from the top, so it shows upright.
+    Ref<Image> image = path ? Image::initByReferencingFile(*path) : nullptr;
+    if (image) image->setFlipped(true);
+    cell->setImage(image.get());
     if (orientationMatrix_) orientationMatrix_->setToolTipForCell(nameOfOrientation(orientation), cell);
 }
 

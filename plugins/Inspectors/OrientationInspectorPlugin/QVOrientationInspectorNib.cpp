@@ -22,6 +22,8 @@ void buildOrientationPane(NibBuilder& nib) {
     prototype->setButtonType(PushOnPushOffButton);
     prototype->setImagePosition(ImageOnly);
     prototype->setImageDimsWhenDisabled(true);
+    // The shape's direction stays lit.
+    prototype->setShowsStateBy(ChangeBackgroundCellMask);
     matrix->setPrototype(prototype.get());
     matrix->setMode(RadioModeMatrix);
     matrix->setAllowsEmptySelection(true);

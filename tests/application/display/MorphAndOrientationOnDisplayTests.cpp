@@ -92,9 +92,13 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
         }
         return false;
     }
+    // The boxes of `colour` in the pane, below the panel's row of pane buttons
+    // (whose chosen button is lit in the colour of a selected row).
     std::vector<xvfb::ColourBox> inPanel(std::uint32_t colour) {
         run.look();
-        return run.panel ? xvfb::colourBoxes(client(), *run.panel, colour, 6) : std::vector<xvfb::ColourBox>{};
+        if (!run.panel) return {};
+        const Frame pane{run.panel->x, run.panel->y + 64, run.panel->width, run.panel->height - 64};
+        return xvfb::colourBoxes(client(), pane, colour, 6);
     }
     void shoot(const char* variable, const char* name, bool wholeScreen = false) {
         std::string path = morphShotPath(variable, run.home, name), error;
