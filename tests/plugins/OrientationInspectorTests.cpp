@@ -60,6 +60,7 @@ TEST_F(OrientationPane, CellsCarryTheCodesAndDimWhatTheShapeCannotTake) {
 TEST_F(OrientationPane, ChoosingADirectionTurnsTheShapeAsANamedStep) {
     QVInspector* pane = attach("Shape Orientation Inspector");
     ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(matrix(pane)->selectedCell(), matrix(pane)->cellAtRow(1, 2)) << "a new arrow points right";
     EXPECT_EQ(choose(pane, "orientationMatrix", ZNRShapeOrientationTopRight), "set Orientated Shape orientation");
     EXPECT_EQ(arrow->orientation(), ZNRShapeOrientationTopRight);
     EXPECT_EQ(matrix(pane)->selectedCell()->tag(), ZNRShapeOrientationTopRight);

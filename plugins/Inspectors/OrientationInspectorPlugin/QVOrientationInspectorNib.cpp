@@ -31,6 +31,9 @@ void buildOrientationPane(NibBuilder& nib) {
     matrix->setIntercellSpacing({3, 3});
     matrix->renewRows(3, 3);
     matrix->sizeToCells();
+    // The centre is no direction: a tag no code has, so that finding the
+    // cell of "right" (0) never finds it.
+    matrix->cellAtRow(1, 1)->setTag(-1);
     matrix->cellAtRow(1, 1)->setEnabled(false);
     pane->addSubview(matrix.get());
     nib.outlet(&QVOrientationInspector::setOrientationMatrix, matrix.get());

@@ -4,8 +4,8 @@
 // rectangle selected; a click on the row above morphs it into an oval, Edit >
 // Undo takes it back, and Tab, Up and Return morph it again from the
 // keyboard. The arrow sample opened: an arrow that takes the four sides is
-// clicked, its Shape Orientation pane turned by a click on a cell and from
-// the keyboard (Tab, the arrows over the dimmed cells, Space). The saved
+// clicked, its Shape Orientation pane turned from the keyboard (Tab, the
+// arrows over the dimmed centre, Space) and by a click on a cell. The saved
 // documents hold the oval and the arrow's last direction.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
@@ -215,32 +215,28 @@ TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleBy
     ASSERT_TRUE(xvfb::waitFor([&] { return !(ring = inPanel(orientationRing)).empty(); }, 10))
         << "Tab did not reach the directions";
     shoot("QUIVERA_ORIENTATION_SHOT", "orientation-pane.png");
-    const int cell = 37, rightX = (ring.front().left + ring.back().right) / 2;
-    int rightY = (ring.front().top + ring.front().bottom) / 2;
-    for (const xvfb::ColourBox& box : ring) rightY = std::max(rightY, (box.top + box.bottom) / 2);
-    (void)rightY;
-    const int middleY = (ring.front().top + ring.front().bottom) / 2;
+    const int cell = 37, rightX = (ring.front().left + ring.back().right) / 2,
+              middleY = (ring.front().top + ring.front().bottom) / 2;
+    auto sidesArrow = [&]() -> int {
+        ns::Ref<ZNRDocument> document = saved();
+        for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
+            if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
+                arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
+                return arrow->orientation();
+        return -1;
+    };
 
-    // A click on the top cell (first row, middle column) turns the arrow up.
-    clickAt(rightX - cell, middleY - cell);
-    settle();
-    EXPECT_EQ(saved()->pageAtIndex(0)->userLayers().front()->numberOfGraphics() > 0, true);
     // The keyboard: Left passes over the dimmed centre to the left cell, Space chooses it.
-    client().tap("Tab");
     client().tap("Left");
     settle();
     client().tap("space");
     settle();
+    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationLeft) << "Left and Space did not turn the arrow left";
+    // A click on the top cell (first row, middle column) turns the arrow up.
+    clickAt(rightX - cell, middleY - cell);
+    settle();
     shoot("QUIVERA_ORIENTATION_TURNED_SHOT", "orientation-turned.png", true);
-
-    ns::Ref<ZNRDocument> document = saved();
-    ZNROrientatedShape* sides = nullptr;
-    for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
-        if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
-            arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
-            sides = arrow;
-    ASSERT_NE(sides, nullptr);
-    EXPECT_EQ(sides->orientation(), ZNRShapeOrientationLeft);
+    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationTop) << "a click on the top cell did not turn the arrow up";
     EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }
