@@ -208,11 +208,10 @@ void QVGridInspector::willDetach() {
 
 // ---- Rows and the page's selection
 
-void QVGridInspector::selectGraphicsOfSelectedRows() {
+void QVGridInspector::selectGraphicsOfRows(IndexSet* rows) {
     ZNRPage* page = currentPage();
-    if (!page || !tableView_) return;
+    if (!page || !rows) return;
     Ref<Array> regions = gridRegions();
-    Ref<IndexSet> rows = tableView_->selectedRowIndexes();
     if (rows->count() == 0) {
         page->deselectAllGraphics();
     } else if (rows->count() == 1) {
@@ -237,8 +236,8 @@ void QVGridInspector::selectGraphicsOfSelectedRows() {
 
 void QVGridInspector::tableViewSingleClickAction(Object*) {
     ZNRPage* page = currentPage();
-    if (!page || !page->gridLayer() || page->selectedLayer() != page->gridLayer()) return;
-    selectGraphicsOfSelectedRows();
+    if (!page || !tableView_ || !page->gridLayer() || page->selectedLayer() != page->gridLayer()) return;
+    selectGraphicsOfRows(tableView_->selectedRowIndexes().get());
 }
 
 void QVGridInspector::tableViewDoubleClickAction(Object*) {
@@ -251,9 +250,12 @@ void QVGridInspector::tableViewDoubleClickAction(Object*) {
         editClickedCell();
         return;
     }
+    // Taken first: selecting the layer reverts the pane, which mirrors the
+    // page's (still empty) selection into the rows.
+    Ref<IndexSet> rows = tableView_ ? tableView_->selectedRowIndexes() : Ref<IndexSet>();
     gridLayer->setDisplayedLayer(page->selectedLayer());
     page->setSelectedLayer(gridLayer);
-    selectGraphicsOfSelectedRows();
+    selectGraphicsOfRows(rows.get());
 }
 
 void QVGridInspector::editClickedCell() {

@@ -13,6 +13,7 @@ namespace ns {
 class Button;
 class ColorWell;
 class Image;
+class IndexSet;
 class ScrollView;
 class TableColumn;
 class TableView;
@@ -77,7 +78,8 @@ protected:
 
 private:
     ZNRGridManager* gridManager() const;
-    void selectGraphicsOfSelectedRows();
+    // The rows' region graphics become the page's selection.
+    void selectGraphicsOfRows(ns::IndexSet* rows);
     void editClickedCell();
 
     ns::Ref<ns::ScrollView> scrollView_;

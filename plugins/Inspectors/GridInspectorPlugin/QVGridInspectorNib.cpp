@@ -30,24 +30,23 @@ void buildGridPane(NibBuilder& nib) {
     Ref<Button> display = make<Button>(Rect{{8, 210}, {130, 22}});
     display->setButtonType(SwitchButton);
     display->setTitle(QVGridInspectorString("Show Grid"));
-    add(QVMakePaneLabel(Rect{{180, 222}, {70, 20}}, QVGridInspectorString("Colour:")));
-    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{256, 218}, {44, 26}});
+    add(QVMakePaneLabel(Rect{{180, 222}, {80, 20}}, QVGridInspectorString("Colour:")));
+    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{266, 218}, {44, 26}});
     add(enable);
     add(display);
     add(well);
 
     Ref<ScrollView> scroll = make<ScrollView>(Rect{{4, 38}, {paneSize.width - 8, 166}});
     scroll->setHasVerticalScroller(true);
-    scroll->setHasHorizontalScroller(true);
     scroll->setBorderType(1);
     Ref<QVPanelTableView> table = make<QVPanelTableView>(Rect{{0, 0}, scroll->contentSize()});
     const struct {
         const char* identifier;
         const char* title;
         float width;
-    } columns[] = {{"region", "", 18},      {"orgn.x", "X", 38},      {"orgn.y", "Y", 38},
-                   {"width", "Width", 38},  {"height", "Height", 38}, {"cellW", "Cell W", 38},
-                   {"cellH", "Cell H", 38}, {"rows", "Rows", 25},     {"cols", "Cols", 25}};
+    } columns[] = {{"region", "", 16},      {"orgn.x", "X", 34},      {"orgn.y", "Y", 34},
+                   {"width", "Width", 34},  {"height", "Height", 34}, {"cellW", "Cell W", 34},
+                   {"cellH", "Cell H", 34}, {"rows", "Rows", 24},     {"cols", "Cols", 24}};
     for (const auto& c : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
         column->headerCell()->setStringValue(c.title[0] ? QVGridInspectorString(c.title) : std::string());

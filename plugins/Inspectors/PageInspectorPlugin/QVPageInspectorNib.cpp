@@ -25,15 +25,17 @@ namespace {
 
 // Radio cells tagged with the engine's orientations.
 Ref<Matrix> pageOrientationMatrix(Point origin) {
-    const Size cellSize{84, 22};
+    const Size cellSize{78, 22};
     Ref<Matrix> matrix = make<Matrix>(Rect{origin, cellSize});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
+    // The small control font keeps "Landscape" whole beside the labels.
+    prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     matrix->setPrototype(prototype.get());
     matrix->setMode(RadioModeMatrix);
     matrix->setAllowsEmptySelection(true);
     matrix->setCellSize(cellSize);
-    matrix->setIntercellSpacing({4, 0});
+    matrix->setIntercellSpacing({0, 0});
     matrix->renewRows(1, 2);
     matrix->sizeToCells();
     const std::pair<ZNRPageOrientation, const char*> cells[] = {{ZNRPageOrientation::Portrait, "Portrait"},
@@ -53,8 +55,8 @@ void buildPagePane(NibBuilder& nib) {
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
     auto label = [&](Rect frame, const char* text) { add(QVMakePaneLabel(frame, QVPageInspectorString(text))); };
 
-    label(Rect{{4, 288}, {80, 20}}, "Page:");
-    Ref<TextField> pageField = make<TextField>(Rect{{88, 286}, {100, 22}});
+    label(Rect{{4, 288}, {92, 20}}, "Page:");
+    Ref<TextField> pageField = make<TextField>(Rect{{100, 286}, {100, 22}});
     add(pageField);
     const char* titles[] = {"First Page", "Previous Page", "Next Page", "Last Page"};
     const char* shortTitles[] = {"First", "Previous", "Next", "Last"};
@@ -67,36 +69,36 @@ void buildPagePane(NibBuilder& nib) {
         add(navigation[i]);
     }
 
-    label(Rect{{4, 224}, {80, 20}}, "Paper:");
-    Ref<TextField> paper = QVMakePaneLabel(Rect{{88, 224}, {168, 20}}, "", TextAlignment::Left);
+    label(Rect{{4, 224}, {92, 20}}, "Paper:");
+    Ref<TextField> paper = QVMakePaneLabel(Rect{{100, 224}, {156, 20}}, "", TextAlignment::Left);
     add(paper);
-    label(Rect{{4, 196}, {80, 20}}, "Width:");
-    Ref<TextField> width = make<TextField>(Rect{{88, 194}, {80, 22}});
+    label(Rect{{4, 196}, {92, 20}}, "Width:");
+    Ref<TextField> width = make<TextField>(Rect{{100, 194}, {80, 22}});
     add(width);
-    label(Rect{{4, 168}, {80, 20}}, "Height:");
-    Ref<TextField> height = make<TextField>(Rect{{88, 166}, {80, 22}});
+    label(Rect{{4, 168}, {92, 20}}, "Height:");
+    Ref<TextField> height = make<TextField>(Rect{{100, 166}, {80, 22}});
     add(height);
 
-    label(Rect{{4, 136}, {80, 20}}, "Background:");
-    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{88, 132}, {44, 26}});
+    label(Rect{{4, 136}, {92, 20}}, "Background:");
+    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{100, 132}, {44, 26}});
     add(well);
-    label(Rect{{4, 106}, {80, 20}}, "Orientation:");
-    Ref<Matrix> orientation = pageOrientationMatrix({88, 104});
+    label(Rect{{4, 106}, {92, 20}}, "Orientation:");
+    Ref<Matrix> orientation = pageOrientationMatrix({100, 104});
     add(orientation);
 
     add(QVMakePaneLabel(Rect{{8, 80}, {244, 18}}, QVPageInspectorString("Margins"), TextAlignment::Left));
-    label(Rect{{4, 54}, {50, 20}}, "Top:");
-    Ref<TextField> top = make<TextField>(Rect{{58, 52}, {70, 22}});
-    label(Rect{{130, 54}, {50, 20}}, "Bottom:");
-    Ref<TextField> bottom = make<TextField>(Rect{{184, 52}, {70, 22}});
-    label(Rect{{4, 28}, {50, 20}}, "Left:");
-    Ref<TextField> left = make<TextField>(Rect{{58, 26}, {70, 22}});
-    label(Rect{{130, 28}, {50, 20}}, "Right:");
-    Ref<TextField> right = make<TextField>(Rect{{184, 26}, {70, 22}});
+    label(Rect{{4, 54}, {46, 20}}, "Top:");
+    Ref<TextField> top = make<TextField>(Rect{{52, 52}, {72, 22}});
+    label(Rect{{126, 54}, {56, 20}}, "Bottom:");
+    Ref<TextField> bottom = make<TextField>(Rect{{184, 52}, {72, 22}});
+    label(Rect{{4, 28}, {46, 20}}, "Left:");
+    Ref<TextField> left = make<TextField>(Rect{{52, 26}, {72, 22}});
+    label(Rect{{126, 28}, {56, 20}}, "Right:");
+    Ref<TextField> right = make<TextField>(Rect{{184, 26}, {72, 22}});
     for (const Ref<TextField>& field : {top, bottom, left, right}) add(field);
 
-    label(Rect{{4, 2}, {80, 20}}, "Print on:");
-    Ref<PopUpButton> force = PopUpButton::withFrame(Rect{{88, 0}, {168, 24}}, false);
+    label(Rect{{4, 2}, {92, 20}}, "Print on:");
+    Ref<PopUpButton> force = PopUpButton::withFrame(Rect{{100, 0}, {156, 24}}, false);
     add(force);
 
     nib.outlet(&QVPageInspector::setPageSelectField, pageField.get());
