@@ -210,13 +210,23 @@ TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMov
     // F10 opens the first menu; Left wraps round to Help, then Window and Tools
     // (the Debug menu goes at launch unless a default keeps it).
     client.moveTo(1275, 795);
-    client.tap("F10");
-    pageGridSettle();
+    std::vector<Frame> menus;
+    for (int attempt = 0; attempt < 3 && menus.empty(); ++attempt) {
+        client.tap("F10");
+        xvfb::waitFor([&] { return !(menus = pageGridNewWindows(client, before)).empty(); }, 5);
+    }
+    ASSERT_EQ(menus.size(), 1u) << "F10 opened no menu";
     for (int i = 0; i < 3; ++i) {
+        const int lastX = menus[0].x;
         client.tap("Left");
+        // The next menu once it has opened where its title is.
+        xvfb::waitFor([&] {
+            menus = pageGridNewWindows(client, before);
+            return menus.size() == 1 && menus[0].x != lastX;
+        }, 5);
         pageGridSettle();
     }
-    std::vector<Frame> menus = pageGridNewWindows(client, before);
+    menus = pageGridNewWindows(client, before);
     std::string shotError;
     client.saveScreenshot(std::getenv("QUIVERA_TOOLS_MENU_SHOT") ? std::getenv("QUIVERA_TOOLS_MENU_SHOT")
                                                                  : (run.home / "tools-menu.png").string(),
@@ -254,11 +264,13 @@ TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMov
     // Typing into the vertical field and giving it up with Escape keeps the offset;
     // the horizontal field takes a typed value with Return.
     clickNudger(136, 67);
+    pageGridSettle();
     pageGridWithControl(client, "a");
     pageGridType(client, "99");
     client.tap("Escape");
     pageGridSettle();
     clickNudger(136, 99);
+    pageGridSettle();
     pageGridWithControl(client, "a");
     pageGridType(client, "10 pt");
     client.tap("Return");
