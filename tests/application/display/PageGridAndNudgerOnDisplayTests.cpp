@@ -128,7 +128,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     run.look();
     // Rows of 19 pixels below a header, from the top of the table's scroll view (204 up in the pane).
     const PaneSpot secondRowRegion{14, inPane(0, 204).y + 24 + 19};
-    // Hidden grid regions cannot be selected: Show Grid first.
+    // Show Grid, so the regions are drawn on the page.
     clickPane(inPane(40, 221));
     pageGridSettle();
     clickPane(secondRowRegion, 2);
