@@ -6,6 +6,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/archives/KeyedArchiveFormat.h"
 #include "foundation/values/Number.h"
+#include "foundation/plist/BinaryPropertyListObjects.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
 

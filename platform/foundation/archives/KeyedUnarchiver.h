@@ -7,7 +7,6 @@
 // NSInvalidArgumentException (not an archive) or
 // NSInvalidUnarchiveOperationException (bad contents); they never crash.
 #include "foundation/archives/Coder.h"
-#include "foundation/plist/BinaryPropertyListObjects.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 
@@ -18,6 +17,7 @@
 namespace ns {
 
 class Array;
+class BinaryPropertyListObjects;
 class Number;
 
 class NS_EXPORT KeyedUnarchiver : public Coder {
