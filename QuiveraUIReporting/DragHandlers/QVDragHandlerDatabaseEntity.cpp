@@ -46,15 +46,18 @@ ZNRGraphic* QVDragHandlerDatabaseEntity::matrixTargetAtLocation(Point location, 
 
 DragOperation QVDragHandlerDatabaseEntity::draggingUpdated(DraggingInfo* info, ZNRDocument* document,
                                                            ZNRPageEditorView* pageView, Point location) {
-    ZNRGraphic* key = pageView ? pageView->keyGraphic() : nullptr;
-    if (!key || !PointInRect(location, key->convertRectToBase(key->bounds()))) return DragOperationNone;
+    if (!pageView) return DragOperationNone;
+    // Without a key graphic the page itself takes new graphics.
+    ZNRGraphic* key = pageView->keyGraphic();
+    if (!PointInRect(location, key ? key->convertRectToBase(key->bounds()) : pageView->bounds()))
+        return DragOperationNone;
     if (!draggedReportGroup(info, document)) return DragOperationNone;
     if (ZNRGraphic* target = matrixTargetAtLocation(location, pageView)) {
         updateHighlightWithinKeyGraphic(false, true, pageView);
         updateHighlightWithGraphic(target, pageView);
         return DragOperationGeneric;
     }
-    if (!key->canAddGraphics()) return DragOperationNone;
+    if (!QVKeyGraphicCanAddGraphics(pageView)) return DragOperationNone;
     updateHighlightWithGraphics({}, pageView);
     updateHighlightWithinKeyGraphic(true, true, pageView);
     return DragOperationCopy;

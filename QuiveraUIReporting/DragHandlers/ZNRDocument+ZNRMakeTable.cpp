@@ -104,16 +104,16 @@ ZNRTable* ZNRDocumentMakeTableWithLocation(ZNRDocument* document, Point location
                                            const std::string& entityName, const std::string& keyPath) {
     ZNRPage* page = pageView ? pageView->page() : nullptr;
     if (!document || !page) return nullptr;
-    ZNRGraphic* key = page->keyGraphic() ? page->keyGraphic() : page->rootGraphic();
-    if (!key) return nullptr;
-    Rect area = key->bounds();
-    if (key == page->rootGraphic()) {
+    // Without a key graphic the page itself is where the table goes, between its margins.
+    ZNRGraphic* key = page->keyGraphic();
+    Rect area = key ? key->bounds() : page->bounds();
+    if (!key || key == page->rootGraphic()) {
         area.size.width -= page->leftMargin() + page->rightMargin();
         area.origin.x += page->leftMargin();
         area.size.height -= page->topMargin() + page->bottomMargin();
         area.origin.y += page->topMargin();
     }
-    const float dropHeight = key->convertPointFromBase(location).y;
+    const float dropHeight = key ? key->convertPointFromBase(location).y : location.y;
 
     ZNRBaseReportGroup* group = ZNRDocumentIteratingContainerReportGroup(document, entityName, keyPath);
     if (!group) return nullptr;

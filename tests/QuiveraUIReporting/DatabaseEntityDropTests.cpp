@@ -148,7 +148,8 @@ TEST_F(DatabaseEntityDrop, ColumnsTakeNineTenthsOfTheirWidthsOrOfTheAreaAndTheTa
         ZNRTable* table = makeTableAt({300, 200});
         ASSERT_TRUE(table);
         const float expected = natural < area ? natural * 0.9f : area * 0.9f;
-        EXPECT_NEAR(table->bounds().size.width, expected, 1.0f);
+        // The far corner then goes to the grid, an eighth of an inch.
+        EXPECT_NEAR(table->bounds().size.width, expected, 9.0f);
         EXPECT_NEAR(table->bounds().origin.x, each.margin + (area - table->bounds().size.width) / 2, 1.0f);
         EXPECT_NEAR(table->bounds().origin.y, 200, 1.0f);
     }
