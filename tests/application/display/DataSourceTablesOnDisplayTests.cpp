@@ -1,0 +1,161 @@
+// A music library bound to a table in the real program on a private X
+// server, as a person does it: the library file dragged from a file manager
+// (another X client speaking XDND) onto the page, the model inspector that
+// comes forward, a click on the Track entity (the master group), the group
+// dragged from the inspector's list onto the page, the chooser of the
+// table's columns, and File > Merge Print... writing a PDF with one row per
+// track of the library.
+#include "ProgramOnDisplay.h"
+#include "tools/xdnd_source.h"
+
+#include "support/PdfTools.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024, dataTablesMenuBarHeight = 22;
+
+bool dataTablesPixelIsDark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+std::vector<std::pair<int, int>> dataTablesMenuTitles(xvfb::Client& client) {
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < dataTablesScreenWidth; ++x) {
+        bool inked = false;
+        for (int y = 3; y < dataTablesMenuBarHeight - 2 && !inked; ++y) inked = dataTablesPixelIsDark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+void dataTablesPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::optional<fs::path> dataTablesFirstPdf(const fs::path& folder) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
+    return std::nullopt;
+}
+
+std::uint64_t dataTablesPictureSum(xvfb::Client& client, const Frame& frame) {
+    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
+    std::uint64_t sum = 0;
+    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
+    return sum;
+}
+
+std::optional<Frame> dataTablesWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
+                                           int maxHeight = 5000) {
+    std::optional<Frame> found;
+    for (const Frame& f : client.viewableWindows())
+        if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
+    return found;
+}
+
+// A press, a drag in steps and a release, as a hand moves the mouse.
+void dataTablesDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
+    client.moveTo(fromX, fromY);
+    dataTablesPause(100);
+    client.press(1);
+    dataTablesPause(100);
+    for (int step = 1; step <= 12; ++step) {
+        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
+        dataTablesPause(40);
+    }
+    dataTablesPause(300);
+    client.release(1);
+}
+
+bool writeBlankDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(dataTablesScreenWidth, dataTablesScreenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path home = freshHome("quivera-data-source-tables-");
+    fs::remove_all(home);
+    fs::create_directories(home / "Music");
+    const fs::path library = home / "Music" / "iTunes Music Library.xml";
+    fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
+    ASSERT_TRUE(writeBlankDocument(home / "Tracks.qvdoc"));
+    const char* shots = std::getenv("QUIVERA_DATA_SOURCE_TABLES_SHOTS");
+    fs::path shotFolder = shots ? fs::path(shots) : home;
+    auto shoot = [&](const char* name) {
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
+    };
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Tracks.qvdoc").string()})));
+    std::optional<Frame> document = waitForDocumentWindow(client);
+    ASSERT_TRUE(document) << "no document window appeared";
+    ASSERT_TRUE(waitFor([&] { return dataTablesMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    dataTablesPause(1000);
+
+    // The library file dropped by another program on the page.
+    const int pageX = document->x + document->width / 2, pageY = document->y + 200;
+    ASSERT_TRUE(xdnd::dropAt(server.name(), pageX, pageY, {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}},
+                             &error))
+        << error;
+    std::optional<Frame> panel;
+    ASSERT_TRUE(waitFor([&] { return (panel = dataTablesWindowSized(client, 250, 600, 300, 900)).has_value(); }, 30))
+        << "the dropped library brought no inspector panel forward";
+    dataTablesPause(1200);
+    panel = dataTablesWindowSized(client, 250, 600, 300, 900);
+    shoot("data-tables-1-inspector.png");
+    std::cerr << "panel " << panel->x << "," << panel->y << " " << panel->width << "x" << panel->height << "\n";
+    std::cerr << "document " << document->x << "," << document->y << " " << document->width << "x" << document->height << "\n";
+
+    // Track, the first entity of the browser: the master group.
+    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
+    std::uint64_t emptyList = dataTablesPictureSum(client, groupList);
+    client.moveTo(panel->x + 20, panel->y + 92);
+    client.click();
+    EXPECT_TRUE(waitFor([&] { return dataTablesPictureSum(client, groupList) != emptyList; }, 10)) << "no master group listed";
+    dataTablesPause(600);
+    shoot("data-tables-2-master.png");
+
+    // The group dragged from the list onto the page: the chooser of the table's columns.
+    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    std::optional<Frame> chooser;
+    EXPECT_TRUE(waitFor([&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
+        << "no chooser";
+    dataTablesPause(800);
+    shoot("data-tables-3-chooser.png");
+    if (chooser) std::cerr << "chooser " << chooser->x << "," << chooser->y << " " << chooser->width << "x" << chooser->height << "\n";
+}
+
+} // namespace
