@@ -158,12 +158,15 @@ ZNRTable* ZNRDocumentMakeTableWithLocation(ZNRDocument* document, Point location
     table->setRowSpacing(1.0f);
     table->setHeaderHeight(headerHeight);
     table->setRowHeight(rowHeight);
+    // Pages count y upwards: the table hangs from the drop height down to the
+    // bottom of the area, and always has room for its header and five rows.
     const float tableWidth = table->bounds().size.width;
-    table->setBoundsSize({tableWidth, std::max(area.origin.y + area.size.height - dropHeight,
-                                               headerHeight + (rowHeight + 1.0f) * makeTableMinimumRows)});
+    const float tableHeight =
+        std::max(dropHeight - area.origin.y, headerHeight + (rowHeight + 1.0f) * makeTableMinimumRows);
+    table->setBoundsSize({tableWidth, tableHeight});
     table->setSelectedColumn(table->columnAtIndex(0));
     page->addGraphic(table.get());
-    table->setOriginOnGrid({area.origin.x + (area.size.width - tableWidth) * 0.5f, dropHeight});
+    table->setOriginOnGrid({area.origin.x + (area.size.width - tableWidth) * 0.5f, dropHeight - tableHeight});
     table->sizeToGrid();
     table->setMergeDataSource(group);
     page->setSelectedGraphic(table.get());

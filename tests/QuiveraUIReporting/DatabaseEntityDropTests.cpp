@@ -145,26 +145,27 @@ TEST_F(DatabaseEntityDrop, ColumnsTakeNineTenthsOfTheirWidthsOrOfTheAreaAndTheTa
         page()->setLeftMargin(each.margin);
         page()->setRightMargin(each.margin);
         const float area = pageWidth - 2 * each.margin;
-        ZNRTable* table = makeTableAt({300, 200});
+        ZNRTable* table = makeTableAt({300, 500});
         ASSERT_TRUE(table);
         const float expected = natural < area ? natural * 0.9f : area * 0.9f;
         // The far corner then goes to the grid, an eighth of an inch.
         EXPECT_NEAR(table->bounds().size.width, expected, 9.0f);
         EXPECT_NEAR(table->bounds().origin.x, each.margin + (area - table->bounds().size.width) / 2, 1.0f);
-        EXPECT_NEAR(table->bounds().origin.y, 200, 1.0f);
+        // Pages count y upwards: the table hangs from the drop height.
+        EXPECT_NEAR(table->bounds().origin.y + table->bounds().size.height, 500, 9.0f);
     }
     EXPECT_FLOAT_EQ(ZNRMakeTableWidthScale(500, 250), 0.9f);
     EXPECT_FLOAT_EQ(ZNRMakeTableWidthScale(250, 500), 0.45f);
 }
 
 TEST_F(DatabaseEntityDrop, ATableDroppedNearTheBottomStillShowsFiveRows) {
-    const float bottom = page()->bounds().size.height - page()->bottomMargin();
-    ZNRTable* table = makeTableAt({300, bottom - 4});
+    const float bottom = page()->bottomMargin();
+    ZNRTable* table = makeTableAt({300, bottom + 4});
     ASSERT_TRUE(table);
     ASSERT_GT(table->rowHeight(), 0);
     EXPECT_NEAR(table->bounds().size.height, table->headerHeight() + 5 * (table->rowHeight() + 1), 0.5f);
-    ZNRTable* tall = makeTableAt({300, 100});
-    EXPECT_NEAR(tall->bounds().size.height, bottom - 100, 0.5f);
+    ZNRTable* tall = makeTableAt({300, 500});
+    EXPECT_NEAR(tall->bounds().size.height, 500 - bottom, 9.0f);
 }
 
 TEST_F(DatabaseEntityDrop, AGroupWithoutStandardTokensGetsARowNumberColumnWithoutAsking) {
@@ -327,3 +328,4 @@ TEST_F(TokenChooser, RunningPointsTheGroupPageAtTheGroupAndBackAfterwards) {
     EXPECT_THROW(chooser->activateDatabaseMergeTokenSourceForReportGroup(rentals.get()), Exception);
     chooser->deactivateDatabaseMergeTokenSourceForReportGroup(rentals.get());
 }
+

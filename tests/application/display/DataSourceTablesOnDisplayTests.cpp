@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -136,8 +135,6 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
     dataTablesPause(1200);
     panel = dataTablesWindowSized(client, 250, 600, 300, 900);
     shoot("data-tables-1-inspector.png");
-    std::cerr << "panel " << panel->x << "," << panel->y << " " << panel->width << "x" << panel->height << "\n";
-    std::cerr << "document " << document->x << "," << document->y << " " << document->width << "x" << document->height << "\n";
 
     // Track, the first entity of the browser: the master group.
     const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
@@ -155,7 +152,58 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
         << "no chooser";
     dataTablesPause(800);
     shoot("data-tables-3-chooser.png");
-    if (chooser) std::cerr << "chooser " << chooser->x << "," << chooser->y << " " << chooser->width << "x" << chooser->height << "\n";
+    ASSERT_TRUE(chooser);
+
+    // Name, Artist and Album stay: the fourth row, selected and removed, 22 times over.
+    const int rowX = chooser->x + 114, fourthRowY = chooser->y + 95 + 3 * 16;
+    const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
+    for (int removed = 0; removed < 22; ++removed) {
+        // Apart enough that the press on the row is a click of its own, not the button's second.
+        dataTablesPause(600);
+        std::uint64_t before = dataTablesPictureSum(client, rows);
+        client.moveTo(rowX, fourthRowY);
+        client.click();
+        dataTablesPause(700);
+        client.moveTo(rowX + 20, fourthRowY);
+        client.click();
+        dataTablesPause(600);
+        client.moveTo(chooser->x + 77, chooser->y + 316);
+        client.click();
+        if (!waitFor([&] { return dataTablesPictureSum(client, rows) != before; }, 10)) {
+            shoot("data-tables-4-stuck.png");
+            FAIL() << "the remove button took no row after " << removed;
+        }
+    }
+    dataTablesPause(400);
+    shoot("data-tables-4-chosen.png");
+    client.moveTo(chooser->x + 330, chooser->y + 316);
+    client.click();
+    ASSERT_TRUE(waitFor([&] { return !dataTablesWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
+        << "OK left the chooser open";
+    dataTablesPause(1500);
+    shoot("data-tables-5-table.png");
+
+    // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
+    auto titles = dataTablesMenuTitles(client);
+    ASSERT_GE(titles.size(), 2u);
+    client.moveTo((titles[1].first + titles[1].second) / 2, dataTablesMenuBarHeight / 2);
+    client.click();
+    dataTablesPause(600);
+    for (int i = 0; i < 11; ++i) client.tap("Down");
+    client.tap("Return");
+    waitFor([] { return false; }, 2);
+    for (const char* key : {"t", "r", "a", "c", "k", "s"}) client.tap(key);
+    client.tap("Return");
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = dataTablesFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    dataTablesPause(1000);
+    std::string all;
+    for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
+        for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";
+    // One row per track of the library: its name, artist and album.
+    for (const char* row : {"Let It Be The Beatles", "Across the Universe The Beatles", "Jóga Björk",
+                            "The Sound of Silence Simon & Garfunkel", "Mrs. Robinson Simon & Garfunkel"})
+        EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
 }
 
 } // namespace
