@@ -46,6 +46,19 @@ float makeTableTextHeight(AttributedString* text) {
     return ZNRAttributedStringDrawingContext::sharedContext()->sizeOfAttributedString(text, makeTableMeasuringHeight).height;
 }
 
+// The key graphic's bounds; without a key graphic the page itself, between its margins.
+Rect makeTableArea(ZNRPage* page) {
+    ZNRGraphic* key = page->keyGraphic();
+    Rect area = key ? key->bounds() : page->bounds();
+    if (!key || key == page->rootGraphic()) {
+        area.size.width -= page->leftMargin() + page->rightMargin();
+        area.origin.x += page->leftMargin();
+        area.size.height -= page->topMargin() + page->bottomMargin();
+        area.origin.y += page->topMargin();
+    }
+    return area;
+}
+
 } // namespace
 
 float ZNRMakeTableWidthScale(float areaWidth, float naturalWidths) {
@@ -104,17 +117,6 @@ ZNRTable* ZNRDocumentMakeTableWithLocation(ZNRDocument* document, Point location
                                            const std::string& entityName, const std::string& keyPath) {
     ZNRPage* page = pageView ? pageView->page() : nullptr;
     if (!document || !page) return nullptr;
-    // Without a key graphic the page itself is where the table goes, between its margins.
-    ZNRGraphic* key = page->keyGraphic();
-    Rect area = key ? key->bounds() : page->bounds();
-    if (!key || key == page->rootGraphic()) {
-        area.size.width -= page->leftMargin() + page->rightMargin();
-        area.origin.x += page->leftMargin();
-        area.size.height -= page->topMargin() + page->bottomMargin();
-        area.origin.y += page->topMargin();
-    }
-    const float dropHeight = key ? key->convertPointFromBase(location).y : location.y;
-
     ZNRBaseReportGroup* group = ZNRDocumentIteratingContainerReportGroup(document, entityName, keyPath);
     if (!group) return nullptr;
     // Held: the chooser runs the event loop, in which the document may drop the group.
@@ -125,6 +127,17 @@ ZNRTable* ZNRDocumentMakeTableWithLocation(ZNRDocument* document, Point location
     else
         tokens.emplace_back(ZNRReportGroupStateMergeToken::reportGroupRowNumberMergeTokenWithEntityName(entityName));
     if (tokens.empty() || !pageView->page()) return nullptr;
+    return ZNRDocumentMakeTableWithTokens(document, location, pageView, group, tokens);
+}
+
+ZNRTable* ZNRDocumentMakeTableWithTokens(ZNRDocument* document, Point location, ZNRPageView* pageView,
+                                         ZNRBaseReportGroup* group, const std::vector<Ref<ZNRMergeToken>>& tokens) {
+    ZNRPage* page = pageView ? pageView->page() : nullptr;
+    if (!document || !page || !group || tokens.empty()) return nullptr;
+    const std::string entityName = group->entityName();
+    ZNRGraphic* key = page->keyGraphic();
+    Rect area = makeTableArea(page);
+    const float dropHeight = key ? key->convertPointFromBase(location).y : location.y;
 
     struct Measured {
         Ref<AttributedString> text;

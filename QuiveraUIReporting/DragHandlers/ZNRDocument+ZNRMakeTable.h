@@ -45,6 +45,10 @@ NS_EXPORT void ZNRDocumentSelectMergeTokenSourceForReportGroup(ZNRDocument* docu
 NS_EXPORT ZNRTable* ZNRDocumentMakeTableWithLocation(ZNRDocument* document, ns::Point location,
                                                     ZNRPageView* pageView, KLTModel* model,
                                                     const std::string& entityName, const std::string& keyPath);
+// The table for tokens already chosen: what the user's OK leads to.
+NS_EXPORT ZNRTable* ZNRDocumentMakeTableWithTokens(ZNRDocument* document, ns::Point location, ZNRPageView* pageView,
+                                                  ZNRBaseReportGroup* group,
+                                                  const std::vector<ns::Ref<ZNRMergeToken>>& tokens);
 // The matrix made of `graphic`, or nil (the graphic then stays as it was).
 NS_EXPORT ZNRGraphic* ZNRDocumentMakeMatrixWithGraphic(ZNRDocument* document, ZNRGraphic* graphic,
                                                       ZNRPageView* pageView, KLTModel* model,
