@@ -99,17 +99,27 @@ bool writeBlankDocument(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
+// What one road differs in: the file dropped, the tokens the chooser starts
+// with (all but the first three are removed) and rows the PDF must hold.
+struct DataSourceRoad {
+    const char* prefix;
+    fs::path fixture;
+    const char* dropAs;
+    int tokens;
+    std::vector<const char*> rows;
+};
+
+void bindAndMergePrint(const DataSourceRoad& road) {
     xvfb::Server server;
     std::string error;
     XVFB_REQUIRE_SERVER_STARTED(server.start(dataTablesScreenWidth, dataTablesScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    fs::path home = freshHome("quivera-data-source-tables-");
+    fs::path home = freshHome(road.prefix);
     fs::remove_all(home);
-    fs::create_directories(home / "Music");
-    const fs::path library = home / "Music" / "iTunes Music Library.xml";
-    fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
+    fs::create_directories(home / "Dropped");
+    const fs::path library = home / "Dropped" / road.dropAs;
+    fs::copy_file(fs::absolute(road.fixture), library);
     ASSERT_TRUE(writeBlankDocument(home / "Tracks.qvdoc"));
     const char* shots = std::getenv("QUIVERA_DATA_SOURCE_TABLES_SHOTS");
     fs::path shotFolder = shots ? fs::path(shots) : home;
@@ -134,7 +144,7 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
         << "the dropped library brought no inspector panel forward";
     dataTablesPause(1200);
     panel = dataTablesWindowSized(client, 250, 600, 300, 900);
-    shoot("data-tables-1-inspector.png");
+    shoot((std::string(road.prefix) + "1-inspector.png").c_str());
 
     // Track, the first entity of the browser: the master group.
     const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
@@ -143,7 +153,7 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
     client.click();
     EXPECT_TRUE(waitFor([&] { return dataTablesPictureSum(client, groupList) != emptyList; }, 10)) << "no master group listed";
     dataTablesPause(600);
-    shoot("data-tables-2-master.png");
+    shoot((std::string(road.prefix) + "2-master.png").c_str());
 
     // The group dragged from the list onto the page: the chooser of the table's columns.
     dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
@@ -151,13 +161,13 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
     EXPECT_TRUE(waitFor([&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
         << "no chooser";
     dataTablesPause(800);
-    shoot("data-tables-3-chooser.png");
+    shoot((std::string(road.prefix) + "3-chooser.png").c_str());
     ASSERT_TRUE(chooser);
 
-    // Name, Artist and Album stay: the fourth row, selected and removed, 22 times over.
+    // The first three stay: the fourth row, selected and removed, until no more are left.
     const int rowX = chooser->x + 114, fourthRowY = chooser->y + 95 + 3 * 16;
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
-    for (int removed = 0; removed < 22; ++removed) {
+    for (int removed = 0; removed < road.tokens - 3; ++removed) {
         // Apart enough that the press on the row is a click of its own, not the button's second.
         dataTablesPause(600);
         std::uint64_t before = dataTablesPictureSum(client, rows);
@@ -170,18 +180,18 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
         if (!waitFor([&] { return dataTablesPictureSum(client, rows) != before; }, 10)) {
-            shoot("data-tables-4-stuck.png");
+            shoot((std::string(road.prefix) + "4-stuck.png").c_str());
             FAIL() << "the remove button took no row after " << removed;
         }
     }
     dataTablesPause(400);
-    shoot("data-tables-4-chosen.png");
+    shoot((std::string(road.prefix) + "4-chosen.png").c_str());
     client.moveTo(chooser->x + 330, chooser->y + 316);
     client.click();
     ASSERT_TRUE(waitFor([&] { return !dataTablesWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
         << "OK left the chooser open";
     dataTablesPause(1500);
-    shoot("data-tables-5-table.png");
+    shoot((std::string(road.prefix) + "5-table.png").c_str());
 
     // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
     auto titles = dataTablesMenuTitles(client);
@@ -200,10 +210,22 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
     std::string all;
     for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
         for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";
+    for (const char* row : road.rows) EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
+    if (!shots) fs::remove_all(home);
+}
+
+TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
     // One row per track of the library: its name, artist and album.
-    for (const char* row : {"Let It Be The Beatles", "Across the Universe The Beatles", "Jóga Björk",
-                            "The Sound of Silence Simon & Garfunkel", "Mrs. Robinson Simon & Garfunkel"})
-        EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
+    bindAndMergePrint({"quivera-music-library-table-", "fixtures/itunes/iTunes Music Library.xml",
+                       "iTunes Music Library.xml", 25,
+                       {"Let It Be The Beatles", "Across the Universe The Beatles", "Jóga Björk",
+                        "The Sound of Silence Simon & Garfunkel", "Mrs. Robinson Simon & Garfunkel"}});
+}
+
+TEST(DataSourceTablesOnTheDisplay, AnAddressBookDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
+    // One row per card: its display name, first and middle names.
+    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf", 16,
+                       {"Astrid", "Nordlys Optics AB"}});
 }
 
 } // namespace
