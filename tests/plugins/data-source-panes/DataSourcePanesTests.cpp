@@ -5,6 +5,8 @@
 
 #include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
 
+#include "QuiveraUIReporting/QVDatabaseMergeTokenSource.h"
+
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -159,5 +161,26 @@ TEST_F(DataSourcePanes, RemovingAsksFirstAndCancelIsTheDefault) {
         harness.thenUserPresses("OK");
         editor->removeResource(nullptr);
         EXPECT_TRUE(resourcesOf(each.kind()).empty());
+    }
+}
+
+TEST_F(DataSourcePanes, TheTokenPagesListTheMasterGroupsAttributes) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        ZNRDataResource::Meta* kind = each.kind();
+        document->resourceWithNameOfTypeCreate((this->*each.file)(each.filename), kind->resourceTypeKey(), true, true);
+        Ref<ZNRBaseReportGroup> master =
+            ZNRBaseReportGroup::reportGroupOfClass(Class::named(kind->reportGroupClassName()), each.entity, "");
+        ZNRDocumentAddReportGroup(document.get(), master.get());
+        ZNRDocumentSetMasterEntityName(document.get(), each.entity);
+        QVMergeTokenManager* manager = QVMergeTokenManager::sharedMergeTokenManager();
+        manager->validMergeTokenSourcesForDocument(document.get());
+        auto* page = dynamicCast<QVDatabaseMergeTokenSource>(manager->mergeTokenSourceWithName(each.tokens));
+        ASSERT_TRUE(page);
+        page->setReportGroup(master.get());
+        const std::size_t attributes = master->standardMergeTokens().size();
+        EXPECT_GT(attributes, 0u);
+        EXPECT_GE(page->representedObjectsForBrowserColumn(nullptr, 0).size(), attributes);
+        ZNRDocumentRemoveAllReportGroups(document.get());
     }
 }
