@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -164,25 +165,34 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     shoot((std::string(road.prefix) + "3-chooser.png").c_str());
     ASSERT_TRUE(chooser);
 
-    // The first three stay: the fourth row, selected and removed, until no more are left.
-    const int rowX = chooser->x + 114, fourthRowY = chooser->y + 95 + 3 * 16;
+    // The first three stay: from the fourth row, up to ten rows at a time are
+    // selected (a click, then a shift-click) and removed.
+    const int rowX = chooser->x + 114;
+    auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
-    for (int removed = 0; removed < road.tokens - 3; ++removed) {
-        // Apart enough that the press on the row is a click of its own, not the button's second.
+    for (int left = road.tokens; left > 3;) {
+        const int last = std::min(left - 1, 12);
+        // Apart enough that the press on the row is a click of its own; the
+        // first brings the chooser forward again.
         dataTablesPause(600);
         std::uint64_t before = dataTablesPictureSum(client, rows);
-        client.moveTo(rowX, fourthRowY);
+        for (int press = 0; press < 2; ++press) {
+            client.moveTo(rowX + 20 * press, rowY(3));
+            client.click();
+            dataTablesPause(700);
+        }
+        client.keyDown("Shift_L");
+        client.moveTo(rowX, rowY(last));
         client.click();
-        dataTablesPause(700);
-        client.moveTo(rowX + 20, fourthRowY);
-        client.click();
+        client.keyUp("Shift_L");
         dataTablesPause(600);
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
         if (!waitFor([&] { return dataTablesPictureSum(client, rows) != before; }, 10)) {
             shoot((std::string(road.prefix) + "4-stuck.png").c_str());
-            FAIL() << "the remove button took no row after " << removed;
+            FAIL() << "the remove button took no rows with " << left << " left";
         }
+        left -= last - 2;
     }
     dataTablesPause(400);
     shoot((std::string(road.prefix) + "4-chosen.png").c_str());
