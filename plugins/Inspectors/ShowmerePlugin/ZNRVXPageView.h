@@ -16,6 +16,8 @@ class ZNRVXPageView : public ZNRPageView {
     void drawRect(ns::Rect rect) override;
     // Right clicks go to the control view behind, which pages back.
     void rightMouseDown(ns::Event* event) override;
+    // A click on the page pages on even when it brings its window forward.
+    bool acceptsFirstMouse(ns::Event*) override { return true; }
 
 protected:
     ZNRVXPageView() = default;

@@ -248,7 +248,8 @@ void ZNRVXPresentationManager::loadPage() {
     ZNRPage* page = document_->pageWithNumber(unsigned(std::max(pageCounter_, 0)));
     ZNRVXPageView* view = nextWindow_->pageView();
     if (!page || !view) return;
-    nextWindow_->removePageView();
+    // Taken out without a redraw of the empty window: it is drawn once, with the page.
+    view->removeFromSuperview();
     view->setPage(page);
     view->deselectAllGraphics();
     const Size size = page->size();

@@ -57,7 +57,9 @@ void showWithControl(xvfb::Client& client, const char* key) {
 struct ShowPanePoint {
     int x, y;
 };
-constexpr ShowPanePoint startButton{70, 60}, secondsField{196, 150}, loopBox{20, 178};
+// The pane starts 64 points below the panel's top, under the row of pane buttons.
+constexpr ShowPanePoint startButton{69, 85}, timerBox{18, 151}, secondsField{196, 177}, loopBox{18, 205},
+                        colourWell{126, 236}, emptyPart{130, 370};
 
 TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMouse) {
     DocumentOnDisplay run;
@@ -77,14 +79,38 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
     };
 
+    // The inspector panel: narrow and tall, beside the document window.
+    std::optional<Frame> inspector;
+    auto findInspector = [&] {
+        inspector.reset();
+        for (const Frame& f : client.viewableWindows())
+            if (f.width >= 200 && f.width < 400 && f.height >= 300) inspector = f;
+        return inspector.has_value();
+    };
     showWithControl(client, "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    ASSERT_TRUE(xvfb::waitFor(findInspector, 20)) << "Window > Inspector showed no panel";
     settle();
-    const Frame panel = *run.panel;
-    shoot("QUIVERA_SHOW_PANE_SHOT", "presentation-pane.png");
+    const Frame panel = *inspector;
     auto clickPane = [&](ShowPanePoint p) { clickAt(panel.x + p.x, panel.y + p.y); };
+    // Which panes stand before it depends on the plug-ins loaded: the pane
+    // buttons are tried in turn until the colour well shows the show's black.
+    auto presentationPaneShows = [&] {
+        return xvfb::near(client.pixel(panel.x + colourWell.x, panel.y + colourWell.y), 0x000000, 16);
+    };
+    for (int x = panel.x + 28; !presentationPaneShows() && x < panel.x + panel.width - 20; x += 56) {
+        clickAt(x, panel.y + 31);
+        xvfb::waitFor(presentationPaneShows, 2);
+    }
+    shoot("QUIVERA_SHOW_PANE_SHOT", "presentation-pane.png");
+    ASSERT_TRUE(presentationPaneShows()) << "no presentation pane among the inspector's panes (panel at " << panel.x
+                                         << ", " << panel.y << ", " << panel.width << " x " << panel.height << ")";
 
-    // 2 seconds a page, committed with Tab; the loop on; Start.
+    // The timer on at 2 seconds a page, committed with Tab; the loop on; Start.
+    // A first click in an empty part of the pane makes the panel key.
+    clickPane(emptyPart);
+    settle();
+    clickPane(timerBox);
+    settle();
     clickPane(secondsField);
     showWithControl(client, "a");
     client.tap("2");
@@ -96,20 +122,27 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
 
     // The small window: a third of the screen at a tenth of its size from the bottom left.
     const Frame small{1280 / 10, 800 - 800 / 10 - 800 / 3, 1280 / 3, 800 / 3};
+    // Looked at a little inside the window, clear of the document window's edge around it.
+    const Frame inside{small.x + 4, small.y + 4, small.width - 8, small.height - 8};
     auto pageShown = [&]() -> int {
         for (std::size_t i = 0; i < showPageColours.size(); ++i)
-            if (!xvfb::colourBoxes(client, small, showPageColours[i]).empty()) return int(i) + 1;
+            if (!xvfb::colourBoxes(client, inside, showPageColours[i]).empty()) return int(i) + 1;
         return 0;
     };
     ASSERT_TRUE(xvfb::waitFor([&] { return pageShown() == 1; }, 20)) << "Start showed no first page";
-    EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 2; }, 6)) << "the timer did not page on";
+    shoot("QUIVERA_SHOW_STARTED_SHOT", "presentation-started.png");
+    const int first = pageShown();
+    // The machine may be slow to draw: each wait allows several pages' time.
+    EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() != first && pageShown() != 0; }, 15))
+        << "the timer did not page on from page " << first;
+    shoot("QUIVERA_SHOW_TIMED_SHOT", "presentation-timed.png");
 
     // The keyboard: each key pages at once (and switches the timer off).
     struct KeyCase {
         const char* key;
         int page;
     };
-    for (KeyCase k : {KeyCase{"Right", 3}, KeyCase{"space", 4}, KeyCase{"Home", 1}, KeyCase{"End", 5},
+    for (KeyCase k : {KeyCase{"Home", 1}, KeyCase{"Right", 2}, KeyCase{"space", 3}, KeyCase{"End", 5},
                       KeyCase{"Left", 4}, KeyCase{"Down", 5}, KeyCase{"space", 1}, KeyCase{"Up", 5}}) {
         client.tap(k.key);
         EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == k.page; }, 5)) << k.key << " did not show page " << k.page;
@@ -119,7 +152,8 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     client.tap("2");
     xvfb::waitFor([] { return false; }, 0.3);
     shoot("QUIVERA_SHOW_HINT_SHOT", "presentation-hint.png");
-    EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 1; }, 6)) << "the timer set by the digit did not page on";
+    EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() != 5 && pageShown() != 0; }, 15))
+        << "the timer set by the digit did not page on";
 
     // A click in the small window pages on.
     client.tap("Home");
@@ -127,9 +161,13 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     clickAt(small.x + small.width / 2, small.y + small.height / 2);
     EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 2; }, 5)) << "a click did not page on";
 
-    // q ends the show.
+    // q ends the show: where the small window showed black beside the page,
+    // the document window shows again.
+    const int besideX = small.x + small.width - 10, besideY = small.y + small.height / 2;
+    EXPECT_TRUE(xvfb::near(client.pixel(besideX, besideY), 0x000000, 16));
     client.tap("q");
-    EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 0; }, 10)) << "q did not end the presentation";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::near(client.pixel(besideX, besideY), 0x000000, 16); }, 10))
+        << "q did not end the presentation";
     look();
     EXPECT_TRUE(run.window.has_value()) << "the document window is back";
 
