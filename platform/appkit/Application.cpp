@@ -355,6 +355,9 @@ void Application::sendEvent(Event* event) {
         }
         // Key equivalents: the main menu first, then the key window's views.
         if (event->modifierFlags() & CommandKeyMask) {
+            if (Window* key = keyWindow(); key && key->contentView() && key->performsKeyEquivalentsBeforeMainMenu() &&
+                send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
+                return;
             if (Object* menu = mainMenu(); menu && menu->respondsToSelector(SEL("performKeyEquivalent:")) &&
                                             fromObject<bool>(menu->performSelector(SEL("performKeyEquivalent:"), event).get()))
                 return;

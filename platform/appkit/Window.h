@@ -184,6 +184,10 @@ class NS_EXPORT Window : public Responder {
     bool isMainWindow() const;
     virtual bool canBecomeKeyWindow() const;
     virtual bool canBecomeMainWindow() const;
+    // A window that wants the Command keys before the main menu does (one
+    // that fills the screen and has the menu out of sight) answers YES: its
+    // views are offered each key equivalent first.
+    virtual bool performsKeyEquivalentsBeforeMainMenu() const { return false; }
     void makeKeyWindow();
     void makeMainWindow();
     virtual void becomeKeyWindow();

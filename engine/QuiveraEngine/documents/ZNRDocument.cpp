@@ -10,6 +10,7 @@
 
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "appkit/AlertPanels.h"
+#include "appkit/Color.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PrintInfo.h"
 #include "appkit/SavePanel.h"
@@ -42,7 +43,8 @@ std::string ZNRDocument::Meta::defaultDocumentType() const {
 ZNRDocument::ZNRDocument()
     : measurementUnitName_(ZNRMeasurementUnit::defaultMeasurementUnitName()),
       systemInfo_(make<MutableDictionary>()),
-      userMergeItems_(make<MutableArray>()) {
+      userMergeItems_(make<MutableArray>()),
+      presentationBackgroundColor_(Color::blackColor()) {
     setFileType(defaultDocumentType());
     Ref<ZNRPage> page = ZNRPage::blankPageWithSize(paperSize());
     adoptPage(page.get());

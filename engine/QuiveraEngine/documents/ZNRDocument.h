@@ -17,10 +17,22 @@
 #include <map>
 #include <optional>
 
+namespace ns {
+class Color;
+}
+
 class ZNRDocumentArchiver;
 class ZNRImageResource;
 class ZNRMergeToken;
 class ZNRResource;
+
+// The keys under which a saved document keeps its presentation settings; a
+// document saved without them opens with the defaults below.
+extern NS_EXPORT const char* const ZNRPresentationUseTimerKey;
+extern NS_EXPORT const char* const ZNRPresentationSecondsPerPageKey;
+extern NS_EXPORT const char* const ZNRPresentationRunInLoopKey;
+extern NS_EXPORT const char* const ZNRPresentationBackgroundColorKey;
+extern NS_EXPORT const char* const ZNRPresentationStartPageKey;
 
 class NS_EXPORT ZNRDocument : public ns::Document {
     NS_OBJECT(ZNRDocument, ns::Document)
@@ -137,6 +149,23 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // user under "QVKPrintingOffset", not per document.
     static ns::Point printingOffsetDefault();
     static void setPrintingOffsetDefault(ns::Point offset);
+
+    // How the document is presented page by page: paged by a timer or not
+    // (off), the seconds per page (5; a whole number, 0 or more), starting
+    // over after the last page (off), the colour around the pages (black)
+    // and the page a presentation starts with (1). Saved with the document;
+    // each change is an undo step.
+    static constexpr float defaultPresentationSecondsPerPage = 5;
+    bool presentationUseTimer() const { return presentationUseTimer_; }
+    void setPresentationUseTimer(bool flag);
+    float presentationSecondsPerPage() const { return presentationSecondsPerPage_; }
+    void setPresentationSecondsPerPage(float seconds);
+    bool presentationRunInLoop() const { return presentationRunInLoop_; }
+    void setPresentationRunInLoop(bool flag);
+    ns::Color* presentationBackgroundColor() const;
+    void setPresentationBackgroundColor(ns::Color* color);
+    int presentationStartPage() const { return presentationStartPage_; }
+    void setPresentationStartPage(int page);
 
     // Descriptive metadata written to the package's Info.plist.
     const std::string& documentDescription() const { return description_; }
@@ -284,4 +313,9 @@ private:
     float windowZoom_ = 1;
     ns::Point windowScroll_{0, 0};
     bool windowTileVertically_ = true;
+    bool presentationUseTimer_ = false;
+    float presentationSecondsPerPage_ = defaultPresentationSecondsPerPage;
+    bool presentationRunInLoop_ = false;
+    ns::Ref<ns::Color> presentationBackgroundColor_;
+    int presentationStartPage_ = 1;
 };

@@ -12,12 +12,16 @@
 #include "QuiveraEngine/tokens/ZNRUserMergeItemMergeToken.h"
 #include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 
+#include "appkit/Color.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 using namespace ns;
 
@@ -66,6 +70,11 @@ Ref<Dictionary> ZNRDocument::contentsForArchiving() const {
         for (const auto& [name, resource] : named) resources->addObject(resource.get());
     contents->setObjectForKey(resources.get(), "resources");
     if (extensions_) contents->setObjectForKey(extensions_.get(), "extensions");
+    contents->setObjectForKey(Number::withBool(presentationUseTimer_).get(), ZNRPresentationUseTimerKey);
+    contents->setObjectForKey(Number::withFloat(presentationSecondsPerPage_).get(), ZNRPresentationSecondsPerPageKey);
+    contents->setObjectForKey(Number::withBool(presentationRunInLoop_).get(), ZNRPresentationRunInLoopKey);
+    contents->setObjectForKey(presentationBackgroundColor_.get(), ZNRPresentationBackgroundColorKey);
+    contents->setObjectForKey(Number::withInt(presentationStartPage_).get(), ZNRPresentationStartPageKey);
     return contents;
 }
 
@@ -137,6 +146,17 @@ void ZNRDocument::loadContents(Dictionary* contents) {
         if (auto* tile = dynamicCast<Number>(window->objectForKey("tileVertically")))
             windowTileVertically_ = tile->boolValue();
     }
+    // Documents saved before presentations existed open with the defaults.
+    presentationUseTimer_ = flag(contents, ZNRPresentationUseTimerKey, false);
+    presentationRunInLoop_ = flag(contents, ZNRPresentationRunInLoopKey, false);
+    auto* seconds = entry<Number>(contents, ZNRPresentationSecondsPerPageKey);
+    const float stored = seconds ? seconds->floatValue() : defaultPresentationSecondsPerPage;
+    presentationSecondsPerPage_ = std::isfinite(stored) ? std::max(0.0f, std::trunc(stored))
+                                                        : defaultPresentationSecondsPerPage;
+    auto* colour = entry<Color>(contents, ZNRPresentationBackgroundColorKey);
+    presentationBackgroundColor_ = colour ? Ref<Color>(colour) : Color::blackColor();
+    auto* start = entry<Number>(contents, ZNRPresentationStartPageKey);
+    presentationStartPage_ = start ? int(std::clamp<std::int64_t>(start->longLongValue(), 1, INT32_MAX)) : 1;
 }
 
 // User merge items.

@@ -7,6 +7,7 @@
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
+#include "appkit/Color.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
@@ -41,6 +42,15 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .property("documentDescription", &ZNRDocument::documentDescription,
                   &ZNRDocument::setDocumentDescription)
         .property("notes", &ZNRDocument::notes, &ZNRDocument::setNotes)
+        .property("presentationUseTimer", &ZNRDocument::presentationUseTimer, &ZNRDocument::setPresentationUseTimer)
+        .property("presentationSecondsPerPage", &ZNRDocument::presentationSecondsPerPage,
+                  &ZNRDocument::setPresentationSecondsPerPage)
+        .property("presentationRunInLoop", &ZNRDocument::presentationRunInLoop,
+                  &ZNRDocument::setPresentationRunInLoop)
+        .property("presentationBackgroundColor", &ZNRDocument::presentationBackgroundColor,
+                  &ZNRDocument::setPresentationBackgroundColor)
+        .property("presentationStartPage", &ZNRDocument::presentationStartPage,
+                  &ZNRDocument::setPresentationStartPage)
         .property("mainWindowFrame", &ZNRDocument::mainWindowFrame, &ZNRDocument::setMainWindowFrame)
         .property("mainWindowZoom", &ZNRDocument::mainWindowZoom, &ZNRDocument::setMainWindowZoom)
         .property("mainWindowScroll", &ZNRDocument::mainWindowScroll, &ZNRDocument::setMainWindowScroll)

@@ -57,7 +57,7 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
         setKeyGraphicAtLocation, graphicAtLocation, selectableGraphicAtLocation, selectedGraphicAtLocation,
         graphicBehindSelectedGraphicsAtLocation, controlPointAtLocation, addGraphic, removeGraphic,
         deleteGraphic, bringGraphicForward, sendGraphicBackward, baseBoundingBoxForGraphic,
-        shouldDrawControlPointsForGraphics, drawingDebugging, glyphDebugging, toggleDrawingDebugging,
+        shouldDrawControlPointsForGraphics, shouldDrawHighlightsForGraphics, drawingDebugging, glyphDebugging, toggleDrawingDebugging,
         toggleGlyphDebugging, setDrawingDebugging, setGlyphDebugging, temporaryGraphic, setTemporaryGraphic,
         removeTemporaryGraphic, temporaryRootGraphic, setTemporaryRootGraphic, removeTemporaryRootGraphic,
         updateRulers, drawRulerlinesWithGraphic, updateRulerlinesWithGraphic, eraseRulerlines,
@@ -67,6 +67,7 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
         .classMethod("pageViewWithPage:", &ZNRPageView::pageViewWithPage)
         .method("setPage:", &ZNRPageView::setPage)
         .method("setViewScale:", &ZNRPageView::setViewScale)
+        .method("shouldDisplayLayer:forPage:", &ZNRPageView::shouldDisplayLayerForPage)
         .method("moveGraphics:by:", &ZNRPageView::moveGraphics)
         .method("moveGraphic:byGrid:", &ZNRPageView::moveGraphicByGrid)
         .method("imageOfGraphics:inRect:viewScale:", &ZNRPageView::imageOfGraphicsInRect)
@@ -425,8 +426,10 @@ void ZNRPageView::setShouldDrawControlPointsForGraphics(bool flag, const ZNRGrap
 }
 
 bool ZNRPageView::shouldDrawControlPointsForGraphic(const ZNRGraphic* graphic) const {
-    return drawsControlPoints_ && !controlPointsOff_.count(graphic);
+    return shouldDrawControlPointsForGraphics() && !controlPointsOff_.count(graphic);
 }
+
+bool ZNRPageView::shouldDisplayLayerForPage(ZNRLayer* layer, ZNRPage*) const { return layer && layer->isVisible(); }
 
 void ZNRPageView::setDrawingDebugging(bool flag) {
     drawingDebugging_ = flag;

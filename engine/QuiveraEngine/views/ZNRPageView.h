@@ -112,8 +112,15 @@ class NS_EXPORT ZNRPageView : public ns::View {
     ns::Ref<ns::Image> imageOfGraphicsInRect(const ZNRGraphicList& graphics, ns::Rect rect, float viewScale) const;
     ns::Ref<ns::Data> PDFDataForGraphics(const ZNRGraphicList& graphics, float borderWidth) const;
 
-    // Drawing flags.
-    bool shouldDrawControlPointsForGraphics() const { return drawsControlPoints_; }
+    // Drawing flags. A view that shows pages rather than edits them turns
+    // these hooks off in a subclass: no knobbies, no selection or drop
+    // highlights, and its own choice of which layers to draw.
+    virtual bool shouldDrawControlPointsForGraphics() const { return drawsControlPoints_; }
+    virtual bool shouldDrawHighlightsForGraphics() const { return true; }
+    // Whether `layer` of `page` is drawn on screen; the base draws the
+    // layers the user left visible. Printing leaves out, besides, every
+    // layer that does not print.
+    virtual bool shouldDisplayLayerForPage(ZNRLayer* layer, ZNRPage* page) const;
     void setShouldDrawControlPointsForGraphics(bool flag);
     // Turns control points off (or back on) for particular graphics, such as
     // the one being dragged.

@@ -140,7 +140,7 @@ bool hiddenUnderKnobbies(Rect footprint, const std::vector<Point>& points, float
 // Each selected graphic's highlight over its outline, then the knobbies of
 // all of them on top. Only what reaches `rect` is drawn: a selection of
 // thousands costs nothing where the redraw does not go.
-void drawSelection(const ZNRPageView& view, Rect rect) {
+void drawSelection(const ZNRPageView& view, Rect rect, bool outlines) {
     const float scale = view.viewScale();
     const float pixel = 1 / std::max(scale, 0.01f);
     std::unordered_map<const Class*, Ref<ZNRGraphicStyle>> highlights;
@@ -154,7 +154,7 @@ void drawSelection(const ZNRPageView& view, Rect rect) {
         ZNRGraphicStyle* highlight = kept->second.get();
         const float reach = highlight ? highlight->drawingOutset() + pixel : 0;
         const Rect footprint = InsetRect(view.baseBoundingBoxForGraphic(graphic.get()), -reach, -reach);
-        if (highlight && IntersectsRect(footprint, rect) && !hiddenUnderKnobbies(footprint, points, scale))
+        if (outlines && highlight && IntersectsRect(footprint, rect) && !hiddenUnderKnobbies(footprint, points, scale))
             strokeGraphicOutline(graphic.get(), highlight);
         std::erase_if(points, [&](Point at) {
             return !IntersectsRect(InsetRect(ZNRKnobbie::knobbieRectAtPoint(at, scale, true), -pixel, -pixel), rect);
@@ -190,7 +190,7 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
         auto layerEnd = hit;
         while (layerEnd != hits.end() && layerEnd->layer == layer.get()) ++layerEnd;
         auto layerHits = std::exchange(hit, layerEnd);
-        if (!layer->isVisible() || (!onScreen && !layer->isPrintable())) continue;
+        if (!shouldDisplayLayerForPage(layer.get(), page_.get()) || (!onScreen && !layer->isPrintable())) continue;
         if (ns::isa<ZNRMarginLayer>(layer.get())) {
             if (!onScreen) continue;
             GraphicsContext::saveGraphicsState();
@@ -218,7 +218,8 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
     if (onScreen) {
         // Drag highlights: the outline, and a tint over the graphic when its
         // inside is what would receive the drop.
-        for (const auto& graphic : page_->allGraphics()) {
+        const bool highlights = shouldDrawHighlightsForGraphics();
+        for (const auto& graphic : highlights ? page_->allGraphics() : ZNRGraphicList{}) {
             if (!graphic->isHighlighted() && !graphic->highlightsInterior()) continue;
             auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
             if (graphic->highlightsInterior()) {
@@ -230,7 +231,7 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
                 strokeGraphicOutline(graphic.get(), highlight.get());
         }
-        drawSelection(*this, rect);
+        drawSelection(*this, rect, highlights);
         if (drawingDebugging_) {
             GraphicsContext::saveGraphicsState();
             Color::redColor()->setStroke();

@@ -2,6 +2,7 @@
 
 #include "appkit/AttributeNames.h"
 #include "appkit/AttributedString.h"
+#include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "appkit/Event.h"
 #include "appkit/Font.h"
@@ -9,6 +10,7 @@
 #include "appkit/Screen.h"
 #include "appkit/View.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runloop/Timer.h"
 #include "foundation/runtime/SharedInstance.h"
 #include "foundation/values/Dictionary.h"
 
@@ -25,10 +27,15 @@ public:
     void drawRect(ns::Rect rect) override {
         KLTTipWindow* tip = tip_.get();
         if (!tip) return;
-        tip->tipBackgroundColor()->set();
-        ns::RectFill(rect);
-        ns::Color::colorWithCalibratedWhite(0.5, 1)->set();
-        ns::FrameRect(bounds());
+        if (float radius = tip->cornerRadius(); radius > 0) {
+            tip->tipBackgroundColor()->set();
+            ns::BezierPath::bezierPathWithRoundedRect(bounds(), radius, radius)->fill();
+        } else {
+            tip->tipBackgroundColor()->set();
+            ns::RectFill(rect);
+            ns::Color::colorWithCalibratedWhite(0.5, 1)->set();
+            ns::FrameRect(bounds());
+        }
         if (ns::AttributedString* text = tip->attributedTipString())
             text->drawAtPoint({KLTTipWindow::horizontalMargin, KLTTipWindow::verticalMargin});
     }
@@ -46,7 +53,9 @@ void KLTTipWindow::describeClass(ns::ClassBuilder<KLTTipWindow>& b) {
         .property("tipString", &KLTTipWindow::tipString, &KLTTipWindow::setTipString)
         .property("tipAttributes", &KLTTipWindow::tipAttributes, &KLTTipWindow::setTipAttributes)
         .property("tipBackgroundColor", &KLTTipWindow::tipBackgroundColor, &KLTTipWindow::setTipBackgroundColor)
-        .property("fadeDuration", &KLTTipWindow::fadeDuration, &KLTTipWindow::setFadeDuration);
+        .property("fadeDuration", &KLTTipWindow::fadeDuration, &KLTTipWindow::setFadeDuration)
+        .property("fadeDelay", &KLTTipWindow::fadeDelay, &KLTTipWindow::setFadeDelay)
+        .property("cornerRadius", &KLTTipWindow::cornerRadius, &KLTTipWindow::setCornerRadius);
 }
 
 KLTTipWindow::KLTTipWindow()
@@ -71,7 +80,33 @@ KLTTipWindow* KLTTipWindow::sharedTipWindow() {
     return shared.get();
 }
 
+bool KLTTipWindow::isFading() const { return fadeTimer_ && fadeTimer_->isValid(); }
+
+void KLTTipWindow::setCornerRadius(float radius) {
+    cornerRadius_ = radius > 0 ? radius : 0;
+    if (contentView()) contentView()->setNeedsDisplay(true);
+}
+
 void KLTTipWindow::setAttributedTipString(ns::AttributedString* text) {
+    const bool removing = !text || text->length() == 0;
+    if (removing && isFading()) return;
+    if (removing && fadeDelay_ > 0 && isVisible() && tip_ && tip_->length() > 0) {
+        ns::Weak<KLTTipWindow> weak(this);
+        fadeTimer_ = ns::Timer::scheduledTimer(fadeDelay_, false, [weak](ns::Timer*) {
+            if (KLTTipWindow* tip = weak.get()) {
+                tip->fadeTimer_ = nullptr;
+                tip->tip_ = nullptr;
+                tip->showOrHide();
+            }
+        });
+        // A fade only changes what is shown: a wait never moves a test's clock to reach it.
+        fadeTimer_->setRefreshesDisplayOnly(true);
+        return;
+    }
+    if (fadeTimer_) {
+        fadeTimer_->invalidate();
+        fadeTimer_ = nullptr;
+    }
     tip_ = ns::Ref<ns::AttributedString>(text);
     // Tools set the text as the pointer moves and never size the window
     // themselves: without this the tip stays the 10-point square it was made.

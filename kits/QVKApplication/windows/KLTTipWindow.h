@@ -12,6 +12,7 @@ namespace ns {
 class AttributedString;
 class Color;
 class Dictionary;
+class Timer;
 } // namespace ns
 
 class NS_EXPORT KLTTipWindow : public ns::Window {
@@ -38,6 +39,16 @@ class NS_EXPORT KLTTipWindow : public ns::Window {
     // Kept for a display backend that fades the window in and out.
     double fadeDuration() const { return fadeDuration_; }
     void setFadeDuration(double seconds) { fadeDuration_ = seconds; }
+    // How long the tip stays after its text is set to none (0: it goes at
+    // once). While such a fade is pending the tip keeps its text, a new text
+    // cancels the fade, and a further request to remove the text leaves the
+    // pending fade as it is: a short hint stays readable for its delay.
+    double fadeDelay() const { return fadeDelay_; }
+    void setFadeDelay(double seconds) { fadeDelay_ = seconds > 0 ? seconds : 0; }
+    bool isFading() const;
+    // The rounding of the tip's corners (0: square corners with a frame).
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float radius);
 
     // Sizes the window to the text and its margins.
     void sizeToFit();
@@ -65,4 +76,7 @@ private:
     ns::Ref<ns::Dictionary> attributes_;
     ns::Ref<ns::Color> background_;
     double fadeDuration_ = 0;
+    double fadeDelay_ = 0;
+    float cornerRadius_ = 0;
+    ns::Ref<ns::Timer> fadeTimer_;
 };

@@ -116,6 +116,9 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     withControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
+    // The presentation pane, valid for every document, stands first.
+    clickPane(paneButton(1));
+    settle();
     shoot("QUIVERA_METRICS_SHOT", "metrics-pane.png");
 
     // Width typed and committed with Tab; the dial clicked at its left edge (90 degrees);
@@ -131,8 +134,8 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
-    // The attribute pane (third button, after the morph pane): the maximum-radius switch, then bevelled corners.
-    clickPane(paneButton(2));
+    // The attribute pane (fourth button, after the morph pane): the maximum-radius switch, then bevelled corners.
+    clickPane(paneButton(3));
     settle();
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);
@@ -140,11 +143,11 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     clickPane(bevelCell);
     settle();
 
-    // The matrix: a click selects it, and its pane (second button) takes the even-odd rule.
+    // The matrix: a click selects it, and its pane (third button) takes the even-odd rule.
     clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
     settle();
     look();
-    clickPane(paneButton(1));
+    clickPane(paneButton(2));
     settle();
     clickPane(evenOddCell);
     settle();

@@ -26,6 +26,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "appkit/Window.h"
+#include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
@@ -259,6 +260,54 @@ TEST(PageViewDrawing, HiddenAndUnprintableLayersAreLeftOut) {
     drawn.page->selectedLayer()->setVisible(false);
     drawn.draw(true);
     EXPECT_TRUE(drawingNear(drawn.at(40, 35), white));
+}
+
+namespace {
+
+// A view that shows the page rather than edits it: no knobbies, no
+// highlights, and the layers it chooses.
+class ShowingPageView : public ZNRPageView {
+    NS_OBJECT(ShowingPageView, ZNRPageView)
+    static void describeClass(ClassBuilder<ShowingPageView>&) {}
+
+public:
+    std::function<bool(ZNRLayer*)> shows;
+    bool shouldDrawControlPointsForGraphics() const override { return false; }
+    bool shouldDrawHighlightsForGraphics() const override { return false; }
+    bool shouldDisplayLayerForPage(ZNRLayer* layer, ZNRPage*) const override { return shows(layer); }
+
+protected:
+    ShowingPageView() = default;
+};
+
+NS_DEFINE_CLASS(ShowingPageView)
+
+} // namespace
+
+TEST(PageViewDrawing, ASubclassTurnsOffKnobbiesAndHighlightsAndChoosesTheLayers) {
+    DrawnPage drawn;
+    drawn.page->setBackgroundColor(Color::colorWithCalibratedRed(0, 1, 0, 1).get());
+    auto shape = drawingBox({{50, 30}, {100, 40}}, {fill(1, 0, 0)});
+    drawn.page->addGraphic(shape.get());
+    drawn.page->setSelectedGraphic(shape.get());
+    shape->setHighlighted();
+    Ref<ShowingPageView> showing = make<ShowingPageView>();
+    showing->initWithPage(drawn.page);
+    ZNRLayer* user = drawn.page->selectedLayer();
+    bool userShown = true;
+    showing->shows = [&](ZNRLayer* layer) { return layer != user || userShown; };
+    drawn.view = Ref<ZNRPageView>(showing.get());
+
+    user->setVisible(false);
+    drawn.draw(true);
+    EXPECT_TRUE(drawingNear(drawn.at(47, 27), {0, 255, 0, 255})) << "no knobbie, no highlight";
+    EXPECT_TRUE(drawingNear(drawn.at(100, 50), red)) << "a hidden layer the view chooses to show";
+    userShown = false;
+    user->setVisible(true);
+    drawn.draw(true);
+    EXPECT_TRUE(drawingNear(drawn.at(100, 50), {0, 255, 0, 255})) << "a visible layer the view leaves out";
+    EXPECT_FALSE(fromObject<bool>(showing->performSelector(SEL("shouldDrawHighlightsForGraphics")).get()))
+        << "other layers reach the hook by selector";
 }
 
 TEST(PageViewDrawing, ImagesAndPDFOfGraphicsAlone) {

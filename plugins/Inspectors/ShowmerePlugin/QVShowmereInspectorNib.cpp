@@ -1,0 +1,88 @@
+// The pane, built in code: Start and Stop, the paging buttons around the
+// page field, the timer with its slider and seconds field, the loop, the
+// colour around the pages, and the small-window and hints choices.
+#include "QVShowmereInspector.h"
+
+#include "QVUIShowmerePlugin.h"
+#include "ZNRVXPresentationManager.h"
+
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+
+#include "appkit/Button.h"
+#include "appkit/ColorWell.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
+
+#include <initializer_list>
+
+using namespace ns;
+
+namespace {
+
+Ref<Button> showmereSwitch(Rect frame, const char* title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setButtonType(SwitchButton);
+    button->setTitle(QVShowmereString(title));
+    return button;
+}
+
+Ref<Button> showmerePushButton(Rect frame, const char* title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setBezelStyle(RoundedBezelStyle);
+    button->setTitle(QVShowmereString(title));
+    return button;
+}
+
+void buildShowmerePane(NibBuilder& nib) {
+    Ref<View> pane = make<View>(Rect{{0, 0}, {260, 250}});
+    auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
+
+    Ref<Button> start = showmerePushButton(Rect{{8, 216}, {118, 26}}, "Start");
+    Ref<Button> stop = showmerePushButton(Rect{{134, 216}, {118, 26}}, "Stop");
+    add(QVMakePaneLabel(Rect{{8, 186}, {44, 20}}, QVShowmereString("Page:"), TextAlignment::Left));
+    Ref<Button> previous = showmerePushButton(Rect{{54, 182}, {60, 26}}, "Previous");
+    Ref<TextField> page = make<TextField>(Rect{{118, 184}, {50, 22}});
+    page->setAlignment(TextAlignment::Center);
+    Ref<Button> next = showmerePushButton(Rect{{172, 182}, {60, 26}}, "Next");
+
+    Ref<Button> timer = showmereSwitch(Rect{{8, 152}, {244, 22}}, "Use timer");
+    Ref<Slider> slider = make<Slider>(Rect{{8, 126}, {160, 22}});
+    slider->setMinValue(0);
+    slider->setMaxValue(60);
+    Ref<TextField> seconds = make<TextField>(Rect{{174, 126}, {40, 22}});
+    seconds->setAlignment(TextAlignment::Right);
+    add(QVMakePaneLabel(Rect{{216, 128}, {40, 18}}, QVShowmereString("sec"), TextAlignment::Left));
+    Ref<Button> loop = showmereSwitch(Rect{{8, 98}, {244, 22}}, "Loop");
+
+    add(QVMakePaneLabel(Rect{{8, 70}, {90, 18}}, QVShowmereString("Background:"), TextAlignment::Left));
+    Ref<ColorWell> well = make<ColorWell>(Rect{{100, 64}, {52, 28}});
+    Ref<Button> small = showmereSwitch(Rect{{8, 36}, {244, 22}}, "Small window");
+    Ref<Button> hints = showmereSwitch(Rect{{8, 10}, {244, 22}}, "On-screen hints");
+    for (const Ref<View>& view : std::initializer_list<Ref<View>>{start, stop, previous, page, next, timer, slider,
+                                                                   seconds, loop, well, small, hints})
+        add(view);
+
+    nib.outlet(&QVShowmereInspector::setStartPresentationButton, start.get());
+    nib.outlet(&QVShowmereInspector::setStopPresentationButton, stop.get());
+    nib.outlet(&QVShowmereInspector::setPreviousPageButton, previous.get());
+    nib.outlet(&QVShowmereInspector::setPageCounterTextField, page.get());
+    nib.outlet(&QVShowmereInspector::setNextPageButton, next.get());
+    nib.outlet(&QVShowmereInspector::setUseTimerTickBox, timer.get());
+    nib.outlet(&QVShowmereInspector::setTimerAdjustmentSlider, slider.get());
+    nib.outlet(&QVShowmereInspector::setTimerAdjustmentTextField, seconds.get());
+    nib.outlet(&QVShowmereInspector::setLoopTickBox, loop.get());
+    nib.outlet(&QVShowmereInspector::setBackgroundColorWell, well.get());
+    nib.outlet(&QVShowmereInspector::setSmallWindowTickBox, small.get());
+    nib.outlet(&QVShowmereInspector::setOnScreenHintsTickBox, hints.get());
+
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVShowmereInspector::QVShowmereInspector() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildShowmerePane);
+}
