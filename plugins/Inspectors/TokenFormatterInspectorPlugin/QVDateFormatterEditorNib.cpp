@@ -8,6 +8,7 @@
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Cell.h"
 #include "foundation/text/String.h"
 
@@ -20,18 +21,18 @@ namespace {
 std::string dateEditorText(const char* key) { return QVTokenFormatterString(key, "DateFormatterEditor"); }
 
 void buildDateFormatterEditorPane(NibBuilder& nib) {
-    Ref<View> pane = make<View>(Rect{{0, 0}, {262, 300}});
+    Ref<View> pane = make<View>(Rect{{0, 0}, {250, 300}});
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
 
     add(QVMakePaneLabel(Rect{{0, 274}, {56, 20}}, dateEditorText("Format:")));
-    Ref<TextField> formatField = make<TextField>(Rect{{60, 272}, {198, 22}});
-    Ref<PopUpButton> builder = PopUpButton::withFrame(Rect{{60, 242}, {198, 26}}, true);
+    Ref<TextField> formatField = make<TextField>(Rect{{60, 272}, {184, 22}});
+    Ref<PopUpButton> builder = PopUpButton::withFrame(Rect{{60, 242}, {184, 26}}, true);
 
-    Ref<ScrollView> scroll = make<ScrollView>(Rect{{4, 96}, {254, 140}});
+    Ref<ScrollView> scroll = make<ScrollView>(Rect{{4, 96}, {242, 140}});
     scroll->setHasVerticalScroller(true);
     scroll->setHasHorizontalScroller(true);
-    Ref<TableView> table = make<TableView>(Rect{{0, 0}, {254, 140}});
-    const std::pair<const char*, float> columns[] = {{"format", 110}, {"sample", 140}};
+    Ref<TableView> table = make<TableView>(Rect{{0, 0}, {242, 140}});
+    const std::pair<const char*, float> columns[] = {{"format", 95}, {"sample", 125}};
     for (const auto& [identifier, width] : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(identifier).get());
         column->setWidth(width);
@@ -43,14 +44,17 @@ void buildDateFormatterEditorPane(NibBuilder& nib) {
     scroll->setDocumentView(table.get());
 
     add(QVMakePaneLabel(Rect{{0, 66}, {56, 20}}, dateEditorText("Sample:")));
-    Ref<TextField> sample = QVMakePaneLabel(Rect{{60, 66}, {198, 20}}, "", TextAlignment::Left);
+    // Drawn with its background, so a shorter sample leaves nothing of the longer one behind.
+    Ref<TextField> sample = QVMakePaneLabel(Rect{{60, 66}, {184, 20}}, "", TextAlignment::Left);
+    sample->setDrawsBackground(true);
+    sample->setBackgroundColor(Color::windowBackgroundColor().get());
 
-    Ref<Matrix> radio = make<Matrix>(Rect{{60, 34}, {198, 24}});
+    Ref<Matrix> radio = make<Matrix>(Rect{{60, 34}, {184, 24}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
     radio->setPrototype(prototype.get());
     radio->setMode(RadioModeMatrix);
-    radio->setCellSize({96, 22});
+    radio->setCellSize({90, 22});
     radio->setIntercellSpacing({4, 0});
     radio->renewRows(1, 2);
     radio->sizeToCells();

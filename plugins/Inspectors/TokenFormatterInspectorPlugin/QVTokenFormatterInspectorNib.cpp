@@ -7,6 +7,7 @@
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
 #include "appkit/Box.h"
+#include "appkit/Color.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/TextField.h"
 
@@ -15,14 +16,16 @@ using namespace ns;
 namespace {
 
 void buildTokenFormatterPane(NibBuilder& nib) {
-    Ref<View> pane = make<View>(Rect{{0, 0}, {270, 380}});
+    Ref<View> pane = make<View>(Rect{{0, 0}, {260, 380}});
     pane->addSubview(QVMakePaneLabel(Rect{{4, 352}, {76, 20}}, QVTokenFormatterString("Token:")).get());
-    Ref<TextField> description = QVMakePaneLabel(Rect{{84, 352}, {180, 20}}, "", TextAlignment::Left);
+    Ref<TextField> description = QVMakePaneLabel(Rect{{84, 352}, {170, 20}}, "", TextAlignment::Left);
+    description->setDrawsBackground(true);
+    description->setBackgroundColor(Color::windowBackgroundColor().get());
     pane->addSubview(description.get());
     pane->addSubview(QVMakePaneLabel(Rect{{4, 322}, {76, 20}}, QVTokenFormatterString("Formatter:")).get());
-    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{84, 318}, {180, 26}}, false);
+    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{84, 318}, {170, 26}}, false);
     pane->addSubview(popUp.get());
-    Ref<Box> editorBox = make<Box>(Rect{{4, 4}, {262, 308}});
+    Ref<Box> editorBox = make<Box>(Rect{{4, 4}, {252, 308}});
     editorBox->setTitlePosition(NoTitle);
     editorBox->setBorderType(NoBorder);
     pane->addSubview(editorBox.get());
