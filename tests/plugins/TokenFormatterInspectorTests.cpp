@@ -270,8 +270,16 @@ TEST_F(TokenFormatterPane, TypingAFormatUpdatesTheTokenAndTheSample) {
     ASSERT_NE(formatter, nullptr);
     EXPECT_EQ(formatter->dateFormat(), "%Y-%m-%d %H:%M:%S");
     EXPECT_EQ(editorOutlet<TextField>(pane, "sampleField")->stringValue(), "2001-01-02 01:23:45");
+    // Undo puts the former format back, in the token and in the pane.
+    document->undoManager()->undo();
+    manager->updateInspectorPanelFromDocument(document.get());
+    EXPECT_EQ(dynamicCast<DateFormatter>(tokenInBox()->formatter())->dateFormat(), "%Y");
+    EXPECT_EQ(editorOutlet<TextField>(pane, "customFormatField")->stringValue(), "%Y");
     // The same format again is no step.
-    EXPECT_EQ(step([&] { harness.app()->sendAction(field->action(), field->target(), field); }), std::nullopt);
+    EXPECT_EQ(step([&] {
+        field->setStringValue("%Y");
+        harness.app()->sendAction(field->action(), field->target(), field);
+    }), std::nullopt);
 }
 
 TEST_F(TokenFormatterPane, TheTimerRunsWhileTheCurrentDateIsShownAndTheDateNoticeRefreshes) {

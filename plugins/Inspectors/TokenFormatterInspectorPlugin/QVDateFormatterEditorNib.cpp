@@ -48,6 +48,7 @@ void buildDateFormatterEditorPane(NibBuilder& nib) {
     Ref<TextField> sample = QVMakePaneLabel(Rect{{60, 66}, {184, 20}}, "", TextAlignment::Left);
     sample->setDrawsBackground(true);
     sample->setBackgroundColor(Color::windowBackgroundColor().get());
+    sample->cell()->setWraps(false);
 
     Ref<Matrix> radio = make<Matrix>(Rect{{60, 34}, {184, 24}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");

@@ -2,7 +2,8 @@
 // box holding the document's modification-date token with a date formatter is
 // clicked, Window > Inspector shows the pane with the date editor, and the
 // user picks a common format with the arrow keys and types a format of their
-// own. The document saved afterwards holds the last format.
+// own, then shows the samples of the fixed date. The document saved after
+// each edit holds its format.
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -94,6 +95,12 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     };
     auto clickPane = [&](TokenPanePoint p) { clickAt(run.panel->x + p.x, run.panel->y + p.y); };
     auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    // The saved token's format once it is `expected` (the save may take a while), else the last read.
+    auto savedFormat = [&](const std::string& expected) {
+        std::string last;
+        xvfb::waitFor([&] { return (last = savedTokenFormat(run.document, run.error)) == expected; }, 15);
+        return last;
+    };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
@@ -121,7 +128,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     shoot("QUIVERA_TOKEN_PANE_SHOT", "token-pane.png");
     tokenPaneControl(client, "s");
     settle();
-    EXPECT_EQ(savedTokenFormat(run.document, run.error), "%A, %B %e, %Y") << run.error;
+    EXPECT_EQ(savedFormat("%A, %B %e, %Y"), "%A, %B %e, %Y") << run.error;
 
     // A format typed into the field and committed with Return.
     clickPane(tokenFormatField);
@@ -137,21 +144,12 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     shoot("QUIVERA_TOKEN_TYPED_SHOT", "token-typed.png");
     tokenPaneControl(client, "s");
     settle();
-    EXPECT_EQ(savedTokenFormat(run.document, run.error), "%j %Y") << run.error;
+    EXPECT_EQ(savedFormat("%j %Y"), "%j %Y") << run.error;
 
-    // The fixed sample date ends the typing; Edit > Undo in the document window then puts the
-    // chosen common format back.
+    // The fixed sample date: every sample shows 2 January 2001, 01:23:45.
     clickPane(tokenFixedDateCell);
     settle();
     shoot("QUIVERA_TOKEN_FIXED_SHOT", "token-fixed.png");
-    // A click on the empty page makes the document window key without editing the box's text.
-    clickAt(run.window->x + run.window->width * 3 / 4, run.window->y + run.window->height * 3 / 4);
-    settle();
-    tokenPaneControl(client, "z");
-    settle();
-    tokenPaneControl(client, "s");
-    settle();
-    EXPECT_EQ(savedTokenFormat(run.document, run.error), "%A, %B %e, %Y") << run.error;
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
