@@ -16,6 +16,7 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
 #include "appkit/Application.h"
+#include "appkit/Matrix.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableView.h"
@@ -58,7 +59,9 @@ struct TokenScene {
         document = make<ZNRDocument>();
         document->setSelectedPage(document->pageAtIndex(0));
         ZNRDocumentController::sharedDocumentController()->addDocument(document.get());
+        // One group stays open for the changes the scene makes; nothing here is undone.
         document->undoManager()->setGroupsByEvent(false);
+        document->undoManager()->beginUndoGrouping();
 
         // 200 tokens, each after a run of words, to 10,000 characters.
         Ref<MutableAttributedString> text = MutableAttributedString::with("");
@@ -161,3 +164,5 @@ void BM_FormattingTheCommonSamples(benchmark::State& state) {
 BENCHMARK(BM_FormattingTheCommonSamples)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -149,6 +149,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     // The fixed sample date: every sample shows 2 January 2001, 01:23:45.
     clickPane(tokenFixedDateCell);
     settle();
+    settle();
     shoot("QUIVERA_TOKEN_FIXED_SHOT", "token-fixed.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
