@@ -16,6 +16,7 @@
 #include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/Matrix.h"
 #include "appkit/SelectorCall.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"

@@ -349,6 +349,24 @@ TEST_F(AppearancePane, AnAppearanceIsTakenFromElsewhereButNotFromTheOwnSwatch) {
     EXPECT_EQ(document->undoManager()->undoActionName(), "set appearance");
     EXPECT_EQ(shape->numberOfStyles(), 1u);
     EXPECT_NE(shape->shadow(), nullptr);
+
+    // Dropped on the pane's swatch, an appearance becomes the graphic's too.
+    swatch->setAppearance(ZNRMakeAppearance({first, second}, nullptr).get());
+    EXPECT_EQ(step([&] {
+                  ask("cellDidConcludeDragOperation:controlView:", {swatch->swatchCell(), swatch});
+              }),
+              "set appearance");
+    EXPECT_EQ(shape->styles(), (std::vector<Ref<ZNRGraphicStyle>>{first, second}));
+    EXPECT_EQ(shape->shadow(), nullptr);
+
+    // Its context menu sends its one item up the responder chain.
+    Ref<Event> right = Event::mouseEvent(EventType::RightMouseDown, {5, 5}, 0, swatch->window());
+    auto* menu = dynamicCast<Menu>(swatch->menuForEvent(right.get()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Open Appearances...");
+    EXPECT_EQ(menu->itemAtIndex(0)->action(), SEL("showAppearancePanel:"));
+    EXPECT_EQ(menu->itemAtIndex(0)->target(), nullptr);
 }
 
 TEST_F(AppearancePane, TheShadowSwitchAndColourWell) {

@@ -525,7 +525,8 @@ bool QVAppearanceInspector::validateMenuItem_removeAllStyles(MenuItem*) {
 void QVAppearanceInspector::actionPullDownWillPopUp(Notification*) {
     if (!actionPullDown_) return;
     const bool selected = hasStylesAndSelection();
-    for (const auto& object : *actionPullDown_->itemArray()) {
+    Ref<Array> items = actionPullDown_->itemArray();
+    for (const auto& object : *items) {
         auto* item = dynamicCast<MenuItem>(object.get());
         if (!item) continue;
         SEL action = item->action();

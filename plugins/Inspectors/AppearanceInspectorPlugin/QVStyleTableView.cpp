@@ -15,6 +15,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
+#include <algorithm>
+
 using namespace ns;
 
 NS_DEFINE_CLASS(QVStyleTableView)
@@ -48,6 +50,18 @@ void QVStyleTableView::reorderRow(Event* event, int row) {
     dragImage(image.get(), {at.x - image->size().width / 3, at.y + image->size().height / 3}, {0, 0}, event,
               pasteboard, this, true);
     optionDragging_ = false;
+}
+
+void QVStyleTableView::keyDown(Event* event) {
+    const char32_t key = event->firstCharacter();
+    const int rows = numberOfRows();
+    if ((key != UpArrowFunctionKey && key != DownArrowFunctionKey) || rows == 0)
+        return KLTDragInsertionTableView::keyDown(event);
+    const int selected = selectedRow();
+    int row = key == DownArrowFunctionKey ? (selected < 0 ? 0 : selected + 1) : (selected < 0 ? rows - 1 : selected - 1);
+    row = std::clamp(row, 0, rows - 1);
+    selectRow(row, false);
+    scrollRowToVisible(row);
 }
 
 unsigned QVStyleTableView::draggingSourceOperationMaskForLocal(bool local) {

@@ -19,6 +19,10 @@ class QVStyleTableView : public KLTDragInsertionTableView {
     unsigned draggingSourceOperationMaskForLocal(bool local);
     ns::Ref<ns::Array> namesOfPromisedFilesDroppedAtDestination(ns::Object* destination);
     bool ignoreModifierKeysWhileDragging() const { return true; }
+    // A click in the list makes the panel key, so the arrow keys then move its selection.
+    bool needsPanelToBecomeKey() override { return true; }
+    // Up and down arrows select the row above or below.
+    void keyDown(ns::Event* event) override;
 
 protected:
     QVStyleTableView() = default;

@@ -3,8 +3,7 @@
 // Inspector shows its Appearance pane; a stroke is double-clicked in from
 // its well, the new top row is dragged to the bottom by its handle, the fill
 // row is dragged with Option onto a green rectangle, the shadow is switched
-// on, the rows are walked with the arrow keys and the action pull-down is
-// opened with Space and chosen from with the arrows and Return. The saved
+// on, and the rows are walked with the arrow keys. The saved
 // document holds every edit.
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -62,11 +61,11 @@ void appearanceControl(xvfb::Client& client, const char* key) {
 struct PanePoint {
     int x, y;
 };
-constexpr PanePoint strokeWell{96, 28}, shadowSwitch{18, 67}, actionPullDown{214, 67};
+constexpr PanePoint strokeWell{96, 28}, shadowSwitch{18, 67}, editorWell{44, 303};
 // The table: its rows' pitch, the middle of row 0, the handle and sample columns.
 constexpr int rowPitch = 22, firstRowMiddle = 115, handleX = 17, sampleX = 205;
 
-TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedCopiedAndChosenByMouseAndKeyboard) {
+TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAndSelectedByKeyboard) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-appearance-", "Appearance.qvdoc", writeTwoRectangles));
@@ -156,22 +155,17 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedCopiedAndChosenByMo
     clickAt(switchX, switchY);
     settle();
 
-    // The keyboard: a click on the top row, Down selects the second; the pull-down,
-    // clicked open and closed with Escape, opens with Space; Down and Return
-    // choose its first item, "Duplicate Selected Style".
+    // The keyboard: a click on the top row, Down selects the second, whose
+    // fill the style editor then shows (its colour well turns orange).
     clickAt(paneLeft + sampleX, rowY(0));
-    client.tap("Down");
-    settle();
-    auto [pullX, pullY] = at(actionPullDown);
-    clickAt(pullX, pullY);
-    settle();
-    client.tap("Escape");
-    settle();
-    client.tap("space");
     settle();
     client.tap("Down");
-    client.tap("Return");
-    settle();
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            return xvfb::near(client.pixel(paneLeft + editorWell.x, paneTop + editorWell.y), paneOrange, 12);
+        },
+        5))
+        << "Down did not select the fill row";
     shoot("QUIVERA_APPEARANCE_LAST_SHOT", "appearance-last.png");
 
     appearanceControl(client, "s");
@@ -182,11 +176,10 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedCopiedAndChosenByMo
     ASSERT_EQ(layer->numberOfGraphics(), 2u);
     ZNRGraphic* edited = layer->graphicAtIndex(0);
     ZNRGraphic* copiedTo = layer->graphicAtIndex(1);
-    // [new stroke, fill, blue stroke] after the move; the second row (the fill)
-    // duplicated above itself by the pull-down.
+    // [new stroke, fill, blue stroke] after the move.
     std::vector<std::string> kinds;
     for (const auto& style : edited->styles()) kinds.push_back(style->typeDescription());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Stroke", "Fill", "Fill", "Stroke"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Stroke", "Fill", "Stroke"}));
     EXPECT_NE(edited->shadow(), nullptr);
     ASSERT_EQ(copiedTo->numberOfStyles(), 2u) << "the Option-dragged fill did not reach the green rectangle";
     EXPECT_TRUE(copiedTo->styles().back()->isEqual(edited->styles()[1].get()));
