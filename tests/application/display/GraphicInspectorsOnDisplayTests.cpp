@@ -131,8 +131,8 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
-    // The attribute pane (second button): the maximum-radius switch, then bevelled corners.
-    clickPane(paneButton(1));
+    // The attribute pane (third button, after the appearance pane): the maximum-radius switch, then bevelled corners.
+    clickPane(paneButton(2));
     settle();
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);
@@ -140,11 +140,11 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     clickPane(bevelCell);
     settle();
 
-    // The matrix: a click selects it, and its pane (second button) takes the even-odd rule.
+    // The matrix: a click selects it, and its pane (third button) takes the even-odd rule.
     clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
     settle();
     look();
-    clickPane(paneButton(1));
+    clickPane(paneButton(2));
     settle();
     clickPane(evenOddCell);
     settle();
