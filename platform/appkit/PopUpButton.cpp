@@ -140,6 +140,25 @@ void PopUpButton::mouseDown(Event*) {
     if (isEnabled()) performClick(this);
 }
 
+bool PopUpButton::becomeFirstResponder() {
+    if (Cell* c = cell()) c->setShowsFirstResponder(true);
+    setNeedsDisplay(true);
+    return Control::becomeFirstResponder();
+}
+
+bool PopUpButton::resignFirstResponder() {
+    if (Cell* c = cell()) c->setShowsFirstResponder(false);
+    setNeedsDisplay(true);
+    return Control::resignFirstResponder();
+}
+
+void PopUpButton::keyDown(Event* event) {
+    constexpr unsigned chorded = CommandKeyMask | ControlKeyMask | AlternateKeyMask;
+    if (event->firstCharacter() == u' ' && !(event->modifierFlags() & chorded) && isEnabled())
+        return performClick(this);
+    Control::keyDown(event);
+}
+
 void PopUpButton::performClick(Object*) {
     PopUpButtonCell* cell = popUpCell();
     if (!cell || !cell->isEnabled()) return;

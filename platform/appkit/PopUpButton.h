@@ -52,6 +52,11 @@ class NS_EXPORT PopUpButton : public Control {
     void synchronizeTitleAndSelectedItem();
 
     void mouseDown(Event* event) override;
+    // In the key view loop while enabled; Space opens the menu, as a click does.
+    bool acceptsFirstResponder() override { return isEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void keyDown(Event* event) override;
     void performClick(Object* sender) override;
 
 protected:

@@ -8,7 +8,7 @@ struct PluginPanes : InspectorPaneFixture {
         : InspectorPaneFixture({QUIVERA_POSITION_INSPECTOR_PLUGIN, QUIVERA_RECTANGLE_INSPECTOR_PLUGIN,
                                 QUIVERA_MATRIX_INSPECTOR_PLUGIN, QUIVERA_TABLE_INSPECTOR_PLUGIN,
                                 QUIVERA_MORPH_INSPECTOR_PLUGIN, QUIVERA_ORIENTATION_INSPECTOR_PLUGIN,
-                                QUIVERA_SHOWMERE_PLUGIN}) {}
+                                QUIVERA_SHOWMERE_PLUGIN, QUIVERA_APPEARANCE_INSPECTOR_PLUGIN}) {}
     // A measurement as the document shows and reads it.
     std::string measure(float value) const { return document->stringFromScaledMeasurement(value); }
     // A length typed in points, which every unit setting reads exactly.

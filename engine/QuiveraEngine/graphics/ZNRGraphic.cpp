@@ -65,6 +65,13 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                setHighlighted, setUnhighlighted, highlightsInterior, setHighlightInterior, setNeedsDisplay, mergeTokens)
         .method("setOriginAtLocation:inPageView:", &ZNRGraphic::setOriginAtLocation)
         .method("initWithStyles:shadow:", &ZNRGraphic::initWithStylesShadow)
+        .method("styleAtIndex:", &ZNRGraphic::styleAtIndex)
+        .method("shouldDrawShadow", &ZNRGraphic::shouldDrawShadow)
+        .method("setShadowColor:", &ZNRGraphic::setShadowColor)
+        .method("insertStyle:atIndex:", &ZNRGraphic::insertStyleAtIndex)
+        .method("removeStyleAtIndex:", &ZNRGraphic::removeStyleAtIndex)
+        .method("replaceStyleAtIndex:withStyle:", &ZNRGraphic::replaceStyleAtIndexWithStyle)
+        .method("moveStyleAtIndex:toIndex:", &ZNRGraphic::moveStyleAtIndexToIndex)
         .method("replaceMergeToken:withMergeToken:", &ZNRGraphic::replaceMergeToken)
         .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
         .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
@@ -382,12 +389,61 @@ void ZNRGraphic::replaceLastStyleWithStyle(ZNRGraphicStyle* style) {
     setStyles(list);
 }
 
+namespace {
+void checkGraphicStyleIndex(const char* operation, std::size_t index, std::size_t limit) {
+    if (index >= limit)
+        ns::raise(ns::NSRangeException, "%s: index %lu beyond %lu styles", operation, (unsigned long)index,
+                  (unsigned long)(limit ? limit - 1 : 0));
+}
+} // namespace
+
+ZNRGraphicStyle* ZNRGraphic::styleAtIndex(std::size_t index) const {
+    checkGraphicStyleIndex("styleAtIndex:", index, styles_.size());
+    return styles_[index].get();
+}
+
+void ZNRGraphic::insertStyleAtIndex(ZNRGraphicStyle* style, std::size_t index) {
+    checkGraphicStyleIndex("insertStyle:atIndex:", index, styles_.size() + 1);
+    auto list = styles_;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), ns::Ref<ZNRGraphicStyle>(style));
+    setStyles(list);
+}
+
+void ZNRGraphic::removeStyleAtIndex(std::size_t index) {
+    checkGraphicStyleIndex("removeStyleAtIndex:", index, styles_.size());
+    auto list = styles_;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    setStyles(list);
+}
+
+void ZNRGraphic::replaceStyleAtIndexWithStyle(std::size_t index, ZNRGraphicStyle* style) {
+    checkGraphicStyleIndex("replaceStyleAtIndex:withStyle:", index, styles_.size());
+    auto list = styles_;
+    list[index] = ns::Ref<ZNRGraphicStyle>(style);
+    setStyles(list);
+}
+
+void ZNRGraphic::moveStyleAtIndexToIndex(std::size_t from, std::size_t to) {
+    checkGraphicStyleIndex("moveStyleAtIndex:toIndex:", from, styles_.size());
+    checkGraphicStyleIndex("moveStyleAtIndex:toIndex:", to, styles_.size());
+    if (from == to) return;
+    auto list = styles_;
+    ns::Ref<ZNRGraphicStyle> moving = list[from];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), moving);
+    setStyles(list);
+}
+
 void ZNRGraphic::setShadow(ZNRSimpleShadow* shadow) {
     if (shadow == shadow_.get()) return;
     ns::Ref<ZNRSimpleShadow> old = shadow_;
     registerUndo([this, old] { setShadow(old.get()); });
     shadow_ = ns::Ref<ZNRSimpleShadow>(shadow);
     didChangeDrawing();
+}
+
+void ZNRGraphic::setShadowColor(ns::Color* colour) {
+    if (shadow_) setShadow(shadow_->shadowWithInk(colour).get());
 }
 
 ns::Ref<ns::Dictionary> ZNRGraphic::appearance() const { return ZNRMakeAppearance(styles_, shadow_.get()); }

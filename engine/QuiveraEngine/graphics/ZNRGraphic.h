@@ -168,8 +168,21 @@ public:
     std::size_t numberOfStyles() const { return styles_.size(); }
     void addStyle(ZNRGraphicStyle* style);
     void replaceLastStyleWithStyle(ZNRGraphicStyle* style);
+    // Each edit of the list below is one undo step; an index out of range
+    // raises NSRangeException and changes nothing.
+    ZNRGraphicStyle* styleAtIndex(std::size_t index) const;
+    // `index` may be the count (appends).
+    void insertStyleAtIndex(ZNRGraphicStyle* style, std::size_t index);
+    void removeStyleAtIndex(std::size_t index);
+    void replaceStyleAtIndexWithStyle(std::size_t index, ZNRGraphicStyle* style);
+    // The style at `from` ends up at `to`; the others keep their order.
+    void moveStyleAtIndexToIndex(std::size_t from, std::size_t to);
     ZNRSimpleShadow* shadow() const { return shadow_.get(); }
     virtual void setShadow(ZNRSimpleShadow* shadow);
+    // Whether the graphic draws a shadow at all (every kind does unless it says otherwise).
+    virtual bool shouldDrawShadow() const { return true; }
+    // The shadow drawn in `colour`, one undo step; nothing without a shadow.
+    void setShadowColor(ns::Color* colour);
     virtual bool acceptsFillStyles() const { return true; }
     virtual bool prefersFillStyles() const { return acceptsFillStyles(); }
     // The styles and shadow as one dictionary (the appearance on pasteboards),

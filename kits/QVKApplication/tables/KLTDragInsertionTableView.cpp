@@ -7,6 +7,7 @@
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
+#include "appkit/ImageCell.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/SelectorCall.h"
@@ -47,6 +48,9 @@ void KLTDragInsertionTableView::insertRowReorderTableColumnAtIndex(int index) {
     column->setMinWidth(reorderColumnWidth);
     column->setMaxWidth(reorderColumnWidth);
     column->setResizingMask(ns::TableColumnNoResizing);
+    // The table draws the grip itself: whatever the data source answers for
+    // the column (YES where a row may move) shows no text over it.
+    column->setDataCell(ns::ImageCell::imageCell(nullptr).get());
     addTableColumn(column.get());
     moveColumn(numberOfColumns() - 1, std::clamp(index, 0, numberOfColumns() - 1));
 }

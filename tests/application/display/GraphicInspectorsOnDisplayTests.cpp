@@ -134,8 +134,8 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
-    // The attribute pane (fourth button, after the morph pane): the maximum-radius switch, then bevelled corners.
-    clickPane(paneButton(3));
+    // The attribute pane (fifth button, after the morph and appearance panes): the maximum-radius switch, then bevelled corners.
+    clickPane(paneButton(4));
     settle();
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);
@@ -143,11 +143,11 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     clickPane(bevelCell);
     settle();
 
-    // The matrix: a click selects it, and its pane (third button) takes the even-odd rule.
+    // The matrix: a click selects it, and its pane (fourth button, after the presentation, metrics and appearance panes) takes the even-odd rule.
     clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
     settle();
     look();
-    clickPane(paneButton(2));
+    clickPane(paneButton(3));
     settle();
     clickPane(evenOddCell);
     settle();

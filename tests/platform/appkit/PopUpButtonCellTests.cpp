@@ -1,4 +1,7 @@
+#include "appkit/Event.h"
+#include "appkit/PopUpButton.h"
 #include "appkit/PopUpButtonCell.h"
+#include "foundation/values/Array.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -88,4 +91,25 @@ TEST(PopUpButtonCell, ChoosingAnItemAnnouncesSelectsAndSendsTheAction) {
     EXPECT_EQ(cell->indexOfSelectedItem(), 2);
     EXPECT_NE(copy->itemAtIndex(1), cell->itemAtIndex(1));
     EXPECT_EQ(copy->itemAtIndex(1)->target(), copy.get());
+}
+
+// A pop-up button is in the key view loop while enabled and opens its menu on
+// Space, as a click does; chorded Space and other keys do not open it.
+TEST(PopUpButtonCell, SpaceOpensAFocusedPopUpButton) {
+    auto button = ns::PopUpButton::withFrame({{0, 0}, {100, 20}}, true);
+    button->addItemsWithTitles(ns::Array::withStrings({"Actions", "Duplicate"}).get());
+    int opened = 0;
+    ns::PopUpButtonCell::setMenuTracker([&](ns::PopUpButtonCell*, ns::Menu*) {
+        ++opened;
+        return -1L;
+    });
+    EXPECT_TRUE(button->acceptsFirstResponder());
+    button->keyDown(ns::Event::keyEvent(u' ').get());
+    EXPECT_EQ(opened, 1);
+    button->keyDown(ns::Event::keyEvent(u' ', ns::CommandKeyMask).get());
+    button->keyDown(ns::Event::keyEvent(u'a').get());
+    EXPECT_EQ(opened, 1);
+    button->setEnabled(false);
+    EXPECT_FALSE(button->acceptsFirstResponder());
+    ns::PopUpButtonCell::setMenuTracker(nullptr);
 }

@@ -1,0 +1,178 @@
+#pragma once
+// The pane of one selected graphic's appearance: its ordered styles (strokes,
+// fills, blends), its shadow and the shadow's colour. The styles table shows
+// the list last-first (the style drawn on top is the top row); four wells
+// offer new default styles to drag or double-click in; the action pull-down
+// adds, inserts (with Option), duplicates and removes; the style editor below
+// edits the selected style. Every change goes through the engine, which
+// records the undo step; the pane names it from its bundle's strings.
+//
+// Rows map to list indices as index = count - 1 - row; an insertion row r
+// (between rows, 0 above the top) inserts at count - r; -2 is "none" both ways.
+#include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+
+#include <string>
+
+namespace ns {
+class Array;
+class Box;
+class Button;
+class Color;
+class ColorWell;
+class DraggingInfo;
+class MenuItem;
+class Notification;
+class PopUpButton;
+class ScrollView;
+class TableColumn;
+class TableView;
+} // namespace ns
+class KLTAccessoryScrollView;
+class KLTDragInsertionTableView;
+class QVInspectorAppearanceSwatch;
+class QVStyleDragMatrix;
+class ZNRGraphicStyle;
+
+class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
+    NS_OBJECT(QVAppearanceInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVAppearanceInspector>& b);
+
+    static constexpr int noStyleIndex = -2;
+
+    std::string inspectorName() const override { return "Appearance Inspector"; }
+    std::string inspectorDisplayName() override;
+    float displayOrder() const override { return 25; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return true; }
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+    void ok(ns::Object* sender) override;
+    void willDetach() override;
+
+    // The last object of the selection.
+    ZNRGraphic* graphic() const;
+    int styleIndexForRow(int row) const;
+    int styleInsertionIndexForRow(int row) const;
+    int rowForStyleIndex(int index) const;
+    int numberOfStyles() const;
+    ZNRGraphicStyle* styleAtIndex(int index) const;
+    int selectedStyleIndex() const { return selectedStyleIndex_; }
+    void moveStyleAtRowIndexToRowIndex(unsigned fromRow, unsigned toRow);
+    void updateSwatch();
+
+    void configureStyleMatrixUsingStyle(QVStyleDragMatrix* matrix, ZNRGraphicStyle* style);
+    void awakeActionPullDown();
+    ns::MenuItem* addPullDownItemWithTitleAction(const std::string& title, ns::SEL action);
+
+    // Actions.
+    void setHasShadow(ns::Object* sender);
+    void setShadowColor(ns::Object* sender);
+    void addNewStyleAction(ns::Object* sender);
+    void insertNewStyleAction(ns::Object* sender);
+    void duplicateStyle(ns::Object* sender);
+    void removeStyle(ns::Object* sender);
+    void removeAllStyles(ns::Object* sender);
+    void addNewStyle(ZNRGraphicStyle* style);
+    void insertNewStyle(ZNRGraphicStyle* style);
+
+    // Menu validation, by the item's action.
+    bool validateMenuItem(ns::MenuItem* item);
+    bool validateMenuItem_addNewStyleAction(ns::MenuItem* item);
+    bool validateMenuItem_insertNewStyleAction(ns::MenuItem* item);
+    bool validateMenuItem_duplicateStyle(ns::MenuItem* item);
+    bool validateMenuItem_removeStyle(ns::MenuItem* item);
+    bool validateMenuItem_removeAllStyles(ns::MenuItem* item);
+    bool validateMenuItemHasSelectedStyle(ns::MenuItem* item);
+    void actionPullDownWillPopUp(ns::Notification* notification);
+
+    // The table's data source and delegate (QVAppearanceInspector+TableData.cpp).
+    long numberOfRowsInTableView(ns::TableView* table);
+    ns::Ref<ns::Object> tableViewObjectValueForTableColumnRow(ns::TableView* table, ns::TableColumn* column, long row);
+    bool tableViewShouldEditTableColumnRow(ns::TableView* table, ns::TableColumn* column, long row);
+    void tableViewSetObjectValueForTableColumnRow(ns::TableView* table, ns::Object* value, ns::TableColumn* column,
+                                                  long row);
+    void tableViewDidMoveRowToRow(ns::TableView* table, long fromRow, long toRow);
+    void tableViewSelectionDidChange(ns::Notification* notification);
+    bool tableViewShouldRemoveRow(ns::TableView*, long) { return true; }
+    void tableViewWillRemoveRow(ns::TableView* table, bool leaving, long row);
+    bool tableViewRemoveRow(ns::TableView* table, long row);
+    ZNRGraphicStyle* tableViewRepresentedObjectForRow(ns::TableView* table, long row);
+    ns::Ref<ns::Array> tableViewPasteboardTypesForRow(ns::TableView* table, long row);
+    // The style held while its row is outside the table, or nil.
+    ZNRGraphicStyle* removingStyle() const;
+
+    // The table as a drop destination (QVAppearanceInspector+TableDrag.cpp).
+    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);
+    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);
+    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);
+    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);
+    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) { return true; }
+    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
+    void concludeDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
+
+    // The style editor's delegate.
+    ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
+    ns::Object* styleEditorDescriptionForMultipleStyles(QVStyleEditor*) { return nullptr; }
+    void styleEditorDidEditStyle(QVStyleEditor* editor);
+    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
+    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
+    // The swatch's delegate: an appearance was dropped on it.
+    void cellDidConcludeDragOperationControlView(ns::Object* cell, ns::Object* controlView);
+
+    // Outlets.
+    ns::Button* shadowSwitch() const { return shadowSwitch_.get(); }
+    void setShadowSwitch(ns::Button* button);
+    ns::ColorWell* shadowColorWell() const { return shadowColorWell_.get(); }
+    void setShadowColorWell(ns::ColorWell* well);
+    QVInspectorAppearanceSwatch* appearanceSwatch() const { return appearanceSwatch_.get(); }
+    void setAppearanceSwatch(QVInspectorAppearanceSwatch* swatch);
+    QVStyleDragMatrix* strokeStyleMatrix() const { return strokeStyleMatrix_.get(); }
+    void setStrokeStyleMatrix(QVStyleDragMatrix* matrix);
+    QVStyleDragMatrix* fillStyleMatrix() const { return fillStyleMatrix_.get(); }
+    void setFillStyleMatrix(QVStyleDragMatrix* matrix);
+    QVStyleDragMatrix* linearFillStyleMatrix() const { return linearFillStyleMatrix_.get(); }
+    void setLinearFillStyleMatrix(QVStyleDragMatrix* matrix);
+    QVStyleDragMatrix* radialFillStyleMatrix() const { return radialFillStyleMatrix_.get(); }
+    void setRadialFillStyleMatrix(QVStyleDragMatrix* matrix);
+    KLTAccessoryScrollView* scrollView() const { return scrollView_.get(); }
+    void setScrollView(KLTAccessoryScrollView* view);
+    ns::PopUpButton* actionPullDown() const { return actionPullDown_.get(); }
+    void setActionPullDown(ns::PopUpButton* button);
+    KLTDragInsertionTableView* stylesTableView() const { return stylesTableView_.get(); }
+    void setStylesTableView(KLTDragInsertionTableView* table);
+    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
+    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
+    void setStyleEditorBox(ns::Box* box);
+
+protected:
+    QVAppearanceInspector();
+    ~QVAppearanceInspector() override;
+
+private:
+    // Names the undo step of the change just made (a "%@" takes the type).
+    void nameUndo(const char* key, const std::string& type = {});
+    ns::Object* representedStyleOfSender(ns::Object* sender) const;
+    void selectStyleIndex(int index);
+    bool layerIsUnlocked() const;
+    bool hasStylesAndSelection() const;
+
+    ns::Ref<ns::Button> shadowSwitch_;
+    ns::Ref<ns::ColorWell> shadowColorWell_;
+    ns::Ref<QVInspectorAppearanceSwatch> appearanceSwatch_;
+    ns::Ref<QVStyleDragMatrix> strokeStyleMatrix_, fillStyleMatrix_, linearFillStyleMatrix_, radialFillStyleMatrix_;
+    ns::Ref<KLTAccessoryScrollView> scrollView_;
+    ns::Ref<ns::PopUpButton> actionPullDown_;
+    ns::Ref<KLTDragInsertionTableView> stylesTableView_;
+    ns::Ref<ns::Array> pasteboardReceiveTypes_;
+    int selectedStyleIndex_ = noStyleIndex;
+    ns::Ref<QVStyleEditor> styleEditor_;
+    ns::Ref<ns::Box> styleEditorBox_;
+    // The style whose row is being dragged out, with the placeholder in its place.
+    QVDraggedOutElement removingStyle_;
+    // The graphic the held style belongs to.
+    ns::Ref<ZNRGraphic> removingStyleGraphic_;
+};
