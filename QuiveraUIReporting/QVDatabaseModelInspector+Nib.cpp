@@ -7,6 +7,7 @@
 
 #include "QVKApplication/controls/KLTTabViewer.h"
 #include "QVKApplication/controls/KLTViewSelector.h"
+#include "QVKApplication/dragging/KLTCustomBrowser.h"
 #include "appkit/Browser.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
@@ -54,7 +55,8 @@ void buildDatabaseModelInspectorNib(NibBuilder& nib) {
     Ref<View> groupsPane = make<View>(Rect{{0, 0}, {modelPaneWidth, modelGroupsHeight}});
     groupsPane->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
     groupsPane->setAutoresizesSubviews(true);
-    Ref<Browser> groups = make<Browser>(Rect{{0, 28}, {modelPaneWidth, modelGroupsHeight - 28}});
+    // Its rows drag out onto pages by themselves (a table or matrix of the group).
+    Ref<Browser> groups = make<KLTCustomBrowser>(Rect{{0, 28}, {modelPaneWidth, modelGroupsHeight - 28}});
     groups->setTitled(true);
     groups->setMaxVisibleColumns(1);
     groups->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);

@@ -13,6 +13,7 @@
 // Editors are found by subclass enumeration (`reportGroupEditorClasses`) and
 // made by class, by name: the class operation `reportGroupEditorWithInspector:`
 // makes an instance and sends it `initWithInspector:`.
+#include "foundation/runtime/Class.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/runtime/Weak.h"
 

@@ -140,6 +140,8 @@ void buildMainMenu(NibBuilder& nib) {
     QuiveraAddFormatMenus(bar.get());
     // The placeholder item goes when the samples are added.
     addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
+    // Filled by plug-ins, which add their items once the menus exist.
+    addMenu(bar.get(), "Tools", {});
     addMenu(bar.get(), "Window",
             {{"Inspector", "showInspector:", "1"},
              {"Merge Tokens", "showMergeTokens:", "2"},

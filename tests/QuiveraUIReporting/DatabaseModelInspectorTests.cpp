@@ -9,6 +9,9 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Button.h"
+#include "appkit/DragSession.h"
+#include "appkit/DraggingInfo.h"
+#include "appkit/Matrix.h"
 #include "appkit/Pasteboard.h"
 #include "foundation/text/String.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -205,3 +208,20 @@ TEST_F(ModelInspector, AReportGroupClassNameOfNoClassRaisesNamingIt) {
     EXPECT_THROW(base->reportGroupClass(), Exception);
 }
 
+
+TEST_F(ModelInspector, AGroupRowPressedAndDraggedStartsADragOfItsName) {
+    ZNRBaseReportGroup* master = makeMaster();
+    ns::Matrix* matrix = inspector->reportGroupBrowser()->matrixInColumn(0);
+    ASSERT_TRUE(matrix && matrix->window() && master);
+    Rect frame = matrix->cellFrameAtRow(0, 0);
+    Point start = matrix->convertPointToView({frame.origin.x + 8, frame.origin.y + 8}, nullptr);
+    std::string dragged;
+    harness.duringDrags([&](DragSession* session) {
+        Ref<String> name = session->info()->draggingPasteboard()->stringForType(QuiveraEngineReportGroupNamePasteboardType);
+        dragged = name ? name->string() : "(no name)";
+        session->cancel();
+    });
+    harness.drag(matrix->window(), start, {start.x + 120, start.y + 80}, 12);
+    harness.duringDrags(nullptr);
+    EXPECT_EQ(dragged, master->name());
+}

@@ -31,7 +31,7 @@ ZNRGraphicGroup::ZNRGraphicGroup(const ZNRGraphicGroup& other) : ZNRContainer(ot
 
 ns::Ref<ZNRGraphicGroup> ZNRGraphicGroup::groupWithGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics) {
     auto group = ns::make<ZNRGraphicGroup>();
-    for (const auto& graphic : graphics) group->insertGraphic(graphic.get(), group->graphics_.size());
+    group->addGraphics(graphics);
     return group;
 }
 
@@ -50,6 +50,22 @@ std::size_t ZNRGraphicGroup::indexOfGraphic(const ZNRGraphic* graphic) const {
 }
 
 void ZNRGraphicGroup::addGraphic(ZNRGraphic* graphic) { insertGraphic(graphic, graphics_.size()); }
+
+// Fitting after each would measure every member again for each one added:
+// grouping a thousand graphics took a fifth of a second.
+void ZNRGraphicGroup::addGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics) {
+    const bool wasArranging = arranging_;
+    arranging_ = true;
+    try {
+        for (const auto& graphic : graphics) insertGraphic(graphic.get(), graphics_.size());
+    } catch (...) {
+        arranging_ = wasArranging;
+        fitToGraphics();
+        throw;
+    }
+    arranging_ = wasArranging;
+    fitToGraphics();
+}
 
 void ZNRGraphicGroup::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
     if (!graphic || graphic == this || isContainedIn(graphic) || indexOfGraphic(graphic) != ns::NotFound)

@@ -27,6 +27,8 @@ public:
     // NotFound when absent.
     std::size_t indexOfGraphic(const ZNRGraphic* graphic) const;
     void addGraphic(ZNRGraphic* graphic);
+    // Adds each in turn, fitting the group to them once at the end.
+    void addGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics);
     // Raises NSRangeException beyond the end and NSInvalidArgumentException
     // for the group itself, a graphic that contains the group, or one already in it.
     virtual void insertGraphic(ZNRGraphic* graphic, std::size_t index);

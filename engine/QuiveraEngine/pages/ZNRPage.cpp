@@ -108,8 +108,9 @@ void ZNRPage::setSize(Size size) {
 }
 
 void ZNRPage::setOrientation(ZNRPageOrientation orientation) {
-    if (orientation == orientation_) return;
+    // Choosing the orientation the page has is still a step the user can undo.
     recordUndo([this, old = orientation_] { setOrientation(old); });
+    if (orientation == orientation_) return;
     orientation_ = orientation;
     std::swap(size_.width, size_.height);
     for (Object* view : pageViews()) {

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 using namespace ns;
 
@@ -43,18 +44,20 @@ Ref<ZNRGraphic> ZNRPage::groupGraphicsUsingClass(const ZNRGraphicList& graphics,
     ZNRLayer* layer = layerOfGraphic(graphics.front().get());
     if (!layer) return nullptr;
     ZNRGraphicList members;
+    const std::unordered_set<const ZNRGraphic*> chosen(graphics.begin(), graphics.end());
     for (const auto& graphic : layer->graphics())
-        if (std::find(graphics.begin(), graphics.end(), graphic) != graphics.end()) members.push_back(graphic);
+        if (chosen.count(graphic.get())) members.push_back(graphic);
     if (members.empty()) return nullptr;
     auto group = dynamicCast<ZNRGraphicGroup>(groupClass->createInstance());
     if (!group) return nullptr;
     // The group goes in first, so each move into it is recorded on the document's undo manager.
     unsigned index = layer->indexOfGraphic(members.back().get());
     layer->insertGraphic(group.get(), index + 1);
-    for (const auto& graphic : members) {
-        layer->removeGraphic(graphic.get());
-        group->addGraphic(graphic.get());
-    }
+    // The group alone is selected at the end: the members leave the
+    // selection at once, not one by one, each time redrawing all still in it.
+    deselectAllGraphics();
+    for (const auto& graphic : members) layer->removeGraphic(graphic.get());
+    group->addGraphics(members);
     setSelectedGraphic(group.get());
     return group;
 }

@@ -6,12 +6,14 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/archives/KeyedArchiveFormat.h"
 #include "foundation/values/Number.h"
+#include "foundation/plist/BinaryPropertyListObjects.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ns {
 
@@ -19,11 +21,23 @@ NS_DEFINE_CLASS_NAMED(KeyedUnarchiver, "NSKeyedUnarchiver")
 
 using namespace keyedarchive;
 
-KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) {
+KeyedUnarchiver::KeyedUnarchiver(std::span<const std::uint8_t> bytes) { readArchive(bytes); }
+
+KeyedUnarchiver::KeyedUnarchiver(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {
+    readArchive(bytes_);
+    if (!binary_) std::vector<std::uint8_t>().swap(bytes_);
+}
+
+void KeyedUnarchiver::readArchive(std::span<const std::uint8_t> bytes) {
     Ref<Object> plist;
     try {
+        // A binary archive (every document's) is read object by object as they
+        // are made: the whole property list of a large document would take
+        // several times the file's size on top of the objects made from it.
+        if (BinaryPropertyListObjects::isBinary(bytes)) return adoptBinaryArchive(bytes);
         plist = PropertyListSerialization::propertyListWithData(bytes);
     } catch (const Exception& e) {
+        if (e.name() != NSParseErrorException) throw;
         raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%@)",
               e.reason());
     }
@@ -39,26 +53,68 @@ Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
     return unarchiver;
 }
 
-void KeyedUnarchiver::adoptArchive(Object* propertyList) {
-    auto incomprehensible = [](const char* why) {
-        raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);
-    };
-    auto* archive = ns::dynamicCast<Dictionary>(propertyList);
-    if (!archive) incomprehensible("not a dictionary");
-    auto* archiver = ns::dynamicCast<String>(archive->objectForKey(ArchiverKey));
-    if (!archiver || archiver->string() != ArchiverName) incomprehensible("no NSKeyedArchiver in $archiver");
-    auto* version = ns::dynamicCast<Number>(archive->objectForKey(VersionKey));
+namespace {
+
+[[noreturn]] void refuseIncomprehensibleArchive(const char* why) {
+    raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);
+}
+
+// The frame every archive has, read whole or object by object.
+void checkArchiveFrame(Object* archiverName, Object* archiveVersion, Object* top, bool hasObjects, Object* first) {
+    auto* archiver = ns::dynamicCast<String>(archiverName);
+    if (!archiver || archiver->string() != ArchiverName) refuseIncomprehensibleArchive("no NSKeyedArchiver in $archiver");
+    auto* version = ns::dynamicCast<Number>(archiveVersion);
     if (!version || version->isFloatingPoint() || version->longLongValue() != ArchiveVersion)
-        incomprehensible("unknown $version");
-    auto* top = ns::dynamicCast<Dictionary>(archive->objectForKey(TopKey));
+        refuseIncomprehensibleArchive("unknown $version");
+    if (!ns::dynamicCast<Dictionary>(top) || !hasObjects) refuseIncomprehensibleArchive("no $top or $objects");
+    auto* null = ns::dynamicCast<String>(first);
+    if (!null || null->string() != NullObject) refuseIncomprehensibleArchive("$objects does not begin with $null");
+}
+
+} // namespace
+
+void KeyedUnarchiver::adoptArchive(Object* propertyList) {
+    auto* archive = ns::dynamicCast<Dictionary>(propertyList);
+    if (!archive) refuseIncomprehensibleArchive("not a dictionary");
     auto* objects = ns::dynamicCast<Array>(archive->objectForKey(ObjectsKey));
-    if (!top || !objects) incomprehensible("no $top or $objects");
-    auto* null = objects->count() ? ns::dynamicCast<String>(objects->objectAtIndex(0)) : nullptr;
-    if (!null || null->string() != NullObject) incomprehensible("$objects does not begin with $null");
+    checkArchiveFrame(archive->objectForKey(ArchiverKey), archive->objectForKey(VersionKey), archive->objectForKey(TopKey),
+                      objects != nullptr, objects && objects->count() ? objects->objectAtIndex(0) : nullptr);
     archive_ = archive;
-    top_ = top;
+    top_ = ns::dynamicCast<Dictionary>(archive->objectForKey(TopKey));
     objects_ = objects;
     entries_.resize(objects->count());
+}
+
+void KeyedUnarchiver::adoptBinaryArchive(std::span<const std::uint8_t> bytes) {
+    auto binary = std::make_unique<BinaryPropertyListObjects>(bytes);
+    Ref<Object> archiver, version, top;
+    std::optional<std::vector<std::size_t>> objects;
+    for (const auto& [key, index] : binary->dictionaryEntriesAt(binary->topIndex())) {
+        if (key == ArchiverKey)
+            archiver = binary->objectAt(index);
+        else if (key == VersionKey)
+            version = binary->objectAt(index);
+        else if (key == TopKey)
+            top = binary->objectAt(index);
+        else if (key == ObjectsKey)
+            objects = binary->arrayElementsAt(index);
+    }
+    checkArchiveFrame(archiver.get(), version.get(), top.get(), objects.has_value(),
+                      objects && !objects->empty() ? binary->objectAt(objects->front()).get() : nullptr);
+    top_ = ns::dynamicCast<Dictionary>(top.get());
+    binaryObjects_ = std::move(*objects);
+    binary_ = std::move(binary);
+    entries_.resize(binaryObjects_.size());
+}
+
+Ref<Object> KeyedUnarchiver::storedObject(std::uint64_t uid, const char* operation) {
+    if (!binary_) return objects_->objectAtIndex(uid);
+    try {
+        return binary_->objectAt(binaryObjects_[uid]);
+    } catch (const Exception& e) {
+        if (e.name() != NSParseErrorException) throw;
+        fail(operation, e.reason());
+    }
 }
 
 Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> bytes) {
@@ -69,8 +125,7 @@ Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_
 }
 
 Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::vector<std::uint8_t>&& bytes) {
-    auto unarchiver = make<KeyedUnarchiver>(std::span<const std::uint8_t>(bytes));
-    std::vector<std::uint8_t>().swap(bytes);
+    auto unarchiver = make<KeyedUnarchiver>(std::move(bytes));
     Ref<Object> root = unarchiver->decodeObjectForKey(RootKey);
     unarchiver->finishDecoding();
     return root;
@@ -93,12 +148,14 @@ void KeyedUnarchiver::finishDecoding() {
     if (depth_ == 0) {
         entries_.clear();
         classes_.clear();
+        binary_.reset();
+        std::vector<std::uint8_t>().swap(bytes_);
     }
 }
 
 Object* KeyedUnarchiver::archivedValueForKey(std::string_view key, const char* operation) const {
     if (finished_) fail(operation, "decoding already finished");
-    const Dictionary* container = containers_.empty() ? top_ : containers_.back();
+    const Dictionary* container = containers_.empty() ? top_.get() : containers_.back();
     return container->objectForKey(escapedKey(key));
 }
 
@@ -241,9 +298,11 @@ void KeyedUnarchiver::releaseForm(std::uint64_t uid) {
 }
 
 Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation) {
-    Object* stored = objects_->objectAtIndex(uid);
-    if (ns::dynamicCast<String>(stored) || ns::dynamicCast<Number>(stored) || ns::dynamicCast<Data>(stored)) return stored;
-    auto* form = ns::dynamicCast<Dictionary>(stored);
+    // Held here: the form of an archive read object by object lives only while its object is made.
+    Ref<Object> stored = storedObject(uid, operation);
+    if (ns::dynamicCast<String>(stored.get()) || ns::dynamicCast<Number>(stored.get()) || ns::dynamicCast<Data>(stored.get()))
+        return stored;
+    auto* form = ns::dynamicCast<Dictionary>(stored.get());
     if (!form) fail(operation, format("object %llu is a %@, not an archived object", static_cast<unsigned long long>(uid),
                                       stored->className()));
     Class* cls = classOf(form, operation);
@@ -257,7 +316,8 @@ Class* KeyedUnarchiver::classOf(const Dictionary* form, const char* operation) {
     const std::uint64_t uid = reference->value();
     if (auto found = classes_.find(uid); found != classes_.end()) return found->second;
     if (uid == 0 || uid >= entries_.size()) fail(operation, "$class reference out of range");
-    auto* description = ns::dynamicCast<Dictionary>(objects_->objectAtIndex(uid));
+    Ref<Object> stored = storedObject(uid, operation);
+    auto* description = ns::dynamicCast<Dictionary>(stored.get());
     auto* name = description ? ns::dynamicCast<String>(description->objectForKey(ClassNameKey)) : nullptr;
     if (!name) fail(operation, "$class does not name a class");
     Class* cls = Class::named(name->string());

@@ -10,12 +10,14 @@
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace ns {
 
 class Array;
+class BinaryPropertyListObjects;
 class Number;
 
 class NS_EXPORT KeyedUnarchiver : public Coder {
@@ -52,7 +54,14 @@ protected:
 
 private:
     KeyedUnarchiver() = default;
+    // Keeps the bytes of a binary archive, whose objects are read from them as
+    // they are made; lets go of any other archive's once they are read.
+    explicit KeyedUnarchiver(std::vector<std::uint8_t>&& bytes);
+    void readArchive(std::span<const std::uint8_t> bytes);
     void adoptArchive(Object* propertyList);
+    void adoptBinaryArchive(std::span<const std::uint8_t> bytes);
+    // The archived form (or plain value) of object `uid`.
+    Ref<Object> storedObject(std::uint64_t uid, const char* operation);
 
     enum class State : std::uint8_t { Waiting, Decoding, Done };
     struct Entry {
@@ -84,8 +93,14 @@ private:
     [[noreturn]] void fail(const char* operation, const std::string& reason) const;
 
     Ref<Dictionary> archive_;
-    Dictionary* top_ = nullptr;
+    Ref<Dictionary> top_;
+    // A property list given or read whole: its $objects.
     Array* objects_ = nullptr;
+    // A binary archive read one object at a time: its bytes when owned here,
+    // and where each of its $objects lies in them.
+    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<BinaryPropertyListObjects> binary_;
+    std::vector<std::size_t> binaryObjects_;
     std::vector<Entry> entries_;
     std::unordered_map<std::uint64_t, Class*> classes_;
     // The dictionaries of the objects being read, innermost last; empty at the top level.

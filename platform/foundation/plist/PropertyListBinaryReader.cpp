@@ -3,6 +3,11 @@
 // more than once are read once and shared, and a container that refers back
 // to one of its ancestors is refused, so no input can loop or blow up; a file
 // whose sharing would expand beyond the tree budget is refused too.
+//
+// The same reader serves BinaryPropertyListObjects, which reads one object at
+// a time and keeps nothing between reads but the dictionary keys, which a
+// large file shares among all its dictionaries.
+#include "foundation/plist/BinaryPropertyListObjects.h"
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/String.h"
@@ -17,6 +22,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace ns::plist {
@@ -26,11 +32,61 @@ namespace {
 constexpr std::size_t headerSize = 8;
 constexpr std::size_t trailerSize = 32;
 
+} // namespace
+
 class BinaryReader {
 public:
-    explicit BinaryReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    // A lazy reader keeps what it reads only for the read under way.
+    BinaryReader(std::span<const std::uint8_t> bytes, bool lazy) : bytes_(bytes), lazy_(lazy) {
+        if (lazy_) leaves_.resize(4096);
+    }
 
-    Ref<Object> read() {
+    Ref<Object> read() { return readRoot(open()); }
+
+    // One object and what it holds, read afresh; only dictionary keys are kept.
+    Ref<Object> readOne(std::size_t index) {
+        if (index >= objectCount_) fail(tableOffset_, "object %llu beyond the %llu objects", index, objectCount_);
+        // Clearing costs the bucket array, which a read of a long array grew.
+        if (sparse_.bucket_count() > 64)
+            std::unordered_map<std::size_t, Slot>().swap(sparse_);
+        else
+            sparse_.clear();
+        distinct_ = 0;
+        measured_ = 0;
+        return readRoot(index);
+    }
+
+    std::vector<std::size_t> arrayElements(std::size_t index) {
+        std::size_t offset = containerAt(index, 0xA, "an array");
+        std::size_t cursor = offset + 1;
+        std::uint64_t n = count(cursor, bytes_[offset]);
+        if (n > objectsEnd_) fail(offset, "array count %llu too large", n);
+        need(cursor, n * refSize_, offset);
+        std::vector<std::size_t> elements(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            elements[i] = reference(cursor + i * refSize_);
+        return elements;
+    }
+
+    std::vector<std::pair<std::string, std::size_t>> dictionaryEntries(std::size_t index) {
+        std::size_t offset = containerAt(index, 0xD, "a dictionary");
+        std::size_t cursor = offset + 1;
+        std::uint64_t n = count(cursor, bytes_[offset]);
+        if (n > objectsEnd_) fail(offset, "dictionary count %llu too large", n);
+        need(cursor, n * 2 * refSize_, offset);
+        std::size_t values = cursor + static_cast<std::size_t>(n) * refSize_;
+        std::vector<std::pair<std::string, std::size_t>> entries;
+        entries.reserve(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            auto* key = dynamicCast<String>(readOne(reference(cursor + i * refSize_)).get());
+            if (!key) fail(offset, "dictionary key that is not a string");
+            entries.emplace_back(key->string(), reference(values + i * refSize_));
+        }
+        return entries;
+    }
+
+    // Checks the header, the trailer and the offset table; answers the top object.
+    std::size_t open() {
         if (bytes_.size() < headerSize + trailerSize + 1)
             fail(0, "file too short for a binary property list");
         if (std::memcmp(bytes_.data(), "bplist0", 7) != 0) fail(0, "missing \"bplist0\" header");
@@ -53,27 +109,54 @@ public:
             fail(trailer + 8, "%llu objects do not fit the offset table", objectCount);
         tableOffset_ = static_cast<std::size_t>(tableOffset);
         objectsEnd_ = tableOffset_;
-        objects_.resize(static_cast<std::size_t>(objectCount));
-        state_.assign(objects_.size(), State::Unread);
-        expanded_.assign(objects_.size(), 0);
-        Ref<Object> root = object(static_cast<std::size_t>(top), 0);
+        objectCount_ = static_cast<std::size_t>(objectCount);
+        if (!lazy_) dense_.resize(objectCount_);
+        return static_cast<std::size_t>(top);
+    }
+
+private:
+    enum class State : std::uint8_t { Unread, Reading, Done };
+    // What is known of one object: each container's measure (values a walk
+    // treating it as a tree would visit); 0 for leaves.
+    struct Slot {
+        Ref<Object> object;
+        std::uint64_t expanded = 0;
+        State state = State::Unread;
+    };
+
+    Slot& slot(std::size_t index) { return lazy_ ? sparse_[index] : dense_[index]; }
+    // What is known of an object, without making a slot for it.
+    const Slot* known(std::size_t index) const {
+        if (!lazy_) return &dense_[index];
+        auto found = sparse_.find(index);
+        return found == sparse_.end() ? nullptr : &found->second;
+    }
+
+    Ref<Object> readRoot(std::size_t top) {
+        Ref<Object> root = object(top, 0);
         // Shared objects are kept shared, but whoever takes the result may walk
         // it as a tree (compare, write as XML, describe): a few hundred bytes
         // must not stand for more than that work can bear. The graph is
         // measured as it is read (see measureObjectGraph), each container once.
         ObjectGraphSize size;
-        if (expanded_[top] == 0)
+        const Slot* slot = known(top);
+        std::uint64_t expanded = slot ? slot->expanded : 0;
+        if (expanded == 0)
             size = {1, 1};
         else
-            size = {distinct_, expanded_[top]};
+            size = {distinct_, expanded};
         if (expandsBeyondBudget(size))
             fail(tableOffset_, "%llu objects shared so often that they stand for more than %llu values",
                  size.distinct, treeExpansionBudget(size.distinct));
         return root;
     }
 
-private:
-    enum class State : std::uint8_t { Unread, Reading, Done };
+    std::size_t containerAt(std::size_t index, std::uint8_t kind, const char* what) {
+        if (index >= objectCount_) fail(tableOffset_, "object %llu beyond the %llu objects", index, objectCount_);
+        std::size_t offset = objectOffset(index);
+        if ((bytes_[offset] >> 4) != kind) fail(offset, "object %llu is not %s", index, what);
+        return offset;
+    }
 
     static std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
         return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
@@ -84,7 +167,7 @@ private:
     // counts once (and as one more distinct value) wherever it is held, a
     // container with all it holds.
     std::uint64_t measureChild(std::size_t index, std::uint64_t& leaves) {
-        if (expanded_[index] != 0) return expanded_[index];
+        if (const Slot* slot = known(index); slot && slot->expanded != 0) return slot->expanded;
         ++leaves;
         return 1;
     }
@@ -99,7 +182,8 @@ private:
             ++leaves;
             std::uint64_t held = 0;
             for (std::size_t child : children)
-                if (objects_[child].get() == value.get() && expanded_[child] != 0) held = expanded_[child];
+                if (const Slot* slot = known(child); slot && slot->object.get() == value.get() && slot->expanded != 0)
+                    held = slot->expanded;
             if (held == 0) ++leaves;
             expanded = saturatingAdd(expanded, held == 0 ? 1 : held);
         }
@@ -133,23 +217,41 @@ private:
     }
 
     Ref<Object> object(std::size_t index, int depth) {
-        switch (state_[index]) {
+        if (lazy_) {
+            if (auto key = keys_.find(index); key != keys_.end()) return key->second;
+            // Numbers, dates and references are found again in a small
+            // cache rather than a slot of the read: they are most of what a
+            // form holds, and the same one held many times is still shared.
+            std::size_t offset = objectOffset(index);
+            if (std::uint8_t kind = bytes_[offset] >> 4; kind <= 0x3 || kind == 0x8) {
+                auto& [cachedIndex, leaf] = leaves_[index % leaves_.size()];
+                if (cachedIndex != index || !leaf) {
+                    leaf = parse(offset, depth);
+                    cachedIndex = index;
+                }
+                return leaf;
+            }
+        }
+        // Slots stay where they are while the object is read: the vector is
+        // never resized then, and a map's elements never move.
+        Slot& slot = this->slot(index);
+        switch (slot.state) {
         case State::Done:
-            return objects_[index];
+            return slot.object;
         case State::Reading:
             fail(objectOffset(index), "object %llu contains itself", index);
         case State::Unread:
             break;
         }
         if (depth > maxDepth) fail(objectOffset(index), "nesting deeper than %d levels", maxDepth);
-        state_[index] = State::Reading;
+        slot.state = State::Reading;
         measured_ = 0;
-        objects_[index] = parse(objectOffset(index), depth);
+        slot.object = parse(objectOffset(index), depth);
         // Containers leave their measure in measured_; leaves leave 0.
-        expanded_[index] = measured_;
+        slot.expanded = measured_;
         measured_ = 0;
-        state_[index] = State::Done;
-        return objects_[index];
+        slot.state = State::Done;
+        return slot.object;
     }
 
     // The count that follows a marker: its low nibble, or an integer object after it.
@@ -168,8 +270,8 @@ private:
 
     std::size_t reference(std::size_t offset) {
         std::uint64_t ref = bigEndian(offset, refSize_);
-        if (ref >= objects_.size())
-            fail(offset, "reference %llu beyond the %llu objects", ref, objects_.size());
+        if (ref >= objectCount_)
+            fail(offset, "reference %llu beyond the %llu objects", ref, objectCount_);
         return static_cast<std::size_t>(ref);
     }
 
@@ -259,6 +361,7 @@ private:
                 const std::size_t keyIndex = reference(cursor + i * refSize_);
                 Ref<Object> key = object(keyIndex, depth + 1);
                 if (!dynamicCast<String>(key.get())) fail(offset, "dictionary key that is not a string");
+                if (lazy_) keys_.emplace(keyIndex, key);
                 const std::size_t valueIndex = reference(values + i * refSize_);
                 Ref<Object> value = object(valueIndex, depth + 1);
                 dictionary->setObjectForKey(value.get(), key.get());
@@ -306,20 +409,48 @@ private:
     std::size_t refSize_ = 0;
     std::size_t tableOffset_ = 0;
     std::size_t objectsEnd_ = 0;
-    std::vector<Ref<Object>> objects_;
-    std::vector<State> state_;
-    // Each container's measure (values a walk treating it as a tree would
-    // visit); 0 for leaves. distinct_ counts containers once and leaves once
-    // for each container holding them, as measureObjectGraph does.
-    std::vector<std::uint64_t> expanded_;
+    std::size_t objectCount_ = 0;
+    bool lazy_ = false;
+    // Every object of an eager read; a lazy read's own objects, by index.
+    std::vector<Slot> dense_;
+    std::unordered_map<std::size_t, Slot> sparse_;
+    // A lazy reader's dictionary keys, read once for all its reads, and its
+    // cache of small values by index.
+    std::unordered_map<std::size_t, Ref<Object>> keys_;
+    std::vector<std::pair<std::size_t, Ref<Object>>> leaves_;
+    // Counts containers once and leaves once for each container holding
+    // them, as measureObjectGraph does.
     std::uint64_t distinct_ = 0;
     std::uint64_t measured_ = 0;
 };
 
-} // namespace
-
 Ref<Object> readBinary(std::span<const std::uint8_t> bytes) {
-    return BinaryReader(bytes).read();
+    return BinaryReader(bytes, false).read();
 }
 
 } // namespace ns::plist
+
+namespace ns {
+
+bool BinaryPropertyListObjects::isBinary(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 7 && std::memcmp(bytes.data(), "bplist0", 7) == 0;
+}
+
+BinaryPropertyListObjects::BinaryPropertyListObjects(std::span<const std::uint8_t> bytes)
+    : reader_(std::make_unique<plist::BinaryReader>(bytes, true)) {
+    top_ = reader_->open();
+}
+
+BinaryPropertyListObjects::~BinaryPropertyListObjects() = default;
+
+Ref<Object> BinaryPropertyListObjects::objectAt(std::size_t index) { return reader_->readOne(index); }
+
+std::vector<std::size_t> BinaryPropertyListObjects::arrayElementsAt(std::size_t index) {
+    return reader_->arrayElements(index);
+}
+
+std::vector<std::pair<std::string, std::size_t>> BinaryPropertyListObjects::dictionaryEntriesAt(std::size_t index) {
+    return reader_->dictionaryEntries(index);
+}
+
+} // namespace ns

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -54,14 +55,24 @@ Ref<ns::MutableDictionary> archiveOf(std::initializer_list<Ref<ns::Object>> obje
                  {"$objects", ns::make<ns::Array>(std::move(all))}});
 }
 
-std::string failureOf(ns::Object* archive) {
+std::string failureOf(const std::function<void()>& decode) {
     try {
-        auto unarchiver = ns::KeyedUnarchiver::withPropertyList(archive);
-        unarchiver->decodeObjectForKey("root");
+        decode();
     } catch (const ns::Exception& e) {
         return e.name();
     }
     return "no exception";
+}
+
+// What decoding `archive` raises, given as a property list; read from its
+// binary bytes, object by object as documents are, it must raise the same.
+std::string failureOf(ns::Object* archive) {
+    const std::string fromTree =
+        failureOf([&] { ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root"); });
+    Ref<ns::Data> bytes = ns::PropertyListSerialization::dataWithPropertyList(archive, ns::PropertyListFormat::Binary);
+    EXPECT_EQ(failureOf([&] { ns::KeyedUnarchiver::unarchiveObjectWithData(bytes.get()); }), fromTree)
+        << "read from its bytes";
+    return fromTree;
 }
 
 TEST(KeyedArchiveHostile, BrokenFramesAreNotArchives) {
@@ -258,6 +269,26 @@ TEST(KeyedArchiveHostile, AnObjectsFormServingAsAClassDescriptionReadsTheSameFro
                           std::vector<std::uint8_t>(bytes->span().begin(), bytes->span().end()));
                   }),
                   fromTree);
+    }
+}
+
+// Read object by object, a damaged object is found only when its object is
+// made: it must then fail that decoding with the reader's reason, not crash.
+TEST(KeyedArchiveHostile, ADamagedObjectInTheBytesFailsTheDecodingThatReachesIt) {
+    auto archive = archiveOf(
+        {dict({{"$class", ref(2)}, {"KA.name", ref(3)}}), classEntry("KATestNode"), str("damaged")});
+    Ref<ns::Data> data = ns::PropertyListSerialization::dataWithPropertyList(archive, ns::PropertyListFormat::Binary);
+    std::vector<std::uint8_t> bytes(data->span().begin(), data->span().end());
+    const std::string text = "damaged";
+    auto found = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(found, bytes.end());
+    *(found - 1) = 0x70; // no object has this marker
+    try {
+        ns::KeyedUnarchiver::unarchiveObjectWithData(std::move(bytes));
+        ADD_FAILURE() << "decoded";
+    } catch (const ns::Exception& e) {
+        EXPECT_EQ(e.name(), ns::NSInvalidUnarchiveOperationException);
+        EXPECT_NE(e.reason().find("unknown object marker 0x70"), std::string::npos) << e.reason();
     }
 }
 

@@ -1,0 +1,75 @@
+#include "QVDraggedAddressBookHandler.h"
+
+#include "QVAddressBookPlugin.h"
+#include "QVDragOperationHandler+AddressBookAdditions.h"
+#include "ZNRDocument+AddressBookDragHandling.h"
+
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "appkit/DraggingInfo.h"
+#include "appkit/PasteboardTypes.h"
+#include "foundation/runloop/Timer.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/Weak.h"
+
+NS_DEFINE_CLASS(QVDraggedAddressBookHandler)
+
+using namespace ns;
+
+void QVDraggedAddressBookHandler::describeClass(ClassBuilder<QVDraggedAddressBookHandler>& b) {
+    b.method("draggedAddressBookFilename:", &QVDraggedAddressBookHandler::draggedAddressBookFilename);
+}
+
+QVDraggedAddressBookHandler::QVDraggedAddressBookHandler() {
+    addPasteboardType(NSFilenamesPboardType);
+}
+
+std::string QVDraggedAddressBookHandler::draggedAddressBookFilename(DraggingInfo* info) const {
+    if (QVOfferedDragType(info, pasteboardTypes()) != NSFilenamesPboardType) return {};
+    std::vector<std::string> filenames = QVDraggedFilenames(info);
+    return QVDragOperationHandlerIsAddressBookFile(this, filenames) ? filenames.front() : std::string();
+}
+
+DragOperation QVDraggedAddressBookHandler::draggingEntered(DraggingInfo* info, ZNRDocument* document,
+                                                           ZNRPageEditorView* pageView, Point location) {
+    return draggingUpdated(info, document, pageView, location);
+}
+
+DragOperation QVDraggedAddressBookHandler::draggingUpdated(DraggingInfo* info, ZNRDocument*,
+                                                           ZNRPageEditorView* pageView, Point) {
+    if (draggedAddressBookFilename(info).empty()) return DragOperationNone;
+    updateHighlight(true, pageView);
+    return DragOperationGeneric;
+}
+
+void QVDraggedAddressBookHandler::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
+    updateHighlight(false, pageView);
+}
+
+void QVDraggedAddressBookHandler::deactivateInPageView(ZNRPageView* pageView) {
+    QVDragOperationHandler::deactivateInPageView(pageView);
+    updateHighlight(false, pageView);
+}
+
+std::string QVDraggedAddressBookHandler::infoWindowAnnotationString() {
+    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    return format(QVAddressBookString("Add %@"), cls ? cls->displayName() : std::string());
+}
+
+void QVDraggedAddressBookHandler::annotateHighlightForGraphic(ZNRGraphic*, ZNRPageView* pageView) {
+    annotateHighlightWithInfoWindowInPageView(pageView);
+}
+
+bool QVDraggedAddressBookHandler::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {
+    std::string path = draggedAddressBookFilename(info);
+    if (path.empty() || !document) return false;
+    // A document closed before the deposit is not touched.
+    Weak<ZNRDocument> target(document);
+    Timer::scheduledTimer(0.1, false, [target, path](Timer*) {
+        if (ZNRDocument* shown = target.get()) ZNRDocumentDepositDraggedAddressBookFilename(shown, path);
+    });
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Takes a music-library file dragged onto a page (from a file manager): the
+// page lights up while the files are music libraries of the default names,
+// and 0.1 s after the drop the first of them becomes the document's library
+// resource. Anything else is declined without a highlight.
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+
+class QVDragHandleriTunesLibrary : public QVDragOperationHandler {
+    NS_OBJECT(QVDragHandleriTunesLibrary, QVDragOperationHandler)
+    static void describeClass(ns::ClassBuilder<QVDragHandleriTunesLibrary>& b);
+
+    std::string name() const override { return "iTunes Library handler"; }
+    unsigned priority() const override { return 95; }
+    ns::DragOperation draggingEntered(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
+                                      ns::Point location) override;
+    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
+                                      ns::Point location) override;
+    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
+    void deactivateInPageView(ZNRPageView* pageView) override;
+    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
+    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    void concludeDragOperation(ns::DraggingInfo*) override {}
+
+    // The dragged music libraries; empty when the drag is anything else.
+    std::vector<std::string> draggedLibraryFilenames(ns::DraggingInfo* info) const;
+
+protected:
+    QVDragHandleriTunesLibrary();
+};

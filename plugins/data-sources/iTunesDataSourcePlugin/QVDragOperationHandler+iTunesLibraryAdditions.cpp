@@ -1,0 +1,46 @@
+#include "QVDragOperationHandler+iTunesLibraryAdditions.h"
+
+#include "QViTunesPlugin.h"
+
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+
+#include "foundation/runtime/Category.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+using namespace ns;
+
+namespace {
+
+struct ITunesLibraryFileKinds {
+    std::vector<std::string> types, names;
+};
+
+// Kept for the process once the engine's class is there to ask.
+const ITunesLibraryFileKinds* iTunesLibraryFileKinds() {
+    static std::optional<ITunesLibraryFileKinds> kinds;
+    if (!kinds)
+        if (ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass())
+            kinds = ITunesLibraryFileKinds{cls->resourceFileTypes(), cls->defaultResourceFilenames()};
+    return kinds ? &*kinds : nullptr;
+}
+
+} // namespace
+
+bool QVDragOperationHandlerFilenamesAreiTunesLibraryFileTypes(const QVDragOperationHandler* handler,
+                                                             const std::vector<std::string>& filenames) {
+    const ITunesLibraryFileKinds* kinds = iTunesLibraryFileKinds();
+    if (!handler || !kinds || filenames.empty() || !handler->filenamesAreFilesOfTypes(filenames, kinds->types))
+        return false;
+    return std::all_of(filenames.begin(), filenames.end(), [&](const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        return std::find(kinds->names.begin(), kinds->names.end(), name) != kinds->names.end();
+    });
+}
+
+NS_DEFINE_CATEGORY(QVRegisterDragOperationHandleriTunesLibraryAdditions) {
+    Category<QVDragOperationHandler>().method("filenamesAreiTunesLibraryFileTypes:",
+                                              &QVDragOperationHandlerFilenamesAreiTunesLibraryFileTypes);
+}

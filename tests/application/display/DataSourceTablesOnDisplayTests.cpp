@@ -1,0 +1,241 @@
+// A music library bound to a table in the real program on a private X
+// server, as a person does it: the library file dragged from a file manager
+// (another X client speaking XDND) onto the page, the model inspector that
+// comes forward, a click on the Track entity (the master group), the group
+// dragged from the inspector's list onto the page, the chooser of the
+// table's columns, and File > Merge Print... writing a PDF with one row per
+// track of the library.
+#include "ProgramOnDisplay.h"
+#include "tools/xdnd_source.h"
+
+#include "support/PdfTools.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::waitFor;
+using Frame = xvfb::Client::Frame;
+
+constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024, dataTablesMenuBarHeight = 22;
+
+bool dataTablesPixelIsDark(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+
+std::vector<std::pair<int, int>> dataTablesMenuTitles(xvfb::Client& client) {
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < dataTablesScreenWidth; ++x) {
+        bool inked = false;
+        for (int y = 3; y < dataTablesMenuBarHeight - 2 && !inked; ++y) inked = dataTablesPixelIsDark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
+}
+
+void dataTablesPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::optional<fs::path> dataTablesFirstPdf(const fs::path& folder) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
+    return std::nullopt;
+}
+
+std::uint64_t dataTablesPictureSum(xvfb::Client& client, const Frame& frame) {
+    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
+    std::uint64_t sum = 0;
+    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
+    return sum;
+}
+
+std::optional<Frame> dataTablesWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
+                                           int maxHeight = 5000) {
+    std::optional<Frame> found;
+    for (const Frame& f : client.viewableWindows())
+        if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
+    return found;
+}
+
+// A press, a drag in steps and a release, as a hand moves the mouse.
+void dataTablesDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
+    client.moveTo(fromX, fromY);
+    dataTablesPause(100);
+    client.press(1);
+    dataTablesPause(100);
+    for (int step = 1; step <= 12; ++step) {
+        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
+        dataTablesPause(40);
+    }
+    dataTablesPause(300);
+    client.release(1);
+}
+
+bool writeBlankDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// What one road differs in: the file dropped, the tokens the chooser starts
+// with (all but the first three are removed) and rows the PDF must hold.
+struct DataSourceRoad {
+    const char* prefix;
+    fs::path fixture;
+    const char* dropAs;
+    int tokens;
+    std::vector<const char*> rows;
+};
+
+void bindAndMergePrint(const DataSourceRoad& road) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(dataTablesScreenWidth, dataTablesScreenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path home = freshHome(road.prefix);
+    fs::remove_all(home);
+    fs::create_directories(home / "Dropped");
+    const fs::path library = home / "Dropped" / road.dropAs;
+    fs::copy_file(fs::absolute(road.fixture), library);
+    ASSERT_TRUE(writeBlankDocument(home / "Tracks.qvdoc"));
+    const char* shots = std::getenv("QUIVERA_DATA_SOURCE_TABLES_SHOTS");
+    fs::path shotFolder = shots ? fs::path(shots) : home;
+    auto shoot = [&](const char* name) {
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
+    };
+
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Tracks.qvdoc").string()})));
+    std::optional<Frame> document = waitForDocumentWindow(client);
+    ASSERT_TRUE(document) << "no document window appeared";
+    ASSERT_TRUE(waitFor([&] { return dataTablesMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    dataTablesPause(1000);
+
+    // The library file dropped by another program on the page.
+    const int pageX = document->x + document->width / 2, pageY = document->y + 200;
+    ASSERT_TRUE(xdnd::dropAt(server.name(), pageX, pageY, {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}},
+                             &error))
+        << error;
+    std::optional<Frame> panel;
+    ASSERT_TRUE(waitFor([&] { return (panel = dataTablesWindowSized(client, 250, 600, 300, 900)).has_value(); }, 30))
+        << "the dropped library brought no inspector panel forward";
+    dataTablesPause(1200);
+    panel = dataTablesWindowSized(client, 250, 600, 300, 900);
+    shoot((std::string(road.prefix) + "1-inspector.png").c_str());
+
+    // Track, the first entity of the browser: the master group.
+    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
+    std::uint64_t emptyList = dataTablesPictureSum(client, groupList);
+    client.moveTo(panel->x + 20, panel->y + 92);
+    client.click();
+    EXPECT_TRUE(waitFor([&] { return dataTablesPictureSum(client, groupList) != emptyList; }, 10)) << "no master group listed";
+    dataTablesPause(600);
+    shoot((std::string(road.prefix) + "2-master.png").c_str());
+
+    // The group dragged from the list onto the page: the chooser of the table's columns.
+    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    std::optional<Frame> chooser;
+    EXPECT_TRUE(waitFor([&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
+        << "no chooser";
+    dataTablesPause(800);
+    shoot((std::string(road.prefix) + "3-chooser.png").c_str());
+    ASSERT_TRUE(chooser);
+
+    // The first three stay: from the fourth row, up to ten rows at a time are
+    // selected (a click, then a shift-click) and removed.
+    const int rowX = chooser->x + 114;
+    auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
+    const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
+    for (int left = road.tokens; left > 3;) {
+        const int last = std::min(left - 1, 12);
+        // Apart enough that the press on the row is a click of its own; the
+        // first brings the chooser forward again.
+        dataTablesPause(600);
+        std::uint64_t before = dataTablesPictureSum(client, rows);
+        for (int press = 0; press < 2; ++press) {
+            client.moveTo(rowX + 20 * press, rowY(3));
+            client.click();
+            dataTablesPause(700);
+        }
+        client.keyDown("Shift_L");
+        client.moveTo(rowX, rowY(last));
+        client.click();
+        client.keyUp("Shift_L");
+        dataTablesPause(600);
+        client.moveTo(chooser->x + 77, chooser->y + 316);
+        client.click();
+        if (!waitFor([&] { return dataTablesPictureSum(client, rows) != before; }, 10)) {
+            shoot((std::string(road.prefix) + "4-stuck.png").c_str());
+            FAIL() << "the remove button took no rows with " << left << " left";
+        }
+        left -= last - 2;
+    }
+    dataTablesPause(400);
+    shoot((std::string(road.prefix) + "4-chosen.png").c_str());
+    client.moveTo(chooser->x + 330, chooser->y + 316);
+    client.click();
+    ASSERT_TRUE(waitFor([&] { return !dataTablesWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
+        << "OK left the chooser open";
+    dataTablesPause(1500);
+    shoot((std::string(road.prefix) + "5-table.png").c_str());
+
+    // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
+    auto titles = dataTablesMenuTitles(client);
+    ASSERT_GE(titles.size(), 2u);
+    client.moveTo((titles[1].first + titles[1].second) / 2, dataTablesMenuBarHeight / 2);
+    client.click();
+    dataTablesPause(600);
+    for (int i = 0; i < 11; ++i) client.tap("Down");
+    client.tap("Return");
+    waitFor([] { return false; }, 2);
+    for (const char* key : {"t", "r", "a", "c", "k", "s"}) client.tap(key);
+    client.tap("Return");
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = dataTablesFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    dataTablesPause(1000);
+    std::string all;
+    for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
+        for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";
+    for (const char* row : road.rows) EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
+    if (!shots) fs::remove_all(home);
+}
+
+TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
+    // One row per track of the library: its name, artist and album.
+    bindAndMergePrint({"quivera-music-library-table-", "fixtures/itunes/iTunes Music Library.xml",
+                       "iTunes Music Library.xml", 25,
+                       {"Let It Be The Beatles", "Across the Universe The Beatles", "Jóga Björk",
+                        "The Sound of Silence Simon & Garfunkel", "Mrs. Robinson Simon & Garfunkel"}});
+}
+
+TEST(DataSourceTablesOnTheDisplay, AnAddressBookDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
+    // One row per card: its display name, first and middle names.
+    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf", 16,
+                       {"Astrid", "Nordlys Optics AB"}});
+}
+
+} // namespace

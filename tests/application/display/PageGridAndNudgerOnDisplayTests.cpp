@@ -1,0 +1,286 @@
+// The page and grid panes and the printing-offset nudger in the real program
+// on a private X server, used as a person does. Window > Inspector shows the
+// page pane, whose Next button and typed page number move through the pages
+// and whose margin field takes a new margin; the grid pane's switch shows
+// the grid, a double click selects a region on the grid layer, a second
+// double click edits its rows, Tab goes on to the columns and Return
+// commits. Tools > Printing Offset...
+// opens the nudger, whose arrows and typed value move the offset and whose
+// Escape gives up a field's typing.
+#include "ProgramOnDisplay.h"
+#include "tools/xvfb_display.h"
+
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGridRegion.h"
+#include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "appkit/Color.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Frame = xvfb::Client::Frame;
+
+constexpr std::uint32_t pageGridBlue = 0x3366CC;
+
+// Three pages; the first holds a blue rectangle and a grid of three regions.
+bool writeGridDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    document->addPage();
+    document->addPage();
+    document->setSelectedPage(document->pageAtIndex(0));
+    ZNRPage* page = document->pageAtIndex(0);
+    ns::Ref<ZNRRectangle> shape = ns::make<ZNRRectangle>();
+    shape->setBounds(ns::Rect{{300, 300}, {160, 100}});
+    shape->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(ns::Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1).get())});
+    page->addGraphic(shape.get());
+    for (float x : {72.0f, 200.0f, 328.0f})
+        page->gridLayer()->addGraphic(ZNRGridRegionGraphic::graphicWithRegion({x, 500}, {12, 12}, 6, 4).get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+void pageGridWithControl(xvfb::Client& client, const char* key) {
+    client.keyDown("Control_L");
+    client.tap(key);
+    client.keyUp("Control_L");
+}
+
+void pageGridType(xvfb::Client& client, const std::string& text) {
+    for (char c : text) {
+        if (c == ' ') client.tap("space");
+        else if (c == '-') client.tap("minus");
+        else client.tap(std::string(1, c));
+    }
+}
+
+void pageGridSettle() { xvfb::waitFor([] { return false; }, 0.6); }
+
+// Points from the panel's top left.
+struct PaneSpot {
+    int x, y;
+};
+PaneSpot paneButtonAt(int index) { return {28 + 56 * index, 31}; }
+// Panes sit on the panel's bottom, 64 pixels above its lower edge.
+constexpr int paneBottomMargin = 64;
+
+TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboard) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-page-grid-", "Grid.qvdoc", writeGridDocument));
+    xvfb::Client& client = *run.client;
+    std::optional<Frame>&window = run.window, &panel = run.panel;
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && !xvfb::colourBoxes(client, *window, pageGridBlue).empty(); }, 60))
+        << "no document window with the blue rectangle appeared";
+    auto clickPane = [&](PaneSpot p, int clicks = 1) {
+        client.moveTo(panel->x + p.x, panel->y + p.y);
+        for (int i = 0; i < clicks; ++i) client.click();
+    };
+    // A point of the pane shown, in its own coordinates (y up from its bottom).
+    auto inPane = [&](int x, int y) { return PaneSpot{x, panel->height - paneBottomMargin - y}; };
+    auto shoot = [&](const char* variable, const std::string& name, const Frame& frame) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+        EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
+    };
+
+    pageGridWithControl(client, "1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    pageGridSettle();
+    clickPane(paneButtonAt(0));
+    pageGridSettle();
+    run.look();
+    shoot("QUIVERA_PAGE_PANE_SHOT", "page-pane.png", *panel);
+
+    // Next, then "3" typed into the page field with Return; a top margin typed and Tab.
+    clickPane(inPane(160, 267));
+    pageGridSettle();
+    clickPane(inPane(150, 297));
+    pageGridWithControl(client, "a");
+    pageGridType(client, "3");
+    client.tap("Return");
+    pageGridSettle();
+    clickPane(inPane(88, 63));
+    pageGridWithControl(client, "a");
+    pageGridType(client, "50 pt");
+    client.tap("Tab");
+    pageGridSettle();
+    // Back to the first page with the First button, where the grid lies.
+    clickPane(inPane(34, 267));
+    pageGridSettle();
+
+    // The grid pane: a double click on the second row selects the grid layer and its region.
+    clickPane(paneButtonAt(1));
+    pageGridSettle();
+    run.look();
+    // Rows of 19 pixels below a header, from the top of the table's scroll view (204 up in the pane).
+    const PaneSpot secondRowRegion{14, inPane(0, 204).y + 24 + 19};
+    // Show Grid, so the regions are drawn on the page.
+    clickPane(inPane(40, 221));
+    pageGridSettle();
+    clickPane(secondRowRegion, 2);
+    pageGridSettle();
+    pageGridSettle();
+    run.look();
+    shoot("QUIVERA_GRID_PANE_SHOT", "grid-pane.png", *panel);
+    // The pane beside the page whose region is selected: the whole screen.
+    shoot("QUIVERA_GRID_BESIDE_PAGE_SHOT", "grid-beside-page.png", Frame{0, 0, 1280, 800});
+    // A second double click on its Rows cell edits it: 9 rows, Tab, 7 columns, Return commits.
+    clickPane({4 + 1 + (16 + 3) + (34 + 3) * 6 + 12, secondRowRegion.y}, 2);
+    pageGridSettle();
+    pageGridWithControl(client, "a");
+    pageGridType(client, "9");
+    client.tap("Tab");
+    pageGridSettle();
+    pageGridWithControl(client, "a");
+    pageGridType(client, "7");
+    client.tap("Return");
+    pageGridSettle();
+    client.tap("Escape");
+    pageGridSettle();
+    shoot("QUIVERA_GRID_EDITED_SHOT", "grid-edited.png", *panel);
+
+    pageGridWithControl(client, "s");
+    pageGridSettle();
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error)) << run.error;
+    EXPECT_FLOAT_EQ(saved->pageAtIndex(2)->topMargin(), 50) << "the margin typed on the third page";
+    std::vector<ns::Ref<ZNRGraphic>> regions = saved->pageAtIndex(0)->gridLayer()->graphics();
+    ASSERT_EQ(regions.size(), 3u);
+    ZNRGridRegion* region = regions[1]->gridRegion();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->cellCountVertical(), 9u);
+    EXPECT_EQ(region->cellCountHorizontal(), 7u);
+    EXPECT_TRUE(saved->gridVisible()) << "Show Grid";
+
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+// The small windows that opened since `before` (menus and the nudger).
+std::vector<Frame> pageGridNewWindows(xvfb::Client& client, const std::vector<Frame>& before) {
+    std::vector<Frame> opened;
+    for (const Frame& f : client.viewableWindows()) {
+        bool old = false;
+        for (const Frame& b : before)
+            old = old || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
+        if (!old && f.width < 500) opened.push_back(f);
+    }
+    return opened;
+}
+
+// Every file under `folder` that holds `text`.
+bool pageGridFileHolds(const fs::path& folder, const std::string& text, std::string* found) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        std::stringstream contents;
+        contents << in.rdbuf();
+        if (contents.str().find(text) != std::string::npos) {
+            *found = contents.str();
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMoveTheOffset) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-nudger-", "Grid.qvdoc", writeGridDocument));
+    xvfb::Client& client = *run.client;
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window appeared";
+    pageGridSettle();
+    std::vector<Frame> before = client.viewableWindows();
+
+    // F10 opens the first menu; Left wraps round to Help, then Window and Tools
+    // (the Debug menu goes at launch unless a default keeps it).
+    client.moveTo(1275, 795);
+    std::vector<Frame> menus;
+    for (int attempt = 0; attempt < 3 && menus.empty(); ++attempt) {
+        client.tap("F10");
+        xvfb::waitFor([&] { return !(menus = pageGridNewWindows(client, before)).empty(); }, 5);
+    }
+    ASSERT_EQ(menus.size(), 1u) << "F10 opened no menu";
+    for (int i = 0; i < 3; ++i) {
+        const int lastX = menus[0].x;
+        client.tap("Left");
+        // The next menu once it has opened where its title is.
+        xvfb::waitFor([&] {
+            menus = pageGridNewWindows(client, before);
+            return menus.size() == 1 && menus[0].x != lastX;
+        }, 5);
+        pageGridSettle();
+    }
+    menus = pageGridNewWindows(client, before);
+    std::string shotError;
+    client.saveScreenshot(std::getenv("QUIVERA_TOOLS_MENU_SHOT") ? std::getenv("QUIVERA_TOOLS_MENU_SHOT")
+                                                                 : (run.home / "tools-menu.png").string(),
+                          &shotError);
+    ASSERT_EQ(menus.size(), 1u) << "the Tools menu did not open";
+    client.moveTo(menus[0].x + menus[0].width / 2, menus[0].y + 4 + 10);
+    pageGridSettle();
+    client.click();
+    std::optional<Frame> nudger;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : pageGridNewWindows(client, before))
+                if (f.width >= 280 && f.width < 400) nudger = f;
+            return nudger.has_value();
+        },
+        20))
+        << "Tools > Printing Offset... opened no panel";
+    pageGridSettle();
+    const Frame n = *nudger;
+    // Points of the panel's content (300 x 128, y up) from the frame's top left.
+    const int titleBar = n.height - 128;
+    auto clickNudger = [&](int x, int y) {
+        client.moveTo(n.x + x, n.y + titleBar + 128 - y);
+        client.click();
+    };
+    for (int i = 0; i < 4; ++i) clickNudger(241, 104);  // Up
+    for (int i = 0; i < 2; ++i) clickNudger(213, 76);   // Left
+    pageGridSettle();
+    std::string error;
+    EXPECT_TRUE(client.saveScreenshot(std::getenv("QUIVERA_NUDGER_SHOT") ? std::getenv("QUIVERA_NUDGER_SHOT")
+                                                                          : (run.home / "nudger.png").string(),
+                                      n.x, n.y, n.width, n.height, &error))
+        << error;
+
+    // Typing into the vertical field and giving it up with Escape keeps the offset;
+    // the horizontal field takes a typed value with Return.
+    clickNudger(136, 67);
+    pageGridSettle();
+    pageGridWithControl(client, "a");
+    pageGridType(client, "99");
+    client.tap("Escape");
+    pageGridSettle();
+    clickNudger(136, 99);
+    pageGridSettle();
+    pageGridWithControl(client, "a");
+    pageGridType(client, "10 pt");
+    client.tap("Return");
+    pageGridSettle();
+
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    std::string defaults;
+    ASSERT_TRUE(pageGridFileHolds(run.home, "QVKPrintingOffset", &defaults)) << "the offset was not kept";
+    EXPECT_NE(defaults.find("{10, 4}"), std::string::npos) << defaults;
+    fs::remove_all(run.home);
+}
+
+} // namespace

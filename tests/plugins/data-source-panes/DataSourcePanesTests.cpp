@@ -1,0 +1,186 @@
+// The model inspectors, token pages and resource editors of the music
+// library and the address book: when each is offered, and what the editors'
+// actions do to the document.
+#include "DataSourcePanes.h"
+
+#include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
+
+#include "QuiveraUIReporting/QVDatabaseMergeTokenSource.h"
+
+#include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "appkit/MenuItem.h"
+#include "appkit/Window.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Boxing.h"
+
+#include <filesystem>
+
+using namespace ns;
+
+namespace {
+
+struct DataSourceKind {
+    const char* name;
+    ZNRDataResource::Meta* (*kind)();
+    std::string (DataSourcePanes::*file)(const std::string&);
+    const char* filename;
+    const char* inspector;
+    const char* tokens;
+    const char* groupTokens;
+    const char* entity;
+};
+
+const DataSourceKind dataSourceKinds[] = {
+    {"music library", &DataSourcePanes::library, &DataSourcePanes::libraryFile, "iTunes Music Library.xml",
+     "iTunes Model Inspector", "iTunes Tokens", "iTunes Group Tokens", "Track"},
+    {"address book", &DataSourcePanes::addressBook, &DataSourcePanes::vCardFile, "AddressBook.vcf",
+     "Address Book Model Inspector", "Address Book Tokens", "Address Book Group Tokens", "Person"},
+};
+
+// The editor the resource inspector would make by the engine class's name,
+// hosted by an inspector of the panel that shows the document.
+Ref<QVResourceEditor> editorFor(ZNRDataResource::Meta* kind, ZNRDocument* document) {
+    Class* cls = Class::named(kind->resourceEditorClassName());
+    Ref<QVResourceEditor> editor = cls ? dynamicCast<QVResourceEditor>(cls->createInstance()) : nullptr;
+    if (!editor) return nullptr;
+    QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
+    manager->updateInspectorPanelFromDocument(document);
+    editor->setInspector(manager->inspectors().front().get());
+    editor->revert();
+    return editor;
+}
+
+bool validates(QVResourceEditor* editor, const char* action) {
+    Ref<MenuItem> item = MenuItem::itemWithTitle("item", SEL(action));
+    return editor->validateMenuItem(item.get());
+}
+
+} // namespace
+
+TEST_F(DataSourcePanes, InspectorsAndTokenPagesAreOfferedOnceTheDocumentCanUseThem) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        EXPECT_FALSE(offersInspector(each.inspector));
+        ZNRDataResource::Meta* kind = each.kind();
+        document->resourceWithNameOfTypeCreate((this->*each.file)(each.filename), kind->resourceTypeKey(), true, true);
+        EXPECT_TRUE(offersInspector(each.inspector));
+        EXPECT_FALSE(offersTokenSource(each.tokens)) << "no master entity yet";
+        Ref<ZNRBaseReportGroup> master = ZNRBaseReportGroup::reportGroupOfClass(
+            Class::named(kind->reportGroupClassName()), each.entity, "");
+        ZNRDocumentAddReportGroup(document.get(), master.get());
+        ZNRDocumentSetMasterEntityName(document.get(), each.entity);
+        EXPECT_TRUE(offersTokenSource(each.tokens));
+        EXPECT_FALSE(offersTokenSource(each.groupTokens)) << "the group has no group items";
+        ZNRDocumentRemoveAllReportGroups(document.get());
+    }
+}
+
+TEST_F(DataSourcePanes, UseCurrentLibraryIsOfferedUntilTheLibraryFollowsTheCurrentOne) {
+    ZNRResource* resource = document->resourceWithNameOfTypeCreate(libraryFile("iTunes Music Library.xml"),
+                                                                   library()->resourceTypeKey(), true);
+    ASSERT_TRUE(resource);
+    Ref<QVResourceEditor> editor = editorFor(library(), document.get());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->resource(), resource);
+    EXPECT_TRUE(validates(editor.get(), "useCurrentLibrary:"));
+    document->setLocked(true);
+    EXPECT_FALSE(validates(editor.get(), "useCurrentLibrary:"));
+    document->setLocked(false);
+
+    harness.thenUserPresses("Cancel");
+    editor->performSelector("useCurrentLibrary:", nullptr);
+    EXPECT_FALSE(fromObject<bool>(resource->performSelector("useRecentLibraryPath").get()));
+    harness.thenUserPresses("OK");
+    UndoManager* undo = document->undoManager();
+    undo->beginUndoGrouping();
+    editor->performSelector("useCurrentLibrary:", nullptr);
+    undo->endUndoGrouping();
+    EXPECT_TRUE(fromObject<bool>(resource->performSelector("useRecentLibraryPath").get()));
+    EXPECT_EQ(undo->undoActionName(), "always use current " + resource->localizedNameForUndo());
+    EXPECT_FALSE(validates(editor.get(), "useCurrentLibrary:"));
+}
+
+TEST_F(DataSourcePanes, TheOpenPanelRefusesAFileTheDocumentAlreadyHolds) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        const std::string held = (this->*each.file)(each.filename);
+        document->resourceWithNameOfTypeCreate(held, each.kind()->resourceTypeKey(), true, true);
+        Ref<QVResourceEditor> editor = editorFor(each.kind(), document.get());
+        ASSERT_TRUE(editor);
+        auto valid = [&](const std::string& path) {
+            return fromObject<bool>(editor->performSelector("panel:isValidFilename:", nullptr, String::with(path).get()).get());
+        };
+        EXPECT_FALSE(valid(held));
+        EXPECT_TRUE(valid((this->*each.file)("other/" + std::string(each.filename))));
+    }
+}
+
+TEST_F(DataSourcePanes, AddTakesTheFirstAddressBookOfTheFolderByNameWithoutAPanel) {
+    const std::string shelf = addressBook()->defaultResourceDirectory();
+    std::filesystem::remove_all(shelf);
+    std::filesystem::create_directories(shelf);
+    Ref<QVResourceEditor> editor = editorFor(addressBook(), document.get());
+    ASSERT_TRUE(editor);
+    // Nothing there: the open panel, in that folder.
+    std::string panelFolder;
+    harness.thenUser([&](Window* panel) {
+        panelFolder = AppHarness::valueOf(panel, "directory");
+        harness.pressButton(panel, "Cancel");
+    });
+    editor->addResource(nullptr);
+    EXPECT_EQ(panelFolder, shelf);
+    EXPECT_TRUE(resourcesOf(addressBook()).empty());
+
+    for (const char* name : {"Notes.vcf", "AddressBook-old.vcf", "AddressBook.vcf", "AddressBook.txt"})
+        std::filesystem::copy_file("fixtures/vcard/desktop-3.0.vcf", shelf + "/" + name);
+    editor->addResource(nullptr);
+    std::vector<Ref<ZNRResource>> added = resourcesOf(addressBook());
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->resourcePath(), shelf + "/AddressBook-old.vcf");
+    EXPECT_FALSE(added[0]->isLocal());
+    std::filesystem::remove_all(shelf);
+}
+
+TEST_F(DataSourcePanes, RemovingAsksFirstAndCancelIsTheDefault) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        document->resourceWithNameOfTypeCreate((this->*each.file)(each.filename), each.kind()->resourceTypeKey(), true, true);
+        Ref<QVResourceEditor> editor = editorFor(each.kind(), document.get());
+        ASSERT_TRUE(editor);
+        std::string message;
+        harness.thenUser([&](Window* alert) {
+            message = AppHarness::fieldTextStartingWith(alert, "Are you sure");
+            harness.typeKey(alert, '\r');
+        });
+        editor->removeResource(nullptr);
+        EXPECT_EQ(message, "Are you sure you want to remove the " + each.kind()->displayName() + "?");
+        EXPECT_EQ(resourcesOf(each.kind()).size(), 1u);
+        harness.thenUserPresses("OK");
+        editor->removeResource(nullptr);
+        EXPECT_TRUE(resourcesOf(each.kind()).empty());
+    }
+}
+
+TEST_F(DataSourcePanes, TheTokenPagesListTheMasterGroupsAttributes) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        ZNRDataResource::Meta* kind = each.kind();
+        document->resourceWithNameOfTypeCreate((this->*each.file)(each.filename), kind->resourceTypeKey(), true, true);
+        Ref<ZNRBaseReportGroup> master =
+            ZNRBaseReportGroup::reportGroupOfClass(Class::named(kind->reportGroupClassName()), each.entity, "");
+        ZNRDocumentAddReportGroup(document.get(), master.get());
+        ZNRDocumentSetMasterEntityName(document.get(), each.entity);
+        QVMergeTokenManager* manager = QVMergeTokenManager::sharedMergeTokenManager();
+        manager->validMergeTokenSourcesForDocument(document.get());
+        auto* page = dynamicCast<QVDatabaseMergeTokenSource>(manager->mergeTokenSourceWithName(each.tokens));
+        ASSERT_TRUE(page);
+        page->setReportGroup(master.get());
+        const std::size_t attributes = master->standardMergeTokens().size();
+        EXPECT_GT(attributes, 0u);
+        EXPECT_GE(page->representedObjectsForBrowserColumn(nullptr, 0).size(), attributes);
+        ZNRDocumentRemoveAllReportGroups(document.get());
+    }
+}
