@@ -88,6 +88,9 @@ class NS_EXPORT Control : public View {
     void mouseDown(Event* event) override;
     bool acceptsFirstResponder() override;
     bool becomeFirstResponder() override;
+    // A control that edits text takes the keyboard even in a panel that
+    // becomes key only if needed.
+    bool needsPanelToBecomeKey() override { return Control::acceptsFirstResponder(); }
 
     // Editing.
     Object* delegate() const { return delegate_.get(); }

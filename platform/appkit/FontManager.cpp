@@ -4,6 +4,7 @@
 #include "appkit/Application.h"
 #include "appkit/FontCatalog.h"
 #include "appkit/FontPanel.h"
+#include "appkit/View.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
@@ -139,7 +140,10 @@ FontPanel* FontManager::fontPanel(bool create) {
     return panel_.get();
 }
 
-void FontManager::orderFrontFontPanel(Object* sender) { fontPanel(true)->orderFront(sender); }
+void FontManager::orderFrontFontPanel(Object* sender) {
+    panelOpener_ = dynamicCast<View>(sender);
+    fontPanel(true)->orderFront(sender);
+}
 
 bool FontManager::modifyFontViaPanel(Object*) {
     action_ = FontAction::ViaPanel;
@@ -300,12 +304,22 @@ bool FontManager::sendAction() {
         // had kept the keyboard.
         Application* app = Application::existing();
         Window* served = app ? app->previousKeyWindow() : nullptr;
-        if (served && panel_ && app->keyWindow() == panel_.get() && served->isVisible())
-            for (Responder* responder = served->firstResponder(); responder; responder = responder->nextResponder())
+        if (served && panel_ && app->keyWindow() == panel_.get() && served->isVisible()) {
+            // A window may end its editing as it loses the keyboard; the
+            // view that opened the panel there still takes its changes.
+            Responder* first = served->firstResponder();
+            Ref<View> opener = panelOpener_.strong();
+            if ((!first || first == served) && opener && opener->window() == served &&
+                opener->respondsToSelector(actionSelector_)) {
+                opener->performSelector(actionSelector_, this);
+                return true;
+            }
+            for (Responder* responder = first; responder; responder = responder->nextResponder())
                 if (responder->respondsToSelector(actionSelector_)) {
                     responder->performSelector(actionSelector_, this);
                     return true;
                 }
+        }
         return ns::sendAction(actionSelector_, nullptr, this);
     }
     return actionSender()(actionSelector_, this);

@@ -6,6 +6,7 @@
 // first use is made instead. The manager owns the font panel and keeps it
 // showing the selected font.
 #include "appkit/Font.h"
+#include "foundation/runtime/Weak.h"
 #include "foundation/values/Dictionary.h"
 
 #include <functional>
@@ -17,6 +18,7 @@ namespace ns {
 template <class T>
 class ClassBuilder;
 class FontPanel;
+class View;
 
 // Font traits; the menu's trait items carry these as their tags.
 inline constexpr unsigned ItalicFontMask = 0x1;
@@ -60,6 +62,7 @@ class NS_EXPORT FontManager : public Object {
     static void setFontPanelFactory(Class* cls);
     // The panel, made (showing the selected font) when `create` and none exists yet.
     FontPanel* fontPanel(bool create);
+    // Shows the panel; a view as sender is remembered as the one that opened it.
     void orderFrontFontPanel(Object* sender);
     // The panel's choice: converts through the panel's panelConvertFont and
     // sends the action. Answers whether some object received it.
@@ -101,9 +104,10 @@ class NS_EXPORT FontManager : public Object {
     SEL action() const { return actionSelector_; }
     void setAction(SEL action) { actionSelector_ = action; }
     // Sends the action to the responders; false when nothing received it.
-    // While the font panel itself has the keyboard (the display gives it the
-    // focus on a click), the responders of the window that had the keyboard
-    // before it come first.
+    // While the font panel itself has the keyboard (a click in its size
+    // field), the responders of the window that had the keyboard before it
+    // come first; the view that opened the panel there, when that window
+    // ended its editing as it lost the keyboard.
     bool sendAction();
 
     // Point sizes the size commands step through.
@@ -119,6 +123,8 @@ private:
     Ref<Dictionary> selectedAttributes_;
     bool attributesMultiple_ = false;
     Ref<FontPanel> panel_;
+    // The view that last brought the panel up (orderFrontFontPanel's sender).
+    Weak<View> panelOpener_;
     bool enabled_ = true;
     SEL actionSelector_{"changeFont:"};
 };

@@ -294,6 +294,21 @@ void OutlineView::tellDelegateWillDisplayCell(Cell* cell, TableColumn* column, i
 
 // ---- Events and drawing ---------------------------------------------------------
 
+std::string OutlineView::toolTipAtPoint(Point point) {
+    static const SEL tipForCell("outlineView:toolTipForCell:rect:tableColumn:item:mouseLocation:");
+    Object* delegate = this->delegate();
+    int row = rowAtPoint(point), column = columnAtPoint(point);
+    if (delegate && row >= 0 && column >= 0 && delegate->respondsToSelector(tipForCell)) {
+        Cell* cell = preparedCellAtColumnRow(column, row);
+        Ref<Object> rect = toObject(frameOfCellAtColumnRow(column, row)), where = toObject(point), tip;
+        sendWithArguments(delegate, tipForCell,
+                          {this, cell, rect.get(), tableColumns()[std::size_t(column)].get(), itemAtRow(row), where.get()},
+                          &tip);
+        if (const std::string* text = tip ? tip->textIfString() : nullptr; text && !text->empty()) return *text;
+    }
+    return TableView::toolTipAtPoint(point);
+}
+
 void OutlineView::mouseDown(Event* event) {
     Point point = convertPointFromView(event->locationInWindow(), nullptr);
     int row = rowAtPoint(point);

@@ -9,7 +9,8 @@
 // per item across reloads, and the selection follows its items. The outline
 // column indents each row by its level and holds the disclosure triangle.
 // Drops are proposed to the data source as an item and a child index
-// (OutlineViewDropOnItemIndex for a drop onto the item itself).
+// (OutlineViewDropOnItemIndex for a drop onto the item itself). The
+// delegate may give each cell a tool tip.
 #include "appkit/DragOperation.h"
 #include "appkit/TableView.h"
 
@@ -70,6 +71,10 @@ class NS_EXPORT OutlineView : public TableView {
 
     void mouseDown(Event* event) override;
     void drawRow(int row, Rect clipRect) override;
+    // The delegate's tip for the cell under `point`
+    // (outlineView:toolTipForCell:rect:tableColumn:item:mouseLocation:),
+    // else the view's own.
+    std::string toolTipAtPoint(Point point) override;
 
 protected:
     OutlineView() : OutlineView(Rect{}) {}

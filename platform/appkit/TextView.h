@@ -114,6 +114,7 @@ class NS_EXPORT TextView : public Text {
     void mouseDown(Event* event) override;
     void mouseDragged(Event* event) override;
     bool acceptsFirstResponder() override { return isSelectable(); }
+    bool needsPanelToBecomeKey() override { return isSelectable(); }
     bool becomeFirstResponder() override;
     // Refused while the delegate will not let editing end.
     bool resignFirstResponder() override;

@@ -173,8 +173,9 @@ class NS_EXPORT View : public Responder {
     int addToolTipRect(Rect rect, Object* owner, Object* userData);
     void removeToolTip(int tag);
     void removeAllToolTips();
-    // The text shown for `point` (view coordinates): a rectangle's, else the view's.
-    std::string toolTipAtPoint(Point point);
+    // The text shown for `point` (view coordinates): a rectangle's, else the
+    // view's. A view with tips of its own parts (a cell) answers for them.
+    virtual std::string toolTipAtPoint(Point point);
 
     // Drag and drop registration.
     void registerForDraggedTypes(const std::vector<std::string>& types);

@@ -27,6 +27,8 @@ class NS_EXPORT KLTFontView : public ns::View {
 
     virtual void changeFont(ns::Object* sender);
     bool acceptsFirstResponder() override { return true; }
+    // The font panel's changes come to the first responder of the key window.
+    bool needsPanelToBecomeKey() override { return true; }
     bool becomeFirstResponder() override;
     void mouseDown(ns::Event* event) override;
     void drawRect(ns::Rect rect) override;

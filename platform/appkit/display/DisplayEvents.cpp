@@ -2,6 +2,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/DragSession.h"
+#include "appkit/FontPanel.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Window.h"
@@ -123,6 +124,14 @@ void ApplyDisplayEvent(Event* event) {
                 sheet->makeKeyWindow();
             break;
         }
+        // The display hands the keyboard to every window it shows. The font
+        // panel takes it only when a click needs it: merely shown, it leaves
+        // it with the key window, whose font view or text it serves.
+        if (auto* panel = dynamicCast<FontPanel>(window.get()); panel && panel->becomesKeyOnlyIfNeeded())
+            if (Window* key = app->keyWindow(); key && key != panel && key->isVisible()) {
+                DisplayBackend::current().keyChanged(key);
+                break;
+            }
         if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
         break;
     case DisplayEventSubtype::WindowMinimized:

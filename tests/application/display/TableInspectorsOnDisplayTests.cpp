@@ -15,6 +15,8 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "foundation/values/Set.h"
 #include "foundation/values/Array.h"
 
 #include <gtest/gtest.h>
@@ -301,9 +303,22 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open again";
     std::optional<Frame> fontPanel =
         newWindowAfter([&] { clickAt(panel->x + 130, pageTop + 178); }, 320);
-    EXPECT_TRUE(fontPanel) << "a click on the data font view opened no font panel";
+    ASSERT_TRUE(fontPanel) << "a click on the data font view opened no font panel";
     settle();
     shoot("QUIVERA_COLUMN_FONT_PANEL_SHOT", "column-font-panel.png", false);
+    // Merely shown, the font panel leaves the keyboard where it was.
+    std::optional<Frame> focused = client->focusedWindow();
+    EXPECT_TRUE(focused && !isOther(*focused)) << "the font panel took the keyboard when it opened";
+    // A family (the fourth in the list) and a size (18, the seventh) chosen
+    // in the panel reach the font view that opened it, and the table.
+    const Frame dataFontView{panel->x, pageTop + 140, panel->width, 50};
+    const int familyRow = fontPanel->y + 74 + 9 + 3 * 18, sizeRow = fontPanel->y + 100 + 9 + 6 * 18;
+    EXPECT_TRUE(andSeeIt([&] { clickAt(fontPanel->x + 60, familyRow); }, dataFontView))
+        << "the family chosen did not reach the column's font view";
+    EXPECT_TRUE(andSeeIt([&] { clickAt(fontPanel->x + 280, sizeRow); }, window))
+        << "the size chosen did not change the table on the page";
+    EXPECT_TRUE(findPanel()) << "the inspector went away";
+    shoot("QUIVERA_COLUMN_FONT_CHOSEN_SHOT", "column-font-chosen.png", false);
 
     control("s");
     // A busy program may still be writing: the package is read until it holds the table.
@@ -337,6 +352,17 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     EXPECT_EQ(std::make_tuple(endColour->redComponent(), endColour->greenComponent(), endColour->blueComponent()),
               std::make_tuple(1.0, 0.0, 0.0))
         << "the red swatch, through the well reached by Tab";
+    Ref<MutableSet> endFonts = make<MutableSet>();
+    first->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypeEnd, endFonts.get());
+    ASSERT_EQ(endFonts->count(), 1u);
+    auto* endFont = dynamicCast<Font>(endFonts->items().front().get());
+    ASSERT_NE(endFont, nullptr);
+    EXPECT_EQ(endFont->pointSize(), 18) << "the size chosen in the font panel";
+    EXPECT_NE(endFont->familyName(), "Helvetica") << "the family chosen in the font panel";
+    Ref<MutableSet> primaryFonts = make<MutableSet>();
+    first->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypePrimary, primaryFonts.get());
+    for (const Ref<Object>& font : *primaryFonts)
+        EXPECT_EQ(dynamicCast<Font>(font.get())->pointSize(), 12) << "only the end cells shown in the pane";
     EXPECT_EQ(first->numberOfStyles(), 1u) << "a background fill";
     EXPECT_EQ(table->columnAtIndex(1)->numberOfStyles(), 0u) << "on the selected column only";
     EXPECT_TRUE(program.quitWithoutSaving(*client).has_value()) << "the program did not quit";

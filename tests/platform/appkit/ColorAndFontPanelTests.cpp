@@ -18,6 +18,7 @@
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
 #include "appkit/Button.h"
+#include "appkit/display/DisplayEvents.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -62,6 +63,25 @@ class WellTarget : public ns::Object {
     int count = 0;
 };
 NS_DEFINE_CLASS(WellTarget)
+
+// An inspector's panel: it takes the keyboard only for a click that needs it,
+// and ends its editing (its first responder goes) as it loses the keyboard.
+class EditEndingPanel : public ns::Panel {
+    NS_OBJECT(EditEndingPanel, ns::Panel)
+    static void describeClass(ns::ClassBuilder<EditEndingPanel>&) {}
+    void resignKeyWindow() override {
+        ns::Panel::resignKeyWindow();
+        makeFirstResponder(this);
+    }
+
+protected:
+    EditEndingPanel()
+        : Panel(ns::MakeRect(400, 0, 200, 100), ns::TitledWindowMask | ns::UtilityWindowMask,
+                ns::BackingStoreType::Buffered, true) {
+        setBecomesKeyOnlyIfNeeded(true);
+    }
+};
+NS_DEFINE_CLASS(EditEndingPanel)
 
 // The program's font panel: its accessory view is made with it.
 class DefaultFontPanel : public ns::FontPanel {
@@ -269,6 +289,37 @@ TEST_F(PanelFixture, WhileTheFontPanelHasTheKeyboardItsChoicesGoToTheWindowItSer
 ns::Point middleOf(ns::View* view, ns::Rect rect) {
     ns::Rect r = view->convertRectToView(rect, nullptr);
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
+TEST_F(PanelFixture, TheFontPanelTakesTheKeyboardOnlyForItsSizeFieldAndServesTheViewThatOpenedIt) {
+    auto inspector = ns::make<EditEndingPanel>();
+    auto view = ns::make<Canvas>(ns::MakeRect(0, 0, 200, 100));
+    inspector->contentView()->addSubview(view.get());
+    inspector->makeKeyAndOrderFront(nullptr);
+    inspector->makeFirstResponder(view.get());
+    view->fonts = {ns::Font::fontWithNameSize("Helvetica", 12)};
+    ns::FontManager::sharedFontManager()->orderFrontFontPanel(view.get());
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+    ASSERT_TRUE(panel->isVisible());
+    // The display hands the keyboard to every window it shows: the panel,
+    // merely shown, leaves it with the key window.
+    ns::ApplyDisplayEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, panel, {}).get());
+    EXPECT_EQ(harness.app()->keyWindow(), inspector.get());
+    // A click in a list chooses for the key window's first responder and leaves it the keyboard.
+    harness.click(panel, middleOf(panel->sizeList(), panel->sizeList()->rectOfRow(0)));
+    EXPECT_EQ(harness.app()->keyWindow(), inspector.get());
+    ASSERT_EQ(view->senders.size(), 1u);
+    EXPECT_FLOAT_EQ(view->fonts[0]->pointSize(), std::stof(panel->sizeList()->rows()[0].title));
+    // A click in the size field takes the keyboard; the inspector ends its
+    // editing, yet a typed size still reaches the view that opened the panel.
+    harness.click(panel, middleOf(panel->sizeField(), panel->sizeField()->bounds()));
+    EXPECT_EQ(harness.app()->keyWindow(), panel);
+    EXPECT_EQ(inspector->firstResponder(), inspector.get());
+    EXPECT_TRUE(panel->chooseSize(24));
+    EXPECT_FLOAT_EQ(view->fonts[0]->pointSize(), 24);
+    EXPECT_TRUE(canvas->senders.empty()) << "the document's view did not open the panel";
+    panel->orderOut(nullptr);
+    inspector->orderOut(nullptr);
 }
 
 TEST_F(PanelFixture, ColourPanelSlidersAndSwatchesPickColours) {

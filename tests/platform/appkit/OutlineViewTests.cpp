@@ -7,6 +7,7 @@
 #include "appkit/OutlineView.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/ToolTipManager.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
@@ -48,7 +49,8 @@ class OutlineTree : public ns::Object {
             .method("outlineView:shouldSelectItem:", &OutlineTree::shouldSelect)
             .method("outlineViewItemDidExpand:", &OutlineTree::didExpand)
             .method("outlineView:validateDrop:proposedItem:proposedChildIndex:", &OutlineTree::validateDrop)
-            .method("outlineView:acceptDrop:item:childIndex:", &OutlineTree::acceptDrop);
+            .method("outlineView:acceptDrop:item:childIndex:", &OutlineTree::acceptDrop)
+            .method("outlineView:toolTipForCell:rect:tableColumn:item:mouseLocation:", &OutlineTree::toolTip);
     }
 
 public:
@@ -81,6 +83,12 @@ public:
     bool acceptDrop(ns::OutlineView*, ns::DraggingInfo*, ns::Object* item, int index) {
         accepted.push_back(node(item)->name + "@" + std::to_string(index));
         return true;
+    }
+    // The cell's text and its column's; none for "c".
+    ns::Ref<ns::String> toolTip(ns::OutlineView*, ns::Cell* cell, ns::Rect, ns::TableColumn* column, ns::Object* item,
+                                ns::Point) {
+        if (node(item)->name == "c") return nullptr;
+        return ns::String::with(cell->stringValue() + " in " + column->identifier()->description());
     }
 };
 NS_DEFINE_CLASS(OutlineTree)
@@ -314,4 +322,24 @@ TEST(OutlineViewTest, RowDragsAndEditsAskTheDataSourceAndDelegateAboutItems) {
     o.outline->editColumn(0, 1, nullptr, true);
     EXPECT_EQ(o.outline->editedRow(), 1);
     EXPECT_EQ(tree->asked, (std::vector<std::string>{"c", "b"}));
+}
+
+TEST(OutlineViewTest, TheDelegateGivesTheCellUnderThePointerItsToolTip) {
+    Outline o;
+    o.outline->setToolTip("The tree");
+    o.outline->expandItem(o.item("0"));
+    ns::ToolTipManager& tips = ns::ToolTipManager::shared();
+    // Rows: a, a1, a2, b, c.
+    auto tipOverRow = [&](int row) {
+        ns::Rect cell = o.outline->frameOfCellAtColumnRow(0, row);
+        o.harness.postMouse(ns::EventType::MouseMoved, o.window.get(), o.inWindow({ns::MidX(cell), ns::MidY(cell)}));
+        o.harness.runUntilIdle();
+        o.harness.clock().advance(ns::ToolTipManager::initialDelay);
+        o.harness.runUntilIdle();
+        return tips.shownText();
+    };
+    const std::pair<int, const char*> cases[] = {
+        {1, "a1 in name"}, {3, "b in name"}, {4, "The tree"}, {0, "a in name"}};
+    for (auto [row, tip] : cases) EXPECT_EQ(tipOverRow(row), tip) << "row " << row;
+    tips.hide();
 }
