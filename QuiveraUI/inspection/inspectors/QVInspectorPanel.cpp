@@ -15,6 +15,7 @@
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
 #include "appkit/Nib.h"
+#include "appkit/Screen.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/UserDefaults.h"
@@ -248,6 +249,12 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
         Rect frame = actualPanelFrame();
         Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
+        // A panel standing against the screen's right edge widens leftwards, so a wide pane stays in view.
+        if (Screen* screen = actualWindow()->screen()) {
+            const Rect visible = screen->visibleFrame();
+            if (MaxX(newFrame) > MaxX(visible))
+                newFrame.origin.x = std::max(MinX(visible), MaxX(visible) - newFrame.size.width);
+        }
         actualWindow()->setMinSize(newFrame.size);
         if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, true, animatePanel_);
         // The view sits at the top left of the box.
