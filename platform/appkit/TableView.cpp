@@ -435,6 +435,22 @@ void TableView::selectRowForClick(int row, unsigned modifiers) {
 
 // ---- Events ---------------------------------------------------------------------
 
+void TableView::keyDown(Event* event) {
+    const char16_t key = event->firstCharacter();
+    const bool arrow = key == UpArrowFunctionKey || key == DownArrowFunctionKey;
+    if (!arrow || (event->modifierFlags() & (CommandKeyMask | ControlKeyMask | AlternateKeyMask)) || editor_) {
+        View::keyDown(event);
+        return;
+    }
+    const int rows = numberOfRows(), step = key == UpArrowFunctionKey ? -1 : 1, current = selectedRow();
+    int row = current < 0 ? (step < 0 ? rows - 1 : 0) : current + step;
+    while (row >= 0 && row < rows && !delegateAllowsRow(row)) row += step;
+    if (row < 0 || row >= rows || row == current || !delegateAllowsSelectionChange()) return;
+    anchorRow_ = row;
+    selectRow(row, false);
+    scrollRowToVisible(row);
+}
+
 void TableView::mouseDown(Event* event) {
     Point point = convertPointFromView(event->locationInWindow(), nullptr);
     int row = rowAtPoint(point), column = columnAtPoint(point);

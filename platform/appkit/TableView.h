@@ -205,6 +205,9 @@ class NS_EXPORT TableView : public View {
     bool acceptsFirstResponder() override { return true; }
     void drawRect(Rect rect) override;
     void mouseDown(Event* event) override;
+    // The up and down arrows select the row above or below (the last or
+    // first with none selected), passing over rows the delegate refuses.
+    void keyDown(Event* event) override;
     void viewDidMoveToSuperview() override { tile(); }
 
 protected:

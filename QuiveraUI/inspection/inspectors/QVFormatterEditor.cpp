@@ -5,6 +5,7 @@
 
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/ProcessReset.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Formatter.h"
 
@@ -60,7 +61,13 @@ QVNoneFormatterEditor::QVNoneFormatterEditor() {
 }
 
 QVFormatterEditor* QVFormatterEditor::formatterEditorForFormatterIsMultiple(Formatter* formatter, bool isMultiple) {
-    static std::map<std::string, Ref<QVFormatterEditor>> sharedEditors;
+    // One editor per class for the process; a process reset starts afresh, as
+    // the observations an editor made when its nib loaded are gone with it.
+    static std::map<std::string, Ref<QVFormatterEditor>>& sharedEditors = *[] {
+        auto* made = new std::map<std::string, Ref<QVFormatterEditor>>;
+        addProcessReset([made] { made->clear(); });
+        return made;
+    }();
     std::optional<std::string> name = editorClassNameForFormatter(formatter, isMultiple);
     if (!name) return nullptr;
     if (auto found = sharedEditors.find(*name); found != sharedEditors.end()) return found->second.get();

@@ -158,6 +158,10 @@ NotificationCenter::NotificationCenter() : table_(std::make_shared<ObserverTable
 
 NotificationCenter::~NotificationCenter() = default;
 
+void NotificationCenter::removeAllObservers() {
+    table_->removeAll();
+}
+
 NotificationCenter* NotificationCenter::defaultCenter() {
     assertMainThread("the default notification center");
     static NotificationCenter* center = [] {

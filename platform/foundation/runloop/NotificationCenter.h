@@ -40,6 +40,8 @@ class NS_EXPORT NotificationCenter : public Object {
 
 protected:
     NotificationCenter();
+    // Forgets every registration (a process reset of a shared centre).
+    void removeAllObservers();
 
 private:
     class ObserverTable;

@@ -288,3 +288,26 @@ TEST_F(TableInteractionTest, RowsDragOutAndDropsShowWhereTheyGo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableInteractionTest, ArrowKeysMoveTheSelectedRowWithinTheTable) {
+    window->makeFirstResponder(table.get());
+    const struct {
+        char16_t key;
+        int expected;
+    } presses[] = {{ns::DownArrowFunctionKey, 0}, {ns::DownArrowFunctionKey, 1}, {ns::UpArrowFunctionKey, 0},
+                   {ns::UpArrowFunctionKey, 0}};
+    for (const auto& press : presses) {
+        harness.typeKey(window.get(), press.key);
+        EXPECT_EQ(table->selectedRow(), press.expected);
+    }
+    table->selectRow(4, false);
+    harness.typeKey(window.get(), ns::DownArrowFunctionKey);
+    EXPECT_EQ(table->selectedRow(), 4) << "the last row stays selected";
+    table->deselectAll(nullptr);
+    harness.typeKey(window.get(), ns::UpArrowFunctionKey);
+    EXPECT_EQ(table->selectedRow(), 4) << "up with nothing selected takes the last row";
+}
+
+} // namespace

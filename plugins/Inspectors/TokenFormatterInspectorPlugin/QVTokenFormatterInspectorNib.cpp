@@ -1,0 +1,48 @@
+// The pane, built in code: the token's name, the pop-up of formatter classes
+// and the box that holds the formatter's editor.
+#include "QVTokenFormatterInspector.h"
+
+#include "QVTokenFormatterInspectorPlugin.h"
+
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+
+#include "appkit/Box.h"
+#include "appkit/Color.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/TextField.h"
+
+using namespace ns;
+
+namespace {
+
+void buildTokenFormatterPane(NibBuilder& nib) {
+    Ref<View> pane = make<View>(Rect{{0, 0}, {260, 380}});
+    pane->addSubview(QVMakePaneLabel(Rect{{4, 352}, {76, 20}}, QVTokenFormatterString("Token:")).get());
+    Ref<TextField> description = QVMakePaneLabel(Rect{{84, 352}, {170, 20}}, "", TextAlignment::Left);
+    description->setDrawsBackground(true);
+    description->setBackgroundColor(Color::windowBackgroundColor().get());
+    pane->addSubview(description.get());
+    pane->addSubview(QVMakePaneLabel(Rect{{4, 322}, {76, 20}}, QVTokenFormatterString("Formatter:")).get());
+    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{84, 318}, {170, 26}}, false);
+    pane->addSubview(popUp.get());
+    Ref<Box> editorBox = make<Box>(Rect{{4, 4}, {252, 308}});
+    editorBox->setTitlePosition(NoTitle);
+    editorBox->setBorderType(NoBorder);
+    pane->addSubview(editorBox.get());
+
+    nib.outlet(&QVTokenFormatterInspector::setCurrentFormatterDescriptionField, description.get());
+    nib.outlet(&QVTokenFormatterInspector::setCurrentFormatterPopUp, popUp.get());
+    nib.outlet(&QVInspectorWithEditors::setEditorBox, editorBox.get());
+
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVTokenFormatterInspector::QVTokenFormatterInspector() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildTokenFormatterPane);
+    buildFormatterClassNames();
+}
