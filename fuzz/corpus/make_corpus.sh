@@ -35,6 +35,13 @@ text fuzz_openstep_plist strings '"greeting" = "Hello";\n/* comment */\n"quoted 
 text fuzz_strings_table utf8 '"Save" = "Sichern";\n"Empty" = "";\n// line comment\nbare = word;\n'
 text fuzz_strings_table utf16 '\xff\xfe"\x00a\x00"\x00=\x00"\x00b\x00"\x00;\x00'
 text fuzz_user_defaults garbage '<?xml version="1.0"?><plist><dict><key>Broken'
+# Merge items files: two items (XML, OpenStep, binary), one with a stray entry, a blank name.
+items_xml='<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n<key>City</key><dict><key>name</key><string>City</string><key>valueClassName</key><string>NSString</string><key>defaultValue</key><string>Leeds</string></dict>\n<key>Copies</key><dict><key>name</key><string>Copies</string><key>valueClassName</key><string>NSNumber</string><key>defaultValue</key><string>2</string></dict>\n</dict></plist>\n'
+text fuzz_user_merge_items two.xml "$items_xml"
+text fuzz_user_merge_items two.openstep '{ City = { name = City; valueClassName = NSString; defaultValue = Leeds; }; Due = { name = Due; valueClassName = NSCalendarDate; defaultValue = "2024-01-31"; }; }\n'
+text fuzz_user_merge_items stray-entry '{ Paid = { name = Paid; valueClassName = NSDecimalNumber; defaultValue = "9.50"; note = "not an item entry"; }; }\n'
+text fuzz_user_merge_items blank-name '{ " " = { name = " "; valueClassName = NSString; defaultValue = x; }; }\n'
+python3 -c 'import plistlib, sys; sys.stdout.buffer.write(plistlib.dumps({n: {"name": n, "valueClassName": c, "defaultValue": v} for n, c, v in (("Kind", "NSString", "Gift"), ("Urgent", "NSNumber", "1"))}, fmt=plistlib.FMT_BINARY))' > $corpus/fuzz_user_merge_items/two.binary
 text fuzz_user_defaults wrong-root '<plist><array><string>x</string></array></plist>'
 text fuzz_iphoto_album_data empty ''
 text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'

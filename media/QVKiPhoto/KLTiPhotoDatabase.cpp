@@ -108,6 +108,7 @@ void KLTiPhotoDatabase::load() {
     if (version >= 51) file = library6DataFilename();
     if (!isRegularFile(file)) ns::raise(ns::NSInvalidArgumentException, "iPhoto Library does not exist at '%@'", file);
     library_ = KLTiPhotoLibrary::initWithContentsOfFile(file);
+    libraryFile_ = file;
     libraryTimestamp_ = timestampForFilename(file);
 
     if (iPhotoLibraryVersion() > 100) {
@@ -162,8 +163,15 @@ bool KLTiPhotoDatabase::reloadIfChanged() {
     auto changed = [](const ns::Ref<ns::Date>& now, const ns::Ref<ns::Date>& recorded) {
         return now && (!recorded || !now->isEqual(recorded.get()));
     };
-    bool change = changed(timestampForFilename(currentLibraryDataFilename()), libraryTimestamp_) ||
-                  changed(timestampForFilename(directoriesDataFilename()), directoriesTimestamp_);
+    // Asked before every fetch: the file that was read is looked at, not
+    // looked for again, and the folder table only by the versions that read
+    // it (a later library may keep an old one, whose date would otherwise
+    // read as a change every time). An unchanged library costs a stat call
+    // for each of the two files, or one.
+    const std::string& file = libraryFile_.empty() ? currentLibraryDataFilename() : libraryFile_;
+    const bool readsFolderTable = iPhotoLibraryVersion() <= 100;
+    bool change = changed(timestampForFilename(file), libraryTimestamp_) ||
+                  (readsFolderTable && changed(timestampForFilename(directoriesDataFilename()), directoriesTimestamp_));
     if (!change) return false;
     releaseContents();
     try {

@@ -80,6 +80,8 @@ private:
     ns::Ref<KLTiPhotoDirectories> directories_;
     ns::Weak<Album> photoLibrary_;
     ns::Weak<Album> lastImport_;
+    // The library file last read, whose date says whether it changed.
+    std::string libraryFile_;
     ns::Ref<ns::Date> libraryTimestamp_;
     ns::Ref<ns::Date> directoriesTimestamp_;
     std::optional<std::string> iPhotoVersion_;

@@ -7,18 +7,31 @@
 #include "QuiveraUIReporting/QVReportGroupSortOrderingEditor.h"
 #include "QuiveraUIReporting/QVReportGroupTotalItemEditor.h"
 
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/styles/controls/QVPopUpButtonCell.h"
+
 #include "QVKApplication/dragging/KLTCustomBrowser.h"
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QuiveraEngineReporting/ZNRReportGroupBreakItem.h"
+#include "QuiveraEngineReporting/ZNRReportGroupComparison.h"
 #include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "appkit/Button.h"
+#include "appkit/DragSession.h"
+#include "appkit/Image.h"
 #include "appkit/Matrix.h"
+#include "appkit/MenuItem.h"
+#include "appkit/Pasteboard.h"
 #include "appkit/TableColumn.h"
+#include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace ns;
 
@@ -44,9 +57,26 @@ std::vector<std::string> sortKeys(ZNRBaseReportGroup* group) {
     return keys;
 }
 
+// A host that answers one group and counts its `ok:`s, and can go away.
+class OneGroupHost : public QVInspector {
+    NS_OBJECT(OneGroupHost, QVInspector)
+    static void describeClass(ClassBuilder<OneGroupHost>& b) {
+        b.method("selectedReportGroup", +[](OneGroupHost* self) { return self->group.get(); })
+            .method("ok:", +[](OneGroupHost* self, Object*) { ++self->oks; });
+    }
+
+public:
+    Ref<ZNRBaseReportGroup> group;
+    int oks = 0;
+
+protected:
+    OneGroupHost() = default;
+};
+
 } // namespace
 
 NS_DEFINE_CLASS(DerivedDatabaseToken)
+NS_DEFINE_CLASS_UNLISTED(OneGroupHost)
 
 struct ReportGroupEditors : ModelInspectorFixture {
     ZNRBaseReportGroup* master = nullptr;
@@ -176,4 +206,132 @@ TEST_F(ReportGroupEditors, WithoutASelectedGroupListsAreEmptyAndRemovingBeeps) {
     sorting->removeSortOrderingAtIndex(0);
     EXPECT_EQ(beeps() - before, 1);
     EXPECT_EQ(dropOnRow(sorting->tableView(), customerToken("type").get(), 0), DragOperationNone);
+}
+
+// Before its menu opens, a condition pop-up offers only the comparisons that
+// mean something for the row's value: text may be compared every way, other
+// values only as equal.
+TEST_F(ReportGroupEditors, ConditionPopUpsEnableTheComparisonsOfTheSelectedRowsValueClass) {
+    master->breakItems().add(ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(customerToken("lastName").get()).get());
+    master->breakItems().add(ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(
+        customerToken("personId", ZNRValueClassNameNumber).get()).get());
+    auto* breaks = dynamicCast<QVReportGroupBreakItemEditor>(showEditor("Break Items"));
+    ASSERT_TRUE(breaks);
+    breaks->revert();
+    KLTDragInsertionTableView* table = breaks->breakControlTableView();
+    auto* cell = dynamicCast<QVPopUpButtonCell>(
+        table->tableColumnWithIdentifier(String::with("comparisonName").get())->dataCell());
+    ASSERT_TRUE(cell);
+    const std::vector<std::string> everyComparison = [] {
+        std::vector<std::string> names = ZNRReportGroupComparison::comparisonNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    const struct {
+        int row;
+        std::vector<std::string> enabled;
+    } cases[] = {{1, {ZNRReportGroupComparison::equalName}}, {0, everyComparison}, {1, {ZNRReportGroupComparison::equalName}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        table->selectRow(c.row, false);
+        cell->attachPopUpWithFrame(table->rectOfRow(c.row), table);
+        std::vector<std::string> enabled;
+        for (long i = 0; i < cell->numberOfItems(); ++i)
+            if (cell->itemAtIndex(i)->isEnabled()) enabled.push_back(cell->itemAtIndex(i)->title());
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+// An editor holds its host weakly: once the host has gone it edits nothing,
+// tells nobody and names no step, and its table is empty.
+TEST_F(ReportGroupEditors, AnEditorThatOutlivesItsHostDoesNothing) {
+    master->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("lastName", "compareAscending:").get());
+    Ref<OneGroupHost> host = make<OneGroupHost>();
+    host->group = Ref<ZNRBaseReportGroup>(master);
+    auto editor = dynamicCast<QVReportGroupSortOrderingEditor>(QVReportGroupEditor::reportGroupEditorWithInspector(
+        QVReportGroupSortOrderingEditor::classObject(), host.get()));
+    ASSERT_TRUE(editor && editor->tableView() && editor->tableView()->window());
+    // Its nib's window, on screen apart from the inspector panel, so that drags find the table.
+    Window* window = editor->tableView()->window();
+    window->setFrameOrigin({700, 400});
+    window->orderFront(nullptr);
+    editor->revert();
+    EXPECT_EQ(editor->itemTable().numberOfRows(), 1);
+    EXPECT_EQ(dropOnRow(editor->tableView(), customerToken("type").get(), 1), DragOperationGeneric) << "while it lives";
+    EXPECT_EQ(host->oks, 1);
+    ASSERT_EQ(master->numberOfSortOrderings(), 2u);
+
+    host = nullptr;
+    EXPECT_EQ(editor->inspector(), nullptr);
+    EXPECT_EQ(editor->selectedReportGroup(), nullptr);
+    master->undoManager()->removeAllActions();
+    int before = beeps();
+    editor->removeSortOrderingAtIndex(0);
+    editor->itemTable().moveRow(0, 1);
+    editor->ok();
+    editor->revert();
+    EXPECT_EQ(beeps() - before, 2) << "removing and moving beep";
+    EXPECT_EQ(editor->itemTable().numberOfRows(), 0);
+    EXPECT_EQ(dropOnRow(editor->tableView(), customerToken("type").get(), 0), DragOperationNone);
+    EXPECT_EQ(master->numberOfSortOrderings(), 2u);
+    EXPECT_EQ(lastGroupStep(master), std::nullopt);
+    window->orderOut(nullptr);
+}
+
+// The token was good for the group shown when it came over the table; when
+// the drop falls, another group is shown, or none: the drop is refused and
+// neither group changes.
+TEST_F(ReportGroupEditors, ADropIsRefusedWhenTheGroupChangedWhileTheTokenHovered) {
+    clickEntity(1, "rentals");
+    press("reportGroupNewButton");
+    // Kept: the second case deletes them.
+    Ref<ZNRBaseReportGroup> keptMaster(master), detail(selectedGroup());
+    ASSERT_TRUE(detail && detail != keptMaster && detail->entityName() != "Customer");
+    auto* sorting = dynamicCast<QVReportGroupSortOrderingEditor>(showEditor("Sorting"));
+    ASSERT_TRUE(sorting);
+    KLTDragInsertionTableView* table = sorting->tableView();
+    // A row to hover over.
+    keptMaster->sortOrderings().add(KLTSortOrdering::sortOrderingWithKey("lastName", "compareAscending:").get());
+    const struct {
+        const char* change;
+        std::function<void()> whileHovering;
+    } cases[] = {
+        {"another group selected", [&] { selectGroup(detail.get()); }},
+        {"the group deleted", [&] {
+             harness.thenUserPresses("Delete Report Group");
+             press("reportGroupDeleteButton");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        selectGroup(keptMaster.get());
+        showEditor("Sorting");
+        sorting->revert();
+        keptMaster->undoManager()->removeAllActions();
+        detail->undoManager()->removeAllActions();
+        Ref<ZNRMergeToken> token = customerToken("type");
+        Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
+        pasteboard->declareTypes({}, nullptr);
+        token->writeToPasteboard(pasteboard);
+        Rect row = table->rectOfRow(0);
+        Point over = table->convertPointToView({row.origin.x + 40, row.origin.y + 2}, nullptr);
+        bool accepted = false;
+        DragOperation dropped = DragOperationGeneric;
+        harness.duringDrags([&](DragSession* session) {
+            for (int move = 0; move < 2; ++move) session->moveTo(table->window(), over);
+            accepted = table->insertionRowNo() != KLTDragInsertionTableView::noInsertionRow;
+            c.whileHovering();
+            dropped = session->drop();
+        });
+        Ref<Window> palette = harness.showWindow(Rect{{1400, 20}, {60, 60}});
+        DragSession::run(make<Image>(Size{8, 8}).get(), palette.get(), {10, 10}, nullptr, pasteboard, nullptr, true);
+        harness.duringDrags(nullptr);
+        palette->close();
+        EXPECT_TRUE(accepted) << "the token was taken while it hovered";
+        EXPECT_EQ(dropped, DragOperationNone);
+        EXPECT_EQ(keptMaster->numberOfSortOrderings(), 1u);
+        EXPECT_EQ(detail->numberOfSortOrderings(), 0u);
+        EXPECT_EQ(lastGroupStep(keptMaster.get()), std::nullopt);
+        EXPECT_EQ(lastGroupStep(detail), std::nullopt);
+    }
 }

@@ -18,6 +18,8 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +114,35 @@ TEST_F(LegacyEOModelResourceTest, AnEarlyKeyedArchiveBecomesTheModelReadersResou
         EXPECT_EQ(resource->resourcePath(), "/Models/Shop.eomodeld");
         EXPECT_EQ(resource->isLocal(), isLocal);
     }
+}
+
+// Inside a saved document: the converted resource is the one the document
+// holds, under the new kind's type, and answers the document as its own, so
+// its undo steps and local files go through that document.
+TEST_F(LegacyEOModelResourceTest, AnEarlyArchiveInADocumentIsConvertedAndKeepsItsDocument) {
+    ZNRDocument* saved = newPluginDocument();
+    ASSERT_NE(saved, nullptr);
+    auto contents = dynamicCast<MutableDictionary>(saved->contentsForArchiving()->mutableCopy());
+    auto forgery = make<ArchiveForgery>();
+    forgery->as = legacy_;
+    forgery->write = [](Coder* c) { writeKeyedBase(c, "Shop", "/Models/Shop.eomodeld", true); };
+    contents->setObjectForKey(Array::with(std::vector<Ref<Object>>{forgery}).get(), "resources");
+    auto read = dynamicCast<Dictionary>(
+        KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(contents.get()).get()));
+    ASSERT_NE(read, nullptr);
+
+    ZNRDocument* opened = newPluginDocument();
+    opened->loadContents(read.get());
+    ZNRResource::Meta* kind = pluginResourceKind("ZNRKLTEOModelResource");
+    ASSERT_NE(kind, nullptr);
+    ZNRResource* resource = opened->resourceWithNameOfType("Shop", kind->resourceTypeKey());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->isa()->name(), "ZNRKLTEOModelResource");
+    EXPECT_EQ(resource->document(), opened);
+    EXPECT_EQ(resource->resourcePath(), "/Models/Shop.eomodeld");
+    EXPECT_TRUE(resource->isLocal());
+    EXPECT_EQ(resource->undoManager().get(), static_cast<Object*>(opened->undoManager()));
+    EXPECT_EQ(opened->resourcesOfType(kind->resourceTypeKey()).size(), 1u);
 }
 
 TEST_F(LegacyEOModelResourceTest, LaterArchivesStayAndReadTheirFlagsByVersion) {

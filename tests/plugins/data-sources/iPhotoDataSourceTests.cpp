@@ -14,11 +14,52 @@
 
 #include "tools/iphoto_fixtures.h"
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <string_view>
 
 using namespace ns;
 using namespace iphoto_fixtures;
+
+namespace {
+
+// The stat calls made on paths under one folder, counted by the program's
+// own `stat` and `lstat` below, which every library of the process reaches
+// before the C library's.
+std::mutex watchedFolderLock;
+std::string watchedFolder;
+std::atomic<int> statsOfWatchedFolder{0};
+
+void countIfWatched(const char* path) {
+    std::lock_guard<std::mutex> hold(watchedFolderLock);
+    if (!watchedFolder.empty() && path && std::string_view(path).starts_with(watchedFolder)) ++statsOfWatchedFolder;
+}
+
+template <class Stat>
+Stat nextStatFunction(const char* name) {
+    return reinterpret_cast<Stat>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int stat(const char* path, struct stat* buffer) noexcept {
+    using Stat = int (*)(const char*, struct stat*);
+    static const Stat next = nextStatFunction<Stat>("stat");
+    countIfWatched(path);
+    return next(path, buffer);
+}
+
+extern "C" int lstat(const char* path, struct stat* buffer) noexcept {
+    using Stat = int (*)(const char*, struct stat*);
+    static const Stat next = nextStatFunction<Stat>("lstat");
+    countIfWatched(path);
+    return next(path, buffer);
+}
 
 namespace {
 
@@ -209,4 +250,40 @@ TEST_F(iPhotoDataSourceTest, AMergeWhoseFetchRaisesEndsWithTheLibrarysNameAndLea
     EXPECT_NE(error.find("iPhoto Library"), std::string::npos) << error;
     EXPECT_EQ(parameters->failureReason(), error);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// Whether the library changed is asked before every fetch: of a library that
+// did not change, only the library file that was read and the folder table
+// are looked at, whichever file name the library's version reads; versions
+// that keep no folder table are not read again for an old one beside them.
+TEST_F(iPhotoDataSourceTest, AFetchFromAnUnchangedLibraryCostsTwoStatCallsAtMost) {
+    const struct {
+        int version;
+        int statsPerFetch;
+    } cases[] = {{40, 2}, {60, 2}, {110, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const int version = c.version;
+        std::string path = folder_ / ("Library " + std::to_string(version));
+        Library library = sampleLibrary(version, 3, 1);
+        writeLibraryFolder(path, library);
+        attach(path);
+        ZNRBaseReportGroup* group = addPluginMasterGroup(document_, kind_, "Photo");
+        auto source = group ? dynamicCast<ZNRInMemoryDataSource>(group->masterDataSource()) : nullptr;
+        ASSERT_NE(source, nullptr);
+        const std::size_t photos = source->fetchObjects().size();
+        ASSERT_GT(photos, 0u) << "the first fetch reads the library";
+        {
+            std::lock_guard<std::mutex> hold(watchedFolderLock);
+            watchedFolder = path;
+            statsOfWatchedFolder = 0;
+        }
+        for (int fetch = 0; fetch < 3; ++fetch) EXPECT_EQ(source->fetchObjects().size(), photos);
+        {
+            std::lock_guard<std::mutex> hold(watchedFolderLock);
+            watchedFolder.clear();
+        }
+        EXPECT_EQ(statsOfWatchedFolder.load(), 3 * c.statsPerFetch);
+        document_->removeResourceOfType(path, kind_->resourceTypeKey());
+    }
 }
