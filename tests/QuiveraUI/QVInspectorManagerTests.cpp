@@ -10,6 +10,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "appkit/Screen.h"
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
@@ -247,8 +248,11 @@ TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEd
     };
     // A view larger in either direction sets both; one no larger keeps the frame.
     const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, -50}}, {{-50, -50}, {0, 0}}};
+    const Rect visible = panel->screen()->visibleFrame();
     for (const Case& c : cases) {
         panel->selectInspector(small.get());
+        // Room on every side to grow into.
+        panel->setFrameOrigin({MidX(visible) - panel->frame().size.width / 2, MidY(visible) - panel->frame().size.height / 2});
         Rect before = panel->frame();
         Size box = panel->inspectorBox()->contentView()->frame().size;
         Ref<TestInspector> sized = make<TestInspector>();
@@ -262,6 +266,15 @@ TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEd
         EXPECT_EQ(panel->minSize().width, before.size.width + c.grow.width);
         EXPECT_EQ(panel->minSize().height, before.size.height + c.grow.height);
     }
+    // Against the screen's bottom right corner it grows leftwards and upwards instead, staying on the screen.
+    panel->selectInspector(small.get());
+    panel->setFrameOrigin({MaxX(visible) - panel->frame().size.width, MinY(visible)});
+    Size box = panel->inspectorBox()->contentView()->frame().size;
+    Ref<TestInspector> larger = make<TestInspector>();
+    larger->setViewSize({box.width + 50, box.height + 50});
+    panel->selectInspector(larger.get());
+    EXPECT_EQ(MaxX(panel->frame()), MaxX(visible));
+    EXPECT_EQ(MinY(panel->frame()), MinY(visible));
 }
 
 TEST_F(QVInspectorPanelTest, AttachAndDetachCallTheHooksInOrder) {

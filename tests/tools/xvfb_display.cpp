@@ -142,6 +142,12 @@ void Client::tap(const std::string& keysym) {
     keyUp(keysym);
 }
 
+void Client::tapWith(const std::string& modifier, const std::string& keysym) {
+    keyDown(modifier);
+    tap(keysym);
+    keyUp(modifier);
+}
+
 std::uint32_t Client::pixel(int x, int y) {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xFFFFFFFF;

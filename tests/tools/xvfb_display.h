@@ -64,6 +64,8 @@ public:
     void keyDown(const std::string& keysym);
     void keyUp(const std::string& keysym);
     void tap(const std::string& keysym);
+    // `keysym` typed with `modifier` ("Control_L", "Shift_L", "Alt_L") held.
+    void tapWith(const std::string& modifier, const std::string& keysym);
     // The screen's pixel as 0xRRGGBB.
     std::uint32_t pixel(int x, int y);
     // A rectangle of the screen read back at once, for scanning many pixels.

@@ -17,6 +17,20 @@ Ref<TextField> QVMakePaneLabel(Rect frame, const std::string& text, TextAlignmen
     return label;
 }
 
+Ref<Button> QVMakePaneSwitch(Rect frame, const std::string& title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setButtonType(SwitchButton);
+    button->setTitle(title);
+    return button;
+}
+
+Ref<Button> QVMakePanePushButton(Rect frame, const std::string& title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setBezelStyle(RoundedBezelStyle);
+    button->setTitle(title);
+    return button;
+}
+
 Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
     Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
     window->setReleasedWhenClosed(false);

@@ -2,6 +2,7 @@
 // Nibs of the framework's own panes (the empty inspector, the formatter
 // editors without code), built in code: a window whose content view holds
 // one view with a line of text, the owner's `window` outlet connected.
+#include "appkit/Button.h"
 #include "appkit/Nib.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
@@ -13,6 +14,10 @@ NS_EXPORT void QVRegisterPaneNib(const std::string& name, ns::Class* cls, ns::Ni
 // A pane's fixed text at `frame`: not editable, selectable or bordered.
 NS_EXPORT ns::Ref<ns::TextField> QVMakePaneLabel(ns::Rect frame, const std::string& text,
                                                  ns::TextAlignment alignment = ns::TextAlignment::Right);
+// A check box titled `title` at `frame`.
+NS_EXPORT ns::Ref<ns::Button> QVMakePaneSwitch(ns::Rect frame, const std::string& title);
+// A rounded push button titled `title` at `frame`.
+NS_EXPORT ns::Ref<ns::Button> QVMakePanePushButton(ns::Rect frame, const std::string& title);
 // An off-screen window whose content view holds one view of `size` showing `text`.
 NS_EXPORT ns::Ref<ns::Window> QVMakeTextPaneWindow(ns::Size size, const std::string& text);
 

@@ -273,7 +273,9 @@ void QVGridInspector::selectGridRegion(Object*) {
 
 // ---- Switches and buttons
 
-void QVGridInspector::setGridEnabled(Object* sender) {
+// A grid switch: the document takes its state as one undo step named after the change.
+void QVGridInspector::setGridSwitch(Object* sender, void (ZNRDocument::*set)(bool), const char* onName,
+                                    const char* offName) {
     controlEndTextEditing();
     ZNRPage* page = currentPage();
     ZNRDocument* document = page ? page->document() : nullptr;
@@ -281,24 +283,17 @@ void QVGridInspector::setGridEnabled(Object* sender) {
     Cell* cell = control ? control->selectedCell() : nullptr;
     if (!document || !cell) return;
     const bool on = cell->state() == OnState;
-    document->setGridEnabled(on);
-    if (UndoManager* undo = page->undoManager())
-        undo->setActionName(QVGridInspectorString(on ? "enable grid" : "disable grid"));
+    (document->*set)(on);
+    if (UndoManager* undo = page->undoManager()) undo->setActionName(QVGridInspectorString(on ? onName : offName));
     ok(this);
 }
 
+void QVGridInspector::setGridEnabled(Object* sender) {
+    setGridSwitch(sender, &ZNRDocument::setGridEnabled, "enable grid", "disable grid");
+}
+
 void QVGridInspector::setGridVisible(Object* sender) {
-    controlEndTextEditing();
-    ZNRPage* page = currentPage();
-    ZNRDocument* document = page ? page->document() : nullptr;
-    auto* control = dynamicCast<Control>(sender);
-    Cell* cell = control ? control->selectedCell() : nullptr;
-    if (!document || !cell) return;
-    const bool on = cell->state() == OnState;
-    document->setGridVisible(on);
-    if (UndoManager* undo = page->undoManager())
-        undo->setActionName(QVGridInspectorString(on ? "show grid" : "hide grid"));
-    ok(this);
+    setGridSwitch(sender, &ZNRDocument::setGridVisible, "show grid", "hide grid");
 }
 
 void QVGridInspector::setGridColour(Object* sender) {

@@ -18,6 +18,7 @@ class ScrollView;
 class TableColumn;
 class TableView;
 } // namespace ns
+class ZNRDocument;
 class QVPanelTableView;
 class ZNRGridManager;
 class ZNRGridRegion;
@@ -77,6 +78,7 @@ protected:
     QVGridInspector();
 
 private:
+    void setGridSwitch(ns::Object* sender, void (ZNRDocument::*set)(bool), const char* onName, const char* offName);
     ZNRGridManager* gridManager() const;
     // The rows' region graphics become the page's selection.
     void selectGraphicsOfRows(ns::IndexSet* rows);

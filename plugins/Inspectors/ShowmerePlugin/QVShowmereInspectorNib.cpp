@@ -19,45 +19,31 @@ using namespace ns;
 
 namespace {
 
-Ref<Button> showmereSwitch(Rect frame, const char* title) {
-    Ref<Button> button = make<Button>(frame);
-    button->setButtonType(SwitchButton);
-    button->setTitle(QVShowmereString(title));
-    return button;
-}
-
-Ref<Button> showmerePushButton(Rect frame, const char* title) {
-    Ref<Button> button = make<Button>(frame);
-    button->setBezelStyle(RoundedBezelStyle);
-    button->setTitle(QVShowmereString(title));
-    return button;
-}
-
 void buildShowmerePane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, {260, 250}});
     auto add = [&](const Ref<View>& view) { pane->addSubview(view.get()); };
 
-    Ref<Button> start = showmerePushButton(Rect{{8, 216}, {118, 26}}, "Start");
-    Ref<Button> stop = showmerePushButton(Rect{{134, 216}, {118, 26}}, "Stop");
+    Ref<Button> start = QVMakePanePushButton(Rect{{8, 216}, {118, 26}}, QVShowmereString("Start"));
+    Ref<Button> stop = QVMakePanePushButton(Rect{{134, 216}, {118, 26}}, QVShowmereString("Stop"));
     add(QVMakePaneLabel(Rect{{8, 186}, {44, 20}}, QVShowmereString("Page:"), TextAlignment::Left));
-    Ref<Button> previous = showmerePushButton(Rect{{54, 182}, {76, 26}}, "Previous");
+    Ref<Button> previous = QVMakePanePushButton(Rect{{54, 182}, {76, 26}}, QVShowmereString("Previous"));
     Ref<TextField> page = make<TextField>(Rect{{134, 184}, {44, 22}});
     page->setAlignment(TextAlignment::Center);
-    Ref<Button> next = showmerePushButton(Rect{{182, 182}, {70, 26}}, "Next");
+    Ref<Button> next = QVMakePanePushButton(Rect{{182, 182}, {70, 26}}, QVShowmereString("Next"));
 
-    Ref<Button> timer = showmereSwitch(Rect{{8, 152}, {244, 22}}, "Use timer");
+    Ref<Button> timer = QVMakePaneSwitch(Rect{{8, 152}, {244, 22}}, QVShowmereString("Use timer"));
     Ref<Slider> slider = make<Slider>(Rect{{8, 126}, {160, 22}});
     slider->setMinValue(0);
     slider->setMaxValue(60);
     Ref<TextField> seconds = make<TextField>(Rect{{174, 126}, {40, 22}});
     seconds->setAlignment(TextAlignment::Right);
     add(QVMakePaneLabel(Rect{{216, 128}, {40, 18}}, QVShowmereString("sec"), TextAlignment::Left));
-    Ref<Button> loop = showmereSwitch(Rect{{8, 98}, {244, 22}}, "Loop");
+    Ref<Button> loop = QVMakePaneSwitch(Rect{{8, 98}, {244, 22}}, QVShowmereString("Loop"));
 
     add(QVMakePaneLabel(Rect{{8, 70}, {90, 18}}, QVShowmereString("Background:"), TextAlignment::Left));
     Ref<ColorWell> well = make<ColorWell>(Rect{{100, 64}, {52, 28}});
-    Ref<Button> small = showmereSwitch(Rect{{8, 36}, {244, 22}}, "Small window");
-    Ref<Button> hints = showmereSwitch(Rect{{8, 10}, {244, 22}}, "On-screen hints");
+    Ref<Button> small = QVMakePaneSwitch(Rect{{8, 36}, {244, 22}}, QVShowmereString("Small window"));
+    Ref<Button> hints = QVMakePaneSwitch(Rect{{8, 10}, {244, 22}}, QVShowmereString("On-screen hints"));
     for (const Ref<View>& view : std::initializer_list<Ref<View>>{start, stop, previous, page, next, timer, slider,
                                                                    seconds, loop, well, small, hints})
         add(view);

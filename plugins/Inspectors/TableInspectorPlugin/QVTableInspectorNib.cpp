@@ -19,20 +19,6 @@ using namespace ns;
 
 namespace {
 
-Ref<Button> tableSwitch(Rect frame, const char* title) {
-    Ref<Button> button = make<Button>(frame);
-    button->setButtonType(SwitchButton);
-    button->setTitle(QVTableInspectorString(title));
-    return button;
-}
-
-Ref<Button> tablePushButton(Rect frame, const char* title) {
-    Ref<Button> button = make<Button>(frame);
-    button->setBezelStyle(RoundedBezelStyle);
-    button->setTitle(QVTableInspectorString(title));
-    return button;
-}
-
 void buildTablePane(NibBuilder& nib) {
     const Size paneSize{270, 290};
     Ref<TabView> tabs = make<TabView>(Rect{{0, 0}, paneSize});
@@ -53,17 +39,17 @@ void buildTablePane(NibBuilder& nib) {
         nib.outlet(outlet, field.get());
         y -= 28;
     }
-    Ref<Button> add = tablePushButton(Rect{{8, 86}, {120, 26}}, "Add Column");
-    Ref<Button> remove = tablePushButton(Rect{{134, 86}, {124, 26}}, "Remove Column");
+    Ref<Button> add = QVMakePanePushButton(Rect{{8, 86}, {120, 26}}, QVTableInspectorString("Add Column"));
+    Ref<Button> remove = QVMakePanePushButton(Rect{{134, 86}, {124, 26}}, QVTableInspectorString("Remove Column"));
     measures->addSubview(add.get());
     measures->addSubview(remove.get());
     nib.action(add.get(), NS_ACTION(QVTableInspector::addColumn));
     nib.action(remove.get(), NS_ACTION(QVTableInspector::removeColumn));
     nib.outlet(&QVTableInspector::setAddColumnButton, add.get());
     nib.outlet(&QVTableInspector::setRemoveColumnButton, remove.get());
-    Ref<Button> onBreak = tableSwitch(Rect{{8, 56}, {250, 22}}, "Alternative row at each break");
-    Ref<Button> atEnd = tableSwitch(Rect{{8, 32}, {250, 22}}, "Alternative row at end of data");
-    Ref<Button> toBottom = tableSwitch(Rect{{26, 8}, {232, 22}}, "Move it to the bottom");
+    Ref<Button> onBreak = QVMakePaneSwitch(Rect{{8, 56}, {250, 22}}, QVTableInspectorString("Alternative row at each break"));
+    Ref<Button> atEnd = QVMakePaneSwitch(Rect{{8, 32}, {250, 22}}, QVTableInspectorString("Alternative row at end of data"));
+    Ref<Button> toBottom = QVMakePaneSwitch(Rect{{26, 8}, {232, 22}}, QVTableInspectorString("Move it to the bottom"));
     for (Button* button : {onBreak.get(), atEnd.get(), toBottom.get()}) measures->addSubview(button);
     nib.outlet(&QVTableInspector::setBreakAlternativeSwitch, onBreak.get());
     nib.outlet(&QVTableInspector::setEndOfDataAlternativeSwitch, atEnd.get());
@@ -72,8 +58,8 @@ void buildTablePane(NibBuilder& nib) {
     Ref<View> styles = make<View>(Rect{{0, 0}, {266, 264}});
     Ref<QVStyleChooserPopUpButton> chooser = QVStyleChooserPopUpButton::withFrame(Rect{{8, 232}, {160, 26}}, false);
     chooser->awakeFromNib();
-    Ref<Button> action = tablePushButton(Rect{{174, 232}, {84, 26}}, "Add");
-    Ref<Button> rounded = tableSwitch(Rect{{8, 206}, {250, 22}}, "Rounded row fills");
+    Ref<Button> action = QVMakePanePushButton(Rect{{174, 232}, {84, 26}}, QVTableInspectorString("Add"));
+    Ref<Button> rounded = QVMakePaneSwitch(Rect{{8, 206}, {250, 22}}, QVTableInspectorString("Rounded row fills"));
     Ref<Box> editorBox = make<Box>(Rect{{8, 50}, {250, 152}});
     editorBox->setTitlePosition(NoTitle);
     editorBox->setBorderType(NoBorder);

@@ -52,12 +52,6 @@ bool writeTwoRectangles(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void appearanceControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 // Points of the pane from its top left corner, as the pane lays them out.
 struct PanePoint {
     int x, y;
@@ -111,7 +105,7 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
     // The orange rectangle by a click inside it, then Window > Inspector (Control-1).
     const int orangeX = (orange[0].left + orange[0].right) / 2, orangeY = (orange[0].top + orange[0].bottom) / 2;
     clickAt(orangeX, orangeY);
-    appearanceControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
     // The Appearance pane: its table's sample column shows the orange fill.
@@ -165,7 +159,7 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
         << "Down did not select the fill row";
     shoot("QUIVERA_APPEARANCE_LAST_SHOT", "appearance-last.png");
 
-    appearanceControl(client, "s");
+    client.tapWith("Control_L", "s");
     settle();
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error)) << run.error;

@@ -56,12 +56,6 @@ bool writeRotatedRectangle(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void withControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 void typeText(xvfb::Client& client, const std::string& text) {
     for (char c : text) {
         if (c == ' ') client.tap("space");
@@ -118,7 +112,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
 
     // The blue rectangle by a click in its middle, then Window > Inspector (Command-1).
     clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
-    withControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
     choosePane("Metrics");
@@ -127,7 +121,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     // Width typed and committed with Tab; the dial clicked at its left edge (90 degrees);
     // the rectangle sent to the back.
     clickPane(widthField);
-    withControl(client, "a");
+    client.tapWith("Control_L", "a");
     typeText(client, "200 pt");
     client.tap("Tab");
     settle();
@@ -158,14 +152,14 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
                            client.pixel(panel->x + 4, panel->y + 300), 8))
         << "the last pane's drawing stayed under the new one";
     // Edit > Undo takes the rule back; Edit > Redo makes it again.
-    withControl(client, "z");
+    client.tapWith("Control_L", "z");
     settle();
     client.keyDown("Shift_L");
-    withControl(client, "z");
+    client.tapWith("Control_L", "z");
     client.keyUp("Shift_L");
     settle();
 
-    withControl(client, "s");
+    client.tapWith("Control_L", "s");
     settle();
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;

@@ -42,12 +42,6 @@ bool writeOneBlueRectangle(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void redrawWithControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherInput) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
@@ -74,7 +68,7 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     // The rectangle by a click in its middle, then Window > Inspector (Command-1): its metrics pane.
     client.moveTo((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     client.click();
-    redrawWithControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Metrics")) << "no Metrics pane among the panel's buttons";
@@ -86,7 +80,7 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     // The Width field, 78 and 163 points from the panel's top left: 300 pt, committed with Tab.
     client.moveTo(panel->x + 78, panel->y + 163);
     client.click();
-    redrawWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     for (const char* key : {"3", "0", "0", "space", "p", "t"}) client.tap(key);
     client.tap("Tab");
 

@@ -55,12 +55,6 @@ bool writeGridDocument(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void pageGridWithControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 void pageGridType(xvfb::Client& client, const std::string& text) {
     for (char c : text) {
         if (c == ' ') client.tap("space");
@@ -97,7 +91,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
         EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
     };
 
-    pageGridWithControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     pageGridSettle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Page")) << "no Page pane among the panel's buttons";
@@ -109,12 +103,12 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     clickPane(inPane(160, 267));
     pageGridSettle();
     clickPane(inPane(150, 297));
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "3");
     client.tap("Return");
     pageGridSettle();
     clickPane(inPane(88, 63));
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "50 pt");
     client.tap("Tab");
     pageGridSettle();
@@ -141,11 +135,11 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     // A second double click on its Rows cell edits it: 9 rows, Tab, 7 columns, Return commits.
     clickPane({4 + 1 + (16 + 3) + (34 + 3) * 6 + 12, secondRowRegion.y}, 2);
     pageGridSettle();
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "9");
     client.tap("Tab");
     pageGridSettle();
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "7");
     client.tap("Return");
     pageGridSettle();
@@ -153,7 +147,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     pageGridSettle();
     shoot("QUIVERA_GRID_EDITED_SHOT", "grid-edited.png", *panel);
 
-    pageGridWithControl(client, "s");
+    client.tapWith("Control_L", "s");
     pageGridSettle();
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error)) << run.error;
@@ -265,13 +259,13 @@ TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMov
     // the horizontal field takes a typed value with Return.
     clickNudger(136, 67);
     pageGridSettle();
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "99");
     client.tap("Escape");
     pageGridSettle();
     clickNudger(136, 99);
     pageGridSettle();
-    pageGridWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     pageGridType(client, "10 pt");
     client.tap("Return");
     pageGridSettle();

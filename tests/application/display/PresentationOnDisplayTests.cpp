@@ -48,12 +48,6 @@ bool writeFivePages(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void showWithControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 // Points of the pane from the panel's top left.
 struct ShowPanePoint {
     int x, y;
@@ -88,7 +82,7 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
             if (f.width >= 200 && f.width < 400 && f.height >= 300) inspector = f;
         return inspector.has_value();
     };
-    showWithControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor(findInspector, 20)) << "Window > Inspector showed no panel";
     settle();
     const Frame panel = *inspector;
@@ -109,7 +103,7 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     clickPane(timerBox);
     settle();
     clickPane(secondsField);
-    showWithControl(client, "a");
+    client.tapWith("Control_L", "a");
     client.tap("2");
     client.tap("Tab");
     settle();

@@ -50,12 +50,6 @@ bool writeDatedTextBox(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void tokenPaneControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
-}
-
 // The saved box's token's date format; empty when there is none.
 std::string savedTokenFormat(const fs::path& document, std::string& error) {
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
@@ -110,7 +104,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
 
     // The box by a click, then Window > Inspector (Command-1) and the pane's button.
     clickAt((green[0].left + green[0].right) / 2, (green[0].top + green[0].bottom) / 2);
-    tokenPaneControl(client, "1");
+    client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "Window > Inspector showed no panel";
     settle();
@@ -127,13 +121,13 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     client.tap("Down");
     settle();
     shoot("QUIVERA_TOKEN_PANE_SHOT", "token-pane.png");
-    tokenPaneControl(client, "s");
+    client.tapWith("Control_L", "s");
     settle();
     EXPECT_EQ(savedFormat("%A, %B %e, %Y"), "%A, %B %e, %Y") << run.error;
 
     // A format typed into the field and committed with Return.
     clickPane(tokenFormatField);
-    tokenPaneControl(client, "a");
+    client.tapWith("Control_L", "a");
     for (const char* key : {"percent", "j", "space", "percent", "Y"}) {
         const bool shifted = std::string(key) == "percent" || std::string(key) == "Y";
         if (shifted) client.keyDown("Shift_L");
@@ -143,7 +137,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     client.tap("Return");
     settle();
     shoot("QUIVERA_TOKEN_TYPED_SHOT", "token-typed.png");
-    tokenPaneControl(client, "s");
+    client.tapWith("Control_L", "s");
     settle();
     EXPECT_EQ(savedFormat("%j %Y"), "%j %Y") << run.error;
 
