@@ -143,6 +143,9 @@ void Alert::layout() {
     }
     panel->setContentSize({420, height});
     panel->setContentView(content.get());
+    // An alert that only tells has nothing to cancel: Escape closes it as its one button does.
+    if (auto* buttonPanel = dynamicCast<ButtonPanel>(panel))
+        buttonPanel->setEscapeButton(buttons_.size() == 1 ? buttons_.front().get() : nullptr);
 }
 
 int Alert::runModal() {
