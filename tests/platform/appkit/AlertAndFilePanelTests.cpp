@@ -73,6 +73,16 @@ TEST(Alert, ShowsTextAsGivenAndAnswersButtonOrder) {
     EXPECT_FALSE(alert->window()->isVisible());
 }
 
+// An alert that only tells has nothing to cancel: Escape presses its one button.
+TEST(Alert, EscapeClosesAnAlertWithOnlyAnOKButton) {
+    AppHarness harness;
+    auto alert = ns::make<ns::Alert>();
+    alert->setMessageText("The document could not be printed.");
+    harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::EscapeCharacter); });
+    EXPECT_EQ(alert->runModal(), ns::AlertFirstButtonReturn);
+    EXPECT_FALSE(alert->window()->isVisible());
+}
+
 // A text that takes more lines than its field's usual height gets the room
 // it needs; the fields never overlap and the buttons stay at the bottom.
 TEST(Alert, LongTextsGrowThePanelInsteadOfBeingCutOff) {
