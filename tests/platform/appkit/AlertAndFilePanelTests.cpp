@@ -73,14 +73,25 @@ TEST(Alert, ShowsTextAsGivenAndAnswersButtonOrder) {
     EXPECT_FALSE(alert->window()->isVisible());
 }
 
-// An alert that only tells has nothing to cancel: Escape presses its one button.
-TEST(Alert, EscapeClosesAnAlertWithOnlyAnOKButton) {
+// Escape presses Cancel, also when Cancel is the default button (Return's);
+// an alert that only tells has nothing to cancel: Escape presses its one button.
+TEST(Alert, EscapePressesCancelOrTheOnlyButton) {
     AppHarness harness;
-    auto alert = ns::make<ns::Alert>();
-    alert->setMessageText("The document could not be printed.");
-    harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::EscapeCharacter); });
-    EXPECT_EQ(alert->runModal(), ns::AlertFirstButtonReturn);
-    EXPECT_FALSE(alert->window()->isVisible());
+    const struct {
+        std::vector<const char*> buttons;
+        int expected;
+    } cases[] = {{{"OK"}, ns::AlertFirstButtonReturn},
+                 {{"Cancel", "Continue"}, ns::AlertFirstButtonReturn},
+                 {{"Save", "Cancel"}, ns::AlertSecondButtonReturn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons.size());
+        auto alert = ns::make<ns::Alert>();
+        alert->setMessageText("Go on?");
+        for (const char* title : c.buttons) alert->addButtonWithTitle(title);
+        harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::EscapeCharacter); });
+        EXPECT_EQ(alert->runModal(), c.expected);
+        EXPECT_FALSE(alert->window()->isVisible());
+    }
 }
 
 // A text that takes more lines than its field's usual height gets the room
