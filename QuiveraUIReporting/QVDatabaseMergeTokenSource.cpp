@@ -121,7 +121,10 @@ bool QVDatabaseMergeTokenSource::updateLastReportGroup() {
 
 void QVDatabaseMergeTokenSource::revert(Object* sender) {
     QVMergeTokenSource::revert(sender);
-    if (lastReportGroup_.pageNeedsReload(*this, currentReportGroup()) && browser_) browser_->loadColumnZero();
+    const bool changed = lastReportGroup_.pageNeedsReload(*this, currentReportGroup());
+    // The page's browser is made when the page first shows, which may be
+    // after its group was set: one that never loaded has shown nothing yet.
+    if (browser_ && (changed || !browser_->isLoaded())) browser_->loadColumnZero();
 }
 
 void QVDatabaseMergeTokenSource::findAction(Object*) {

@@ -1,5 +1,6 @@
 // The chooser's panel: the instructions over the token table, the remove
-// button on the left and Cancel and OK on the right (Escape and Return).
+// button on the left and Cancel and OK on the right (Escape and Return, which
+// reach them while the table has the keyboard).
 #include "QuiveraUIReporting/DragHandlers/QVTokenChooserController.h"
 
 #include "QuiveraUIReporting/DragHandlers/QVDragHandlersString.h"
@@ -8,6 +9,7 @@
 
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
 #include "appkit/Button.h"
+#include "appkit/ButtonPanel.h"
 #include "appkit/Nib.h"
 #include "appkit/Panel.h"
 #include "appkit/ScrollView.h"
@@ -20,7 +22,7 @@ using namespace ns;
 void QVRegisterTokenChooserNib() {
     QVRegisterPaneNib("QVTokenChooserController", QVTokenChooserController::classObject(), [](NibBuilder& nib) {
         constexpr Size size{380, 340};
-        Ref<Panel> panel = Panel::withContentRect(Rect{{0, 0}, size}, TitledWindowMask | ResizableWindowMask);
+        Ref<ButtonPanel> panel = ButtonPanel::withContentRect(Rect{{0, 0}, size}, TitledWindowMask | ResizableWindowMask);
         panel->setReleasedWhenClosed(false);
         panel->setTitle(QVReportingDragHandlersString("Choose Attributes"));
         View* content = panel->contentView();

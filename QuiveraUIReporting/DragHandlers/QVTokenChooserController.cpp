@@ -194,6 +194,9 @@ bool QVTokenChooserController::chooseMergeTokens() {
     activateDatabaseMergeTokenSourceForReportGroup(reportGroup_.get());
     reloadTable();
     window_->center();
+    // The list has the keyboard from the start: arrows and the first click
+    // work in it, and Return and Escape still reach OK and Cancel.
+    if (attributeTableView_) window_->makeFirstResponder(attributeTableView_.get());
     int response = RunAbortedResponse;
     try {
         response = Application::sharedApplication()->runModalForWindow(window_.get());

@@ -143,6 +143,11 @@ void Alert::layout() {
     }
     panel->setContentSize({420, height});
     panel->setContentView(content.get());
+    // Escape presses Cancel even when Cancel is the default button, whose
+    // key is Return; an alert that only tells closes with its one button.
+    Button* escape = buttons_.size() == 1 ? buttons_.front().get() : nullptr;
+    if (!buttons_.empty() && buttons_.front()->title() == "Cancel") escape = buttons_.front().get();
+    if (auto* buttonPanel = dynamicCast<ButtonPanel>(panel)) buttonPanel->setEscapeButton(escape);
 }
 
 int Alert::runModal() {

@@ -2,7 +2,8 @@
 // Alerts: a message, informative text, a style and buttons, shown as a real
 // panel of controls (a text field per text, one button per title) that runs
 // application-modal or as a sheet. The first button answers to Return, a
-// button titled "Cancel" to Escape, so a user (or a test's scripted user)
+// button titled "Cancel" (the first one too) to Escape, as does the only
+// button of an alert that has one, so a user (or a test's scripted user)
 // presses them as on any panel. An alert may show a help button (which asks
 // the delegate's `alertShowHelp:`, else sends `showHelp:` along the responder
 // chain, and leaves the alert up) and a suppression check box ("Do not show

@@ -107,11 +107,12 @@ void ApplyDisplayEvent(Event* event) {
         break;
     case DisplayEventSubtype::WindowFocused:
         // The platform's focus may arrive late for a window shown before a
-        // modal window came up (the splash panel under a launch's alert): the
-        // modal window keeps the keyboard and takes the platform's focus back.
+        // modal window came up (the splash panel under a launch's alert, the
+        // palette a chooser brings out beside it): the modal window keeps the
+        // keyboard and takes the platform's focus back. A panel that works
+        // while it is up takes the keyboard when clicked, not when shown.
         if (Window* modal = app->modalWindow();
-            modal && window.get() != modal && window->sheetParent() != modal &&
-            window->parentWindow() != modal && !window->worksWhenModal()) {
+            modal && window.get() != modal && window->sheetParent() != modal && window->parentWindow() != modal) {
             DisplayBackend::current().keyChanged(modal);
             break;
         }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +134,14 @@ protected:
         return lines;
     }
 
+    // The alert a failed print shows: a window of its own, wider and taller
+    // than the progress panel and smaller than the document window.
+    std::optional<Frame> failureAlert() {
+        for (const Frame& f : client_->viewableWindows())
+            if (f.width >= 360 && f.width < 700 && f.height >= 120 && f.height < 400) return f;
+        return std::nullopt;
+    }
+
     xvfb::Server server_;
     std::unique_ptr<xvfb::Client> client_;
     fs::path home_;
@@ -162,3 +172,67 @@ TEST_F(DataSourceSampleOnTheDisplay, ThePhotoSampleShowsItsTableAndMergePrintsEa
     printedLines({"Photo 1", "Photo 2", "Photo 3", "Photo 4"});
     EXPECT_TRUE(program_.quitWithoutSaving(*client_).has_value());
 }
+
+// The sample names its library by the full path of the folder inside the
+// sample the program was built with; the copy's archive is pointed at a
+// folder in the home instead, a path of the same length written over it.
+// Answers that folder, which does not exist yet.
+fs::path samplesRebindLibraryIntoHome(const fs::path& document, const fs::path& home) {
+    const std::string present = (sampleFolder() / "Photos.qvdoc" / "Resources" / "Photo Library").string();
+    const std::string moved = "~/" + std::string(present.size() - 2, 'L');
+    const fs::path archive = document / "Contents.archive";
+    std::string bytes;
+    {
+        std::ifstream in(archive, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t replaced = 0;
+    for (std::size_t at = bytes.find(present); at != std::string::npos; at = bytes.find(present, at + 1), ++replaced)
+        bytes.replace(at, present.size(), moved);
+    EXPECT_GT(replaced, 0u) << "the sample does not name its library by " << present;
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+    return home / moved.substr(2);
+}
+
+// A merge print over a photo library that is gone, or whose folder holds no
+// readable library, ends in an alert saying so, which Return and then
+// Escape close; no PDF is left and the next merge is answered the same way.
+class MergeOfAnUnreadableLibrary : public DataSourceSampleOnTheDisplay {
+protected:
+    void mergeEndsInAnAlert(const char* library, bool folderPresent) {
+        std::optional<Frame> window = open("Photos.qvdoc", [&](const fs::path& document) {
+            fs::path folder = samplesRebindLibraryIntoHome(document, home_);
+            if (!folderPresent) return;
+            fs::create_directories(folder);
+            std::ofstream(folder / "AlbumData.xml") << "<plist><dict><key>Ma";
+        });
+        ASSERT_TRUE(window) << "no document window appeared";
+        xvfb::waitFor([] { return false; }, 1);
+        for (const char* dismiss : {"Return", "Escape"}) {
+            SCOPED_TRACE(dismiss);
+            mergePrint("photos");
+            std::optional<Frame> alert;
+            ASSERT_TRUE(waitFor([&] { return (alert = failureAlert()).has_value(); }, 30))
+                << "the failed merge showed no alert";
+            xvfb::waitFor([] { return false; }, 1);
+            if (const char* shots = std::getenv("QUIVERA_MERGE_FAILURE_SHOTS")) {
+                std::string error;
+                alert = failureAlert();
+                ASSERT_TRUE(alert);
+                EXPECT_TRUE(client_->saveScreenshot(
+                    (fs::path(shots) / (std::string(library) + "-" + dismiss + ".png")).string(), alert->x, alert->y,
+                    alert->width, alert->height, &error))
+                    << error;
+            }
+            EXPECT_TRUE(samplesPdfsUnder(home_).empty()) << "the failed merge left a PDF behind";
+            client_->tap(dismiss);
+            EXPECT_TRUE(waitFor([&] { return !failureAlert().has_value(); }, 10)) << dismiss << " left the alert up";
+            xvfb::waitFor([] { return false; }, 1);
+        }
+        EXPECT_TRUE(program_.quitWithoutSaving(*client_).has_value()) << "the program did not quit";
+    }
+};
+
+TEST_F(MergeOfAnUnreadableLibrary, ADeletedLibraryEndsTheMergeInAnAlert) { mergeEndsInAnAlert("deleted", false); }
+
+TEST_F(MergeOfAnUnreadableLibrary, ADamagedLibraryEndsTheMergeInAnAlert) { mergeEndsInAnAlert("damaged", true); }

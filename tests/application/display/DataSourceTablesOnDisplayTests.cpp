@@ -3,8 +3,9 @@
 // (another X client speaking XDND) onto the page, the model inspector that
 // comes forward, a click on the Track entity (the master group), the group
 // dragged from the inspector's list onto the page, the chooser of the
-// table's columns, and File > Merge Print... writing a PDF with one row per
-// track of the library.
+// table's columns (Escape cancels it, one click selects in its list, Return
+// is OK), and File > Merge Print... writing a PDF with one row per track of
+// the library.
 #include "ProgramOnDisplay.h"
 #include "tools/xdnd_source.h"
 
@@ -156,14 +157,36 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     dataTablesPause(600);
     shoot((std::string(road.prefix) + "2-master.png").c_str());
 
-    // The group dragged from the list onto the page: the chooser of the table's columns.
-    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    // The group dragged from the list onto the page: the chooser of the
+    // table's columns, which has the keyboard at once. Escape is Cancel: the
+    // chooser goes and no table is made; the group is dragged again.
     std::optional<Frame> chooser;
-    EXPECT_TRUE(waitFor([&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
-        << "no chooser";
+    auto chooserShown = [&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); };
+    const Frame page{document->x + 40, document->y + 140, document->width - 80, 300};
+    const std::uint64_t emptyPage = dataTablesPictureSum(client, page);
+    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    ASSERT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
+    dataTablesPause(800);
+    client.tap("Escape");
+    ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 10)) << "Escape left the chooser open";
+    dataTablesPause(1000);
+    EXPECT_EQ(dataTablesPictureSum(client, page), emptyPage) << "Cancel still made a table";
+    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    EXPECT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
     dataTablesPause(800);
     shoot((std::string(road.prefix) + "3-chooser.png").c_str());
     ASSERT_TRUE(chooser);
+
+    // The merge-token palette beside it shows the group's page: its browser
+    // of attributes, inked, not a blank page.
+    if (std::optional<Frame> palette = dataTablesWindowSized(client, 200, 300, 300, 600)) {
+        const Frame browser{palette->x + 8, palette->y + 120, palette->width - 16, 160};
+        xvfb::Client::Picture picture = client.picture(browser.x, browser.y, browser.width, browser.height);
+        const auto dark = std::count_if(picture.pixels.begin(), picture.pixels.end(), dataTablesPixelIsDark);
+        EXPECT_GT(dark, 200) << "the palette's page of the group is blank";
+    } else {
+        ADD_FAILURE() << "the chooser brought no merge-token palette forward";
+    }
 
     // The first three stay: from the fourth row, up to ten rows at a time are
     // selected (a click, then a shift-click) and removed.
@@ -172,15 +195,12 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
     for (int left = road.tokens; left > 3;) {
         const int last = std::min(left - 1, 12);
-        // Apart enough that the press on the row is a click of its own; the
-        // first brings the chooser forward again.
+        // One click selects: the chooser has the keyboard and the mouse.
         dataTablesPause(600);
         std::uint64_t before = dataTablesPictureSum(client, rows);
-        for (int press = 0; press < 2; ++press) {
-            client.moveTo(rowX + 20 * press, rowY(3));
-            client.click();
-            dataTablesPause(700);
-        }
+        client.moveTo(rowX, rowY(3));
+        client.click();
+        dataTablesPause(700);
         client.keyDown("Shift_L");
         client.moveTo(rowX, rowY(last));
         client.click();
@@ -196,10 +216,12 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     }
     dataTablesPause(400);
     shoot((std::string(road.prefix) + "4-chosen.png").c_str());
-    client.moveTo(chooser->x + 330, chooser->y + 316);
+    // Return is OK, with the list still having the keyboard.
+    client.moveTo(rowX, rowY(0));
     client.click();
-    ASSERT_TRUE(waitFor([&] { return !dataTablesWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
-        << "OK left the chooser open";
+    dataTablesPause(400);
+    client.tap("Return");
+    ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 20)) << "Return left the chooser open";
     dataTablesPause(1500);
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 

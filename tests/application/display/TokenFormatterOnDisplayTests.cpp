@@ -2,8 +2,11 @@
 // box holding the document's modification-date token with a date formatter is
 // clicked, Window > Inspector shows the pane with the date editor, and the
 // user picks a common format with the arrow keys and types a format of their
-// own, then shows the samples of the fixed date. The document saved after
-// each edit holds its format.
+// own, chooses formats and takes the last back with Control-Z (in the list
+// and in the format field) and with Edit > Undo from the menu bar, answers
+// the question an undo past the save asks (Escape, then Continue), then shows
+// the samples of the fixed date. The document saved after each edit holds its
+// format.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -25,6 +28,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,30 @@ bool writeDatedTextBox(const fs::path& path) {
     document->pageAtIndex(0)->addGraphic(box.get());
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// The menu titles in the bar, as the horizontal spans of their text.
+std::vector<std::pair<int, int>> tokenPaneMenuTitles(xvfb::Client& client) {
+    constexpr int menuBarHeight = 22;
+    auto dark = [](std::uint32_t p) {
+        return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+    };
+    std::vector<std::pair<int, int>> titles;
+    int gap = 1000;
+    for (int x = 0; x < 1280; ++x) {
+        bool inked = false;
+        for (int y = 3; y < menuBarHeight - 2 && !inked; ++y) inked = dark(client.pixel(x, y));
+        if (!inked) {
+            ++gap;
+            continue;
+        }
+        if (gap > 12 || titles.empty())
+            titles.emplace_back(x, x);
+        else
+            titles.back().second = x;
+        gap = 0;
+    }
+    return titles;
 }
 
 // The saved box's token's date format; empty when there is none.
@@ -125,21 +154,86 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     settle();
     EXPECT_EQ(savedFormat("%A, %B %e, %Y"), "%A, %B %e, %Y") << run.error;
 
-    // A format typed into the field and committed with Return.
-    clickPane(tokenFormatField);
-    client.tapWith("Control_L", "a");
-    for (const char* key : {"percent", "j", "space", "percent", "Y"}) {
-        const bool shifted = std::string(key) == "percent" || std::string(key) == "Y";
-        if (shifted) client.keyDown("Shift_L");
-        client.tap(std::string(key) == "percent" ? "5" : std::string(key) == "Y" ? "y" : key);
-        if (shifted) client.keyUp("Shift_L");
-    }
-    client.tap("Return");
-    settle();
+    // A format typed into the field (all of it replaced) and committed with Return.
+    auto typeFormat = [&](std::initializer_list<const char*> keys) {
+        clickPane(tokenFormatField);
+        client.tapWith("Control_L", "a");
+        for (const char* key : keys) {
+            const bool shifted = std::string(key) == "percent" || std::string(key) == "Y";
+            if (shifted) client.keyDown("Shift_L");
+            client.tap(std::string(key) == "percent" ? "5" : std::string(key) == "Y" ? "y" : key);
+            if (shifted) client.keyUp("Shift_L");
+        }
+        client.tap("Return");
+        settle();
+    };
+    typeFormat({"percent", "j", "space", "percent", "Y"});
     shoot("QUIVERA_TOKEN_TYPED_SHOT", "token-typed.png");
     client.tapWith("Control_L", "s");
     settle();
     EXPECT_EQ(savedFormat("%j %Y"), "%j %Y") << run.error;
+
+    // Two formats chosen, then Control-Z: the first of them is saved. (Undo
+    // just after a save would ask first, so the undo comes before the save.)
+    clickPane(tokenCommonFormatRow(0));
+    settle();
+    client.tap("Down");
+    settle();
+    client.tapWith("Control_L", "z");
+    settle();
+    client.tapWith("Control_L", "s");
+    settle();
+    EXPECT_EQ(savedFormat("%B %e, %Y"), "%B %e, %Y") << "Control-Z did not undo the chosen format";
+
+    // The same by Edit > Undo, the first item of the third menu.
+    clickPane(tokenCommonFormatRow(3));
+    settle();
+    clickPane(tokenCommonFormatRow(4));
+    settle();
+    auto titles = tokenPaneMenuTitles(client);
+    ASSERT_GE(titles.size(), 3u);
+    clickAt((titles[2].first + titles[2].second) / 2, 11);
+    settle();
+    client.tap("Down");
+    client.tap("Return");
+    settle();
+    client.tapWith("Control_L", "s");
+    settle();
+    EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Edit > Undo did not undo the chosen format";
+
+    // Two formats typed, then Control-Z with the format field still taking the keys.
+    typeFormat({"percent", "j"});
+    typeFormat({"percent", "Y"});
+    client.tapWith("Control_L", "z");
+    settle();
+    client.tapWith("Control_L", "s");
+    settle();
+    EXPECT_EQ(savedFormat("%j"), "%j") << "Control-Z in the format field did not undo the typed format";
+
+    // Just after a save, Control-Z first asks on the document window: Escape
+    // keeps the saved format, Continue takes the step back.
+    auto undoQuestion = [&]() -> std::optional<Frame> {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == 420 && f.height >= 120 && f.height < 300) return f;
+        return std::nullopt;
+    };
+    client.tapWith("Control_L", "z");
+    ASSERT_TRUE(xvfb::waitFor([&] { return undoQuestion().has_value(); }, 10)) << "undo past the save asked nothing";
+    settle();
+    client.tap("Escape");
+    EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Escape left the question up";
+    client.tapWith("Control_L", "z");
+    std::optional<Frame> question;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (question = undoQuestion()).has_value(); }, 10))
+        << "undo past the save asked nothing";
+    settle();
+    // Continue: the second button, left of Cancel.
+    clickAt(question->x + 255, question->y + question->height - 28);
+    EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Continue left the question up";
+    settle();
+    client.tapWith("Control_L", "s");
+    settle();
+    EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Continue did not undo past the save";
 
     // The fixed sample date: every sample shows 2 January 2001, 01:23:45.
     clickPane(tokenFixedDateCell);

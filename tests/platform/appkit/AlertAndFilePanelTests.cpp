@@ -73,6 +73,27 @@ TEST(Alert, ShowsTextAsGivenAndAnswersButtonOrder) {
     EXPECT_FALSE(alert->window()->isVisible());
 }
 
+// Escape presses Cancel, also when Cancel is the default button (Return's);
+// an alert that only tells has nothing to cancel: Escape presses its one button.
+TEST(Alert, EscapePressesCancelOrTheOnlyButton) {
+    AppHarness harness;
+    const struct {
+        std::vector<const char*> buttons;
+        int expected;
+    } cases[] = {{{"OK"}, ns::AlertFirstButtonReturn},
+                 {{"Cancel", "Continue"}, ns::AlertFirstButtonReturn},
+                 {{"Save", "Cancel"}, ns::AlertSecondButtonReturn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons.size());
+        auto alert = ns::make<ns::Alert>();
+        alert->setMessageText("Go on?");
+        for (const char* title : c.buttons) alert->addButtonWithTitle(title);
+        harness.thenUser([&](ns::Window* modal) { harness.postKey(modal, ns::EscapeCharacter); });
+        EXPECT_EQ(alert->runModal(), c.expected);
+        EXPECT_FALSE(alert->window()->isVisible());
+    }
+}
+
 // A text that takes more lines than its field's usual height gets the room
 // it needs; the fields never overlap and the buttons stay at the bottom.
 TEST(Alert, LongTextsGrowThePanelInsteadOfBeingCutOff) {

@@ -215,17 +215,21 @@ TEST(DisplayBackendTest, TheDisplaysWindowEventsArriveThroughTheQueue) {
 }
 
 // Focus the platform gives late to a window shown before a modal window came
-// up does not take the keyboard from the modal window; once it is over, it does.
+// up does not take the keyboard from the modal window, even a palette that
+// works while it is up; once it is over, it does.
 TEST(DisplayBackendTest, AModalWindowKeepsTheKeyboardWhenAnEarlierWindowGetsTheFocus) {
     AppHarness harness;
     auto splash = harness.showWindow(ns::MakeRect(100, 100, 300, 200));
+    auto palette = harness.showWindow(ns::MakeRect(500, 100, 200, 300));
+    palette->setWorksWhenModal(true);
     auto alert = harness.showWindow(ns::MakeRect(150, 150, 200, 100));
     ns::ModalSession* session = harness.app()->beginModalSessionForWindow(alert.get());
     ASSERT_TRUE(alert->isKeyWindow());
-    harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, splash.get()).get(),
-                             false);
-    harness.runUntilIdle();
-    EXPECT_TRUE(alert->isKeyWindow());
+    for (ns::Window* focused : {splash.get(), palette.get()}) {
+        harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, focused).get(), false);
+        harness.runUntilIdle();
+        EXPECT_TRUE(alert->isKeyWindow()) << focused->frame().origin.x;
+    }
     harness.app()->endModalSession(session);
 
     harness.app()->postEvent(ns::MakeDisplayEvent(ns::DisplayEventSubtype::WindowFocused, splash.get()).get(),

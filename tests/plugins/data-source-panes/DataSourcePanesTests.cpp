@@ -7,10 +7,13 @@
 
 #include "QuiveraUIReporting/QVDatabaseMergeTokenSource.h"
 
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
+
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "appkit/Matrix.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
@@ -181,6 +184,13 @@ TEST_F(DataSourcePanes, TheTokenPagesListTheMasterGroupsAttributes) {
         const std::size_t attributes = master->standardMergeTokens().size();
         EXPECT_GT(attributes, 0u);
         EXPECT_GE(page->representedObjectsForBrowserColumn(nullptr, 0).size(), attributes);
+        // The page's view is made only now, after its group was set: once
+        // reverted, as the palette does when it shows it, its browser lists them.
+        ASSERT_TRUE(page->contentView());
+        page->revert(nullptr);
+        Matrix* rows = page->browser() ? page->browser()->matrixInColumn(0) : nullptr;
+        ASSERT_TRUE(rows) << "the page's browser shows no column";
+        EXPECT_GE(static_cast<std::size_t>(rows->numberOfRows()), attributes);
         ZNRDocumentRemoveAllReportGroups(document.get());
     }
 }
