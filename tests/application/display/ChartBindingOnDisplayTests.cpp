@@ -131,7 +131,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
 
     // The pie chart's cell, then a drag on the page: a new pie shows sample wedges.
     const int row = graphicCellRow(ZNRPieChart::classObject());
-    ASSERT_LT((row + 1) * 30, palette->height) << "the palette has no cell " << row;
+    ASSERT_LE((row + 1) * 30, palette->height) << "the palette has no cell " << row;
     client.moveTo(palette->x + palette->width / 2, palette->y + row * 30 + 15);
     client.click();
     chartRoadPause(400);
