@@ -1,4 +1,4 @@
-// A report group's name dragged over a pie chart among 500 graphics of a
+// A report group's name dragged over a pie chart under 499 other graphics of a
 // page editor view: the chart handler's hover update (reading the
 // pasteboard, the key graphic's area, targeting, the class test by the
 // engine's class names, the highlight) beside the drop handlers' bare
@@ -45,15 +45,16 @@ struct ChartScene {
         document->undoManager()->disableUndoRegistration();
         ZNRPage* page = document->selectedPage();
         page->setSize({2000, 2000});
-        // 499 rectangles in rows, the pie chart last (drawn on top, found first).
-        for (int g = 0; g < 499; ++g) {
-            auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
-            graphic->setBounds({{float(g % 40) * 48 + 4, float(g / 40) * 40 + 4}, {40, 32}});
-            page->addGraphic(graphic.get());
-        }
+        // The pie chart first, under 499 rectangles in rows: the search for
+        // the graphic under the pointer passes every one of them.
         Ref<ZNRPieChart> pie = make<ZNRPieChart>();
         pie->setBounds({{1000, 1000}, {200, 200}});
         page->addGraphic(pie.get());
+        for (int g = 0; g < 499; ++g) {
+            auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
+            graphic->setBounds({{float(g % 20) * 48 + 4, float(g / 20) * 38 + 4}, {40, 32}});
+            page->addGraphic(graphic.get());
+        }
         window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
         window->orderFront(nullptr);
         documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -85,8 +86,10 @@ std::optional<fs::path> chartRoadFirstPdf(const fs::path& folder) {
     return std::nullopt;
 }
 
-// A press, a drag in steps and a release, as a hand moves the mouse.
-void chartRoadDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
+// A press, a drag in steps and a release, as a hand moves the mouse;
+// `resting` runs while the pointer rests before the release.
+void chartRoadDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY,
+                   const std::function<void()>& resting = {}) {
     client.moveTo(fromX, fromY);
     chartRoadPause(100);
     client.press(1);
@@ -96,6 +99,7 @@ void chartRoadDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY)
         chartRoadPause(40);
     }
     chartRoadPause(300);
+    if (resting) resting();
     client.release(1);
 }
 
@@ -162,14 +166,32 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
         << "no master group listed";
     chartRoadPause(600);
 
-    // The group dragged from the list onto the pie: the chooser of its two tokens.
+    // A click on the empty page deselects the pie, so that only the drag's
+    // highlight outlines it: two points of blue along its top edge.
+    client.moveTo(window->x + 500, window->y + 600);
+    client.click();
+    const Frame topEdge{left + 40, top - 3, right - left - 80, 7};
+    auto outlined = [&] {
+        xvfb::Client::Picture p = client.picture(topEdge.x, topEdge.y, topEdge.width, topEdge.height);
+        return std::count_if(p.pixels.begin(), p.pixels.end(),
+                             [](std::uint32_t pixel) { return xvfb::near(pixel, 0x3366FF, 40); });
+    };
+    EXPECT_TRUE(waitFor([&] { return outlined() < 10; }, 10)) << "the pie stays selected";
+    chartRoadPause(600);
+
+    // The group dragged from the list onto the pie: the pie is outlined
+    // while the pointer rests there; the drop opens the chooser of its two tokens.
     const std::uint64_t samplePie = chartRoadPictureSum(client, pieArea);
-    chartRoadDrag(client, panel->x + 12, panel->y + 214, (left + right) / 2, (top + bottom) / 2);
+    chartRoadDrag(client, panel->x + 12, panel->y + 214, (left + right) / 2, (top + bottom) / 2, [&] {
+        EXPECT_TRUE(waitFor([&] { return outlined() > (right - left - 80) / 2; }, 10))
+            << "the pie under the pointer is not outlined";
+        shoot("chart-2-hover.png");
+    });
     std::optional<Frame> chooser;
     EXPECT_TRUE(waitFor([&] { return (chooser = chartRoadWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
         << "no chooser";
     chartRoadPause(800);
-    shoot("chart-2-chooser.png");
+    shoot("chart-3-chooser.png");
     ASSERT_TRUE(chooser);
 
     // From the fourth row on, up to ten rows at a time are selected (a
@@ -204,7 +226,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     }
     ASSERT_TRUE(removeRows(0, 0)) << "the name row stayed";
     chartRoadPause(400);
-    shoot("chart-3-two-tokens.png");
+    shoot("chart-4-two-tokens.png");
     client.moveTo(chooser->x + 330, chooser->y + 316);
     client.click();
     ASSERT_TRUE(waitFor([&] { return !chartRoadWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
@@ -212,7 +234,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     EXPECT_TRUE(waitFor([&] { return chartRoadPictureSum(client, pieArea) != samplePie; }, 10))
         << "the pie still shows its sample wedges";
     chartRoadPause(1500);
-    shoot("chart-4-bound.png");
+    shoot("chart-5-bound.png");
 
     // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
     auto titles = chartRoadMenuTitles(client);
