@@ -16,6 +16,7 @@
 #include "appkit/PasteboardTypes.h"
 #include "appkit/TextField.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/text/String.h"
 #include "support/PdfColours.h"
 
 #include <algorithm>
@@ -229,6 +230,14 @@ TEST_F(ChartDrops, TheChooserExplainsItselfAndTakesExactlyTwoTokens) {
     EXPECT_EQ(pie->mergeDataSource(), nullptr);
     EXPECT_EQ(pie->dataSource()->xMergeToken(), nullptr);
     EXPECT_FALSE(document->undoManager()->canUndo());
+
+    // Reached by name as well: the chooser opens for a group of the document only.
+    Class* configuration = Class::named("ZNRChartReportConfiguration");
+    ASSERT_TRUE(configuration);
+    configuration->performSelector("configureReportingForReportGroup:chart:", String::with("Nothing").get(), pie.get());
+    harness.thenUserPresses("Cancel");
+    configuration->performSelector("configureReportingForReportGroup:chart:", String::with("Track").get(), pie.get());
+    EXPECT_EQ(harness.answersLeft(), 0u);
 }
 
 TEST_F(ChartDrops, NothingHappensWhenTheChartOrItsGroupWentBeforeTheBinding) {
