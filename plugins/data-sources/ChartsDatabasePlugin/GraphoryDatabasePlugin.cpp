@@ -10,5 +10,6 @@ using namespace ns;
 void GraphoryDatabasePlugin::describeClass(ClassBuilder<GraphoryDatabasePlugin>&) {}
 
 std::string GraphoryString(std::string_view key, std::string_view value) {
-    return metaclassCast<GraphoryDatabasePlugin>(GraphoryDatabasePlugin::classObject())->localizedString(key, value, "");
+    auto* plugin = metaclassCast<GraphoryDatabasePlugin>(GraphoryDatabasePlugin::classObject());
+    return plugin->localizedString(key, value, "");
 }

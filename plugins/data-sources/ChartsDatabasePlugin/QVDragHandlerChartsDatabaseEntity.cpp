@@ -62,9 +62,9 @@ ZNRChart* QVDragHandlerChartsDatabaseEntity::chartAtLocation(Point location, ZNR
 DragOperation QVDragHandlerChartsDatabaseEntity::draggingUpdated(DraggingInfo* info, ZNRDocument*,
                                                                  ZNRPageEditorView* pageView, Point location) {
     Pasteboard* pasteboard = info ? info->draggingPasteboard() : nullptr;
-    ZNRChart* found = pasteboard && !pasteboard->availableTypeFromArray({QuiveraEngineReportGroupNamePasteboardType}).empty()
-                          ? chartAtLocation(location, pageView)
-                          : nullptr;
+    const bool offersName =
+        pasteboard && !pasteboard->availableTypeFromArray({QuiveraEngineReportGroupNamePasteboardType}).empty();
+    ZNRChart* found = offersName ? chartAtLocation(location, pageView) : nullptr;
     chart_ = found;
     if (!found) {
         // Declined: nothing stays lit from an earlier update of the drag.
