@@ -24,7 +24,8 @@ public:
             ASSERT_TRUE(bundle && bundle->load(&error)) << path << ": " << error;
             ZNRPlugin::addPluginClass(bundle->principalClass());
         }
-        for (const char* path : {QUIVERA_ITUNES_DATA_SOURCE_PLUGIN, QUIVERA_ADDRESSBOOK_DATA_SOURCE_PLUGIN}) {
+        for (const char* path : {QUIVERA_ITUNES_DATA_SOURCE_PLUGIN, QUIVERA_ADDRESSBOOK_DATA_SOURCE_PLUGIN,
+                                 QUIVERA_CHARTS_DATABASE_PLUGIN}) {
             Bundle* bundle = Bundle::bundleWithPath(path);
             std::string error;
             ASSERT_TRUE(bundle && bundle->load(&error)) << path << ": " << error;
