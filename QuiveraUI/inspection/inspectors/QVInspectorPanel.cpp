@@ -303,6 +303,9 @@ void QVInspectorPanel::chooseInspector(Object* sender) {
     if (!inspector) return;
     setPreferredInspector(inspector);
     selectInspector(inspector);
+    // The row may hold more panes than the panel shows: bringing the chosen
+    // button's neighbours into view lets a person step on to the next one.
+    scrollSelectedInspectorToVisible();
 }
 
 void QVInspectorPanel::selectInspector(QVInspector* inspector) {
@@ -389,6 +392,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
             QVInspector* inspector = list[i].get();
             showPaneInButton(cell, inspector, inspector->inspectorImage(), inspector->displayName());
         }
+        fitPaneButtonsToTitles();
         if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
         QVInspector* chosen = preferredInspector();
