@@ -3,11 +3,13 @@
 // size beside its sample.
 #include "QVImageResourceEditor.h"
 
+#include "QVImageResourceBrowserMatrix.h"
 #include "QVResourceInspectorPlugin.h"
 
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "appkit/Box.h"
 #include "appkit/Browser.h"
+#include "appkit/Color.h"
 #include "appkit/TextField.h"
 #include "appkit/TextFieldCell.h"
 #include "appkit/Window.h"
@@ -16,10 +18,14 @@ using namespace ns;
 
 namespace {
 
-constexpr Size imageEditorSize{262, 426};
+constexpr Size imageEditorSize{246, 426};
 
+// A value that changes with the image shown: it paints its own background,
+// so a shorter value leaves nothing of the longer one behind.
 Ref<TextField> imageEditorValueField(Rect frame) {
     Ref<TextField> field = QVMakePaneLabel(frame, "", TextAlignment::Left);
+    field->setDrawsBackground(true);
+    field->setBackgroundColor(Color::windowBackgroundColor().get());
     return field;
 }
 
@@ -27,24 +33,25 @@ void buildImageEditor(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, imageEditorSize});
     auto add = [&](const Ref<TextField>& view) { pane->addSubview(view.get()); };
 
-    Ref<Browser> browser = make<Browser>(Rect{{4, 262}, {254, 160}});
+    Ref<Browser> browser = make<Browser>(Rect{{4, 262}, {238, 160}});
     browser->setMaxVisibleColumns(1);
     browser->setTitled(false);
     browser->setAllowsEmptySelection(false);
+    browser->setMatrixClass(QVImageResourceBrowserMatrix::classObject());
     pane->addSubview(browser.get());
 
     add(QVMakePaneLabel(Rect{{4, 234}, {50, 20}}, QVResourceInspectorString("Name:")));
-    Ref<TextField> name = make<TextField>(Rect{{58, 234}, {198, 22}});
+    Ref<TextField> name = make<TextField>(Rect{{58, 234}, {184, 22}});
     pane->addSubview(name.get());
 
-    Ref<Box> pathBox = make<Box>(Rect{{4, 180}, {254, 48}});
+    Ref<Box> pathBox = make<Box>(Rect{{4, 180}, {238, 48}});
     pathBox->setTitle(QVResourceInspectorString("Path"));
-    Ref<TextField> path = imageEditorValueField(Rect{{4, 2}, {240, 20}});
+    Ref<TextField> path = imageEditorValueField(Rect{{4, 2}, {224, 20}});
     pathBox->contentView()->addSubview(path.get());
     pane->addSubview(pathBox.get());
 
     Ref<TextField> linked = imageEditorValueField(Rect{{8, 154}, {110, 20}});
-    Ref<TextField> loaded = imageEditorValueField(Rect{{122, 154}, {130, 20}});
+    Ref<TextField> loaded = imageEditorValueField(Rect{{122, 154}, {120, 20}});
     add(linked);
     add(loaded);
 
@@ -55,10 +62,10 @@ void buildImageEditor(NibBuilder& nib) {
     Ref<TextField> values[4];
     for (int i = 0; i < 4; ++i) {
         add(QVMakePaneLabel(Rect{{4, rows[i].y}, {70, 20}}, QVResourceInspectorString(rows[i].label)));
-        values[i] = imageEditorValueField(Rect{{78, rows[i].y}, {100, 20}});
+        values[i] = imageEditorValueField(Rect{{78, rows[i].y}, {90, 20}});
         add(values[i]);
     }
-    Ref<QVImageResourceView> sample = QVImageResourceView::withFrame(Rect{{186, 56}, {68, 88}});
+    Ref<QVImageResourceView> sample = QVImageResourceView::withFrame(Rect{{172, 56}, {68, 88}});
     sample->setImageFrameStyle(ImageFrameGrayBezel);
     pane->addSubview(sample.get());
 

@@ -15,7 +15,7 @@ using namespace ns;
 
 namespace {
 
-constexpr Size resourcePaneSize{270, 470};
+constexpr Size resourcePaneSize{250, 470};
 
 void buildResourcePane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, resourcePaneSize});
@@ -25,11 +25,11 @@ void buildResourcePane(NibBuilder& nib) {
     pane->addSubview(mainBox.get());
     View* content = mainBox->contentView();
     content->addSubview(QVMakePaneLabel(Rect{{4, 440}, {70, 20}}, QVResourceInspectorString("Resource:")).get());
-    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{78, 436}, {136, 26}}, false);
+    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{78, 436}, {128, 26}}, false);
     content->addSubview(popUp.get());
-    Ref<QVActionMenuPopUpButton> actions = QVActionMenuPopUpButton::withFrame(Rect{{222, 436}, {40, 26}});
+    Ref<QVActionMenuPopUpButton> actions = QVActionMenuPopUpButton::withFrame(Rect{{210, 436}, {36, 26}});
     content->addSubview(actions.get());
-    Ref<Box> editorBox = make<Box>(Rect{{4, 4}, {262, 426}});
+    Ref<Box> editorBox = make<Box>(Rect{{2, 4}, {246, 426}});
     editorBox->setTitlePosition(NoTitle);
     editorBox->setBorderType(NoBorder);
     content->addSubview(editorBox.get());
