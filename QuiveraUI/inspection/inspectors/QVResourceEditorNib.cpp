@@ -20,15 +20,15 @@ void buildGenericResourceEditorNib(NibBuilder& nib) {
     constexpr Size size{246, 426};
     Ref<View> pane = make<View>(Rect{{0, 0}, size});
     pane->addSubview(QVMakePaneLabel(Rect{{4, 396}, {50, 20}}, QVLocalizedString("Name:", "Inspectors", "Name:")).get());
-    Ref<TextField> name = make<TextField>(Rect{{58, 396}, {184, 22}});
+    Ref<TextField> name = make<TextField>(Rect{{58, 396}, {176, 22}});
     pane->addSubview(name.get());
-    Ref<Box> pathBox = make<Box>(Rect{{4, 336}, {238, 52}});
+    Ref<Box> pathBox = make<Box>(Rect{{4, 336}, {230, 52}});
     pathBox->setTitle(QVLocalizedString("Path", "Inspectors", "Path"));
-    Ref<TextField> path = QVMakePaneLabel(Rect{{4, 2}, {224, 20}}, "", TextAlignment::Left);
+    Ref<TextField> path = QVMakePaneLabel(Rect{{4, 2}, {216, 20}}, "", TextAlignment::Left);
     pathBox->contentView()->addSubview(path.get());
     pane->addSubview(pathBox.get());
     Ref<TextField> linked = QVMakePaneLabel(Rect{{8, 306}, {110, 20}}, "", TextAlignment::Left);
-    Ref<TextField> loaded = QVMakePaneLabel(Rect{{122, 306}, {120, 20}}, "", TextAlignment::Left);
+    Ref<TextField> loaded = QVMakePaneLabel(Rect{{122, 306}, {112, 20}}, "", TextAlignment::Left);
     // The states change with the resource shown: each paints its own background.
     for (TextField* state : {path.get(), linked.get(), loaded.get()}) {
         state->setDrawsBackground(true);

@@ -33,7 +33,7 @@ void buildImageEditor(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, imageEditorSize});
     auto add = [&](const Ref<TextField>& view) { pane->addSubview(view.get()); };
 
-    Ref<Browser> browser = make<Browser>(Rect{{4, 262}, {238, 160}});
+    Ref<Browser> browser = make<Browser>(Rect{{4, 262}, {230, 160}});
     browser->setMaxVisibleColumns(1);
     browser->setTitled(false);
     browser->setAllowsEmptySelection(false);
@@ -41,17 +41,17 @@ void buildImageEditor(NibBuilder& nib) {
     pane->addSubview(browser.get());
 
     add(QVMakePaneLabel(Rect{{4, 234}, {50, 20}}, QVResourceInspectorString("Name:")));
-    Ref<TextField> name = make<TextField>(Rect{{58, 234}, {184, 22}});
+    Ref<TextField> name = make<TextField>(Rect{{58, 234}, {176, 22}});
     pane->addSubview(name.get());
 
-    Ref<Box> pathBox = make<Box>(Rect{{4, 180}, {238, 48}});
+    Ref<Box> pathBox = make<Box>(Rect{{4, 180}, {230, 48}});
     pathBox->setTitle(QVResourceInspectorString("Path"));
-    Ref<TextField> path = imageEditorValueField(Rect{{4, 2}, {224, 20}});
+    Ref<TextField> path = imageEditorValueField(Rect{{4, 2}, {216, 20}});
     pathBox->contentView()->addSubview(path.get());
     pane->addSubview(pathBox.get());
 
     Ref<TextField> linked = imageEditorValueField(Rect{{8, 154}, {110, 20}});
-    Ref<TextField> loaded = imageEditorValueField(Rect{{122, 154}, {120, 20}});
+    Ref<TextField> loaded = imageEditorValueField(Rect{{122, 154}, {112, 20}});
     add(linked);
     add(loaded);
 
@@ -65,7 +65,7 @@ void buildImageEditor(NibBuilder& nib) {
         values[i] = imageEditorValueField(Rect{{78, rows[i].y}, {90, 20}});
         add(values[i]);
     }
-    Ref<QVImageResourceView> sample = QVImageResourceView::withFrame(Rect{{172, 56}, {68, 88}});
+    Ref<QVImageResourceView> sample = QVImageResourceView::withFrame(Rect{{164, 56}, {68, 88}});
     sample->setImageFrameStyle(ImageFrameGrayBezel);
     pane->addSubview(sample.get());
 

@@ -25,9 +25,9 @@ void buildResourcePane(NibBuilder& nib) {
     pane->addSubview(mainBox.get());
     View* content = mainBox->contentView();
     content->addSubview(QVMakePaneLabel(Rect{{4, 440}, {70, 20}}, QVResourceInspectorString("Resource:")).get());
-    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{78, 436}, {128, 26}}, false);
+    Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{78, 436}, {122, 26}}, false);
     content->addSubview(popUp.get());
-    Ref<QVActionMenuPopUpButton> actions = QVActionMenuPopUpButton::withFrame(Rect{{210, 436}, {36, 26}});
+    Ref<QVActionMenuPopUpButton> actions = QVActionMenuPopUpButton::withFrame(Rect{{204, 436}, {32, 26}});
     content->addSubview(actions.get());
     Ref<Box> editorBox = make<Box>(Rect{{2, 4}, {246, 426}});
     editorBox->setTitlePosition(NoTitle);

@@ -68,8 +68,8 @@ struct ResourcePanePoint {
     int x, y;
 };
 constexpr int resourcePaneTop = 59;
-constexpr ResourcePanePoint resourcePopUp{142, 21}, resourceGear{228, 21}, resourceFirstRow{100, 53},
-    resourceSample{208, 366};
+constexpr ResourcePanePoint resourcePopUp{139, 21}, resourceGear{220, 21}, resourceFirstRow{100, 53},
+    resourceSample{200, 366};
 
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
     DocumentOnDisplay run;
