@@ -15,6 +15,7 @@
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
 #include "appkit/Nib.h"
+#include "appkit/Screen.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/UserDefaults.h"
@@ -248,6 +249,15 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
         Rect frame = actualPanelFrame();
         Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
+        // A panel near the screen's right or bottom edge grows leftwards or
+        // upwards instead, so a larger pane stays in view.
+        if (Screen* screen = actualWindow()->screen()) {
+            const Rect visible = screen->visibleFrame();
+            if (MaxX(newFrame) > MaxX(visible))
+                newFrame.origin.x = std::max(MinX(visible), MaxX(visible) - newFrame.size.width);
+            if (MinY(newFrame) < MinY(visible))
+                newFrame.origin.y = std::min(MinY(visible), MaxY(visible) - newFrame.size.height);
+        }
         actualWindow()->setMinSize(newFrame.size);
         if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, true, animatePanel_);
         // The view sits at the top left of the box.

@@ -1,14 +1,15 @@
 #pragma once
 // Choosing an inspector pane on the display as a person does: by its button
 // in the row along the panel's top. The row holds one button per pane the
-// selection offers, 56 points high and as wide as the longest name needs,
-// and scrolls sideways when they overflow the panel; the program scrolls it so that the chosen button's neighbours show.
-// So a pane is reached by stepping button by button, reading the panel's
+// selection offers, 56 points high and as wide as the longest word of a
+// name needs, and scrolls sideways when they overflow the panel; choosing a
+// button scrolls its neighbours into view. So a pane is reached by stepping button by button, reading the panel's
 // title (the chosen pane's name) after each click, never by a fixed position.
 #include "tools/xvfb_display.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,15 +36,24 @@ inline std::optional<std::pair<int, int>> chosenButtonEdges(xvfb::Client& client
     return std::make_pair(left, right);
 }
 
-// The panel as it is now: panes wider than the last widen it.
+// The panel as it is now: a wider pane widens it, leftwards when it stands
+// against the screen's right edge; its top stays put.
 inline xvfb::Client::Frame panelNow(xvfb::Client& client, const xvfb::Client::Frame& panel) {
-    for (const xvfb::Client::Frame& frame : client.viewableWindows())
-        if (frame.x == panel.x && frame.y == panel.y) return frame;
-    return panel;
+    xvfb::Client::Frame now = panel;
+    int overlap = 0;
+    for (const xvfb::Client::Frame& frame : client.viewableWindows()) {
+        const int shared = std::min(frame.x + frame.width, panel.x + panel.width) - std::max(frame.x, panel.x);
+        if (frame.y == panel.y && shared > overlap) {
+            overlap = shared;
+            now = frame;
+        }
+    }
+    return now;
 }
 
 inline std::string panelTitle(xvfb::Client& client, const xvfb::Client::Frame& panel) {
-    return client.titleOfWindowAt(panel.x, panel.y).value_or("");
+    const xvfb::Client::Frame now = panelNow(client, panel);
+    return client.titleOfWindowAt(now.x, now.y).value_or("");
 }
 
 // Clicks the button beside the chosen one (`step` -1: to its left, +1: to its
@@ -65,23 +75,25 @@ inline bool clickNeighbour(xvfb::Client& client, const xvfb::Client::Frame& show
     return xvfb::waitFor([&] { return panelTitle(client, panel) != before; }, 3);
 }
 
-// Chooses the pane whose display name is `name` (or begins with it and a
-// space, as "Metrics" names "Metrics Inspector"): the buttons rightwards from
-// the chosen one, then leftwards. The panel keeps its top left corner while
-// panes of other sizes attach, so `panel` names it throughout.
-inline bool choosePaneNamed(xvfb::Client& client, const xvfb::Client::Frame& panel, const std::string& name) {
-    auto named = [&] {
-        const std::string title = panelTitle(client, panel);
-        return title == name || title.rfind(name + " ", 0) == 0;
-    };
-    if (named()) return true;
+// Chooses the pane whose panel title `wanted` accepts: the buttons
+// rightwards from the chosen one, then leftwards. `panel` is the panel as
+// last seen; it is followed as panes of other sizes resize it.
+inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& panel,
+                             const std::function<bool(const std::string&)>& wanted) {
+    if (wanted(panelTitle(client, panel))) return true;
     for (int step : {+1, -1}) {
         while (clickNeighbour(client, panel, step)) {
             xvfb::waitFor([] { return false; }, 0.3);
-            if (named()) return true;
+            if (wanted(panelTitle(client, panel))) return true;
         }
     }
     return false;
+}
+
+// Chooses the pane named `name`, titling the panel "`name`" or "`name` Inspector".
+inline bool choosePaneNamed(xvfb::Client& client, const xvfb::Client::Frame& panel, const std::string& name) {
+    return choosePaneTitled(client, panel,
+                            [&](const std::string& title) { return title == name || title == name + " Inspector"; });
 }
 
 } // namespace inspector_panes
