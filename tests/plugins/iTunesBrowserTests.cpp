@@ -335,6 +335,12 @@ TEST_F(ITunesBrowser, OnePlaylistShowsPlacesAndKeepsDuplicatesTwoShowEachSongOnc
     EXPECT_EQ(songs->tableColumns().front()->identifier()->description(), "position");
     EXPECT_EQ(column("songsTable", "position"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(column("songsTable", "name"), (std::vector<std::string>{"Song 3", "Song 1", "Song 3"}));
+    // The search finds the placed songs, both places of the song that is there twice.
+    type("3");
+    EXPECT_EQ(column("songsTable", "position"), (std::vector<std::string>{"1", "3"}));
+    type("");
+    harness.clock().advance(0.05);
+    harness.runUntilIdle();
 
     select("playlistsTable", {unsigned(playlistRow("Twice")), unsigned(playlistRow("Other"))});
     EXPECT_EQ(songs->tableColumnWithIdentifier(String::with("position").get()), nullptr);

@@ -89,6 +89,26 @@ Ref<MutableArray> cascadeMutableCopy(Array* array) {
     return copy;
 }
 
+// The songs that hold every word of `text`, in their order: the library's
+// search over their tracks, so one playlist's placed songs are found too.
+Ref<Array> cascadeSongsMatching(KLTiTunesMusicLibrary* library, Array* songs, const std::string& text) {
+    if (!library || !songs) return nullptr;
+    if (songs->count() == 0 || !dynamicCast<QVTYMTPlaylistTrack>(songs->firstObject()))
+        return library->tracksMatchingString(Ref<Array>(songs), text);
+    std::vector<Ref<Object>> tracks;
+    tracks.reserve(songs->count());
+    for (const auto& song : *songs)
+        if (KLTiTunesTrack* track = QVTYMTTrackOf(song.get())) tracks.emplace_back(track);
+    Ref<Array> matched = library->tracksMatchingString(Array::with(tracks), text);
+    std::unordered_set<Object*> found;
+    if (matched)
+        for (const auto& track : *matched) found.insert(track.get());
+    std::vector<Ref<Object>> kept;
+    for (const auto& song : *songs)
+        if (found.count(QVTYMTTrackOf(song.get()))) kept.push_back(song);
+    return Array::with(kept);
+}
+
 bool cascadeIsLibraryPlaylist(Object* object) {
     auto* playlist = dynamicCast<KLTiTunesPlaylist>(object);
     return playlist && playlist->isLibraryPlaylist();
@@ -558,7 +578,7 @@ void QViTunesController::findSongsForSearchString() {
     if (!currentSearchString_.empty()) {
         const bool narrows = !previousSearchString_.empty() && currentSearchString_.starts_with(previousSearchString_);
         if (!narrows) displayedSongs_ = cascadeMutableCopy(sortedSongsInSelectedPlaylists().get());
-        Ref<Array> found = tunes_ ? tunes_->tracksMatchingString(displayedSongs_, currentSearchString_) : nullptr;
+        Ref<Array> found = cascadeSongsMatching(tunes_.get(), displayedSongs_.get(), currentSearchString_);
         displayedSongs_ = cascadeMutableCopy(found.get());
         selectGenreArtistAlbumFromSongs(displayedSongs_.get());
         if (songsTable_) songsTable_->reloadData();
@@ -580,7 +600,9 @@ void QViTunesController::findSongsForSearchString() {
 }
 
 void QViTunesController::clearSearchField() {
-    if (searchField_) searchField_->setStringValue("");
+    // Not while the user types in it: the "All" rows chosen as typing begins
+    // run the cascade, which would otherwise take the first letters away.
+    if (searchField_ && !searchField_->currentEditor()) searchField_->setStringValue("");
 }
 
 // ---- Songs ----------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "appkit/OpenPanel.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/TableColumn.h"
+#include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/FileManager.h"
@@ -573,14 +574,18 @@ void QViTunesController::updatePrintButton() {
 void QViTunesController::windowDidBecomeKey(Notification*) {
     for (TableView* table : {playlistsTable_.get(), genresTable_.get(), artistsTable_.get(), albumsTable_.get()})
         if (table && table->numberOfColumns() > 0)
-            if (auto* cell = dynamicCast<iTableColumnHeaderCell>(table->tableColumns().front()->headerCell()))
+            if (auto* cell = dynamicCast<iTableColumnHeaderCell>(table->tableColumns().front()->headerCell())) {
                 cell->setTopTextColor(Color::blackColor().get());
+                if (View* header = table->headerView()) header->setNeedsDisplay(true);
+            }
     refreshReportingInfo();
 }
 
 void QViTunesController::windowDidResignKey(Notification*) {
     for (TableView* table : {playlistsTable_.get(), genresTable_.get(), artistsTable_.get(), albumsTable_.get()})
         if (table && table->numberOfColumns() > 0)
-            if (auto* cell = dynamicCast<iTableColumnHeaderCell>(table->tableColumns().front()->headerCell()))
+            if (auto* cell = dynamicCast<iTableColumnHeaderCell>(table->tableColumns().front()->headerCell())) {
                 cell->setTopTextColor(Color::grayColor().get());
+                if (View* header = table->headerView()) header->setNeedsDisplay(true);
+            }
 }

@@ -13,6 +13,7 @@
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Color.h"
 #include "appkit/Nib.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/ScrollView.h"
@@ -102,6 +103,11 @@ void buildTunesNib(NibBuilder& nib) {
     open->setAction(SEL("openDocument:"));
     Ref<TextField> reporting = QVMakePaneLabel(Rect{{600, 4}, {190, 34}}, "", TextAlignment::Right);
     reporting->setAutoresizingMask(ViewMinXMargin);
+    // The two lines change as the user selects: each paints its own background.
+    for (TextField* line : {songsInfo.get(), reporting.get()}) {
+        line->setDrawsBackground(true);
+        line->setBackgroundColor(Color::windowBackgroundColor().get());
+    }
     Ref<Button> print = make<Button>(Rect{{800, 8}, {110, 28}});
     print->setAutoresizingMask(ViewMinXMargin);
     for (View* view : {static_cast<View*>(songsInfo.get()), static_cast<View*>(clear.get()),

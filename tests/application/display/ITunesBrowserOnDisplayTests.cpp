@@ -119,14 +119,17 @@ TEST(ITunesBrowserOnTheDisplay, ToolsOpensTheBrowserWhoseSelectionAndSearchPrint
         client.click();
         browserSettle();
     };
-    // The second playlist, then the first genre under "All", in the rows of the upper tables.
+    // The playlist "Music" (the third row: the library, the smart "Top Rated", then the others by name).
     auto upperRow = [](int row) { return int(530.5 - 19 * row); };
-    clickAt(120, upperRow(1));
-    clickAt(346, upperRow(1));
-    // Typing into the search field narrows the songs.
+    clickAt(120, upperRow(2));
+    // Typing into the search field narrows the songs and marks their genres, artists and albums
+    // (a first click may only bring the panel forward).
+    clickAt(805, 578);
     clickAt(805, 578);
     browserType(client, "the");
     browserSettle(1.0);
+    std::string typedShot = (home / "itunes-browser-searched.png").string();
+    client.saveScreenshot(typedShot, b.x, b.y, b.width, b.height, &error);
     // One of the songs found, selected.
     clickAt(200, 320);
     browserSettle();
