@@ -122,7 +122,9 @@ int main(int, char** argv) {
     const fs::path home = fs::temp_directory_path() / ("itunes-browser-bench-" + std::to_string(getpid()));
     fs::create_directories(home / "Music" / "iTunes");
     const fs::path big = bigLibrary();
-    const fs::path small = home / "Print.xml";
+    // The reader reads the library file of the folder it is given a file in.
+    const fs::path small = home / "Print" / "iTunes Music Library.xml";
+    fs::create_directories(small.parent_path());
     writePrintLibrary(small, 10000);
     ::setenv("QUIVERA_HOME", home.c_str(), 1);
 

@@ -410,6 +410,14 @@ TEST_F(ITunesBrowser, SongColumnsSortBothWaysAndKeepTheirDirection) {
     EXPECT_EQ(column("songsTable", "name"), (std::vector<std::string>{"c", "b", "a"})) << "name kept its direction";
 }
 
+TEST_F(ITunesBrowser, NamesWithNumbersSortByTheirValueWhateverTheCase) {
+    writeLibrary({{"x", "A", "Vol 10", "Jazz"}, {"y", "A", "vol 9", "Jazz"}, {"z", "A", "Vol 100", "Jazz"},
+                  {"w", "A", "Vol 9b", "Jazz"}});
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(column("albumsTable", "album"),
+              (std::vector<std::string>{"All (4 Albums)", "vol 9", "Vol 9b", "Vol 10", "Vol 100"}));
+}
+
 TEST_F(ITunesBrowser, LongListsCoalesceTheSearchAndANewTextStartsAgainFromAllSongs) {
     std::vector<BrowserSong> songs = browserSongs(1001);
     songs[10].name = "abc one";

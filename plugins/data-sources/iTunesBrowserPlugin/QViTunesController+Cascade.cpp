@@ -89,26 +89,6 @@ Ref<MutableArray> cascadeMutableCopy(Array* array) {
     return copy;
 }
 
-// The songs that hold every word of `text`, in their order: the library's
-// search over their tracks, so one playlist's placed songs are found too.
-Ref<Array> cascadeSongsMatching(KLTiTunesMusicLibrary* library, Array* songs, const std::string& text) {
-    if (!library || !songs) return nullptr;
-    if (songs->count() == 0 || !dynamicCast<QVTYMTPlaylistTrack>(songs->firstObject()))
-        return library->tracksMatchingString(Ref<Array>(songs), text);
-    std::vector<Ref<Object>> tracks;
-    tracks.reserve(songs->count());
-    for (const auto& song : *songs)
-        if (KLTiTunesTrack* track = QVTYMTTrackOf(song.get())) tracks.emplace_back(track);
-    Ref<Array> matched = library->tracksMatchingString(Array::with(tracks), text);
-    std::unordered_set<Object*> found;
-    if (matched)
-        for (const auto& track : *matched) found.insert(track.get());
-    std::vector<Ref<Object>> kept;
-    for (const auto& song : *songs)
-        if (found.count(QVTYMTTrackOf(song.get()))) kept.push_back(song);
-    return Array::with(kept);
-}
-
 bool cascadeIsLibraryPlaylist(Object* object) {
     auto* playlist = dynamicCast<KLTiTunesPlaylist>(object);
     return playlist && playlist->isLibraryPlaylist();
@@ -320,6 +300,10 @@ void QViTunesController::displaySongsInAlbums(Array* albums) {
             if (auto* album = dynamicCast<KLTiTunesAlbum>(albums->objectAtIndex(i))) songs.addAll(album->tracks().get());
     displayedSongs_ = cascadeMutableCopy(songs.array().get());
     sortAndReloadSongsTable();
+    // With "All" in the three tables these are every song of the chosen
+    // playlists, sorted: the search starts from them without sorting again.
+    if (numberOfSelectedGenres() < 0 && numberOfSelectedArtists() < 0 && numberOfSelectedAlbums() < 0)
+        sortedSongs_ = Ref<Array>(cascadeMutableCopy(displayedSongs_.get()).get());
     highlightSelectedSongs();
 }
 
@@ -368,8 +352,11 @@ Ref<Object> cascadeGroupingKey(Object* entity, bool isAlbumTable) {
         auto* album = dynamicCast<KLTiTunesAlbum>(entity);
         Ref<Array> tracks = album ? album->tracks() : nullptr;
         Object* last = tracks && tracks->count() ? tracks->lastObject() : nullptr;
+        if (KLTiTunesTrack* track = QVTYMTTrackOf(last)) return track->albumKey();
         return last ? last->valueForKey("albumKey") : nullptr;
     }
+    if (auto* genre = dynamicCast<KLTiTunesGenre>(entity)) return genre->genreName();
+    if (auto* artist = dynamicCast<KLTiTunesTrackArtist>(entity)) return artist->artistName();
     return entity->valueForKey("name");
 }
 
@@ -410,12 +397,14 @@ void QViTunesController::highlightSelectionInTable(TableView* table, Array* disp
         } else {
             match = entities.count(entry) > 0;
         }
-        if (!match) continue;
-        int row = int(i) + offset;
-        table->selectRow(row, !matched.empty());
-        matched.push_back(row);
+        if (match) matched.push_back(int(i) + offset);
     }
-    if (!matched.empty()) KLTScrollRowToVisibleCenterProportion(table, matched[matched.size() / 2], 0.4f);
+    if (matched.empty()) return;
+    // The first match replaces the selection ("All" drops out), the others extend it: one change for all.
+    Ref<MutableIndexSet> rows = make<MutableIndexSet>();
+    for (int row : matched) rows->addIndex(unsigned(row));
+    table->selectRowIndexes(rows.get(), false);
+    KLTScrollRowToVisibleCenterProportion(table, matched[matched.size() / 2], 0.4f);
 }
 
 void QViTunesController::highlightSelectedGenres() {
@@ -578,7 +567,8 @@ void QViTunesController::findSongsForSearchString() {
     if (!currentSearchString_.empty()) {
         const bool narrows = !previousSearchString_.empty() && currentSearchString_.starts_with(previousSearchString_);
         if (!narrows) displayedSongs_ = cascadeMutableCopy(sortedSongsInSelectedPlaylists().get());
-        Ref<Array> found = cascadeSongsMatching(tunes_.get(), displayedSongs_.get(), currentSearchString_);
+        // The library's search finds placed songs through their tracks too.
+        Ref<Array> found = tunes_ ? tunes_->tracksMatchingString(displayedSongs_, currentSearchString_) : nullptr;
         displayedSongs_ = cascadeMutableCopy(found.get());
         selectGenreArtistAlbumFromSongs(displayedSongs_.get());
         if (songsTable_) songsTable_->reloadData();
@@ -623,9 +613,11 @@ void QViTunesController::selectGenreArtistAlbumFromSongs(Array* songs) {
     };
     if (songs)
         for (const auto& song : *songs) {
-            note(song->valueForKey("genre").get(), seenGenres, genres);
-            note(song->valueForKey("artist").get(), seenArtists, artists);
-            note(song->valueForKey("albumKey").get(), seenAlbums, albums);
+            KLTiTunesTrack* track = QVTYMTTrackOf(song.get());
+            if (!track) continue;
+            note(track->genre().get(), seenGenres, genres);
+            note(track->artist().get(), seenArtists, artists);
+            note(track->albumKey().get(), seenAlbums, albums);
         }
     TableView* tables[] = {genresTable_.get(), artistsTable_.get(), albumsTable_.get()};
     Array* displayed[] = {displayedGenres_.get(), displayedArtists_.get(), displayedAlbums_.get()};

@@ -398,7 +398,12 @@ void QViTunesController::fetchDataFromFile(std::string path) {
         if (table) table->reloadData();
     selectFirstRowForTopTables();
     displayAllSongsInSelectedPlaylists();
-    sortAndReloadAllTables();
+    // The songs of the library playlist come sorted from the cache: the other four are sorted here.
+    sortAndReloadPlaylistsTable();
+    sortAndReloadGenresTable();
+    sortAndReloadArtistsTable();
+    sortAndReloadAlbumsTable();
+    if (songsTable_) songsTable_->reloadData();
     currentLibraryPath_ = path;
     previousSearchString_.clear();
     dropSortedSongs();

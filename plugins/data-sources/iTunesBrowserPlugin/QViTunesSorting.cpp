@@ -1,7 +1,6 @@
 #include "QViTunesSorting.h"
 
 #include "QVTYMTPlaylistTrack.h"
-#include "String+NumericalComparison.h"
 
 #include "QVKiTunes/KLTiTunesTrack.h"
 
@@ -46,6 +45,33 @@ Ref<Object> sortingValueOf(Object* item, const std::string& key) {
     return item->valueForKey(key);
 }
 
+// A text whose bytes sort as compareStringNumerically: orders the original:
+// folded, with each run of digits written as its length (two digits) then
+// the digits without leading zeros, so "9" sorts before "10".
+std::string sortingNumericalKey(const std::string& text) {
+    std::string folded;
+    KLTAppendCaseFolded(folded, text);
+    std::string key;
+    key.reserve(folded.size() + 8);
+    for (std::size_t i = 0; i < folded.size();) {
+        if (folded[i] < '0' || folded[i] > '9') {
+            key += folded[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < folded.size() && folded[end] >= '0' && folded[end] <= '9') ++end;
+        std::size_t first = i;
+        while (first + 1 < end && folded[first] == '0') ++first;
+        std::size_t length = std::min<std::size_t>(end - first, 99);
+        // Digits sort before letters in the folded text; the length keeps runs apart from them.
+        key += char('0' + length / 10);
+        key += char('0' + length % 10);
+        key.append(folded, first, end - first);
+        i = end;
+    }
+    return key;
+}
+
 SortingKind sortingKindOf(SEL selector) {
     if (selector == SEL("compareStringNumerically:")) return SortingKind::Numerical;
     if (selector == SEL("caseInsensitiveCompare:")) return SortingKind::CaseInsensitive;
@@ -60,9 +86,7 @@ ComparisonResult sortingCompare(const SortingColumn& c, std::size_t a, std::size
     ComparisonResult result = ComparisonResult::Same;
     if (c.shape[a] == 0) return result;
     if (c.shape[a] == 1 && c.shape[b] == 1) {
-        if (c.kind == SortingKind::Numerical)
-            result = QVCompareFoldedStringsNumerically(c.texts[a], c.texts[b]);
-        else {
+        {
             int order = c.texts[a].compare(c.texts[b]);
             result = order < 0 ? ComparisonResult::Ascending : order > 0 ? ComparisonResult::Descending
                                                                           : ComparisonResult::Same;
@@ -103,7 +127,8 @@ void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings) {
             } else if (auto* text = dynamicCast<String>(plain)) {
                 column.shape[i] = 1;
                 if (column.kind == SortingKind::Plain) column.texts[i] = text->string();
-                else KLTAppendCaseFolded(column.texts[i], text->string());
+                else if (column.kind == SortingKind::CaseInsensitive) KLTAppendCaseFolded(column.texts[i], text->string());
+                else column.texts[i] = sortingNumericalKey(text->string());
             } else if (auto* number = dynamicCast<Number>(plain)) {
                 column.shape[i] = 2;
                 column.numbers[i] = number->doubleValue();

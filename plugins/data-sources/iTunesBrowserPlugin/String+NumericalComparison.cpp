@@ -5,10 +5,6 @@
 #include "foundation/runtime/Category.h"
 #include "foundation/text/String.h"
 
-ns::ComparisonResult QVCompareFoldedStringsNumerically(std::string_view a, std::string_view b) {
-    return KLTCompareNumeric(a, b);
-}
-
 ns::ComparisonResult QVCompareStringsNumerically(std::string_view a, std::string_view b) {
     std::string foldedA, foldedB;
     KLTAppendCaseFolded(foldedA, a);

@@ -7,5 +7,3 @@
 #include <string_view>
 
 ns::ComparisonResult QVCompareStringsNumerically(std::string_view a, std::string_view b);
-// The same order over texts already folded with KLTAppendCaseFolded.
-ns::ComparisonResult QVCompareFoldedStringsNumerically(std::string_view a, std::string_view b);
