@@ -27,6 +27,7 @@
 
 #include "DataSourceSamples.h"
 #include "ReportSample.h"
+#include "iTunesBrowserSample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,13 @@ bool writeSample(ZNRDocument* document, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The music-library browser's sample goes into the browser's own bundle.
+    if (argc == 3 && std::string(argv[1]) == "--itunes-browser") {
+        std::string error;
+        if (writeiTunesBrowserSample(argv[2], QUIVERA_PLUGIN_FOLDER, &error)) return 0;
+        std::cerr << "make_samples: " << error << "\n";
+        return 1;
+    }
     if (argc != 2) {
         std::cerr << "usage: make_samples FOLDER\n";
         return 2;

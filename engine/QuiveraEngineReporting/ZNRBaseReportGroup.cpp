@@ -242,6 +242,10 @@ std::vector<ns::Ref<ns::Object>> ZNRBaseReportGroup::limited(std::vector<ns::Ref
 }
 
 std::vector<ns::Ref<ns::Object>> ZNRBaseReportGroup::fetchRecords() {
+    return fetchGivenRecords();
+}
+
+std::vector<ns::Ref<ns::Object>> ZNRBaseReportGroup::fetchGivenRecords() {
     if (!dataSource_)
         return {};
     return limited(dataSource_->fetchObjects());

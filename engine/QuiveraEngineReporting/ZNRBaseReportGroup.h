@@ -101,6 +101,9 @@ class NS_EXPORT ZNRBaseReportGroup : public ns::Object {
 
     // The records of the data source in report order, cut at the fetch limit.
     virtual std::vector<ns::Ref<ns::Object>> fetchRecords();
+    // The records of the data source as it stands, in the same order and
+    // limit, without the group's own fetch: what a caller gave it is kept.
+    std::vector<ns::Ref<ns::Object>> fetchGivenRecords();
     // A related group's items for one master record, in the same order and limit.
     std::vector<ns::Ref<ns::Object>> itemsForRecord(ns::Object* record);
     // Sorts in report order: break items, then group items, each by its

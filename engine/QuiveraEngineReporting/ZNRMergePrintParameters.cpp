@@ -11,6 +11,9 @@ void ZNRMergePrintParameters::describeClass(ns::ClassBuilder<ZNRMergePrintParame
     NS_METHODS(b, printsAllRecords, failureReason)
         .property("firstRecord", &ZNRMergePrintParameters::firstRecord, &ZNRMergePrintParameters::setFirstRecord)
         .property("lastRecord", &ZNRMergePrintParameters::lastRecord, &ZNRMergePrintParameters::setLastRecord)
+        .property("mergeShouldExecuteDefaultFetchSpecification",
+                  &ZNRMergePrintParameters::mergeShouldExecuteDefaultFetchSpecification,
+                  &ZNRMergePrintParameters::setMergeShouldExecuteDefaultFetchSpecification)
         // For callers that reach the framework by name: the target is told
         // mergePrintDidPrintRecords:ofRecords: and answers whether to go on.
         .method("setProgressTarget:", +[](ZNRMergePrintParameters* self, ns::Object* target) {

@@ -27,6 +27,12 @@ class NS_EXPORT ZNRMergePrintParameters : public ns::Object {
     void setLastRecord(std::size_t number) { lastRecord_ = number; }
     bool printsAllRecords() const { return firstRecord_ <= 1 && lastRecord_ == 0; }
 
+    // Whether the master group fetches its records itself (from its data
+    // resource, say) or prints exactly the objects it was given before the
+    // merge. Fetches by default.
+    bool mergeShouldExecuteDefaultFetchSpecification() const { return executesDefaultFetch_; }
+    void setMergeShouldExecuteDefaultFetchSpecification(bool flag) { executesDefaultFetch_ = flag; }
+
     // Told after each page set (done, total); answering false cancels the merge.
     using ProgressHandler = std::function<bool(std::size_t done, std::size_t total)>;
     const ProgressHandler& progressHandler() const { return progress_; }
@@ -43,6 +49,7 @@ protected:
 private:
     std::size_t firstRecord_ = 1;
     std::size_t lastRecord_ = 0;
+    bool executesDefaultFetch_ = true;
     ProgressHandler progress_;
     std::string failureReason_;
 };

@@ -35,7 +35,8 @@ ns::Ref<ZNRReportRun> ZNRReportRun::reportRun(ZNRDocument* document, ZNRBaseRepo
 void ZNRReportRun::prepare() {
     if (!master_)
         return;
-    records_ = master_->fetchRecords();
+    records_ = parameters_->mergeShouldExecuteDefaultFetchSpecification() ? master_->fetchRecords()
+                                                                          : master_->fetchGivenRecords();
     std::size_t first = std::max<std::size_t>(parameters_->firstRecord(), 1) - 1;
     std::size_t last = parameters_->lastRecord() ? std::min(parameters_->lastRecord(), records_.size()) : records_.size();
     if (first >= last)

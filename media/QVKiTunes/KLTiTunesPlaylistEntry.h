@@ -44,10 +44,15 @@ private:
     ns::Ref<KLTiTunesTrack> track_;
 };
 
-// The track of a track or a playlist entry; nil for anything else.
+// The track of a track, a playlist entry or an object that stands for one of
+// them by forwarding every message to it (a browser's song of one playlist);
+// nil for anything else.
 inline KLTiTunesTrack* KLTiTunesTrackOf(ns::Object* object) {
     if (auto* track = ns::dynamicCast<KLTiTunesTrack>(object)) return track;
     if (auto* entry = ns::dynamicCast<KLTiTunesPlaylistEntry>(object)) return entry->track();
+    ns::Object* target = object ? object->forwardingTarget() : nullptr;
+    if (auto* track = ns::dynamicCast<KLTiTunesTrack>(target)) return track;
+    if (auto* entry = ns::dynamicCast<KLTiTunesPlaylistEntry>(target)) return entry->track();
     return nullptr;
 }
 

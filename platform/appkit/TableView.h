@@ -197,8 +197,8 @@ class NS_EXPORT TableView : public View {
     // Readies a column's cell for a row: value, highlight, the delegate's say.
     Cell* preparedCellAtColumnRow(int column, int row);
     virtual void drawRow(int row, Rect clipRect);
-    void drawGridInClipRect(Rect clipRect);
-    void highlightSelectionInClipRect(Rect clipRect);
+    virtual void drawGridInClipRect(Rect clipRect);
+    virtual void highlightSelectionInClipRect(Rect clipRect);
 
     bool isFlipped() const override { return true; }
     bool isOpaque() const override { return true; }

@@ -232,3 +232,31 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     EXPECT_EQ(mergedText(following, "Track", {"name"}), "Naima\n");
     std::filesystem::remove_all(homeDirectory() + "/Music");
 }
+
+TEST_F(ITunesLibraryResourceTest, GivenObjectsWithTheDefaultFetchOffAreExactlyWhatIsPrinted) {
+    ZNRDataResource* resource = attach(writeLibrary(smallLibrary(), folder_.path()));
+    ASSERT_NE(resource, nullptr);
+    ASSERT_TRUE(resource->load()) << resource->loadError();
+    auto* group = dynamicCast<ZNRInMemoryReportGroup>(addMasterGroup(document_, kind_, "Track", "name"));
+    ASSERT_NE(group, nullptr);
+    auto tracks = resource->recordsForEntityName("Track");
+    ASSERT_EQ(tracks.size(), 3u);
+    // Two of the three, handed over as the music-library browser does before printing.
+    group->setObjectArray({tracks[2], tracks[0]});
+    auto merged = [&](bool defaultFetch) {
+        auto parameters = ZNRMergePrintParameters::parameters();
+        parameters->setValueForKey(ns::toObject(defaultFetch).get(), "mergeShouldExecuteDefaultFetchSpecification");
+        EXPECT_EQ(parameters->mergeShouldExecuteDefaultFetchSpecification(), defaultFetch);
+        std::string text;
+        ZNRDocumentMergeRunWithParameters(document_, parameters.get())->enumeratePageSets([&](const ZNRMergePageSet& set) {
+            text += set.stringForMergeToken(ZNRMergeToken::mergeToken("Track", "name", ZNRValueClassNameString).get()) + "\n";
+            return true;
+        });
+        return text;
+    };
+    EXPECT_EQ(merged(false), "Blue Train\nSo What\n") << "the given tracks, in report order";
+    EXPECT_EQ(merged(false), "Blue Train\nSo What\n") << "a second merge keeps them";
+    // By default the group reads its resource again, as every print did before.
+    EXPECT_EQ(merged(true), "Alabama\nBlue Train\nSo What\n");
+    EXPECT_TRUE(ZNRMergePrintParameters::parameters()->mergeShouldExecuteDefaultFetchSpecification());
+}

@@ -1,0 +1,42 @@
+#include "QVTYMTPlaylistTrack.h"
+
+#include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+#include "QVKiTunes/KLTiTunesTrack.h"
+
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Format.h"
+
+NS_DEFINE_CLASS(QVTYMTPlaylistTrack)
+
+void QVTYMTPlaylistTrack::describeClass(ns::ClassBuilder<QVTYMTPlaylistTrack>& b) {
+    using T = QVTYMTPlaylistTrack;
+    NS_METHODS(b, newWithTrack, instancesRespondToSelector)
+        .property("track", &T::track, &T::setTrack)
+        .property("position", &T::position, &T::setPosition);
+}
+
+ns::Ref<QVTYMTPlaylistTrack> QVTYMTPlaylistTrack::newWithTrack(ns::Object* track) {
+    auto wrapper = ns::make<QVTYMTPlaylistTrack>();
+    wrapper->setTrack(track);
+    return wrapper;
+}
+
+ns::Ref<ns::Object> QVTYMTPlaylistTrack::valueForUndefinedKey(std::string_view key) {
+    if (track_) return track_->valueForKey(key);
+    return super::valueForUndefinedKey(key);
+}
+
+bool QVTYMTPlaylistTrack::instancesRespondToSelector(ns::SEL selector) {
+    return classObject()->instancesRespondToSelector(selector) ||
+           KLTiTunesTrack::classObject()->instancesRespondToSelector(selector);
+}
+
+std::string QVTYMTPlaylistTrack::description() const {
+    return ns::format("%@ %d %@", super::description(), position_, track_ ? track_->description() : std::string());
+}
+
+KLTiTunesTrack* QVTYMTTrackOf(ns::Object* song) {
+    if (auto* wrapper = ns::dynamicCast<QVTYMTPlaylistTrack>(song)) song = wrapper->track();
+    return KLTiTunesTrackOf(song);
+}
