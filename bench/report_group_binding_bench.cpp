@@ -15,6 +15,7 @@
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "appkit/Application.h"
+#include "appkit/Color.h"
 #include "appkit/Matrix.h"
 #include "appkit/PopUpButton.h"
 #include "foundation/files/Bundle.h"
