@@ -1,10 +1,11 @@
 // The report-group binding pane in the real program on a private X server,
 // over a rentals report whose table is bound to its customers: the table
 // selected with Select All, Window > Inspector and the pane's button; another
-// group bound through the pop-up from the keyboard (Tab to it, Space, an
-// arrow, Return); iterating by group switched on with Space; and Window >
-// Merge Tokens, a rental token dragged from the palette onto the pane's
-// break-item table. The saved document holds every edit.
+// group bound through the pop-up from the keyboard (Tab to it, Space, two
+// arrows, Return); iterating by group switched on with Tab and Space; and
+// Window > Merge Tokens, the rental's two date tokens dragged from the
+// palette onto the pane's break-item and group-item tables. The saved
+// document holds every edit.
 #include "ProgramWithInspectors.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
