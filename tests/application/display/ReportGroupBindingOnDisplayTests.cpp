@@ -6,6 +6,7 @@
 // Window > Merge Tokens, the rental's two date tokens dragged from the
 // palette onto the pane's break-item and group-item tables. The saved
 // document holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -105,40 +106,6 @@ protected:
         return found;
     }
 
-    // The pane's button in the panel's row, which scrolls sideways: each
-    // button in view is tried (the pane is the one that makes the panel this
-    // tall), then the row's knob is dragged on by less than its view.
-    bool choosePane(Frame inspector) {
-        auto shown = [&] {
-            std::optional<Frame> now = panel();
-            return now && now->height >= 650;
-        };
-        for (int turn = 0; turn < 12; ++turn) {
-            for (int slot = 0; slot < 5; ++slot) {
-                if (std::optional<Frame> now = panel()) inspector = *now;
-                const int x = inspector.x + 28 + 56 * slot;
-                if (x > std::min(inspector.x + inspector.width, 1280) - 20) break;
-                clickAt(x, inspector.y + 27);
-                if (waitFor(shown, 2)) return true;
-            }
-            if (std::optional<Frame> now = panel()) inspector = *now;
-            const int knobY = inspector.y + 53, right = std::min(inspector.x + inspector.width, 1280);
-            int knob = -1;
-            for (int x = inspector.x; x < right - 30 && knob < 0; ++x)
-                if (xvfb::near(client_->pixel(x, knobY), 0x3875D7, 40)) knob = x;
-            if (knob < 0) return false;
-            client_->moveTo(knob + 6, knobY);
-            client_->press(1);
-            for (int d = 10; d <= 30; d += 10) {
-                client_->moveTo(knob + 6 + d, knobY);
-                bindingPause(30);
-            }
-            client_->release(1);
-            bindingPause(500);
-        }
-        return false;
-    }
-
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;
     Program program_;
@@ -160,7 +127,8 @@ TEST_F(ReportGroupBindingOnTheDisplay, ATableIsBoundIteratedByGroupAndItsBreakIt
     ASSERT_TRUE(waitFor([&] { return (inspector = panel()).has_value(); }, 20)) << "Window > Inspector showed no panel";
     bindingPause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("binding-0-panel.png").string(), &error)) << error;
-    ASSERT_TRUE(choosePane(*inspector)) << "the panel offers no report-group binding pane";
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *inspector, "Report Group Binding"))
+        << "the panel offers no report-group binding pane";
     ASSERT_TRUE(waitFor([&] { return (inspector = panel()).has_value(); }, 20));
     EXPECT_TRUE(client.saveScreenshot(shot("binding-1-pane.png").string(), &error)) << error;
 

@@ -10,6 +10,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
@@ -30,6 +31,17 @@ using namespace ns;
 namespace {
 constexpr const char* bindingPaneName = "Report Group Binding Inspector";
 } // namespace
+
+// A report-group client that never repeats over its group.
+class NonIteratingTable : public ZNRTable {
+    NS_OBJECT(NonIteratingTable, ZNRTable)
+    static void describeClass(ClassBuilder<NonIteratingTable>&) {}
+    bool canIterateReportGroup() const override { return false; }
+
+protected:
+    NonIteratingTable() = default;
+};
+NS_DEFINE_CLASS(NonIteratingTable)
 
 struct BindingPane : InspectorPaneFixture {
     BindingPane() : InspectorPaneFixture({QUIVERA_REPORT_GROUP_BINDING_INSPECTOR_PLUGIN}) {}
@@ -205,6 +217,18 @@ TEST_F(BindingPane, TheIterateSwitchNeedsAGroupWithGroupItemsAndNamesItsSteps) {
     editors.front()->performSelector("removeGroupItemAtIndex:", toObject(0L).get());
     EXPECT_EQ(orders->numberOfGroupItems(), 0u);
     EXPECT_FALSE(iterateSwitch(pane)->isEnabled());
+}
+
+TEST_F(BindingPane, TheIterateSwitchIsOffAndDisabledForAGraphicThatCannotIterate) {
+    ZNRBaseReportGroup* orders = addGroup("Orders");
+    addGroupItem(orders);
+    Ref<NonIteratingTable> table = place<NonIteratingTable>(Rect{{20, 20}, {200, 100}});
+    table->setMergeDataSource(orders);
+    table->setIterateByGroup(true);
+    QVInspector* pane = attach(bindingPaneName);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(iterateSwitch(pane)->isEnabled());
+    EXPECT_EQ(iterateSwitch(pane)->state(), OffState);
 }
 
 TEST_F(BindingPane, AGroupRemovedWhileShownLeavesThePopUpAndTheEditors) {
