@@ -1,0 +1,105 @@
+#pragma once
+// The pane that binds the one selected graphic (a table or matrix: a
+// report-group client) to one of the document's report groups, shows the
+// group it inherits from an enclosing graphic when it is bound to none
+// itself, switches iterating by group, and hosts the group-item, break-item
+// and total-item editors of the group it is bound to, one above the other in
+// a split view.
+//
+// The editors edit only a group the graphic is bound to itself and that the
+// document still holds: an inherited group, or one removed from the document
+// since, is edited nowhere here. While another pane is shown the inspector
+// keeps no report group.
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+
+#include <string>
+#include <vector>
+
+namespace ns {
+class Box;
+class Button;
+class PopUpButton;
+class SplitView;
+class View;
+} // namespace ns
+class QVReportGroupEditor;
+class ZNRBaseReportGroup;
+
+class QVReportGroupBindingInspector : public QVInspector {
+    NS_OBJECT(QVReportGroupBindingInspector, QVInspector)
+    static void describeClass(ns::ClassBuilder<QVReportGroupBindingInspector>& b);
+
+    std::string inspectorName() const override { return "Report Group Binding Inspector"; }
+    std::string inspectorDisplayName() override;
+    // One selected report-group client, in a document with report groups.
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    float displayOrder() const override { return 22.0f; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return true; }
+    // The last graphic of the current selection.
+    ns::Object* object() const override;
+    void awakeFromNib() override;
+    void revert(ns::Object* sender) override;
+    // The base's, then the switch follows the group: an editor may have
+    // given it its first group item or taken its last.
+    void ok(ns::Object* sender) override;
+    void didDetach() override;
+
+    // ---- What the hosted editors ask (with `ok:` and `controlTextDidEndEditing:`).
+    // The group the graphic is bound to itself, when the document holds it; else nil.
+    ZNRBaseReportGroup* selectedReportGroup() const;
+
+    ZNRBaseReportGroup* effectiveReportGroup() const;
+    // The document's groups listed in the pop-up.
+    long numberOfReportGroups() const { return static_cast<long>(reportGroups_.size()); }
+    void addEditor(QVReportGroupEditor* editor);
+    void addEditorOfClass(ns::Class* cls);
+    // A box in the split view around `view`, answered.
+    ns::Box* boxViewWithinSplitView(ns::View* view);
+    void revertEditors();
+    // The group's name indented two spaces per component of its key path (at most five).
+    static std::string displayTitleForReportGroup(const ZNRBaseReportGroup* group);
+    void revertReportGroupPopUp();
+
+    // ---- Actions.
+    void selectReportGroupFromPopUp(ns::Object* sender);
+    void unbindReportGroup(ns::Object* sender);
+    void iterateByGroup(ns::Object* sender);
+
+    // ---- Split-view delegate: every pane keeps 70 points and none collapses.
+    float splitViewConstrainMinCoordinate(ns::SplitView* splitView, float proposed, long index);
+    float splitViewConstrainMaxCoordinate(ns::SplitView* splitView, float proposed, long index);
+    bool splitViewCanCollapseSubview(ns::SplitView* splitView, ns::View* subview);
+
+    const std::vector<ns::Ref<QVReportGroupEditor>>& editors() const { return editors_; }
+    const std::vector<ns::Ref<ZNRBaseReportGroup>>& reportGroups() const { return reportGroups_; }
+
+    // ---- Outlets of the nib.
+    ns::SplitView* splitView() const { return splitView_.get(); }
+    void setSplitView(ns::SplitView* view);
+    ns::View* view() const { return view_.get(); }
+    void setView(ns::View* view);
+    ns::PopUpButton* reportGroupPopUp() const { return reportGroupPopUp_.get(); }
+    void setReportGroupPopUp(ns::PopUpButton* popUp);
+    ns::Button* iterateByGroupSwitch() const { return iterateByGroupSwitch_.get(); }
+    void setIterateByGroupSwitch(ns::Button* button);
+
+protected:
+    QVReportGroupBindingInspector();
+
+private:
+    // The inspected graphic when it is a report-group client; else nil.
+    ns::Object* client() const;
+    ZNRBaseReportGroup* ownReportGroup() const;
+    bool lists(const ZNRBaseReportGroup* group) const;
+    void revertIterateByGroupSwitch();
+    void nameAction(ns::Object* graphic, const char* name);
+
+    ns::Ref<ns::SplitView> splitView_;
+    ns::Ref<ns::View> view_;
+    ns::Ref<ns::PopUpButton> reportGroupPopUp_;
+    ns::Ref<ns::Button> iterateByGroupSwitch_;
+    std::vector<ns::Ref<ZNRBaseReportGroup>> reportGroups_;
+    std::vector<ns::Ref<QVReportGroupEditor>> editors_;
+};
