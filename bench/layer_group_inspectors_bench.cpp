@@ -35,13 +35,20 @@ namespace {
 
 constexpr int pageCount = 500, memberCount = 5000;
 
-void loadPane(const char* bundleName) {
-    std::string error;
-    Bundle* bundle = Bundle::bundleWithPath(std::string(QUIVERA_PLUGINS_DIR) + "/" + bundleName);
-    if (!bundle || !bundle->load(&error)) {
-        std::fprintf(stderr, "cannot load %s: %s\n", bundleName, error.c_str());
-        std::exit(1);
-    }
+// Both bundles, before the inspector manager first looks for its inspectors.
+void loadPanes() {
+    static const bool loaded = [] {
+        for (const char* bundleName : {"LayerInspectorPlugin.qvui", "GroupInspectorPlugin.qvui"}) {
+            std::string error;
+            Bundle* bundle = Bundle::bundleWithPath(std::string(QUIVERA_PLUGINS_DIR) + "/" + bundleName);
+            if (!bundle || !bundle->load(&error)) {
+                std::fprintf(stderr, "cannot load %s: %s\n", bundleName, error.c_str());
+                std::exit(1);
+            }
+        }
+        return true;
+    }();
+    (void)loaded;
 }
 
 QVInspector* attachPane(ZNRDocument* document, const std::string& name) {
@@ -67,7 +74,7 @@ struct LayerScene {
 
     LayerScene() {
         Application::sharedApplication();
-        loadPane("LayerInspectorPlugin.qvui");
+        loadPanes();
         document = make<ZNRDocument>();
         for (int i = 1; i < pageCount; ++i) document->addPage();
         for (const auto& page : document->pages()) sameNamed.push_back(page->addNewLayer());
@@ -120,7 +127,7 @@ struct GroupScene {
 
     GroupScene() {
         Application::sharedApplication();
-        loadPane("GroupInspectorPlugin.qvui");
+        loadPanes();
         document = make<ZNRDocument>();
         ZNRDocumentController::sharedDocumentController()->addDocument(document.get());
         document->undoManager()->disableUndoRegistration();

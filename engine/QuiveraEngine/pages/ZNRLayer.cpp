@@ -96,8 +96,10 @@ void ZNRLayer::setLocked(bool locked) {
 void ZNRLayer::setVisible(bool visible) {
     if (visible == visible_) return;
     recordUndo([this, old = visible_] { setVisible(old); });
+    // Shown or hidden, from the layers' panel, a script or an undo: the area
+    // is marked while the graphics show, since a hidden one marks none.
+    for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
     visible_ = visible;
-    // Shown or hidden, from the layers' panel, a script or an undo.
     for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
 }
 

@@ -22,11 +22,11 @@ using namespace ns;
 
 namespace {
 
-constexpr Size conditionalPaneSize{270, 330};
+constexpr Size conditionalPaneSize{250, 330};
 
 void buildConditionalGroupPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, conditionalPaneSize});
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 154}, {254, 168}});
+    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 154}, {234, 168}});
     scroll->setHasVerticalScroller(true);
     Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
     table->setRowHeight(18);
@@ -34,7 +34,7 @@ void buildConditionalGroupPane(NibBuilder& nib) {
         const char* identifier;
         const char* title;
         float width;
-    } columns[] = {{"className", "Kind", 80}, {"description", "Description", 140}};
+    } columns[] = {{"className", "Kind", 70}, {"description", "Description", 120}};
     for (const auto& c : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
         column->headerCell()->setStringValue(QVConditionalGroupInspectorString(c.title));
@@ -45,17 +45,17 @@ void buildConditionalGroupPane(NibBuilder& nib) {
     scroll->setDocumentView(table.get());
 
     Ref<TextField> shownLabel = QVMakePaneLabel(Rect{{8, 124}, {50, 18}}, QVConditionalGroupInspectorString("Shown"));
-    Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 120}, {140, 24}});
-    Ref<TextField> number = make<TextField>(Rect{{210, 122}, {52, 22}});
-    Ref<Button> visible = make<Button>(Rect{{100, 88}, {162, 26}});
+    Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 120}, {120, 24}});
+    Ref<TextField> number = make<TextField>(Rect{{190, 122}, {52, 22}});
+    Ref<Button> visible = make<Button>(Rect{{80, 88}, {162, 26}});
     visible->setTitle(QVConditionalGroupInspectorString("Move to visible"));
 
-    Ref<Button> toggle = make<Button>(Rect{{8, 56}, {254, 24}});
+    Ref<Button> toggle = make<Button>(Rect{{8, 56}, {234, 24}});
     toggle->setButtonType(SwitchButton);
     toggle->setTitle(QVConditionalGroupInspectorString("Add Condition"));
-    Ref<QVInspectorMergeTokenTextView> left = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 10}, {88, 38}});
-    Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{100, 16}, {74, 26}}, false);
-    Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{178, 10}, {84, 38}});
+    Ref<QVInspectorMergeTokenTextView> left = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 10}, {80, 38}});
+    Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{92, 16}, {70, 26}}, false);
+    Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{166, 10}, {76, 38}});
 
     for (View* view : {static_cast<View*>(scroll.get()), static_cast<View*>(shownLabel.get()),
                        static_cast<View*>(position.get()), static_cast<View*>(number.get()),

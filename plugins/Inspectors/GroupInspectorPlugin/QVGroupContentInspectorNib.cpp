@@ -17,11 +17,11 @@ using namespace ns;
 
 namespace {
 
-constexpr Size groupPaneSize{270, 260};
+constexpr Size groupPaneSize{250, 260};
 
 void buildGroupContentPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, groupPaneSize});
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 44}, {254, 208}});
+    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 44}, {234, 208}});
     scroll->setHasVerticalScroller(true);
     Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
     table->setRowHeight(18);
@@ -29,7 +29,7 @@ void buildGroupContentPane(NibBuilder& nib) {
         const char* identifier;
         const char* title;
         float width;
-    } columns[] = {{"className", "Kind", 80}, {"description", "Description", 140}};
+    } columns[] = {{"className", "Kind", 70}, {"description", "Description", 120}};
     for (const auto& c : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
         column->headerCell()->setStringValue(QVGroupInspectorString(c.title));
@@ -38,7 +38,7 @@ void buildGroupContentPane(NibBuilder& nib) {
         table->addTableColumn(column.get());
     }
     scroll->setDocumentView(table.get());
-    Ref<Button> button = make<Button>(Rect{{100, 10}, {162, 26}});
+    Ref<Button> button = make<Button>(Rect{{80, 10}, {162, 26}});
     button->setTitle(QVGroupInspectorString("Move to visible"));
     pane->addSubview(scroll.get());
     pane->addSubview(button.get());

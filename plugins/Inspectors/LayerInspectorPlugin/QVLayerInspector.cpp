@@ -237,17 +237,24 @@ void QVLayerInspector::awakeFromNib() {
         for (const auto& t : toggles) {
             TableColumn* column = table->tableColumnWithIdentifier(String::with(t.identifier).get());
             if (!column) continue;
-            if (Image* header = QVLayerInspectorImage(t.header)) column->headerCell()->setImage(header);
+            if (Image* header = QVLayerInspectorImage(t.header)) {
+                column->headerCell()->setStringValue("");
+                column->headerCell()->setImage(header);
+            }
             column->setDataCell(buttonCellWithImagesNamed(t.on, t.off).get());
         }
         if (TableColumn* selected = table->tableColumnWithIdentifier(String::with("selected").get())) {
             Ref<ButtonCell> tick = ButtonCell::imageCell(QVLayerInspectorImage("LayerInspectorNoTick"));
-            tick->setButtonType(SwitchButton);
+            // Nothing when off, the tick when on: no box of a switch.
+            tick->setButtonType(ToggleButton);
             tick->setBordered(false);
             tick->setImagePosition(ImageOnly);
             tick->setImage(nullptr);
             tick->setAlternateImage(QVLayerInspectorImage("SelectedLayer"));
-            if (Image* header = QVLayerInspectorImage("LayerInspectorSelect")) selected->headerCell()->setImage(header);
+            if (Image* header = QVLayerInspectorImage("LayerInspectorSelect")) {
+                selected->headerCell()->setStringValue("");
+                selected->headerCell()->setImage(header);
+            }
             selected->setDataCell(tick.get());
         }
     }
@@ -285,9 +292,15 @@ void QVLayerInspector::revert(Object* sender) {
         shouldEditLayerName_ = false;
     }
     if (TableColumn* name = table->tableColumnWithIdentifier(String::with("name").get())) name->setEditable(editable);
+    // The switches take clicks only where the page may be edited; the page's
+    // selected layer may be chosen on any page.
     for (const char* identifier : {"display", "print", "locked"})
-        if (TableColumn* column = table->tableColumnWithIdentifier(String::with(identifier).get()))
+        if (TableColumn* column = table->tableColumnWithIdentifier(String::with(identifier).get())) {
+            column->setEditable(editable);
             if (Cell* cell = column->dataCell()) cell->setEnabled(editable);
+        }
+    if (TableColumn* column = table->tableColumnWithIdentifier(String::with("selected").get()))
+        column->setEditable(true);
     revertLayer(layer);
 
     if (shouldEditLayerName_) {

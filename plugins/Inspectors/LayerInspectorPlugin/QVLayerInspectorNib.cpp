@@ -23,7 +23,7 @@ using namespace ns;
 
 namespace {
 
-constexpr Size layerPaneSize{270, 300};
+constexpr Size layerPaneSize{250, 300};
 
 void buildLayerPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, layerPaneSize});
@@ -31,9 +31,9 @@ void buildLayerPane(NibBuilder& nib) {
     well->setCellSize({44, 34});
     pane->addSubview(QVMakePaneLabel(Rect{{56, 266}, {110, 18}}, QVLayerInspectorString("New Layer"),
                                      TextAlignment::Left).get());
-    Ref<PopUpButton> actions = PopUpButton::withFrame(Rect{{166, 262}, {96, 26}}, true);
+    Ref<PopUpButton> actions = PopUpButton::withFrame(Rect{{146, 262}, {96, 26}}, true);
 
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 8}, {254, 244}});
+    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 8}, {234, 244}});
     scroll->setHasVerticalScroller(true);
     Ref<QVLayersTableView> table = QVLayersTableView::withFrame(Rect{{0, 0}, scroll->contentSize()});
     table->setRowHeight(18);
@@ -41,8 +41,8 @@ void buildLayerPane(NibBuilder& nib) {
         const char* identifier;
         const char* title;
         float width;
-    } columns[] = {{"name", "Name", 120}, {"display", "Show", 24}, {"print", "Print", 24}, {"locked", "Lock", 24},
-                   {"selected", "Active", 24}};
+    } columns[] = {{"name", "Name", 92}, {"display", "Show", 20}, {"print", "Print", 20}, {"locked", "Lock", 20},
+                   {"selected", "Active", 20}};
     for (const auto& c : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
         column->headerCell()->setStringValue(QVLayerInspectorString(c.title));
