@@ -242,6 +242,40 @@ std::vector<Client::Frame> Client::viewableWindows() {
     return frames;
 }
 
+std::optional<std::string> Client::titleOfWindowAt(int x, int y) {
+    std::optional<std::string> title;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XSync(display_, False);
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    const Atom utf8Name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8String = XInternAtom(display_, "UTF8_STRING", False);
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        for (unsigned i = count; i-- > 0 && !title;) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable ||
+                attributes.x != x || attributes.y != y)
+                continue;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], utf8Name, 0, 1024, False, utf8String, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data && type == utf8String)
+                title = std::string(reinterpret_cast<char*>(data), items);
+            if (data) XFree(data);
+            char* name = nullptr;
+            if (!title && XFetchName(display_, children[i], &name) && name) title = std::string(name);
+            if (name) XFree(name);
+        }
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (children) XFree(children);
+    return title;
+}
+
 std::optional<Client::Frame> Client::focusedWindow() {
     ::Window focus = None;
     int revertTo = 0;
@@ -282,10 +316,13 @@ bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
 std::vector<ColourBox> colourBoxes(Client& client, const Client::Frame& area, std::uint32_t colour, int tolerance) {
     std::vector<ColourBox> boxes;
     std::optional<ColourBox> open;
+    // One read of the area: a read per pixel took seconds, long enough for
+    // what is shown to change while it was being looked at.
+    const Client::Picture picture = client.picture(area.x, area.y, area.width, area.height);
     for (int x = area.x; x < area.x + area.width; x += 2) {
         std::optional<ColourBox> column;
         for (int y = area.y; y < area.y + area.height; y += 2)
-            if (near(client.pixel(x, y), colour, tolerance)) {
+            if (picture.contains(x, y) && near(picture.at(x, y), colour, tolerance)) {
                 if (!column) column = ColourBox{x, y, x, y};
                 column->bottom = y;
             }
