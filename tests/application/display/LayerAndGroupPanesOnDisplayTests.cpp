@@ -4,6 +4,7 @@
 // whose names are edited with Return and Tab, and into whose list a new
 // layer is dragged from the well; a group's members are reordered by
 // dragging a row in the Group pane. The saved document holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -131,14 +131,15 @@ struct PanesOnDisplay : DocumentOnDisplay {
         }
         client->sync();
     }
-    // Window > Inspector (Control-1), then the pane of the panel's button `index`.
-    bool showPane(int index) {
+    // Window > Inspector (Control-1), then the pane `name` by its button.
+    bool showPane(const std::string& name) {
         layersControl(*client, "1");
         if (!xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) return false;
         settle();
-        clickPane({std::min(28 + 56 * index, panel->width - 14), 31});
+        const bool chosen = inspector_panes::choosePaneNamed(*client, *panel, name);
         settle();
-        return true;
+        look();
+        return chosen;
     }
     ns::Ref<ZNRDocument> saved() {
         layersControl(*client, "s");
@@ -169,9 +170,9 @@ TEST(LayerAndGroupPanesOnTheDisplay, LayersAreShownRenamedAndAddedByMouseAndKeyb
         60))
         << "no document window with the red and blue rectangles appeared";
     EXPECT_FALSE(showsColour(client, *run.window, layersGreen)) << "the hidden layer shows";
-    // An empty spot of the page, then the Layer pane (after the Page pane).
+    // An empty spot of the page, then the Layer pane.
     run.clickAt(run.window->x + 60, run.window->y + run.window->height - 60);
-    ASSERT_TRUE(run.showPane(1)) << "Window > Inspector showed no panel";
+    ASSERT_TRUE(run.showPane("Layer")) << "Window > Inspector showed no Layer pane";
     run.shoot("QUIVERA_LAYERS_SHOT", "layers-pane.png");
     auto row = [](int r) { return layerFirstRow + r * layerRowPitch; };
     // Rows: Grid, Margins, Ink, Notes, Paper, Background.
@@ -226,8 +227,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
         [&] { return run.look() && !(blue = xvfb::colourBoxes(client, *run.window, layersBlue)).empty(); }, 60))
         << "no document window with the group appeared";
     run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
-    // The Group pane: after the Page, Layer, Grid and Presentation panes.
-    ASSERT_TRUE(run.showPane(4)) << "Window > Inspector showed no panel";
+    ASSERT_TRUE(run.showPane("Group")) << "Window > Inspector showed no Group pane";
     run.shoot("QUIVERA_GROUP_SHOT", "group-pane.png");
     // The top row (the blue front member) dragged by its handle below the last row.
     run.dragPane({groupHandleX, groupFirstRow}, {groupHandleX, groupFirstRow + 2 * groupRowPitch + groupRowPitch / 2 + 2});
