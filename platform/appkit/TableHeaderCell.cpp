@@ -22,6 +22,11 @@ void TableHeaderCell::drawWithFrame(Rect frame, View* view) {
     Color::gridColor()->setFill();
     RectFill(MakeRect(MaxX(frame) - 1, frame.origin.y, 1, frame.size.height));
     RectFill(MakeRect(frame.origin.x, MaxY(frame) - 1, frame.size.width, 1));
+    // A header may show a picture in place of a title (a column of switches).
+    if (image() && stringValue().empty()) {
+        drawImage(imageRectForBounds(InsetRect(frame, 1, 1)));
+        return;
+    }
     drawInteriorWithFrame(InsetRect(frame, 3, 1), view);
 }
 

@@ -16,6 +16,8 @@ void ZNRGraphicGroup::describeClass(ns::ClassBuilder<ZNRGraphicGroup>& b) {
         .property("graphics", &ZNRGraphicGroup::graphicsArray)
         .method("insertGraphic:atIndex:", &ZNRGraphicGroup::insertGraphic)
         .method("moveGraphicAtIndex:toIndex:", &ZNRGraphicGroup::moveGraphicAtIndex)
+        .method("replaceGraphicAtIndex:withGraphic:", &ZNRGraphicGroup::replaceGraphicAtIndex)
+        .method("isGraphicOutOfView:", &ZNRGraphicGroup::isGraphicOutOfView)
         .method("graphicAtLocation:viewScale:", &ZNRGraphicGroup::graphicAtLocation);
 }
 
@@ -126,6 +128,41 @@ void ZNRGraphicGroup::moveGraphicAtIndex(std::size_t from, std::size_t to) {
     graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(from));
     graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(to), graphic);
     setPathIsInvalid(true);
+}
+
+void ZNRGraphicGroup::replaceGraphicAtIndex(std::size_t index, ZNRGraphic* graphic) {
+    ns::Ref<ZNRGraphic> old(graphicAtIndex(index));
+    if (graphic == old.get()) return;
+    if (!graphic || graphic == this || isContainedIn(graphic) || indexOfGraphic(graphic) != ns::NotFound ||
+        graphic->containingGraphic() || graphic->layer())
+        ns::raise(ns::NSInvalidArgumentException, "replaceGraphicAtIndex:withGraphic: cannot put %@ into %@",
+                  graphic ? graphic->summaryDescription() : std::string("nil"), summaryDescription());
+    ns::Ref<ZNRGraphic> keep(graphic);
+    registerUndo([this, index, old] { replaceGraphicAtIndex(index, old.get()); });
+    graphics_[index] = keep;
+    if (selected_.get() == old.get()) selected_ = nullptr;
+    old->setContainingGraphic(nullptr);
+    adopt(graphic);
+    fitToGraphics();
+    setPathIsInvalid(true);
+}
+
+bool ZNRGraphicGroup::isGraphicOutOfView(const ZNRGraphic* graphic) const {
+    return graphic && !ns::IntersectsRect(graphic->framingBox(), convertRectToBase(bounds()));
+}
+
+void ZNRGraphicGroup::moveGraphicsToVisible(const std::vector<ns::Ref<ZNRGraphic>>& graphics) {
+    const ns::Rect visible = bounds();
+    for (const auto& graphic : graphics) {
+        if (indexOfGraphic(graphic.get()) == ns::NotFound || !isGraphicOutOfView(graphic.get())) continue;
+        const ns::Rect frame = graphic->frame();
+        ns::Point delta{0, 0};
+        if (ns::MaxX(frame) <= ns::MinX(visible)) delta.x = ns::MinX(visible) - ns::MinX(frame);
+        else if (ns::MinX(frame) >= ns::MaxX(visible)) delta.x = ns::MaxX(visible) - ns::MaxX(frame);
+        if (ns::MaxY(frame) <= ns::MinY(visible)) delta.y = ns::MinY(visible) - ns::MinY(frame);
+        else if (ns::MinY(frame) >= ns::MaxY(visible)) delta.y = ns::MaxY(visible) - ns::MaxY(frame);
+        graphic->moveBy(delta);
+    }
 }
 
 ZNRGraphic* ZNRGraphicGroup::graphicAtLocation(ns::Point location, float viewScale) const {

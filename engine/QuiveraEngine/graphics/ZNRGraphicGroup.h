@@ -36,6 +36,15 @@ public:
     bool releaseGraphic(ZNRGraphic* graphic) override;
     virtual void removeGraphicAtIndex(std::size_t index);
     void moveGraphicAtIndex(std::size_t from, std::size_t to);
+    // Puts `graphic` where the member at `index` was; the member leaves the
+    // group. Raises as insertGraphic does.
+    void replaceGraphicAtIndex(std::size_t index, ZNRGraphic* graphic);
+    // Whether the member's marks lie wholly outside the group's bounds, where
+    // a rotated group (which keeps its bounds) can leave a member.
+    bool isGraphicOutOfView(const ZNRGraphic* graphic) const;
+    // Moves each of the members that is out of view just back inside the
+    // group's bounds.
+    void moveGraphicsToVisible(const std::vector<ns::Ref<ZNRGraphic>>& graphics);
     // The topmost graphic whose outline a point of the own space hits.
     ZNRGraphic* graphicAtLocation(ns::Point location, float viewScale) const;
 

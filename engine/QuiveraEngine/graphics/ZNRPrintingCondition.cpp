@@ -18,6 +18,9 @@
 NS_DEFINE_CLASS(ZNRPrintingCondition)
 
 void ZNRPrintingCondition::describeClass(ns::ClassBuilder<ZNRPrintingCondition>& b) {
+    // Panes keep comparisons by name and look them up with SEL::existing,
+    // which finds only selectors already made.
+    for (const std::string& name : comparisonSelectorNames()) (void)ns::SEL(name);
     NS_METHODS(b, leftToken, rightToken, constant, comparisonSelector)
         .classMethod("printingConditionWithLeftToken:rightToken:comparisonSelector:",
                      &ZNRPrintingCondition::printingConditionWithLeftTokenRightToken)

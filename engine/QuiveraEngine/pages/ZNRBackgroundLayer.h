@@ -15,6 +15,8 @@ class NS_EXPORT ZNRBackgroundLayer : public ZNRLayer {
     bool isPermanentLayer() const override { return true; }
     bool acceptsGraphicsOfType(std::string_view) const override { return false; }
     bool canSelectLayer() const override { return false; }
+    // The paper colour is part of the page, not a layer one hides.
+    bool canDisableDisplay() const override { return false; }
     ns::Color* backgroundColor() const { return color_.get(); }
     void setBackgroundColor(ns::Color* color);
 

@@ -28,7 +28,8 @@ using namespace ns;
 void ZNRLayer::describeClass(ClassBuilder<ZNRLayer>& b) {
     b.version(1);
     NS_METHODS(b, page, document, undoManager, documentUndoManager, localizedNameForUndo, isLocked,
-               isUnlocked, isPermanentLayer, canSelectLayer, displayOrder, numberOfGraphics, keyGraphic,
+               isUnlocked, isPermanentLayer, canSelectLayer, canRemoveLayer, canSetLayerName, canDisableDisplay,
+               displayOrder, numberOfGraphics, keyGraphic,
                addGraphic, removeGraphic)
         .property("layerName", &ZNRLayer::layerName, &ZNRLayer::setLayerName)
         .property("locked", &ZNRLayer::isLocked, &ZNRLayer::setLocked)
@@ -95,8 +96,10 @@ void ZNRLayer::setLocked(bool locked) {
 void ZNRLayer::setVisible(bool visible) {
     if (visible == visible_) return;
     recordUndo([this, old = visible_] { setVisible(old); });
+    // Shown or hidden, from the layers' panel, a script or an undo: the area
+    // is marked while the graphics show, since a hidden one marks none.
+    for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
     visible_ = visible;
-    // Shown or hidden, from the layers' panel, a script or an undo.
     for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
 }
 
@@ -108,6 +111,11 @@ void ZNRLayer::setPrintable(bool printable) {
 
 bool ZNRLayer::acceptsGraphicsOfType(std::string_view graphicType) const {
     return graphicType == ZNRGraphicTypeUser;
+}
+
+bool ZNRLayer::canRemoveLayer() const {
+    ZNRPage* page = page_.get();
+    return !isPermanentLayer() && (!page || page->userLayers().size() > 1);
 }
 
 unsigned ZNRLayer::displayOrder() const {

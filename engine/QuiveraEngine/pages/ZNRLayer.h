@@ -57,6 +57,11 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     virtual bool isPermanentLayer() const { return false; }
     virtual bool acceptsGraphicsOfType(std::string_view graphicType) const;
     virtual bool canSelectLayer() const { return !locked_ && visible_; }
+    // Whether the user may take the layer away: a page keeps its permanent
+    // layers and at least one user layer.
+    bool canRemoveLayer() const;
+    virtual bool canSetLayerName() const { return !isPermanentLayer(); }
+    virtual bool canDisableDisplay() const { return true; }
     // The layer's place among its page's layers, bottom first; NotFound without a page.
     unsigned displayOrder() const;
 

@@ -316,6 +316,52 @@ void ZNRPage::replaceLayerAtIndex(std::size_t index, ZNRLayer* layer) {
     recordUndo([this, keepOld, index] { replaceLayerAtIndex(index, keepOld.get()); });
 }
 
+void ZNRPage::moveLayerAtIndex(std::size_t from, std::size_t to) {
+    const auto isUser = [this](std::size_t index) {
+        return index < layers_.size() && !layers_[index]->isPermanentLayer();
+    };
+    if (!isUser(from) || !isUser(to))
+        raise(NSRangeException, "moveLayerAtIndex:toIndex: %lu or %lu is no user layer of %lu",
+              static_cast<unsigned long>(from), static_cast<unsigned long>(to),
+              static_cast<unsigned long>(layers_.size()));
+    if (from == to) return;
+    Ref<ZNRLayer> layer = layers_[from];
+    layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(from));
+    layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(to), layer);
+    for (const auto& graphic : layer->graphics()) graphic->setNeedsDisplay();
+    recordUndo([this, from, to] { moveLayerAtIndex(to, from); });
+}
+
+ZNRLayer* ZNRPage::duplicateLayerAtIndex(std::size_t index) {
+    ZNRLayer* original = layerAtIndex(index);
+    if (original->isPermanentLayer()) return nullptr;
+    Ref<ZNRLayer> duplicate = dynamicCast<ZNRLayer>(original->copy());
+    std::string name = format("%@ %@", original->layerName(), QuiveraEngineLocalizedString("copy", "copy"));
+    for (unsigned n = 2; indexOfLayerWithName(name) != NotFound; ++n)
+        name = format("%@ %@ %u", original->layerName(), QuiveraEngineLocalizedString("copy", "copy"), n);
+    duplicate->setLayerName(name);
+    insertLayer(duplicate.get(), index + 1);
+    return duplicate.get();
+}
+
+void ZNRPage::removeAllUserLayers() {
+    std::vector<Ref<ZNRLayer>> old = userLayers();
+    if (old.empty()) return;
+    // The new empty layer goes in first, where the bottom one was, since a
+    // page refuses to give up its last user layer.
+    ZNRLayer* fresh = insertNewLayerAtIndex(indexOfLayer(old.front().get()));
+    for (const auto& layer : old) removeLayer(layer.get());
+    if (!fresh) return;
+    fresh->setLayerName(format("%@ 1", QuiveraEngineLocalizedString("Layer", "Layer")));
+    setSelectedLayer(fresh);
+}
+
+ZNRLayer* ZNRPage::topLayer() const {
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+        if (!(*it)->isPermanentLayer()) return it->get();
+    return nullptr;
+}
+
 ZNRLayer* ZNRPage::pasteLayerFromPasteboard(Pasteboard* pasteboard) {
     Ref<ZNRLayer> layer = ZNRLayer::layerFromPasteboard(pasteboard);
     if (!layer || layer->isPermanentLayer()) return nullptr;

@@ -96,6 +96,16 @@ class NS_EXPORT ZNRPage : public ns::Object {
     // Permanent layers stay; answers whether the layer went.
     bool removeLayer(ZNRLayer* layer);
     void replaceLayerAtIndex(std::size_t index, ZNRLayer* layer);
+    // Moves a user layer to another place among the user layers; raises
+    // NSRangeException for an index outside them.
+    void moveLayerAtIndex(std::size_t from, std::size_t to);
+    // A copy of the layer and its graphics, named apart, just above it; nil
+    // for a permanent layer.
+    ZNRLayer* duplicateLayerAtIndex(std::size_t index);
+    // Takes every user layer away, leaving one new empty one for new graphics.
+    void removeAllUserLayers();
+    // The frontmost user layer.
+    ZNRLayer* topLayer() const;
     ZNRLayer* pasteLayerFromPasteboard(ns::Pasteboard* pasteboard);
     // Every graphic of every layer, bottom layer first.
     ZNRGraphicList allGraphics() const;

@@ -1,0 +1,224 @@
+#include "QuiveraUI/inspection/inspectors/QVGroupMemberList.h"
+
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
+#include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "appkit/Application.h"
+#include "appkit/Button.h"
+#include "appkit/Color.h"
+#include "appkit/TextFieldCell.h"
+#include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+QVGroupMemberList::QVGroupMemberList(RowOrder order, Texts texts) : order_(order), texts_(std::move(texts)) {
+    graphics_.reserve(20);
+}
+
+QVGroupMemberList::~QVGroupMemberList() { removing_.putBack(); }
+
+void QVGroupMemberList::reload(ZNRGraphicGroup* group, ZNRDocument* document) {
+    if (removing_.isHolding() && removingGroup_.get() != group) {
+        removing_.putBack();
+        removingGroup_ = nullptr;
+    }
+    group_ = group;
+    docLocked_ = document && document->isDocumentLocked();
+    ZNRLayer* layer = group ? group->layer() : nullptr;
+    layerLocked_ = layer && layer->isLocked();
+    refresh();
+}
+
+void QVGroupMemberList::refresh() {
+    graphics_.clear();
+    if (group_) graphics_ = group_->graphics();
+    getNumberInvisible();
+}
+
+void QVGroupMemberList::clear() {
+    // A held member goes back: the group never keeps the empty stand-in.
+    removing_.putBack();
+    removingGroup_ = nullptr;
+    graphics_.clear();
+    group_ = nullptr;
+    numberInvisible_ = 0;
+}
+
+// ---- rows
+
+int QVGroupMemberList::graphicIndexForRow(int row) const {
+    if (row < 0) return -1;
+    return order_ == RowOrder::FrontFirst ? numberOfGraphics() - 1 - row : row;
+}
+
+int QVGroupMemberList::graphicInsertionIndexForRow(int row) const {
+    if (row < 0) return -1;
+    return order_ == RowOrder::FrontFirst ? numberOfGraphics() - row : row;
+}
+
+int QVGroupMemberList::rowForGraphicIndex(int index) const {
+    if (index < 0) return -1;
+    return order_ == RowOrder::FrontFirst ? numberOfGraphics() - 1 - index : index;
+}
+
+ZNRGraphic* QVGroupMemberList::graphicForRow(int row) const {
+    const int index = graphicIndexForRow(row);
+    return index >= 0 && index < numberOfGraphics() ? graphics_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+// ---- out of view
+
+bool QVGroupMemberList::isInvisibleAtIndex(int index) const {
+    return group_ && index >= 0 && index < numberOfGraphics() &&
+           group_->isGraphicOutOfView(graphics_[static_cast<std::size_t>(index)].get());
+}
+
+void QVGroupMemberList::getNumberInvisible() {
+    numberInvisible_ = 0;
+    for (int i = 0; i < numberOfGraphics(); ++i)
+        if (isInvisibleAtIndex(i)) ++numberInvisible_;
+}
+
+void QVGroupMemberList::revertMoveToVisibleButton(Button* button, int selectedRow) const {
+    if (!button) return;
+    if (numberInvisible_ == 0 || isLocked()) {
+        button->setEnabled(false);
+        button->setTitle(texts_("Move to visible"));
+    } else if (selectedRow < 0) {
+        button->setEnabled(true);
+        button->setTitle(ns::format(texts_("Move %d to visible"), static_cast<int>(numberInvisible_)));
+    } else {
+        button->setEnabled(isInvisibleAtIndex(graphicIndexForRow(selectedRow)));
+        button->setTitle(texts_("Move to visible"));
+    }
+}
+
+// ---- the table's values
+
+Ref<Object> QVGroupMemberList::objectValue(const std::string& identifier, int row) const {
+    if (identifier == KLTCustomTableViewReorderRowIdentifier) return toObject(!isLocked());
+    ZNRGraphic* graphic = graphicForRow(row);
+    if (identifier == "className") return String::with(graphic ? graphic->localizedNameForUndo() : std::string());
+    if (identifier == "description") return String::with(graphic ? graphic->summaryDescription() : std::string());
+    return String::with("???");
+}
+
+void QVGroupMemberList::willDisplayCell(Cell* cell, const std::string& identifier, int row) const {
+    auto* text = dynamicCast<TextFieldCell>(cell);
+    if (!text || identifier != "className") return;
+    const bool out = isInvisibleAtIndex(graphicIndexForRow(row));
+    text->setTextColor((out ? Color::redColor() : Color::blackColor()).get());
+}
+
+// ---- changes
+
+void QVGroupMemberList::nameUndo(const char* key, const std::string& name) const {
+    UndoManager* undo = group_ ? group_->undoManager() : nullptr;
+    if (!undo) return;
+    const std::string text = texts_(key);
+    undo->setActionName(text.find("%@") == std::string::npos ? text : ns::format(text, name));
+}
+
+bool QVGroupMemberList::moveToVisible(ZNRPage* page, int selectedRow) {
+    if (!group_ || !page || isLocked()) return false;
+    Ref<ZNRGraphicGroup> group = group_;
+    if (ZNRGraphic* member = selectedRow >= 0 ? graphicForRow(selectedRow) : nullptr) {
+        Ref<ZNRGraphic> keep(member);
+        group->moveGraphicsToVisible({keep});
+        page->setKeyGraphic(group.get());
+        page->setSelectedGraphic(member);
+        nameUndo("move %@ to visible", member->localizedNameForUndo());
+    } else {
+        group->moveGraphicsToVisible(group->graphics());
+        page->setKeyGraphic(group.get());
+        page->setSelectedGraphics(group->graphics());
+        nameUndo("move graphics to visible");
+    }
+    getNumberInvisible();
+    return true;
+}
+
+bool QVGroupMemberList::selectGraphic(ZNRPage* page, int row) {
+    ZNRGraphic* member = graphicForRow(row);
+    if (!member || !group_ || !page || docLocked_ || layerLocked_ || !member->isSelectable() ||
+        group_->indexOfGraphic(member) == NotFound) {
+        Beep();
+        return false;
+    }
+    page->setKeyGraphic(group_.get());
+    page->setSelectedGraphic(member);
+    if (UndoManager* undo = page->undoManager())
+        undo->setActionName(ns::format(texts_("select %@"), member->localizedNameForUndo()));
+    return true;
+}
+
+bool QVGroupMemberList::moveRow(int fromRow, int toRow) {
+    const int from = graphicIndexForRow(fromRow), to = graphicIndexForRow(toRow);
+    if (!group_ || isLocked() || from < 0 || to < 0 || from >= numberOfGraphics() || to >= numberOfGraphics()) {
+        Log("%d %d", fromRow, toRow);
+        return false;
+    }
+    Ref<ZNRGraphic> moved(group_->graphicAtIndex(static_cast<std::size_t>(from)));
+    group_->moveGraphicAtIndex(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    if (order_ == RowOrder::MemberOrder) refresh();
+    nameUndo("reorder %@", moved->localizedNameForUndo());
+    return true;
+}
+
+Ref<ZNRGraphic> QVGroupMemberList::noGraphic() {
+    Ref<ZNRRectangle> placeholder = make<ZNRRectangle>();
+    placeholder->setStyles({});
+    placeholder->setShadow(nullptr);
+    placeholder->setBounds({{0, 0}, {0, 0}});
+    return placeholder;
+}
+
+ZNRGraphic* QVGroupMemberList::removingGraphic() const { return dynamicCast<ZNRGraphic>(removing_.element()); }
+
+void QVGroupMemberList::willRemoveRow(bool leaving, int row) {
+    if (!leaving) {
+        // The swaps recorded no step, so there is none to name: an undo
+        // named "remove and replace" would bring the stand-in back.
+        removing_.putBack();
+        removingGroup_ = nullptr;
+        return;
+    }
+    if (removing_.isHolding()) raise(NSInternalInconsistencyException, "Still have an old graphic ready for removal");
+    const int index = graphicIndexForRow(row);
+    ZNRGraphic* member = graphicForRow(row);
+    if (!group_ || !member) return;
+    Ref<ZNRGraphicGroup> owner = group_;
+    removing_.hold(
+        member, static_cast<std::size_t>(index), noGraphic().get(), owner->undoManager(),
+        [owner](Object* element, std::size_t at) {
+            if (at < owner->numberOfGraphics()) owner->replaceGraphicAtIndex(at, dynamicCast<ZNRGraphic>(element));
+        },
+        "Still have an old graphic ready for removal");
+    removingGroup_ = owner;
+}
+
+bool QVGroupMemberList::removeRow(int row) {
+    try {
+        Ref<Object> held = removing_.putBackForRemoval();
+        removingGroup_ = nullptr;
+        const int index = graphicIndexForRow(row);
+        if (!group_ || index < 0 || index >= static_cast<int>(group_->numberOfGraphics())) return false;
+        Ref<ZNRGraphic> removed(group_->graphicAtIndex(static_cast<std::size_t>(index)));
+        group_->removeGraphicAtIndex(static_cast<std::size_t>(index));
+        nameUndo("remove %@", removed->localizedNameForUndo());
+        refresh();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}

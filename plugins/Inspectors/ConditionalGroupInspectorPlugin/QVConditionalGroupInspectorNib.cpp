@@ -1,0 +1,87 @@
+// The pane, built in code: the member list, the position control and the
+// number field of the shown member, "Move to visible", and the condition
+// row: the toggle, the left token well, the comparison and the right well.
+#include "QVConditionalGroupInspector.h"
+
+#include "QVConditionalGroupInspectorPlugin.h"
+
+#include "QVKApplication/scrolling/KLTAccessoryScrollView.h"
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
+#include "appkit/Button.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/SegmentedControl.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableHeaderCell.h"
+#include "appkit/TextField.h"
+#include "appkit/Window.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+namespace {
+
+constexpr Size conditionalPaneSize{250, 330};
+
+void buildConditionalGroupPane(NibBuilder& nib) {
+    Ref<View> pane = make<View>(Rect{{0, 0}, conditionalPaneSize});
+    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 154}, {234, 168}});
+    scroll->setHasVerticalScroller(true);
+    Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
+    table->setRowHeight(18);
+    const struct {
+        const char* identifier;
+        const char* title;
+        float width;
+    } columns[] = {{"className", "Kind", 70}, {"description", "Description", 120}};
+    for (const auto& c : columns) {
+        Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
+        column->headerCell()->setStringValue(QVConditionalGroupInspectorString(c.title));
+        column->setWidth(c.width);
+        column->setEditable(false);
+        table->addTableColumn(column.get());
+    }
+    scroll->setDocumentView(table.get());
+
+    Ref<TextField> shownLabel = QVMakePaneLabel(Rect{{8, 124}, {50, 18}}, QVConditionalGroupInspectorString("Shown"));
+    Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 120}, {120, 24}});
+    Ref<TextField> number = make<TextField>(Rect{{190, 122}, {52, 22}});
+    Ref<Button> visible = make<Button>(Rect{{80, 88}, {162, 26}});
+    visible->setTitle(QVConditionalGroupInspectorString("Move to visible"));
+
+    Ref<Button> toggle = make<Button>(Rect{{8, 56}, {234, 24}});
+    toggle->setButtonType(SwitchButton);
+    toggle->setTitle(QVConditionalGroupInspectorString("Add Condition"));
+    Ref<QVInspectorMergeTokenTextView> left = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 10}, {80, 38}});
+    Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{92, 16}, {70, 26}}, false);
+    Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{166, 10}, {76, 38}});
+
+    for (View* view : {static_cast<View*>(scroll.get()), static_cast<View*>(shownLabel.get()),
+                       static_cast<View*>(position.get()), static_cast<View*>(number.get()),
+                       static_cast<View*>(visible.get()), static_cast<View*>(toggle.get()),
+                       static_cast<View*>(left.get()), static_cast<View*>(comparison.get()),
+                       static_cast<View*>(right.get())})
+        pane->addSubview(view);
+    nib.outlet(&QVConditionalGroupInspector::setDisplayedItemTableView, table.get());
+    nib.outlet(&QVConditionalGroupInspector::setDisplayedGraphicPositionControl, position.get());
+    nib.outlet(&QVConditionalGroupInspector::setDisplayedGraphicIndexField, number.get());
+    nib.outlet(&QVConditionalGroupInspector::setMakeVisibleButton, visible.get());
+    nib.outlet(&QVConditionalGroupInspector::setConditionActionButton, toggle.get());
+    nib.outlet(&QVConditionalGroupInspector::setConditionLeftTokenTextView, left.get());
+    nib.outlet(&QVConditionalGroupInspector::setConditionPopUp, comparison.get());
+    nib.outlet(&QVConditionalGroupInspector::setConditionRightTokenTextView, right.get());
+
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, conditionalPaneSize}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane.get());
+    nib.outlet(&QVInspector::setWindow, nib.add(window));
+}
+
+} // namespace
+
+QVConditionalGroupInspector::QVConditionalGroupInspector()
+    : members_(QVGroupMemberList::RowOrder::MemberOrder,
+               [](std::string_view key) { return QVConditionalGroupInspectorString(key); }) {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildConditionalGroupPane);
+}

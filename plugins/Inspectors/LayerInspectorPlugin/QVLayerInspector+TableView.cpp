@@ -1,0 +1,185 @@
+// The list of layers as the table's data source and delegate: the row
+// values, the edits of names and flags (with Option, on the same-named layer
+// of every page), moves within one kind of layer, and rows dragged out.
+#include "QVLayerInspector.h"
+
+#include "QVLayerInspectorPlugin.h"
+#include "ZNRDocument+LayersWithName.h"
+
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "appkit/Application.h"
+#include "appkit/Cell.h"
+#include "appkit/Event.h"
+#include "appkit/Font.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableView.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+
+#include <functional>
+
+using namespace ns;
+
+namespace {
+std::string layerTableColumnIdentifier(TableColumn* column) {
+    return column && column->identifier() ? column->identifier()->description() : std::string();
+}
+
+constexpr unsigned layerTableModifierMask = ShiftKeyMask | ControlKeyMask | AlternateKeyMask | CommandKeyMask;
+
+// The layers an edit of `row`'s layer reaches: the same-named ones, or the layer alone.
+std::vector<ZNRLayer*> layersReachedBy(ZNRLayer* layer, Array* sameNamed) {
+    std::vector<ZNRLayer*> reached;
+    if (sameNamed)
+        for (const auto& element : *sameNamed)
+            if (auto* other = dynamicCast<ZNRLayer>(element.get())) reached.push_back(other);
+    if (reached.empty()) reached.push_back(layer);
+    return reached;
+}
+} // namespace
+
+Ref<Array> QVLayerInspector::sameNamedLayersForOption(ZNRLayer* layer) const {
+    Event* event = Application::sharedApplication()->currentEvent();
+    if (!layer || !event || (event->modifierFlags() & layerTableModifierMask) != AlternateKeyMask) return nullptr;
+    return ZNRDocumentPageLayersWithName(currentDocument(), layer->layerName());
+}
+
+long QVLayerInspector::numberOfRowsInTableView(TableView*) { return numberOfLayers(); }
+
+Ref<Object> QVLayerInspector::tableViewObjectValueForTableColumnRow(TableView*, TableColumn* column, long row) {
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    if (!layer) return String::with("");
+    const std::string identifier = layerTableColumnIdentifier(column);
+    if (identifier == KLTCustomTableViewReorderRowIdentifier) return toObject(layer->canRemoveLayer() && documentIsUnlocked());
+    if (identifier == "name") return String::with(layer->layerName());
+    if (identifier == "display") return toObject(layer->isVisible());
+    if (identifier == "print") return toObject(layer->isPrintable());
+    if (identifier == "locked") return toObject(layer->isLocked());
+    if (identifier == "selected") {
+        ZNRPage* page = currentPage();
+        return page && page->selectedLayer() == layer ? toObject(true) : nullptr;
+    }
+    return String::with("");
+}
+
+void QVLayerInspector::tableViewWillDisplayCellForTableColumnRow(TableView*, Cell* cell, TableColumn* column,
+                                                                 long row) {
+    if (!cell || layerTableColumnIdentifier(column) != "name") return;
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    ZNRPage* page = currentPage();
+    const float size = Font::systemFontSizeForControlSize(cell->controlSize());
+    const bool selected = layer && page && page->selectedLayer() == layer;
+    cell->setFont((selected ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size)).get());
+}
+
+bool QVLayerInspector::tableViewShouldEditTableColumnRow(TableView*, TableColumn* column, long row) {
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    return layerTableColumnIdentifier(column) == "name" && layer && layer->canSetLayerName();
+}
+
+void QVLayerInspector::tableViewSetObjectValueForTableColumnRow(TableView*, Object* value, TableColumn* column,
+                                                                long row) {
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    if (!layer) return;
+    Ref<ZNRLayer> keep(layer);
+    Ref<Array> sameNamed = sameNamedLayersForOption(layer);
+    const std::string identifier = layerTableColumnIdentifier(column);
+    const bool flag = fromObject<bool>(value);
+    const std::string name = layer->localizedNameForUndo();
+    if (identifier == "name") {
+        if (value && value->description() != layer->layerName()) setLayerNameToForLayers(value->description(), sameNamed.get());
+    } else if (identifier == "display") {
+        if (flag || layer->canDisableDisplay()) {
+            try {
+                for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setVisible(flag);
+                nameUndo(flag ? "set %@ should display" : "clear %@ should display", name);
+            } catch (const Exception& e) {
+                Log("%@", e.reason());
+            }
+        }
+    } else if (identifier == "print") {
+        for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setPrintable(flag);
+        nameUndo(flag ? "set %@ should print" : "clear %@ should print", name);
+    } else if (identifier == "locked") {
+        for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setLocked(flag);
+        nameUndo(flag ? "lock %@" : "unlock %@", name);
+    } else if (identifier == "selected") {
+        if (ZNRPage* page = currentPage()) selectLayerAtIndex(page->indexOfLayer(layer));
+    }
+    ok(this);
+}
+
+void QVLayerInspector::tableViewSelectionDidChange(Notification*) {
+    if (ZNRLayer* layer = inspectedLayer()) revertLayer(layer);
+}
+
+bool QVLayerInspector::tableViewShouldMoveRowToRow(TableView*, long fromRow, long toRow) {
+    ZNRLayer* from = layerForRow(static_cast<int>(fromRow));
+    ZNRLayer* to = layerForRow(static_cast<int>(toRow));
+    // Layers move only among their own kind: the user's layers among
+    // themselves, each permanent layer where it stands.
+    return from && to && pageMayBeEdited() && !from->isPermanentLayer() && !to->isPermanentLayer();
+}
+
+void QVLayerInspector::tableViewDidMoveRowToRow(TableView* table, long fromRow, long toRow) {
+    ZNRPage* page = currentPage();
+    if (!page || !tableViewShouldMoveRowToRow(table, fromRow, toRow)) {
+        Log("%d %d", static_cast<int>(fromRow), static_cast<int>(toRow));
+        return;
+    }
+    ZNRLayer* moved = layerForRow(static_cast<int>(fromRow));
+    Ref<ZNRLayer> keep(moved);
+    page->moveLayerAtIndex(static_cast<std::size_t>(layerIndexForRow(static_cast<int>(fromRow))),
+                           static_cast<std::size_t>(layerIndexForRow(static_cast<int>(toRow))));
+    nameUndo("reorder %@", moved->localizedNameForUndo());
+    ok(this);
+}
+
+bool QVLayerInspector::tableViewShouldRemoveRow(TableView*, long row) {
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    return layer && layer->canRemoveLayer() && pageMayBeEdited();
+}
+
+ZNRLayer* QVLayerInspector::removingLayer() const { return dynamicCast<ZNRLayer>(removingLayer_.element()); }
+
+void QVLayerInspector::tableViewWillRemoveRow(TableView*, bool leaving, long row) {
+    if (!leaving) {
+        putBackRemovingLayer();
+        return;
+    }
+    if (removingLayer_.isHolding())
+        raise(NSInternalInconsistencyException, "Still have an old layer ready for removal");
+    ZNRPage* page = currentPage();
+    ZNRLayer* layer = layerForRow(static_cast<int>(row));
+    if (!page || !layer) return;
+    Ref<ZNRPage> owner(page);
+    Ref<ZNRLayer> standIn = make<ZNRLayer>();
+    removingLayer_.hold(
+        layer, static_cast<std::size_t>(layerIndexForRow(static_cast<int>(row))), standIn.get(), page->undoManager(),
+        [owner](Object* element, std::size_t at) {
+            if (at < owner->numberOfLayers()) owner->replaceLayerAtIndex(at, dynamicCast<ZNRLayer>(element));
+        },
+        "Still have an old layer ready for removal");
+    removingLayerPage_ = owner;
+}
+
+bool QVLayerInspector::tableViewRemoveRow(TableView*, long row) {
+    try {
+        Ref<Object> held = removingLayer_.putBackForRemoval();
+        removingLayerPage_ = nullptr;
+        ZNRPage* page = currentPage();
+        ZNRLayer* layer = layerForRow(static_cast<int>(row));
+        if (!page || !layer || !page->removeLayer(layer)) return false;
+        nameUndo("remove %@", layer->localizedNameForUndo());
+        ok(this);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
