@@ -119,10 +119,20 @@ void ZNRGraphicDrawingIndex::refreshStale() {
 
 std::vector<ZNRGraphicDrawingIndex::Hit> ZNRGraphicDrawingIndex::graphicsMeetingRect(ZNRPage* page, Rect rect) {
     std::vector<Hit> hits;
-    if (!page) return hits;
-    if (!matchesPage(page)) rebuild(page);
+    if (!page || IsEmptyRect(rect)) return hits;
+    if (!matchesPage(page)) {
+        // The first drawing of a page asks about all of it: one walk answers
+        // that, and the grid is only worth building once a part is asked about.
+        // What is indexed no longer holds: forgotten, so that no graphic
+        // made later at a freed one's address is taken for it.
+        if (ContainsRect(rect, page->bounds())) {
+            if (page_) invalidate();
+            return graphicsMeetingRectUnindexed(page, rect);
+        }
+        rebuild(page);
+    }
     refreshStale();
-    if (entries_.empty() || IsEmptyRect(rect)) return hits;
+    if (entries_.empty()) return hits;
     if (++question_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         question_ = 1;
@@ -140,5 +150,14 @@ std::vector<ZNRGraphicDrawingIndex::Hit> ZNRGraphicDrawingIndex::graphicsMeeting
     std::sort(found.begin(), found.end());
     hits.reserve(found.size());
     for (std::uint32_t order : found) hits.push_back({entries_[order].layer, entries_[order].graphic});
+    return hits;
+}
+
+std::vector<ZNRGraphicDrawingIndex::Hit> ZNRGraphicDrawingIndex::graphicsMeetingRectUnindexed(ZNRPage* page,
+                                                                                          Rect rect) const {
+    std::vector<Hit> hits;
+    for (const auto& layer : page->layers())
+        for (const auto& graphic : layer->graphics())
+            if (IntersectsRect(drawnBox_(graphic.get()), rect)) hits.push_back({layer.get(), graphic.get()});
     return hits;
 }

@@ -9,7 +9,9 @@
 // what it draws (`graphicDidChange`); its box is measured again at the next
 // question. Adding, removing and restacking need no notice: each question
 // first compares the page's graphics with those indexed, a walk of pointers,
-// and builds the index again when they differ.
+// and builds the index again when they differ; a question about the whole
+// page of a page not indexed is answered by a walk instead, leaving the
+// building to the first question about a part.
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
 #include <cstdint>
@@ -47,6 +49,7 @@ private:
         bool stale = false;
     };
     bool matchesPage(ZNRPage* page) const;
+    std::vector<Hit> graphicsMeetingRectUnindexed(ZNRPage* page, ns::Rect rect) const;
     void rebuild(ZNRPage* page);
     void place(std::uint32_t order);
     void unplace(std::uint32_t order);

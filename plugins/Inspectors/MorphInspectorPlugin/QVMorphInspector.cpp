@@ -93,30 +93,38 @@ void QVMorphInspector::revert(Object* sender) {
     ZNRGraphic* inspected = graphic();
     Class* cls = inspected ? inspected->isa() : nullptr;
     QVInspector::revert(sender);
-    Ref<Array> family;
-    if (Class* abstract = cls ? morphMeta(cls)->abstractGraphicSuperclass() : nullptr) {
-        std::vector<Ref<Object>> loaded;
-        for (Class* subclass : KLTSubclassesOfClass(abstract)) loaded.emplace_back(subclass);
-        Ref<Array> kept =
-            KLTArrayByFilteringUsingSelectors(Array::with(loaded).get(), {"isUserGraphicType", "graphicImage"});
-        // The order compareName: gives, each class's name looked up once
-        // rather than twice for every comparison.
-        std::vector<std::pair<std::string, Ref<Object>>> named;
-        for (std::size_t i = 0; i < kept->count(); ++i) {
-            auto* subclass = static_cast<Class*>(kept->objectAtIndex(i));
-            named.emplace_back(morphMeta(subclass)->graphicName(), Ref<Object>(subclass));
+    Class* abstract = cls ? morphMeta(cls)->abstractGraphicSuperclass() : nullptr;
+    std::vector<Class*> loaded = abstract ? KLTSubclassesOfClass(abstract) : std::vector<Class*>{};
+    // Reverts come with every change of the document. Which classes pass and
+    // their names are fixed for a class, so while no class of the family was
+    // loaded since, the list built last time still holds.
+    const bool sameList = abstract && abstract == listedFamily_ && loaded == listedFrom_;
+    if (!sameList) {
+        Ref<Array> family;
+        if (abstract) {
+            std::vector<Ref<Object>> candidates(loaded.begin(), loaded.end());
+            Ref<Array> kept = KLTArrayByFilteringUsingSelectors(Array::with(candidates).get(),
+                                                                {"isUserGraphicType", "graphicImage"});
+            // The order compareName: gives, each class's name looked up once
+            // rather than twice for every comparison.
+            std::vector<std::pair<std::string, Ref<Object>>> named;
+            for (std::size_t i = 0; i < kept->count(); ++i) {
+                auto* subclass = static_cast<Class*>(kept->objectAtIndex(i));
+                named.emplace_back(morphMeta(subclass)->graphicName(), Ref<Object>(subclass));
+            }
+            std::stable_sort(named.begin(), named.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<Ref<Object>> sorted;
+            for (auto& entry : named) sorted.push_back(std::move(entry.second));
+            family = Array::with(sorted);
         }
-        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Ref<Object>> sorted;
-        for (auto& entry : named) sorted.push_back(std::move(entry.second));
-        family = Array::with(sorted);
+        setSubclasses(family.get());
+        listedFamily_ = abstract;
+        listedFrom_ = std::move(loaded);
     }
-    const bool sameList = subclasses_ && family && subclasses_->isEqual(family.get());
-    setSubclasses(family.get());
     if (!tableView_) return;
     const int row = indexOfSubclass(cls);
-    // Reverts come with every change of the document: the same list with the
-    // same row chosen leaves the table as it shows.
+    // The same list with the same row chosen leaves the table as it shows.
     if (sameList && row >= 0 && tableView_->numberOfSelectedRows() == 1 && tableView_->selectedRow() == row) return;
     tableView_->reloadData();
     if (row >= 0) {
@@ -128,6 +136,9 @@ void QVMorphInspector::revert(Object* sender) {
 }
 
 void QVMorphInspector::setSubclasses(Array* subclasses) {
+    // A list set from outside was not built from the loaded classes.
+    listedFamily_ = nullptr;
+    listedFrom_.clear();
     if (!subclasses_) subclasses_ = make<MutableArray>();
     if (subclasses) subclasses_->setArray(subclasses);
     else subclasses_->removeAllObjects();

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ns {
 class Event;
@@ -64,6 +65,9 @@ private:
     ns::Ref<ns::TableView> tableView_;
     // Nil until the nib is loaded: no list before then.
     ns::Ref<ns::MutableArray> subclasses_;
+    // The family and its loaded classes the list was last built from.
+    ns::Class* listedFamily_ = nullptr;
+    std::vector<ns::Class*> listedFrom_;
     // Each class's picture marked flipped, so that the table, whose rows run
     // from the top, shows it upright.
     std::map<ns::Class*, ns::Ref<ns::Image>> rowImages_;
