@@ -36,15 +36,17 @@ inline std::optional<std::pair<int, int>> chosenButtonEdges(xvfb::Client& client
     return std::make_pair(left, right);
 }
 
-// The panel as it is now: a wider pane widens it, leftwards when it stands
-// against the screen's right edge; its top stays put.
+// The panel as it is now: a larger pane grows it, leftwards or upwards
+// near the screen's edges, so it is the window that overlaps most of where
+// it was.
 inline xvfb::Client::Frame panelNow(xvfb::Client& client, const xvfb::Client::Frame& panel) {
     xvfb::Client::Frame now = panel;
-    int overlap = 0;
+    long overlap = 0;
     for (const xvfb::Client::Frame& frame : client.viewableWindows()) {
-        const int shared = std::min(frame.x + frame.width, panel.x + panel.width) - std::max(frame.x, panel.x);
-        if (frame.y == panel.y && shared > overlap) {
-            overlap = shared;
+        const long width = std::min(frame.x + frame.width, panel.x + panel.width) - std::max(frame.x, panel.x);
+        const long height = std::min(frame.y + frame.height, panel.y + panel.height) - std::max(frame.y, panel.y);
+        if (width > 0 && height > 0 && width * height > overlap) {
+            overlap = width * height;
             now = frame;
         }
     }
@@ -57,9 +59,10 @@ inline std::string panelTitle(xvfb::Client& client, const xvfb::Client::Frame& p
 }
 
 // Clicks the button beside the chosen one (`step` -1: to its left, +1: to its
-// right) and answers whether the title changed, that is, whether there was one.
-inline bool clickNeighbour(xvfb::Client& client, const xvfb::Client::Frame& shown, int step) {
-    const xvfb::Client::Frame panel = panelNow(client, shown);
+// right) and answers whether the title changed, that is, whether there was
+// one; `panel` follows the panel as the new pane resizes it.
+inline bool clickNeighbour(xvfb::Client& client, xvfb::Client::Frame& panel, int step) {
+    panel = panelNow(client, panel);
     std::optional<std::pair<int, int>> chosen = chosenButtonEdges(client, panel);
     if (!chosen) return false;
     // The highlight fills the button but a point along each side.
@@ -72,14 +75,17 @@ inline bool clickNeighbour(xvfb::Client& client, const xvfb::Client::Frame& show
     const std::string before = panelTitle(client, panel);
     client.moveTo(centre, panel.y + buttonHeight / 2);
     client.click();
-    return xvfb::waitFor([&] { return panelTitle(client, panel) != before; }, 3);
+    const bool changed = xvfb::waitFor([&] { return panelTitle(client, panel) != before; }, 3);
+    panel = panelNow(client, panel);
+    return changed;
 }
 
 // Chooses the pane whose panel title `wanted` accepts: the buttons
-// rightwards from the chosen one, then leftwards. `panel` is the panel as
+// rightwards from the chosen one, then leftwards. `shown` is the panel as
 // last seen; it is followed as panes of other sizes resize it.
-inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& panel,
+inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& shown,
                              const std::function<bool(const std::string&)>& wanted) {
+    xvfb::Client::Frame panel = panelNow(client, shown);
     if (wanted(panelTitle(client, panel))) return true;
     for (int step : {+1, -1}) {
         while (clickNeighbour(client, panel, step)) {
