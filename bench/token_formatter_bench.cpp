@@ -111,7 +111,9 @@ struct TokenScene {
 
     // The box holding one number token with `formatter`; the editor the pane shows for it.
     QVInspectorSubEditor* showFormatter(Formatter* formatter, const char* expectedEditor) {
-        Ref<ZNRMergeToken> token = ZNRMergeToken::mergeToken("Document", "pageCount", "NSNumber");
+        // A token of its own each time: the box keeps a text equal to the one it holds.
+        static int shown = 0;
+        Ref<ZNRMergeToken> token = ZNRMergeToken::mergeToken("Document", "pageCount" + std::to_string(++shown), "NSNumber");
         token->setFormatter(formatter);
         box->setAttributedString(ZNRMergeToken::attributedStringWithMergeToken(token.get()).get());
         auto* pane = dynamicCast<QVInspectorWithEditors>(attach());
@@ -199,7 +201,8 @@ void BM_FormattingTheCommonSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_FormattingTheCommonSamples)->Unit(benchmark::kMicrosecond);
 
-// 200 common number formats, each different, the current formatter equal to the last.
+// 200 common number formats, each different; the current formatter is equal
+// to the first, so that the search from the last walks them all.
 std::vector<Ref<NumberFormatter>>& commonNumberFormatters() {
     static auto* made = [] {
         auto* list = new std::vector<Ref<NumberFormatter>>;
@@ -207,7 +210,8 @@ std::vector<Ref<NumberFormatter>>& commonNumberFormatters() {
         std::ofstream file(path);
         file << "<plist version=\"1.0\"><array>";
         for (int i = 0; i < commonNumberFormatCount; ++i) {
-            const std::string suffix = " #" + std::to_string(i);
+            // Letters only: a digit or "#" would belong to the format's digits.
+            const std::string suffix = std::string(" ") + char('a' + i / 26) + char('a' + i % 26);
             file << "<dict><key>positiveFormat</key><string>#,##0.00" << suffix << "</string><key>negativeFormat</key>"
                  << "<string>-#,##0.00" << suffix << "</string><key>hasThousandSeparators</key><string>1</string></dict>";
             Ref<NumberFormatter> formatter = make<NumberFormatter>();
@@ -229,7 +233,7 @@ std::vector<Ref<NumberFormatter>>& commonNumberFormatters() {
 
 void BM_NumberEditorRevertWithCommonFormats(benchmark::State& state) {
     TokenScene& s = scene();
-    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(commonNumberFormatters().back()->copy());
+    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(commonNumberFormatters().front()->copy());
     QVInspectorSubEditor* editor = s.showFormatter(current.get(), "QVNumberFormatterEditor");
     for (auto _ : state) editor->revert();
 }
@@ -237,7 +241,7 @@ BENCHMARK(BM_NumberEditorRevertWithCommonFormats)->Unit(benchmark::kMicrosecond)
 
 void BM_ComparingTheCurrentNumberFormatterWithTheCommonOnes(benchmark::State& state) {
     std::vector<Ref<NumberFormatter>>& formatters = commonNumberFormatters();
-    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(formatters.back()->copy());
+    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(formatters.front()->copy());
     const SEL equal("isEqualToNumberFormatter:");
     for (auto _ : state)
         for (auto it = formatters.rbegin(); it != formatters.rend(); ++it)
