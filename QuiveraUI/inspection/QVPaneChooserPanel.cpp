@@ -15,6 +15,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 NS_DEFINE_CLASS(QVPaneChooserPanel)
 
@@ -51,6 +53,7 @@ void QVPaneChooserPanel::awakeChooserFromNib(const std::string& frameAutosaveNam
     setHidesOnDeactivate(!defaults->boolForKey("QVPanelDontHideOnDeactivate"));
     setLevel(WindowLevelForKey(4));
     if (!modeMatrix_) return;
+    narrowestPaneButton_ = modeMatrix_->cellSize().width;
     Ref<QVInspectorSelectionCell> prototype = QVInspectorSelectionCell::selectionCell();
     prototype->setBordered(false);
     modeMatrix_->setPrototype(prototype.get());
@@ -92,6 +95,24 @@ void QVPaneChooserPanel::showPaneInButton(ButtonCell* cell, Object* pane, Image*
     }
     cell->setEnabled(true);
     cell->setTransparent(false);
+}
+
+void QVPaneChooserPanel::fitPaneButtonsToTitles() {
+    if (!modeMatrix_) return;
+    // Room either side of a title, as much as a button's border would take.
+    constexpr float titleMargin = 8;
+    float width = narrowestPaneButton_;
+    // A title wraps at its spaces onto the button's lines, so its longest word is what must fit.
+    for (long column = 0; column < modeMatrix_->numberOfColumns(); ++column) {
+        Cell* cell = modeMatrix_->cellAtRow(0, column);
+        if (!cell || cell->imagePosition() != NoImage || !cell->font()) continue;
+        std::istringstream words(cell->title());
+        for (std::string word; words >> word;)
+            width = std::max(width, std::ceil(cell->font()->widthOfString(word)) + titleMargin);
+    }
+    if (width == modeMatrix_->cellSize().width) return;
+    modeMatrix_->setCellSize({width, modeMatrix_->cellSize().height});
+    modeMatrix_->sizeToCells();
 }
 
 std::vector<Object*> QVPaneChooserPanel::paneObjectsOfButtons() const {

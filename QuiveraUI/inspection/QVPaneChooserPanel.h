@@ -49,6 +49,9 @@ protected:
     // An on-off button for `pane`: its image alone, else `title` in a small font.
     static void showPaneInButton(ns::ButtonCell* cell, ns::Object* pane, ns::Image* image,
                                  const std::string& title);
+    // Widens the buttons, never below the nib's width, so that every word of
+    // the pane names shown as titles fits whole; the row scrolls when they overflow.
+    void fitPaneButtonsToTitles();
     // With tool tips on (user default "QVInspectorUseToolTips"), each button tells `tip` of its pane.
     void setPaneButtonToolTips(const std::function<std::string(ns::Object*)>& tip);
     // The panes of the buttons, row by row.
@@ -61,5 +64,6 @@ protected:
     }
 
     ns::Ref<ns::Matrix> modeMatrix_;
+    float narrowestPaneButton_ = 0;
     bool showToolTips_ = false;
 };

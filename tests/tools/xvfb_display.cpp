@@ -242,6 +242,40 @@ std::vector<Client::Frame> Client::viewableWindows() {
     return frames;
 }
 
+std::optional<std::string> Client::titleOfWindowAt(int x, int y) {
+    std::optional<std::string> title;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XSync(display_, False);
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    const Atom utf8Name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8String = XInternAtom(display_, "UTF8_STRING", False);
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        for (unsigned i = count; i-- > 0 && !title;) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable ||
+                attributes.x != x || attributes.y != y)
+                continue;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], utf8Name, 0, 1024, False, utf8String, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data && type == utf8String)
+                title = std::string(reinterpret_cast<char*>(data), items);
+            if (data) XFree(data);
+            char* name = nullptr;
+            if (!title && XFetchName(display_, children[i], &name) && name) title = std::string(name);
+            if (name) XFree(name);
+        }
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (children) XFree(children);
+    return title;
+}
+
 std::optional<Client::Frame> Client::focusedWindow() {
     ::Window focus = None;
     int revertTo = 0;

@@ -92,6 +92,9 @@ public:
     // The top-level window that has the keyboard (the display's input focus),
     // if a window has it.
     std::optional<Frame> focusedWindow();
+    // The title of the viewable top-level window whose frame starts at (x, y),
+    // if one does.
+    std::optional<std::string> titleOfWindowAt(int x, int y);
 
 private:
     unsigned keycodeFor(const std::string& keysym);

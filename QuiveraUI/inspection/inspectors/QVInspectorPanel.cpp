@@ -15,6 +15,7 @@
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
 #include "appkit/Nib.h"
+#include "appkit/Screen.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/UserDefaults.h"
@@ -248,6 +249,15 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
         Rect frame = actualPanelFrame();
         Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
+        // A panel near the screen's right or bottom edge grows leftwards or
+        // upwards instead, so a larger pane stays in view.
+        if (Screen* screen = actualWindow()->screen()) {
+            const Rect visible = screen->visibleFrame();
+            if (MaxX(newFrame) > MaxX(visible))
+                newFrame.origin.x = std::max(MinX(visible), MaxX(visible) - newFrame.size.width);
+            if (MinY(newFrame) < MinY(visible))
+                newFrame.origin.y = std::min(MinY(visible), MaxY(visible) - newFrame.size.height);
+        }
         actualWindow()->setMinSize(newFrame.size);
         if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, true, animatePanel_);
         // The view sits at the top left of the box.
@@ -303,6 +313,9 @@ void QVInspectorPanel::chooseInspector(Object* sender) {
     if (!inspector) return;
     setPreferredInspector(inspector);
     selectInspector(inspector);
+    // The row may hold more panes than the panel shows: bringing the chosen
+    // button's neighbours into view lets a person step on to the next one.
+    scrollSelectedInspectorToVisible();
 }
 
 void QVInspectorPanel::selectInspector(QVInspector* inspector) {
@@ -389,6 +402,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
             QVInspector* inspector = list[i].get();
             showPaneInButton(cell, inspector, inspector->inspectorImage(), inspector->displayName());
         }
+        fitPaneButtonsToTitles();
         if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
         QVInspector* chosen = preferredInspector();

@@ -1,6 +1,7 @@
 #pragma once
 // The button of one inspector in the panel's selection row: the selected one
-// is drawn on a rounded highlight with its icon centred at its natural size.
+// is drawn on a rounded highlight with its icon centred at its natural size;
+// a button without an icon shows its pane's whole name, wrapped.
 #include "appkit/ButtonCell.h"
 
 class NS_EXPORT QVInspectorSelectionCell : public ns::ButtonCell {
@@ -19,4 +20,5 @@ protected:
 
 private:
     bool isSelectedInMatrix(ns::View* view) const;
+    void drawWrappedTitle(ns::Rect frame) const;
 };

@@ -245,6 +245,7 @@ void QVMergeTokenPanel::rebuildMergeTokenSources(const std::vector<Ref<QVMergeTo
             showPaneInButton(cell, source, source->mergeTokenSourceImage(),
                              source->mergeTokenSourceDisplayName());
         }
+        fitPaneButtonsToTitles();
         modeMatrix_->setEnabled(true);
         setToolTips();
         auto listed = [&](QVMergeTokenSource* source) {

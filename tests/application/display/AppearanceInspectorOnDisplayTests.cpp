@@ -5,6 +5,7 @@
 // row is dragged with Option onto a green rectangle, the shadow is switched
 // on, and the rows are walked with the arrow keys. The saved
 // document holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -114,7 +115,6 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
     // The Appearance pane: its table's sample column shows the orange fill.
-    // The panes stand in a button row; each is tried until it shows.
     auto fillRow = [&]() -> std::optional<xvfb::ColourBox> {
         if (!run.look() || !panel) return std::nullopt;
         std::vector<xvfb::ColourBox> boxes = xvfb::colourBoxes(client, *panel, paneOrange);
@@ -123,12 +123,9 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
             if (box.top > panel->y + 120 && (!lowest || box.top > lowest->top)) lowest = box;
         return lowest;
     };
-    bool shown = xvfb::waitFor([&] { return fillRow().has_value(); }, 3);
-    for (int x = 28; !shown && x < panel->width - 20; x += 56) {
-        clickAt(panel->x + x, panel->y + 31);
-        shown = xvfb::waitFor([&] { return fillRow().has_value(); }, 3);
-    }
-    ASSERT_TRUE(shown) << "no Appearance pane among the panel's buttons";
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Appearance"))
+        << "no Appearance pane among the panel's buttons";
+    ASSERT_TRUE(xvfb::waitFor([&] { return fillRow().has_value(); }, 5)) << "the Appearance pane shows no fill";
     settle();
     shoot("QUIVERA_APPEARANCE_FIRST_SHOT", "appearance-first.png");
     // The fill is the second row: the pane's corner from there.

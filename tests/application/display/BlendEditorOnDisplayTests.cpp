@@ -11,6 +11,7 @@
 // page changes, and Edit > Undo puts it back. The expanded editor beside the
 // colour panel is saved as a PNG file (QUIVERA_BLEND_SHOT, else in the
 // scratch folder).
+#include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
 
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
@@ -318,24 +319,9 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
             10);
     }
     ASSERT_TRUE(panel_) << "Window > Inspector showed no panel";
-    std::optional<std::pair<int, int>> icon;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            Picture buttons = client_->picture(panel_->x, panel_->y, panel_->width, 100);
-            for (int y = buttons.y; y < buttons.y + buttons.height && !icon; ++y)
-                for (int x = buttons.x; x < buttons.x + buttons.width && !icon; ++x)
-                    if (xvfb::near(buttons.at(x, y), 0x5A8CDC, 6)) icon = {x + 4, y + 4};
-            return icon.has_value();
-        },
-        10))
-        << "no Shape inspector button in the panel";
-    // Which panes stand between the Shape inspector and Style depends on the selection and the
-    // plug-ins loaded, so the buttons to its right are tried in turn.
     std::optional<Sample> sample;
-    for (int button = 1; button <= 6 && !sample; ++button) {
-        clickAt(icon->first + button * 56, icon->second);
-        waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 3);
-    }
+    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))
+        waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 5);
     ASSERT_TRUE(sample) << "the Style inspector showed no blend editor";
     ASSERT_GT(sample->right - sample->left, 180);
     if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {

@@ -4,6 +4,7 @@
 // attribute pane takes the maximum radius and bevelled corners; a matrix's
 // pane takes the even-odd rule, undone and redone from the keyboard.
 // The document saved afterwards holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -76,8 +77,6 @@ struct PanePoint {
 constexpr PanePoint widthField{78, 163}, dialLeftEdge{99, 209}, toBackButton{37, 261};
 constexpr PanePoint maximumSwitch{170, 149}, bevelCell{133, 180};
 constexpr PanePoint evenOddCell{200, 175};
-// The panel's buttons, one per offered pane, from the left.
-PanePoint paneButton(int index) { return {28 + 56 * index, 31}; }
 
 TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     DocumentOnDisplay run;
@@ -106,6 +105,12 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     };
     auto clickPane = [&](PanePoint p) { clickAt(panel->x + p.x, panel->y + p.y); };
     auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto choosePane = [&](const char* name) {
+        EXPECT_TRUE(inspector_panes::choosePaneNamed(client, *panel, name))
+            << "no pane " << name << "; the panel shows " << inspector_panes::panelTitle(client, *panel);
+        settle();
+        look();
+    };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
@@ -116,9 +121,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     withControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
-    // The presentation pane, valid for every document, stands first.
-    clickPane(paneButton(1));
-    settle();
+    choosePane("Metrics");
     shoot("QUIVERA_METRICS_SHOT", "metrics-pane.png");
 
     // Width typed and committed with Tab; the dial clicked at its left edge (90 degrees);
@@ -134,21 +137,19 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
-    // The attribute pane (fifth button, after the morph and appearance panes): the maximum-radius switch, then bevelled corners.
-    clickPane(paneButton(4));
-    settle();
+    // The attribute pane: the maximum-radius switch, then bevelled corners.
+    choosePane("Attribute");
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);
     settle();
     clickPane(bevelCell);
     settle();
 
-    // The matrix: a click selects it, and its pane (fourth button, after the presentation, metrics and appearance panes) takes the even-odd rule.
+    // The matrix: a click selects it, and its pane takes the even-odd rule.
     clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
     settle();
     look();
-    clickPane(paneButton(3));
-    settle();
+    choosePane("Matrix");
     clickPane(evenOddCell);
     settle();
     shoot("QUIVERA_MATRIX_SHOT", "matrix-pane.png");

@@ -4,6 +4,7 @@
 // make it redraw. With QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT and
 // QUIVERA_INSPECTOR_REDRAW_AFTER_SHOT set, the screen before and after the
 // change is saved there as PNG files.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -76,6 +77,9 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     redrawWithControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Metrics")) << "no Metrics pane among the panel's buttons";
+    settle();
+    look();
     const int before = blueWidth();
     shoot("QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT", "inspector-redraw-before.png");
 

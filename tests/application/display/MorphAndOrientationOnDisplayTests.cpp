@@ -7,6 +7,7 @@
 // clicked, its Shape Orientation pane turned from the keyboard (Tab, the
 // arrows over the dimmed centre, Space) and by a click on a cell. The saved
 // documents hold the oval and the arrow's last direction.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 
@@ -17,8 +18,6 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,29 +34,6 @@ using Frame = xvfb::Client::Frame;
 // The table's selected row and the keyboard ring of a matrix.
 constexpr std::uint32_t morphSelectedRow = 0xB5D5FF, orientationRing = 0x7FACE8;
 constexpr std::uint32_t sidesArrowFill = 0x8CCCF2;
-
-// The title of the top-level window at `frame`, as the window manager reads it.
-std::string morphWindowTitle(xvfb::Client& client, const Frame& frame) {
-    Display* display = client.display();
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    std::string title;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return title;
-    for (unsigned i = 0; i < count && title.empty(); ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (attributes.x != frame.x || attributes.y != frame.y || attributes.width != frame.width ||
-            attributes.height != frame.height)
-            continue;
-        XTextProperty name;
-        if (XGetWMName(display, children[i], &name) && name.value) {
-            title.assign(reinterpret_cast<const char*>(name.value), name.nitems);
-            XFree(name.value);
-        }
-    }
-    if (children) XFree(children);
-    return title;
-}
 
 std::string morphShotPath(const char* variable, const fs::path& home, const char* name) {
     const char* path = std::getenv(variable);
@@ -78,19 +54,12 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
         client().keyUp("Control_L");
     }
     static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
-    // Window > Inspector (Control-1), then the panel's buttons in turn until
-    // the panel is titled `title`.
+    // Window > Inspector (Control-1), then the pane titled `title` by its button.
     bool showPane(const std::string& title) {
         withControl("1");
         if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
         settle();
-        auto shown = [&] { return run.look() && run.panel && morphWindowTitle(client(), *run.panel) == title; };
-        if (shown()) return true;
-        for (int x = 28; run.panel && x < run.panel->width - 20; x += 56) {
-            clickAt(run.panel->x + x, run.panel->y + 31);
-            if (xvfb::waitFor(shown, 2)) return true;
-        }
-        return false;
+        return inspector_panes::choosePaneNamed(client(), *run.panel, title);
     }
     // The boxes of `colour` in the pane, below the panel's row of pane buttons
     // (whose chosen button is lit in the colour of a selected row).

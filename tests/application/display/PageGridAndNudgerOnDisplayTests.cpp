@@ -7,6 +7,7 @@
 // commits. Tools > Printing Offset...
 // opens the nudger, whose arrows and typed value move the offset and whose
 // Escape gives up a field's typing.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -74,7 +75,6 @@ void pageGridSettle() { xvfb::waitFor([] { return false; }, 0.6); }
 struct PaneSpot {
     int x, y;
 };
-PaneSpot paneButtonAt(int index) { return {28 + 56 * index, 31}; }
 // Panes sit on the panel's bottom, 64 pixels above its lower edge.
 constexpr int paneBottomMargin = 64;
 
@@ -100,7 +100,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     pageGridWithControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     pageGridSettle();
-    clickPane(paneButtonAt(0));
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Page")) << "no Page pane among the panel's buttons";
     pageGridSettle();
     run.look();
     shoot("QUIVERA_PAGE_PANE_SHOT", "page-pane.png", *panel);
@@ -123,7 +123,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     pageGridSettle();
 
     // The grid pane: a double click on the second row selects the grid layer and its region.
-    clickPane(paneButtonAt(1));
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Grid")) << "no Grid pane among the panel's buttons";
     pageGridSettle();
     run.look();
     // Rows of 19 pixels below a header, from the top of the table's scroll view (204 up in the pane).

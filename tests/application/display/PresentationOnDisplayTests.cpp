@@ -3,6 +3,7 @@
 // page with the loop and the small window, Start; the timer pages on, the
 // keyboard pages (arrows, space, Home, End), a digit sets the time with its
 // hint on screen, a click pages on, and q ends the show.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -92,15 +93,11 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     settle();
     const Frame panel = *inspector;
     auto clickPane = [&](ShowPanePoint p) { clickAt(panel.x + p.x, panel.y + p.y); };
-    // Which panes stand before it depends on the plug-ins loaded: the pane
-    // buttons are tried in turn until the colour well shows the show's black.
+    // The pane by its button; its colour well shows the show's black.
     auto presentationPaneShows = [&] {
         return xvfb::near(client.pixel(panel.x + colourWell.x, panel.y + colourWell.y), 0x000000, 16);
     };
-    for (int x = panel.x + 28; !presentationPaneShows() && x < panel.x + panel.width - 20; x += 56) {
-        clickAt(x, panel.y + 31);
-        xvfb::waitFor(presentationPaneShows, 2);
-    }
+    if (inspector_panes::choosePaneNamed(client, panel, "Presentation")) xvfb::waitFor(presentationPaneShows, 5);
     shoot("QUIVERA_SHOW_PANE_SHOT", "presentation-pane.png");
     ASSERT_TRUE(presentationPaneShows()) << "no presentation pane among the inspector's panes (panel at " << panel.x
                                          << ", " << panel.y << ", " << panel.width << " x " << panel.height << ")";

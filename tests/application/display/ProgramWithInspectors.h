@@ -2,7 +2,9 @@
 // The real program on a private X server with the fixture inspectors'
 // plug-in: it runs from a private copy of its folder that also holds the
 // plug-in, with a home of its own, opening a one-page document that holds
-// one blue rectangle.
+// one blue rectangle. Its panes are chosen by name, as a person does, with
+// inspector_panes::choosePaneNamed (InspectorPanes.h).
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"

@@ -92,10 +92,11 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         ASSERT_TRUE(waitFor([&] { return !windows(500, 2000, 400).empty(); }, 60)) << "no untitled document at start";
         untitled = windows(500, 2000, 400).front();
 
-        // Sample Documents (the third title from the right) > Report: the second sample.
+        // Sample Documents (the ninth title, after the application's, File, Edit, View, Page,
+        // Arrange, Format and Text) > Report: the second sample.
         auto titles = groupTokensMenuTitles(client);
-        ASSERT_GE(titles.size(), 3u);
-        auto [from, to] = titles[titles.size() - 3];
+        ASSERT_GE(titles.size(), 9u);
+        auto [from, to] = titles[8];
         client.moveTo((from + to) / 2, groupTokensMenuBarHeight / 2);
         client.click();
         ASSERT_TRUE(waitFor(

@@ -8,6 +8,7 @@
 // sheet, which OK puts away, the width unchanged. The stroke
 // pane with its dash pop-up open is saved as a PNG file (QUIVERA_STYLE_SHOT,
 // else in the scratch folder).
+#include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -152,41 +153,9 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
             << error;
     }
 
-    // Which panes stand between the Shape inspector's blue icon and Style depends on the
-    // selection and the plug-ins loaded, so the buttons to its right are tried in turn.
-    std::optional<std::pair<int, int>> icon;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            Picture buttons = client_->picture(panel_->x, panel_->y, panel_->width, 100);
-            for (int y = buttons.y; y < buttons.y + buttons.height && !icon; ++y)
-                for (int x = buttons.x; x < buttons.x + buttons.width && !icon; ++x)
-                    if (xvfb::near(buttons.at(x, y), 0x5A8CDC, 6)) icon = {x + 4, y + 4};
-            return icon.has_value();
-        },
-        10))
-        << "no Shape inspector button in the panel";
-    // Buttons past the panel's right edge are reached by scrolling the row with its right arrow.
     std::optional<Bar> bar;
-    auto tryButtonsFrom = [&](int x) {
-        for (; x < panel_->x + panel_->width - 20 && !bar; x += 56) {
-            client_->moveTo(x, icon->second);
-            client_->click();
-            waitFor([&] { return (bar = widthBar()).has_value(); }, 3);
-        }
-    };
-    tryButtonsFrom(icon->first + 56);
-    if (!bar) {
-        for (int i = 0; i < 6; ++i) {
-            client_->moveTo(panel_->x + panel_->width - 9, panel_->y + 53);
-            client_->click();
-        }
-        // Scrolled to its end, the row's last button stands against the panel's right edge.
-        for (int x = panel_->x + panel_->width - 28; x > panel_->x && !bar; x -= 56) {
-            client_->moveTo(x, icon->second);
-            client_->click();
-            waitFor([&] { return (bar = widthBar()).has_value(); }, 3);
-        }
-    }
+    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))
+        waitFor([&] { return (bar = widthBar()).has_value(); }, 5);
     if (!bar) {
         std::string error;
         client_->saveScreenshot((scratch_.parent_path() / "style-editor-failure.png").string(), &error);

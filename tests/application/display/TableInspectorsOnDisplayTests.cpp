@@ -6,6 +6,7 @@
 // Space, checks the switches and activates a colour well, which then takes a
 // swatch from the colour panel; a click on a font view opens the font panel.
 // The saved document holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 
@@ -95,15 +96,10 @@ struct TableInspectorsOnDisplay : ::testing::Test {
         }
         return tops;
     }
-    // Which panes stand in the button row depends on the selection and the
-    // plug-ins loaded: the buttons are tried in turn until `shown` holds.
-    bool choosePane(const std::function<bool()>& shown) {
-        if (findPanel() && shown()) return true;
-        for (int x = panel->x + 28; x < panel->x + panel->width - 20; x += 56) {
-            clickAt(x, panel->y + 31);
-            if (xvfb::waitFor([&] { return findPanel() && shown(); }, 2)) return true;
-        }
-        return false;
+    // The pane whose panel title `titled` accepts, by its button, once it shows (`shown`).
+    bool choosePane(const std::function<bool(const std::string&)>& titled, const std::function<bool()>& shown) {
+        return findPanel() && inspector_panes::choosePaneTitled(*client, *panel, titled) &&
+               xvfb::waitFor([&] { return findPanel() && shown(); }, 5);
     }
     // Runs `act` and waits until the panel's part of the screen shows it
     // (the machine may be slow to draw); false when nothing changed.
@@ -199,7 +195,7 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     // The table pane: five measure fields one above the other.
     // Past the numbers they show, so their text breaks no run.
     auto tablePane = [&] { return findPanel() && fieldsAt(240).size() >= 5; };
-    ASSERT_TRUE(choosePane(tablePane)) << "no table pane among the panel's buttons";
+    ASSERT_TRUE(choosePane([](const std::string& title) { return title == "Table"; }, tablePane)) << "no table pane among the panel's buttons";
     settle();
     ASSERT_TRUE(xvfb::waitFor(tablePane, 10)) << "the table pane went away";
     std::vector<int> fields = fieldsAt(240);
@@ -226,7 +222,7 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     settle();
     // The column pane: its width field alone at the middle of the pane.
     auto columnPane = [&] { return findPanel() && fieldsAt(150).size() == 1 && fieldsAt(240).empty(); };
-    ASSERT_TRUE(choosePane(columnPane)) << "no column pane among the panel's buttons";
+    ASSERT_TRUE(choosePane([](const std::string& title) { return title.find("Column") != std::string::npos; }, columnPane)) << "no column pane among the panel's buttons";
     settle();
     ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
     // Read once: under load the pane can be redrawn between two looks.

@@ -4,6 +4,7 @@
 // user picks a common format with the arrow keys and types a format of their
 // own, then shows the samples of the fixed date. The document saved after
 // each edit holds its format.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
@@ -70,7 +71,6 @@ std::string savedTokenFormat(const fs::path& document, std::string& error) {
 struct TokenPanePoint {
     int x, y;
 };
-TokenPanePoint tokenPaneButton(int index) { return {28 + 56 * index, 31}; }
 constexpr TokenPanePoint tokenFormatField{160, 152}, tokenFixedDateCell{172, 390};
 // Rows of the common-format table, 17.5 points apart below its header.
 TokenPanePoint tokenCommonFormatRow(int row) { return {50, 224 + row * 35 / 2}; }
@@ -114,7 +114,8 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "Window > Inspector showed no panel";
     settle();
-    clickPane(tokenPaneButton(1));
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
     settle();
     run.look();
 

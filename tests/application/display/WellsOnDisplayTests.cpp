@@ -3,6 +3,7 @@
 // panel, the colour well's context menu and its alpha slider popped up over
 // the panel (centred on the well, 145 x 38), then closed with Escape; and the gear pull-down of the resource editor opened
 // and closed. With QUIVERA_WELLS_SHOT set, the popped-up slider is saved there.
+#include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,8 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
     }
     ASSERT_TRUE(panel) << "Window > Inspector showed no panel";
 
-    // Without a selection the panel offers the Document and Wells inspectors: the second button.
-    client_->moveTo(panel->x + 56 + 28, panel->y + 28);
-    client_->click();
+    // Without a selection the panel offers the Wells inspector among others.
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(*client_, *panel, "Wells")) << "no Wells pane among the panel's buttons";
     std::optional<Frame> well;
     ASSERT_TRUE(waitFor(
         [&] {

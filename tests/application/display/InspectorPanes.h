@@ -1,0 +1,99 @@
+#pragma once
+// Choosing an inspector pane on the display as a person does: by its button
+// in the row along the panel's top. The row holds one button per pane the
+// selection offers, 56 points high and as wide as the longest word of a
+// name needs, and scrolls sideways when they overflow the panel; choosing a
+// button scrolls its neighbours into view. So a pane is reached by stepping button by button, reading the panel's
+// title (the chosen pane's name) after each click, never by a fixed position.
+#include "tools/xvfb_display.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace inspector_panes {
+
+constexpr int buttonHeight = 56;
+
+// The chosen button's left and right edges in screen points, found by its
+// highlight (the selected-control colour) along the row's top.
+inline std::optional<std::pair<int, int>> chosenButtonEdges(xvfb::Client& client, const xvfb::Client::Frame& panel) {
+    const int y = panel.y + 4;
+    xvfb::Client::Picture row = client.picture(panel.x, y, panel.width, 1);
+    auto highlighted = [](std::uint32_t rgb) {
+        auto near = [](int value, int wanted) { return value >= wanted - 6 && value <= wanted + 6; };
+        return near(int(rgb >> 16), 0xB5) && near(int((rgb >> 8) & 0xFF), 0xD5) && near(int(rgb & 0xFF), 0xFF);
+    };
+    int left = -1, right = -1;
+    for (int x = panel.x; x < panel.x + panel.width; ++x)
+        if (highlighted(row.at(x, y))) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    if (left < 0) return std::nullopt;
+    return std::make_pair(left, right);
+}
+
+// The panel as it is now: a wider pane widens it, leftwards when it stands
+// against the screen's right edge; its top stays put.
+inline xvfb::Client::Frame panelNow(xvfb::Client& client, const xvfb::Client::Frame& panel) {
+    xvfb::Client::Frame now = panel;
+    int overlap = 0;
+    for (const xvfb::Client::Frame& frame : client.viewableWindows()) {
+        const int shared = std::min(frame.x + frame.width, panel.x + panel.width) - std::max(frame.x, panel.x);
+        if (frame.y == panel.y && shared > overlap) {
+            overlap = shared;
+            now = frame;
+        }
+    }
+    return now;
+}
+
+inline std::string panelTitle(xvfb::Client& client, const xvfb::Client::Frame& panel) {
+    const xvfb::Client::Frame now = panelNow(client, panel);
+    return client.titleOfWindowAt(now.x, now.y).value_or("");
+}
+
+// Clicks the button beside the chosen one (`step` -1: to its left, +1: to its
+// right) and answers whether the title changed, that is, whether there was one.
+inline bool clickNeighbour(xvfb::Client& client, const xvfb::Client::Frame& shown, int step) {
+    const xvfb::Client::Frame panel = panelNow(client, shown);
+    std::optional<std::pair<int, int>> chosen = chosenButtonEdges(client, panel);
+    if (!chosen) return false;
+    // The highlight fills the button but a point along each side.
+    const int buttonWidth = chosen->second - chosen->first + 3;
+    // A neighbour partly shown is clicked on its shown part.
+    const int nearEdge = step > 0 ? chosen->second + 3 : chosen->first - 3;
+    if (nearEdge < panel.x || nearEdge >= panel.x + panel.width) return false;
+    const int centre = std::clamp((chosen->first + chosen->second) / 2 + step * buttonWidth, panel.x + 2,
+                                  panel.x + panel.width - 3);
+    const std::string before = panelTitle(client, panel);
+    client.moveTo(centre, panel.y + buttonHeight / 2);
+    client.click();
+    return xvfb::waitFor([&] { return panelTitle(client, panel) != before; }, 3);
+}
+
+// Chooses the pane whose panel title `wanted` accepts: the buttons
+// rightwards from the chosen one, then leftwards. `panel` is the panel as
+// last seen; it is followed as panes of other sizes resize it.
+inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& panel,
+                             const std::function<bool(const std::string&)>& wanted) {
+    if (wanted(panelTitle(client, panel))) return true;
+    for (int step : {+1, -1}) {
+        while (clickNeighbour(client, panel, step)) {
+            xvfb::waitFor([] { return false; }, 0.3);
+            if (wanted(panelTitle(client, panel))) return true;
+        }
+    }
+    return false;
+}
+
+// Chooses the pane named `name`, titling the panel "`name`" or "`name` Inspector".
+inline bool choosePaneNamed(xvfb::Client& client, const xvfb::Client::Frame& panel, const std::string& name) {
+    return choosePaneTitled(client, panel,
+                            [&](const std::string& title) { return title == name || title == name + " Inspector"; });
+}
+
+} // namespace inspector_panes
