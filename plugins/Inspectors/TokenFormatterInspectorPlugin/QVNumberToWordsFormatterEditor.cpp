@@ -45,10 +45,10 @@ void buildNumberToWordsFormatterEditorPane(NibBuilder& nib) {
     Ref<PopUpButton> style = pane.popUp(Rect{{76, 242}, {168, 24}});
     Ref<TextField> positive = pane.labelledField(214, "Positive:");
     Ref<TextField> negative = pane.labelledField(188, "Negative:");
-    Ref<TextField> custom = pane.labelledField(162, "Between digits:");
+    Ref<TextField> custom = pane.labelledField(162, "Digits by:");
     Ref<PopUpButton> digits = letterCasePopUp(pane, 134, "Numbers:");
     Ref<PopUpButton> currency = letterCasePopUp(pane, 106, "Currency:");
-    Ref<PopUpButton> other = letterCasePopUp(pane, 78, "Other words:");
+    Ref<PopUpButton> other = letterCasePopUp(pane, 78, "Others:");
     Ref<Button> initialCaps = pane.switchButton(Rect{{76, 54}, {168, 20}}, "Initial capital");
     pane.label(Rect{{0, 26}, {72, 20}}, "Sample:");
     Ref<TextField> sample = pane.sampleField(Rect{{76, 4}, {168, 42}});

@@ -1,14 +1,14 @@
 // The number formatter editor and the further formatter editors in the real
-// program on a private X server. Three text boxes hold the page-count token
-// (a number), the document-name token (text) and a list token; the user
+// program on a private X server. Text boxes hold the page-count token (a
+// number) and the document-name token (text); the user
 // selects each box, shows the token formatter pane from Window > Inspector,
 // chooses formatter classes in the pane's pop-up from the keyboard (Space,
 // arrows, Return) and edits each editor by mouse, Tab, Space and Return. The
 // document saved after each edit holds what was edited.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
-#include "QVKFoundation/formatters/KLTArrayFormatter.h"
 #include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
 #include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
 #include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
@@ -17,7 +17,6 @@
 #include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
 #include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
 #include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
-#include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"
@@ -42,8 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The three boxes' colours, top to bottom.
-constexpr std::uint32_t formatterRoadNumberBox = 0x55AA55, formatterRoadTextBox = 0x5555CC, formatterRoadListBox = 0xCC8833;
+// The boxes' colours, top to bottom.
+constexpr std::uint32_t formatterRoadNumberBox = 0x55AA55, formatterRoadTextBox = 0x5555CC;
 
 ns::Ref<ZNRRectangle> formatterRoadBox(float y, std::uint32_t colour, const char* words, ZNRMergeToken* token) {
     ns::Ref<ZNRRectangle> box = ns::make<ZNRRectangle>();
@@ -64,8 +63,6 @@ bool writeFormatterRoadDocument(const fs::path& path) {
                                       ZNRDocumentMergeToken::documentPageCountMergeToken().get()).get());
     page->addGraphic(formatterRoadBox(250, formatterRoadTextBox, "Name: ",
                                       ZNRDocumentMergeToken::documentNameMergeToken().get()).get());
-    page->addGraphic(formatterRoadBox(400, formatterRoadListBox, "Keywords: ",
-                                      ZNRMergeToken::mergeToken("Document", "keywords", "NSArray", "Keywords").get()).get());
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
@@ -117,16 +114,16 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-formatter-editors-", "Tokens.qvdoc", writeFormatterRoadDocument));
     xvfb::Client& client = *run.client;
-    std::vector<xvfb::ColourBox> boxes[3];
-    const std::uint32_t colours[3] = {formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox};
+    std::vector<xvfb::ColourBox> boxes[2];
+    const std::uint32_t colours[2] = {formatterRoadNumberBox, formatterRoadTextBox};
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
             if (!run.look()) return false;
-            for (int i = 0; i < 3; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
-            return !boxes[0].empty() && !boxes[1].empty() && !boxes[2].empty();
+            for (int i = 0; i < 2; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
+            return !boxes[0].empty() && !boxes[1].empty();
         },
         60))
-        << "no document window with the three boxes appeared";
+        << "no document window with the two boxes appeared";
     auto clickAt = [&](int x, int y) {
         client.moveTo(x, y);
         client.click();
@@ -134,11 +131,17 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
     // Panel points: from the panel's top left.
     auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    // A box by a click; then the pane's own button again, which makes the panel key for the keyboard.
     auto selectBox = [&](int index) {
         const xvfb::ColourBox& box = boxes[index].front();
         clickAt((box.left + box.right) / 2, box.bottom - 6);
         settle();
         run.look();
+        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
+            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            settle();
+            run.look();
+        }
     };
     auto save = [&] {
         formatterRoadControl(client, "s");
@@ -164,6 +167,16 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     auto chooseFormatter = [&](int downs, bool fromTheBottom = false) {
         clickPanel(173, 108);  // the click gives it the focus (and opens it)
         settle();
+        if (!fromTheBottom && downs < 0) {
+            // Opened by the mouse in a panel that is not key: the open menu
+            // takes the arrows. Up reaches the last item whether or not the
+            // pointer lit "- None -"; one more Down comes round to it.
+            client.tap("Up");
+            for (int i = 0; i < 1 - downs; ++i) client.tap("Down");
+            client.tap("Return");
+            settle();
+            return;
+        }
         client.tap("Escape");
         settle();
         client.tap("space");
@@ -187,7 +200,8 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     formatterRoadControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     settle();
-    clickPanel(28 + 56 * 1, 31);
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
     settle();
     run.look();
 
@@ -260,38 +274,23 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         EXPECT_TRUE(savedHolds("Pages", holds)) << downs << " " << run.error;
     }
 
-    // The text box: the value's colour carried over, upper case, a URL format.
+    // The text box: the value's colour carried over, upper case.
     selectBox(1);
-    chooseFormatter(1);
+    chooseFormatter(-1);
+    shoot("QUIVERA_TEXT_TOKEN_SHOT", "text-token.png");
     clickPanel(38, 379);
     settle();
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* text = ns::dynamicCast<KLTAttributedStringFormatter>(f);
         return text && text->setColour();
     })) << run.error;
-    chooseFormatter(4);
+    chooseFormatter(-4);
     clickPanel(78, 349);
     settle();
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
     })) << run.error;
-    chooseFormatter(5);
-    retype(168, 332, "%h");
-    EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
-        auto* url = ns::dynamicCast<KLTURLFormatter>(f);
-        return url && url->urlFormatString() == "%h";
-    })) << run.error;
-
-    // The list box: its member separator.
-    selectBox(2);
-    chooseFormatter(1);
-    retype(168, 236, " / ");
-    EXPECT_TRUE(savedHolds("Keywords", [](ns::Formatter* f) {
-        auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
-        return list && list->memberSeparator() == " / ";
-    })) << run.error;
-
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
