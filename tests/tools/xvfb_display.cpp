@@ -316,10 +316,13 @@ bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
 std::vector<ColourBox> colourBoxes(Client& client, const Client::Frame& area, std::uint32_t colour, int tolerance) {
     std::vector<ColourBox> boxes;
     std::optional<ColourBox> open;
+    // One read of the area: a read per pixel took seconds, long enough for
+    // what is shown to change while it was being looked at.
+    const Client::Picture picture = client.picture(area.x, area.y, area.width, area.height);
     for (int x = area.x; x < area.x + area.width; x += 2) {
         std::optional<ColourBox> column;
         for (int y = area.y; y < area.y + area.height; y += 2)
-            if (near(client.pixel(x, y), colour, tolerance)) {
+            if (picture.contains(x, y) && near(picture.at(x, y), colour, tolerance)) {
                 if (!column) column = ColourBox{x, y, x, y};
                 column->bottom = y;
             }

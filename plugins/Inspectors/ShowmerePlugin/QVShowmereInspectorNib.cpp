@@ -40,10 +40,10 @@ void buildShowmerePane(NibBuilder& nib) {
     Ref<Button> start = showmerePushButton(Rect{{8, 216}, {118, 26}}, "Start");
     Ref<Button> stop = showmerePushButton(Rect{{134, 216}, {118, 26}}, "Stop");
     add(QVMakePaneLabel(Rect{{8, 186}, {44, 20}}, QVShowmereString("Page:"), TextAlignment::Left));
-    Ref<Button> previous = showmerePushButton(Rect{{54, 182}, {60, 26}}, "Previous");
-    Ref<TextField> page = make<TextField>(Rect{{118, 184}, {50, 22}});
+    Ref<Button> previous = showmerePushButton(Rect{{54, 182}, {76, 26}}, "Previous");
+    Ref<TextField> page = make<TextField>(Rect{{134, 184}, {44, 22}});
     page->setAlignment(TextAlignment::Center);
-    Ref<Button> next = showmerePushButton(Rect{{172, 182}, {60, 26}}, "Next");
+    Ref<Button> next = showmerePushButton(Rect{{182, 182}, {70, 26}}, "Next");
 
     Ref<Button> timer = showmereSwitch(Rect{{8, 152}, {244, 22}}, "Use timer");
     Ref<Slider> slider = make<Slider>(Rect{{8, 126}, {160, 22}});
