@@ -1,7 +1,10 @@
 // The token formatter pane (the built plug-in), headless. The field-editor
 // refresh over a 10,000-character text holding 200 tokens, all selected,
-// beside scanning the token attribute of that text; and the date editor's
-// revert with 300 common formats beside formatting their 300 samples.
+// beside scanning the token attribute of that text; the date editor's revert
+// with 300 common formats beside formatting their 300 samples; the number
+// editor's revert with 200 common formats beside comparing the current
+// formatter with the 200; and each further editor's revert beside one
+// formatting by its formatter.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
@@ -28,18 +31,37 @@
 #include "foundation/time/DateFormatter.h"
 #include "foundation/values/Array.h"
 
+#include "QVKFoundation/formatters/KLTArrayFormatter.h"
+#include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
+#include "QVKFoundation/formatters/KLTDictionaryBasedFormatter.h"
+#include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
+#include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
+#include "QVKFoundation/formatters/KLTMemorySizeFormatter.h"
+#include "QVKFoundation/formatters/KLTNumberToWordsFormatter.h"
+#include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
+#include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
+#include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QVKFoundation/formatters/KLTURLFormatter.h"
+#include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/NumberFormatter.h"
+#include "foundation/values/URL.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace ns;
 
 namespace {
 
-constexpr int tokenCount = 200, textLength = 10000, commonFormatCount = 300;
+constexpr int tokenCount = 200, textLength = 10000, commonFormatCount = 300, commonNumberFormatCount = 200;
 
 struct TokenScene {
     Ref<ZNRDocument> document;
@@ -85,6 +107,22 @@ struct TokenScene {
             editor->performSelector(SEL("_addCommonFormat:"), String::with("%Y-%m-%d #" + std::to_string(i)).get());
         for (int i = 0; i < commonFormatCount; ++i)
             formatters.push_back(make<DateFormatter>("%Y-%m-%d #" + std::to_string(i), false));
+    }
+
+    // The box holding one number token with `formatter`; the editor the pane shows for it.
+    QVInspectorSubEditor* showFormatter(Formatter* formatter, const char* expectedEditor) {
+        // A token of its own each time: the box keeps a text equal to the one it holds.
+        static int shown = 0;
+        Ref<ZNRMergeToken> token = ZNRMergeToken::mergeToken("Document", "pageCount" + std::to_string(++shown), "NSNumber");
+        token->setFormatter(formatter);
+        box->setAttributedString(ZNRMergeToken::attributedStringWithMergeToken(token.get()).get());
+        auto* pane = dynamicCast<QVInspectorWithEditors>(attach());
+        QVInspectorSubEditor* editor = pane ? pane->currentEditor() : nullptr;
+        if (!editor || editor->className() != expectedEditor) {
+            std::fprintf(stderr, "no %s\n", expectedEditor);
+            std::exit(1);
+        }
+        return editor;
     }
 
     QVInspector* attach() {
@@ -162,6 +200,122 @@ void BM_FormattingTheCommonSamples(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormattingTheCommonSamples)->Unit(benchmark::kMicrosecond);
+
+// 200 common number formats, each different; the current formatter is equal
+// to the first, so that the search from the last walks them all.
+std::vector<Ref<NumberFormatter>>& commonNumberFormatters() {
+    static auto* made = [] {
+        auto* list = new std::vector<Ref<NumberFormatter>>;
+        const std::string path = "/tmp/token_formatter_bench_" + std::to_string(::getpid()) + "_NumberFormats.plist";
+        std::ofstream file(path);
+        file << "<plist version=\"1.0\"><array>";
+        for (int i = 0; i < commonNumberFormatCount; ++i) {
+            // Letters only: a digit or "#" would belong to the format's digits.
+            const std::string suffix = std::string(" ") + char('a' + i / 26) + char('a' + i % 26);
+            file << "<dict><key>positiveFormat</key><string>#,##0.00" << suffix << "</string><key>negativeFormat</key>"
+                 << "<string>-#,##0.00" << suffix << "</string><key>hasThousandSeparators</key><string>1</string></dict>";
+            Ref<NumberFormatter> formatter = make<NumberFormatter>();
+            formatter->setPositiveFormat("#,##0.00" + suffix);
+            formatter->setNegativeFormat("-#,##0.00" + suffix);
+            list->push_back(formatter);
+        }
+        file << "</array></plist>";
+        file.close();
+        Class* editor = Class::named("QVNumberFormatterEditor");
+        // The bundle's own formats first, then these.
+        editor->performSelector("commonFormatters");
+        editor->performSelector(SEL("_addCommonFormatsFromFile:"), String::with(path).get());
+        std::remove(path.c_str());
+        return list;
+    }();
+    return *made;
+}
+
+void BM_NumberEditorRevertWithCommonFormats(benchmark::State& state) {
+    TokenScene& s = scene();
+    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(commonNumberFormatters().front()->copy());
+    QVInspectorSubEditor* editor = s.showFormatter(current.get(), "QVNumberFormatterEditor");
+    for (auto _ : state) editor->revert();
+}
+BENCHMARK(BM_NumberEditorRevertWithCommonFormats)->Unit(benchmark::kMicrosecond);
+
+void BM_ComparingTheCurrentNumberFormatterWithTheCommonOnes(benchmark::State& state) {
+    std::vector<Ref<NumberFormatter>>& formatters = commonNumberFormatters();
+    Ref<NumberFormatter> current = dynamicCast<NumberFormatter>(formatters.front()->copy());
+    const SEL equal("isEqualToNumberFormatter:");
+    for (auto _ : state)
+        for (auto it = formatters.rbegin(); it != formatters.rend(); ++it)
+            benchmark::DoNotOptimize((*it)->performSelector(equal, current.get()));
+}
+BENCHMARK(BM_ComparingTheCurrentNumberFormatterWithTheCommonOnes)->Unit(benchmark::kMicrosecond);
+
+// Each further editor with a formatter of its class and a value that formatter shows.
+struct FurtherEditor {
+    const char* editor;
+    std::function<Ref<Formatter>()> formatter;
+    std::function<Ref<Object>()> value;
+};
+
+const std::vector<FurtherEditor>& furtherEditors() {
+    static const std::vector<FurtherEditor> editors = {
+        {"QVAttributedStringFormatterEditor", [] { return make<KLTAttributedStringFormatter>(); },
+         [] { return String::with("Sample text"); }},
+        {"QVEnumerationFormatterEditor",
+         [] {
+             Ref<MutableDictionary> values = make<MutableDictionary>();
+             for (int i = 0; i < 20; ++i) values->setObjectForKey(String::with("shade " + std::to_string(i)).get(), std::to_string(i));
+             Ref<MutableDictionary> table = make<MutableDictionary>();
+             table->setObjectForKey(String::with("Bench Shades").get(), KLTDictionaryBasedFormatterNameKey);
+             table->setObjectForKey(values.get(), KLTDictionaryBasedFormatterValuesKey);
+             KLTEnumerationFormatter::registerEnumerationDictionary(table.get());
+             return dynamicCast<Formatter>(make<KLTEnumerationFormatter>()->initWithEnumerationDictionaryName("Bench Shades"));
+         },
+         [] { return Number::withInt(7); }},
+        {"QVKeyValueFormatterEditor",
+         [] {
+             Ref<MutableDictionary> values = make<MutableDictionary>();
+             for (int i = 0; i < 20; ++i) values->setObjectForKey(String::with("Country " + std::to_string(i)).get(), "C" + std::to_string(i));
+             Ref<MutableDictionary> table = make<MutableDictionary>();
+             table->setObjectForKey(String::with("Bench Countries").get(), KLTDictionaryBasedFormatterNameKey);
+             table->setObjectForKey(values.get(), KLTDictionaryBasedFormatterValuesKey);
+             KLTKeyValueFormatter::registerLookupDictionary(table.get());
+             return dynamicCast<Formatter>(make<KLTKeyValueFormatter>()->initWithLookupDictionaryName("Bench Countries"));
+         },
+         [] { return String::with("C7"); }},
+        {"QVStringCaseFormatterEditor", [] { return make<KLTStringCaseFormatter>(); }, [] { return String::with("Sample text"); }},
+        {"QVRomanNumeralFormatterEditor", [] { return make<KLTRomanNumeralFormatter>(); }, [] { return Number::withInt(16); }},
+        {"QVArrayFormatterEditor", [] { return make<KLTArrayFormatter>(); },
+         [] { return Array::withStrings({"red", "green", "blue"}); }},
+        {"QVNumberToWordsFormatterEditor", [] { return make<KLTNumberToWordsFormatter>(); },
+         [] { return Number::withDouble(12345.67); }},
+        {"QVURLFormatterEditor", [] { return make<KLTURLFormatter>(); },
+         [] { return URL::URLWithString("http://www.example.com:80/URLFormatter/Example.html#anchor"); }},
+        {"QVTimeIntervalFormatterEditor", [] { return make<KLTTimeIntervalFormatter>(); }, [] { return Number::withDouble(5025); }},
+        {"QVTimeIntervalHoursFormatterEditor", [] { return make<KLTTimeIntervalHoursFormatter>(); },
+         [] { return Number::withDouble(5025); }},
+        {"QVMemorySizeFormatterEditor", [] { return make<KLTMemorySizeFormatter>(); },
+         [] { return Number::withUnsigned(KLTMemorySizeFormatter::physicalMemorySize()); }},
+    };
+    return editors;
+}
+
+void BM_FurtherEditorRevert(benchmark::State& state) {
+    const FurtherEditor& row = furtherEditors()[std::size_t(state.range(0))];
+    state.SetLabel(row.editor);
+    Ref<Formatter> formatter = row.formatter();
+    QVInspectorSubEditor* editor = scene().showFormatter(formatter.get(), row.editor);
+    for (auto _ : state) editor->revert();
+}
+BENCHMARK(BM_FurtherEditorRevert)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+void BM_FurtherEditorFormattingOnce(benchmark::State& state) {
+    const FurtherEditor& row = furtherEditors()[std::size_t(state.range(0))];
+    state.SetLabel(row.editor);
+    Ref<Formatter> formatter = row.formatter();
+    Ref<Object> value = row.value();
+    for (auto _ : state) benchmark::DoNotOptimize(formatter->stringForObjectValue(value.get()));
+}
+BENCHMARK(BM_FurtherEditorFormattingOnce)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

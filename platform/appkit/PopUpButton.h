@@ -52,8 +52,13 @@ class NS_EXPORT PopUpButton : public Control {
     void synchronizeTitleAndSelectedItem();
 
     void mouseDown(Event* event) override;
-    // In the key view loop while enabled; Space opens the menu, as a click does.
-    bool acceptsFirstResponder() override { return isEnabled(); }
+    // In the key view loop while enabled, unless it refuses; Space opens the
+    // menu, as a click does.
+    bool acceptsFirstResponder() override { return isEnabled() && !refusesFirstResponder_; }
+    // A pull-down that refuses is opened by the mouse without taking the
+    // focus, so that a field being typed in stays so.
+    bool refusesFirstResponder() const { return refusesFirstResponder_; }
+    void setRefusesFirstResponder(bool refuses) { refusesFirstResponder_ = refuses; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void keyDown(Event* event) override;
@@ -62,6 +67,9 @@ class NS_EXPORT PopUpButton : public Control {
 protected:
     PopUpButton() = default;
     explicit PopUpButton(Rect frame) : Control(frame) {}
+
+private:
+    bool refusesFirstResponder_ = false;
 };
 
 } // namespace ns

@@ -2,6 +2,8 @@
 
 #include "foundation/runtime/Exception.h"
 
+#include <cctype>
+
 namespace ns {
 
 namespace {
@@ -16,10 +18,19 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-std::string_view skipColourMarkers(std::string_view format) {
+bool isRedMarker(std::string_view marker) {
+    constexpr std::string_view red = "[red]";
+    if (marker.size() != red.size()) return false;
+    for (std::size_t i = 0; i < red.size(); ++i)
+        if (char(std::tolower(static_cast<unsigned char>(marker[i]))) != red[i]) return false;
+    return true;
+}
+
+std::string_view skipColourMarkers(std::string_view format, bool& red) {
     while (format.starts_with('[')) {
         std::size_t end = format.find(']');
         if (end == std::string_view::npos) break;
+        if (isRedMarker(format.substr(0, end + 1))) red = true;
         format.remove_prefix(end + 1);
     }
     return format;
@@ -28,7 +39,7 @@ std::string_view skipColourMarkers(std::string_view format) {
 } // namespace
 
 NumberFormatSection::NumberFormatSection(std::string_view format) {
-    format = skipColourMarkers(format);
+    format = skipColourMarkers(format, red_);
     std::size_t first = format.find_first_of("#0");
     if (first == std::string_view::npos) {
         prefix_ = std::string(format);

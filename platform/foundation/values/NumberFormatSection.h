@@ -5,7 +5,8 @@
 // and "." marks the decimal separator. Around it, "%" multiplies the value by
 // 100 and "\u00A4" stands for the currency symbol; everything else is shown as
 // written. A section without placeholders is literal text. A leading colour
-// marker ("[Red]") belongs to the attributes, not the text, and is skipped.
+// marker ("[Red]") belongs to the attributes, not the text: it is skipped, and
+// whether the section asked for red is kept for whoever draws the value.
 #include "foundation/decimal/Decimal.h"
 
 #include <string>
@@ -30,6 +31,8 @@ public:
     bool asksForThousandSeparators() const { return grouping_; }
     bool isPercent() const { return percent_; }
     bool hasLiteralText() const { return !prefix_.empty() || !suffix_.empty(); }
+    // Whether a leading colour marker asked for red ("[Red]", any case).
+    bool isRed() const { return red_; }
 
     // Whether the value shows as zero at this section's decimal places.
     bool roundsToZero(const Decimal& value) const;
@@ -44,6 +47,7 @@ private:
     bool hasDigits_ = false;
     bool grouping_ = false;
     bool percent_ = false;
+    bool red_ = false;
     int minimumIntegerDigits_ = 0;
     int minimumFractionDigits_ = 0;
     int maximumFractionDigits_ = 0;

@@ -29,6 +29,8 @@ class NS_EXPORT NumberFormatter : public Formatter {
     // Otherwise it is applied to the magnitude and carries its own sign text.
     const std::string& negativeFormat() const { return negativeFormat_; }
     void setNegativeFormat(const std::string& format);
+    // Whether the negative format begins with a red marker ("[Red]").
+    bool negativeFormatIsRed() const { return negative_.isRed(); }
     // Used for zero when no string for zero is set; empty: the positive format.
     const std::string& zeroFormat() const { return zeroFormat_; }
     void setZeroFormat(const std::string& format);

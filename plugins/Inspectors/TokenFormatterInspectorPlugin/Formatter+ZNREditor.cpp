@@ -1,6 +1,16 @@
 #include "Formatter+ZNREditor.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
+#include "QVKFoundation/formatters/KLTArrayFormatter.h"
+#include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
+#include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
+#include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
+#include "QVKFoundation/formatters/KLTMemorySizeFormatter.h"
+#include "QVKFoundation/formatters/KLTNumberToWordsFormatter.h"
+#include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
+#include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
+#include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PopUpButtonCell.h"
 #include "foundation/runtime/Category.h"
@@ -8,6 +18,9 @@
 #include "foundation/time/DateFormatter.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Formatter.h"
+#include "foundation/values/Number.h"
+#include "foundation/values/NumberFormatter.h"
+#include "foundation/values/URL.h"
 #include "foundation/runtime/Boxing.h"
 
 using namespace ns;
@@ -22,9 +35,16 @@ struct FormatterEditorBinding {
     // Nil when the class shows no sample.
     Ref<Object> (*sampleObjectValue)();
     void (*enter)(const FormatterEditorBinding& row);
+    // The roman numeral's editor shows its sample with a formatter of its own.
+    bool answersSampleString = true;
 };
 
 Ref<Object> currentDate() { return CalendarDate::calendarDate(); }
+Ref<Object> numberSample() { return Number::withFloat(1234.5678f); }
+Ref<Object> todaysDayOfMonth() { return Number::withInt(CalendarDate::calendarDate()->dayOfMonth()); }
+Ref<Object> exampleURL() { return URL::URLWithString(QVURLFormatterSampleURL); }
+Ref<Object> timeIntervalSample() { return Number::withDouble(5025.0); }
+Ref<Object> physicalMemorySample() { return Number::withUnsigned(KLTMemorySizeFormatter::physicalMemorySize()); }
 
 const FormatterEditorBinding* editorBindingForClass(Class* formatterClass);
 
@@ -40,11 +60,32 @@ void enterEditorBinding(const FormatterEditorBinding& row) {
     Category<F> group;
     group.classMethod("formatterEditorClassName", &editorClassNameAnswer);
     if (!row.sampleObjectValue) return;
-    group.classMethod("sampleObjectValue", &sampleObjectValueAnswer).method("sampleStringForFormat", &sampleStringAnswer);
+    group.classMethod("sampleObjectValue", &sampleObjectValueAnswer);
+    if (row.answersSampleString) group.method("sampleStringForFormat", &sampleStringAnswer);
 }
 
 const FormatterEditorBinding formatterEditorBindings[] = {
     {&DateFormatter::classObject, "QVDateFormatterEditor", &currentDate, &enterEditorBinding<DateFormatter>},
+    {&NumberFormatter::classObject, "QVNumberFormatterEditor", &numberSample, &enterEditorBinding<NumberFormatter>},
+    {&KLTAttributedStringFormatter::classObject, "QVAttributedStringFormatterEditor", nullptr,
+     &enterEditorBinding<KLTAttributedStringFormatter>},
+    {&KLTEnumerationFormatter::classObject, "QVEnumerationFormatterEditor", nullptr,
+     &enterEditorBinding<KLTEnumerationFormatter>},
+    {&KLTKeyValueFormatter::classObject, "QVKeyValueFormatterEditor", nullptr, &enterEditorBinding<KLTKeyValueFormatter>},
+    {&KLTStringCaseFormatter::classObject, "QVStringCaseFormatterEditor", nullptr,
+     &enterEditorBinding<KLTStringCaseFormatter>},
+    {&KLTRomanNumeralFormatter::classObject, "QVRomanNumeralFormatterEditor", &todaysDayOfMonth,
+     &enterEditorBinding<KLTRomanNumeralFormatter>, false},
+    {&KLTArrayFormatter::classObject, "QVArrayFormatterEditor", nullptr, &enterEditorBinding<KLTArrayFormatter>},
+    {&KLTNumberToWordsFormatter::classObject, "QVNumberToWordsFormatterEditor", nullptr,
+     &enterEditorBinding<KLTNumberToWordsFormatter>},
+    {&KLTURLFormatter::classObject, "QVURLFormatterEditor", &exampleURL, &enterEditorBinding<KLTURLFormatter>},
+    {&KLTTimeIntervalHoursFormatter::classObject, "QVTimeIntervalHoursFormatterEditor", &timeIntervalSample,
+     &enterEditorBinding<KLTTimeIntervalHoursFormatter>},
+    {&KLTTimeIntervalFormatter::classObject, "QVTimeIntervalFormatterEditor", &timeIntervalSample,
+     &enterEditorBinding<KLTTimeIntervalFormatter>},
+    {&KLTMemorySizeFormatter::classObject, "QVMemorySizeFormatterEditor", &physicalMemorySample,
+     &enterEditorBinding<KLTMemorySizeFormatter>},
 };
 
 const FormatterEditorBinding* editorBindingForClass(Class* formatterClass) {
@@ -83,6 +124,8 @@ Ref<Object> QVFormatterSampleObjectValue(Class* formatterClass) {
 
 std::string QVFormatterSampleStringForFormat(const Formatter* formatter) {
     if (!formatter) return {};
+    const FormatterEditorBinding* row = editorBindingForClass(formatter->isa());
+    if (row && !row->answersSampleString) return {};
     Ref<Object> sample = QVFormatterSampleObjectValue(formatter->isa());
     if (!sample) return {};
     return formatter->stringForObjectValue(sample.get()).value_or(std::string());

@@ -17,6 +17,9 @@ class Formatter;
 class PopUpButtonCell;
 } // namespace ns
 
+// The URL formatter's sample: http, a host, the explicit port 80, a path and a fragment.
+inline constexpr const char* QVURLFormatterSampleURL = "http://www.example.com:80/URLFormatter/Example.html#anchor";
+
 // "formatterClasses": every loaded formatter class, in the runtime's order.
 std::vector<ns::Class*> QVFormatterClasses();
 // The editor class named for a formatter class (or its nearest bound
@@ -24,7 +27,8 @@ std::vector<ns::Class*> QVFormatterClasses();
 std::optional<std::string> QVFormatterEditorClassName(ns::Class* formatterClass);
 // The sample value of a formatter class; nil when it has none.
 ns::Ref<ns::Object> QVFormatterSampleObjectValue(ns::Class* formatterClass);
-// The formatter's text for its class's sample value; empty without a sample.
+// The formatter's text for its class's sample value; empty without a sample
+// (and for the roman numeral formatter, which answers no sample string).
 std::string QVFormatterSampleStringForFormat(const ns::Formatter* formatter);
 // Same format and natural-language flag ("isEqualToDateFormatter:").
 bool QVDateFormatterIsEqualToDateFormatter(const ns::DateFormatter* formatter, const ns::DateFormatter* other);

@@ -111,5 +111,9 @@ TEST(PopUpButtonCell, SpaceOpensAFocusedPopUpButton) {
     EXPECT_EQ(opened, 1);
     button->setEnabled(false);
     EXPECT_FALSE(button->acceptsFirstResponder());
+    // One that refuses stays out of the focus even while enabled.
+    button->setEnabled(true);
+    button->setRefusesFirstResponder(true);
+    EXPECT_FALSE(button->acceptsFirstResponder());
     ns::PopUpButtonCell::setMenuTracker(nullptr);
 }

@@ -97,6 +97,16 @@ TEST(NumberFormatter, ReadsWhatItWritesAndRefusesOtherText) {
     }
 }
 
+TEST(NumberFormatSection, ReportsARedMarkerItSkips) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[Red]#,##0.00", true}, {"[RED]-0", true}, {"[Blue][Red]0", true}, {"[Blue]0", false},
+        {"#,##0.00", false},     {"0[Red]", false}, {"[Red", false},
+    };
+    for (const auto& [format, red] : cases) EXPECT_EQ(NumberFormatSection(format).isRed(), red) << format;
+    // The marker is not text of the value.
+    EXPECT_EQ(text(formatterWithFormat("#,##0.00;[Red]-#,##0.00").get(), "-1234.5"), "-1,234.50");
+}
+
 TEST(NumberFormatter, MalformedFormatsRaiseAndLeaveTheFormatterAsItWas) {
     auto formatter = formatterWithFormat("#,##0.00;(#,##0.00)");
     for (const char* bad : {"#.##.#", "#x#", "0;0;0;0"}) {

@@ -1,0 +1,102 @@
+#include "QVFormatterEditorPane.h"
+
+#include "QVTokenFormatterInspectorPlugin.h"
+
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/Cell.h"
+#include "appkit/Color.h"
+#include "appkit/TableColumn.h"
+#include "appkit/Window.h"
+#include "foundation/text/String.h"
+
+using namespace ns;
+
+QVFormatterEditorPane::QVFormatterEditorPane(Size size, std::string table)
+    : pane_(make<View>(Rect{{0, 0}, size})), table_(std::move(table)) {}
+
+std::string QVFormatterEditorPane::text(const char* key) const { return QVTokenFormatterString(key, table_); }
+
+Ref<TextField> QVFormatterEditorPane::label(Rect frame, const char* key) {
+    Ref<TextField> made = QVMakePaneLabel(frame, text(key));
+    add(made);
+    return made;
+}
+
+Ref<TextField> QVFormatterEditorPane::labelledField(float y, const char* labelKey, float width) {
+    label(Rect{{0, y + 2}, {72, 20}}, labelKey);
+    Ref<TextField> field = make<TextField>(Rect{{76, y}, {width, 22}});
+    add(field);
+    return field;
+}
+
+Ref<TextField> QVFormatterEditorPane::sampleField(Rect frame) {
+    // Drawn with its background, so a shorter sample leaves nothing of a longer one behind.
+    Ref<TextField> sample = QVMakePaneLabel(frame, "", TextAlignment::Left);
+    sample->setDrawsBackground(true);
+    sample->setBackgroundColor(Color::windowBackgroundColor().get());
+    sample->cell()->setWraps(false);
+    add(sample);
+    return sample;
+}
+
+Ref<Button> QVFormatterEditorPane::switchButton(Rect frame, const char* title) {
+    Ref<Button> button = make<Button>(frame);
+    button->setButtonType(SwitchButton);
+    button->setTitle(text(title));
+    add(button);
+    return button;
+}
+
+Ref<PopUpButton> QVFormatterEditorPane::popUp(Rect frame, bool pullsDown) {
+    Ref<PopUpButton> button = PopUpButton::withFrame(frame, pullsDown);
+    add(button);
+    return button;
+}
+
+Ref<Matrix> QVFormatterEditorPane::radioColumn(Rect frame, std::initializer_list<std::pair<long, const char*>> cells) {
+    Ref<Matrix> radio = make<Matrix>(frame);
+    Ref<ButtonCell> prototype = ButtonCell::textCell("");
+    prototype->setButtonType(RadioButton);
+    radio->setPrototype(prototype.get());
+    radio->setMode(RadioModeMatrix);
+    radio->setCellSize({frame.size.width, 20});
+    radio->setIntercellSpacing({0, 2});
+    radio->renewRows(long(cells.size()), 1);
+    radio->sizeToCells();
+    long row = 0;
+    for (const auto& [tag, title] : cells)
+        if (auto* cell = dynamicCast<ButtonCell>(radio->cellAtRow(row++, 0))) {
+            cell->setTag(tag);
+            cell->setTitle(text(title));
+        }
+    add(radio);
+    return radio;
+}
+
+std::pair<Ref<ScrollView>, Ref<TableView>>
+QVFormatterEditorPane::table(Rect frame, std::initializer_list<std::pair<const char*, const char*>> columns) {
+    Ref<ScrollView> scroll = make<ScrollView>(frame);
+    scroll->setHasVerticalScroller(true);
+    scroll->setBorderType(1);
+    Ref<TableView> tableView = make<TableView>(Rect{{0, 0}, scroll->contentSize()});
+    const float width = (frame.size.width - 22) / float(columns.size());
+    for (const auto& [identifier, title] : columns) {
+        Ref<TableColumn> column = TableColumn::withIdentifier(String::with(identifier).get());
+        column->setWidth(width);
+        column->setEditable(false);
+        if (Cell* header = column->headerCell()) header->setStringValue(text(title));
+        tableView->addTableColumn(column.get());
+    }
+    tableView->setAllowsEmptySelection(true);
+    scroll->setDocumentView(tableView.get());
+    add(scroll);
+    return {scroll, tableView};
+}
+
+Ref<Window> QVFormatterEditorPane::window() {
+    Ref<Window> made = Window::withContentRect(Rect{{0, 0}, pane_->frame().size}, TitledWindowMask);
+    made->setReleasedWhenClosed(false);
+    made->contentView()->addSubview(pane_.get());
+    return made;
+}

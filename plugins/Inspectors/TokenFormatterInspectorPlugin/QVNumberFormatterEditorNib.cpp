@@ -1,0 +1,46 @@
+// The number editor, built in code: the common formats with their samples,
+// the four fields, the three switches and the two samples.
+#include "QVNumberFormatterEditor.h"
+
+#include "QVFormatterEditorPane.h"
+
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+
+using namespace ns;
+
+namespace {
+
+void buildNumberFormatterEditorPane(NibBuilder& nib) {
+    QVFormatterEditorPane pane(Size{250, 300}, "NumberFormatterEditor");
+    auto [scroll, table] = pane.table(Rect{{4, 206}, {242, 90}},
+                                      {{"positiveFormat", "Format"}, {"sampleStringForFormat", "Sample"}});
+    Ref<TextField> positive = pane.labelledField(178, "Positive:");
+    Ref<TextField> negative = pane.labelledField(152, "Negative:");
+    Ref<TextField> zero = pane.labelledField(126, "Zero:");
+    Ref<TextField> none = pane.labelledField(100, "No value:");
+    Ref<Button> thousands = pane.switchButton(Rect{{20, 76}, {226, 20}}, "Thousand separators");
+    Ref<Button> localizes = pane.switchButton(Rect{{20, 56}, {226, 20}}, "Localised format");
+    Ref<Button> red = pane.switchButton(Rect{{20, 36}, {226, 20}}, "Negatives in red");
+    pane.label(Rect{{0, 8}, {72, 20}}, "Samples:");
+    Ref<TextField> positiveSample = pane.sampleField(Rect{{76, 8}, {84, 20}});
+    Ref<TextField> negativeSample = pane.sampleField(Rect{{162, 8}, {84, 20}});
+
+    nib.outlet(&QVNumberFormatterEditor::setScrollView, scroll.get());
+    nib.outlet(&QVNumberFormatterEditor::setTableView, table.get());
+    nib.outlet(&QVNumberFormatterEditor::setPositiveField, positive.get());
+    nib.outlet(&QVNumberFormatterEditor::setNegativeField, negative.get());
+    nib.outlet(&QVNumberFormatterEditor::setZeroField, zero.get());
+    nib.outlet(&QVNumberFormatterEditor::setNilField, none.get());
+    nib.outlet(&QVNumberFormatterEditor::setThousandsSwitch, thousands.get());
+    nib.outlet(&QVNumberFormatterEditor::setLocalizesFormatSwitch, localizes.get());
+    nib.outlet(&QVNumberFormatterEditor::setNegativeInRedSwitch, red.get());
+    nib.outlet(&QVNumberFormatterEditor::setPositiveSampleField, positiveSample.get());
+    nib.outlet(&QVNumberFormatterEditor::setNegativeSampleField, negativeSample.get());
+    pane.finish<QVInspectorSubEditor>(nib);
+}
+
+} // namespace
+
+QVNumberFormatterEditor::QVNumberFormatterEditor() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildNumberFormatterEditorPane);
+}

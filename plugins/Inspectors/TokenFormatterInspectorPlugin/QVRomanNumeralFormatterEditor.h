@@ -1,0 +1,31 @@
+#pragma once
+// The editor of a roman-numeral formatter: upper or lower case, and a sample
+// of today's day of the month.
+#include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
+
+#include "appkit/Matrix.h"
+#include "appkit/TextField.h"
+#include "foundation/values/Formatter.h"
+
+class QVRomanNumeralFormatterEditor : public QVFormatterEditor {
+    NS_OBJECT(QVRomanNumeralFormatterEditor, QVFormatterEditor)
+    static void describeClass(ns::ClassBuilder<QVRomanNumeralFormatterEditor>& b);
+
+    void awakeFromNib() override;
+    void revert() override;
+    // A new formatter: upper case for tag 1, lower case for tag 0.
+    void selectCaseType(ns::Object* sender);
+
+    ns::Matrix* caseRadio() const { return caseRadio_.get(); }
+    void setCaseRadio(ns::Matrix* matrix) { caseRadio_ = ns::Ref<ns::Matrix>(matrix); }
+    ns::TextField* sampleTextField() const { return sampleTextField_.get(); }
+    void setSampleTextField(ns::TextField* field) { sampleTextField_ = ns::Ref<ns::TextField>(field); }
+
+protected:
+    QVRomanNumeralFormatterEditor();
+
+private:
+    ns::Ref<ns::Matrix> caseRadio_;
+    ns::Ref<ns::TextField> sampleTextField_;
+    ns::Ref<ns::Formatter> sampleFormatter_;
+};

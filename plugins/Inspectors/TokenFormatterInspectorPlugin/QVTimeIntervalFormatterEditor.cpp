@@ -1,0 +1,138 @@
+#include "QVTimeIntervalFormatterEditor.h"
+
+#include "Formatter+ZNREditor.h"
+#include "QVFormatterEdit.h"
+#include "QVFormatterEditorPane.h"
+
+#include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "appkit/Nib.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/values/Number.h"
+
+using namespace ns;
+
+NS_DEFINE_CLASS(QVTimeIntervalHoursFormatterEditor)
+NS_DEFINE_CLASS(QVTimeIntervalFormatterEditor)
+
+namespace {
+
+// The two strings and the sample, under `top` (the format field, when there is one).
+template <class Editor>
+void buildTimeIntervalStringsAndSample(QVFormatterEditorPane& pane, NibBuilder& nib, float top) {
+    nib.outlet(&Editor::setStringForZeroTextField, pane.labelledField(top, "Zero:").get());
+    nib.outlet(&Editor::setStringForNilTextField, pane.labelledField(top - 26, "No value:").get());
+    pane.label(Rect{{0, top - 52}, {72, 20}}, "Sample:");
+    nib.outlet(&Editor::setSampleTextField, pane.sampleField(Rect{{76, top - 52}, {168, 20}}).get());
+    pane.finish<QVInspectorSubEditor>(nib);
+}
+
+void buildTimeIntervalHoursFormatterEditorPane(NibBuilder& nib) {
+    QVFormatterEditorPane pane(Size{250, 88}, "TimeIntervalFormatterEditor");
+    buildTimeIntervalStringsAndSample<QVTimeIntervalHoursFormatterEditor>(pane, nib, 60);
+}
+
+void buildTimeIntervalFormatterEditorPane(NibBuilder& nib) {
+    QVFormatterEditorPane pane(Size{250, 114}, "TimeIntervalFormatterEditor");
+    nib.outlet(&QVTimeIntervalFormatterEditor::setFormatTextField, pane.labelledField(86, "Format:").get());
+    buildTimeIntervalStringsAndSample<QVTimeIntervalFormatterEditor>(pane, nib, 60);
+}
+
+constexpr double timeIntervalTrialSeconds = 12345.0;
+
+} // namespace
+
+// ---- Hours
+
+void QVTimeIntervalHoursFormatterEditor::describeClass(ClassBuilder<QVTimeIntervalHoursFormatterEditor>& b) {
+    using E = QVTimeIntervalHoursFormatterEditor;
+    NS_METHODS(b, setStringForZero, setStringForNil)
+        .property("stringForZeroTextField", &E::stringForZeroTextField, &E::setStringForZeroTextField)
+        .property("stringForNilTextField", &E::stringForNilTextField, &E::setStringForNilTextField)
+        .property("sampleTextField", &E::sampleTextField, &E::setSampleTextField);
+}
+
+QVTimeIntervalHoursFormatterEditor::QVTimeIntervalHoursFormatterEditor() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildTimeIntervalHoursFormatterEditorPane);
+}
+
+Class* QVTimeIntervalHoursFormatterEditor::sampleFormatterClass() const {
+    return KLTTimeIntervalHoursFormatter::classObject();
+}
+
+void QVTimeIntervalHoursFormatterEditor::awakeFromNib() {
+    QVFormatterEditor::awakeFromNib();
+    using E = QVTimeIntervalHoursFormatterEditor;
+    const std::pair<TextField*, SEL> fields[] = {
+        {stringForZeroTextField_.get(), NS_ACTION(E::setStringForZero).selector()},
+        {stringForNilTextField_.get(), NS_ACTION(E::setStringForNil).selector()},
+    };
+    for (const auto& [field, action] : fields) {
+        if (!field) continue;
+        field->setTarget(this);
+        field->setAction(action);
+        field->setDelegate(this);
+    }
+    // Its own formatter of the default format: the sample does not follow the token's.
+    sampleFormatter_ = dynamicCast<Formatter>(sampleFormatterClass()->createInstance());
+    if (sampleTextField_) {
+        sampleTextField_->cell()->setFormatter(sampleFormatter_.get());
+        sampleTextField_->setObjectValue(QVFormatterSampleObjectValue(KLTTimeIntervalFormatter::classObject()).get());
+    }
+}
+
+void QVTimeIntervalHoursFormatterEditor::revert() {
+    auto* shown = dynamicCast<KLTTimeIntervalFormatter>(formatter());
+    if (!shown) return;
+    if (stringForZeroTextField_) stringForZeroTextField_->setStringValue(shown->stringForZero());
+    if (stringForNilTextField_) stringForNilTextField_->setStringValue(shown->stringForNil());
+}
+
+void QVTimeIntervalHoursFormatterEditor::setStringForZero(Object* sender) {
+    QVEditFormatterCopy<KLTTimeIntervalFormatter>(this, [&](auto& f) { f.setStringForZero(QVSenderString(sender)); });
+}
+void QVTimeIntervalHoursFormatterEditor::setStringForNil(Object* sender) {
+    QVEditFormatterCopy<KLTTimeIntervalFormatter>(this, [&](auto& f) { f.setStringForNil(QVSenderString(sender)); });
+}
+
+// ---- With a format
+
+void QVTimeIntervalFormatterEditor::describeClass(ClassBuilder<QVTimeIntervalFormatterEditor>& b) {
+    NS_METHODS(b, setFormat)
+        .property("formatTextField", &QVTimeIntervalFormatterEditor::formatTextField,
+                  &QVTimeIntervalFormatterEditor::setFormatTextField);
+}
+
+QVTimeIntervalFormatterEditor::QVTimeIntervalFormatterEditor() {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildTimeIntervalFormatterEditorPane);
+}
+
+Class* QVTimeIntervalFormatterEditor::sampleFormatterClass() const { return KLTTimeIntervalFormatter::classObject(); }
+
+void QVTimeIntervalFormatterEditor::awakeFromNib() {
+    QVTimeIntervalHoursFormatterEditor::awakeFromNib();
+    if (!formatTextField_) return;
+    formatTextField_->setTarget(this);
+    formatTextField_->setAction(NS_ACTION(QVTimeIntervalFormatterEditor::setFormat).selector());
+    formatTextField_->setDelegate(this);
+}
+
+void QVTimeIntervalFormatterEditor::revert() {
+    QVTimeIntervalHoursFormatterEditor::revert();
+    auto* shown = dynamicCast<KLTTimeIntervalFormatter>(formatter());
+    if (shown && formatTextField_) formatTextField_->setStringValue(shown->format());
+}
+
+void QVTimeIntervalFormatterEditor::setFormat(Object* sender) {
+    auto* current = dynamicCast<KLTTimeIntervalFormatter>(formatter());
+    if (!current) return;
+    Ref<KLTTimeIntervalFormatter> changed = dynamicCast<KLTTimeIntervalFormatter>(current->copy());
+    changed->setFormat(QVSenderString(sender));
+    try {
+        changed->stringForObjectValue(Number::withDouble(timeIntervalTrialSeconds).get());
+    } catch (const Exception&) {
+        return;
+    }
+    setFormatterTo(changed.get());
+}

@@ -1,0 +1,297 @@
+// The number formatter editor and the further formatter editors in the real
+// program on a private X server. Text boxes hold the page-count token (a
+// number) and the document-name token (text); the user
+// selects each box, shows the token formatter pane from Window > Inspector,
+// chooses formatter classes in the pane's pop-up from the keyboard (Space,
+// arrows, Return) and edits each editor by mouse, Tab, Space and Return. The
+// document saved after each edit holds what was edited.
+#include "InspectorPanes.h"
+#include "ProgramOnDisplay.h"
+#include "tools/xvfb_display.h"
+
+#include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
+#include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
+#include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
+#include "QVKFoundation/formatters/KLTMemorySizeFormatter.h"
+#include "QVKFoundation/formatters/KLTNumberToWordsFormatter.h"
+#include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
+#include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
+#include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRShape.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "appkit/Color.h"
+#include "appkit/MutableAttributedString.h"
+#include "foundation/values/NumberFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The boxes' colours, top to bottom.
+constexpr std::uint32_t formatterRoadNumberBox = 0x55AA55, formatterRoadTextBox = 0x5555CC;
+
+ns::Ref<ZNRRectangle> formatterRoadBox(float y, std::uint32_t colour, const char* words, ZNRMergeToken* token) {
+    ns::Ref<ZNRRectangle> box = ns::make<ZNRRectangle>();
+    box->setBounds(ns::Rect{{100, y}, {260, 90}});
+    box->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+        ns::Color::colorWithCalibratedRed((colour >> 16) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, 1)
+            .get())});
+    ns::Ref<ns::MutableAttributedString> text = ns::MutableAttributedString::with(words);
+    text->appendAttributedString(ZNRMergeToken::attributedStringWithMergeToken(token).get());
+    box->setAttributedString(text.get());
+    return box;
+}
+
+bool writeFormatterRoadDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->pageAtIndex(0);
+    page->addGraphic(formatterRoadBox(100, formatterRoadNumberBox, "Pages: ",
+                                      ZNRDocumentMergeToken::documentPageCountMergeToken().get()).get());
+    page->addGraphic(formatterRoadBox(250, formatterRoadTextBox, "Name: ",
+                                      ZNRDocumentMergeToken::documentNameMergeToken().get()).get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// The saved token formatter of the box holding `words`; nil when there is none.
+ns::Ref<ns::Formatter> formatterRoadSaved(const fs::path& document, const std::string& words, std::string& error) {
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    if (!ZNRDocumentPackage::read(saved.get(), document.string(), &error)) return nullptr;
+    ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
+    for (std::size_t i = 0; i < layer->numberOfGraphics(); ++i) {
+        auto* graphic = ns::dynamicCast<ZNRShape>(layer->graphicAtIndex(i));
+        if (!graphic || !graphic->attributedString() || !graphic->attributedString()->string().starts_with(words)) continue;
+        ns::Ref<ns::Array> tokens = graphic->mergeTokens();
+        auto* token = tokens && tokens->count() ? ns::dynamicCast<ZNRMergeToken>(tokens->objectAtIndex(0)) : nullptr;
+        return token ? ns::Ref<ns::Formatter>(token->formatter()) : nullptr;
+    }
+    return nullptr;
+}
+
+void formatterRoadControl(xvfb::Client& client, const char* key) {
+    client.keyDown("Control_L");
+    client.tap(key);
+    client.keyUp("Control_L");
+}
+
+// Types plain text; the shifted characters it needs are spelt out.
+void formatterRoadType(xvfb::Client& client, const std::string& text) {
+    for (char c : text) {
+        struct Shifted {
+            char c;
+            const char* key;
+        } shifted[] = {{'%', "5"}, {'(', "9"}, {')', "0"}, {'#', "3"}, {'M', "m"}, {'H', "h"}};
+        const char* key = nullptr;
+        for (const Shifted& s : shifted)
+            if (s.c == c) key = s.key;
+        if (key) {
+            client.keyDown("Shift_L");
+            client.tap(key);
+            client.keyUp("Shift_L");
+            continue;
+        }
+        const std::string plain(1, c);
+        client.tap(c == ' ' ? "space" : c == ',' ? "comma" : c == '/' ? "slash" : c == '.' ? "period" : plain);
+    }
+}
+
+TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEditor) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-formatter-editors-", "Tokens.qvdoc", writeFormatterRoadDocument));
+    xvfb::Client& client = *run.client;
+    std::vector<xvfb::ColourBox> boxes[2];
+    const std::uint32_t colours[2] = {formatterRoadNumberBox, formatterRoadTextBox};
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            if (!run.look()) return false;
+            for (int i = 0; i < 2; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
+            return !boxes[0].empty() && !boxes[1].empty();
+        },
+        60))
+        << "no document window with the two boxes appeared";
+    auto clickAt = [&](int x, int y) {
+        client.moveTo(x, y);
+        client.click();
+    };
+    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    // Panel points: from the panel's top left.
+    auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    // A box by a click; then the pane's own button again, which makes the panel key for the keyboard.
+    auto selectBox = [&](int index) {
+        const xvfb::ColourBox& box = boxes[index].front();
+        clickAt((box.left + box.right) / 2, box.bottom - 6);
+        settle();
+        run.look();
+        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
+            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            settle();
+            run.look();
+        }
+    };
+    auto save = [&] {
+        formatterRoadControl(client, "s");
+        settle();
+    };
+    // The saved formatter of a box once `holds` says it is the expected one (the save may take a while).
+    auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
+        save();
+        return xvfb::waitFor(
+            [&] {
+                ns::Ref<ns::Formatter> saved = formatterRoadSaved(run.document, words, run.error);
+                return saved && holds(saved.get());
+            },
+            15);
+    };
+    auto shoot = [&](const char* variable, const std::string& name) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+        EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height, &run.error))
+            << run.error;
+    };
+    // The pane's formatter pop-up, opened from the keyboard: its first enabled
+    // item is highlighted, the arrows skip the items the token's value cannot take.
+    auto chooseFormatter = [&](int downs, bool fromTheBottom = false) {
+        clickPanel(173, 108);  // the click gives it the focus (and opens it)
+        settle();
+        if (!fromTheBottom && downs < 0) {
+            // Opened by the mouse in a panel that is not key: the open menu
+            // takes the arrows. Up reaches the last item whether or not the
+            // pointer lit "- None -"; one more Down comes round to it.
+            client.tap("Up");
+            for (int i = 0; i < 1 - downs; ++i) client.tap("Down");
+            client.tap("Return");
+            settle();
+            return;
+        }
+        client.tap("Escape");
+        settle();
+        client.tap("space");
+        settle();
+        if (fromTheBottom) client.tap("Up");  // from "- None -" round to the last item
+        for (int i = 0; i < downs; ++i) client.tap("Down");
+        client.tap("Return");
+        settle();
+    };
+    // A field of the editor: clicked, its text replaced, committed with `commit`.
+    auto retype = [&](int x, int y, const std::string& text, const char* commit = "Return") {
+        clickPanel(x, y);
+        formatterRoadControl(client, "a");
+        formatterRoadType(client, text);
+        client.tap(commit);
+        settle();
+    };
+
+    // The number box, then Window > Inspector (Command-1) and the pane's button.
+    selectBox(0);
+    formatterRoadControl(client, "1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
+    settle();
+    run.look();
+
+    // "Number", the last item, then a common format, a negative format typed and Tab, red negatives.
+    chooseFormatter(0, true);
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) { return ns::isa<ns::NumberFormatter>(f); })) << run.error;
+    clickPanel(50, 164 + 35 / 2);  // the second common format: "#,##0"
+    settle();
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
+        return number && number->positiveFormat() == "#,##0";
+    })) << run.error;
+    retype(168, 272, "(#,##0)", "Tab");
+    clickPanel(38, 389);  // negatives in red
+    settle();
+    shoot("QUIVERA_NUMBER_EDITOR_SHOT", "number-editor.png");
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
+        return number && number->negativeFormat() == "(#,##0)";
+    })) << run.error;
+
+    // Number to words: style "Currency" from the keyboard, the sample shows it.
+    chooseFormatter(4);
+    clickPanel(168, 181);
+    settle();
+    client.tap("Escape");
+    client.tap("space");
+    settle();
+    for (int i = 0; i < 3; ++i) client.tap("Down");
+    client.tap("Return");
+    settle();
+    settle();
+    shoot("QUIVERA_NUMBER_TO_WORDS_SHOT", "number-to-words-editor.png");
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* words = ns::dynamicCast<KLTNumberToWordsFormatter>(f);
+        return words && words->wordFormatStyle() == KLTNumberToWordsFormatter::KLTCurrencyStyle;
+    })) << run.error;
+
+    // Roman numerals in lower case.
+    chooseFormatter(5);
+    clickPanel(78, 385);
+    settle();
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* roman = ns::dynamicCast<KLTRomanNumeralFormatter>(f);
+        return roman && !roman->isUppercase();
+    })) << run.error;
+
+    // A duration format typed; then the hours formatter's string for zero.
+    chooseFormatter(6);
+    retype(168, 338, "%M min");
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* interval = ns::dynamicCast<KLTTimeIntervalFormatter>(f);
+        return interval && !ns::isa<KLTTimeIntervalHoursFormatter>(f) && interval->format() == "%M min";
+    })) << run.error;
+    chooseFormatter(7);
+    retype(168, 364, "none");
+    EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
+        auto* hours = ns::dynamicCast<KLTTimeIntervalHoursFormatter>(f);
+        return hours && hours->stringForZero() == "none";
+    })) << run.error;
+
+    // Memory size, enumeration and key-value: chosen (their tables are the classes').
+    const std::pair<int, std::function<bool(ns::Formatter*)>> chosen[] = {
+        {3, [](ns::Formatter* f) { return ns::isa<KLTMemorySizeFormatter>(f); }},
+        {1, [](ns::Formatter* f) { return ns::isa<KLTEnumerationFormatter>(f); }},
+        {2, [](ns::Formatter* f) { return ns::isa<KLTKeyValueFormatter>(f); }},
+    };
+    for (const auto& [downs, holds] : chosen) {
+        chooseFormatter(downs);
+        EXPECT_TRUE(savedHolds("Pages", holds)) << downs << " " << run.error;
+    }
+
+    // The text box: the value's colour carried over, upper case.
+    selectBox(1);
+    chooseFormatter(-1);
+    shoot("QUIVERA_TEXT_TOKEN_SHOT", "text-token.png");
+    clickPanel(38, 379);
+    settle();
+    EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
+        auto* text = ns::dynamicCast<KLTAttributedStringFormatter>(f);
+        return text && text->setColour();
+    })) << run.error;
+    chooseFormatter(-4);
+    clickPanel(78, 349);
+    settle();
+    EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
+        auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
+        return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
+    })) << run.error;
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+} // namespace
