@@ -321,7 +321,7 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     ASSERT_TRUE(panel_) << "Window > Inspector showed no panel";
     std::optional<Sample> sample;
     if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))
-        waitFor([&] { return (sample = findSample(*panel_)).has_value(); }, 5);
+        waitFor([&] { return (sample = findSample(*(panel_ = inspector_panes::panelNow(*client_, *panel_)))).has_value(); }, 10);
     ASSERT_TRUE(sample) << "the Style inspector showed no blend editor";
     ASSERT_GT(sample->right - sample->left, 180);
     if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {

@@ -128,7 +128,11 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
         << "the timer did not page on from page " << first;
     shoot("QUIVERA_SHOW_TIMED_SHOT", "presentation-timed.png");
 
-    // The keyboard: each key pages at once (and switches the timer off).
+    // The keyboard, once a click on the small window has given it the keyboard
+    // (Start leaves it with the panel, whose last clicked switch Space would toggle):
+    // each key pages at once (and switches the timer off).
+    clickAt(small.x + small.width / 2, small.y + small.height / 2);
+    xvfb::waitFor([] { return false; }, 0.6);
     struct KeyCase {
         const char* key;
         int page;

@@ -154,8 +154,10 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
     }
 
     std::optional<Bar> bar;
-    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))
-        waitFor([&] { return (bar = widthBar()).has_value(); }, 5);
+    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style")) {
+        panel_ = inspector_panes::panelNow(*client_, *panel_);
+        waitFor([&] { return (bar = widthBar()).has_value(); }, 10);
+    }
     if (!bar) {
         std::string error;
         client_->saveScreenshot((scratch_.parent_path() / "style-editor-failure.png").string(), &error);
