@@ -86,9 +86,8 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     pause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("model-1-panel.png").string(), &error)) << error;
 
-    // The inspector's button, the second of the row ("Document", "Rentals", "Wells").
-    client.moveTo(panel->x + 83, panel->y + 27);
-    client.click();
+    // The model pane by its button, found by name as a person finds it.
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Rentals")) << "no Rentals pane among the panel's buttons";
     ASSERT_TRUE(waitFor([&] { return (panel = windowWider(300, 600, 500)).has_value(); }, 10))
         << "the model inspector's pane did not show";
     pause(800);
