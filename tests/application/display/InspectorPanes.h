@@ -62,8 +62,14 @@ inline std::string panelTitle(xvfb::Client& client, const xvfb::Client::Frame& p
 // right) and answers whether the title changed, that is, whether there was
 // one; `panel` follows the panel as the new pane resizes it.
 inline bool clickNeighbour(xvfb::Client& client, xvfb::Client::Frame& panel, int step) {
-    panel = panelNow(client, panel);
-    std::optional<std::pair<int, int>> chosen = chosenButtonEdges(client, panel);
+    // A panel just shown or just resized may not have drawn its row yet.
+    std::optional<std::pair<int, int>> chosen;
+    xvfb::waitFor(
+        [&] {
+            panel = panelNow(client, panel);
+            return (chosen = chosenButtonEdges(client, panel)).has_value();
+        },
+        5);
     if (!chosen) return false;
     // The highlight fills the button but a point along each side.
     const int buttonWidth = chosen->second - chosen->first + 3;
@@ -86,7 +92,8 @@ inline bool clickNeighbour(xvfb::Client& client, xvfb::Client::Frame& panel, int
 inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& shown,
                              const std::function<bool(const std::string&)>& wanted) {
     xvfb::Client::Frame panel = panelNow(client, shown);
-    if (wanted(panelTitle(client, panel))) return true;
+    // The title comes with the first pane, a moment after the panel shows.
+    if (xvfb::waitFor([&] { return wanted(panelTitle(client, panel)); }, 1)) return true;
     for (int step : {+1, -1}) {
         while (clickNeighbour(client, panel, step)) {
             xvfb::waitFor([] { return false; }, 0.3);
