@@ -67,6 +67,9 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
     ZNRResource::Meta* resourceClass();
 
     ns::MenuItem* addPullDownItem(ns::PopUpButton* pullDown, const std::string& title, ns::SEL action);
+    // The class's own nib when it brings one; else a view of the name, path
+    // and states alone, so that an editor without a nib still shows them.
+    std::string nibName() const override;
     void awakeFromNib() override;
     bool validateMenuItem(ns::MenuItem* item);
 

@@ -19,7 +19,8 @@
 
 namespace ns {
 class Color;
-}
+class Pasteboard;
+} // namespace ns
 
 class ZNRDocumentArchiver;
 class ZNRImageResource;
@@ -240,7 +241,7 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // initialises); image resources are always accepted.
     void acceptResourcesOfClass(ns::Class* cls);
     const std::vector<ns::Class*>& acceptedResourceClasses() const { return resourceClasses_; }
-    std::vector<std::string> acceptableResourceTypes() const;
+    virtual std::vector<std::string> acceptableResourceTypes() const;
 
     // Resources by type key, then by name (unique within a type). Adding,
     // removing and renaming are undoable steps.
@@ -263,6 +264,29 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     // A local image resource read from the file; nil with a document message when it is no image.
     ZNRImageResource* newImageResourceWithFilename(const std::string& path);
     std::vector<ns::Ref<ZNRImageResource>> newImageResourcesWithFilenames(const std::vector<std::string>& paths);
+    // Image resources and the graphics that show them (each change one undo
+    // step). The replacement takes the old image's name and its graphics;
+    // false, changing nothing, when the old one is not this document's.
+    bool replaceImageResourceWithResource(ZNRImageResource* old, ZNRImageResource* replacement);
+    // Reads the image again from `path` (a new file for a referenced image,
+    // new bytes for a local one); false, with a document message and nothing
+    // changed, when the file is no readable image.
+    bool updateImageResourceWithFilename(ZNRImageResource* resource, const std::string& path);
+    // Graphics that show it keep their picture; only the table forgets it.
+    bool removeImageResource(ZNRImageResource* resource);
+    // Answers how many went.
+    unsigned removeUnusedImageResources();
+    bool hasUnusedImageResources() const;
+    void loadAllImageResources();
+    // The image graphics of every page (inside groups too) that show the resource.
+    ZNRGraphicList graphicsUsingImageResource(const ZNRImageResource* resource) const;
+    unsigned imageResourceUsageCount(const ZNRImageResource* resource) const;
+    // Selects the first page showing the resource and, on it, the graphics
+    // that show it; false when no graphic does.
+    bool locateImageResource(const ZNRImageResource* resource);
+    // A local image made from the pasteboard's data of `type` and added; nil
+    // when that data is no image (with a document message).
+    ZNRImageResource* imageResourceFromPasteboardType(ns::Pasteboard* pasteboard, const std::string& type);
     // Where the package keeps resource files ("<package>/Resources"); empty while unsaved.
     std::string resourcePath() const;
     std::string pathForResource(ZNRResource* resource) const;
@@ -288,6 +312,9 @@ private:
     void postChangeCountUpdates();
     void storeResource(ZNRResource* resource);
     void dropResource(ZNRResource* resource);
+    // Puts an image's file and bytes back as they were, recording the way forward.
+    void restoreImageResourceContents(ZNRImageResource* resource, const std::string& path, const std::string& lastPath,
+                                      ns::Data* data);
 
     std::vector<ns::Ref<ZNRPage>> pages_;
     ns::Weak<ZNRPage> selectedPage_;

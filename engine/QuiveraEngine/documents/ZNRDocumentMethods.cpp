@@ -5,9 +5,11 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
+#include "foundation/values/Data.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 
 #include "appkit/Color.h"
+#include "appkit/Pasteboard.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
@@ -105,6 +107,14 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("renameResourceWithName:ofType:toName:", &ZNRDocument::renameResourceWithNameOfType)
         .method("newImageResourceWithFilename:", &ZNRDocument::newImageResourceWithFilename)
         .method("newImageResourcesWithFilenames:", &ZNRDocument::newImageResourcesWithFilenames)
+        .method("replaceImageResource:withResource:", &ZNRDocument::replaceImageResourceWithResource)
+        .method("updateImageResource:withFilename:", &ZNRDocument::updateImageResourceWithFilename)
+        .method("removeImageResource:", &ZNRDocument::removeImageResource)
+        .method("removeUnusedImageResources", &ZNRDocument::removeUnusedImageResources)
+        .method("hasUnusedImageResources", &ZNRDocument::hasUnusedImageResources)
+        .method("loadAllImageResources", &ZNRDocument::loadAllImageResources)
+        .method("locateImageResource:", &ZNRDocument::locateImageResource)
+        .method("imageResourceFromPasteboard:type:", &ZNRDocument::imageResourceFromPasteboardType)
         .method("resourcePath", &ZNRDocument::resourcePath)
         .method("pathForResource:", &ZNRDocument::pathForResource)
         .method("dataForResource:", &ZNRDocument::dataForResource)

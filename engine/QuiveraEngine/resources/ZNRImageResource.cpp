@@ -1,6 +1,7 @@
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QVKBasicApplication/KLTArchivedPasteboardObject.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
@@ -11,13 +12,14 @@
 #include "foundation/text/String.h"
 
 #include <algorithm>
+#include <filesystem>
 
 const char* const ZNRImageResourcePasteboardType = "ZNRImageResourcePasteboardType";
 
 NS_DEFINE_CLASS(ZNRImageResource)
 
 void ZNRImageResource::describeClass(ns::ClassBuilder<ZNRImageResource>& b) {
-    NS_METHODS(b, image, originalImageSize, imageThumbnail)
+    NS_METHODS(b, image, originalImageSize, imageThumbnail, resourceUsageCount, imageFileSize, icon)
         .classMethod("imageResourceFromPasteboard:zone:",
                      +[](ns::Pasteboard* pasteboard, ns::Object*) { return ZNRImageResourceFromPasteboard(pasteboard); })
         .classMethod("writeImageResource:toPasteboard:", &ZNRWriteImageResourceToPasteboard)
@@ -121,6 +123,7 @@ void ZNRImageResource::unloadContents() {
     image_ = nullptr;
     pdf_ = nullptr;
     thumbnail_ = nullptr;
+    icon_ = nullptr;
 }
 
 void ZNRImageResource::drawInRect(ns::Rect rect) {
@@ -147,6 +150,46 @@ ns::Image* ZNRImageResource::imageThumbnail() {
         }
     }
     return thumbnail_.get();
+}
+
+unsigned ZNRImageResource::resourceUsageCount() const {
+    auto* owner = ns::dynamicCast<ZNRDocument>(document());
+    return owner ? owner->imageResourceUsageCount(this) : 0;
+}
+
+std::uint64_t ZNRImageResource::imageFileSize() const {
+    if (data_) return data_->length();
+    std::string path = resolvedResourcePath();
+    if (path.empty()) return 0;
+    std::error_code failed;
+    std::uintmax_t size = std::filesystem::file_size(path, failed);
+    return failed ? 0 : std::uint64_t(size);
+}
+
+ns::Image* ZNRImageResource::icon() {
+    if (!isLoaded() || !image_) return nullptr;
+    if (!icon_) icon_ = ns::Image::imageByDrawingScaled(image_.get(), {16, 16});
+    return icon_.get();
+}
+
+bool ZNRImageResource::updateWithFilename(const std::string& path, std::string* error) {
+    ns::Ref<ns::Data> data = readImageFile(path, error);
+    if (!data || !decodeImage(data.get(), lastComponent(path), error)) return false;
+    if (isLocal()) {
+        data_ = data;
+        setLastResourcePath(path);
+    } else {
+        setResourcePath(path);
+    }
+    if (isLoaded() || loadAttemptFailed()) reload();
+    return true;
+}
+
+void ZNRImageResource::restoreContents(const std::string& path, const std::string& lastPath, ns::Data* data) {
+    setResourcePath(path);
+    setLastResourcePath(lastPath);
+    data_ = ns::Ref<ns::Data>(data);
+    if (isLoaded() || loadAttemptFailed()) reload();
 }
 
 bool ZNRImageResource::makeLocal(std::string* error) {

@@ -11,6 +11,8 @@
 #include "foundation/values/Data.h"
 #include "foundation/values/Geometry.h"
 
+#include <cstdint>
+
 namespace ns {
 class Pasteboard;
 }
@@ -56,6 +58,19 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     ns::Image* imageThumbnail();
     // The bytes of a local image (nil for a referenced one).
     ns::Data* localData() const { return data_.get(); }
+    // How many graphics of its document show it (0 without a document).
+    unsigned resourceUsageCount() const;
+    // The bytes of the image: a local copy's, else its file's size on disk;
+    // 0 when unknown (no file). 64 bits: image files beyond 4 GiB exist.
+    std::uint64_t imageFileSize() const;
+    // A 16 x 16 picture of the loaded image for lists; nil while not loaded.
+    ns::Image* icon();
+    // Takes the image at `path` in place of its own (a local image its
+    // bytes, a referenced one its path) and reads it again when it was
+    // loaded; false, with the reason and nothing changed, when it is no image.
+    bool updateWithFilename(const std::string& path, std::string* error = nullptr);
+    // Puts back what `updateWithFilename` replaced.
+    void restoreContents(const std::string& path, const std::string& lastPath, ns::Data* data);
     // Making it local reads its file's bytes; referenced, it reads its
     // original file again. Either refuses, changing nothing, when that file
     // cannot be read or is no image.
@@ -77,6 +92,7 @@ protected:
 private:
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Image> thumbnail_;
+    ns::Ref<ns::Image> icon_;
     ns::Ref<ns::Data> data_;
     ns::Ref<ZNRPDFPicture> pdf_;
 };

@@ -1,0 +1,56 @@
+#pragma once
+// The pane of a document's resources: one editor for every kind of resource
+// whose class names an editor class that exists (the image editor, and those
+// that data-source plug-ins bring), a pop-up of them by name, the chosen
+// editor below it and its action pull-down, built afresh each time it opens.
+#include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
+
+#include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
+#include "appkit/Box.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/PopUpButtonCell.h"
+#include "foundation/runloop/Notification.h"
+
+#include <vector>
+
+class QVResourceInspector : public QVInspectorWithEditors {
+    NS_OBJECT(QVResourceInspector, QVInspectorWithEditors)
+    static void describeClass(ns::ClassBuilder<QVResourceInspector>& b);
+
+    std::string inspectorName() const override { return "Resource Inspector"; }
+    std::string inspectorDisplayName() override;
+    float displayOrder() const override { return 3.0f; }
+    bool wantsButtons() const override { return false; }
+    bool informationDescribesSelection() const override { return false; }
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
+                                                  const QVInspectorSelection& selection) override;
+    void awakeFromNib() override;
+    void didAttach() override;
+    void willDetach() override;
+    void attachEditor(QVInspectorSubEditor* editor) override;
+    void revert(ns::Object* sender) override;
+
+    // One new editor for each resource class that names an existing editor
+    // class, asked by name, so that a plug-in's naming is seen.
+    static std::vector<ns::Ref<QVResourceEditor>> makeResourceEditors(const std::vector<ns::Class*>& resourceClasses);
+    void synchronizePopUp();
+    void chooseResourceEditor(ns::Object* sender);
+    void actionPullDownWillPopUp(ns::Notification* notification);
+    void configurePopUpForResourceEditor(QVResourceEditor* editor);
+
+    ns::Box* mainBox() const { return mainBox_.get(); }
+    void setMainBox(ns::Box* box) { mainBox_ = ns::Ref<ns::Box>(box); }
+    ns::PopUpButton* popUp() const { return popUp_.get(); }
+    void setPopUp(ns::PopUpButton* popUp) { popUp_ = ns::Ref<ns::PopUpButton>(popUp); }
+    ns::PopUpButton* actionPullDown() const { return actionPullDown_.get(); }
+    void setActionPullDown(ns::PopUpButton* pullDown) { actionPullDown_ = ns::Ref<ns::PopUpButton>(pullDown); }
+
+protected:
+    QVResourceInspector();
+    ~QVResourceInspector() override;
+
+private:
+    ns::Ref<ns::Box> mainBox_;
+    ns::Ref<ns::PopUpButton> popUp_;
+    ns::Ref<ns::PopUpButton> actionPullDown_;
+};
