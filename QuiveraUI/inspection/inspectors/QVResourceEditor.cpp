@@ -322,6 +322,22 @@ void QVResourceEditor::nameUndoAction(ZNRResource* changed, const char* actionFo
                                    kind->displayName());
 }
 
+ZNRResource* QVResourceEditor::replaceResourceWithFile(ZNRResource* replaced, const std::string& path,
+                                                       bool referenceOriginal) {
+    ZNRDocument* current = document();
+    if (!current || !replaced || path.empty()) return nullptr;
+    auto* kind = metaclassCast<ZNRResource>(replaced->isa());
+    if (!kind) return nullptr;
+    const std::string type = kind->resourceTypeKey();
+    if (kind->allowsMultiple()) return current->resourceWithNameOfTypeCreate(path, type, true, referenceOriginal);
+    // Held while the document lets go of it, to be put back if no new one can be made.
+    Ref<ZNRResource> old(replaced);
+    if (!current->removeResourceOfType(old->name(), type)) return nullptr;
+    if (ZNRResource* made = current->resourceWithNameOfTypeCreate(path, type, true, referenceOriginal)) return made;
+    current->addResource(old.get());
+    return nullptr;
+}
+
 void QVResourceEditor::setResourceName(Object* sender) {
     Ref<ZNRResource> shown = shownResource();
     auto* field = dynamicCast<Control>(sender);

@@ -147,6 +147,12 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
 
 protected:
     QVResourceEditor() = default;
+    // Puts a resource of the file at `path` in `replaced`'s place as one undo
+    // step: a kind the document holds at most one of is swapped, not offered
+    // beside the one it holds (which the document would refuse); other kinds
+    // get the new resource added. The resource made, or nil with the
+    // document as it was.
+    ZNRResource* replaceResourceWithFile(ZNRResource* replaced, const std::string& path, bool referenceOriginal);
 
 private:
     // The subclass's answers, C++ or by name.

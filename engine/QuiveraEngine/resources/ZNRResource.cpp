@@ -113,6 +113,11 @@ bool ZNRResource::reload() {
 }
 
 bool ZNRResource::updateResourcePath(std::string path) {
+    // Pointing the resource at another file is a change the user takes back
+    // as one step, the file it read before being read again.
+    ns::Ref<ns::Object> manager = undoManager();
+    if (auto* undo = ns::dynamicCast<ns::UndoManager>(manager.get()); undo && path != path_)
+        undo->registerUndoWithTarget(this, [this, was = path_] { updateResourcePath(was); });
     setResourcePath(std::move(path));
     if (loaded_ || loadFailed_) return reload();
     return true;

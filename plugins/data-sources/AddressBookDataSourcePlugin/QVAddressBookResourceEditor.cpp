@@ -125,7 +125,7 @@ void QVAddressBookResourceEditor::replaceResource(Object*) {
     if (!cls || !shown || !resource()) return;
     if (!confirmAction("Replace", format("replace it with another %@.", cls->displayName()), resource())) return;
     std::vector<std::string> chosen = runOpenPanel(format("Select replacement %@", cls->displayName()), "", "");
-    if (!chosen.empty()) shown->resourceWithNameOfTypeCreate(chosen.front(), cls->resourceTypeKey(), true);
+    if (!chosen.empty()) replaceResourceWithFile(resource(), chosen.front(), false);
 }
 
 void QVAddressBookResourceEditor::updateResource(Object*) {

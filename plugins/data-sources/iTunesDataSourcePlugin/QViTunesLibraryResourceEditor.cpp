@@ -116,7 +116,7 @@ void QViTunesLibraryResourceEditor::replaceResource(Object*) {
     std::vector<std::string> chosen =
         runOpenPanel(format(QViTunesString("Select replacement %@"), cls->displayName()), "", "");
     if (chosen.empty()) return;
-    if (ZNRResource* made = shown->resourceWithNameOfTypeCreate(chosen.front(), cls->resourceTypeKey(), true))
+    if (ZNRResource* made = replaceResourceWithFile(resource(), chosen.front(), false))
         KLTSetActionNameWithFormat(shown->undoManager(), QViTunesString("replace %@"), made->localizedNameForUndo());
 }
 
@@ -131,8 +131,10 @@ void QViTunesLibraryResourceEditor::updateResource(Object*) {
     std::vector<std::string> chosen = runOpenPanel(format(QViTunesString("Select updated %@"), cls->displayName()),
                                                    current.parent_path().string(), current.filename().string());
     if (chosen.empty()) return;
-    if (shown->updateResourcePath(chosen.front()))
-        KLTSetActionNameWithFormat(document()->undoManager(), QViTunesString("update %@"), shown->localizedNameForUndo());
+    // The step is named even when the chosen file cannot be read: the
+    // resource points at it now, and Undo points it back.
+    shown->updateResourcePath(chosen.front());
+    KLTSetActionNameWithFormat(document()->undoManager(), QViTunesString("update %@"), shown->localizedNameForUndo());
 }
 
 void QViTunesLibraryResourceEditor::removeResource(Object*) {

@@ -5,7 +5,10 @@
 // loaded by a click on its sample, all made referenced and local again from
 // the action pull-down, the unused one removed; then a music library dropped
 // too, and the pane's pop-up switched to the library's editor. The document,
-// saved after each step, holds what the pane did.
+// saved after each step, holds what the pane did. The music library's own
+// editor is used the same way: renamed in its name field, told to follow the
+// current library and pointed at another library file from its pull-down,
+// each step taken back by Edit > Undo alone.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xdnd_source.h"
@@ -16,6 +19,8 @@
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "foundation/files/Bundle.h"
+#include "foundation/runtime/Boxing.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,35 @@ std::map<std::string, bool> savedImages(const fs::path& document) {
     return images;
 }
 
+// The saved document's music library: its name, its file and whether it
+// follows the current library. The library's class comes with its bundle,
+// which the program loads and this process loads to read the document.
+struct SavedLibrary {
+    std::string name, path;
+    bool following = false;
+    bool operator==(const SavedLibrary&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedLibrary& library) {
+    return out << library.name << " at " << library.path << (library.following ? ", following" : "");
+}
+
+std::optional<SavedLibrary> savedLibrary(const fs::path& document) {
+    static const bool loaded = [] {
+        std::string error;
+        ns::Bundle* bundle = ns::Bundle::bundleWithPath(QUIVERA_ITUNES_RESOURCE_BUNDLE);
+        return bundle && bundle->load(&error);
+    }();
+    if (!loaded) return std::nullopt;
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    std::string error;
+    if (!ZNRDocumentPackage::read(saved.get(), document.string(), &error)) return std::nullopt;
+    ZNRResource* library = saved->iTunesLibraryResource();
+    if (!library) return std::nullopt;
+    return SavedLibrary{library->resourceName(), library->resourcePath(),
+                        ns::fromObject<bool>(library->performSelector("useRecentLibraryPath").get())};
+}
+
 void resourcePaneControl(xvfb::Client& client, const char* key) {
     client.keyDown("Control_L");
     client.tap(key);
@@ -69,7 +103,7 @@ struct ResourcePanePoint {
 };
 constexpr int resourcePaneTop = 59;
 constexpr ResourcePanePoint resourcePopUp{139, 21}, resourceGear{220, 21}, resourceFirstRow{100, 53},
-    resourceSample{200, 366};
+    resourceSample{200, 366}, resourceNameField{148, 59};
 
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
     DocumentOnDisplay run;
@@ -202,6 +236,119 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     EXPECT_NE(before.pixels, after.pixels) << "the pop-up still names the image editor";
     (void)popUpX;
     shoot("QUIVERA_RESOURCE_LIBRARY_SHOT", "resource-pane-library.png");
+
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibraryAndTakesAnotherFile) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-library-editor-", "Songs.qvdoc", writeBlankDocument));
+    xvfb::Client& client = *run.client;
+    const fs::path library = run.home / "iTunes Music Library.xml", replacement = run.home / "Replacement.xml";
+    fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
+    fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), replacement);
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
+    auto settle = [](double seconds = 0.6) { xvfb::waitFor([] { return false; }, seconds); };
+    auto clickPane = [&](ResourcePanePoint p) {
+        client.moveTo(run.panel->x + p.x, run.panel->y + resourcePaneTop + p.y);
+        client.click();
+    };
+    // Saved by File > Save (the control key), then read back once the file holds `wanted`.
+    auto savedAs = [&](const SavedLibrary& wanted) {
+        resourcePaneControl(client, "s");
+        std::optional<SavedLibrary> saved;
+        xvfb::waitFor([&] { return (saved = savedLibrary(run.document)) == wanted; }, 5);
+        return saved;
+    };
+    // The alert asking first answers Cancel to Return: its OK, left of Cancel, is clicked.
+    auto confirm = [&] {
+        std::optional<Frame> alert;
+        EXPECT_TRUE(xvfb::waitFor(
+            [&] {
+                for (const Frame& f : client.viewableWindows())
+                    if (f.width >= 400 && f.width < 460 && f.height >= 120 && f.height < 300) alert = f;
+                return alert.has_value();
+            },
+            10))
+            << "no alert asked first";
+        if (!alert) return;
+        settle(0.4);
+        client.moveTo(alert->x + 255, alert->y + alert->height - 28);
+        client.click();
+        settle(0.8);
+    };
+    auto undo = [&] {
+        client.tapWith("Control_L", "z");
+        settle();
+    };
+
+    // The library dropped by another program brings the inspector forward.
+    const int pageX = run.window->x + run.window->width / 2, pageY = run.window->y + 250;
+    ASSERT_TRUE(xdnd::dropAt(run.server.name(), pageX, pageY,
+                             {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}}, &run.error))
+        << run.error;
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
+        << "the dropped library brought no inspector forward";
+    settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
+    settle(1.0);
+    run.look();
+
+    // The pop-up, opened by a click, highlights nothing: Up and Return choose
+    // its last item, the music library's editor.
+    clickPane(resourcePopUp);
+    settle(0.5);
+    client.tap("Up");
+    client.tap("Return");
+    settle(1.0);
+
+    // Its name field: a click, Select All, the new name and Return.
+    clickPane(resourceNameField);
+    settle(0.3);
+    resourcePaneControl(client, "a");
+    for (const char* key : {"s", "o", "n", "g", "s"}) client.tap(key);
+    client.tap("Return");
+    settle();
+    SavedLibrary renamed{"songs", library.string(), false};
+    EXPECT_EQ(savedAs(renamed), renamed) << "the library editor's name field did not rename the library";
+    run.look();
+    std::string shot = std::getenv("QUIVERA_LIBRARY_EDITOR_SHOT") ? std::getenv("QUIVERA_LIBRARY_EDITOR_SHOT")
+                                                                  : (run.home / "library-editor.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
+                                      &run.error))
+        << run.error;
+
+    // "Use current library", the pull-down's second enabled item from the
+    // bottom (Locate in Finder is last), after asking; Undo takes it back.
+    clickPane(resourceGear);
+    settle(0.5);
+    client.tap("Up");
+    client.tap("Up");
+    client.tap("Return");
+    confirm();
+    SavedLibrary following{"songs", library.string(), true};
+    EXPECT_EQ(savedAs(following), following) << "Use current library did not make the library follow the current one";
+    undo();
+    EXPECT_EQ(savedAs(renamed), renamed) << "Undo did not take back following the current library alone";
+
+    // Update, the first enabled item below the gear: after asking, the open
+    // panel takes another library file ("rep" selects it, Return chooses).
+    clickPane(resourceGear);
+    settle(0.5);
+    client.tap("Down");
+    client.tap("Down");
+    client.tap("Return");
+    confirm();
+    settle(1.0);
+    for (const char* key : {"r", "e", "p"}) client.tap(key);
+    settle(0.3);
+    client.tap("Return");
+    settle();
+    SavedLibrary updated{"songs", replacement.string(), false};
+    EXPECT_EQ(savedAs(updated), updated) << "Update did not point the library at the chosen file";
+    undo();
+    EXPECT_EQ(savedAs(renamed), renamed) << "Undo did not take back the update alone";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }

@@ -167,6 +167,63 @@ TEST_F(DataSourcePanes, RemovingAsksFirstAndCancelIsTheDefault) {
     }
 }
 
+// The document holds one resource of each kind: Replace swaps it for the
+// chosen file instead of offering a second one the document would refuse,
+// and both Replace and Update are one step that Undo takes back whole. The
+// music library's editor names the steps; the address book's leaves them
+// unnamed.
+TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
+    for (const DataSourceKind& each : dataSourceKinds) {
+        SCOPED_TRACE(each.name);
+        const bool named = each.kind() == library();
+        const std::string first = (this->*each.file)(each.filename);
+        const std::string second = (this->*each.file)("second/" + std::string(each.filename));
+        const std::string third = (this->*each.file)("third/" + std::string(each.filename));
+        const std::string type = each.kind()->resourceTypeKey();
+        Ref<ZNRResource> original(document->resourceWithNameOfTypeCreate(first, type, true, true));
+        ASSERT_TRUE(original);
+        Ref<QVResourceEditor> editor = editorFor(each.kind(), document.get());
+        ASSERT_TRUE(editor);
+        UndoManager* undo = document->undoManager();
+        undo->removeAllActions();
+        auto paths = [&] {
+            std::vector<std::string> found;
+            for (const auto& resource : resourcesOf(each.kind())) found.push_back(resource->resourcePath());
+            return found;
+        };
+
+        harness.thenUserPresses("OK");
+        harness.thenUserChooses({second});
+        undo->beginUndoGrouping();
+        editor->replaceResource(nullptr);
+        undo->endUndoGrouping();
+        EXPECT_EQ(paths(), std::vector<std::string>{second});
+        ASSERT_TRUE(undo->canUndo());
+        if (named) EXPECT_EQ(undo->undoActionName(), "replace " + resourcesOf(each.kind()).front()->localizedNameForUndo());
+        undo->undo();
+        EXPECT_EQ(paths(), std::vector<std::string>{first});
+        EXPECT_EQ(resourcesOf(each.kind()).front(), original) << "Undo brings back the resource replaced";
+        EXPECT_FALSE(undo->canUndo()) << "Replace left more than one step";
+
+        editor->revert();
+        harness.thenUserPresses("OK");
+        harness.thenUserChooses({third});
+        undo->beginUndoGrouping();
+        editor->updateResource(nullptr);
+        undo->endUndoGrouping();
+        EXPECT_EQ(paths(), std::vector<std::string>{third});
+        ASSERT_TRUE(undo->canUndo()) << "Update left nothing to undo";
+        if (named) EXPECT_EQ(undo->undoActionName(), "update " + original->localizedNameForUndo());
+        undo->undo();
+        EXPECT_EQ(paths(), std::vector<std::string>{first});
+        EXPECT_FALSE(undo->canUndo()) << "Update left more than one step";
+        undo->redo();
+        EXPECT_EQ(paths(), std::vector<std::string>{third});
+        EXPECT_EQ(harness.answersLeft(), 0u);
+        document->removeResourceOfType(original->name(), type);
+    }
+}
+
 TEST_F(DataSourcePanes, TheTokenPagesListTheMasterGroupsAttributes) {
     for (const DataSourceKind& each : dataSourceKinds) {
         SCOPED_TRACE(each.name);
