@@ -73,12 +73,17 @@ std::uint64_t dataTablesPictureSum(xvfb::Client& client, const Frame& frame) {
     return sum;
 }
 
-std::optional<Frame> dataTablesWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
-                                           int maxHeight = 5000) {
-    std::optional<Frame> found;
-    for (const Frame& f : client.viewableWindows())
-        if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
-    return found;
+// The inspector panel showing a model inspector (the music library's names
+// itself, the address book's shows the base's name), the chooser of a
+// table's columns and the merge-token palette, each by its title.
+std::optional<Frame> dataTablesModelPanel(xvfb::Client& client) {
+    return windowTitled(client, [](const std::string& title) { return title.ends_with("Model Inspector"); });
+}
+std::optional<Frame> dataTablesChooser(xvfb::Client& client) {
+    return windowTitled(client, [](const std::string& title) { return title == "Choose Attributes"; });
+}
+std::optional<Frame> dataTablesPalette(xvfb::Client& client) {
+    return windowTitled(client, [](const std::string& title) { return title == "Merge Tokens"; });
 }
 
 // A press, a drag in steps and a release, as a hand moves the mouse.
@@ -142,10 +147,11 @@ void bindAndMergePrint(const DataSourceRoad& road) {
                              &error))
         << error;
     std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = dataTablesWindowSized(client, 250, 600, 300, 900)).has_value(); }, 30))
-        << "the dropped library brought no inspector panel forward";
+    ASSERT_TRUE(waitFor([&] { return (panel = dataTablesModelPanel(client)).has_value(); }, 30))
+        << "the dropped library brought no inspector panel forward with its model inspector";
     dataTablesPause(1200);
-    panel = dataTablesWindowSized(client, 250, 600, 300, 900);
+    panel = dataTablesModelPanel(client);
+    ASSERT_TRUE(panel) << "the model inspector went";
     shoot((std::string(road.prefix) + "1-inspector.png").c_str());
 
     // Track, the first entity of the browser: the master group.
@@ -161,7 +167,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     // table's columns, which has the keyboard at once. Escape is Cancel: the
     // chooser goes and no table is made; the group is dragged again.
     std::optional<Frame> chooser;
-    auto chooserShown = [&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); };
+    auto chooserShown = [&] { return (chooser = dataTablesChooser(client)).has_value(); };
     const Frame page{document->x + 40, document->y + 140, document->width - 80, 300};
     const std::uint64_t emptyPage = dataTablesPictureSum(client, page);
     dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
@@ -179,7 +185,9 @@ void bindAndMergePrint(const DataSourceRoad& road) {
 
     // The merge-token palette beside it shows the group's page: its browser
     // of attributes, inked, not a blank page.
-    if (std::optional<Frame> palette = dataTablesWindowSized(client, 200, 300, 300, 600)) {
+    std::optional<Frame> palette;
+    waitFor([&] { return (palette = dataTablesPalette(client)).has_value(); }, 5);
+    if (palette) {
         const Frame browser{palette->x + 8, palette->y + 120, palette->width - 16, 160};
         xvfb::Client::Picture picture = client.picture(browser.x, browser.y, browser.width, browser.height);
         const auto dark = std::count_if(picture.pixels.begin(), picture.pixels.end(), dataTablesPixelIsDark);

@@ -88,7 +88,14 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
 
     // The model pane by its button, found by name as a person finds it.
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Rentals")) << "no Rentals pane among the panel's buttons";
-    ASSERT_TRUE(waitFor([&] { return (panel = windowWider(300, 600, 500)).has_value(); }, 10))
+    ASSERT_TRUE(waitFor(
+                    [&] {
+                        panel = windowTitled(client, [](const std::string& title) {
+                            return title == "Rentals" || title == "Rentals Inspector";
+                        });
+                        return panel.has_value();
+                    },
+                    10))
         << "the model inspector's pane did not show";
     pause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("model-2-inspector.png").string(), &error)) << error;
@@ -122,7 +129,12 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     client.tap("2");
     client.keyUp("Control_L");
     std::optional<Frame> palette;
-    ASSERT_TRUE(waitFor([&] { return (palette = windowWider(250, 300, 400)).has_value(); }, 20))
+    ASSERT_TRUE(waitFor(
+                    [&] {
+                        palette = windowTitled(client, [](const std::string& title) { return title == "Merge Tokens"; });
+                        return palette.has_value();
+                    },
+                    20))
         << "Window > Merge Tokens showed no palette";
     pause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("model-5-palette.png").string(), &error)) << error;

@@ -42,6 +42,7 @@ std::string morphShotPath(const char* variable, const fs::path& home, const char
 
 struct MorphAndOrientationOnDisplay : ::testing::Test {
     DocumentOnDisplay run;
+    std::string paneTitle;
 
     xvfb::Client& client() { return *run.client; }
     void clickAt(int x, int y) {
@@ -59,12 +60,23 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
         withControl("1");
         if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
         settle();
+        paneTitle = title;
         return inspector_panes::choosePaneNamed(client(), *run.panel, title);
+    }
+    // The panel by its title, the pane's: the panel keeps the size of the
+    // largest pane shown in it and may have grown upwards, so it is not told
+    // apart from the tool box by its size.
+    void lookAtPanel() {
+        run.look();
+        if (std::optional<Frame> titled = windowTitled(client(), [&](const std::string& title) {
+                return title == paneTitle || title == paneTitle + " Inspector";
+            }))
+            run.panel = titled;
     }
     // The boxes of `colour` in the pane, below the panel's row of pane buttons
     // (whose chosen button is lit in the colour of a selected row).
     std::vector<xvfb::ColourBox> inPanel(std::uint32_t colour) {
-        run.look();
+        lookAtPanel();
         if (!run.panel) return {};
         const Frame pane{run.panel->x, run.panel->y + 64, run.panel->width, run.panel->height - 64};
         return xvfb::colourBoxes(client(), pane, colour, 6);

@@ -35,6 +35,16 @@ inline std::filesystem::path freshHome(const std::string& prefix) {
     return home;
 }
 
+// The front-most viewable window whose title `wanted` accepts: windows are
+// found by what they are, not by a size another pane or panel may share.
+inline std::optional<xvfb::Client::Frame> windowTitled(xvfb::Client& client,
+                                                       const std::function<bool(const std::string&)>& wanted) {
+    std::optional<xvfb::Client::Frame> found;
+    for (const xvfb::Client::Frame& f : client.viewableWindows())
+        if (wanted(client.titleOfWindowAt(f.x, f.y).value_or(""))) found = f;
+    return found;
+}
+
 // The program's document window (400 points or more each way; the last one
 // listed) once one shows within `seconds`, else nothing.
 inline std::optional<xvfb::Client::Frame> waitForDocumentWindow(xvfb::Client& client, double seconds = 60) {
