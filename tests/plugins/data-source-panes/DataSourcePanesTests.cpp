@@ -15,6 +15,7 @@
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "appkit/Matrix.h"
 #include "appkit/MenuItem.h"
+#include "appkit/OpenPanel.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
@@ -186,6 +187,15 @@ TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
         ASSERT_TRUE(editor);
         UndoManager* undo = document->undoManager();
         undo->removeAllActions();
+        // The user goes to the file's folder in the open panel and chooses it.
+        auto thenUserChoosesFile = [&](const std::string& path) {
+            harness.thenUser([path](Window* modal) {
+                auto* panel = dynamicCast<OpenPanel>(modal);
+                if (!panel) return ADD_FAILURE() << "the modal window is no open panel";
+                panel->setDirectory(std::filesystem::path(path).parent_path().string());
+                AppHarness::userChooses(panel, {path});
+            });
+        };
         auto paths = [&] {
             std::vector<std::string> found;
             for (const auto& resource : resourcesOf(each.kind())) found.push_back(resource->resourcePath());
@@ -193,7 +203,7 @@ TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
         };
 
         harness.thenUserPresses("OK");
-        harness.thenUserChooses({second});
+        thenUserChoosesFile(second);
         undo->beginUndoGrouping();
         editor->replaceResource(nullptr);
         undo->endUndoGrouping();
@@ -207,7 +217,7 @@ TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
 
         editor->revert();
         harness.thenUserPresses("OK");
-        harness.thenUserChooses({third});
+        thenUserChoosesFile(third);
         undo->beginUndoGrouping();
         editor->updateResource(nullptr);
         undo->endUndoGrouping();
