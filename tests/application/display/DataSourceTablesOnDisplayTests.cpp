@@ -166,18 +166,31 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     // The group dragged from the list onto the page: the chooser of the
     // table's columns, which has the keyboard at once. Escape is Cancel: the
     // chooser goes and no table is made; the group is dragged again.
+    // The group's row, lit as the selected row below the entity browser: the
+    // drag starts on it wherever the panel's rows of pane buttons put it.
+    std::vector<xvfb::ColourBox> groupRows;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            panel = dataTablesModelPanel(client);
+            if (!panel) return false;
+            groupRows = xvfb::colourBoxes(client, Frame{panel->x, panel->y + 190, panel->width, 150}, 0xB5D5FF, 8);
+            return !groupRows.empty();
+        },
+        10))
+        << "the master group's row is not selected in the list";
+    const int groupX = groupRows.front().left + 12, groupY = (groupRows.front().top + groupRows.front().bottom) / 2;
     std::optional<Frame> chooser;
     auto chooserShown = [&] { return (chooser = dataTablesChooser(client)).has_value(); };
     const Frame page{document->x + 40, document->y + 140, document->width - 80, 300};
     const std::uint64_t emptyPage = dataTablesPictureSum(client, page);
-    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
     ASSERT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
     dataTablesPause(800);
     client.tap("Escape");
     ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 10)) << "Escape left the chooser open";
     dataTablesPause(1000);
     EXPECT_EQ(dataTablesPictureSum(client, page), emptyPage) << "Cancel still made a table";
-    dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
+    dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
     EXPECT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
     dataTablesPause(800);
     shoot((std::string(road.prefix) + "3-chooser.png").c_str());

@@ -261,7 +261,7 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
         xvfb::waitFor([&] { return (saved = savedLibrary(run.document)) == wanted; }, 5);
         return saved;
     };
-    // The alert asking first answers Cancel to Return: its OK, left of Cancel, is clicked.
+    // The alert asking first answers Cancel to Return: its other button, left of Cancel, is clicked.
     auto confirm = [&] {
         std::optional<Frame> alert;
         EXPECT_TRUE(xvfb::waitFor(
@@ -278,9 +278,15 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
         client.click();
         settle(0.8);
     };
+    // Edit > Undo, typed in the document window (a click on the empty page
+    // gives it the keyboard back from the alert); the document was saved
+    // since, so the program asks first, and Continue, left of Cancel, is clicked.
     auto undo = [&] {
+        client.moveTo(run.window->x + run.window->width / 2, run.window->y + 150);
+        client.click();
+        settle(0.4);
         client.tapWith("Control_L", "z");
-        settle();
+        confirm();
     };
 
     // The library dropped by another program brings the inspector forward.
