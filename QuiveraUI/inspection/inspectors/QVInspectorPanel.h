@@ -66,6 +66,7 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     void tile() {}
     ns::TimeInterval animationResizeTime(ns::Rect) const override { return 0.1; }
     void didResize();
+    void keepInspectorViewAtTop();
 
     // ---- The inspectors.
     ns::View* inspectorView() const;

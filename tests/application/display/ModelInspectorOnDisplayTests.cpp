@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,33 @@ protected:
         return sum;
     }
 
+    // The lit (selected) row of the group list: the lowest box of the
+    // selected-row colour in the pane below `top`, under the entity browser's
+    // own lit row.
+    std::optional<xvfb::ColourBox> groupRowBelow(const Frame& panel, int top) {
+        const Frame below{panel.x, top, panel.width, panel.y + panel.height - 64 - top};
+        std::vector<xvfb::ColourBox> rows = xvfb::colourBoxes(*client_, below, 0xB5D5FF, 6);
+        if (rows.empty()) return std::nullopt;
+        return rows.back();
+    }
+    // The top of the editing tabs below `top`: the highest run of the
+    // unchosen tabs' grey a few points tall, looked for right of New and
+    // Delete (whose bezels share the grey) where the later tabs are.
+    std::optional<int> tabRowTop(const Frame& panel, int top) {
+        const Frame area{panel.x + 160, top, 110, panel.y + panel.height - 64 - top};
+        if (area.height <= 0) return std::nullopt;
+        xvfb::Client::Picture picture = client_->picture(area.x, area.y, area.width, area.height);
+        auto grey = [&](int x, int y) { return picture.contains(x, y) && (picture.at(x, y) & 0xFFFFFFu) == 0x808080u; };
+        std::optional<int> found;
+        for (int x = area.x; x < area.x + area.width; x += 2)
+            for (int y = area.y; y + 4 < area.y + area.height && (!found || y < *found); ++y)
+                if (grey(x, y) && grey(x, y + 1) && grey(x, y + 2) && grey(x, y + 3) && grey(x, y + 4)) {
+                    found = y;
+                    break;
+                }
+        return found;
+    }
+
     xvfb::Server server_;
     std::optional<xvfb::Client> client_;
     Program program_;
@@ -100,28 +128,39 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     pause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("model-2-inspector.png").string(), &error)) << error;
 
-    // The entity browser's rows are 17 points apart from its top: Customer is the third.
-    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    std::uint64_t emptyList = pictureSum(groupList);
+    // The entity browser's rows are 17 points apart from its top: Customer is
+    // the third. The panel keeps the height of the tallest pane it has shown
+    // and the pane's split view shares what it grew by among its parts, so
+    // the group list, New and the tabs are found where they are drawn.
     client.moveTo(panel->x + 33, panel->y + 127);
     client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureSum(groupList) != emptyList; }, 10)) << "no master group listed";
+    std::optional<xvfb::ColourBox> masterRow;
+    EXPECT_TRUE(waitFor([&] { return (masterRow = groupRowBelow(*panel, panel->y + 147)).has_value(); }, 10))
+        << "no master group listed";
+    std::optional<int> tabsTop;
+    ASSERT_TRUE(waitFor([&] { return (tabsTop = tabRowTop(*panel, masterRow ? masterRow->bottom : panel->y + 147)).has_value(); }, 10))
+        << "the master group shows no tabs";
     pause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("model-3-master.png").string(), &error)) << error;
+    ASSERT_TRUE(masterRow.has_value());
+    // The group list from its first row down to New and Delete, which sit
+    // just above the tabs.
+    const Frame groupList{panel->x + 4, masterRow->top, 270, *tabsTop - 40 - masterRow->top};
+    const int newButtonY = *tabsTop - 25, tabY = *tabsTop + 8;
 
     // "rentals", the one relationship of Customer in the second column, then New.
     client.moveTo(panel->x + 191, panel->y + 93);
     client.click();
     pause(400);
     std::uint64_t oneGroup = pictureSum(groupList);
-    client.moveTo(panel->x + 39, panel->y + 287);
+    client.moveTo(panel->x + 39, newButtonY);
     client.click();
     EXPECT_TRUE(waitFor([&] { return pictureSum(groupList) != oneGroup; }, 10)) << "New listed no detail group";
     pause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("model-4-detail.png").string(), &error)) << error;
 
     // The Sorting tab, then Window > Merge Tokens: Command-2, typed with Control.
-    client.moveTo(panel->x + 112, panel->y + 320);
+    client.moveTo(panel->x + 112, tabY);
     client.click();
     pause(400);
     client.moveTo(document->x + 300, document->y + 400);
@@ -141,10 +180,10 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
 
     // The master group's row, the Sorting tab again, and the palette's
     // "Rentals" page (the fixture's database tokens of the master group).
-    client.moveTo(panel->x + 48, panel->y + 214);
+    client.moveTo(panel->x + 48, (masterRow->top + masterRow->bottom) / 2);
     client.click();
     pause(400);
-    client.moveTo(panel->x + 112, panel->y + 320);
+    client.moveTo(panel->x + 112, tabY);
     client.click();
     std::uint64_t customerPage = pictureSum(*palette);
     // The palette's buttons, about 52 points apart: the report state, the
@@ -156,11 +195,11 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     EXPECT_TRUE(client.saveScreenshot(shot("model-6-rentals-page.png").string(), &error)) << error;
 
     // Two attribute tokens (after the five aggregates) dragged by their badges onto the sorting table.
-    const Frame sortingTable{panel->x + 4, panel->y + 356, 290, 76};
+    const Frame sortingTable{panel->x + 4, *tabsTop + 44, 290, 76};
     for (int token : {0, 1}) {
         std::uint64_t before = pictureSum(sortingTable);
         std::pair<int, int> from{palette->x + 24, palette->y + 89 + 17 * (5 + token)};
-        std::pair<int, int> to{panel->x + 80, panel->y + 368 + 17 * token};
+        std::pair<int, int> to{panel->x + 80, *tabsTop + 56 + 17 * token};
         client.moveTo(from.first, from.second);
         client.press(1);
         for (int step = 1; step <= 12; ++step) {
