@@ -81,7 +81,9 @@ protected:
         const Frame area{panel.x + 160, top, 110, panel.y + panel.height - 64 - top};
         if (area.height <= 0) return std::nullopt;
         xvfb::Client::Picture picture = client_->picture(area.x, area.y, area.width, area.height);
-        auto grey = [&](int x, int y) { return picture.contains(x, y) && (picture.at(x, y) & 0xFFFFFFu) == 0x808080u; };
+        auto grey = [&](int x, int y) {
+            return picture.contains(x, y) && (picture.at(x, y) & 0xFFFFFFu) == 0x808080u;
+        };
         std::optional<int> found;
         for (int x = area.x; x < area.x + area.width; x += 2)
             for (int y = area.y; y + 4 < area.y + area.height && (!found || y < *found); ++y)
@@ -138,7 +140,8 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     EXPECT_TRUE(waitFor([&] { return (masterRow = groupRowBelow(*panel, panel->y + 147)).has_value(); }, 10))
         << "no master group listed";
     std::optional<int> tabsTop;
-    ASSERT_TRUE(waitFor([&] { return (tabsTop = tabRowTop(*panel, masterRow ? masterRow->bottom : panel->y + 147)).has_value(); }, 10))
+    const int belowRows = masterRow ? masterRow->bottom : panel->y + 147;
+    ASSERT_TRUE(waitFor([&] { return (tabsTop = tabRowTop(*panel, belowRows)).has_value(); }, 10))
         << "the master group shows no tabs";
     pause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("model-3-master.png").string(), &error)) << error;
