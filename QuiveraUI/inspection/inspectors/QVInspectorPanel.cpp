@@ -225,19 +225,7 @@ void QVInspectorPanel::resignKeyWindow() {
 }
 
 void QVInspectorPanel::didResize() {
-    keepInspectorViewAtTop();
     scrollSelectedInspectorToVisible();
-}
-
-// A pane of fixed height keeps its bottom margin as the box resizes, which
-// would carry it down the box when the panel grows after it was attached (a
-// resize the window system reports late, or one by the user): it is put back
-// at the top left, where attaching placed it.
-void QVInspectorPanel::keepInspectorViewAtTop() {
-    View* view = inspectorView();
-    if (!view || !view->superview() || (view->autoresizingMask() & ViewHeightSizable)) return;
-    const float top = view->superview()->frame().size.height - view->frame().size.height;
-    if (view->frame().origin.y != top) view->setFrameOrigin({view->frame().origin.x, top});
 }
 
 // ---- Attaching and detaching

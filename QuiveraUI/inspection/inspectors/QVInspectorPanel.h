@@ -66,7 +66,6 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     void tile() {}
     ns::TimeInterval animationResizeTime(ns::Rect) const override { return 0.1; }
     void didResize();
-    void keepInspectorViewAtTop();
 
     // ---- The inspectors.
     ns::View* inspectorView() const;
