@@ -2,7 +2,9 @@
 
 #include "QViTunesSorting.h"
 
+#include "QVKiTunes/KLTiTunesArtist.h"
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
+#include "QVKiTunes/KLTiTunesPointerSet.h"
 #include "QVKiTunes/KLTiTunesTrack.h"
 
 #include <algorithm>
@@ -18,7 +20,8 @@ ns::Ref<ns::String> ranksTextOf(KLTiTunesTrack* track, QViTunesSortRanks::Family
     case QViTunesSortRanks::Family::Artist: return track->artist();
     case QViTunesSortRanks::Family::Album: return track->album();
     case QViTunesSortRanks::Family::Genre: return track->genre();
-    case QViTunesSortRanks::Family::ArtistNameForSort: return track->artistNameForSort();
+    // Made from the artist, not asked of the track, which would keep one for each of its tracks.
+    case QViTunesSortRanks::Family::ArtistNameForSort: return KLTiTunesArtist::nameForSort(track->artist());
     }
     return nullptr;
 }
@@ -65,9 +68,18 @@ const QViTunesSortRanks::Ranks& QViTunesSortRanks::ranks(Family family, bool num
     // `texts`, then its rank, is noted for both.
     made.byObject.assign(std::bit_ceil(2 * tracks->count() + 2), {nullptr, 0});
     made.byText.reserve(tracks->count());
+    // The sort name is made once per artist text object.
+    KLTiTunesPointerSet artists;
     for (const auto& item : *tracks) {
         KLTiTunesTrack* track = KLTiTunesTrackOf(item.get());
-        ns::Ref<ns::String> text = track ? ranksTextOf(track, family) : nullptr;
+        if (!track) continue;
+        if (family == Family::ArtistNameForSort) {
+            ns::Ref<ns::String> artist = track->artist();
+            if (artists.contains(artist.get())) continue;
+            artists.insert(artist.get());
+            made.heldObjects.push_back(std::move(artist));
+        }
+        ns::Ref<ns::String> text = ranksTextOf(track, family);
         if (!text || made.find(text.get())) continue;
         auto [at, added] = made.byText.try_emplace(text->string(), std::uint32_t(made.texts.size()));
         if (added) made.texts.push_back(text);
