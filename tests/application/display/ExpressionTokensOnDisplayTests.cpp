@@ -29,6 +29,11 @@ using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
 
 constexpr int expressionScreenWidth = 1280, expressionScreenHeight = 800, expressionMenuBarHeight = 22;
+// The builder's binary well: its middle from the builder's left and bottom
+// edges (the wells stand in two rows of four under the outline).
+constexpr struct {
+    int x, y;
+} binaryWell{12 + 2 * 136 + 64, 81};
 
 bool expressionPixelDark(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
@@ -175,7 +180,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     std::optional<Frame> builder;
     auto findBuilder = [&] {
         builder.reset();
-        for (const Frame& f : windowsSized(540, 600, 300, 400)) builder = f;
+        for (const Frame& f : windowsSized(540, 600, 350, 450)) builder = f;
         return builder.has_value();
     };
     client.moveTo(editX, editY);
@@ -201,7 +206,8 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
     // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
     std::uint64_t treeBefore = expressionPictureSum(client, *builder);
-    expressionDrag(client, builder->x + 12 + 2 * 68 + 30, builder->y + 303, builder->x + 100, rowY(4));
+    expressionDrag(client, builder->x + binaryWell.x, builder->y + builder->height - binaryWell.y, builder->x + 100,
+                   rowY(4));
     EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
         << "the binary well's node did not land in the tree";
     expressionPause(600);
