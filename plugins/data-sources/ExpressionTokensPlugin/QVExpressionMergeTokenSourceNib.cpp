@@ -30,11 +30,11 @@ using namespace ns;
 namespace {
 
 constexpr Size expressionPageSize{240, 300};
-constexpr Size expressionBuilderSize{560, 380};
+constexpr Size expressionBuilderSize{600, 380};
 // The wells in two rows of four, each wide enough for the name of the node
 // it hands out, with its kind in plain words under it.
 constexpr int expressionWellsPerRow = 4;
-constexpr float expressionWellWidth = 128, expressionWellHeight = 26, expressionWellStep = 136,
+constexpr float expressionWellWidth = 138, expressionWellHeight = 26, expressionWellStep = 146,
                 expressionCaptionHeight = 14, expressionWellRowStep = expressionWellHeight + expressionCaptionHeight + 6,
                 expressionWellsMargin = 8;
 constexpr float expressionWellsHeight = 2 * expressionWellRowStep + 2 * expressionWellsMargin;

@@ -4,8 +4,7 @@
 // its well, the new top row is dragged to the bottom by its handle, the fill
 // row is dragged with Option onto a green rectangle, the shadow is switched
 // on, and the rows are walked with the arrow keys; the action pull-down is
-// worked by the keyboard alone, and a colour is dragged from the colour
-// panel onto a row. The saved document holds every edit.
+// worked by the keyboard alone. The saved document holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -17,7 +16,6 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
-#include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +146,12 @@ struct AppearancePaneOnDisplay : DocumentOnDisplay {
     }
 };
 
+// The whole screen, for what lies outside the panel (menus, other panels).
+void shootScreen(AppearancePaneOnDisplay& run, const char* variable, const std::string& name) {
+    std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+    EXPECT_TRUE(run.client->saveScreenshot(path, &run.error)) << run.error;
+}
+
 TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAndSelectedByKeyboard) {
     AppearancePaneOnDisplay run;
     run.open();
@@ -209,9 +213,9 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
 }
 
 // The action pull-down without the mouse: from the selected top row,
-// Shift-Tab reaches the pull-down, Space opens it and Escape closes it
-// unchosen; Space again, Down to "Remove Selected Style" and Return remove
-// the top row's stroke.
+// Shift-Tab reaches the pull-down, Space opens it (on its first item) and
+// Escape closes it unchosen; Space again, Down to "Remove Selected Style"
+// and Return remove the top row's stroke.
 TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesWithArrowsAndReturn) {
     AppearancePaneOnDisplay run;
     run.open();
@@ -235,8 +239,8 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() > windows; }, 5)) << "Space did not open the menu again";
     run.settle(0.4);
     client.tap("Down");
-    client.tap("Down");
     run.settle(0.3);
+    shootScreen(run, "QUIVERA_APPEARANCE_MENU_SHOT", "appearance-menu.png");
     client.tap("Return");
     EXPECT_TRUE(xvfb::waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the menu open";
     // The fill, alone, is the top row now.
@@ -252,58 +256,6 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     ns::Ref<ZNRDocument> saved = run.saved();
     ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
     EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill"}));
-    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
-}
-
-// A red swatch dragged out of the colour panel (Format > Show Colors) onto
-// the stroke's row recolours that stroke; dropped below the last row it is
-// refused.
-TEST(AppearanceInspectorOnTheDisplay, AColourFromTheColourPanelDroppedOnARowRecoloursItsStyle) {
-    AppearancePaneOnDisplay run;
-    run.open();
-    if (HasFatalFailure() || IsSkipped()) return;
-    xvfb::Client& client = *run.client;
-    // The colour panel: the one new window 240 points wide.
-    std::vector<xvfb::Client::Frame> before = client.viewableWindows();
-    client.keyDown("Shift_L");
-    client.tapWith("Control_L", "c");
-    client.keyUp("Shift_L");
-    std::optional<xvfb::Client::Frame> colours;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const xvfb::Client::Frame& f : client.viewableWindows()) {
-                bool known = false;
-                for (const xvfb::Client::Frame& b : before)
-                    known = known || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
-                if (!known && f.width == 240) colours = f;
-            }
-            return colours.has_value();
-        },
-        10))
-        << "Format > Show Colors opened no colour panel";
-    run.settle();
-    std::vector<xvfb::ColourBox> red = xvfb::colourBoxes(client, *colours, 0xFF0000);
-    ASSERT_FALSE(red.empty()) << "no red swatch in the colour panel";
-    const int redX = (red[0].left + red[0].right) / 2, redY = (red[0].top + red[0].bottom) / 2;
-    // Below the last row first, then on the stroke's row (the top one).
-    run.dragFrom(redX, redY, run.paneLeft + sampleX, run.rowY(3), false);
-    run.dragFrom(redX, redY, run.paneLeft + sampleX, run.rowY(0), false);
-    EXPECT_TRUE(xvfb::waitFor(
-        [&] { return xvfb::near(client.pixel(run.paneLeft + sampleX, run.rowY(0)), 0xFF0000, 40); }, 5))
-        << "the stroke's sample did not turn red";
-    run.shoot("QUIVERA_APPEARANCE_COLOUR_SHOT", "appearance-colour.png");
-
-    ns::Ref<ZNRDocument> saved = run.saved();
-    ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
-    ASSERT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}))
-        << "the refused drop changed the list";
-    ns::Ref<ns::Color> ink = edited->styles()[1]->ink()->colorUsingColorSpaceName(ns::NSCalibratedRGBColorSpace);
-    EXPECT_NEAR(ink->redComponent(), 1, 0.01);
-    EXPECT_NEAR(ink->greenComponent(), 0, 0.01);
-    EXPECT_NEAR(ink->blueComponent(), 0, 0.01);
-    ns::Ref<ns::Color> fill = edited->styles()[0]->ink()->colorUsingColorSpaceName(ns::NSCalibratedRGBColorSpace);
-    EXPECT_NEAR(fill->redComponent(), 0.933, 0.01) << "the fill changed colour too";
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }

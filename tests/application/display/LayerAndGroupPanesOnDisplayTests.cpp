@@ -280,7 +280,10 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     ASSERT_TRUE(xvfb::waitFor(
         [&] { return run.look() && !(red = xvfb::colourBoxes(client, *run.window, layersRed)).empty(); }, 60))
         << "no document window with the conditional group appeared";
+    // The group, the page's one graphic, by Select All (Control-A).
     run.clickAt((red[0].left + red[0].right) / 2, (red[0].top + red[0].bottom) / 2);
+    layersControl(client, "a");
+    run.settle();
     ASSERT_TRUE(run.showPane("Conditional Group")) << "Window > Inspector showed no Attribute pane";
     const Frame inspector = *run.panel;
 

@@ -328,6 +328,7 @@ TEST_F(PanelFixture, SwatchAndSampleDraggedOutOfThePanelDropOnAWellWithoutPickin
     ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
     panel->setColor(ns::Color::orangeColor().get());
     panel->orderFront(nullptr);
+    canvas->senders.clear();
     auto dest = well(ns::MakeRect(200, 100, 40, 30));
     ns::ColorSwatchesView* swatches = panel->swatchesView();
     long blue = -1;
@@ -338,11 +339,11 @@ TEST_F(PanelFixture, SwatchAndSampleDraggedOutOfThePanelDropOnAWellWithoutPickin
     const struct {
         ns::View* from;
         ns::Point at;
-        ns::Color* expected;
+        ns::Ref<ns::Color> expected;
     } cases[] = {
-        {swatches, middleOf(swatches, swatches->rectOfSwatch(blue)), ns::Color::blueColor().get()},
+        {swatches, middleOf(swatches, swatches->rectOfSwatch(blue)), ns::Color::blueColor()},
         {sample, sample->convertPointToView({ns::MidX(sample->bounds()), ns::MidY(sample->bounds())}, nullptr),
-         panel->color()},
+         ns::Ref<ns::Color>(panel->color())},
     };
     for (const auto& c : cases) {
         dest->setColor(ns::Color::blackColor().get());
@@ -352,7 +353,7 @@ TEST_F(PanelFixture, SwatchAndSampleDraggedOutOfThePanelDropOnAWellWithoutPickin
         });
         harness.drag(panel, c.at, {c.at.x + 30, c.at.y});
         harness.duringDrags(nullptr);
-        EXPECT_TRUE(dest->color()->isEqual(c.expected)) << c.from->className();
+        EXPECT_TRUE(dest->color()->isEqual(c.expected.get())) << c.from->className();
     }
     EXPECT_TRUE(canvas->senders.empty()) << "a drag out of the panel picked a colour";
     EXPECT_TRUE(panel->color()->isEqual(ns::Color::orangeColor().get()));
