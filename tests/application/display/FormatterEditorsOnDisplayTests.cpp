@@ -9,6 +9,7 @@
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
+#include "QVKFoundation/formatters/KLTArrayFormatter.h"
 #include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
 #include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
 #include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
@@ -17,6 +18,7 @@
 #include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
 #include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
 #include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"
@@ -25,6 +27,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
 #include "appkit/Color.h"
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/NumberFormatter.h"
@@ -291,6 +294,175 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
     })) << run.error;
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+constexpr std::uint32_t formatterRoadListBox = 0xCC8833;
+
+// The number and text boxes, and an orange box holding a report group's rows (a list).
+bool writeFormatterRoadListDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->pageAtIndex(0);
+    page->addGraphic(formatterRoadBox(100, formatterRoadNumberBox, "Pages: ",
+                                      ZNRDocumentMergeToken::documentPageCountMergeToken().get()).get());
+    page->addGraphic(formatterRoadBox(250, formatterRoadTextBox, "Name: ",
+                                      ZNRDocumentMergeToken::documentNameMergeToken().get()).get());
+    page->addGraphic(formatterRoadBox(400, formatterRoadListBox, "Rows: ",
+                                      ZNRReportGroupMergeToken::reportGroupMergeToken("Rows").get()).get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardAndMouse) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-formatter-tables-", "Tables.qvdoc", writeFormatterRoadListDocument));
+    xvfb::Client& client = *run.client;
+    std::vector<xvfb::ColourBox> boxes[3];
+    const std::uint32_t colours[3] = {formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox};
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            if (!run.look()) return false;
+            for (int i = 0; i < 3; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
+            return !boxes[0].empty() && !boxes[1].empty() && !boxes[2].empty();
+        },
+        60))
+        << "no document window with the three boxes appeared";
+    auto clickAt = [&](int x, int y) {
+        client.moveTo(x, y);
+        client.click();
+    };
+    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    auto shoot = [&](const std::string& name) {
+        const char* folder = std::getenv("QUIVERA_FORMATTER_TABLES_SHOTS");
+        std::string path = (folder ? fs::path(folder) : run.home) / name;
+        EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
+    };
+    auto selectBox = [&](int index) {
+        const xvfb::ColourBox& box = boxes[index].front();
+        clickAt((box.left + box.right) / 2, box.bottom - 6);
+        settle();
+        run.look();
+        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
+            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            settle();
+            run.look();
+        }
+    };
+    // The formatter pop-up from the keyboard: Space opens it on "- None -", Down skips what the token cannot take.
+    auto chooseFormatter = [&](int downs) {
+        clickPanel(173, 108);
+        settle();
+        client.tap("Escape");
+        settle();
+        client.tap("space");
+        settle();
+        if (downs < 0) client.tap("Up");  // from "- None -" round to the last item
+        for (int i = 0; i < (downs < 0 ? -downs : downs); ++i) client.tap(downs < 0 ? "Up" : "Down");
+        client.tap("Return");
+        settle();
+    };
+    auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
+        formatterRoadControl(client, "s");
+        return xvfb::waitFor(
+            [&] {
+                ns::Ref<ns::Formatter> saved = formatterRoadSaved(run.document, words, run.error);
+                return saved && holds(saved.get());
+            },
+            15);
+    };
+
+    selectBox(0);
+    formatterRoadControl(client, "1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
+    settle();
+    run.look();
+
+    // Each editor: its box, its class from the pop-up, its edits; what the saved token holds.
+    struct EditorRoad {
+        int box;
+        const char* words;
+        int downs;  // from "- None -"; below zero: up from it
+        std::function<void()> edit;
+        std::function<bool(ns::Formatter*)> holds;
+        const char* shot;
+    };
+    // The table pop-up of the enumeration and key-value editors: Space opens it, Down to the table.
+    auto chooseTable = [&](int downs) {
+        clickPanel(168, 225);
+        settle();
+        shoot("table-popup-open.png");
+        client.tap("Escape");
+        settle();
+        client.tap("space");
+        settle();
+        for (int i = 0; i < downs; ++i) client.tap("Down");
+        client.tap("Return");
+        settle();
+    };
+    const EditorRoad roads[] = {
+        {0, "Pages", 1, [&] { chooseTable(1); },
+         [](ns::Formatter* f) {
+             auto* table = ns::dynamicCast<KLTEnumerationFormatter>(f);
+             return table && table->dictionaryName() == "Weekdays";
+         },
+         "enumeration-editor.png"},
+        {1, "Name", 3, [&] { chooseTable(1); },
+         [](ns::Formatter* f) {
+             auto* table = ns::dynamicCast<KLTKeyValueFormatter>(f);
+             return table && table->dictionaryName() == "Currencies";
+         },
+         "key-value-editor.png"},
+        {1, "Name", 5,
+         [&] {
+             // The format typed and Return; a directive appended from the pull-down by the mouse.
+             clickPanel(168, 332);
+             formatterRoadControl(client, "a");
+             formatterRoadType(client, "%h");
+             client.tap("Return");
+             settle();
+             clickPanel(168, 359);
+             settle();
+             shoot("url-directives-open.png");
+             clickPanel(168, 359 + 24 * 5);
+             settle();
+         },
+         [](ns::Formatter* f) {
+             auto* url = ns::dynamicCast<KLTURLFormatter>(f);
+             return url && url->urlFormatString().starts_with("%h%");
+         },
+         "url-editor.png"},
+        {2, "Rows", 1,
+         [&] {
+             // Between and before the last, the second reached by Tab.
+             clickPanel(168, 236);
+             formatterRoadControl(client, "a");
+             formatterRoadType(client, "/ ");
+             client.tap("Tab");
+             settle();
+             formatterRoadType(client, " or ");
+             client.tap("Return");
+             settle();
+         },
+         [](ns::Formatter* f) {
+             auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
+             return list && list->memberSeparator() == "/ " && list->lastMemberSeparator() == " or ";
+         },
+         "list-editor.png"},
+    };
+    int shownBox = 0;
+    for (const EditorRoad& road : roads) {
+        if (road.box != shownBox) selectBox(shownBox = road.box);
+        chooseFormatter(road.downs);
+        shoot(std::string("chosen-") + road.shot);
+        road.edit();
+        shoot(road.shot);
+        EXPECT_TRUE(savedHolds(road.words, road.holds)) << road.shot << " " << run.error;
+    }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
