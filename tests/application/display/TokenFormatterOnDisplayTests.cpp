@@ -361,8 +361,7 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteGetTheirFor
     EXPECT_EQ(savedKey("Saved", "documentModificationDate"), "documentModificationDate");
     EXPECT_EQ(savedKey("Pages", "documentPageCount"), "documentPageCount");
 
-    // The inspector for the green box: its token has no formatter until "Date" is chosen
-    // from the keyboard and a common format by a click.
+    // Window > Inspector for the green box; its pane's button.
     const xvfb::ColourBox& green = boxes[0].front();
     clickAt((green.left + green.right) / 2, green.bottom - 10);
     settle();
@@ -380,7 +379,68 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteGetTheirFor
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
         << "no Token Formatter pane among the panel's buttons";
     settle();
-    shoot("QUIVERA_TOKEN_NEW_PANE_SHOT", "token-new-pane.png");
+
+    // Each token came without a formatter: its class is chosen in the pop-up
+    // from the keyboard (Space opens it on "- None -"; Up comes round to the
+    // last item), then a common format by a click.
+    struct Formatting {
+        int box;
+        const char* words;
+        const char* arrow;
+        TokenPanePoint common;
+        const char* shot;
+        std::function<bool(ns::Formatter*)> holds;
+    };
+    const Formatting formattings[] = {
+        {0, "Saved", "Down", tokenCommonFormatRow(0), "token-inserted-date.png",
+         [](ns::Formatter* f) {
+             auto* date = ns::dynamicCast<ns::DateFormatter>(f);
+             return date && date->dateFormat() == "%B %e, %Y";
+         }},
+        {1, "Pages", "Up", {50, 164 + 35 / 2}, "token-inserted-count.png",
+         [](ns::Formatter* f) {
+             auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
+             return number && number->positiveFormat() == "#,##0";
+         }},
+    };
+    for (const Formatting& formatting : formattings) {
+        if (formatting.box == 1) {
+            const xvfb::ColourBox& blue = boxes[1].front();
+            clickAt((blue.left + blue.right) / 2, blue.bottom - 10);
+            settle();
+            run.panel = inspector();
+            // The pane's own button again, which makes the panel key for the keyboard.
+            if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
+                clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+                settle();
+            }
+        }
+        clickAt(run.panel->x + 173, run.panel->y + 108);  // the click gives the pop-up the focus
+        settle();
+        client.tap("Escape");
+        settle();
+        client.tap("space");
+        settle();
+        client.tap(formatting.arrow);
+        client.tap("Return");
+        settle();
+        clickAt(run.panel->x + formatting.common.x, run.panel->y + formatting.common.y);
+        settle();
+        std::string path = std::getenv("QUIVERA_TOKEN_INSERTED_PANE_SHOTS")
+                               ? (fs::path(std::getenv("QUIVERA_TOKEN_INSERTED_PANE_SHOTS")) / formatting.shot).string()
+                               : (run.home / formatting.shot).string();
+        EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
+                                          &run.error))
+            << run.error;
+        client.tapWith("Control_L", "s");
+        EXPECT_TRUE(xvfb::waitFor(
+            [&] {
+                ns::Ref<ZNRMergeToken> token = savedTokenOfBox(run.document, formatting.words, run.error);
+                return token && token->formatter() && formatting.holds(token->formatter());
+            },
+            15))
+            << formatting.shot;
+    }
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
