@@ -428,12 +428,13 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
              clickPanel(168, 359);
              settle();
              shoot("url-directives-open.png");
-             clickPanel(168, 359 + 24 * 5);
+             // Below the pull-down: its heading, then 20-point rows "%a", "%s", "%u", "%h", "%p".
+             clickPanel(124, 371 + 4 + 20 * 5 + 10);
              settle();
          },
          [](ns::Formatter* f) {
              auto* url = ns::dynamicCast<KLTURLFormatter>(f);
-             return url && url->urlFormatString().starts_with("%h%");
+             return url && url->urlFormatString() == "%h%p";
          },
          "url-editor.png"},
         {2, "Rows", 1,

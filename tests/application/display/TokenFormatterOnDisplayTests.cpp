@@ -520,7 +520,8 @@ TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKe
     pane.clickPane(tokenFormatBuilder);
     pane.settle();
     pane.shoot("QUIVERA_TOKEN_BUILDER_SHOT", "token-builder.png", false);
-    pane.clickPane({tokenFormatBuilder.x, tokenFormatBuilder.y + 24});
+    // The menu opens below the pull-down, its heading first, 20-point rows: "%A" is the second row.
+    pane.clickPane({tokenFormatBuilder.x - 52, tokenFormatBuilder.y + 13 + 4 + 20 + 10});
     pane.settle();
     client.tap("Return");
     pane.settle();
@@ -534,8 +535,8 @@ TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKe
     client.tap("space");
     pane.settle();
     pane.shoot("QUIVERA_TOKEN_BUILDER_KEYS_SHOT", "token-builder-keys.png", false);
-    client.tap("Down");
-    client.tap("Down");
+    // Opened from the keyboard on its heading: the third component down is "%B".
+    for (int i = 0; i < 3; ++i) client.tap("Down");
     client.tap("Return");
     pane.settle();
     EXPECT_EQ(pane.savedFormat("%Y %A%B"), "%Y %A%B") << pane.run.error;
@@ -574,9 +575,15 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     const xvfb::ColourBox& box = pane.box[0];
     pane.shoot("QUIVERA_TOKEN_EDITING_SHOT", "token-editing.png", false);
 
-    // Back in the text: a click after its end, then Shift-Left selects the page count.
-    pane.clickAt((box.left + box.right) / 2, box.bottom - 10);
-    pane.settle();
+    // Back in the text (a click on the window's title bar gives it the keys),
+    // Command-Down to its end, then Shift-Left selects the page count.
+    auto backToTheText = [&] {
+        pane.clickAt(pane.run.window->x + pane.run.window->width / 2, pane.run.window->y + 8);
+        pane.settle();
+        client.tapWith("Control_L", "Down");
+        pane.settle();
+    };
+    backToTheText();
     client.keyDown("Shift_L");
     client.tap("Left");
     client.keyUp("Shift_L");
@@ -586,9 +593,8 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     pane.clickPane({50, 164 + 35 / 2});
     pane.settle();
 
-    // Five to the left, past " of ", and Shift-Left onto the date.
-    pane.clickAt((box.left + box.right) / 2, box.bottom - 10);
-    pane.settle();
+    // Five to the left, past the page count and " of ", and Shift-Left onto the date.
+    backToTheText();
     for (int i = 0; i < 5; ++i) client.tap("Left");
     client.keyDown("Shift_L");
     client.tap("Left");
