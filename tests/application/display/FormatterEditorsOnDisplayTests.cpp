@@ -39,6 +39,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -299,15 +301,67 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
 
 constexpr std::uint32_t formatterRoadListBox = 0xCC8833;
 
+// Opens the menu of the pop-up at (`x`, `y`) on the screen with a click and
+// clicks its `row` (20-point rows under a 4-point margin, the heading of a
+// pull-down counted), wherever the menu found room on the screen; waits for
+// the menu to show and to go. Whether the menu showed.
+bool formatterRoadMenuRow(xvfb::Client& client, int x, int y, int row) {
+    const std::vector<xvfb::Client::Frame> before = client.viewableWindows();
+    auto known = [&](const xvfb::Client::Frame& f) {
+        for (const xvfb::Client::Frame& b : before)
+            if (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height) return true;
+        return false;
+    };
+    client.moveTo(x, y);
+    client.click();
+    std::optional<xvfb::Client::Frame> menu;
+    if (!xvfb::waitFor(
+            [&] {
+                for (const xvfb::Client::Frame& f : client.viewableWindows())
+                    if (!known(f) && f.height > 20) menu = f;
+                return menu.has_value();
+            },
+            30))
+        return false;
+    xvfb::waitFor([] { return false; }, 0.4);
+    client.moveTo(menu->x + 40, menu->y + 4 + 20 * row + 10);
+    client.click();
+    xvfb::waitFor(
+        [&] {
+            for (const xvfb::Client::Frame& f : client.viewableWindows())
+                if (f.x == menu->x && f.y == menu->y && f.width == menu->width && f.height == menu->height) return false;
+            return true;
+        },
+        30);
+    return true;
+}
+
+// Waits until `area` of the screen stops changing (two looks a third of a
+// second apart agree), for at most `seconds`: a loaded machine may take a
+// while to act on a click or a key and draw the result.
+void formatterRoadQuiet(xvfb::Client& client, const xvfb::Client::Frame& area, double seconds = 8) {
+    auto look = [&] { return client.picture(area.x, area.y, area.width, area.height).pixels; };
+    std::vector<std::uint32_t> last = look();
+    xvfb::waitFor(
+        [&] {
+            xvfb::waitFor([] { return false; }, 0.33);
+            std::vector<std::uint32_t> now = look();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        seconds);
+}
+
 // The number and text boxes, and an orange box holding a report group's rows (a list).
 bool writeFormatterRoadListDocument(const fs::path& path) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     ZNRPage* page = document->pageAtIndex(0);
-    page->addGraphic(formatterRoadBox(100, formatterRoadNumberBox, "Pages: ",
+    page->addGraphic(formatterRoadBox(220, formatterRoadNumberBox, "Pages: ",
                                       ZNRDocumentMergeToken::documentPageCountMergeToken().get()).get());
-    page->addGraphic(formatterRoadBox(250, formatterRoadTextBox, "Name: ",
+    page->addGraphic(formatterRoadBox(370, formatterRoadTextBox, "Name: ",
                                       ZNRDocumentMergeToken::documentNameMergeToken().get()).get());
-    page->addGraphic(formatterRoadBox(400, formatterRoadListBox, "Rows: ",
+    page->addGraphic(formatterRoadBox(520, formatterRoadListBox, "Rows: ",
                                       ZNRReportGroupMergeToken::reportGroupMergeToken("Rows").get()).get());
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
@@ -344,25 +398,32 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
         clickAt((box.left + box.right) / 2, box.bottom - 6);
         settle();
         run.look();
+        formatterRoadQuiet(client, *run.panel);
+    };
+    // A pop-up's item by the mouse, the pop-up at panel point (`x`, `y`).
+    // A click into the panel while it is not key (after a menu or a click on
+    // the page) only makes it key: the chosen pane's button first.
+    auto keyPanel = [&] {
         if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
             clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
-            settle();
-            run.look();
+            formatterRoadQuiet(client, *run.panel);
         }
     };
-    // The formatter pop-up from the keyboard: Space opens it on "- None -", Down skips what the token cannot take.
-    auto chooseFormatter = [&](int downs) {
-        clickPanel(173, 108);
-        settle();
-        client.tap("Escape");
-        settle();
-        client.tap("space");
-        settle();
-        if (downs < 0) client.tap("Up");  // from "- None -" round to the last item
-        for (int i = 0; i < (downs < 0 ? -downs : downs); ++i) client.tap(downs < 0 ? "Up" : "Down");
-        client.tap("Return");
+    // A field of the editor: the first click may only make the panel key, the second puts the caret in.
+    auto fieldClick = [&](int x, int y) {
+        clickPanel(x, y);
+        formatterRoadQuiet(client, *run.panel);
+        clickPanel(x, y);
         settle();
     };
+    auto chooseRow = [&](int x, int y, int row) {
+        keyPanel();
+        EXPECT_TRUE(formatterRoadMenuRow(client, run.panel->x + x, run.panel->y + y, row)) << "no menu at " << x << "," << y;
+        formatterRoadQuiet(client, *run.panel);
+    };
+    // The formatter pop-up's items: "- None -", then the classes by name.
+    enum { Enumeration = 3, KeyValue = 4, URL = 11, List = 1 };
+    auto chooseFormatter = [&](int row) { chooseRow(173, 108, row); };
     auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
         formatterRoadControl(client, "s");
         return xvfb::waitFor(
@@ -386,68 +447,53 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     struct EditorRoad {
         int box;
         const char* words;
-        int downs;  // from "- None -"; below zero: up from it
+        int row;  // of the formatter pop-up
         std::function<void()> edit;
         std::function<bool(ns::Formatter*)> holds;
         const char* shot;
     };
-    // The table pop-up of the enumeration and key-value editors: Space opens it, Down to the table.
-    auto chooseTable = [&](int downs) {
-        clickPanel(168, 225);
-        settle();
-        shoot("table-popup-open.png");
-        client.tap("Escape");
-        settle();
-        client.tap("space");
-        settle();
-        for (int i = 0; i < downs; ++i) client.tap("Down");
-        client.tap("Return");
-        settle();
-    };
+    // The table pop-up of the enumeration and key-value editors, by its row.
+    auto chooseTable = [&](int row) { chooseRow(164, 225, row); };
     const EditorRoad roads[] = {
-        {0, "Pages", 1, [&] { chooseTable(1); },
+        {0, "Pages", Enumeration, [&] { chooseTable(1); },
          [](ns::Formatter* f) {
              auto* table = ns::dynamicCast<KLTEnumerationFormatter>(f);
              return table && table->dictionaryName() == "Weekdays";
          },
          "enumeration-editor.png"},
-        {1, "Name", 3, [&] { chooseTable(1); },
+        {1, "Name", KeyValue, [&] { chooseTable(1); },
          [](ns::Formatter* f) {
              auto* table = ns::dynamicCast<KLTKeyValueFormatter>(f);
              return table && table->dictionaryName() == "Currencies";
          },
          "key-value-editor.png"},
-        {1, "Name", 5,
+        {1, "Name", URL,
          [&] {
              // The format typed and Return; a directive appended from the pull-down by the mouse.
-             clickPanel(168, 332);
+             fieldClick(164, 332);
              formatterRoadControl(client, "a");
              formatterRoadType(client, "%h");
              client.tap("Return");
-             settle();
-             clickPanel(168, 359);
-             settle();
-             shoot("url-directives-open.png");
-             // Below the pull-down: its heading, then 20-point rows "%a", "%s", "%u", "%h", "%p".
-             clickPanel(124, 371 + 4 + 20 * 5 + 10);
-             settle();
+             formatterRoadQuiet(client, *run.panel);
+             // The directives below the pull-down's heading: "%a", "%s", "%u", "%h", "%p".
+             chooseRow(120, 359, 5);
          },
          [](ns::Formatter* f) {
              auto* url = ns::dynamicCast<KLTURLFormatter>(f);
              return url && url->urlFormatString() == "%h%p";
          },
          "url-editor.png"},
-        {2, "Rows", 1,
+        {2, "Rows", List,
          [&] {
-             // Between and before the last, the second reached by Tab.
-             clickPanel(168, 236);
-             formatterRoadControl(client, "a");
-             formatterRoadType(client, "/ ");
-             client.tap("Tab");
-             settle();
-             formatterRoadType(client, " or ");
-             client.tap("Return");
-             settle();
+             // Between (committed with Tab) and before the last (with Return).
+             const std::pair<int, const char*> fields[] = {{236, "/ "}, {262, " or "}};
+             for (const auto& [y, text] : fields) {
+                 fieldClick(172, y);
+                 formatterRoadControl(client, "a");
+                 formatterRoadType(client, text);
+                 client.tap(y == 236 ? "Tab" : "Return");
+                 formatterRoadQuiet(client, *run.panel);
+             }
          },
          [](ns::Formatter* f) {
              auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
@@ -458,9 +504,9 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     int shownBox = 0;
     for (const EditorRoad& road : roads) {
         if (road.box != shownBox) selectBox(shownBox = road.box);
-        chooseFormatter(road.downs);
-        shoot(std::string("chosen-") + road.shot);
+        chooseFormatter(road.row);
         road.edit();
+        formatterRoadQuiet(client, *run.panel);
         shoot(road.shot);
         EXPECT_TRUE(savedHolds(road.words, road.holds)) << road.shot << " " << run.error;
     }
