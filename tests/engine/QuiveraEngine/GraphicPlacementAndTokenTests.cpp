@@ -14,6 +14,7 @@
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
 
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
