@@ -4,12 +4,16 @@
 #include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
+#include "QuiveraUI/tools/QVTool.h"
+
+#include "QuiveraEngine/graphics/ZNRGraphic.h"
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "foundation/files/BundlesOnDemand.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/Log.h"
@@ -98,6 +102,15 @@ Class* QuiveraUIFramework::Meta::bundlePrincipalClass() const {
 void QuiveraUIFramework::Meta::bundleDidLoad(Bundle* bundle) const {
     bundles().push_back(Ref<Bundle>(bundle));
     QVKFrameworkWithPlugins::Meta::bundleDidLoad(bundle);
+}
+
+bool QuiveraUIFramework::Meta::bundleLoadsAtLaunch(Bundle* bundle) const {
+    if (QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(bundle)) return true;
+    if (!arrayByFilteringBackupDocumentPaths(bundle->pathsForResourcesOfType("qvdoc")).empty()) return true;
+    for (const auto& [name, superclass] : declaredClassesOfBundle(bundle))
+        for (Class* launchTimeBase : {ZNRGraphic::classObject(), QVTool::classObject()})
+            if (declaredClassDerivesFrom(bundle, name, launchTimeBase)) return true;
+    return false;
 }
 
 void QuiveraUIFramework::Meta::setupPreferences() const {

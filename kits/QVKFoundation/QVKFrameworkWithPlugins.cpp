@@ -1,12 +1,15 @@
 #include "QVKFoundation/QVKFrameworkWithPlugins.h"
 
 #include "QVKFoundation/KLTPlugin.h"
+#include "foundation/files/BundlesOnDemand.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -16,7 +19,7 @@ NS_DEFINE_CLASS(QVKFrameworkWithPlugins)
 
 void QVKFrameworkWithPlugins::describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b) {
     NS_METHODS(b, Meta::bundleTypeExtension, Meta::bundlePrincipalClass, Meta::bundleShouldLoad,
-               Meta::bundleDidLoad);
+               Meta::bundleDidLoad, Meta::defersBundleLoading, Meta::bundleLoadsAtLaunch);
     b.classMethod("loadFrameworkExtensionsOfType:", &Meta::loadFrameworkExtensionsOfType);
 }
 
@@ -27,6 +30,12 @@ ns::Class* QVKFrameworkWithPlugins::Meta::bundlePrincipalClass() const { return 
 bool QVKFrameworkWithPlugins::Meta::bundleShouldLoad(ns::Bundle*) const { return true; }
 
 void QVKFrameworkWithPlugins::Meta::bundleDidLoad(ns::Bundle*) const {}
+
+bool QVKFrameworkWithPlugins::Meta::defersBundleLoading() const { return false; }
+
+bool QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(ns::Bundle* bundle) const {
+    return bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
+}
 
 std::vector<std::string> QVKFrameworkWithPlugins::Meta::pluginSearchPaths() const {
     std::vector<std::string> paths{ns::Bundle::mainBundle()->builtInPlugInsPath()};
@@ -56,7 +65,8 @@ std::string whyNotABundle(const std::string& path) {
 } // namespace
 
 // The bundle at `path` loaded and announced, or nil: with the reason in
-// `skipped` when it is no plug-in of this framework.
+// `skipped` when it is no plug-in of this framework. A bundle that may wait
+// for its classes to be needed is left to load then, and answers nil.
 ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, ns::Class* required,
                                                       std::string& skipped) const {
     ns::Bundle* plugin = ns::Bundle::bundleWithPath(path);
@@ -65,6 +75,39 @@ ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, n
         return nullptr;
     }
     if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
+    if (canWait(plugin, required)) {
+        const Meta* framework = this; // a class object: it lives as long as the process
+        ns::loadBundleWhenItsClassesAreNeeded(plugin, [framework, required](ns::Bundle* waiting) {
+            std::string reason;
+            try {
+                framework->finishLoading(waiting, required, reason);
+            } catch (const ns::Exception& e) {
+                reason = e.reason();
+            } catch (const std::exception& e) {
+                reason = e.what();
+            }
+            if (!reason.empty())
+                ns::Log("%@: skipped plug-in %@: %@", framework->name(), waiting->bundlePath(), reason);
+        });
+        return nullptr;
+    }
+    return finishLoading(plugin, required, skipped);
+}
+
+// Whether the bundle can be loaded when its classes are first needed: the
+// Info dictionary lists them, the principal class is among them and of the
+// right kind as far as the lists tell, and nothing asks for it at launch.
+bool QVKFrameworkWithPlugins::Meta::canWait(ns::Bundle* plugin, ns::Class* required) const {
+    if (!defersBundleLoading() || bundleLoadsAtLaunch(plugin)) return false;
+    std::map<std::string, std::string> classes = ns::declaredClassesOfBundle(plugin);
+    auto* principal = ns::dynamicCast<ns::String>(plugin->objectForInfoDictionaryKey("NSPrincipalClass").get());
+    if (classes.empty() || !principal || !classes.contains(principal->string())) return false;
+    return !required || ns::declaredClassDerivesFrom(plugin, principal->string(), required);
+}
+
+// Loads the bundle, checks its principal class and announces it.
+ns::Bundle* QVKFrameworkWithPlugins::Meta::finishLoading(ns::Bundle* plugin, ns::Class* required,
+                                                         std::string& skipped) const {
     // A principal class of the wrong kind is refused before any class of the
     // bundle registers; one named but defined elsewhere is checked here.
     if (!plugin->loadRequiringPrincipalClass(required, &skipped)) return nullptr;
