@@ -9,9 +9,9 @@
 #include "foundation/text/String.h"
 
 #include <algorithm>
-#include <map>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
