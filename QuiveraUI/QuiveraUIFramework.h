@@ -1,7 +1,6 @@
 #pragma once
 // The user-interface framework's class. Its first use starts the framework:
-// every "qvui" plug-in bundle is found (and loaded when one of its classes is
-// first needed, or at once when it must be, see `bundleLoadsAtLaunch`), the "General" preferences are
+// every "qvui" plug-in bundle is loaded, the "General" preferences are
 // installed and the engine is told to lay pages out with the page editor
 // view (when that class is present). It also builds the sample-documents
 // submenus of the plug-ins in the application delegate's samples menu.
@@ -21,11 +20,6 @@ class NS_EXPORT QuiveraUIFramework : public QVKFrameworkWithPlugins {
         std::string bundleTypeExtension() const override { return "qvui"; }
         ns::Class* bundlePrincipalClass() const override;
         void bundleDidLoad(ns::Bundle* bundle) const override;
-        bool defersBundleLoading() const override { return true; }
-        // Also YES for a bundle with sample documents (the samples menu names
-        // it by its principal class) and for one that lists a graphic or tool
-        // class (the tool box fills its palette from them as it opens).
-        bool bundleLoadsAtLaunch(ns::Bundle* bundle) const override;
 
         void setupPreferences() const;
         // Every loaded plug-in by display name; of two with one name the later stays.
@@ -44,8 +38,7 @@ class NS_EXPORT QuiveraUIFramework : public QVKFrameworkWithPlugins {
 
     // Sends the class its first message: starts the framework once per process.
     static void start();
-    // The plug-in bundles in the order they finished loading (a bundle that
-    // waits for its classes to be needed joins when it loads).
+    // The plug-in bundles in the order they finished loading.
     static const std::vector<ns::Ref<ns::Bundle>>& pluginBundles();
     // A bundle's display name: its principal class's `bundleDisplayName`, the
     // Info keys "CFBundleName" then "bundleDisplayName", else its file name.

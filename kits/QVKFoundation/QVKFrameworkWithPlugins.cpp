@@ -17,9 +17,20 @@
 
 NS_DEFINE_CLASS(QVKFrameworkWithPlugins)
 
+namespace {
+// The build marks a bundle whose loading does more than register its classes.
+bool bundleMarkedToLoadAtLaunch(ns::Bundle* bundle) {
+    return bundle && bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
+}
+} // namespace
+
 void QVKFrameworkWithPlugins::describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b) {
     NS_METHODS(b, Meta::bundleTypeExtension, Meta::bundlePrincipalClass, Meta::bundleShouldLoad,
-               Meta::bundleDidLoad, Meta::defersBundleLoading, Meta::bundleLoadsAtLaunch);
+               Meta::bundleDidLoad);
+    // Loading on demand, asked through the table: a framework that defers
+    // answers YES to the first, and may keep more bundles for launch in the second.
+    b.classMethod("defersBundleLoading", +[] { return false; });
+    b.classMethod("bundleLoadsAtLaunch:", &bundleMarkedToLoadAtLaunch);
     b.classMethod("loadFrameworkExtensionsOfType:", &Meta::loadFrameworkExtensionsOfType);
 }
 
@@ -31,11 +42,6 @@ bool QVKFrameworkWithPlugins::Meta::bundleShouldLoad(ns::Bundle*) const { return
 
 void QVKFrameworkWithPlugins::Meta::bundleDidLoad(ns::Bundle*) const {}
 
-bool QVKFrameworkWithPlugins::Meta::defersBundleLoading() const { return false; }
-
-bool QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(ns::Bundle* bundle) const {
-    return bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
-}
 
 std::vector<std::string> QVKFrameworkWithPlugins::Meta::pluginSearchPaths() const {
     std::vector<std::string> paths{ns::Bundle::mainBundle()->builtInPlugInsPath()};
@@ -62,6 +68,46 @@ std::string whyNotABundle(const std::string& path) {
     return std::strerror(errno);
 }
 
+// A YES of the framework's table entry `selector`.
+bool answersYes(const QVKFrameworkWithPlugins::Meta* framework, const char* selector, ns::Bundle* bundle = nullptr) {
+    auto* receiver = const_cast<QVKFrameworkWithPlugins::Meta*>(framework);
+    ns::SEL sel(selector);
+    if (!receiver->respondsToSelector(sel)) return false;
+    return ns::fromObject<bool>(bundle ? receiver->performSelector(sel, bundle).get() : receiver->performSelector(sel).get());
+}
+
+// Whether the bundle can be loaded when its classes are first needed: the
+// framework defers, the Info dictionary lists the classes, the principal
+// class is among them and of the right kind as far as the lists tell, and
+// the framework does not want it at launch.
+bool canWait(const QVKFrameworkWithPlugins::Meta* framework, ns::Bundle* plugin, ns::Class* required) {
+    if (!answersYes(framework, "defersBundleLoading") || answersYes(framework, "bundleLoadsAtLaunch:", plugin))
+        return false;
+    std::map<std::string, std::string> classes = ns::declaredClassesOfBundle(plugin);
+    auto* principal = ns::dynamicCast<ns::String>(plugin->objectForInfoDictionaryKey("NSPrincipalClass").get());
+    if (classes.empty() || !principal || !classes.contains(principal->string())) return false;
+    return !required || ns::declaredClassDerivesFrom(plugin, principal->string(), required);
+}
+
+// Loads the bundle, checks its principal class and announces it.
+ns::Bundle* finishLoading(const QVKFrameworkWithPlugins::Meta* framework, ns::Bundle* plugin, ns::Class* required,
+                          std::string& skipped) {
+    // A principal class of the wrong kind is refused before any class of the
+    // bundle registers; one named but defined elsewhere is checked here.
+    if (!plugin->loadRequiringPrincipalClass(required, &skipped)) return nullptr;
+    ns::Class* principal = plugin->principalClass();
+    if (!principal) {
+        skipped = "it has no principal class";
+        return nullptr;
+    }
+    if (required && !principal->isSubclassOfClass(required)) {
+        skipped = ns::format("its principal class %@ is not a %@", principal->name(), required->name());
+        return nullptr;
+    }
+    framework->bundleDidLoad(plugin);
+    return plugin;
+}
+
 } // namespace
 
 // The bundle at `path` loaded and announced, or nil: with the reason in
@@ -75,12 +121,12 @@ ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, n
         return nullptr;
     }
     if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
-    if (canWait(plugin, required)) {
+    if (canWait(this, plugin, required)) {
         const Meta* framework = this; // a class object: it lives as long as the process
         ns::loadBundleWhenItsClassesAreNeeded(plugin, [framework, required](ns::Bundle* waiting) {
             std::string reason;
             try {
-                framework->finishLoading(waiting, required, reason);
+                finishLoading(framework, waiting, required, reason);
             } catch (const ns::Exception& e) {
                 reason = e.reason();
             } catch (const std::exception& e) {
@@ -91,37 +137,7 @@ ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, n
         });
         return nullptr;
     }
-    return finishLoading(plugin, required, skipped);
-}
-
-// Whether the bundle can be loaded when its classes are first needed: the
-// Info dictionary lists them, the principal class is among them and of the
-// right kind as far as the lists tell, and nothing asks for it at launch.
-bool QVKFrameworkWithPlugins::Meta::canWait(ns::Bundle* plugin, ns::Class* required) const {
-    if (!defersBundleLoading() || bundleLoadsAtLaunch(plugin)) return false;
-    std::map<std::string, std::string> classes = ns::declaredClassesOfBundle(plugin);
-    auto* principal = ns::dynamicCast<ns::String>(plugin->objectForInfoDictionaryKey("NSPrincipalClass").get());
-    if (classes.empty() || !principal || !classes.contains(principal->string())) return false;
-    return !required || ns::declaredClassDerivesFrom(plugin, principal->string(), required);
-}
-
-// Loads the bundle, checks its principal class and announces it.
-ns::Bundle* QVKFrameworkWithPlugins::Meta::finishLoading(ns::Bundle* plugin, ns::Class* required,
-                                                         std::string& skipped) const {
-    // A principal class of the wrong kind is refused before any class of the
-    // bundle registers; one named but defined elsewhere is checked here.
-    if (!plugin->loadRequiringPrincipalClass(required, &skipped)) return nullptr;
-    ns::Class* principal = plugin->principalClass();
-    if (!principal) {
-        skipped = "it has no principal class";
-        return nullptr;
-    }
-    if (required && !principal->isSubclassOfClass(required)) {
-        skipped = ns::format("its principal class %@ is not a %@", principal->name(), required->name());
-        return nullptr;
-    }
-    bundleDidLoad(plugin);
-    return plugin;
+    return finishLoading(this, plugin, required, skipped);
 }
 
 std::vector<ns::Ref<ns::Bundle>>

@@ -13,12 +13,6 @@
 //
 // Plug-ins are looked for in the application's plug-in folder, then in the
 // framework's own (when that is another folder), in name order inside each.
-//
-// A framework that answers YES to `defersBundleLoading` loads a bundle only
-// when one of its classes is first needed (foundation/files/BundlesOnDemand.h),
-// when its Info dictionary lists its classes, its principal class is listed
-// and derives from `bundlePrincipalClass`, and `bundleLoadsAtLaunch:` is NO;
-// the principal class is checked again and `bundleDidLoad:` told when it loads.
 #include "QVKFoundation/QVKFramework.h"
 
 #include <string>
@@ -36,26 +30,18 @@ class NS_EXPORT QVKFrameworkWithPlugins : public QVKFramework {
         virtual bool bundleShouldLoad(ns::Bundle* bundle) const;
         // Told after a bundle loaded and its principal class passed the test.
         virtual void bundleDidLoad(ns::Bundle* bundle) const;
-        // Whether bundles wait until one of their classes is needed (NO).
-        virtual bool defersBundleLoading() const;
-        // Asked of a bundle that could wait: YES loads it at launch all the
-        // same. Here: when the build found that loading it does more than
-        // register its classes (the Info key "QVBundleLoadsAtLaunch").
-        virtual bool bundleLoadsAtLaunch(ns::Bundle* bundle) const;
         // The folders searched for plug-ins, in order, without repeats.
         virtual std::vector<std::string> pluginSearchPaths() const;
 
         // Loads every bundle with the extension `extension` in the search
         // folders that is not loaded yet, and answers those that loaded and
-        // passed, in load order (not those left to load on demand). A bundle that cannot be read or loaded, or
+        // passed, in load order. A bundle that cannot be read or loaded, or
         // whose principal class is missing or of the wrong kind, is logged and
         // skipped; the others still load.
         std::vector<ns::Ref<ns::Bundle>> loadFrameworkExtensionsOfType(const std::string& extension) const;
 
     private:
         ns::Bundle* loadPlugin(const std::string& path, ns::Class* required, std::string& skipped) const;
-        bool canWait(ns::Bundle* plugin, ns::Class* required) const;
-        ns::Bundle* finishLoading(ns::Bundle* plugin, ns::Class* required, std::string& skipped) const;
     };
     static void describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b);
 

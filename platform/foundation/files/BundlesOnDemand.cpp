@@ -34,7 +34,7 @@ public:
     int openingModules = 0;
 
     void provideClassNamed(std::string_view name) override {
-        if (!canLoadNow()) return;
+        if (!canLoadNow() || !declared_.contains(name)) return;
         for (const WaitingBundle& entry : waiting)
             if (entry.classes.contains(std::string(name))) {
                 loadNow(entry.bundle);
@@ -77,6 +77,7 @@ public:
         if (found == waiting.end()) return false;
         std::function<void(Bundle*)> load = std::move(found->load);
         waiting.erase(found);
+        waitingChanged();
         // A lookup anywhere in the program may get here: what the load raises
         // is the bundle's trouble, not the looker's.
         try {
@@ -87,17 +88,23 @@ public:
         return true;
     }
 
+    // Every waiting bundle's classes in one index, for the walks up the superclass names.
+    void waitingChanged() {
+        declared_.clear();
+        for (const WaitingBundle& entry : waiting) declared_.insert(entry.classes.begin(), entry.classes.end());
+    }
+
 private:
     StringMap<const Class*> registered_;
+    std::map<std::string, std::string, std::less<>> declared_;
 
     bool canLoadNow() const { return !waiting.empty() && openingModules == 0 && isMainThread(); }
 
     const std::string* declaredSuperclass(const std::map<std::string, std::string>* first, const std::string& name) {
         if (first)
             if (auto it = first->find(name); it != first->end()) return &it->second;
-        for (const WaitingBundle& entry : waiting)
-            if (auto it = entry.classes.find(name); it != entry.classes.end()) return &it->second;
-        return nullptr;
+        auto it = declared_.find(name);
+        return it == declared_.end() ? nullptr : &it->second;
     }
 
     const Class* registeredClassNamed(const std::string& name) {
@@ -146,6 +153,7 @@ void loadBundleWhenItsClassesAreNeeded(Bundle* bundle, std::function<void(Bundle
             return;
         }
     bundles.waiting.push_back({bundle, declaredClassesOfBundle(bundle), std::move(load)});
+    bundles.waitingChanged();
 }
 
 bool bundleWaitsForItsClasses(const Bundle* bundle) {
