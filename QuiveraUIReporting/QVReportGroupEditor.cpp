@@ -38,7 +38,9 @@ Ref<QVReportGroupEditor> QVReportGroupEditor::Meta::reportGroupEditorWithInspect
 }
 
 std::vector<Class*> QVReportGroupEditor::reportGroupEditorClasses() {
-    return KLTSubclassesOfClass(classObject());
+    std::vector<Class*> classes = KLTSubclassesOfClass(classObject());
+    std::erase_if(classes, [](Class* cls) { return !cls->canCreateInstances(); });
+    return classes;
 }
 
 double QVReportGroupEditor::displayOrderOfClass(Class* cls) {

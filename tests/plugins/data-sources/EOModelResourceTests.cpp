@@ -24,10 +24,10 @@ constexpr const char* eoModelKindName = "ZNRKLTEOModelResource";
 class EOModelResourceTest : public testing::Test {
 protected:
     void SetUp() override {
-        loadDataSourcePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
-        kind_ = pluginResourceKind(eoModelKindName);
+        loadEnginePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
+        kind_ = resourceKind(eoModelKindName);
         ASSERT_NE(kind_, nullptr);
-        document_ = newPluginDocument();
+        document_ = newDocument();
         ASSERT_NE(document_, nullptr);
         modelPath_ = folder_ / "Rentals.eomodeld";
         std::filesystem::copy(rentalsModelPath(), modelPath_);
