@@ -7,6 +7,9 @@
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRReportGroupBreakItem.h"
 #include "appkit/Button.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableView.h"
+#include "appkit/View.h"
 
 NS_DEFINE_CLASS(QVReportGroupBreakListEditor)
 
@@ -59,6 +62,8 @@ template QVReportGroupItemList QVReportGroupBreakListEditor::itemList<&ZNRBaseRe
 QVReportGroupBreakListEditor::QVReportGroupBreakListEditor(const QVReportGroupItemList& list, SEL removeAction,
                                                            const char* keyColumnHeader)
     : table_(*this, list), removeAction_(removeAction), keyColumnHeader_(keyColumnHeader) {}
+
+QVReportGroupBreakListEditor::~QVReportGroupBreakListEditor() = default;
 
 void QVReportGroupBreakListEditor::initWithInspector(QVInspector* inspector) {
     QVReportGroupEditor::initWithInspector(inspector);

@@ -51,6 +51,8 @@ protected:
     // of the "Inspectors" table, or nullptr to keep the nib's) titles the
     // tokens' column.
     QVReportGroupBreakListEditor(const QVReportGroupItemList& list, ns::SEL removeAction, const char* keyColumnHeader);
+    // Out of line, where the table's view and button are whole types.
+    ~QVReportGroupBreakListEditor() override;
 
 private:
     QVReportGroupItemTable table_;
