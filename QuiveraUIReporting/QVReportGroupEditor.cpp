@@ -10,6 +10,7 @@
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 

@@ -83,8 +83,6 @@ struct UserDefinedPage : MergeTokenPages {
     std::string itemsFolder() const { return home / ".local/share/Quivera/MergeItems"; }
 };
 
-} // namespace
-
 TEST_F(UserDefinedPage, ListsItemsByTheValueOfTheirNumbersAndKeepsTheSelectionAcrossRefreshes) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->mergeTokenSourceDisplayName(), "User Defined Tokens");
@@ -375,3 +373,5 @@ TEST_F(UserDefinedPage, AFolderThatCannotBeMadeIsToldAndThePanelStillOpens) {
     EXPECT_EQ(message, "Can't create directory " + itemsFolder() + "\nMerge Items not saved");
     EXPECT_EQ(harness.answersLeft(), 0u) << "the save panel opened and was cancelled";
 }
+
+} // namespace
