@@ -2,8 +2,10 @@
 
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
@@ -119,9 +121,31 @@ void PrintInfo::setSharedPrintInfo(PrintInfo* info) { sharedPrintInfoState().inf
 
 Ref<PrintInfo> PrintInfo::withDefaults() { return make<PrintInfo>(); }
 
+namespace {
+
+// Whether a value read from a property list can be archived again: a binary
+// list may hold object references of a keyed archive (a whole archive read as
+// settings does), which mean nothing outside their archive and cannot be saved.
+bool printSettingIsArchivable(const Object* value) {
+    if (!value || dynamicCast<KeyedArchiveUID>(value)) return false;
+    if (auto* array = dynamicCast<Array>(value))
+        return std::all_of(array->begin(), array->end(), [](const Ref<Object>& item) { return printSettingIsArchivable(item.get()); });
+    if (auto* dictionary = dynamicCast<Dictionary>(value))
+        return std::all_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
+            return printSettingIsArchivable(entry.first.get()) && printSettingIsArchivable(entry.second.get());
+        });
+    return value->supportsCoding();
+}
+
+} // namespace
+
 Ref<PrintInfo> PrintInfo::withDictionary(const Dictionary* settings) {
     auto info = withDefaults();
-    if (settings) info->settings_->addEntriesFromDictionary(settings);
+    // Settings the document could not save again are left out, so what is read is what is saved.
+    if (settings)
+        for (const auto& [key, value] : *settings)
+            if (printSettingIsArchivable(key.get()) && printSettingIsArchivable(value.get()))
+                info->settings_->setObjectForKey(value.get(), key.get());
     return info;
 }
 
