@@ -45,8 +45,6 @@ protected:
     ZNRDocument* document_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(EOModelResourceTest, TheKindIsOfferedToNewDocumentsAndDescribesItself) {
     EXPECT_EQ(kind_->displayName(), "EO Model (Light)");
     EXPECT_EQ(kind_->resourceTypeKey(), "ZNRDocumentResourceEOModelKey");
@@ -166,3 +164,5 @@ TEST_F(EOModelResourceTest, AReportGroupBindsToTheModelAndReportsItsRowsFromMemo
     EXPECT_EQ(source->fetchObjects().size(), 2u);
     EXPECT_EQ(group->fetchRecords().size(), 2u);
 }
+
+} // namespace

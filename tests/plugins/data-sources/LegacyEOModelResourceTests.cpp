@@ -101,8 +101,6 @@ protected:
     Class* legacy_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(LegacyEOModelResourceTest, AnEarlyKeyedArchiveBecomesTheModelReadersResource) {
     for (bool isLocal : {false, true}) {
         SCOPED_TRACE(isLocal);
@@ -332,3 +330,5 @@ TEST_F(LegacyEOModelResourceTest, ADocumentsFrameworkFlagLoadsNothingUntilTheUse
     EXPECT_TRUE(resource->isLoaded());
     EXPECT_EQ(harness.answersLeft(), 0u);
 }
+
+} // namespace

@@ -109,8 +109,6 @@ protected:
     ZNRDocument* document_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(iPhotoDataSourceTest, TheKindDescribesItselfAndItsDocumentAnswersForIt) {
     EXPECT_EQ(kind_->displayName(), "iPhoto Library");
     EXPECT_EQ(kind_->resourceTypeKey(), "ZNRDocumentResourceiPhotoDatabaseKey");
@@ -287,3 +285,5 @@ TEST_F(iPhotoDataSourceTest, AFetchFromAnUnchangedLibraryCostsTwoStatCallsAtMost
         document_->removeResourceOfType(path, kind_->resourceTypeKey());
     }
 }
+
+} // namespace
