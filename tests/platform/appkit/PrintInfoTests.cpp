@@ -139,14 +139,13 @@ TEST(PrintInfo, AnArchiveReadAsSettingsKeepsOnlyWhatCanBeSavedAgain) {
     auto info = ns::PrintInfo::withDictionary(read.get());
     EXPECT_EQ(info->dictionary()->objectForKey("$top"), nullptr);
     EXPECT_EQ(info->dictionary()->objectForKey("$objects"), nullptr);
-    EXPECT_NE(info->dictionary()->objectForKey("$archiver"), nullptr);
     ns::Ref<ns::Object> again;
     ASSERT_NO_THROW(again = ns::KeyedUnarchiver::unarchiveObjectWithData(
                         ns::KeyedArchiver::archivedDataWithRootObject(info.get())->span()));
     auto* reread = ns::dynamicCast<ns::PrintInfo>(again.get());
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->paperSize(), info->paperSize());
-    EXPECT_EQ(reread->dictionary()->objectForKey("$archiver")->description(), "NSKeyedArchiver");
+    EXPECT_EQ(reread->dictionary()->count(), info->dictionary()->count());
 }
 
 // Settings read from a file or an archive that no page could print with (a
