@@ -332,6 +332,9 @@ TEST_F(UserDefinedPage, AFileWithAnythingButItemsIsRefusedWholeAfterThePanelClos
         {"a default that is no string", plist("<dict><key>name</key><string>Bad</string><key>valueClassName</key>"
                                               "<string>NSString</string><key>defaultValue</key><array/></dict>")},
         {"a value that is no item", plist("<string>Bad</string>")},
+        {"a default that could not be saved again",
+         "{ Good = { name = Good; valueClassName = NSString; defaultValue = x; }; Bad = { name = Bad; "
+         "valueClassName = NSString; defaultValue = \"a\001b\"; }; }"},
         {"not a property list", "this is { not a plist"},
     };
     items({"Kept"});
