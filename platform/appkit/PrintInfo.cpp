@@ -126,13 +126,16 @@ namespace {
 // Whether a value read from a property list can be archived again: a binary
 // list may hold object references of a keyed archive (a whole archive read as
 // settings does), which mean nothing outside their archive and cannot be saved.
-bool printSettingIsArchivable(const Object* value) {
-    if (!value || dynamicCast<KeyedArchiveUID>(value)) return false;
+// An archive may also make a setting refer back to the print info holding
+// it, a cycle that would keep both alive: such a setting is left out too.
+bool printSettingIsArchivable(const Object* value, const PrintInfo* owner) {
+    if (!value || value == owner || dynamicCast<KeyedArchiveUID>(value)) return false;
     if (auto* array = dynamicCast<Array>(value))
-        return std::all_of(array->begin(), array->end(), [](const Ref<Object>& item) { return printSettingIsArchivable(item.get()); });
+        return std::all_of(array->begin(), array->end(),
+                           [&](const Ref<Object>& item) { return printSettingIsArchivable(item.get(), owner); });
     if (auto* dictionary = dynamicCast<Dictionary>(value))
-        return std::all_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
-            return printSettingIsArchivable(entry.first.get()) && printSettingIsArchivable(entry.second.get());
+        return std::all_of(dictionary->begin(), dictionary->end(), [&](const auto& entry) {
+            return printSettingIsArchivable(entry.first.get(), owner) && printSettingIsArchivable(entry.second.get(), owner);
         });
     return value->supportsCoding();
 }
@@ -144,7 +147,7 @@ Ref<PrintInfo> PrintInfo::withDictionary(const Dictionary* settings) {
     // Settings the document could not save again are left out, so what is read is what is saved.
     if (settings)
         for (const auto& [key, value] : *settings)
-            if (printSettingIsArchivable(key.get()) && printSettingIsArchivable(value.get()))
+            if (printSettingIsArchivable(key.get(), info.get()) && printSettingIsArchivable(value.get(), info.get()))
                 info->settings_->setObjectForKey(value.get(), key.get());
     return info;
 }
@@ -301,7 +304,10 @@ Ref<Object> PrintInfo::initWithCoder(Coder* coder) {
     Ref<Object> attributes = coder->decodeObjectForKey("NSAttributes");
     if (attributes && !dynamicCast<Dictionary>(attributes.get()))
         raise(NSInvalidArgumentException, "NSPrintInfo: the archived attributes are not a dictionary");
-    if (auto* dictionary = dynamicCast<Dictionary>(attributes.get())) settings_->addEntriesFromDictionary(dictionary);
+    if (auto* dictionary = dynamicCast<Dictionary>(attributes.get()))
+        for (const auto& [key, value] : *dictionary)
+            if (printSettingIsArchivable(key.get(), this) && printSettingIsArchivable(value.get(), this))
+                settings_->setObjectForKey(value.get(), key.get());
     return Ref<Object>(this);
 }
 
