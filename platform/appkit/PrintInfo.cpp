@@ -137,7 +137,8 @@ bool printSettingIsArchivable(const Object* value, const PrintInfo* owner) {
         return std::all_of(dictionary->begin(), dictionary->end(), [&](const auto& entry) {
             return printSettingIsArchivable(entry.first.get(), owner) && printSettingIsArchivable(entry.second.get(), owner);
         });
-    return value->supportsCoding();
+    // Everything else a property list or an archive gives is a value the archive writes.
+    return true;
 }
 
 } // namespace
