@@ -171,10 +171,11 @@ const std::vector<std::string>& PrintInfo::paperNames() {
 void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { sharedPrintInfoState().validator = std::move(validator); }
 
 // Settings read from a file or archive may hold anything: a number that is
-// not finite reads as the default, as a missing one does.
+// not finite, or too large for the page's geometry (which is in floats),
+// reads as the default, as a missing one does.
 double PrintInfo::number(const char* key, double fallback) const {
     auto* value = dynamicCast<Number>(settings_->objectForKey(key));
-    return value && std::isfinite(value->doubleValue()) ? value->doubleValue() : fallback;
+    return value && std::isfinite(static_cast<float>(value->doubleValue())) ? value->doubleValue() : fallback;
 }
 
 void PrintInfo::setNumber(const char* key, double value) {
