@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ns {
@@ -175,7 +176,8 @@ void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { sharedPrin
 // reads as the default, as a missing one does.
 double PrintInfo::number(const char* key, double fallback) const {
     auto* value = dynamicCast<Number>(settings_->objectForKey(key));
-    return value && std::isfinite(static_cast<float>(value->doubleValue())) ? value->doubleValue() : fallback;
+    const double number = value ? value->doubleValue() : fallback;
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max() ? number : fallback;
 }
 
 void PrintInfo::setNumber(const char* key, double value) {
