@@ -1,6 +1,8 @@
 #pragma once
 // The user-interface framework's class. Its first use starts the framework:
-// every "qvui" plug-in bundle is loaded, the "General" preferences are
+// every "qvui" plug-in bundle is found (and loaded then, or when one of its
+// classes is first needed: see "A class before its module loads" in
+// docs/architecture.md), the "General" preferences are
 // installed and the engine is told to lay pages out with the page editor
 // view (when that class is present). It also builds the sample-documents
 // submenus of the plug-ins in the application delegate's samples menu.

@@ -10,6 +10,7 @@
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -38,7 +39,9 @@ Ref<QVReportGroupEditor> QVReportGroupEditor::Meta::reportGroupEditorWithInspect
 }
 
 std::vector<Class*> QVReportGroupEditor::reportGroupEditorClasses() {
-    return KLTSubclassesOfClass(classObject());
+    std::vector<Class*> classes = KLTSubclassesOfClass(classObject());
+    std::erase_if(classes, [](Class* cls) { return !cls->canCreateInstances(); });
+    return classes;
 }
 
 double QVReportGroupEditor::displayOrderOfClass(Class* cls) {

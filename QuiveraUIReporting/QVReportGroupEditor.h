@@ -40,7 +40,8 @@ class NS_EXPORT QVReportGroupEditor : public ns::Object {
     };
     static void describeClass(ns::ClassBuilder<QVReportGroupEditor>& b);
 
-    // Every loaded subclass, in the order of the subclass enumeration.
+    // Every loaded subclass that makes instances (a base that only shares code
+    // makes none), in the order of the subclass enumeration.
     static std::vector<ns::Class*> reportGroupEditorClasses();
     static double displayOrderOfClass(ns::Class* cls);
     // -1 when `other`'s order is greater, 1 when `cls`'s is, else 0.

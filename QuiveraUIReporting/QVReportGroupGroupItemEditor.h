@@ -1,43 +1,16 @@
 #pragma once
-// The editor of a report group's group items: a table of the items' tokens
-// with the condition (comparison) of each chosen in a pop-up that offers
-// only the comparisons of the token's value class; database tokens of the
-// group's entity dropped on the table become new group items. Shares the
-// nib "QVReportGroupBreakItemEditor" with the other break-list editor.
-#include "QuiveraUIReporting/QVReportGroupItemTable.h"
+// The editor of a report group's group items (see QVReportGroupBreakListEditor);
+// its tokens' column is titled "Group by...".
+#include "QuiveraUIReporting/QVReportGroupBreakListEditor.h"
 
-namespace ns {
-class Button;
-}
-class QVPopUpButtonCell;
-
-class NS_EXPORT QVReportGroupGroupItemEditor : public QVReportGroupEditor {
-    NS_OBJECT(QVReportGroupGroupItemEditor, QVReportGroupEditor)
-    struct NS_EXPORT Meta : QVReportGroupEditor::Meta {
-        double displayOrder() const override { return 40.0; }
-    };
+class NS_EXPORT QVReportGroupGroupItemEditor : public QVReportGroupBreakListEditor {
+    NS_OBJECT(QVReportGroupGroupItemEditor, QVReportGroupBreakListEditor)
     static void describeClass(ns::ClassBuilder<QVReportGroupGroupItemEditor>& b);
 
-    void initWithInspector(QVInspector* inspector) override;
     std::string reportGroupEditorName() const override { return "Group Items"; }
-    std::string reportGroupEditorDisplayName() const override;
-    void awakeFromNib();
-    void revert() override { table_.reload(); }
-    void removeGroupItemAtIndex(long index) { table_.removeItemAtIndex(index); }
-    void removeGroupItem(ns::Object*) { table_.removeSelectedItem(); }
-    void popUpButtonCellWillPopUp(QVPopUpButtonCell* cell) { table_.popUpWillPopUp(cell); }
-
-    // ---- Outlets of the nib.
-    KLTDragInsertionTableView* breakControlTableView() const { return table_.table(); }
-    void setBreakControlTableView(KLTDragInsertionTableView* table) { table_.setTable(table); }
-    ns::Button* breakControlDeleteButton() const { return table_.removeButton(); }
-    void setBreakControlDeleteButton(ns::Button* button) { table_.setRemoveButton(button); }
-    int droppedRow() const { return table_.droppedRow(); }
-    QVReportGroupItemTable& itemTable() { return table_; }
+    void removeGroupItemAtIndex(long index) { itemTable().removeItemAtIndex(index); }
+    void removeGroupItem(ns::Object*) { itemTable().removeSelectedItem(); }
 
 protected:
     QVReportGroupGroupItemEditor();
-
-private:
-    QVReportGroupItemTable table_;
 };

@@ -35,6 +35,11 @@ std::string itemTableColumnIdentifier(TableColumn* column) {
 
 } // namespace
 
+QVReportGroupItemTable::QVReportGroupItemTable(QVReportGroupEditor& editor, const QVReportGroupItemList& list)
+    : editor_(editor), list_(list) {}
+
+QVReportGroupItemTable::~QVReportGroupItemTable() = default;
+
 void QVReportGroupItemTable::setTable(KLTDragInsertionTableView* table) {
     table_ = Ref<KLTDragInsertionTableView>(table);
 }

@@ -12,6 +12,7 @@
 #include "QuiveraUIReporting/QVReportGroupEditor.h"
 
 #include "appkit/DragOperation.h"
+#include "appkit/DraggingInfo.h"
 #include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -54,8 +55,9 @@ struct QVReportGroupItemList {
 
 class NS_EXPORT QVReportGroupItemTable {
 public:
-    QVReportGroupItemTable(QVReportGroupEditor& editor, const QVReportGroupItemList& list)
-        : editor_(editor), list_(list) {}
+    // Out of line, where the table view and the button are whole types.
+    QVReportGroupItemTable(QVReportGroupEditor& editor, const QVReportGroupItemList& list);
+    ~QVReportGroupItemTable();
 
     KLTDragInsertionTableView* table() const { return table_.get(); }
     void setTable(KLTDragInsertionTableView* table);

@@ -45,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace ns;
 
@@ -151,39 +152,55 @@ int main(int, char** argv) {
     std::printf("library shown (read + five tables), %zu songs: %.3f s; read alone %.3f s; ratio %.2f (target <= 1.3)\n",
                 songCount, shown, readAlone, shown / readAlone);
 
-    // A click on each of the first playlists after the library: cascade, then the songs table drawn.
-    double worstClick = 0;
+    // A click on each of the first playlists after the library: cascade, then the songs table drawn. On a
+    // machine shared with other work each figure is the best of three rounds, as the read alone is.
+    const int rounds = 3;
     int rows = std::min(playlists->numberOfRows(), 8);
+    std::vector<double> clicks(std::size_t(rows), 1e9);
+    for (int round = 0; round < rounds; ++round)
+        for (int row = 1; row < rows; ++row)
+            clicks[std::size_t(row)] = std::min(clicks[std::size_t(row)], secondsOf([&] {
+                                                    playlists->selectRow(row, false);
+                                                    songs->display();
+                                                }));
+    double worstClick = 0;
     for (int row = 1; row < rows; ++row) {
-        double click = secondsOf([&] {
-            playlists->selectRow(row, false);
-            songs->display();
-        });
-        worstClick = std::max(worstClick, click);
+        worstClick = std::max(worstClick, clicks[std::size_t(row)]);
+        std::printf("  playlist row %d: %.1f ms\n", row, clicks[std::size_t(row)] * 1000);
     }
-    std::printf("playlist click to songs redrawn, worst of %d playlists: %.1f ms (target <= 50)\n", rows - 1,
-                worstClick * 1000);
+    std::printf("playlist click to songs redrawn, worst of %d playlists (each best of %d): %.1f ms (target <= 50)\n",
+                rows - 1, rounds, worstClick * 1000);
 
     // Typing into the search over every song: the keystroke itself, then the coalesced search and redraw.
-    playlists->selectRow(0, false);
-    double keystroke = 0, search = 0;
-    std::string typed;
-    for (char letter : std::string("love")) {
-        typed += letter;
-        searchField->setStringValue(typed);
-        keystroke = std::max(keystroke, secondsOf([&] { browser->performSelector(SEL("controlTextDidChange:"), nullptr); }));
-        search = std::max(search, secondsOf([&] {
-                              browser->performSelector(SEL("findSongsForSearchString"));
-                              songs->display();
-                          }));
+    const std::string word = "love";
+    std::vector<double> keystrokes(word.size(), 1e9), searches(word.size(), 1e9);
+    std::size_t found = 0;
+    for (int round = 0; round < rounds; ++round) {
+        playlists->selectRow(0, false);
+        for (std::size_t letter = 0; letter < word.size(); ++letter) {
+            searchField->setStringValue(word.substr(0, letter + 1));
+            keystrokes[letter] = std::min(keystrokes[letter], secondsOf([&] {
+                                              browser->performSelector(SEL("controlTextDidChange:"), nullptr);
+                                          }));
+            searches[letter] = std::min(searches[letter], secondsOf([&] {
+                                            browser->performSelector(SEL("findSongsForSearchString"));
+                                            songs->display();
+                                        }));
+        }
+        found = outletOf<Array>(browser, "displayedSongs")->count();
+        searchField->setStringValue("");
+        browser->performSelector(SEL("controlTextDidChange:"), nullptr);
+        browser->performSelector(SEL("findSongsForSearchString"));
     }
-    std::printf("search keystroke: %.2f ms; the coalesced search with redraw, worst letter: %.1f ms "
+    for (std::size_t letter = 0; letter < word.size(); ++letter)
+        std::printf("  search \"%s\": %.1f ms\n", word.substr(0, letter + 1).c_str(), searches[letter] * 1000);
+    double keystroke = *std::max_element(keystrokes.begin(), keystrokes.end());
+    double search = *std::max_element(searches.begin(), searches.end());
+    std::printf("search keystroke: %.2f ms; the coalesced search with redraw, worst letter (each best of %d): %.1f ms "
                 "(target <= 16), %zu songs found\n",
-                keystroke * 1000, search * 1000, outletOf<Array>(browser, "displayedSongs")->count());
+                keystroke * 1000, rounds, search * 1000, found);
 
     // Print of 10,000 songs: every song selected, handed to a report over them, printed to a PDF.
-    searchField->setStringValue("");
-    browser->performSelector(SEL("controlTextDidChange:"), nullptr);
     browser->performSelector(SEL("fetchDataFromFile:"), String::with(small.string()).get());
     auto* kind = metaclassCast<ZNRResource>(Class::named("ZNRiTunesLibraryResource"));
     ZNRDocument* document = ZNRDocumentController::sharedDocumentController()->openUntitledDocumentOfType("", false);

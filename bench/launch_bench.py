@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Whole-process launch of the application beside a bare program that only
-loads the same shared libraries. The application runs headless from a copy of
-the application folder that holds 27 fixture plug-in bundles besides its own
-bundles: it launches (frameworks, plug-ins, preferences, samples menus,
+"""Whole-process launch of the application beside the same application
+without plug-ins and a bare program that only loads the same shared
+libraries. The application runs headless from a copy of the application
+folder that holds 30 fixture plug-in bundles, from a copy of that whose
+plug-ins do not list their classes (so all 30 load at launch, as before
+they could wait), and from a copy that holds none: it launches (frameworks, plug-ins, preferences, samples menus,
 documents, panels), reaches idle, and quits. Each row is the median of ROUNDS
-interleaved runs, so load from other work on the machine falls on both.
+interleaved runs, so load from other work on the machine falls on all.
 
     bench/launch_bench.py BUILD_DIR [--rounds 21] [--display]
 
@@ -18,6 +20,8 @@ BUILD_DIR is the release build (build/release).
 """
 import argparse
 import os
+import plistlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -39,7 +43,7 @@ def run(command, env):
     return wall, usage.ru_utime + usage.ru_stime
 
 
-def display_rows(build, app, rounds):
+def display_rows(build, apps, rounds):
     """Medians of the first window mapped and the windows drawn, in ms, on a private Xvfb."""
     watch = build / "bench" / "display_watch"
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -53,9 +57,10 @@ def display_rows(build, app, rounds):
             # The same bare window with our libraries loaded, relocated and
             # their classes registered before it starts: what loading them costs.
             with_libraries = dict(env, LD_PRELOAD=str(build / "Quivera.app" / "lib" / "libQuiveraShell.so"))
-            commands = {"app": ([str(watch), "Window,Tools", str(app)], env), "bare": (bare, env),
-                        "bare with libraries": (bare, with_libraries)}
-            subprocess.run(commands["app"][0], env=env, stdout=subprocess.DEVNULL, check=True)
+            commands = {name: ([str(watch), "Window,Tools", str(program)], env) for name, program in apps.items()}
+            commands.update({"bare": (bare, env), "bare with libraries": (bare, with_libraries)})
+            for name in apps:
+                subprocess.run(commands[name][0], env=env, stdout=subprocess.DEVNULL, check=True)
             times = {name: [] for name in commands}
             for _ in range(rounds):
                 for name, (command, command_env) in commands.items():
@@ -69,27 +74,62 @@ def display_rows(build, app, rounds):
 
 
 def fixture(build):
-    """The fixture application, the bare program and the fixture's plug-ins;
-    exits when a plug-in lacks its code."""
+    """The fixture application, the same without plug-ins, the bare program
+    and the fixture's plug-ins; exits when a plug-in lacks its code."""
     app = build / "bench" / "LaunchFixture.app" / "bin" / "quivera"
+    app_without_plugins = build / "bench" / "LaunchFixtureWithoutPlugIns.app" / "bin" / "quivera"
     bare = build / "bench" / "launch_bare"
     plugins = list((app.parent.parent / "PlugIns").glob("*.qvui"))
     missing = [p.name for p in plugins if not (p / (p.stem + ".so")).exists()]
     if missing:
         sys.exit(f"plug-ins without their code (build the launch_fixture target): {', '.join(missing)}")
-    return app, bare, plugins
+    if (app_without_plugins.parent.parent / "PlugIns").exists() or not app_without_plugins.exists():
+        sys.exit(f"{app_without_plugins.parent.parent} must hold the program and no plug-ins (build launch_fixture)")
+    return app, app_without_plugins, bare, plugins
 
 
-def headless_rows(app, bare, rounds):
-    """Medians of wall and processor ms of the headless launch and of the bare program."""
+def headless_rows(apps, bare, rounds):
+    """Medians of wall and processor ms of the headless launches and of the bare program."""
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, QUIVERA_HEADLESS="1", QUIVERA_HOME=home)
-        run([str(app)], env)  # the first launch opens the welcome document; the others are ordinary ones
-        times = {"app": [], "bare": []}
+        programs = dict(apps, bare=bare)
+        # The first launch opens the welcome document; the others are ordinary ones.
+        for program in apps.values():
+            run([str(program)], env)
+        times = {name: [] for name in programs}
         for _ in range(rounds):
-            times["app"].append(run([str(app)], env))
-            times["bare"].append(run([str(bare)], env))
+            for name, program in programs.items():
+                times[name].append(run([str(program)], env))
     return {name: [statistics.median(run[i] for run in runs) * 1000 for i in (0, 1)] for name, runs in times.items()}
+
+
+def eager_copy(app, folder):
+    """A copy of the fixture application whose plug-ins do not list their
+    classes, so that it loads every one at launch, as before they could wait."""
+    copy = Path(folder) / "LaunchFixtureEager.app"
+    shutil.copytree(app.parent.parent, copy, symlinks=True)
+    for info_path in (copy / "PlugIns").glob("*.qvui/Info.plist"):
+        with open(info_path, "rb") as file:
+            info = plistlib.load(file)
+        info.pop("QVBundleClasses", None)
+        with open(info_path, "wb") as file:
+            plistlib.dump(info, file)
+    return copy / "bin" / "quivera"
+
+
+def print_rows(title, medians, columns, plugins):
+    """The application's rows and its ratios: with the plug-ins against none."""
+    print(f"| {title} | {columns[0]} | {columns[1]} |")
+    print("|---|---|---|")
+    names = {"app": f"quivera with {plugins} fixture plug-ins",
+             "app loading at launch": f"quivera with {plugins} fixture plug-ins loaded at launch (class lists removed)",
+             "app without plug-ins": "quivera without plug-ins"}
+    for name, label in names.items():
+        print(f"| {label} | {medians[name][0]:.1f} | {medians[name][1]:.1f} |")
+    without = medians["app without plug-ins"]
+    for name in ("app", "app loading at launch"):
+        print(f"| {names[name]}, against none | {medians[name][0] / without[0]:.2f}x | "
+              f"{medians[name][1] / without[1]:.2f}x |")
 
 
 def print_load(load_before):
@@ -104,27 +144,29 @@ def main():
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--display", action="store_true")
     args = parser.parse_args()
-    app, bare, plugins = fixture(args.build)
-    load_before = os.getloadavg()
+    app, app_without_plugins, bare, plugins = fixture(args.build)
+    with tempfile.TemporaryDirectory() as folder:
+        apps = {"app": app, "app loading at launch": eager_copy(app, folder),
+                "app without plug-ins": app_without_plugins}
+        load_before = os.getloadavg()
+        if args.display:
+            medians = display_rows(args.build, apps, args.rounds)
+        else:
+            medians = headless_rows(apps, bare, args.rounds)
+    print_load(load_before)
     if args.display:
-        medians = display_rows(args.build, app, args.rounds)
-        print_load(load_before)
-        print("| launch on a display | median ms to first window mapped | median ms to drawn |")
-        print("|---|---|---|")
-        print(f"| quivera, menu bar and tool box | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
+        print_rows("launch on a display, menu bar and tool box", medians,
+                   ("median ms to first window mapped", "median ms to drawn"), len(plugins))
         print(f"| bare SDL2 window | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
         with_libraries = medians['bare with libraries']
         print(f"| bare SDL2 window with our libraries preloaded | {with_libraries[0]:.1f} | {with_libraries[1]:.1f} |")
-        print(f"| ratio | | {medians['app'][1] / medians['bare'][1]:.2f}x "
+        print(f"| quivera against the bare window | | {medians['app'][1] / medians['bare'][1]:.2f}x "
               f"(libraries alone {with_libraries[1] / medians['bare'][1]:.2f}x) |")
         return
-    medians = headless_rows(app, bare, args.rounds)
-    print_load(load_before)
-    print(f"| launch to idle and quit ({len(plugins)} fixture plug-ins) | median wall ms | median processor ms |")
-    print("|---|---|---|")
-    print(f"| quivera | {medians['app'][0]:.1f} | {medians['app'][1]:.1f} |")
+    print_rows("launch to idle and quit", medians, ("median wall ms", "median processor ms"), len(plugins))
     print(f"| bare program, same shared libraries | {medians['bare'][0]:.1f} | {medians['bare'][1]:.1f} |")
-    print(f"| ratio | {medians['app'][0] / medians['bare'][0]:.2f}x | {medians['app'][1] / medians['bare'][1]:.2f}x |")
+    print(f"| quivera with plug-ins against the bare program | {medians['app'][0] / medians['bare'][0]:.2f}x | "
+          f"{medians['app'][1] / medians['bare'][1]:.2f}x |")
 
 
 if __name__ == "__main__":

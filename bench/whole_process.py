@@ -194,27 +194,38 @@ def reader_rows(bench, path, rounds, parse=True):
 
 
 def launch_rows(build, rounds):
-    """The launch headless (27 fixture plug-ins, to idle and quit) beside a
-    bare program loading the same libraries, and the launch on a private
-    Xvfb to the menu bar and tool box drawn beside a bare SDL2 window, alone
-    and with our libraries preloaded (bench/launch_bench.py)."""
+    """The launch headless (30 fixture plug-ins, to idle and quit) beside the
+    same launch without plug-ins and a bare program loading the same
+    libraries, and the launch on a private Xvfb to the menu bar and tool box
+    drawn beside the same without plug-ins and a bare SDL2 window, alone and
+    with our libraries preloaded (bench/launch_bench.py)."""
     sys.path.insert(0, str(SOURCE / "bench"))
     import launch_bench
-    app, bare, plugins = launch_bench.fixture(build)
-    headless = launch_bench.headless_rows(app, bare, max(rounds, 21))
+    app, app_without_plugins, bare, plugins = launch_bench.fixture(build)
+    apps = {"app": app, "app without plug-ins": app_without_plugins}
+    headless = launch_bench.headless_rows(apps, bare, max(rounds, 21))
     load = os.getloadavg()[0]
-    display = launch_bench.display_rows(build, app, max(rounds, 9))
+    display = launch_bench.display_rows(build, apps, max(rounds, 9))
     libraries = display["bare with libraries"][1]
+    without, display_without = headless["app without plug-ins"], display["app without plug-ins"]
     return [(f"launch headless with {len(plugins)} plug-ins, to idle and quit",
              f"{headless['app'][0]:.1f} ms ({headless['app'][1]:.1f} ms CPU)",
              f"bare program, same libraries {headless['bare'][0]:.1f} ms ({headless['bare'][1]:.1f} ms CPU)",
              "<= 1.2x", f"{headless['app'][0] / headless['bare'][0]:.2f}x "
              f"({headless['app'][1] / headless['bare'][1]:.2f}x in CPU time) (load {load:.0f})"),
+            (f"launch headless with {len(plugins)} plug-ins against none",
+             f"{headless['app'][0]:.1f} ms ({headless['app'][1]:.1f} ms CPU)",
+             f"without plug-ins {without[0]:.1f} ms ({without[1]:.1f} ms CPU)",
+             "<= 1.1x", f"{headless['app'][0] / without[0]:.2f}x "
+             f"({headless['app'][1] / without[1]:.2f}x in CPU time) (load {load:.0f})"),
             ("launch on a display to the menu bar and tool box drawn",
              f"{display['app'][1]:.1f} ms, first window {display['app'][0]:.1f} ms",
              f"bare SDL2 window {display['bare'][1]:.1f} ms; with our libraries preloaded {libraries:.1f} ms",
              "<= 1.5x", f"{display['app'][1] / display['bare'][1]:.2f}x "
-             f"(libraries alone {libraries / display['bare'][1]:.2f}x) (load {os.getloadavg()[0]:.0f})")]
+             f"(libraries alone {libraries / display['bare'][1]:.2f}x) (load {os.getloadavg()[0]:.0f})"),
+            (f"launch on a display with {len(plugins)} plug-ins against none",
+             f"{display['app'][1]:.1f} ms", f"without plug-ins {display_without[1]:.1f} ms",
+             "<= 1.1x", f"{display['app'][1] / display_without[1]:.2f}x (load {os.getloadavg()[0]:.0f})")]
 
 
 def print_load_and_table(load_before, rows):

@@ -22,11 +22,14 @@ function(_quivera_xml_escape out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Writes <bundle>/Info.plist and copies the resources before `target` builds.
-# `executable` may hold generator expressions.
+# Writes <bundle>/Info.plist (or INFO_OUTPUT) and copies the resources
+# before `target` builds. `executable` may hold generator expressions.
 function(_quivera_bundle_contents target bundle executable package_type)
-  cmake_parse_arguments(ARG "" "IDENTIFIER;DISPLAY_NAME;VERSION;COPYRIGHT;DEVELOPMENT_REGION;RESOURCES;PRINCIPAL_CLASS"
+  cmake_parse_arguments(ARG "" "IDENTIFIER;DISPLAY_NAME;VERSION;COPYRIGHT;DEVELOPMENT_REGION;RESOURCES;PRINCIPAL_CLASS;INFO_OUTPUT"
                         "INFO" ${ARGN})
+  if(NOT ARG_INFO_OUTPUT)
+    set(ARG_INFO_OUTPUT ${bundle}/Info.plist)
+  endif()
   if(NOT ARG_IDENTIFIER)
     set(ARG_IDENTIFIER "org.quivera.${target}")
   endif()
@@ -72,7 +75,7 @@ function(_quivera_bundle_contents target bundle executable package_type)
   string(APPEND content "</dict>\n</plist>\n")
   # Put in after escaping, which would break a generator expression.
   string(REPLACE "@QUIVERA_BUNDLE_EXECUTABLE@" "${executable}" content "${content}")
-  file(GENERATE OUTPUT ${bundle}/Info.plist CONTENT "${content}")
+  file(GENERATE OUTPUT ${ARG_INFO_OUTPUT} CONTENT "${content}")
 
   if(ARG_RESOURCES)
     get_filename_component(resources "${ARG_RESOURCES}" ABSOLUTE)
@@ -107,6 +110,12 @@ endfunction()
 # quivera_plugin(NAME FOLDER PRINCIPAL_CLASS class [EXTENSION ext] [DEPS ...] [common options])
 # A loadable module (every .cpp in FOLDER) in <Name>.<ext>/ (ext defaults to
 # "qvui"), loaded at run time by Bundle::load; its classes register themselves.
+# Once the module is linked, quivera_bundle_classes loads it and writes the
+# bundle's Info.plist with the classes it defines ("QVBundleClasses"), so the
+# program can leave it unloaded until one of them is needed; and with
+# "QVBundleLoadsAtLaunch" when loading it does more than register them (its
+# categories add operations to other classes, or the principal class has an
+# initializer, which the loader runs at launch).
 function(quivera_plugin name folder)
   cmake_parse_arguments(ARG "" "DESTINATION;EXTENSION;PRINCIPAL_CLASS" "DEPS" ${ARGN})
   if(NOT ARG_PRINCIPAL_CLASS)
@@ -126,8 +135,26 @@ function(quivera_plugin name folder)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   quivera_hide_symbols(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${bundle})
+  set(info_template ${CMAKE_CURRENT_BINARY_DIR}/${name}.Info.plist)
   _quivera_bundle_contents(${name} ${bundle} "${name}.so" BNDL PRINCIPAL_CLASS ${ARG_PRINCIPAL_CLASS}
-                           ${ARG_UNPARSED_ARGUMENTS})
+                           INFO_OUTPUT ${info_template} ${ARG_UNPARSED_ARGUMENTS})
+  set(launch_reason)
+  foreach(source ${sources})
+    file(READ ${source} text)
+    if(text MATCHES "${ARG_PRINCIPAL_CLASS}::describeClass" AND text MATCHES "\\.initialize\\(")
+      set(launch_reason "its principal class has an initializer")
+    endif()
+  endforeach()
+  # The tool's child loads the module under the sanitizers too; what the
+  # module's libraries keep at exit is not the build's to report.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:quivera_bundle_classes> $<TARGET_FILE:${name}> ${info_template} ${bundle}/Info.plist
+            ${launch_reason}
+    VERBATIM)
+  add_dependencies(${name} quivera_bundle_classes)
+  # A changed template relinks the module, and so rewrites the Info.plist.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${info_template})
 endfunction()
 
 # quivera_main_bundle(PROGRAM [common options])

@@ -33,7 +33,7 @@ QVDragHandlerDatabaseEntity::QVDragHandlerDatabaseEntity() {
 }
 
 ZNRBaseReportGroup* QVDragHandlerDatabaseEntity::draggedReportGroup(DraggingInfo* info, ZNRDocument* document) const {
-    if (!document || QVOfferedDragType(info, pasteboardTypes()) != QuiveraEngineReportGroupNamePasteboardType)
+    if (!document || offeredType(info) != QuiveraEngineReportGroupNamePasteboardType)
         return nullptr;
     Ref<String> name = info->draggingPasteboard()->stringForType(QuiveraEngineReportGroupNamePasteboardType);
     return name ? ZNRDocumentReportGroupWithName(document, name->string()) : nullptr;

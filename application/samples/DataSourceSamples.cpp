@@ -135,10 +135,10 @@ bool writePhotosSample(const std::string& path, std::string* error) {
     ZNRDocumentAddReportGroup(document.get(), group.get());
     ZNRDocumentSetMasterEntityName(document.get(), "Photo");
     addListPage(document.get(), group.get(), "Photos of the sample library",
-                {{"Caption", "caption", ZNRValueClassNameString, 140},
-                 {"File", "filename", ZNRValueClassNameString, 140},
-                 {"Width", "imageWidth", ZNRValueClassNameNumber, 60},
-                 {"Height", "imageHeight", ZNRValueClassNameNumber, 60}});
+                {{"Caption", "caption", ZNRValueClassNameString, 120},
+                 {"File", "filename", ZNRValueClassNameString, 120},
+                 {"Width", "imageWidth", ZNRValueClassNameNumber, 130},
+                 {"Height", "imageHeight", ZNRValueClassNameNumber, 130}});
     if (!ZNRDocumentPackage::write(document.get(), path, error)) return false;
     iphoto_fixtures::Library sample = iphoto_fixtures::sampleLibrary(60, 4, 1);
     sample.withMasterList = false;

@@ -1,22 +1,36 @@
 #include "QVKFoundation/QVKFrameworkWithPlugins.h"
 
 #include "QVKFoundation/KLTPlugin.h"
+#include "foundation/files/BundlesOnDemand.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/text/String.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
 NS_DEFINE_CLASS(QVKFrameworkWithPlugins)
 
+namespace {
+// The build marks a bundle whose loading does more than register its classes.
+bool bundleMarkedToLoadAtLaunch(ns::Bundle* bundle) {
+    return bundle && bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
+}
+} // namespace
+
 void QVKFrameworkWithPlugins::describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b) {
     NS_METHODS(b, Meta::bundleTypeExtension, Meta::bundlePrincipalClass, Meta::bundleShouldLoad,
                Meta::bundleDidLoad);
+    // Loading on demand, asked through the table: a framework that defers
+    // answers YES to the first, and may keep more bundles for launch in the second.
+    b.classMethod("defersBundleLoading", +[] { return false; });
+    b.classMethod("bundleLoadsAtLaunch:", &bundleMarkedToLoadAtLaunch);
     b.classMethod("loadFrameworkExtensionsOfType:", &Meta::loadFrameworkExtensionsOfType);
 }
 
@@ -27,6 +41,7 @@ ns::Class* QVKFrameworkWithPlugins::Meta::bundlePrincipalClass() const { return 
 bool QVKFrameworkWithPlugins::Meta::bundleShouldLoad(ns::Bundle*) const { return true; }
 
 void QVKFrameworkWithPlugins::Meta::bundleDidLoad(ns::Bundle*) const {}
+
 
 std::vector<std::string> QVKFrameworkWithPlugins::Meta::pluginSearchPaths() const {
     std::vector<std::string> paths{ns::Bundle::mainBundle()->builtInPlugInsPath()};
@@ -53,18 +68,30 @@ std::string whyNotABundle(const std::string& path) {
     return std::strerror(errno);
 }
 
-} // namespace
+// A YES of the framework's table entry `selector`.
+bool answersYes(const QVKFrameworkWithPlugins::Meta* framework, const char* selector, ns::Bundle* bundle = nullptr) {
+    auto* receiver = const_cast<QVKFrameworkWithPlugins::Meta*>(framework);
+    ns::SEL sel(selector);
+    if (!receiver->respondsToSelector(sel)) return false;
+    return ns::fromObject<bool>(bundle ? receiver->performSelector(sel, bundle).get() : receiver->performSelector(sel).get());
+}
 
-// The bundle at `path` loaded and announced, or nil: with the reason in
-// `skipped` when it is no plug-in of this framework.
-ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, ns::Class* required,
-                                                      std::string& skipped) const {
-    ns::Bundle* plugin = ns::Bundle::bundleWithPath(path);
-    if (!plugin) {
-        skipped = whyNotABundle(path);
-        return nullptr;
-    }
-    if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
+// Whether the bundle can be loaded when its classes are first needed: the
+// framework defers, the Info dictionary lists the classes, the principal
+// class is among them and of the right kind as far as the lists tell, and
+// the framework does not want it at launch.
+bool canWait(const QVKFrameworkWithPlugins::Meta* framework, ns::Bundle* plugin, ns::Class* required) {
+    if (!answersYes(framework, "defersBundleLoading") || answersYes(framework, "bundleLoadsAtLaunch:", plugin))
+        return false;
+    std::map<std::string, std::string> classes = ns::declaredClassesOfBundle(plugin);
+    auto* principal = ns::dynamicCast<ns::String>(plugin->objectForInfoDictionaryKey("NSPrincipalClass").get());
+    if (classes.empty() || !principal || !classes.contains(principal->string())) return false;
+    return !required || ns::declaredClassDerivesFrom(plugin, principal->string(), required);
+}
+
+// Loads the bundle, checks its principal class and announces it.
+ns::Bundle* finishLoading(const QVKFrameworkWithPlugins::Meta* framework, ns::Bundle* plugin, ns::Class* required,
+                          std::string& skipped) {
     // A principal class of the wrong kind is refused before any class of the
     // bundle registers; one named but defined elsewhere is checked here.
     if (!plugin->loadRequiringPrincipalClass(required, &skipped)) return nullptr;
@@ -77,8 +104,40 @@ ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, n
         skipped = ns::format("its principal class %@ is not a %@", principal->name(), required->name());
         return nullptr;
     }
-    bundleDidLoad(plugin);
+    framework->bundleDidLoad(plugin);
     return plugin;
+}
+
+} // namespace
+
+// The bundle at `path` loaded and announced, or nil: with the reason in
+// `skipped` when it is no plug-in of this framework. A bundle that may wait
+// for its classes to be needed is left to load then, and answers nil.
+ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, ns::Class* required,
+                                                      std::string& skipped) const {
+    ns::Bundle* plugin = ns::Bundle::bundleWithPath(path);
+    if (!plugin) {
+        skipped = whyNotABundle(path);
+        return nullptr;
+    }
+    if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
+    if (canWait(this, plugin, required)) {
+        const Meta* framework = this; // a class object: it lives as long as the process
+        ns::loadBundleWhenItsClassesAreNeeded(plugin, [framework, required](ns::Bundle* waiting) {
+            std::string reason;
+            try {
+                finishLoading(framework, waiting, required, reason);
+            } catch (const ns::Exception& e) {
+                reason = e.reason();
+            } catch (const std::exception& e) {
+                reason = e.what();
+            }
+            if (!reason.empty())
+                ns::Log("%@: skipped plug-in %@: %@", framework->name(), waiting->bundlePath(), reason);
+        });
+        return nullptr;
+    }
+    return finishLoading(this, plugin, required, skipped);
 }
 
 std::vector<ns::Ref<ns::Bundle>>

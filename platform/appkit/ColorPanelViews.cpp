@@ -1,11 +1,39 @@
 #include "appkit/ColorPanelViews.h"
 
 #include "appkit/ActionDispatch.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/MouseTracker.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <cmath>
+
 namespace ns {
+
+namespace {
+
+constexpr float colourDragThreshold = 3;
+
+// Follows a press on `view` to its release: once the pointer has moved a few
+// points, `colour` is dragged out as a swatch. Answers whether it was.
+bool dragsColourOut(View* view, Color* colour, Event* press) {
+    if (!colour || !view->window()) return false;
+    Ref<View> keep(view);
+    const Point start = press->locationInWindow();
+    bool dragged = false;
+    MouseTracker()
+        .onDrag([&](Event* drag) {
+            const Point at = drag->locationInWindow();
+            if (std::hypot(at.x - start.x, at.y - start.y) < colourDragThreshold) return true;
+            dragged = ColorPanel::dragColor(colour, press, view);
+            return false;
+        })
+        .track();
+    return dragged;
+}
+
+} // namespace
 
 NS_DEFINE_CLASS_NAMED(ColorSampleView, "QVColorSampleView")
 NS_DEFINE_CLASS_NAMED(ColorSwatchesView, "QVColorSwatchesView")
@@ -18,6 +46,8 @@ void ColorSampleView::setColor(Color* color) {
     color_ = Ref<Color>(color);
     setNeedsDisplay(true);
 }
+
+void ColorSampleView::mouseDown(Event* event) { dragsColourOut(this, color_.get(), event); }
 
 void ColorSampleView::drawRect(Rect) {
     Rect inside = InsetRect(bounds(), 1, 1);
@@ -59,7 +89,11 @@ long ColorSwatchesView::swatchAtPoint(Point point) const {
 void ColorSwatchesView::mouseDown(Event* event) {
     long index = swatchAtPoint(convertPointFromView(event->locationInWindow(), nullptr));
     if (index < 0) return;
-    clicked_ = colors_[index];
+    // Picked when released where it was pressed: a swatch dragged away is
+    // meant for where it lands, not for the panel's current colour.
+    Ref<Color> pressed = colors_[index];
+    if (dragsColourOut(this, pressed.get(), event)) return;
+    clicked_ = pressed;
     if (!action_.isNull()) sendAction(action_, target_.get(), this);
 }
 

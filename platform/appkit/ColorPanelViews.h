@@ -1,7 +1,8 @@
 #pragma once
 // The colour panel's own views: the sample of the current colour (with what
 // lies beneath showing through a translucent one) and the swatches a person
-// picks a colour from with one click.
+// picks a colour from with one click. A colour is dragged out of either
+// onto anything that takes colours.
 #include "appkit/Color.h"
 #include "appkit/View.h"
 
@@ -15,6 +16,7 @@ class NS_EXPORT ColorSampleView : public View {
 
     Color* color() const { return color_.get(); }
     void setColor(Color* color);
+    void mouseDown(Event* event) override;
     void drawRect(Rect rect) override;
 
 protected:

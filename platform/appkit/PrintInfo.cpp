@@ -2,14 +2,17 @@
 
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Value.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ns {
@@ -119,9 +122,35 @@ void PrintInfo::setSharedPrintInfo(PrintInfo* info) { sharedPrintInfoState().inf
 
 Ref<PrintInfo> PrintInfo::withDefaults() { return make<PrintInfo>(); }
 
+namespace {
+
+// Whether a value read from a property list can be archived again: a binary
+// list may hold object references of a keyed archive (a whole archive read as
+// settings does), which mean nothing outside their archive and cannot be saved.
+// An archive may also make a setting refer back to the print info holding
+// it, a cycle that would keep both alive: such a setting is left out too.
+bool printSettingIsArchivable(const Object* value, const PrintInfo* owner) {
+    if (!value || value == owner || dynamicCast<KeyedArchiveUID>(value)) return false;
+    if (auto* array = dynamicCast<Array>(value))
+        return std::all_of(array->begin(), array->end(),
+                           [&](const Ref<Object>& item) { return printSettingIsArchivable(item.get(), owner); });
+    if (auto* dictionary = dynamicCast<Dictionary>(value))
+        return std::all_of(dictionary->begin(), dictionary->end(), [&](const auto& entry) {
+            return printSettingIsArchivable(entry.first.get(), owner) && printSettingIsArchivable(entry.second.get(), owner);
+        });
+    // Everything else a property list or an archive gives is a value the archive writes.
+    return true;
+}
+
+} // namespace
+
 Ref<PrintInfo> PrintInfo::withDictionary(const Dictionary* settings) {
     auto info = withDefaults();
-    if (settings) info->settings_->addEntriesFromDictionary(settings);
+    // Settings the document could not save again are left out, so what is read is what is saved.
+    if (settings)
+        for (const auto& [key, value] : *settings)
+            if (printSettingIsArchivable(key.get(), info.get()) && printSettingIsArchivable(value.get(), info.get()))
+                info->settings_->setObjectForKey(value.get(), key.get());
     return info;
 }
 
@@ -143,10 +172,12 @@ const std::vector<std::string>& PrintInfo::paperNames() {
 void PrintInfo::setPaperSizeValidator(PaperSizeValidator validator) { sharedPrintInfoState().validator = std::move(validator); }
 
 // Settings read from a file or archive may hold anything: a number that is
-// not finite reads as the default, as a missing one does.
+// not finite, or too large for the page's geometry (which is in floats),
+// reads as the default, as a missing one does.
 double PrintInfo::number(const char* key, double fallback) const {
     auto* value = dynamicCast<Number>(settings_->objectForKey(key));
-    return value && std::isfinite(value->doubleValue()) ? value->doubleValue() : fallback;
+    const double number = value ? value->doubleValue() : fallback;
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max() ? number : fallback;
 }
 
 void PrintInfo::setNumber(const char* key, double value) {
@@ -277,7 +308,10 @@ Ref<Object> PrintInfo::initWithCoder(Coder* coder) {
     Ref<Object> attributes = coder->decodeObjectForKey("NSAttributes");
     if (attributes && !dynamicCast<Dictionary>(attributes.get()))
         raise(NSInvalidArgumentException, "NSPrintInfo: the archived attributes are not a dictionary");
-    if (auto* dictionary = dynamicCast<Dictionary>(attributes.get())) settings_->addEntriesFromDictionary(dictionary);
+    if (auto* dictionary = dynamicCast<Dictionary>(attributes.get()))
+        for (const auto& [key, value] : *dictionary)
+            if (printSettingIsArchivable(key.get(), this) && printSettingIsArchivable(value.get(), this))
+                settings_->setObjectForKey(value.get(), key.get());
     return Ref<Object>(this);
 }
 

@@ -56,7 +56,7 @@ class NS_EXPORT PrintInfo : public Object {
     // Defaults: Letter portrait, margins 72 left/right and 90 top/bottom,
     // scale 1, horizontal clip and vertical auto pagination, centred.
     static Ref<PrintInfo> withDefaults();
-    // Starts from the defaults and takes the entries of `settings`.
+    // Starts from the defaults and takes the entries of `settings` it could archive again.
     static Ref<PrintInfo> withDictionary(const Dictionary* settings);
 
     // Named paper sizes in points, upright (width <= height).

@@ -589,7 +589,9 @@ void TableView::editColumn(int column, int row, Event*, bool select) {
         anchorRow_ = row;
         selectRowIndexes(IndexSet::indexSetWithIndex(unsigned(row)).get(), false);
     }
-    scrollRowToVisible(row);
+    // The cell itself, not only its row: in a table wider than its view the
+    // column may lie beside what shows.
+    scrollRectToVisible(frameOfCellAtColumnRow(column, row));
     TableColumn* tableColumn = columns_[column].get();
     Cell* cell = tableColumn->dataCellForRow(row);
     Ref<Object> value = objectValueForCell(tableColumn, row);

@@ -385,8 +385,6 @@ TEST_F(DocumentWindows, AnExportThatCannotBeWrittenSaysSoInAnAlert) {
     }
 }
 
-} // namespace
-
 // A rectangle added to a document read from a file goes with one Undo,
 // without a question about the last save, and the page shows it gone: added
 // as a tool adds it, and drawn with the Rectangle tool, whose drag shapes it
@@ -454,3 +452,5 @@ TEST_F(DocumentWindows, ARectangleAddedToAnOpenedDocumentGoesWithOneUndo) {
         document->close();
     }
 }
+
+} // namespace

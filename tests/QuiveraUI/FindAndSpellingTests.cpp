@@ -101,8 +101,6 @@ protected:
     ZNRPage* page = nullptr;
 };
 
-} // namespace
-
 TEST_F(FindInDocument, SearchesGroupChildrenFirstThenGoesOnFromTheMatchAndWrapsRoundThePage) {
     ZNRGraphic* first = text("no match here");
     group({Ref<ZNRGraphic>(text("beta word")), Ref<ZNRGraphic>(text("gamma word word"))});
@@ -273,8 +271,6 @@ TEST_F(FindInDocument, ReplaceChangesOnlyTheSelectedMatchAsOneUndoableStep) {
     EXPECT_EQ(BeepCount() - beeps, 1);
 }
 
-namespace {
-
 // Spelling against a small word list of the test's own.
 class SpellInDocument : public FindInDocument {
 protected:
@@ -308,8 +304,6 @@ protected:
     }
     ScratchFolder folder;
 };
-
-} // namespace
 
 TEST_F(SpellInDocument, PassesOverTokensAndFromTheTextEditorStaysInTheEditedText) {
     withToken();
@@ -355,3 +349,5 @@ TEST_F(SpellInDocument, ATokenAloneIsNoMisspellingAndALockedDocumentOnlyBeeps) {
     EXPECT_EQ(BeepCount() - beeps, 1);
     document->setLocked(false);
 }
+
+} // namespace

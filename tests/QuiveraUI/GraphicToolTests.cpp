@@ -60,8 +60,6 @@ struct CreationFixture : GraphicToolFixture {
     }
 };
 
-} // namespace
-
 TEST_F(CreationFixture, ACreationMakesPlacesAndShapesOneGraphicOrLeavesNothing) {
     auto prototype = [](CreationFixture& f) {
         Ref<ZNRGraphic> model = f.add(0, {{0, 0}, {30, 20}});
@@ -221,8 +219,6 @@ TEST_F(GraphicToolFixture, AControlPointDragFollowsItsModifiers) {
     expectRect(rectangle->bounds(), {{100, 100}, {20, 20}});
 }
 
-namespace {
-
 // Lets one graphic move only vertically.
 class VerticalOnlyTool : public QVShapeTool {
     NS_OBJECT(VerticalOnlyTool, QVShapeTool)
@@ -240,8 +236,6 @@ protected:
     VerticalOnlyTool() = default;
 };
 NS_DEFINE_CLASS(VerticalOnlyTool)
-
-} // namespace
 
 TEST_F(GraphicToolFixture, ASelectionMovesAsFarAsEveryGraphicsToolAllowsInOneStep) {
     Ref<VerticalOnlyTool> limiting = use<VerticalOnlyTool>("Shape");
@@ -333,3 +327,5 @@ TEST_F(GraphicToolFixture, ArrowKeysNudgeByGridCellsAsOneNamedStep) {
     box->doCommandBySelectorInPageView(SEL("moveRight:"), view(0));
     expectPoint(first->bounds().origin, before);
 }
+
+} // namespace

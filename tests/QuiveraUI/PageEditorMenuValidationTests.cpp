@@ -73,8 +73,6 @@ struct ValidationFixture : PageEditorFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ValidationFixture, ItemsFollowTheSelectionAndItsLayer) {
     ZNRLayer* layer = page(0)->selectedLayer();
     Pasteboard::generalPasteboard()->declareTypes({"public.utf8-plain-text"}, nullptr);
@@ -230,3 +228,5 @@ TEST(UserInterfaceValidationState, ValuesAreCopiedKeptPerObjectAndDiscardedAtThe
     EXPECT_EQ(KLTUserInterfaceValidationValue(one.get(), question), nullptr);
     EXPECT_EQ(KLTUserInterfaceValidationValue(two.get(), question), nullptr);
 }
+
+} // namespace

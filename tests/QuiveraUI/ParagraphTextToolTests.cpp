@@ -35,8 +35,6 @@ struct ParagraphText : TextToolFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ParagraphText, AClickMakesAnEmptyAutosizingBoxThatTakesWhatIsTypedAsOneStep) {
     harness.click(window.get(), at({100, 100}));
     ASSERT_TRUE(isEditing());
@@ -213,3 +211,5 @@ TEST_F(ParagraphText, APlainDoubleClickOrEditTextEditsAShapesText) {
     EXPECT_EQ(edited(), shape.get());
     endEditing();
 }
+
+} // namespace

@@ -51,8 +51,6 @@ void expectNodes(const std::vector<Point>& actual, const std::vector<Point>& exp
     }
 }
 
-} // namespace
-
 TEST_F(PolyCurveFixture, ACurveIsMadeNodeByNodeUntilADoubleClick) {
     struct Case {
         const char* what;
@@ -237,3 +235,5 @@ TEST_F(PolyCurveFixture, APolygonFindsTheGraphicsItTouchesInTheGroupBeingEditedO
     ASSERT_EQ(hit->count(), 1u);
     EXPECT_EQ(hit->objectAtIndex(0), right.get()) << "a member of the group being edited";
 }
+
+} // namespace

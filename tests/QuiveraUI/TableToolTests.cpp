@@ -42,8 +42,6 @@ struct TableTool : TextToolFixture {
     }
 };
 
-} // namespace
-
 TEST_F(TableTool, ArrowKeysAndTabMoveAndStepThroughColumnsWithNamedStepsAndBeepAtTheEnds) {
     struct Case {
         const char* what;
@@ -219,3 +217,5 @@ TEST_F(TableTool, ADragWithTheTableCellMakesATableOfDefaultColumnsWhereTheDragWe
     EXPECT_NEAR(frame.size.width, 300, 0.5);
     EXPECT_GE(frame.size.height, made->templateHeight());
 }
+
+} // namespace

@@ -92,8 +92,6 @@ bool isSameColour(Object* a, Color* b) {
     return a && a->isEqual(b);
 }
 
-} // namespace
-
 TEST_F(TextCommandsFixture, TheModeComesFromTheDocumentElseTheUserDefaultReadInRange) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     EXPECT_EQ(mode(), 1) << "no value anywhere";
@@ -387,3 +385,5 @@ TEST_F(TextCommandsFixture, TypedTextGoesToTheToolAndInputMethodGlyphsToTheSelec
     EXPECT_EQ(fromObject<Range>(view(0)->performSelector("selectedRange").get()), (Range{0, 0}));
     EXPECT_FALSE(view(0)->performSelector("attributedSubstringFromRange:", toObject(Range{0, 1}).get()));
 }
+
+} // namespace

@@ -106,8 +106,6 @@ struct ToolDispatchFixture : PageEditorFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsTools) {
     auto toolForm = registered<ToolFormTool>("Zoom");
     auto graphicForm = registered<GraphicFormTool>("Shape", false);
@@ -356,8 +354,6 @@ TEST_F(ToolDispatchFixture, CursorsComeFromTheFrameworksImagesOnceAndTheXCursorI
     EXPECT_EQ(Cursor::currentCursor(), before) << "one push, one pop";
 }
 
-namespace {
-
 // A press reaches the tool's C++ member: the override below stops compiling
 // when the tool's member is renamed, and the test fails when the tool box
 // stops sending to it.
@@ -401,8 +397,6 @@ void groupedPress(GroupedPressTool* tool, Event*, ZNRPageView*) {
     tool->log("grouped mouseDown:inPageView:");
 }
 
-} // namespace
-
 TEST_F(ToolDispatchFixture, APressInThePageEditorReachesTheSelectedToolsMember) {
     Category<GroupedPressTool>().method("mouseDown:inPageView:", &groupedPress);
     struct Case {
@@ -425,3 +419,5 @@ TEST_F(ToolDispatchFixture, APressInThePageEditorReachesTheSelectedToolsMember) 
     ASSERT_NE(cases[0].tool->pressed, nullptr);
     EXPECT_EQ(cases[0].tool->pressed->type(), EventType::LeftMouseDown);
 }
+
+} // namespace

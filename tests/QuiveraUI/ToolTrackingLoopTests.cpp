@@ -51,8 +51,6 @@ constexpr EventType Down = EventType::LeftMouseDown;
 constexpr EventType Drag = EventType::LeftMouseDragged;
 constexpr EventType Up = EventType::LeftMouseUp;
 
-} // namespace
-
 TEST_F(TrackingLoopFixture, TheLoopSeesTheMouseDownFirstAndEndsAtTheMouseUp) {
     post(Down, {10, 10});
     post(Drag, {20, 30});
@@ -273,3 +271,5 @@ TEST_F(AutoscrollFixture, AToolThatThrowsWhileAutoscrollingStopsThePeriodicEvent
     EXPECT_FALSE(scripted->isHandlingEventLoop());
     EXPECT_FALSE(harness.app()->eventQueue().periodicEventsRunning());
 }
+
+} // namespace

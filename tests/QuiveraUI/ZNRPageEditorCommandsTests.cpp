@@ -34,8 +34,6 @@ struct CommandFixture : PageEditorFixture {
 
 enum class Subject { None, Graphic, LayerAfter };
 
-} // namespace
-
 TEST_F(CommandFixture, EachCommandCallsTheEngineOnceAndNamesTheStepOrRefuses) {
     auto tagged = [](long tag) {
         Ref<MenuItem> item = MenuItem::itemWithTitle("item");
@@ -354,3 +352,5 @@ TEST_F(CommandFixture, ADropHandlerReadsAndPastesTheEnginesGraphicsByName) {
     EXPECT_EQ(layer()->numberOfGraphics(), before + 2);
     pasteboard->releaseGlobally();
 }
+
+} // namespace

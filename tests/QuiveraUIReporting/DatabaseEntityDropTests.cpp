@@ -70,8 +70,6 @@ struct DatabaseEntityDrop : DropHandlerFixture {
     }
 };
 
-} // namespace
-
 TEST_F(DatabaseEntityDrop, HoveringOffersATableOrAMatrixAndRefusesWhatItCannotBind) {
     Ref<ZNRGraphic> rectangle = addFilled({{100, 100}, {80, 60}});
     Ref<ZNRTable> existing = make<ZNRTable>();
@@ -329,3 +327,4 @@ TEST_F(TokenChooser, RunningPointsTheGroupPageAtTheGroupAndBackAfterwards) {
     chooser->deactivateDatabaseMergeTokenSourceForReportGroup(rentals.get());
 }
 
+} // namespace

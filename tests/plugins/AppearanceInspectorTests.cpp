@@ -125,8 +125,6 @@ struct AppearancePane : PluginPanes {
     Pasteboard* dragPasteboard() { return Pasteboard::pasteboardWithName(NSDragPboard); }
 };
 
-} // namespace
-
 TEST_F(AppearancePane, ThreeStylesShowTopFirstAndADropAtTheTopInsertsLast) {
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(cellValue("sample", 0).get(), third.get());
@@ -468,7 +466,6 @@ TEST_F(AppearancePane, WellsOfferTheirStyleInAContextMenuOnlyWhenTheyHaveOne) {
     EXPECT_EQ(fillWell->menuForEvent(right.get()), nullptr);
 }
 
-namespace {
 std::vector<std::string> styleCellDrawing(ZNRGraphicStyle* style) {
     Ref<Cell> cell = dynamicCast<Cell>(Class::named("QVStyleCell")->createInstance());
     cell->setObjectValue(style);
@@ -482,7 +479,6 @@ std::vector<std::string> styleCellDrawing(ZNRGraphicStyle* style) {
         if (op.name.rfind("fill", 0) == 0 || op.name.rfind("stroke", 0) == 0) texts.push_back(op.text());
     return texts;
 }
-} // namespace
 
 TEST_F(AppearancePane, AStyleCellDrawsTheSampleOrACrossedBox) {
     std::vector<std::string> none = styleCellDrawing(nullptr);
@@ -495,3 +491,5 @@ TEST_F(AppearancePane, AStyleCellDrawsTheSampleOrACrossedBox) {
               0);
     EXPECT_GT(filled.size(), 2u); // white ground, contrast triangle, the sample
 }
+
+} // namespace

@@ -34,8 +34,6 @@ std::size_t indexOf(const std::vector<std::string>& names, const std::string& na
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
-} // namespace
-
 TEST_F(CardAndDocumentPages, BothAreOfferedForEveryDocumentTheDocumentsFirst) {
     auto* card = manager->mergeTokenSourceWithName("vCard Plus Tokens");
     auto* facts = manager->mergeTokenSourceWithName("Document Tokens");
@@ -102,3 +100,5 @@ TEST_F(CardAndDocumentPages, TheCardTitleNamesTheUsersCardAtEachShowing) {
         EXPECT_EQ(card->browser()->titleOfColumn(0), c.title) << c.me;
     }
 }
+
+} // namespace

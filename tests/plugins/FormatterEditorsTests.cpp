@@ -42,6 +42,7 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 #include "foundation/values/NumberFormatter.h"
 
 #include <filesystem>
@@ -410,6 +411,29 @@ TEST_F(FormatterEditors, DictionaryEditorsListTheirValuesInTheirOrderAndNameAnUn
         popUp->popUpCell()->setTitle("No Such Table");
         send(popUp);
     }), std::nullopt);
+}
+
+TEST_F(FormatterEditors, DictionaryEditorsOfferTheBundlesTablesAndKeepATableOfTheSameNameRegisteredBefore) {
+    // Registered before the editors exist: the bundle's table of this name does not replace it.
+    KLTKeyValueFormatter::registerLookupDictionary(formatterEditorsTable("Countries", {{"XX", "Nowhere"}}).get());
+    struct Case {
+        Ref<Formatter> formatter;
+        const char* table;
+        Ref<Object> value;
+        const char* shown;
+    } cases[] = {
+        {make<KLTEnumerationFormatter>(), "Weekdays", Number::withInt(2), "Monday"},
+        {make<KLTKeyValueFormatter>(), "Currencies", String::with("EUR"), "euro"},
+        {make<KLTKeyValueFormatter>(), "Countries", String::with("XX"), "Nowhere"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(show(c.formatter.get()), nullptr) << c.table;
+        EXPECT_TRUE(chooseTitle("popUp", c.table).has_value()) << c.table;
+        auto* chosen = tokenFormatter<KLTDictionaryBasedFormatter>();
+        ASSERT_NE(chosen, nullptr) << c.table;
+        EXPECT_EQ(chosen->dictionaryName(), c.table);
+        EXPECT_EQ(chosen->stringForObjectValue(c.value.get()), c.shown);
+    }
 }
 
 TEST_F(FormatterEditors, URLDirectiveIsInsertedWhileTypingAndAppendedAndAppliedOtherwise) {

@@ -69,8 +69,6 @@ struct GroupPanes : InspectorPaneFixture {
     }
 };
 
-} // namespace
-
 TEST_F(GroupPanes, AGroupListsItsFrontMemberFirstAndTheTopRowMovedDownGoesToTheBack) {
     Ref<ZNRGraphicGroup> group = groupAs(ZNRGraphicGroup::classObject());
     QVInspector* pane = attach("Group Inspector");
@@ -206,8 +204,6 @@ TEST_F(GroupPanes, AConditionalGroupGetsTheAttributePaneInPlaceOfTheGroupPane) {
     EXPECT_EQ(std::find(conditional.begin(), conditional.end(), "Group Inspector"), conditional.end());
 }
 
-namespace {
-
 struct ConditionalPane : GroupPanes {
     Ref<ZNRConditionalGroup> group;
     QVInspector* pane = nullptr;
@@ -231,8 +227,6 @@ struct ConditionalPane : GroupPanes {
     }
     ZNRPrintingCondition* condition() const { return group->displayedGraphic()->printingCondition(); }
 };
-
-} // namespace
 
 TEST_F(ConditionalPane, TheDisplayedMemberIsChosenByRowPositionOrNumber) {
     ASSERT_NE(pane, nullptr);
@@ -333,3 +327,5 @@ TEST_F(ConditionalPane, ARowMovedKeepsTheListInMemberOrderAtOnce) {
     EXPECT_EQ(kindInRow(pane, table(), 2), back->localizedNameForUndo());
     EXPECT_EQ(moveRow(pane, table(), 0, -1), std::nullopt);
 }
+
+} // namespace

@@ -28,7 +28,6 @@
 #include "foundation/values/Data.h"
 #include "foundation/values/Number.h"
 
-
 using namespace ns;
 
 namespace {
@@ -104,8 +103,6 @@ struct LayerPane : InspectorPaneFixture {
         return done;
     }
 };
-
-} // namespace
 
 TEST_F(LayerPane, ListsTheFrontLayerFirstAndShowsTheFlagsAndTheSelectedLayer) {
     ASSERT_NE(pane, nullptr);
@@ -280,3 +277,5 @@ TEST_F(LayerPane, CopyTakesThePagesSelectedLayerAndAPasteThatDoesNotDecodeBeeps)
     EXPECT_EQ(step([&] { pane->performSelector("removeCurrentLayer:", nullptr); }), "remove Layer");
     EXPECT_EQ(shown()->layerWithName("Notes"), nullptr);
 }
+
+} // namespace

@@ -214,8 +214,17 @@ TEST_F(Presentation, KeysThatStopAndKeysThatDoNot) {
     for (Case c : {Case{"q", 'q', 0, true}, Case{"Shift-Q", 'Q', ShiftKeyMask, true},
                    Case{"Escape", EscapeCharacter, 0, true}, Case{"Option-q", 'q', AlternateKeyMask, false}}) {
         start();
+        const int page = shown();
+        LogCapture log;
         key(c.character, c.modifiers);
         EXPECT_EQ(flag("presentationRunning"), !c.stops) << c.name;
+        // A chord goes to the key bindings: the key table neither takes it
+        // as a command nor treats it as an unknown key.
+        EXPECT_FALSE(log.contains("unichar code")) << c.name;
+        if (!c.stops) {
+            EXPECT_EQ(shown(), page) << c.name;
+            EXPECT_FALSE(flag("showHelp")) << c.name;
+        }
         if (flag("presentationRunning")) send("stopPresentation");
         harness.runUntilIdle();
     }

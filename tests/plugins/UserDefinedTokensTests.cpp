@@ -83,8 +83,6 @@ struct UserDefinedPage : MergeTokenPages {
     std::string itemsFolder() const { return home / ".local/share/Quivera/MergeItems"; }
 };
 
-} // namespace
-
 TEST_F(UserDefinedPage, ListsItemsByTheValueOfTheirNumbersAndKeepsTheSelectionAcrossRefreshes) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->mergeTokenSourceDisplayName(), "User Defined Tokens");
@@ -334,6 +332,9 @@ TEST_F(UserDefinedPage, AFileWithAnythingButItemsIsRefusedWholeAfterThePanelClos
         {"a default that is no string", plist("<dict><key>name</key><string>Bad</string><key>valueClassName</key>"
                                               "<string>NSString</string><key>defaultValue</key><array/></dict>")},
         {"a value that is no item", plist("<string>Bad</string>")},
+        {"a default that could not be saved again",
+         "{ Good = { name = Good; valueClassName = NSString; defaultValue = x; }; Bad = { name = Bad; "
+         "valueClassName = NSString; defaultValue = \"a\001b\"; }; }"},
         {"not a property list", "this is { not a plist"},
     };
     items({"Kept"});
@@ -375,3 +376,5 @@ TEST_F(UserDefinedPage, AFolderThatCannotBeMadeIsToldAndThePanelStillOpens) {
     EXPECT_EQ(message, "Can't create directory " + itemsFolder() + "\nMerge Items not saved");
     EXPECT_EQ(harness.answersLeft(), 0u) << "the save panel opened and was cancelled";
 }
+
+} // namespace

@@ -457,6 +457,156 @@ TEST_F(ITunesBrowser, LongListsCoalesceTheSearchAndANewTextStartsAgainFromAllSon
     EXPECT_TRUE(table("genresTable")->isRowSelected(0));
 }
 
+// Songs whose texts differ only by case, by leading zeros or by "The ", and
+// that tie on some keys: the browser's sorts, through the library's ranks of
+// texts, must order them as the comparisons themselves do, ties kept in the
+// order they had.
+std::vector<BrowserSong> browserTrickySongs() {
+    return {{"Track 9", "The Beatles", "Vol 10", "Rock", 200000},   {"track 10", "Beatles", "vol 9", "rock", 200000},
+            {"Track 009", "the who", "Vol 9b", "", 100000},        {"abc", "ABBA", "Arrival", "Pop", 300000},
+            {"ABC", "abba", "arrival", "pop", 300000},             {"Abc", "Zappa", "Apostrophe", "Rock", 100000},
+            {"Über", "Ülker", "Éclat", "Électro", 250000},         {"uber", "Ulker", "eclat", "electro", 250000},
+            {"Track 9", "The Beatles", "Vol 10", "Rock", 200000},   {"", "", "", "", 0}};
+}
+
+// The orderings applied one comparison at a time, stably, each value read by
+// key and compared by its ordering's own selector (compareStringNumerically:
+// through the browser's category on strings).
+void browserReferenceSort(MutableArray* array, const std::vector<Ref<KLTSortOrdering>>& orderings) {
+    std::vector<Ref<Object>> items(array->begin(), array->end());
+    auto compare = [](Object* a, Object* b, SEL selector) -> long long {
+        auto* left = dynamicCast<String>(a);
+        auto* right = dynamicCast<String>(b);
+        if (left && right) {
+            if (selector == SEL("caseInsensitiveCompare:")) return (long long)left->caseInsensitiveCompare(right->string());
+            if (selector == SEL("compare:")) return (long long)left->compare(right->string());
+            return fromObject<long long>(a->performSelector(selector, b).get());
+        }
+        return (long long)KLTCompareValues(a, b, SEL("compare:"));
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const Ref<Object>& a, const Ref<Object>& b) {
+        for (const auto& ordering : orderings) {
+            long long order = compare(a->valueForKey(ordering->key()).get(), b->valueForKey(ordering->key()).get(),
+                                      ordering->selector());
+            if (order != 0) return ordering->ascending() ? order < 0 : order > 0;
+        }
+        return false;
+    });
+    array->setArray(Array::with(items).get());
+}
+
+TEST_F(ITunesBrowser, SortedTablesOrderAsEachComparisonDoesWhateverTheColumnAndDirection) {
+    writeLibrary(browserTrickySongs(), {{"Mixed", {10, 1, 9, 3, 1, 7, 5}}});
+    ASSERT_NE(open(), nullptr);
+    auto expectSortedAs = [&](const char* list, Ref<Object> unsortedList, std::vector<Ref<KLTSortOrdering>> orderings) {
+        auto* unsorted = dynamicCast<Array>(unsortedList.get());
+        ASSERT_NE(unsorted, nullptr) << list;
+        Ref<MutableArray> expected = make<MutableArray>();
+        expected->addObjectsFromArray(unsorted);
+        browserReferenceSort(expected.get(), orderings);
+        ASSERT_EQ(displayed(list)->count(), expected->count()) << list;
+        for (std::size_t i = 0; i < expected->count(); ++i)
+            EXPECT_EQ(displayed(list)->objectAtIndex(i), expected->objectAtIndex(i))
+                << list << " row " << i << ": " << displayed(list)->objectAtIndex(i)->description() << " / "
+                << expected->objectAtIndex(i)->description();
+    };
+    expectSortedAs("displayedGenres", browser->performSelector(SEL("dbGenres")),
+                   {KLTSortOrdering::sortOrderingWithKey("genreName", SEL("caseInsensitiveCompare:"))});
+    expectSortedAs("displayedArtists", browser->performSelector(SEL("dbArtists")),
+                   {KLTSortOrdering::sortOrderingWithKey("artistNameForSort", SEL("compareStringNumerically:"))});
+    expectSortedAs("displayedAlbums", browser->performSelector(SEL("dbAlbums")),
+                   {KLTSortOrdering::sortOrderingWithKey("albumName", SEL("compareStringNumerically:"))});
+
+    TableView* songs = table("songsTable");
+    auto clickAndCompare = [&](const char* identifier) {
+        Ref<Object> before = Array::with(std::vector<Ref<Object>>(displayed("displayedSongs")->begin(),
+                                                                  displayed("displayedSongs")->end()));
+        browser->performSelector(SEL("tableView:didClickTableColumn:"), songs,
+                                 songs->tableColumnWithIdentifier(String::with(identifier).get()));
+        auto* orderings = outlet<Array>("songOrderings");
+        ASSERT_NE(orderings, nullptr);
+        std::vector<Ref<KLTSortOrdering>> copied;
+        for (const auto& ordering : *orderings) copied.emplace_back(dynamicCast<KLTSortOrdering>(ordering.get()));
+        expectSortedAs("displayedSongs", before, copied);
+    };
+    // Each column twice: ascending, then descending.
+    for (const char* identifier : {"name", "artist", "album", "genre", "time", "name"}) {
+        SCOPED_TRACE(identifier);
+        clickAndCompare(identifier);
+        clickAndCompare(identifier);
+    }
+    // The songs of one playlist, the song that is there twice as two entries.
+    select("playlistsTable", {unsigned(playlistRow("Mixed"))});
+    ASSERT_EQ(count("displayedSongs"), 7u);
+    for (const char* identifier : {"name", "album", "position"}) {
+        SCOPED_TRACE(identifier);
+        clickAndCompare(identifier);
+        clickAndCompare(identifier);
+    }
+}
+
+// What a search shows: the songs' names and the rows marked in the three grouping tables.
+struct BrowserSearchResult {
+    std::vector<std::string> songs, genres, artists, albums;
+    bool operator==(const BrowserSearchResult&) const = default;
+};
+
+TEST_F(ITunesBrowser, ASearchNarrowedLetterByLetterShowsWhatAFreshSearchShows) {
+    std::vector<BrowserSong> songs = browserSongs(300);
+    songs[4].name = "Song of songs";
+    songs[7].album = "Songbook";
+    songs[12].artist = "Songhoy Blues";
+    writeLibrary(songs, {{"Some", {5, 8, 13, 21, 34, 55, 89, 144, 233}}});
+    ASSERT_NE(open(), nullptr);
+    auto marked = [&](const char* name) {
+        std::vector<std::string> rows;
+        TableView* t = table(name);
+        for (int row = 0; row < t->numberOfRows(); ++row)
+            if (t->isRowSelected(row)) rows.push_back(cell(name, name == std::string("genresTable") ? "genre"
+                                                               : name == std::string("artistsTable") ? "artist"
+                                                                                                     : "album",
+                                                          row));
+        return rows;
+    };
+    auto shown = [&] {
+        return BrowserSearchResult{column("songsTable", "name"), marked("genresTable"), marked("artistsTable"),
+                                   marked("albumsTable")};
+    };
+    // Typed, and given the time a waiting search needs.
+    auto search = [&](const char* text) {
+        type(text);
+        harness.clock().advance(0.05);
+        harness.runUntilIdle();
+    };
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const char* playlist : {"Library", "Some"}) {
+        select("playlistsTable", {unsigned(playlistRow(playlist))});
+        for (Case c : {Case{"s", "so"}, Case{"so", "song"}, Case{"song", "song 1"}, Case{"1", "13"}, Case{"song", "songs"},
+                       Case{"a", "ab"}}) {
+            SCOPED_TRACE(std::string(playlist) + ": \"" + c.before + "\" then \"" + c.after + "\"");
+            search(c.before);
+            search(c.after);
+            BrowserSearchResult narrowed = shown();
+            search("");
+            search("nothing at all");
+            search(c.after);
+            EXPECT_EQ(shown(), narrowed);
+            EXPECT_EQ(shown().songs.empty(), std::string(c.after) == "ab");
+            // Every found song's album is marked, and no other.
+            std::vector<std::string> albums = column("songsTable", "album");
+            std::sort(albums.begin(), albums.end());
+            albums.erase(std::unique(albums.begin(), albums.end()), albums.end());
+            std::vector<std::string> markedAlbums = marked("albumsTable");
+            std::sort(markedAlbums.begin(), markedAlbums.end());
+            if (!albums.empty()) EXPECT_EQ(markedAlbums, albums);
+            search("");
+        }
+    }
+}
+
 // Documents over the music library the browser has loaded, with a master group.
 struct ITunesBrowserPrinting : ITunesBrowser {
     std::string library;

@@ -28,7 +28,7 @@ QVDragHandlerAppearance::QVDragHandlerAppearance() {
 
 DragOperation QVDragHandlerAppearance::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     if (!QVLocationIsInsideKeyGraphic(pageView, location)) return DragOperationNone;
-    const std::string type = QVOfferedDragType(info, pasteboardTypes());
+    const std::string type = offeredType(info);
     if (type.empty()) return DragOperationNone;
     ZNRGraphicList targets = targetGraphicsOfType(ZNRGraphicTypeUser, location, pageView);
     if (targets.empty()) return DragOperationNone;
@@ -41,7 +41,7 @@ void QVDragHandlerAppearance::draggingExited(DraggingInfo*, ZNRPageEditorView* p
 }
 
 bool QVDragHandlerAppearance::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    const std::string type = QVOfferedDragType(info, pasteboardTypes());
+    const std::string type = offeredType(info);
     if (!pageView || type.empty()) return false;
     ZNRPage* page = pageView->page();
     ZNRGraphicList targets = targetGraphicsAtLocation(QVDraggingLocationInView(info, pageView), pageView);

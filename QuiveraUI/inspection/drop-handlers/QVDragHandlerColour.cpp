@@ -30,7 +30,7 @@ QVDragHandlerColour::QVDragHandlerColour() {
 
 DragOperation QVDragHandlerColour::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     if (!QVLocationIsInsideKeyGraphic(pageView, location)) return DragOperationNone;
-    if (QVOfferedDragType(info, pasteboardTypes()).empty()) return DragOperationNone;
+    if (offeredType(info).empty()) return DragOperationNone;
     ZNRGraphicList targets = targetGraphicsAtLocation(location, pageView);
     if (targets.empty()) return DragOperationNone;
     updateHighlightWithGraphics(targets, pageView);
@@ -42,7 +42,7 @@ void QVDragHandlerColour::draggingExited(DraggingInfo*, ZNRPageEditorView* pageV
 }
 
 bool QVDragHandlerColour::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    if (!pageView || QVOfferedDragType(info, pasteboardTypes()).empty()) return false;
+    if (!pageView || offeredType(info).empty()) return false;
     Ref<Color> colour = ColorFromPasteboard(info->draggingPasteboard());
     if (!colour) return false;
     const unsigned keys = QVCurrentModifierFlags();

@@ -28,7 +28,7 @@ QVDragHandlerFont::QVDragHandlerFont() {
 
 DragOperation QVDragHandlerFont::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     if (!QVLocationIsInsideKeyGraphic(pageView, location)) return DragOperationNone;
-    if (QVOfferedDragType(info, pasteboardTypes()).empty()) return DragOperationNone;
+    if (offeredType(info).empty()) return DragOperationNone;
     ZNRGraphicList targets = targetGraphicsOfType(ZNRGraphicTypeUser, location, pageView);
     if (targets.empty()) return DragOperationNone;
     updateHighlightWithGraphics(targets, pageView);
@@ -40,7 +40,7 @@ void QVDragHandlerFont::draggingExited(DraggingInfo*, ZNRPageEditorView* pageVie
 }
 
 bool QVDragHandlerFont::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    if (!pageView || QVOfferedDragType(info, pasteboardTypes()).empty()) return false;
+    if (!pageView || offeredType(info).empty()) return false;
     ZNRGraphicList graphics = targetGraphicsWithTextAtLocation(QVDraggingLocationInView(info, pageView), pageView);
     Ref<Font> font = KLTFontFromPasteboard(info->draggingPasteboard());
     if (!font) return false;

@@ -27,7 +27,7 @@ QVDragHandlerGraphics::QVDragHandlerGraphics() {
 DragOperation QVDragHandlerGraphics::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     if (!QVLocationIsInsideKeyGraphic(pageView, location) || !QVKeyGraphicCanAddGraphics(pageView))
         return DragOperationNone;
-    const bool canPaste = !QVOfferedDragType(info, pasteboardTypes()).empty() &&
+    const bool canPaste = !offeredType(info).empty() &&
                           pageView->canPasteGraphicsFromPasteboard(info->draggingPasteboard(), location);
     updateHighlightWithinKeyGraphic(canPaste, true, pageView);
     return canPaste ? DragOperationCopy : DragOperationNone;
@@ -38,7 +38,7 @@ void QVDragHandlerGraphics::draggingExited(DraggingInfo*, ZNRPageEditorView* pag
 }
 
 bool QVDragHandlerGraphics::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    if (!pageView || QVOfferedDragType(info, pasteboardTypes()).empty()) return false;
+    if (!pageView || offeredType(info).empty()) return false;
     // Where the dragged image lies, not the pointer: the graphics land as they were seen.
     const Point location = QVDraggedImageLocationInView(info, pageView);
     const bool pasted = pageView->pasteGraphicsFromPasteboard(info->draggingPasteboard(), location);

@@ -36,7 +36,7 @@ ZNRGraphicList QVDragHandlerMergeToken::targetsForToken(ZNRMergeToken* token, Po
 DragOperation QVDragHandlerMergeToken::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     setInspectorToSelect({});
     if (!QVSelectedLayerAcceptsGraphicsOfClass(pageView, ZNRRectangle::classObject()) ||
-        !QVLocationIsInsideKeyGraphic(pageView, location) || QVOfferedDragType(info, pasteboardTypes()).empty())
+        !QVLocationIsInsideKeyGraphic(pageView, location) || offeredType(info).empty())
         return DragOperationNone;
     Ref<ZNRMergeToken> token = ZNRMergeToken::mergeTokenFromPasteboard(info->draggingPasteboard());
     if (!token) return DragOperationNone;
@@ -49,7 +49,7 @@ void QVDragHandlerMergeToken::draggingExited(DraggingInfo*, ZNRPageEditorView* p
 }
 
 bool QVDragHandlerMergeToken::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) {
-    if (!pageView || !document || QVOfferedDragType(info, pasteboardTypes()) != QuiveraEngineMergeTokenPasteboardType)
+    if (!pageView || !document || offeredType(info) != QuiveraEngineMergeTokenPasteboardType)
         return false;
     Ref<ZNRMergeToken> token = ZNRMergeToken::mergeTokenFromPasteboard(info->draggingPasteboard());
     if (!token) return false;

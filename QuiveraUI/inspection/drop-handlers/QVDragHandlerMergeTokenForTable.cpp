@@ -39,7 +39,7 @@ ZNRTable* QVDragHandlerMergeTokenForTable::soleTargetTable(Point location, ZNRPa
 
 DragOperation QVDragHandlerMergeTokenForTable::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView,
                                                                Point location) {
-    if (!QVLocationIsInsideKeyGraphic(pageView, location) || QVOfferedDragType(info, pasteboardTypes()).empty())
+    if (!QVLocationIsInsideKeyGraphic(pageView, location) || offeredType(info).empty())
         return DragOperationNone;
     ZNRTable* table = soleTargetTable(location, pageView);
     if (!table) return DragOperationNone;
@@ -51,7 +51,7 @@ DragOperation QVDragHandlerMergeTokenForTable::draggingUpdated(DraggingInfo* inf
 }
 
 bool QVDragHandlerMergeTokenForTable::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    if (!pageView || QVOfferedDragType(info, pasteboardTypes()).empty()) return false;
+    if (!pageView || offeredType(info).empty()) return false;
     Ref<ZNRMergeToken> token = ZNRMergeToken::mergeTokenFromPasteboard(info->draggingPasteboard());
     if (!token) return false;
     ZNRTable* table = soleTargetTable(QVDraggingLocationInView(info, pageView), pageView);

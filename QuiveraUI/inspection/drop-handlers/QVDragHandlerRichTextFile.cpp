@@ -57,7 +57,7 @@ bool QVDragHandlerRichTextFile::filenamesAreRichTextFileTypes(const std::vector<
 DragOperation QVDragHandlerRichTextFile::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView,
                                                          Point location) {
     if (!richTextDraggingAllowed || !QVLocationIsInsideKeyGraphic(pageView, location)) return DragOperationNone;
-    if (QVOfferedDragType(info, pasteboardTypes()) != NSFilenamesPboardType ||
+    if (offeredType(info) != NSFilenamesPboardType ||
         !filenamesAreRichTextFileTypes(QVDraggedFilenames(info)) ||
         !QVSelectedLayerAcceptsGraphicsOfClass(pageView, ZNRPlainRectangle::classObject()))
         return DragOperationNone;
@@ -70,7 +70,7 @@ void QVDragHandlerRichTextFile::draggingExited(DraggingInfo*, ZNRPageEditorView*
 }
 
 bool QVDragHandlerRichTextFile::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
-    if (!pageView || QVOfferedDragType(info, pasteboardTypes()) != NSFilenamesPboardType) return false;
+    if (!pageView || offeredType(info) != NSFilenamesPboardType) return false;
     const Point location = QVDraggingLocationInView(info, pageView);
     return performDragOperationWithFilenames(QVDraggedFilenames(info), targetShapesAtLocation(location, pageView),
                                              location, pageView);

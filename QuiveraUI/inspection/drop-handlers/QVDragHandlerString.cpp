@@ -50,7 +50,7 @@ QVDragHandlerString::QVDragHandlerString() {
 
 DragOperation QVDragHandlerString::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView, Point location) {
     if (!QVSelectedLayerAcceptsGraphicsOfClass(pageView, ZNRPlainRectangle::classObject()) ||
-        !QVLocationIsInsideKeyGraphic(pageView, location) || QVOfferedDragType(info, pasteboardTypes()).empty())
+        !QVLocationIsInsideKeyGraphic(pageView, location) || offeredType(info).empty())
         return DragOperationNone;
     return QVHighlightTargetsOrKeyGraphic(this, targetTextGraphicsAtLocation(location, pageView), pageView,
                                           DragOperationCopy);
@@ -61,7 +61,7 @@ void QVDragHandlerString::draggingExited(DraggingInfo*, ZNRPageEditorView* pageV
 }
 
 bool QVDragHandlerString::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) {
-    const std::string type = QVOfferedDragType(info, pasteboardTypes());
+    const std::string type = offeredType(info);
     if (!pageView || type.empty()) return false;
     Pasteboard* pasteboard = info->draggingPasteboard();
     Ref<AttributedString> text;

@@ -1,6 +1,7 @@
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -132,6 +133,10 @@ int QVDragOperationHandler::compare(const QVDragOperationHandler* other) const {
 
 void QVDragOperationHandler::addPasteboardType(const std::string& type) {
     pasteboardTypes_.push_back(type);
+}
+
+std::string QVDragOperationHandler::offeredType(DraggingInfo* info) const {
+    return QVOfferedDragType(info, pasteboardTypes_);
 }
 
 void QVDragOperationHandler::documentAddedPageView(View* pageView) {

@@ -57,6 +57,9 @@ class NS_EXPORT QVDragOperationHandler : public ns::Object {
     // ---- Pasteboard types, in order of preference.
     void addPasteboardType(const std::string& type);
     const std::vector<std::string>& pasteboardTypes() const { return pasteboardTypes_; }
+    // The first of these types the drag's pasteboard offers, "" when none:
+    // whether the drag is this handler's, and in which form.
+    std::string offeredType(ns::DraggingInfo* info) const;
     // Registers the page view for the handler's types.
     virtual void documentAddedPageView(ns::View* pageView);
 

@@ -73,9 +73,11 @@ ns::Ref<ns::Array> ZNRShape::mergeTokens() const {
     return tokens;
 }
 
-bool ZNRShape::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) {
-    if (!text_ || !token || !replacement) return false;
-    const auto runs = text_->attributeRuns();
+namespace {
+
+// The runs of `text` showing `token`: those holding the very token, else those holding an equal one.
+std::vector<ns::Range> shapeTokenRuns(const ns::AttributedString* text, ZNRMergeToken* token) {
+    const auto runs = text->attributeRuns();
     std::vector<ns::Range> found;
     for (bool identical : {true, false}) {
         for (const auto& run : runs) {
@@ -84,6 +86,40 @@ bool ZNRShape::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacemen
         }
         if (!found.empty()) break;
     }
+    return found;
+}
+
+// Whether the two texts' token runs hold the very same tokens, run by run.
+bool shapeSameTokens(const ns::AttributedString* one, const ns::AttributedString* other) {
+    const auto runs = one->attributeRuns(), others = other->attributeRuns();
+    if (runs.size() != others.size()) return false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ns::Object* token = runs[i].attributes ? runs[i].attributes->objectForKey(KLTMergeTokenAttributeName) : nullptr;
+        ns::Object* same = others[i].attributes ? others[i].attributes->objectForKey(KLTMergeTokenAttributeName) : nullptr;
+        if (token != same) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZNRShape::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) {
+    if (!token || !replacement) return false;
+    if (ns::TextView* editor = editingText_ ? fieldEditor_.get() : nullptr) {
+        // The field editor holds the text being edited and gives it back when
+        // the editing ends, so the token is replaced there: changed only in the
+        // shape's text, it would come back when the editing ends. The change
+        // is part of that edit and of its one step.
+        ns::TextStorage* storage = editor->textStorage();
+        const std::vector<ns::Range> shown = storage ? shapeTokenRuns(storage, token) : std::vector<ns::Range>();
+        if (shown.empty()) return false;
+        for (ns::Range range : shown) storage->addAttribute(KLTMergeTokenAttributeName, replacement, range);
+        setEditedAttributedString(storage);
+        setNeedsDisplay();
+        return true;
+    }
+    if (!text_) return false;
+    const std::vector<ns::Range> found = shapeTokenRuns(text_.get(), token);
     if (found.empty()) return false;
     auto edited = ns::dynamicCast<ns::MutableAttributedString>(text_->mutableCopy());
     for (ns::Range range : found) edited->addAttribute(KLTMergeTokenAttributeName, replacement, range);
@@ -247,6 +283,13 @@ void ZNRShape::endEditingText() {
     // An emptied text leaves the shape without text.
     if (edited && edited->length() == 0) edited = nullptr;
     text_ = std::move(textBeforeEditing_);
+    // Texts equal but for a token given another formatter while it was edited
+    // compare equal (a token's formatter is no part of its equality): the
+    // edit is still a change.
+    if (edited && text_ && edited->isEqual(text_.get()) && !shapeSameTokens(edited.get(), text_.get())) {
+        replaceText(edited);
+        return;
+    }
     setAttributedString(edited.get());
 }
 

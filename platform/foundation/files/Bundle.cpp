@@ -5,6 +5,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/MainThread.h"
+#include "foundation/files/BundlesOnDemand.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/LoadableModule.h"
 #include "foundation/runtime/Log.h"
@@ -219,6 +220,9 @@ bool Bundle::load(std::string* error) { return loadRequiringPrincipalClass(nullp
 bool Bundle::loadRequiringPrincipalClass(Class* required, std::string* error) {
     assertMainThread("bundle loading");
     if (loaded_) return true;
+    // A bundle put off until its classes are needed loads as it would have
+    // then, announced to whoever put it off.
+    if (detail::loadWaitingBundle(this) && loaded_) return true;
     // A module whose classes failed to register stays mapped but unusable; asking again gets the same answer.
     std::string reason = brokenModule_.empty() ? openModule(required) : brokenModule_;
     if (reason.empty()) {
@@ -266,6 +270,7 @@ std::string Bundle::openModule(Class* requiredPrincipalClass) {
     // The module stays loaded for the life of the process: its classes may be anywhere.
     // RTLD_LOCAL keeps what it exports out of the symbols that later bundles
     // bind to, so two plug-ins may use the same C++ names.
+    detail::OpeningModule opening;
     if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         const char* loaderError = dlerror();
         return format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");

@@ -1,6 +1,7 @@
 #include "foundation/runtime/Class.h"
 
 #include "foundation/runtime/Category.h"
+#include "foundation/runtime/ClassesOnDemand.h"
 #include "foundation/runtime/Dispatch.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/TypedMethod.h"
@@ -189,9 +190,19 @@ void checkSelectorArity(const Class* cls, SEL sel, std::size_t count) {
 
 } // namespace detail
 
+namespace {
+ClassesOnDemand* classesOnDemand = nullptr;
+} // namespace
+
+void setClassesOnDemand(ClassesOnDemand* provider) { classesOnDemand = provider; }
+
 Class* Class::named(std::string_view name) {
     auto& r = registry();
     auto it = r.byName.find(name);
+    if (it == r.byName.end() && classesOnDemand) {
+        classesOnDemand->provideClassNamed(name);
+        it = r.byName.find(name);
+    }
     if (it == r.byName.end()) return nullptr;
     it->second->ensureInitialized();
     return it->second;
@@ -200,6 +211,7 @@ Class* Class::named(std::string_view name) {
 std::vector<Class*> Class::allClasses() { return registry().ordered; }
 
 std::vector<Class*> Class::subclassesOf(const Class* base) {
+    if (classesOnDemand) classesOnDemand->provideSubclassesOf(base);
     std::vector<Class*> found;
     for (Class* c : registry().ordered)
         if (c != base && c->isSubclassOfClass(base)) found.push_back(c);

@@ -38,15 +38,18 @@ void buildGridPane(NibBuilder& nib) {
 
     Ref<ScrollView> scroll = make<ScrollView>(Rect{{4, 38}, {paneSize.width - 8, 166}});
     scroll->setHasVerticalScroller(true);
+    // Nine columns of lengths with their units do not fit the pane's width:
+    // each is as wide as its values, and the rows scroll sideways.
+    scroll->setHasHorizontalScroller(true);
     scroll->setBorderType(1);
     Ref<QVPanelTableView> table = make<QVPanelTableView>(Rect{{0, 0}, scroll->contentSize()});
     const struct {
         const char* identifier;
         const char* title;
         float width;
-    } columns[] = {{"region", "", 16},      {"orgn.x", "X", 34},      {"orgn.y", "Y", 34},
-                   {"width", "Width", 34},  {"height", "Height", 34}, {"cellW", "Cell W", 34},
-                   {"cellH", "Cell H", 34}, {"rows", "Rows", 24},     {"cols", "Cols", 24}};
+    } columns[] = {{"region", "", 16},      {"orgn.x", "X", 58},      {"orgn.y", "Y", 58},
+                   {"width", "Width", 58},  {"height", "Height", 58}, {"cellW", "Cell W", 58},
+                   {"cellH", "Cell H", 58}, {"rows", "Rows", 40},     {"cols", "Cols", 40}};
     for (const auto& c : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
         column->headerCell()->setStringValue(c.title[0] ? QVGridInspectorString(c.title) : std::string());

@@ -48,7 +48,9 @@ void buildArrayFormatterEditorPane(NibBuilder& nib) {
     QVFormatterEditorPane pane(Size{250, 216}, "ArrayFormatterEditor");
     float y = 188;
     for (const ArrayEditorRow& row : arrayEditorRows()) {
-        nib.outlet(row.outlet, pane.labelledField(y, row.label).get());
+        // Labels of two words ("Before last:", "Over limit:", "No member:")
+        // need more room than the other editors give theirs.
+        nib.outlet(row.outlet, pane.labelledField(y, row.label, 152, 88).get());
         y -= 26;
     }
     pane.finish<QVInspectorSubEditor>(nib);

@@ -1,5 +1,6 @@
 #include "QVEnumerationFormatterEditor.h"
 
+#include "QVFormatterTables.h"
 #include "QVTokenFormatterInspectorPlugin.h"
 
 #include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
@@ -22,6 +23,8 @@ void QVEnumerationFormatterEditor::describeClass(ClassBuilder<QVEnumerationForma
 QVEnumerationFormatterEditor::QVEnumerationFormatterEditor() {
     QVRegisterPaneNib(classObject()->name(), classObject(),
                       [](NibBuilder& nib) { QVBuildDictionaryFormatterEditorPane(nib, "EnumerationFormatterEditor"); });
+    QVRegisterBundleFormatterTables("EnumerationTables", &KLTEnumerationFormatter::enumerationNames,
+                                    &KLTEnumerationFormatter::registerEnumerationDictionary);
 }
 
 Ref<Array> QVEnumerationFormatterEditor::tableNames() const {
@@ -49,6 +52,8 @@ void QVKeyValueFormatterEditor::describeClass(ClassBuilder<QVKeyValueFormatterEd
 QVKeyValueFormatterEditor::QVKeyValueFormatterEditor() {
     QVRegisterPaneNib(classObject()->name(), classObject(),
                       [](NibBuilder& nib) { QVBuildDictionaryFormatterEditorPane(nib, "KeyValueFormatterEditor"); });
+    QVRegisterBundleFormatterTables("LookupTables", &KLTKeyValueFormatter::lookupNames,
+                                    &KLTKeyValueFormatter::registerLookupDictionary);
 }
 
 Ref<Array> QVKeyValueFormatterEditor::tableNames() const { return sortedNames(KLTKeyValueFormatter::lookupNames()); }

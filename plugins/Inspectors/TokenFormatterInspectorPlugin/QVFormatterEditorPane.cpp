@@ -23,9 +23,9 @@ Ref<TextField> QVFormatterEditorPane::label(Rect frame, const char* key) {
     return made;
 }
 
-Ref<TextField> QVFormatterEditorPane::labelledField(float y, const char* labelKey, float width) {
-    label(Rect{{0, y + 2}, {72, 20}}, labelKey);
-    Ref<TextField> field = make<TextField>(Rect{{76, y}, {width, 22}});
+Ref<TextField> QVFormatterEditorPane::labelledField(float y, const char* labelKey, float width, float labelWidth) {
+    label(Rect{{0, y + 2}, {labelWidth, 20}}, labelKey);
+    Ref<TextField> field = make<TextField>(Rect{{labelWidth + 4, y}, {width, 22}});
     add(field);
     return field;
 }

@@ -21,8 +21,9 @@ public:
     QVFormatterEditorPane(ns::Size size, std::string table);
 
     std::string text(const char* key) const;
-    // A label right-aligned before x = 76 and an editable field after it.
-    ns::Ref<ns::TextField> labelledField(float y, const char* label, float width = 168);
+    // A label right-aligned in the first `labelWidth` points and an editable
+    // field `width` wide 4 points after it.
+    ns::Ref<ns::TextField> labelledField(float y, const char* label, float width = 168, float labelWidth = 72);
     ns::Ref<ns::TextField> label(ns::Rect frame, const char* key);
     // A field showing a sample: neither editable nor selectable.
     ns::Ref<ns::TextField> sampleField(ns::Rect frame);

@@ -25,9 +25,12 @@ void buildTokenFormatterPane(NibBuilder& nib) {
     pane->addSubview(QVMakePaneLabel(Rect{{4, 322}, {76, 20}}, QVTokenFormatterString("Formatter:")).get());
     Ref<PopUpButton> popUp = PopUpButton::withFrame(Rect{{84, 318}, {170, 26}}, false);
     pane->addSubview(popUp.get());
-    Ref<Box> editorBox = make<Box>(Rect{{4, 4}, {252, 308}});
+    // The editors' panes are 250 x 300 points at most: the box holds them
+    // without margins, which would cut off their right edge and top.
+    Ref<Box> editorBox = make<Box>(Rect{{5, 9}, {250, 300}});
     editorBox->setTitlePosition(NoTitle);
     editorBox->setBorderType(NoBorder);
+    editorBox->setContentViewMargins(Size{0, 0});
     pane->addSubview(editorBox.get());
 
     nib.outlet(&QVTokenFormatterInspector::setCurrentFormatterDescriptionField, description.get());

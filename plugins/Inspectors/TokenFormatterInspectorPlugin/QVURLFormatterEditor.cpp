@@ -73,7 +73,11 @@ QVURLFormatterEditor::QVURLFormatterEditor() {
 void QVURLFormatterEditor::awakeFromNib() {
     QVFormatterEditor::awakeFromNib();
     sampleFormatter_ = Ref<Formatter>(make<KLTURLFormatter>().get());
-    if (containingBox_) containingBox_->setBorderType(NoBorder);
+    if (containingBox_) {
+        containingBox_->setBorderType(NoBorder);
+        // A box's default title would show over the format's label.
+        containingBox_->setTitlePosition(NoTitle);
+    }
     using E = QVURLFormatterEditor;
     const std::pair<TextField*, SEL> fields[] = {
         {urlFormatStringTextField_.get(), NS_ACTION(E::setUrlFormatStringAction).selector()},

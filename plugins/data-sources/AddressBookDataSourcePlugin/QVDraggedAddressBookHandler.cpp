@@ -28,7 +28,7 @@ QVDraggedAddressBookHandler::QVDraggedAddressBookHandler() {
 }
 
 std::string QVDraggedAddressBookHandler::draggedAddressBookFilename(DraggingInfo* info) const {
-    if (QVOfferedDragType(info, pasteboardTypes()) != NSFilenamesPboardType) return {};
+    if (offeredType(info) != NSFilenamesPboardType) return {};
     std::vector<std::string> filenames = QVDraggedFilenames(info);
     return QVDragOperationHandlerIsAddressBookFile(this, filenames) ? filenames.front() : std::string();
 }

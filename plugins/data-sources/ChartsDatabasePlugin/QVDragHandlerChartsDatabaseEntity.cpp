@@ -84,7 +84,7 @@ void QVDragHandlerChartsDatabaseEntity::concludeDragOperation(DraggingInfo*) {
 }
 
 bool QVDragHandlerChartsDatabaseEntity::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView*) {
-    if (QVOfferedDragType(info, pasteboardTypes()) != QuiveraEngineReportGroupNamePasteboardType) return false;
+    if (offeredType(info) != QuiveraEngineReportGroupNamePasteboardType) return false;
     Ref<String> name = info->draggingPasteboard()->stringForType(QuiveraEngineReportGroupNamePasteboardType);
     // A drop the last update found no chart for binds nothing, so it is not taken.
     if (!name || !chart_) return false;

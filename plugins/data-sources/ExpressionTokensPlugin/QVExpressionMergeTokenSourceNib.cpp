@@ -1,6 +1,7 @@
 // The page's nib, built in code: on the palette, the token well and the
 // button that opens the builder; the builder window with the expression
-// outline (node, text and value-class columns) above the eight drag wells.
+// outline (node, text and value-class columns) above the eight drag wells,
+// each captioned with its kind.
 #include "QVExpressionMergeTokenSource.h"
 
 #include "QVExpressionBuilderPanel.h"
@@ -29,8 +30,19 @@ using namespace ns;
 namespace {
 
 constexpr Size expressionPageSize{240, 300};
-constexpr Size expressionBuilderSize{560, 330};
-constexpr float expressionWellWidth = 60, expressionWellHeight = 30, expressionWellStep = 68;
+constexpr Size expressionBuilderSize{600, 380};
+// The wells in two rows of four, each wide enough for the name of the node
+// it hands out, with its kind in plain words under it.
+constexpr int expressionWellsPerRow = 4;
+constexpr float expressionWellWidth = 138, expressionWellHeight = 26, expressionWellStep = 146,
+                expressionCaptionHeight = 14, expressionWellRowStep = expressionWellHeight + expressionCaptionHeight + 6,
+                expressionWellsMargin = 8;
+constexpr float expressionWellsHeight = 2 * expressionWellRowStep + 2 * expressionWellsMargin;
+
+// The kinds of the wells, in the order of the wells.
+constexpr const char* expressionWellCaptions[] = {
+    "Constant", "Key Path", "Binary Maths", "Unary Maths", "Array Maths", "Date", "String", "Named Constant",
+};
 
 // The columns, in order: identifier, header text and width.
 struct ExpressionBuilderColumn {
@@ -84,7 +96,7 @@ Ref<Window> makeExpressionBuilder(NibBuilder& nib) {
     View* content = builder->contentView();
     content->setAutoresizesSubviews(true);
 
-    const float wellsHeight = expressionWellHeight + 24;
+    const float wellsHeight = expressionWellsHeight;
     Ref<ScrollView> scroll = make<ScrollView>(
         Rect{{0, wellsHeight}, {expressionBuilderSize.width, expressionBuilderSize.height - wellsHeight}});
     scroll->setHasVerticalScroller(true);
@@ -97,12 +109,21 @@ Ref<Window> makeExpressionBuilder(NibBuilder& nib) {
     content->addSubview(scroll.get());
 
     for (int index = 0; index < 8; ++index) {
+        const float x = 12 + float(index % expressionWellsPerRow) * expressionWellStep;
+        const float captionY =
+            expressionWellsMargin + float(1 - index / expressionWellsPerRow) * expressionWellRowStep;
         Ref<KLTExpressionDragWell> well = make<KLTExpressionDragWell>(
-            Rect{{12 + index * expressionWellStep, 12}, {expressionWellWidth, expressionWellHeight}});
+            Rect{{x, captionY + expressionCaptionHeight}, {expressionWellWidth, expressionWellHeight}});
         well->setAutoresizingMask(ViewMaxXMargin | ViewMaxYMargin);
         well->awakeFromNib();
         content->addSubview(well.get());
         nib.outlet(expressionWellOutlets[index], well.get());
+        Ref<TextField> caption = QVMakePaneLabel(Rect{{x, captionY}, {expressionWellWidth, expressionCaptionHeight}},
+                                                 QVExpressionTokensString(expressionWellCaptions[index]),
+                                                 TextAlignment::Center);
+        caption->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
+        caption->setAutoresizingMask(ViewMaxXMargin | ViewMaxYMargin);
+        content->addSubview(caption.get());
     }
     nib.outlet(&QVExpressionMergeTokenSource::setOutlineView, outline.get());
     return builder;

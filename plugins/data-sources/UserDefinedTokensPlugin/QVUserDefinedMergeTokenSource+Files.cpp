@@ -23,6 +23,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
+#include "foundation/text/XMLCharacters.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
@@ -91,6 +92,9 @@ Ref<Array> QVUserDefinedMergeTokenSource::tokensWithContentsOfFile(const std::st
         const std::string& text = name->string();
         if (text.find_first_not_of(" \t\r\n") == std::string::npos || !names.insert(text).second) return nullptr;
         if (std::find(offered.begin(), offered.end(), className->string()) == offered.end()) return nullptr;
+        // The file is saved as XML, which cannot hold some characters (a NUL, most
+        // controls) that the other forms can: an item the page could not save is refused.
+        if (firstCharacterXMLCannotHold(text) || firstCharacterXMLCannotHold(defaultValue->string())) return nullptr;
         if (item->count() == 3) {
             items.emplace_back(item);
             continue;

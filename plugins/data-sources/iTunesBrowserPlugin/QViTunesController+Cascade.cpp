@@ -31,7 +31,10 @@
 #include "foundation/values/IndexSet.h"
 #include "foundation/values/Number.h"
 
-#include <unordered_set>
+#include "QVKiTunes/KLTiTunesPointerSet.h"
+
+#include <bit>
+#include <string_view>
 
 using namespace ns;
 
@@ -50,7 +53,9 @@ std::string cascadeIdentifier(TableColumn* column) {
 class CascadeSongSet {
 public:
     void add(Object* song) {
-        if (song && seen_.insert(song).second) songs_.emplace_back(song);
+        if (!song || seen_.contains(song)) return;
+        seen_.insert(song);
+        songs_.emplace_back(song);
     }
     void addAll(Array* songs) {
         if (songs)
@@ -59,7 +64,7 @@ public:
     Ref<Array> array() const { return Array::with(songs_); }
 
 private:
-    std::unordered_set<Object*> seen_;
+    KLTiTunesPointerSet seen_;
     std::vector<Ref<Object>> songs_;
 };
 
@@ -107,6 +112,14 @@ void QViTunesController::setSelectionChangeNotificationEnabled(bool enabled) {
 
 bool QViTunesController::isTopTable(TableView* table) const {
     return table && (table == genresTable_.get() || table == artistsTable_.get() || table == albumsTable_.get());
+}
+
+QViTunesGroupingRowKeys* QViTunesController::rowKeysOf(TableView* table) {
+    if (!table) return nullptr;
+    if (table == genresTable_.get()) return &genreRowKeys_;
+    if (table == artistsTable_.get()) return &artistRowKeys_;
+    if (table == albumsTable_.get()) return &albumRowKeys_;
+    return nullptr;
 }
 
 TableView* QViTunesController::tableOfNotification(Notification* notification) const {
@@ -334,7 +347,7 @@ Ref<Array> QViTunesController::sortedSongsInSelectedPlaylists() {
             if (auto* playlist = dynamicCast<KLTiTunesPlaylist>(item.get())) set.addAll(playlist->tracks().get());
         songs->addObjectsFromArray(set.array().get());
     }
-    QViTunesSortUsingOrderings(songs.get(), orderSongs_.get());
+    QViTunesSortUsingOrderings(songs.get(), orderSongs_.get(), sortRanks_.get());
     sortedSongs_ = Ref<Array>(songs.get());
     return sortedSongs_;
 }
@@ -343,26 +356,63 @@ Ref<Array> QViTunesController::sortedSongsInSelectedPlaylists() {
 
 namespace {
 
-// What a grouping row is known by across refreshes: a string as it is, an
-// album by its last song's album key, a genre or an artist by its name.
-Ref<Object> cascadeGroupingKey(Object* entity, bool isAlbumTable) {
-    if (!entity) return nullptr;
-    if (dynamicCast<String>(entity)) return Ref<Object>(entity);
-    if (isAlbumTable) {
-        auto* album = dynamicCast<KLTiTunesAlbum>(entity);
-        Ref<Array> tracks = album ? album->tracks() : nullptr;
-        Object* last = tracks && tracks->count() ? tracks->lastObject() : nullptr;
-        if (KLTiTunesTrack* track = QVTYMTTrackOf(last)) return track->albumKey();
-        return last ? last->valueForKey("albumKey") : nullptr;
+// The keys rows are matched by: a key object met before is known by its
+// address (the library shares one text object per name and album key), any
+// other by its text, looked up only when a row's key object is not one of
+// them; a key that is no text counts as the empty text. Flat tables: a search
+// over every song marks tens of thousands of albums.
+class CascadeKeySet {
+public:
+    void add(Ref<Object> key) {
+        if (!key || objects_.contains(key.get())) return;
+        objects_.insert(key.get());
+        held_.push_back(std::move(key));
     }
-    if (auto* genre = dynamicCast<KLTiTunesGenre>(entity)) return genre->genreName();
-    if (auto* artist = dynamicCast<KLTiTunesTrackArtist>(entity)) return artist->artistName();
-    return entity->valueForKey("name");
+    bool contains(const QViTunesGroupingRowKeys::Key& row) const {
+        if (!row.key) return false;
+        if (objects_.contains(row.key)) return true;
+        if (texts_.empty()) makeTexts();
+        const std::size_t mask = texts_.size() - 1;
+        for (std::size_t at = row.hash & mask; texts_[at].key; at = (at + 1) & mask)
+            if (texts_[at].hash == row.hash && texts_[at].text == row.text) return true;
+        return false;
+    }
+    bool empty() const { return held_.empty(); }
+
+private:
+    void makeTexts() const {
+        texts_.assign(std::bit_ceil(2 * held_.size() + 2), QViTunesGroupingRowKeys::Key{});
+        const std::size_t mask = texts_.size() - 1;
+        for (const auto& key : held_) {
+            QViTunesGroupingRowKeys::Key made = QViTunesGroupingRowKeys::keyFor(key.get());
+            std::size_t at = made.hash & mask;
+            while (texts_[at].key) at = (at + 1) & mask;
+            texts_[at] = made;
+        }
+    }
+
+    KLTiTunesPointerSet objects_;
+    std::vector<Ref<Object>> held_;
+    mutable std::vector<QViTunesGroupingRowKeys::Key> texts_;
+};
+
+void cascadeSelectRows(TableView* table, const std::vector<int>& matched) {
+    if (matched.empty()) return;
+    // The first match replaces the selection ("All" drops out), the others extend it: one change for all.
+    Ref<MutableIndexSet> rows = make<MutableIndexSet>();
+    for (int row : matched) rows->addIndex(unsigned(row));
+    table->selectRowIndexes(rows.get(), false);
+    KLTScrollRowToVisibleCenterProportion(table, matched[matched.size() / 2], 0.4f);
 }
 
-std::string cascadeKeyText(Object* key) {
-    auto* text = dynamicCast<String>(key);
-    return text ? text->string() : std::string();
+// Row 0 alone, then the rows whose grouping has one of the keys.
+void cascadeHighlightKeys(TableView* table, const std::vector<QViTunesGroupingRowKeys::Key>& rows,
+                          const CascadeKeySet& keys) {
+    table->selectRow(0, false);
+    std::vector<int> matched;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (keys.contains(rows[i])) matched.push_back(int(i) + 1);
+    cascadeSelectRows(table, matched);
 }
 
 } // namespace
@@ -373,38 +423,24 @@ void QViTunesController::highlightSelectionInTable(TableView* table, Array* disp
         table->scrollRowToVisible(0);
         return;
     }
-    const bool albumTable = table == albumsTable_.get();
-    std::unordered_set<std::string> keys;
-    std::unordered_set<Object*> entities;
     if (offset == 1) {
-        table->selectRow(0, false);
         const bool strings = dynamicCast<String>(selected->firstObject()) != nullptr;
-        for (const auto& entity : *selected) {
-            Ref<Object> key = strings ? entity : cascadeGroupingKey(entity.get(), albumTable);
-            if (key) keys.insert(cascadeKeyText(key.get()));
-        }
-    } else {
-        table->deselectAll(nullptr);
-        for (const auto& entity : *selected) entities.insert(entity.get());
+        const bool albums = table == albumsTable_.get();
+        CascadeKeySet keys;
+        for (const auto& entity : *selected)
+            keys.add(strings ? entity : QViTunesGroupingRowKeys::keyOf(entity.get(), albums));
+        QViTunesGroupingRowKeys* rowKeys = rowKeysOf(table);
+        QViTunesGroupingRowKeys others;
+        cascadeHighlightKeys(table, (rowKeys ? rowKeys : &others)->keysFor(displayed, albums), keys);
+        return;
     }
+    table->deselectAll(nullptr);
+    KLTiTunesPointerSet entities;
+    for (const auto& entity : *selected) entities.insert(entity.get());
     std::vector<int> matched;
-    for (std::size_t i = 0; i < displayed->count(); ++i) {
-        Object* entry = displayed->objectAtIndex(i);
-        bool match = false;
-        if (offset == 1) {
-            Ref<Object> key = cascadeGroupingKey(entry, albumTable);
-            match = key && keys.count(cascadeKeyText(key.get()));
-        } else {
-            match = entities.count(entry) > 0;
-        }
-        if (match) matched.push_back(int(i) + offset);
-    }
-    if (matched.empty()) return;
-    // The first match replaces the selection ("All" drops out), the others extend it: one change for all.
-    Ref<MutableIndexSet> rows = make<MutableIndexSet>();
-    for (int row : matched) rows->addIndex(unsigned(row));
-    table->selectRowIndexes(rows.get(), false);
-    KLTScrollRowToVisibleCenterProportion(table, matched[matched.size() / 2], 0.4f);
+    for (std::size_t i = 0; i < displayed->count(); ++i)
+        if (entities.contains(displayed->objectAtIndex(i))) matched.push_back(int(i));
+    cascadeSelectRows(table, matched);
 }
 
 void QViTunesController::highlightSelectedGenres() {
@@ -426,27 +462,27 @@ void QViTunesController::highlightSelectedSongs() {
 // ---- Sorting ---------------------------------------------------------------------------------
 
 void QViTunesController::sortAndReloadPlaylistsTable() {
-    QViTunesSortUsingOrderings(displayedPlaylists_.get(), orderPlaylists_.get());
+    QViTunesSortUsingOrderings(displayedPlaylists_.get(), orderPlaylists_.get(), sortRanks_.get());
     if (playlistsTable_) playlistsTable_->reloadData();
 }
 
 void QViTunesController::sortAndReloadGenresTable() {
-    QViTunesSortUsingOrderings(displayedGenres_.get(), orderGenres_.get());
+    QViTunesSortUsingOrderings(displayedGenres_.get(), orderGenres_.get(), sortRanks_.get());
     if (genresTable_) genresTable_->reloadData();
 }
 
 void QViTunesController::sortAndReloadArtistsTable() {
-    QViTunesSortUsingOrderings(displayedArtists_.get(), orderArtists_.get());
+    QViTunesSortUsingOrderings(displayedArtists_.get(), orderArtists_.get(), sortRanks_.get());
     if (artistsTable_) artistsTable_->reloadData();
 }
 
 void QViTunesController::sortAndReloadAlbumsTable() {
-    QViTunesSortUsingOrderings(displayedAlbums_.get(), orderAlbums_.get());
+    QViTunesSortUsingOrderings(displayedAlbums_.get(), orderAlbums_.get(), sortRanks_.get());
     if (albumsTable_) albumsTable_->reloadData();
 }
 
 void QViTunesController::sortAndReloadSongsTable() {
-    QViTunesSortUsingOrderings(displayedSongs_.get(), orderSongs_.get());
+    QViTunesSortUsingOrderings(displayedSongs_.get(), orderSongs_.get(), sortRanks_.get());
     if (songsTable_) songsTable_->reloadData();
 }
 
@@ -574,9 +610,9 @@ void QViTunesController::findSongsForSearchString() {
         if (songsTable_) songsTable_->reloadData();
     } else {
         displayAllSongsInSelectedPlaylists();
-        QViTunesSortUsingOrderings(displayedGenres_.get(), orderGenres_.get());
-        QViTunesSortUsingOrderings(displayedArtists_.get(), orderArtists_.get());
-        QViTunesSortUsingOrderings(displayedAlbums_.get(), orderAlbums_.get());
+        QViTunesSortUsingOrderings(displayedGenres_.get(), orderGenres_.get(), sortRanks_.get());
+        QViTunesSortUsingOrderings(displayedArtists_.get(), orderArtists_.get(), sortRanks_.get());
+        QViTunesSortUsingOrderings(displayedAlbums_.get(), orderAlbums_.get(), sortRanks_.get());
         for (TableView* table : {genresTable_.get(), artistsTable_.get(), albumsTable_.get()})
             if (table) table->reloadData();
         if (songsTable_) songsTable_->reloadData();
@@ -605,27 +641,23 @@ void QViTunesController::songsTableDoubleClicked(Object*) {
 }
 
 void QViTunesController::selectGenreArtistAlbumFromSongs(Array* songs) {
-    std::vector<Ref<String>> genres, artists, albums;
-    std::unordered_set<std::string> seenGenres, seenArtists, seenAlbums;
-    auto note = [](Object* value, std::unordered_set<std::string>& seen, std::vector<Ref<String>>& into) {
-        auto* text = dynamicCast<String>(value);
-        if (text && seen.insert(text->string()).second) into.push_back(Ref<String>(text));
-    };
+    CascadeKeySet genres, artists, albums;
     if (songs)
         for (const auto& song : *songs) {
             KLTiTunesTrack* track = QVTYMTTrackOf(song.get());
             if (!track) continue;
-            note(track->genre().get(), seenGenres, genres);
-            note(track->artist().get(), seenArtists, artists);
-            note(track->albumKey().get(), seenAlbums, albums);
+            genres.add(track->genre());
+            artists.add(track->artist());
+            albums.add(track->albumKey());
         }
     TableView* tables[] = {genresTable_.get(), artistsTable_.get(), albumsTable_.get()};
     Array* displayed[] = {displayedGenres_.get(), displayedArtists_.get(), displayedAlbums_.get()};
-    std::vector<Ref<String>>* keys[] = {&genres, &artists, &albums};
+    const CascadeKeySet* keys[] = {&genres, &artists, &albums};
     for (int i = 0; i < 3; ++i) {
         if (!tables[i]) continue;
         tables[i]->deselectRow(0);
-        if (!keys[i]->empty()) highlightSelectionInTable(tables[i], displayed[i], Array::with(*keys[i]).get(), 1);
+        if (!keys[i]->empty() && displayed[i])
+            cascadeHighlightKeys(tables[i], rowKeysOf(tables[i])->keysFor(displayed[i], i == 2), *keys[i]);
     }
 }
 

@@ -386,6 +386,7 @@ void QViTunesController::fetchDataFromFile(std::string path) {
     std::string expanded = path::expandingTilde(path);
     Ref<KLTiTunesMusicLibrary> library = make<KLTiTunesMusicLibrary>();
     tunes_ = library->initWithContentsOfFile(expanded);
+    sortRanks_ = std::make_unique<QViTunesSortRanks>(tunes_.get());
     setSelectionChangeNotificationEnabled(false);
     displayedPlaylists_ = make<MutableArray>();
     if (Ref<Array> playlists = dbPlaylists()) displayedPlaylists_->addObjectsFromArray(playlists.get());

@@ -7,6 +7,8 @@
 // document over what is selected.
 #include "ITunesPanel.h"
 #include "QVTYMTSongListTableView.h"
+#include "QViTunesGroupingRowKeys.h"
+#include "QViTunesSortRanks.h"
 
 #include "appkit/Button.h"
 #include "appkit/OpenPanel.h"
@@ -17,6 +19,7 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
+#include <memory>
 #include <string>
 
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
@@ -206,6 +209,8 @@ protected:
 private:
     void setUp();
     bool isTopTable(ns::TableView* table) const;
+    // The row keys of the genre, artist or album table; nil for another table.
+    QViTunesGroupingRowKeys* rowKeysOf(ns::TableView* table);
     ns::TableView* tableOfNotification(ns::Notification* notification) const;
     void dropSortedSongs() { sortedSongs_ = nullptr; }
     void selectAllRowInTopTables(bool scroll);
@@ -232,6 +237,10 @@ private:
     ns::Ref<ns::MutableArray> selectedGenres_, selectedArtists_, selectedAlbums_, selectedSongs_;
     ns::Ref<ns::Array> orderPlaylists_, orderGenres_, orderArtists_, orderAlbums_, orderSongs_;
     ns::Ref<ns::Array> sortedSongs_;
+    // Ranks of the loaded library's texts, for its sorts.
+    std::unique_ptr<QViTunesSortRanks> sortRanks_;
+    // The keys of the rows the genre, artist and album tables show.
+    QViTunesGroupingRowKeys genreRowKeys_, artistRowKeys_, albumRowKeys_;
     ns::Ref<ns::MutableDictionary> songColumnSortAscending_;
     ns::Ref<ns::TableColumn> previousTableColumn_;
     ns::Ref<ZNRDocument> znrDocument_;

@@ -1,6 +1,11 @@
 #include "QViTunesSorting.h"
 
 #include "QVTYMTPlaylistTrack.h"
+#include "QViTunesSortRanks.h"
+
+#include "QVKiTunes/KLTiTunesAlbum.h"
+#include "QVKiTunes/KLTiTunesGenre.h"
+#include "QVKiTunes/KLTiTunesTrackArtist.h"
 
 #include "QVKiTunes/KLTiTunesTrack.h"
 
@@ -12,6 +17,7 @@
 #include "foundation/values/Number.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -29,6 +35,8 @@ struct SortingColumn {
     std::vector<std::string> texts;  // folded for the numerical and case-insensitive orders
     std::vector<double> numbers;
     std::vector<unsigned char> shape; // 0 nil, 1 text, 2 number, 3 other
+    // Every number a whole number from 0 to 2^32 - 1 (a rank, a place, a track number, milliseconds).
+    bool whole = false;
 };
 
 // The track keys the browser sorts by, read without going through key-value coding.
@@ -48,7 +56,7 @@ Ref<Object> sortingValueOf(Object* item, const std::string& key) {
 // A text whose bytes sort as compareStringNumerically: orders the original:
 // folded, with each run of digits written as its length (two digits) then
 // the digits without leading zeros, so "9" sorts before "10".
-std::string sortingNumericalKey(const std::string& text) {
+std::string sortingNumericalKey(std::string_view text) {
     std::string folded;
     KLTAppendCaseFolded(folded, text);
     std::string key;
@@ -103,9 +111,116 @@ ComparisonResult sortingCompare(const SortingColumn& c, std::size_t a, std::size
     return result;
 }
 
+// A key whose values the ranks or the objects' own numbers give without key-value coding.
+enum class SortingFastKey { None, Position, No, Time, Text };
+
+struct SortingFastPlan {
+    SortingFastKey key = SortingFastKey::None;
+    QViTunesSortRanks::Family family = QViTunesSortRanks::Family::Name;
+};
+
+SortingFastPlan sortingFastPlanOf(const std::string& key) {
+    using Family = QViTunesSortRanks::Family;
+    if (key == "position") return {SortingFastKey::Position};
+    if (key == "no") return {SortingFastKey::No};
+    if (key == "time") return {SortingFastKey::Time};
+    if (key == "name") return {SortingFastKey::Text, Family::Name};
+    if (key == "artist") return {SortingFastKey::Text, Family::Artist};
+    if (key == "album" || key == "albumName") return {SortingFastKey::Text, Family::Album};
+    if (key == "genre" || key == "genreName") return {SortingFastKey::Text, Family::Genre};
+    if (key == "artistNameForSort") return {SortingFastKey::Text, Family::ArtistNameForSort};
+    return {};
+}
+
+// The text the key gives for a song or a grouping, as sortingValueOf would
+// read it; false when the object is of neither kind.
+bool sortingFastText(Object* item, const std::string& key, Ref<String>& text) {
+    if (KLTiTunesTrack* track = QVTYMTTrackOf(item)) {
+        if (key == "name") text = track->name();
+        else if (key == "artist") text = track->artist();
+        else if (key == "album") text = track->album();
+        else if (key == "genre") text = track->genre();
+        else if (key == "artistNameForSort") text = track->artistNameForSort();
+        else return false;
+        return true;
+    }
+    if (auto* album = dynamicCast<KLTiTunesAlbum>(item); album && key == "albumName") text = album->albumName();
+    else if (auto* genre = dynamicCast<KLTiTunesGenre>(item); genre && key == "genreName") text = genre->genreName();
+    else if (auto* artist = dynamicCast<KLTiTunesTrackArtist>(item); artist && key == "artistNameForSort")
+        text = artist->artistNameForSort();
+    else return false;
+    return true;
+}
+
+// Fills the column with numbers that compare as the values would (texts by
+// their rank); false, with the column to be filled the general way, when any
+// object's value cannot be had so.
+bool sortingFillFast(SortingColumn& column, const Array::Storage& items, QViTunesSortRanks* ranks) {
+    SortingFastPlan plan = sortingFastPlanOf(column.ordering->key());
+    if (plan.key == SortingFastKey::None || column.kind == SortingKind::Other) return false;
+    if (plan.key == SortingFastKey::Text && (!ranks || column.kind == SortingKind::Plain)) return false;
+    const bool numerical = column.kind == SortingKind::Numerical;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Object* item = items[i].get();
+        column.shape[i] = 2;
+        if (plan.key == SortingFastKey::Position) {
+            auto* wrapper = dynamicCast<QVTYMTPlaylistTrack>(item);
+            if (!wrapper || wrapper->position() < 0) return false;
+            column.numbers[i] = wrapper->position();
+        } else if (plan.key == SortingFastKey::No || plan.key == SortingFastKey::Time) {
+            KLTiTunesTrack* track = QVTYMTTrackOf(item);
+            if (!track) return false;
+            // Milliseconds order as the seconds time gives.
+            column.numbers[i] = plan.key == SortingFastKey::No ? track->no() : track->trackTime();
+        } else {
+            Ref<String> text;
+            if (!sortingFastText(item, column.ordering->key(), text)) return false;
+            if (!text) {
+                column.shape[i] = 0;
+                continue;
+            }
+            std::optional<std::uint32_t> rank = ranks->rankOf(plan.family, numerical, text.get());
+            if (!rank) return false;
+            column.numbers[i] = *rank;
+        }
+    }
+    column.whole = true;
+    return true;
+}
+
+// The order of the items when every column holds whole numbers: each row's
+// values side by side as one key (nil first in either direction, as
+// sortingCompare has it), compared as integers.
+std::vector<std::size_t> sortingWholeOrder(const std::vector<SortingColumn>& columns, std::size_t count) {
+    const std::size_t width = columns.size();
+    std::vector<std::uint64_t> keys(count * width);
+    for (std::size_t c = 0; c < width; ++c) {
+        const SortingColumn& column = columns[c];
+        const bool ascending = column.ordering->ascending();
+        for (std::size_t i = 0; i < count; ++i) {
+            auto value = static_cast<std::uint64_t>(column.numbers[i]);
+            keys[i * width + c] = column.shape[i] == 0 ? 0 : ascending ? 1 + value : (std::uint64_t(1) << 33) - value;
+        }
+    }
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(&keys[a * width], &keys[a * width] + width, &keys[b * width],
+                                            &keys[b * width] + width);
+    });
+    return order;
+}
+
 } // namespace
 
-void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings) {
+std::string QViTunesPreparedSortText(std::string_view text, bool numerical) {
+    if (numerical) return sortingNumericalKey(text);
+    std::string folded;
+    KLTAppendCaseFolded(folded, text);
+    return folded;
+}
+
+void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings, QViTunesSortRanks* ranks) {
     if (!array || !orderings || array->count() < 2) return;
     const std::size_t count = array->count();
     std::vector<SortingColumn> columns;
@@ -115,10 +230,14 @@ void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings) {
         SortingColumn column;
         column.ordering = ordering;
         column.kind = sortingKindOf(ordering->selector());
-        column.values.reserve(count);
-        column.texts.resize(count);
         column.numbers.resize(count);
         column.shape.resize(count);
+        if (sortingFillFast(column, array->items(), ranks)) {
+            columns.push_back(std::move(column));
+            continue;
+        }
+        column.values.reserve(count);
+        column.texts.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             Ref<Object> value = sortingValueOf(array->objectAtIndex(i), ordering->key());
             Object* plain = value && !dynamicCast<Null>(value.get()) ? value.get() : nullptr;
@@ -143,15 +262,21 @@ void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings) {
         columns.push_back(std::move(column));
     }
     if (columns.empty()) return;
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        for (const SortingColumn& column : columns) {
-            ComparisonResult result = sortingCompare(column, a, b);
-            if (result != ComparisonResult::Same) return result == ComparisonResult::Ascending;
-        }
-        return false;
-    });
+    const bool whole = std::all_of(columns.begin(), columns.end(), [](const SortingColumn& c) { return c.whole; });
+    std::vector<std::size_t> order;
+    if (whole) {
+        order = sortingWholeOrder(columns, count);
+    } else {
+        order.resize(count);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            for (const SortingColumn& column : columns) {
+                ComparisonResult result = sortingCompare(column, a, b);
+                if (result != ComparisonResult::Same) return result == ComparisonResult::Ascending;
+            }
+            return false;
+        });
+    }
     std::vector<Ref<Object>> sorted;
     sorted.reserve(count);
     for (std::size_t index : order) sorted.emplace_back(array->objectAtIndex(index));

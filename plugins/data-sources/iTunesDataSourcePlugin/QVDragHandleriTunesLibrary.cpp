@@ -26,7 +26,7 @@ QVDragHandleriTunesLibrary::QVDragHandleriTunesLibrary() {
 }
 
 std::vector<std::string> QVDragHandleriTunesLibrary::draggedLibraryFilenames(DraggingInfo* info) const {
-    if (QVOfferedDragType(info, pasteboardTypes()) != NSFilenamesPboardType) return {};
+    if (offeredType(info) != NSFilenamesPboardType) return {};
     std::vector<std::string> filenames = QVDraggedFilenames(info);
     return QVDragOperationHandlerFilenamesAreiTunesLibraryFileTypes(this, filenames) ? filenames
                                                                                     : std::vector<std::string>{};

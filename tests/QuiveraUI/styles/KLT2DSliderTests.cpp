@@ -113,8 +113,6 @@ std::vector<std::string> titlesOf(Menu* menu) {
     return titles;
 }
 
-} // namespace
-
 NS_DEFINE_CLASS(SliderOwner)
 NS_DEFINE_CLASS(TipWording)
 NS_DEFINE_CLASS(ForeignSliderCell)
@@ -526,3 +524,5 @@ TEST_F(SliderTest, EachSliderClassHasItsOwnCellClass) {
     meta->setCellClass(nullptr);
     EXPECT_EQ(meta->cellClass(), KLT2DSliderCell::classObject());
 }
+
+} // namespace

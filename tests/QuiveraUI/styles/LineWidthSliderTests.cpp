@@ -162,8 +162,6 @@ protected:
     KLTLineWidthSliderCell* cell_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(WidthEditingTest, ADoubleClickEditsTheValueAndReturnCommitsIt) {
     ASSERT_GT(cell_->textRect().size.width, 0) << "the value was printed";
     EXPECT_EQ(cell_->textCell()->stringValue(), "2.00");
@@ -209,3 +207,5 @@ TEST_F(WidthEditingTest, ASingleClickOnTheValueReleasedAtOnceLeavesTheValue) {
     harness_.drag(window_.get(), valuePoint(), inWindow({20, 10}), 3);
     EXPECT_FALSE(delegate_->edited.empty()) << "a drag from the value tracks at once";
 }
+
+} // namespace

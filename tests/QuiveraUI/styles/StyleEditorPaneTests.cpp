@@ -57,8 +57,6 @@ bool StrokePaneTest::hasInk(Image* image) {
     return false;
 }
 
-} // namespace
-
 TEST_F(StrokePaneTest, TheWidthSliderIsSetUpForStrokeWidths) {
     KLTLineWidthSlider* slider = strokePane()->strokeWidthSlider();
     ASSERT_NE(slider, nullptr);
@@ -233,3 +231,5 @@ TEST(ColorSetHueComponent, ReplacesTheHueAndKeepsTheRestOrAnswersAPatternItself)
     Ref<Object> bySelector = red->performSelector(SEL("colorWithHueComponent:"), toObject(0.5f).get());
     EXPECT_TRUE(ns::isa<Color>(bySelector.get()));
 }
+
+} // namespace

@@ -3,8 +3,8 @@
 // Inspector shows its Appearance pane; a stroke is double-clicked in from
 // its well, the new top row is dragged to the bottom by its handle, the fill
 // row is dragged with Option onto a green rectangle, the shadow is switched
-// on, and the rows are walked with the arrow keys. The saved
-// document holds every edit.
+// on, and the rows are walked with the arrow keys; the action pull-down is
+// worked by the keyboard alone. The saved document holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -60,121 +60,202 @@ constexpr PanePoint strokeWell{96, 28}, shadowSwitch{18, 67}, editorWell{44, 303
 // The table: its rows' pitch, the middle of row 0, the handle and sample columns.
 constexpr int rowPitch = 22, firstRowMiddle = 115, handleX = 17, sampleX = 205;
 
-TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAndSelectedByKeyboard) {
-    DocumentOnDisplay run;
-    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
-    ASSERT_TRUE(run.launch("quivera-appearance-", "Appearance.qvdoc", writeTwoRectangles));
-    xvfb::Client& client = *run.client;
-    std::optional<Frame>&window = run.window, &panel = run.panel;
+// The program on the two rectangles with the orange one selected and its
+// Appearance pane shown; the pane's corner is found from the fill row.
+struct AppearancePaneOnDisplay : DocumentOnDisplay {
     std::vector<xvfb::ColourBox> orange, green;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            if (!run.look()) return false;
-            orange = xvfb::colourBoxes(client, *window, paneOrange);
-            green = xvfb::colourBoxes(client, *window, paneGreen);
-            return !orange.empty() && !green.empty();
-        },
-        60))
-        << "no document window with the orange and green rectangles appeared";
-    auto clickAt = [&](int x, int y, int clicks = 1) {
-        client.moveTo(x, y);
-        for (int i = 0; i < clicks; ++i) client.click();
-        client.sync();
-    };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.7); };
-    auto shoot = [&](const char* variable, const std::string& name) {
-        std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
-        EXPECT_TRUE(client.saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &run.error))
-            << run.error;
-    };
-    auto dragFrom = [&](int x0, int y0, int x1, int y1, bool option) {
-        if (option) client.keyDown("Alt_L");
-        client.moveTo(x0, y0);
-        client.press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client.moveTo(x0 + (x1 - x0) * step / 12, y0 + (y1 - y0) * step / 12);
-            xvfb::waitFor([] { return false; }, 0.05);
-        }
-        xvfb::waitFor([] { return false; }, 0.3);
-        client.release(1);
-        if (option) client.keyUp("Alt_L");
-        client.sync();
-        settle();
-    };
+    int paneLeft = 0, paneTop = 0;
 
-    // The orange rectangle by a click inside it, then Window > Inspector (Control-1).
-    const int orangeX = (orange[0].left + orange[0].right) / 2, orangeY = (orange[0].top + orange[0].bottom) / 2;
-    clickAt(orangeX, orangeY);
-    client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
-    // The Appearance pane: its table's sample column shows the orange fill.
-    auto fillRow = [&]() -> std::optional<xvfb::ColourBox> {
-        if (!run.look() || !panel) return std::nullopt;
-        std::vector<xvfb::ColourBox> boxes = xvfb::colourBoxes(client, *panel, paneOrange);
+    static void settle(double seconds = 0.7) { xvfb::waitFor([] { return false; }, seconds); }
+    void clickAt(int x, int y, int clicks = 1) {
+        client->moveTo(x, y);
+        for (int i = 0; i < clicks; ++i) client->click();
+        client->sync();
+    }
+    void shoot(const char* variable, const std::string& name) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
+        EXPECT_TRUE(client->saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
+    }
+    void dragFrom(int x0, int y0, int x1, int y1, bool option) {
+        if (option) client->keyDown("Alt_L");
+        client->moveTo(x0, y0);
+        client->press(1);
+        for (int step = 1; step <= 12; ++step) {
+            client->moveTo(x0 + (x1 - x0) * step / 12, y0 + (y1 - y0) * step / 12);
+            settle(0.05);
+        }
+        settle(0.3);
+        client->release(1);
+        if (option) client->keyUp("Alt_L");
+        client->sync();
+        settle();
+    }
+    // The orange sample in the table's lowest row (the fill, drawn first).
+    std::optional<xvfb::ColourBox> fillRow() {
+        if (!look() || !panel) return std::nullopt;
         std::optional<xvfb::ColourBox> lowest;
-        for (const auto& box : boxes)
+        for (const auto& box : xvfb::colourBoxes(*client, *panel, paneOrange))
             if (box.top > panel->y + 120 && (!lowest || box.top > lowest->top)) lowest = box;
         return lowest;
-    };
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Appearance"))
-        << "no Appearance pane among the panel's buttons";
-    ASSERT_TRUE(xvfb::waitFor([&] { return fillRow().has_value(); }, 5)) << "the Appearance pane shows no fill";
-    settle();
-    shoot("QUIVERA_APPEARANCE_FIRST_SHOT", "appearance-first.png");
-    // The fill is the second row: the pane's corner from there.
-    xvfb::ColourBox fill = *fillRow();
-    const int paneLeft = (fill.left + fill.right) / 2 - sampleX, paneTop = (fill.top + fill.bottom) / 2 - firstRowMiddle - rowPitch;
-    auto at = [&](PanePoint p) { return std::pair{paneLeft + p.x, paneTop + p.y}; };
-    auto rowY = [&](int row) { return paneTop + firstRowMiddle + row * rowPitch; };
+    }
+    std::pair<int, int> at(PanePoint p) const { return {paneLeft + p.x, paneTop + p.y}; }
+    int rowY(int row) const { return paneTop + firstRowMiddle + row * rowPitch; }
+    int orangeX() const { return (orange[0].left + orange[0].right) / 2; }
+    int orangeY() const { return (orange[0].top + orange[0].bottom) / 2; }
+
+    // Launches on the document, clicks the orange rectangle, Window >
+    // Inspector (Control-1) and the Appearance pane by its button.
+    void open() {
+        XVFB_REQUIRE_SERVER_STARTED(server.start(1280, 800, &error), error);
+        ASSERT_TRUE(launch("quivera-appearance-", "Appearance.qvdoc", writeTwoRectangles));
+        ASSERT_TRUE(xvfb::waitFor(
+            [&] {
+                if (!look()) return false;
+                orange = xvfb::colourBoxes(*client, *window, paneOrange);
+                green = xvfb::colourBoxes(*client, *window, paneGreen);
+                return !orange.empty() && !green.empty();
+            },
+            60))
+            << "no document window with the orange and green rectangles appeared";
+        clickAt(orangeX(), orangeY());
+        client->tapWith("Control_L", "1");
+        ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20))
+            << "Window > Inspector showed no panel";
+        settle();
+        ASSERT_TRUE(inspector_panes::choosePaneNamed(*client, *panel, "Appearance"))
+            << "no Appearance pane among the panel's buttons";
+        ASSERT_TRUE(xvfb::waitFor([&] { return fillRow().has_value(); }, 5)) << "the Appearance pane shows no fill";
+        settle();
+        // The fill is the second row: the pane's corner from there.
+        xvfb::ColourBox fill = *fillRow();
+        paneLeft = (fill.left + fill.right) / 2 - sampleX;
+        paneTop = (fill.top + fill.bottom) / 2 - firstRowMiddle - rowPitch;
+    }
+    // Saves with Control-S and reads the saved document's first layer back.
+    ns::Ref<ZNRDocument> saved() {
+        client->tapWith("Control_L", "s");
+        settle(1.5);
+        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+        EXPECT_TRUE(ZNRDocumentPackage::read(document.get(), this->document.string(), &error)) << error;
+        return document;
+    }
+    static std::vector<std::string> kinds(ZNRGraphic* graphic) {
+        std::vector<std::string> found;
+        for (const auto& style : graphic->styles()) found.push_back(style->typeDescription());
+        return found;
+    }
+};
+
+// The whole screen, for what lies outside the panel (menus, other panels).
+void shootScreen(AppearancePaneOnDisplay& run, const char* variable, const std::string& name) {
+    std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+    EXPECT_TRUE(run.client->saveScreenshot(path, &run.error)) << run.error;
+}
+
+TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAndSelectedByKeyboard) {
+    AppearancePaneOnDisplay run;
+    run.open();
+    if (HasFatalFailure() || IsSkipped()) return;
+    xvfb::Client& client = *run.client;
+    run.shoot("QUIVERA_APPEARANCE_FIRST_SHOT", "appearance-first.png");
 
     // A stroke double-clicked in from its well: the new stroke is the top row, selected,
     // and the stroke editor shows below.
-    auto [wellX, wellY] = at(strokeWell);
-    clickAt(wellX, wellY, 2);
-    settle();
-    EXPECT_TRUE(xvfb::waitFor([&] { auto row = fillRow(); return row && (row->top + row->bottom) / 2 > rowY(1) + rowPitch / 2; }, 5))
+    auto [wellX, wellY] = run.at(strokeWell);
+    run.clickAt(wellX, wellY, 2);
+    run.settle();
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            auto row = run.fillRow();
+            return row && (row->top + row->bottom) / 2 > run.rowY(1) + rowPitch / 2;
+        },
+        5))
         << "the fill row did not move down to make room for the new stroke";
-    shoot("QUIVERA_APPEARANCE_SHOT", "appearance-pane.png");
+    run.shoot("QUIVERA_APPEARANCE_SHOT", "appearance-pane.png");
 
     // The new top row dragged by its handle below the last row.
-    dragFrom(paneLeft + handleX, rowY(0), paneLeft + handleX, rowY(2) + rowPitch / 2 + 2, false);
+    run.dragFrom(run.paneLeft + handleX, run.rowY(0), run.paneLeft + handleX, run.rowY(2) + rowPitch / 2 + 2, false);
     // The fill row (now the second) dragged with Option onto the green rectangle.
-    dragFrom(paneLeft + handleX, rowY(1), (green[0].left + green[0].right) / 2, (green[0].top + green[0].bottom) / 2, true);
+    const xvfb::ColourBox& green = run.green[0];
+    run.dragFrom(run.paneLeft + handleX, run.rowY(1), (green.left + green.right) / 2, (green.top + green.bottom) / 2,
+                 true);
     // The shadow switched on.
-    auto [switchX, switchY] = at(shadowSwitch);
-    clickAt(switchX, switchY);
-    settle();
+    auto [switchX, switchY] = run.at(shadowSwitch);
+    run.clickAt(switchX, switchY);
+    run.settle();
 
     // The keyboard: a click on the top row, Down selects the second, whose
     // fill the style editor then shows (its colour well turns orange).
-    clickAt(paneLeft + sampleX, rowY(0));
-    settle();
+    run.clickAt(run.paneLeft + sampleX, run.rowY(0));
+    run.settle();
     client.tap("Down");
     EXPECT_TRUE(xvfb::waitFor(
         [&] {
-            return xvfb::near(client.pixel(paneLeft + editorWell.x, paneTop + editorWell.y), paneOrange, 12);
+            return xvfb::near(client.pixel(run.paneLeft + editorWell.x, run.paneTop + editorWell.y), paneOrange, 12);
         },
         5))
         << "Down did not select the fill row";
-    shoot("QUIVERA_APPEARANCE_LAST_SHOT", "appearance-last.png");
+    run.shoot("QUIVERA_APPEARANCE_LAST_SHOT", "appearance-last.png");
 
-    client.tapWith("Control_L", "s");
-    settle();
-    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
-    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error)) << run.error;
+    ns::Ref<ZNRDocument> saved = run.saved();
     ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
     ASSERT_EQ(layer->numberOfGraphics(), 2u);
     ZNRGraphic* edited = layer->graphicAtIndex(0);
     ZNRGraphic* copiedTo = layer->graphicAtIndex(1);
     // [new stroke, fill, blue stroke] after the move.
-    std::vector<std::string> kinds;
-    for (const auto& style : edited->styles()) kinds.push_back(style->typeDescription());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Stroke", "Fill", "Stroke"}));
+    EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Stroke", "Fill", "Stroke"}));
     EXPECT_NE(edited->shadow(), nullptr);
     ASSERT_EQ(copiedTo->numberOfStyles(), 2u) << "the Option-dragged fill did not reach the green rectangle";
     EXPECT_TRUE(copiedTo->styles().back()->isEqual(edited->styles()[1].get()));
 
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+// The action pull-down without the mouse: from the selected top row,
+// Shift-Tab reaches the pull-down, Space opens it (on its first item) and
+// Escape closes it unchosen; Space again, Down to "Remove Selected Style"
+// and Return remove the top row's stroke.
+TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesWithArrowsAndReturn) {
+    AppearancePaneOnDisplay run;
+    run.open();
+    if (HasFatalFailure() || IsSkipped()) return;
+    xvfb::Client& client = *run.client;
+    run.clickAt(run.paneLeft + sampleX, run.rowY(0));
+    run.settle();
+    client.keyDown("Shift_L");
+    client.tap("Tab");
+    client.keyUp("Shift_L");
+    run.settle(0.4);
+    auto windowCount = [&] { return client.viewableWindows().size(); };
+    const std::size_t windows = windowCount();
+    client.tap("space");
+    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() > windows; }, 5)) << "Space opened no menu";
+    run.settle(0.4);
+    client.tap("Escape");
+    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the menu open";
+    run.settle(0.4);
+    client.tap("space");
+    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() > windows; }, 5)) << "Space did not open the menu again";
+    run.settle(0.4);
+    client.tap("Down");
+    run.settle(0.3);
+    shootScreen(run, "QUIVERA_APPEARANCE_MENU_SHOT", "appearance-menu.png");
+    client.tap("Return");
+    EXPECT_TRUE(xvfb::waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the menu open";
+    // The fill, alone, is the top row now.
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            auto row = run.fillRow();
+            return row && (row->top + row->bottom) / 2 < run.rowY(0) + rowPitch / 2;
+        },
+        5))
+        << "the chosen item did not remove the top row";
+    run.shoot("QUIVERA_APPEARANCE_PULL_DOWN_SHOT", "appearance-pull-down.png");
+
+    ns::Ref<ZNRDocument> saved = run.saved();
+    ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
+    EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill"}));
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }

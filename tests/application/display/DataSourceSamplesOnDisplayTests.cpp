@@ -73,8 +73,11 @@ protected:
             return std::nullopt;
         }
         client_ = std::make_unique<xvfb::Client>(server_.name());
+        // Named after the process: an earlier test of this run may have left
+        // its PDF there, which would read as this test's.
         home_ = freshHome("quivera-data-sample-" + fs::path(sample).stem().string() + "-");
-        fs::remove_all(home_ / sample);
+        fs::remove_all(home_);
+        fs::create_directories(home_);
         fs::copy(sampleFolder() / sample, home_ / sample, fs::copy_options::recursive);
         if (prepare) prepare(home_ / sample);
         if (!program_.start(server_.name(), home_, quietStart({(home_ / sample).string()}))) return std::nullopt;

@@ -29,6 +29,15 @@ using xvfb::waitFor;
 using Frame = xvfb::Client::Frame;
 
 constexpr int expressionScreenWidth = 1280, expressionScreenHeight = 800, expressionMenuBarHeight = 22;
+// The builder's binary well: its middle from the builder's left and bottom
+// edges (the wells stand in two rows of four under the outline).
+constexpr struct {
+    int x, y;
+} binaryWell{12 + 2 * 146 + 69, 81};
+// The report's heading text box, from the document window's top left.
+constexpr struct {
+    int x, y;
+} headingSpot{400, 190};
 
 bool expressionPixelDark(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
@@ -92,6 +101,48 @@ void expressionDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY
     }
     expressionPause(300);
     client.release(1);
+}
+
+// The one window of that size range, the last listed.
+std::optional<Frame> expressionWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
+                                           int maxHeight) {
+    std::optional<Frame> found;
+    for (const Frame& f : client.viewableWindows())
+        if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
+    return found;
+}
+
+// The palette's source button showing the Expression Tokens picture: of
+// the buttons along its top, the one with the most of the picture's blue.
+int expressionPageButton(xvfb::Client& client, const Frame& palette) {
+    int best = -1, mostBlue = 0;
+    for (int i = 0; i < 5; ++i) {
+        xvfb::Client::Picture cell = client.picture(palette.x + 52 * i + 10, palette.y + 10, 32, 32);
+        int blue = 0;
+        for (std::uint32_t p : cell.pixels)
+            blue += (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 140 && ((p >> 8) & 0xFF) < 170;
+        if (blue > mostBlue) mostBlue = blue, best = i;
+    }
+    return best;
+}
+
+// File > Merge Print..., the eleventh item of the second menu, saved as
+// "merged" in the home; the PDF written, if any within a minute.
+std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::path& home) {
+    auto titles = expressionMenuTitles(client);
+    if (titles.size() < 2) return std::nullopt;
+    client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
+    client.click();
+    expressionPause(600);
+    for (int i = 0; i < 11; ++i) client.tap("Down");
+    client.tap("Return");
+    waitFor([] { return false; }, 2);
+    for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
+    client.tap("Return");
+    std::optional<fs::path> pdf;
+    waitFor([&] { return (pdf = expressionFirstPdf(home)).has_value(); }, 60);
+    expressionPause(1000);
+    return pdf;
 }
 
 TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMergePrinted) {
@@ -175,7 +226,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     std::optional<Frame> builder;
     auto findBuilder = [&] {
         builder.reset();
-        for (const Frame& f : windowsSized(540, 600, 300, 400)) builder = f;
+        for (const Frame& f : windowsSized(580, 640, 350, 450)) builder = f;
         return builder.has_value();
     };
     client.moveTo(editX, editY);
@@ -201,7 +252,8 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
     // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
     std::uint64_t treeBefore = expressionPictureSum(client, *builder);
-    expressionDrag(client, builder->x + 12 + 2 * 68 + 30, builder->y + 303, builder->x + 100, rowY(4));
+    expressionDrag(client, builder->x + binaryWell.x, builder->y + builder->height - binaryWell.y, builder->x + 100,
+                   rowY(4));
     EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
         << "the binary well's node did not land in the tree";
     expressionPause(600);
@@ -275,6 +327,91 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         << "choosing another operation did not rename the palette's token";
     expressionPause(400);
     shoot("expression-tokens-7-operation-chosen.png");
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
+    if (!shots) fs::remove_all(home);
+}
+
+// A token of another page of the palette, the Document page's "Document
+// Page Count" (1 for the one-page sample), dropped on both key-path leaves
+// of the builder makes (1 + 1) / 100.0; the expression's token dragged
+// from the palette onto the report's heading text box prints 0.02 there.
+TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(expressionScreenWidth, expressionScreenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
+    fs::path home = freshHome("quivera-expression-leaf-");
+    fs::remove_all(home / "Report.qvdoc");
+    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
+    const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
+    fs::path shotFolder = shots ? fs::path(shots) : home;
+    auto shoot = [&](const char* name) {
+        EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
+    };
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
+    std::optional<Frame> report = waitForDocumentWindow(client);
+    ASSERT_TRUE(report) << "no document window appeared";
+    ASSERT_TRUE(waitFor([&] { return expressionMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    expressionPause(1000);
+
+    client.keyDown("Control_L");
+    client.tap("2");
+    client.keyUp("Control_L");
+    std::optional<Frame> palette;
+    ASSERT_TRUE(waitFor([&] { return (palette = expressionWindowSized(client, 250, 300, 400, 500)).has_value(); }, 20))
+        << "Window > Merge Tokens showed no palette";
+    ASSERT_TRUE(waitFor([&] { return expressionColours(client, palette->x + 10, palette->y + 10, 32) > 4; }, 30))
+        << "no source buttons on the palette";
+    expressionPause(500);
+    const int expressionButton = expressionPageButton(client, *palette);
+    ASSERT_GE(expressionButton, 0) << "no button shows the Expression Tokens picture";
+    auto showPage = [&](int button) {
+        const std::uint64_t before = expressionPictureSum(client, *palette);
+        client.moveTo(palette->x + 52 * button + 26, palette->y + 26);
+        client.click();
+        return waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 30);
+    };
+    ASSERT_TRUE(showPage(expressionButton)) << "the Expression Tokens button showed nothing else";
+    expressionPause(500);
+    const Frame tokenWell{palette->x + 10, palette->y + 52 + 62, 236, 18};
+    client.moveTo(palette->x + 60, palette->y + 52 + 106);
+    client.click();
+    std::optional<Frame> builder;
+    ASSERT_TRUE(waitFor([&] { return (builder = expressionWindowSized(client, 580, 640, 350, 450)).has_value(); }, 30))
+        << "Edit Expression… opened no builder";
+    expressionPause(600);
+    shoot("expression-leaf-1-builder.png");
+
+    // The Document page (the first button); its rows sorted by name, the
+    // page count the sixth.
+    ASSERT_TRUE(showPage(0)) << "the Document button showed nothing else";
+    expressionPause(500);
+    const int countRowX = palette->x + 80, countRowY = palette->y + 81 + 17 * 5 + 8;
+    const int firstRowY = builder->y + 27, rowPitch = 22;
+    for (int leaf : {2, 3}) {
+        const std::uint64_t treeBefore = expressionPictureSum(client, *builder);
+        expressionDrag(client, countRowX, countRowY, builder->x + 60, firstRowY + leaf * rowPitch);
+        EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
+            << "the page count did not land on leaf " << leaf;
+        expressionPause(600);
+    }
+    ASSERT_TRUE(showPage(expressionButton)) << "the Expression Tokens page did not come back";
+    expressionPause(600);
+    shoot("expression-leaf-2-token.png");
+
+    // Onto the heading, the text box above the report's table.
+    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, report->x + headingSpot.x, report->y + headingSpot.y);
+    expressionPause(1200);
+    shoot("expression-leaf-3-in-the-heading.png");
+    std::optional<fs::path> pdf = expressionMergePrint(client, home);
+    ASSERT_TRUE(pdf) << "Merge Print wrote no PDF";
+    std::string all;
+    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) all += line + "\n";
+    EXPECT_NE(all.find("0.02"), std::string::npos) << "the heading does not print (1 + 1) / 100:\n" << all;
+    EXPECT_EQ(all.find("Orders per customer"), std::string::npos) << "the token did not take the heading's place";
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
     if (!shots) fs::remove_all(home);
 }

@@ -9,6 +9,7 @@
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
+#include "QVKFoundation/formatters/KLTArrayFormatter.h"
 #include "QVKFoundation/formatters/KLTAttributedStringFormatter.h"
 #include "QVKFoundation/formatters/KLTEnumerationFormatter.h"
 #include "QVKFoundation/formatters/KLTKeyValueFormatter.h"
@@ -17,6 +18,7 @@
 #include "QVKFoundation/formatters/KLTRomanNumeralFormatter.h"
 #include "QVKFoundation/formatters/KLTStringCaseFormatter.h"
 #include "QVKFoundation/formatters/KLTTimeIntervalFormatter.h"
+#include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"
@@ -25,6 +27,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
 #include "appkit/Color.h"
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/NumberFormatter.h"
@@ -36,6 +39,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -291,6 +296,220 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
     })) << run.error;
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+constexpr std::uint32_t formatterRoadListBox = 0xCC8833;
+
+// Opens the menu of the pop-up at (`x`, `y`) on the screen with a click and
+// clicks its `row` (20-point rows under a 4-point margin, the heading of a
+// pull-down counted), wherever the menu found room on the screen; waits for
+// the menu to show and to go. Whether the menu showed.
+bool formatterRoadMenuRow(xvfb::Client& client, int x, int y, int row) {
+    const std::vector<xvfb::Client::Frame> before = client.viewableWindows();
+    auto known = [&](const xvfb::Client::Frame& f) {
+        for (const xvfb::Client::Frame& b : before)
+            if (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height) return true;
+        return false;
+    };
+    client.moveTo(x, y);
+    client.click();
+    std::optional<xvfb::Client::Frame> menu;
+    if (!xvfb::waitFor(
+            [&] {
+                for (const xvfb::Client::Frame& f : client.viewableWindows())
+                    if (!known(f) && f.height > 20) menu = f;
+                return menu.has_value();
+            },
+            30))
+        return false;
+    xvfb::waitFor([] { return false; }, 0.4);
+    client.moveTo(menu->x + 40, menu->y + 4 + 20 * row + 10);
+    client.click();
+    xvfb::waitFor(
+        [&] {
+            for (const xvfb::Client::Frame& f : client.viewableWindows())
+                if (f.x == menu->x && f.y == menu->y && f.width == menu->width && f.height == menu->height) return false;
+            return true;
+        },
+        30);
+    return true;
+}
+
+// Waits until `area` of the screen stops changing (two looks a third of a
+// second apart agree), for at most `seconds`: a loaded machine may take a
+// while to act on a click or a key and draw the result.
+void formatterRoadQuiet(xvfb::Client& client, const xvfb::Client::Frame& area, double seconds = 8) {
+    auto look = [&] { return client.picture(area.x, area.y, area.width, area.height).pixels; };
+    std::vector<std::uint32_t> last = look();
+    xvfb::waitFor(
+        [&] {
+            xvfb::waitFor([] { return false; }, 0.33);
+            std::vector<std::uint32_t> now = look();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        seconds);
+}
+
+// The number and text boxes, and an orange box holding a report group's rows (a list).
+bool writeFormatterRoadListDocument(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->pageAtIndex(0);
+    page->addGraphic(formatterRoadBox(220, formatterRoadNumberBox, "Pages: ",
+                                      ZNRDocumentMergeToken::documentPageCountMergeToken().get()).get());
+    page->addGraphic(formatterRoadBox(370, formatterRoadTextBox, "Name: ",
+                                      ZNRDocumentMergeToken::documentNameMergeToken().get()).get());
+    page->addGraphic(formatterRoadBox(520, formatterRoadListBox, "Rows: ",
+                                      ZNRReportGroupMergeToken::reportGroupMergeToken("Rows").get()).get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardAndMouse) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-formatter-tables-", "Tables.qvdoc", writeFormatterRoadListDocument));
+    xvfb::Client& client = *run.client;
+    std::vector<xvfb::ColourBox> boxes[3];
+    const std::uint32_t colours[3] = {formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox};
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            if (!run.look()) return false;
+            for (int i = 0; i < 3; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
+            return !boxes[0].empty() && !boxes[1].empty() && !boxes[2].empty();
+        },
+        60))
+        << "no document window with the three boxes appeared";
+    auto clickAt = [&](int x, int y) {
+        client.moveTo(x, y);
+        client.click();
+    };
+    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    auto shoot = [&](const std::string& name) {
+        const char* folder = std::getenv("QUIVERA_FORMATTER_TABLES_SHOTS");
+        std::string path = (folder ? fs::path(folder) : run.home) / name;
+        EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
+    };
+    auto selectBox = [&](int index) {
+        const xvfb::ColourBox& box = boxes[index].front();
+        clickAt((box.left + box.right) / 2, box.bottom - 6);
+        settle();
+        run.look();
+        formatterRoadQuiet(client, *run.panel);
+    };
+    // A pop-up's item by the mouse, the pop-up at panel point (`x`, `y`).
+    // A click into the panel while it is not key (after a menu or a click on
+    // the page) only makes it key: the chosen pane's button first.
+    auto keyPanel = [&] {
+        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
+            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            formatterRoadQuiet(client, *run.panel);
+        }
+    };
+    // A field of the editor: the first click may only make the panel key, the second puts the caret in.
+    auto fieldClick = [&](int x, int y) {
+        clickPanel(x, y);
+        formatterRoadQuiet(client, *run.panel);
+        clickPanel(x, y);
+        settle();
+    };
+    auto chooseRow = [&](int x, int y, int row) {
+        keyPanel();
+        EXPECT_TRUE(formatterRoadMenuRow(client, run.panel->x + x, run.panel->y + y, row)) << "no menu at " << x << "," << y;
+        formatterRoadQuiet(client, *run.panel);
+    };
+    // The formatter pop-up's items: "- None -", then the classes by name.
+    enum { Enumeration = 3, KeyValue = 4, URL = 11, List = 1 };
+    auto chooseFormatter = [&](int row) { chooseRow(173, 108, row); };
+    auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
+        formatterRoadControl(client, "s");
+        return xvfb::waitFor(
+            [&] {
+                ns::Ref<ns::Formatter> saved = formatterRoadSaved(run.document, words, run.error);
+                return saved && holds(saved.get());
+            },
+            15);
+    };
+
+    selectBox(0);
+    formatterRoadControl(client, "1");
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
+    settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
+    settle();
+    run.look();
+
+    // Each editor: its box, its class from the pop-up, its edits; what the saved token holds.
+    struct EditorRoad {
+        int box;
+        const char* words;
+        int row;  // of the formatter pop-up
+        std::function<void()> edit;
+        std::function<bool(ns::Formatter*)> holds;
+        const char* shot;
+    };
+    // The table pop-up of the enumeration and key-value editors, by its row.
+    auto chooseTable = [&](int row) { chooseRow(164, 225, row); };
+    const EditorRoad roads[] = {
+        {0, "Pages", Enumeration, [&] { chooseTable(1); },
+         [](ns::Formatter* f) {
+             auto* table = ns::dynamicCast<KLTEnumerationFormatter>(f);
+             return table && table->dictionaryName() == "Weekdays";
+         },
+         "enumeration-editor.png"},
+        {1, "Name", KeyValue, [&] { chooseTable(1); },
+         [](ns::Formatter* f) {
+             auto* table = ns::dynamicCast<KLTKeyValueFormatter>(f);
+             return table && table->dictionaryName() == "Currencies";
+         },
+         "key-value-editor.png"},
+        {1, "Name", URL,
+         [&] {
+             // The format typed and Return; a directive appended from the pull-down by the mouse.
+             fieldClick(164, 332);
+             formatterRoadControl(client, "a");
+             formatterRoadType(client, "%h");
+             client.tap("Return");
+             formatterRoadQuiet(client, *run.panel);
+             // The directives below the pull-down's heading: "%a", "%s", "%u", "%h", "%p".
+             chooseRow(120, 359, 5);
+         },
+         [](ns::Formatter* f) {
+             auto* url = ns::dynamicCast<KLTURLFormatter>(f);
+             return url && url->urlFormatString() == "%h%p";
+         },
+         "url-editor.png"},
+        {2, "Rows", List,
+         [&] {
+             // Between (committed with Tab) and before the last (with Return).
+             const std::pair<int, const char*> fields[] = {{236, "/ "}, {262, " or "}};
+             for (const auto& [y, text] : fields) {
+                 fieldClick(172, y);
+                 formatterRoadControl(client, "a");
+                 formatterRoadType(client, text);
+                 client.tap(y == 236 ? "Tab" : "Return");
+                 formatterRoadQuiet(client, *run.panel);
+             }
+         },
+         [](ns::Formatter* f) {
+             auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
+             return list && list->memberSeparator() == "/ " && list->lastMemberSeparator() == " or ";
+         },
+         "list-editor.png"},
+    };
+    int shownBox = 0;
+    for (const EditorRoad& road : roads) {
+        if (road.box != shownBox) selectBox(shownBox = road.box);
+        chooseFormatter(road.row);
+        road.edit();
+        formatterRoadQuiet(client, *run.panel);
+        shoot(road.shot);
+        EXPECT_TRUE(savedHolds(road.words, road.holds)) << road.shot << " " << run.error;
+    }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 

@@ -3,18 +3,23 @@
 // one hidden) shows the Layer pane, whose switches show and hide layers,
 // whose names are edited with Return and Tab, and into whose list a new
 // layer is dragged from the well; a group's members are reordered by
-// dragging a row in the Group pane. The saved document holds every edit.
+// dragging a row in the Group pane; a conditional group's condition takes
+// two tokens dragged from the merge-token palette. The saved document holds
+// every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
+#include "QuiveraEngine/graphics/ZNRPrintingCondition.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "appkit/Color.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +88,18 @@ bool writeGroupOfThree(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
+// A conditional group of a red and a blue rectangle side by side, the red one displayed.
+bool writeConditionalGroup(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRConditionalGroup> group = ns::make<ZNRConditionalGroup>();
+    group->addGraphic(layersShape(ns::Rect{{100, 500}, {120, 90}}, layersRed).get());
+    group->addGraphic(layersShape(ns::Rect{{260, 500}, {120, 90}}, layersBlue).get());
+    group->setDisplayedGraphicIndex(0);
+    document->pageAtIndex(0)->addGraphic(group.get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
 // Points of a pane from the panel's top left, as the pane lays them out.
 struct PanePoint {
     int x, y;
@@ -92,6 +109,12 @@ constexpr PanePoint layerWell{28, 86};
 constexpr int layerFirstRow = 137, layerRowPitch = 20, layerHandleX = 16, layerNameX = 60, layerShowX = 133;
 // The group pane's list.
 constexpr int groupFirstRow = 97, groupRowPitch = 20, groupHandleX = 16;
+// The conditional group pane: the condition switch and the two token wells.
+constexpr PanePoint conditionSwitch{17, 324}, leftTokenWell{48, 363}, rightTokenWell{204, 363};
+// The merge-token palette: its source buttons along the top (52 points
+// apart, the Document page first) and its list's rows (17 points apart),
+// under 400 points of content at the foot of its frame.
+constexpr int paletteContent = 400, paletteButtonPitch = 52, paletteFirstRow = 89, paletteRowPitch = 17;
 
 struct PanesOnDisplay : DocumentOnDisplay {
     void clickAt(int x, int y, int clicks = 1) {
@@ -242,6 +265,79 @@ TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
     // The blue member went to the back.
     EXPECT_LT(group->graphicAtIndex(0)->bounds().origin.x, 400);
     EXPECT_GT(group->graphicAtIndex(0)->bounds().origin.x, 300);
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+// The conditional group's Attribute pane: its condition switch turned on
+// opens the merge-token palette, and two tokens of the palette's Document
+// page dragged onto the condition's wells become its left and right tokens.
+TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFromThePalette) {
+    PanesOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-conditional-", "Conditional.qvdoc", writeConditionalGroup));
+    xvfb::Client& client = *run.client;
+    std::vector<xvfb::ColourBox> red;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] { return run.look() && !(red = xvfb::colourBoxes(client, *run.window, layersRed)).empty(); }, 60))
+        << "no document window with the conditional group appeared";
+    // The group, the page's one graphic, by Select All (Control-A).
+    run.clickAt((red[0].left + red[0].right) / 2, (red[0].top + red[0].bottom) / 2);
+    layersControl(client, "a");
+    run.settle();
+    ASSERT_TRUE(run.showPane("Conditional Group")) << "Window > Inspector showed no Attribute pane";
+    const Frame inspector = *run.panel;
+
+    // The switch on: the palette comes up, a window as wide as the panel but elsewhere.
+    run.clickPane(conditionSwitch);
+    std::optional<Frame> palette;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            palette.reset();
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= 250 && f.width < 300 && f.height >= paletteContent &&
+                    (f.x != inspector.x || f.y != inspector.y))
+                    palette = f;
+            return palette.has_value();
+        },
+        20))
+        << "turning the condition on opened no merge-token palette";
+    run.settle();
+    const int contentTop = palette->y + palette->height - paletteContent;
+    run.clickAt(palette->x + paletteButtonPitch / 2, contentTop + paletteButtonPitch / 2);
+    run.settle();
+    auto tokenRow = [&](int row) { return std::pair{palette->x + 80, contentTop + paletteFirstRow + paletteRowPitch * row}; };
+    auto dragToken = [&](int row, PanePoint to) {
+        auto [x, y] = tokenRow(row);
+        client.moveTo(x, y);
+        client.press(1);
+        const int toX = inspector.x + to.x, toY = inspector.y + to.y;
+        for (int step = 1; step <= 12; ++step) {
+            client.moveTo(x + (toX - x) * step / 12, y + (toY - y) * step / 12);
+            run.settle(0.05);
+        }
+        run.settle(0.3);
+        client.release(1);
+        client.sync();
+        run.settle();
+    };
+    dragToken(0, leftTokenWell);
+    dragToken(1, rightTokenWell);
+    run.look();
+    run.panel = inspector;
+    run.shoot("QUIVERA_CONDITIONAL_SHOT", "conditional-pane.png");
+
+    ns::Ref<ZNRDocument> saved = run.saved();
+    ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
+    ASSERT_EQ(layer->numberOfGraphics(), 1u);
+    auto* group = ns::dynamicCast<ZNRConditionalGroup>(layer->graphicAtIndex(0));
+    ASSERT_NE(group, nullptr);
+    ZNRPrintingCondition* condition = group->graphicAtIndex(0)->printingCondition();
+    ASSERT_NE(condition, nullptr) << "the switch gave the displayed member no condition";
+    EXPECT_EQ(std::string(condition->comparisonSelector().name()), "isEqualTo:");
+    ASSERT_NE(condition->leftToken(), nullptr) << "the left well took no token";
+    ASSERT_NE(condition->rightToken(), nullptr) << "the right well took no token";
+    EXPECT_NE(condition->leftToken()->keyPath(), condition->rightToken()->keyPath());
+    EXPECT_EQ(group->graphicAtIndex(1)->printingCondition(), nullptr);
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 

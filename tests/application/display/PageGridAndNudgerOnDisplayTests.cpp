@@ -132,9 +132,16 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     shoot("QUIVERA_GRID_PANE_SHOT", "grid-pane.png", *panel);
     // The pane beside the page whose region is selected: the whole screen.
     shoot("QUIVERA_GRID_BESIDE_PAGE_SHOT", "grid-beside-page.png", Frame{0, 0, 1280, 800});
-    // A second double click on its Rows cell edits it: 9 rows, Tab, 7 columns, Return commits.
-    clickPane({4 + 1 + (16 + 3) + (34 + 3) * 6 + 12, secondRowRegion.y}, 2);
+    // A second double click edits its X cell; Tab walks on to Rows, which lies
+    // beyond the pane's width and scrolls into view: 9 rows, Tab, 7 columns,
+    // Return commits.
+    clickPane({4 + 1 + (16 + 3) + 12, secondRowRegion.y}, 2);
     pageGridSettle();
+    for (int column = 0; column < 6; ++column) {
+        client.tap("Tab");
+        pageGridSettle();
+    }
+    shoot("QUIVERA_GRID_SCROLLED_SHOT", "grid-scrolled.png", *panel);
     client.tapWith("Control_L", "a");
     pageGridType(client, "9");
     client.tap("Tab");

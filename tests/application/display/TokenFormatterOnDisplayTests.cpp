@@ -13,6 +13,7 @@
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/graphics/ZNRShape.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -21,11 +22,13 @@
 #include "appkit/Color.h"
 #include "appkit/MutableAttributedString.h"
 #include "foundation/time/DateFormatter.h"
+#include "foundation/values/NumberFormatter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -242,6 +245,344 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     shoot("QUIVERA_TOKEN_FIXED_SHOT", "token-fixed.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+// Waits until `area` of the screen stops changing (two looks a third of a
+// second apart agree), for at most `seconds`: a loaded machine may take a
+// while to act on a click or a key and draw the result.
+void tokenRoadQuiet(xvfb::Client& client, const Frame& area, double seconds = 8) {
+    auto look = [&] { return client.picture(area.x, area.y, area.width, area.height).pixels; };
+    std::vector<std::uint32_t> last = look();
+    xvfb::waitFor(
+        [&] {
+            xvfb::waitFor([] { return false; }, 0.33);
+            std::vector<std::uint32_t> now = look();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        seconds);
+}
+
+// Two text boxes without tokens: green "Saved " and blue "Pages: ".
+constexpr std::uint32_t tokenRoadBlue = 0x5555CC;
+bool writePlainTextBoxes(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    const std::pair<float, std::uint32_t> boxes[] = {{400, tokenBoxGreen}, {200, tokenRoadBlue}};
+    for (const auto& [y, colour] : boxes) {
+        ns::Ref<ZNRRectangle> box = ns::make<ZNRRectangle>();
+        box->setBounds(ns::Rect{{100, y}, {260, 100}});
+        box->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+            ns::Color::colorWithCalibratedRed((colour >> 16) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                                              (colour & 0xFF) / 255.0, 1)
+                .get())});
+        box->setAttributedString(ns::MutableAttributedString::with(colour == tokenBoxGreen ? "Saved " : "Pages: ").get());
+        document->pageAtIndex(0)->addGraphic(box.get());
+    }
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+// The saved token of the box whose text begins with `words`; nil when there is none.
+ns::Ref<ZNRMergeToken> savedTokenOfBox(const fs::path& document, const std::string& words, std::string& error) {
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    if (!ZNRDocumentPackage::read(saved.get(), document.string(), &error)) return nullptr;
+    ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
+    for (std::size_t i = 0; i < layer->numberOfGraphics(); ++i) {
+        auto* box = ns::dynamicCast<ZNRShape>(layer->graphicAtIndex(i));
+        if (!box || !box->attributedString() || !box->attributedString()->string().starts_with(words)) continue;
+        ns::Ref<ns::Array> tokens = box->mergeTokens();
+        if (tokens && tokens->count()) return ns::Ref<ZNRMergeToken>(ns::dynamicCast<ZNRMergeToken>(tokens->objectAtIndex(0)));
+    }
+    return nullptr;
+}
+
+// Window > Merge Tokens: 260 x 400 points of content under its title bar, the
+// source buttons along its top, the browser's 17-point rows, Insert at the foot.
+struct TokenRoadPalette {
+    Frame frame;
+    int contentTop() const { return frame.y + frame.height - 400; }
+    int rowY(int row) const { return contentTop() + 81 + 17 * row + 8; }
+};
+
+TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePane) {
+    DocumentOnDisplay run;
+    XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
+    ASSERT_TRUE(run.launch("quivera-token-insert-", "Plain.qvdoc", writePlainTextBoxes));
+    xvfb::Client& client = *run.client;
+    std::vector<xvfb::ColourBox> boxes[2];
+    const std::uint32_t colours[2] = {tokenBoxGreen, tokenRoadBlue};
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            if (!run.look()) return false;
+            for (int i = 0; i < 2; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
+            return !boxes[0].empty() && !boxes[1].empty();
+        },
+        60))
+        << "no document window with the two boxes appeared";
+    auto clickAt = [&](int x, int y) {
+        client.moveTo(x, y);
+        client.click();
+    };
+    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto shoot = [&](const char* variable, const std::string& name) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+        EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
+    };
+
+    // Window > Merge Tokens (Command-2), its first page: Document Tokens.
+    client.tapWith("Control_L", "2");
+    std::optional<TokenRoadPalette> palette;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width >= 250 && f.width < 300 && f.height >= 400) palette = TokenRoadPalette{f};
+            return palette.has_value();
+        },
+        20))
+        << "Window > Merge Tokens showed no palette";
+    settle();
+    clickAt(palette->frame.x + 26, palette->contentTop() + 26);
+    settle();
+    shoot("QUIVERA_DOCUMENT_TOKENS_PAGE_SHOT", "document-tokens-page.png");
+
+    // Each box: a double click starts editing it, the token's row and Insert
+    // put the token in, a click on the page beside it ends the editing.
+    struct Insertion {
+        int box, row;
+    };
+    for (const Insertion& insertion : {Insertion{0, 8}, Insertion{1, 5}}) {
+        const xvfb::ColourBox& box = boxes[insertion.box].front();
+        clickAt((box.left + box.right) / 2, box.bottom - 10);
+        client.click();
+        settle();
+        clickAt(palette->frame.x + 80, palette->rowY(insertion.row));
+        settle();
+        clickAt(palette->frame.x + 212, palette->contentTop() + 380);
+        settle();
+        shoot("QUIVERA_TOKEN_INSERTED_SHOT", "token-inserted-" + std::to_string(insertion.box) + ".png");
+        clickAt(box.right + 120, (box.top + box.bottom) / 2);
+        settle();
+    }
+    client.tapWith("Control_L", "s");
+    auto savedKey = [&](const char* words, const char* key) {
+        xvfb::waitFor(
+            [&] {
+                ns::Ref<ZNRMergeToken> token = savedTokenOfBox(run.document, words, run.error);
+                return token && token->keyPath() == key;
+            },
+            15);
+        ns::Ref<ZNRMergeToken> token = savedTokenOfBox(run.document, words, run.error);
+        return token ? token->keyPath() : std::string("no token");
+    };
+    EXPECT_EQ(savedKey("Saved", "documentModificationDate"), "documentModificationDate");
+    EXPECT_EQ(savedKey("Pages", "documentPageCount"), "documentPageCount");
+
+    // Window > Inspector for the green box: the Token Formatter pane.
+    const xvfb::ColourBox& green = boxes[0].front();
+    clickAt((green.left + green.right) / 2, green.bottom - 10);
+    settle();
+    client.tapWith("Control_L", "1");
+    auto inspector = [&]() -> std::optional<Frame> {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width >= 200 && f.width < 500 && f.height >= 200 &&
+                (f.x != palette->frame.x || f.y != palette->frame.y))
+                return f;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(xvfb::waitFor([&] { return (run.panel = inspector()).has_value(); }, 20))
+        << "Window > Inspector showed no panel";
+    settle();
+    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
+        << "no Token Formatter pane among the panel's buttons";
+    settle();
+
+    // The pane shows the inserted token, without a formatter yet.
+    tokenRoadQuiet(client, *run.panel);
+    shoot("QUIVERA_TOKEN_INSERTED_PANE_SHOT", "token-inserted-pane.png");
+
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+// The program on `write`'s document, the box of `colour` clicked (or double
+// clicked to edit it), Window > Inspector and its Token Formatter pane.
+struct TokenPaneRun {
+    DocumentOnDisplay run;
+    std::vector<xvfb::ColourBox> box;
+
+    bool start(const char* prefix, const std::function<bool(const fs::path&)>& write, std::uint32_t colour,
+               bool editing) {
+        if (!run.launch(prefix, "Tokens.qvdoc", write)) return false;
+        if (!xvfb::waitFor(
+                [&] {
+                    if (!run.look()) return false;
+                    box = xvfb::colourBoxes(*run.client, *run.window, colour);
+                    return !box.empty();
+                },
+                60))
+            return false;
+        clickAt((box[0].left + box[0].right) / 2, box[0].bottom - 10);
+        if (editing) run.client->click();
+        settle();
+        run.client->tapWith("Control_L", "1");
+        if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
+        settle();
+        if (!inspector_panes::choosePaneNamed(*run.client, *run.panel, "Token Formatter")) return false;
+        settle();
+        return run.look();
+    }
+    void clickAt(int x, int y) {
+        run.client->moveTo(x, y);
+        run.client->click();
+    }
+    void clickPane(TokenPanePoint p) { clickAt(run.panel->x + p.x, run.panel->y + p.y); }
+    static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
+    void typeFormat(std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            const std::string k = key;
+            const bool shifted = k == "percent" || (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z');
+            if (shifted) run.client->keyDown("Shift_L");
+            run.client->tap(k == "percent" ? "5" : shifted ? std::string(1, char(k[0] - 'A' + 'a')) : k);
+            if (shifted) run.client->keyUp("Shift_L");
+        }
+    }
+    void shoot(const char* variable, const std::string& name, bool panelOnly = true) {
+        std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
+        bool saved = panelOnly ? run.client->saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width,
+                                                            run.panel->height, &run.error)
+                               : run.client->saveScreenshot(path, &run.error);
+        EXPECT_TRUE(saved) << run.error;
+    }
+    // The saved date format once it is `expected` (the save may take a while), else the last read.
+    std::string savedFormat(const std::string& expected) {
+        run.client->tapWith("Control_L", "s");
+        std::string last;
+        xvfb::waitFor([&] { return (last = savedTokenFormat(run.document, run.error)) == expected; }, 15);
+        return last;
+    }
+};
+
+constexpr TokenPanePoint tokenFormatBuilder{160, 180};
+
+TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKeyboard) {
+    TokenPaneRun pane;
+    XVFB_REQUIRE_SERVER_STARTED(pane.run.server.start(1280, 800, &pane.run.error), pane.run.error);
+    ASSERT_TRUE(pane.start("quivera-token-builder-", writeDatedTextBox, tokenBoxGreen, false))
+        << "no Token Formatter pane for the green box";
+    xvfb::Client& client = *pane.run.client;
+
+    // While the format is typed, a component chosen by the mouse goes in at the
+    // insertion point; Return applies the whole.
+    pane.clickPane(tokenFormatField);
+    client.tapWith("Control_L", "a");
+    pane.typeFormat({"percent", "Y", "space"});
+    const std::size_t before = client.viewableWindows().size();
+    pane.clickPane(tokenFormatBuilder);
+    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "no menu opened";
+    pane.settle();
+    pane.shoot("QUIVERA_TOKEN_BUILDER_SHOT", "token-builder.png", false);
+    // The menu opens below the pull-down, its heading first, 20-point rows: "%A" is the second row.
+    pane.clickPane({tokenFormatBuilder.x - 52, tokenFormatBuilder.y + 13 + 4 + 20 + 10});
+    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() <= before; }, 10)) << "the menu stayed";
+    tokenRoadQuiet(client, *pane.run.panel);
+    client.tap("Return");
+    tokenRoadQuiet(client, *pane.run.panel);
+    EXPECT_EQ(pane.savedFormat("%Y %A"), "%Y %A") << pane.run.error;
+
+    // From the keyboard: Tab to the pull-down, Space opens it, the arrows and
+    // Return choose; the component is appended and applied at once.
+    pane.clickPane(tokenFormatField);
+    client.tap("Tab");
+    pane.settle();
+    client.tap("space");
+    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "Space opened no menu";
+    pane.settle();
+    pane.shoot("QUIVERA_TOKEN_BUILDER_KEYS_SHOT", "token-builder-keys.png", false);
+    // Opened from the keyboard on its heading: the third component down is "%B".
+    for (int i = 0; i < 3; ++i) client.tap("Down");
+    client.tap("Return");
+    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() <= before; }, 10)) << "the menu stayed";
+    tokenRoadQuiet(client, *pane.run.panel);
+    EXPECT_EQ(pane.savedFormat("%Y %A%B"), "%Y %A%B") << pane.run.error;
+    pane.shoot("QUIVERA_TOKEN_BUILT_SHOT", "token-built.png");
+
+    EXPECT_TRUE(pane.run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+}
+
+// A green box saying "On ", the modification date as "%Y", " of " and the page count as a number.
+bool writeTwoTokenBox(const fs::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    ns::Ref<ZNRRectangle> box = ns::make<ZNRRectangle>();
+    box->setBounds(ns::Rect{{100, 400}, {260, 120}});
+    box->setStyles({ZNRGraphicFillStyle::fillStyleWithColor(
+        ns::Color::colorWithCalibratedRed(0x55 / 255.0, 0xAA / 255.0, 0x55 / 255.0, 1).get())});
+    ns::Ref<ZNRMergeToken> date = ZNRDocumentMergeToken::documentMofificationDateMergeToken();
+    date->setFormatter(ns::make<ns::DateFormatter>("%Y", false).get());
+    ns::Ref<ZNRMergeToken> count = ZNRDocumentMergeToken::documentPageCountMergeToken();
+    count->setFormatter(ns::make<ns::NumberFormatter>().get());
+    ns::Ref<ns::MutableAttributedString> text = ns::MutableAttributedString::with("On ");
+    text->appendAttributedString(ZNRMergeToken::attributedStringWithMergeToken(date.get()).get());
+    text->appendAttributedString(ns::MutableAttributedString::with(" of ").get());
+    text->appendAttributedString(ZNRMergeToken::attributedStringWithMergeToken(count.get()).get());
+    box->setAttributedString(text.get());
+    document->pageAtIndex(0)->addGraphic(box.get());
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
+
+TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSelectionMovesOnto) {
+    TokenPaneRun pane;
+    XVFB_REQUIRE_SERVER_STARTED(pane.run.server.start(1280, 800, &pane.run.error), pane.run.error);
+    ASSERT_TRUE(pane.start("quivera-token-editing-", writeTwoTokenBox, tokenBoxGreen, true))
+        << "no Token Formatter pane for the box being edited";
+    xvfb::Client& client = *pane.run.client;
+    const xvfb::ColourBox& box = pane.box[0];
+    pane.shoot("QUIVERA_TOKEN_EDITING_SHOT", "token-editing.png", false);
+
+    // Back in the text (a click on the window's title bar gives it the keys),
+    // Command-Down to its end, then Shift-Left selects the page count.
+    auto backToTheText = [&] {
+        pane.clickAt(pane.run.window->x + pane.run.window->width / 2, pane.run.window->y + 8);
+        pane.settle();
+        client.tapWith("Control_L", "Down");
+        pane.settle();
+    };
+    backToTheText();
+    client.keyDown("Shift_L");
+    client.tap("Left");
+    client.keyUp("Shift_L");
+    pane.settle();
+    pane.shoot("QUIVERA_TOKEN_EDITING_COUNT_SHOT", "token-editing-count.png", false);
+    // The number editor's second common format: "#,##0".
+    pane.clickPane({50, 164 + 35 / 2});
+    pane.settle();
+
+    // Five to the left, past the page count and " of ", and Shift-Left onto the date.
+    backToTheText();
+    for (int i = 0; i < 5; ++i) client.tap("Left");
+    client.keyDown("Shift_L");
+    client.tap("Left");
+    client.keyUp("Shift_L");
+    pane.settle();
+    pane.shoot("QUIVERA_TOKEN_EDITING_DATE_SHOT", "token-editing-date.png", false);
+    pane.clickPane(tokenCommonFormatRow(0));
+    pane.settle();
+
+    // A click on the page beside the box ends the editing; the saved tokens hold what was chosen.
+    pane.clickAt(box.right + 120, (box.top + box.bottom) / 2);
+    pane.settle();
+    EXPECT_EQ(pane.savedFormat("%B %e, %Y"), "%B %e, %Y") << pane.run.error;
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), pane.run.document.string(), &pane.run.error)) << pane.run.error;
+    ns::Ref<ns::Array> tokens = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0)->mergeTokens();
+    ASSERT_EQ(tokens->count(), 2u);
+    std::string countFormat = "none";
+    for (std::size_t i = 0; i < tokens->count(); ++i)
+        if (auto* token = ns::dynamicCast<ZNRMergeToken>(tokens->objectAtIndex(i)))
+            if (auto* number = ns::dynamicCast<ns::NumberFormatter>(token->formatter())) countFormat = number->positiveFormat();
+    EXPECT_EQ(countFormat, "#,##0") << "the pane did not follow the selection onto the page count";
+
+    EXPECT_TRUE(pane.run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
 } // namespace

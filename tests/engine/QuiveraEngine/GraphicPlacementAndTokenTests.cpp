@@ -14,6 +14,7 @@
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
 
 #include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
@@ -23,6 +24,8 @@
 #include "appkit/MutableAttributedString.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/TextStorage.h"
+#include "appkit/TextView.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/UndoManager.h"
@@ -151,6 +154,37 @@ TEST(GraphicTokens, TheTokensShownAndTheirReplacementAsOneUndoStep) {
 
     EXPECT_FALSE(box->replaceMergeToken(token("zip").get(), formatted.get()));
     EXPECT_FALSE(ns::make<ZNRRectangle>()->replaceMergeToken(name.get(), formatted.get()));
+}
+
+TEST(GraphicTokens, ATokenReplacedWhileItsTextIsEditedIsReplacedInTheEditorAndKeptWhenTheEditingEnds) {
+    Sheet sheet;
+    auto name = token("name"), city = token("city");
+    auto box = ns::make<ZNRRectangle>();
+    box->setAttributedString(textWith({name, city}).get());
+    sheet.page->addGraphic(box.get());
+    ns::Ref<ns::TextView> editor = ns::make<ns::TextView>(ns::Rect{{0, 0}, {10, 10}});
+    box->beginEditingTextAtLocation({0, 0});
+    box->configureFieldEditor(editor.get(), {2000, 2000});
+
+    auto formatted = ns::dynamicCast<ZNRMergeToken>(city->copy());
+    formatted->setFormatter(ns::make<ns::Formatter>().get());
+    EXPECT_TRUE(box->replaceMergeToken(city.get(), formatted.get()));
+    auto formatterOf = [](ns::AttributedString* text, const char* key) -> ns::Formatter* {
+        for (const auto& run : text->attributeRuns())
+            if (auto* t = ns::dynamicCast<ZNRMergeToken>(run.attributes ? run.attributes->objectForKey(KLTMergeTokenAttributeName)
+                                                                        : nullptr);
+                t && t->keyPath() == key)
+                return t->formatter();
+        return nullptr;
+    };
+    EXPECT_NE(formatterOf(editor->textStorage(), "city"), nullptr) << "the editor still shows the old token";
+    EXPECT_EQ(formatterOf(editor->textStorage(), "name"), nullptr);
+    EXPECT_FALSE(box->replaceMergeToken(token("zip").get(), formatted.get()));
+
+    sheet.step([&] { box->endEditingText(); });
+    EXPECT_NE(formatterOf(box->attributedString(), "city"), nullptr) << "the end of the editing put the old token back";
+    sheet.document->undoManager()->undo();
+    EXPECT_EQ(formatterOf(box->attributedString(), "city"), nullptr) << "the edit is not one step";
 }
 
 TEST(GraphicTokens, AnImageTokenShowsEachRecordsPictureInAMerge) {

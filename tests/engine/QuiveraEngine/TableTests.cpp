@@ -45,7 +45,6 @@ struct TableFixture : ::testing::Test {
     // Ends the run loop's turn, which closes its undo group: what came before is one step.
     void endTurn() { ns::RunLoop::mainRunLoop()->runOneTurn(); }
 };
-} // namespace
 
 TEST_F(TableFixture, ColumnsAreLaidOutSideBySide) {
     table->setColumnSpacing(10);
@@ -342,3 +341,5 @@ TEST(ZNRTableCell, TextAttributesHoldingTheCellOrItsColumnAreRefused) {
         }
     }
 }
+
+} // namespace

@@ -86,8 +86,6 @@ struct ClipArtFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ClipArtFixture, ThePictureDrawsThePageAsItWasInTheGraphicsPlaceAndUndoesBack) {
     Pixels before = drawn(page);
     Ref<ZNRPageView> view = ZNRPageView::pageViewWithPage(page);
@@ -143,3 +141,5 @@ TEST_F(ClipArtFixture, NothingChangesForALockedLayerOrGraphicsOfAnotherLayer) {
     EXPECT_EQ(layer->numberOfGraphics(), 4u);
     EXPECT_FALSE(undo->canUndo());
 }
+
+} // namespace

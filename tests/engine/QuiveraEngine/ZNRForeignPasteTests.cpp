@@ -74,8 +74,6 @@ struct PasteFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(PasteFixture, TextBecomesAParagraphAtTheMarginsStepByStepAndUndoesInOneStep) {
     pasteboard->declareTypes({NSStringPboardType}, nullptr);
     pasteboard->setString("Hello from elsewhere", NSStringPboardType);
@@ -191,3 +189,5 @@ TEST_F(PasteFixture, APicturePastedIntoAGroupJoinsTheGroupAndItsResourceTheDocum
     EXPECT_EQ(document->imageResources().size(), 1u);
     EXPECT_EQ(document->imageResources()[0].get(), picture->imageResource());
 }
+
+} // namespace

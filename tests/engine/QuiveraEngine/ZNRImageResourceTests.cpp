@@ -135,8 +135,6 @@ std::string deflated(const std::string& text, std::size_t copies) {
     return out;
 }
 
-} // namespace
-
 NS_DEFINE_CLASS(UndoingDocument)
 
 // Drawing a PDF page costs what its file decides: forms that each draw the
@@ -389,3 +387,5 @@ TEST_F(ImageFiles, PrintingGoesOnWithoutAnImageBeyondItsBoundAndNamesIt) {
     EXPECT_NE(messages[0].find("red.png"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("took more than 1 seconds"), std::string::npos) << messages[0];
 }
+
+} // namespace

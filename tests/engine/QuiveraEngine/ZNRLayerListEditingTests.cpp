@@ -51,8 +51,6 @@ struct LayerListFixture : ::testing::Test {
     std::size_t userIndex(std::size_t n) const { return page->indexOfLayer(page->userLayers()[n].get()); }
 };
 
-} // namespace
-
 TEST_F(LayerListFixture, UserLayersMoveDuplicateAndGoAllAtOnceEachAsOneStep) {
     ASSERT_EQ(userNames(), (std::vector<std::string>{"Layer 1", "Layer 2", "Layer 3"}));
     EXPECT_EQ(page->topLayer()->layerName(), "Layer 3");
@@ -141,3 +139,5 @@ TEST(ZNRGraphicGroupReplace, AMemberIsSwappedInPlaceAndUndoPutsItBack) {
     EXPECT_EQ(members[1]->containingGraphic(), conditional);
     EXPECT_EQ(stand->containingGraphic(), nullptr);
 }
+
+} // namespace

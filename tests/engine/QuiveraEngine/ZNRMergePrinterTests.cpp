@@ -88,8 +88,6 @@ struct MergeFixture : ::testing::Test {
     ~MergeFixture() override { std::filesystem::remove(path); }
 };
 
-} // namespace
-
 TEST_F(MergeFixture, EveryRecordPrintsEveryPageInOrderWithProgress) {
     source.records = 3;
     std::vector<std::size_t> progress;
@@ -228,3 +226,5 @@ TEST_F(MergeFixture, RecordPhotosAreDecodedOncePerMergeAndARefusedOneIsReported)
     photos.unbindRecords(document.get());
     EXPECT_EQ(ZNRMergePhotos::decodings(), 1u);
 }
+
+} // namespace

@@ -34,8 +34,6 @@ struct PageFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(PageFixture, PastedCopiesStepOnByTheIncrementAndForeignBytesPasteNothing) {
     Ref<ZNRGraphic> original = add({{100, 100}, {20, 20}});
     page->setSelectedGraphic(original.get());
@@ -160,10 +158,8 @@ TEST_F(PageFixture, LayersAndPagesTravelThroughThePasteboard) {
     EXPECT_EQ(pastedPage->allGraphics()[0]->document(), document.get());
 }
 
-namespace {
 int alignCenterCalls = 0;
 void countAlignCenter(ZNRGraphic*) { ++alignCenterCalls; }
-} // namespace
 
 TEST_F(PageFixture, TextCommandsGoToTheSelectedGraphicsThatAnswerThem) {
     Ref<ZNRGraphic> a = add({{0, 0}, {10, 10}});
@@ -176,3 +172,5 @@ TEST_F(PageFixture, TextCommandsGoToTheSelectedGraphicsThatAnswerThem) {
     // Graphics that do not answer a command are passed over.
     EXPECT_NO_THROW(page->performSelector("toggleBaseWritingDirection"));
 }
+
+} // namespace

@@ -112,8 +112,6 @@ Ref<Data> redSquarePNG() {
     return context->bitmapImageRep()->representationUsingType(PNGFileType);
 }
 
-} // namespace
-
 class PageViewFamilyDrawing : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(PageViewFamilyDrawing, DrawsWhereTheGraphicLiesAndNothingElsewhere) {
@@ -262,8 +260,6 @@ TEST(PageViewDrawing, HiddenAndUnprintableLayersAreLeftOut) {
     EXPECT_TRUE(drawingNear(drawn.at(40, 35), white));
 }
 
-namespace {
-
 // A view that shows the page rather than edits it: no knobbies, no
 // highlights, and the layers it chooses.
 class ShowingPageView : public ZNRPageView {
@@ -281,8 +277,6 @@ protected:
 };
 
 NS_DEFINE_CLASS(ShowingPageView)
-
-} // namespace
 
 TEST(PageViewDrawing, ASubclassTurnsOffKnobbiesAndHighlightsAndChoosesTheLayers) {
     DrawnPage drawn;
@@ -402,3 +396,5 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
         if (c.exact) EXPECT_EQ(differing, 0);
     }
 }
+
+} // namespace

@@ -63,8 +63,6 @@ struct ViewFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ViewFixture, RegistersWithItsPageAndLeavesWhenMovedOrGone) {
     EXPECT_TRUE(page->hasPageView(view.get()));
     EXPECT_EQ(view->document(), document.get());
@@ -337,3 +335,5 @@ TEST_F(ViewFixture, ChangesToAGraphicNoViewShowsMarkNothing) {
     elsewhere->setRotation(10);
     EXPECT_TRUE(view->invalidRects().empty()) << "a graphic of another page redrew this one";
 }
+
+} // namespace

@@ -49,8 +49,6 @@ struct AxisFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(AxisFixture, TheAxisPointForAxisParallelAnglesIsTheMiddleAcrossAndTheMeanCentreAlong) {
     // Centres (5, 5) and (95, 25): mean (50, 15); the pair spans x 0..100, y 0..50.
     ZNRGraphicList graphics{add({{0, 0}, {10, 10}}), add({{90, 0}, {10, 50}})};
@@ -84,3 +82,5 @@ TEST_F(AxisFixture, ReflectingAboutTheDefaultAxisKeepsTheSelectionInPlaceAtEvery
         EXPECT_NEAR(after.high, before.high, 1e-2) << degrees;
     }
 }
+
+} // namespace

@@ -45,8 +45,6 @@ protected:
     ZNRDocument* document_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(AddressBookResourceTest, TheBookIsFoundByNameReadAndDescribedByAModelItsRecordsAnswer) {
     EXPECT_EQ(kind_->displayName(), "Address Book");
     EXPECT_FALSE(kind_->allowsMultiple());
@@ -122,3 +120,5 @@ TEST_F(AddressBookResourceTest, AMissingOrUnreadableBookIsRefusedClearly) {
     ASSERT_NE(problems, nullptr);
     EXPECT_FALSE(problems->empty());
 }
+
+} // namespace

@@ -3,6 +3,9 @@
 
 namespace {
 
+// Both bundles load before the first test, because what a library adds to
+// other classes' tables while a test runs is taken back after it (the
+// address book's keys on its people among them).
 class DataResourcePlugins : public testing::Environment {
 public:
     void SetUp() override {

@@ -18,6 +18,7 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/values/Dictionary.h"
 
+#include "support/EnginePluginDocuments.h"
 #include "support/ScratchFolder.h"
 
 #include <fstream>
@@ -26,31 +27,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-// Loads the engine plug-in bundle (once; a module stays loaded) and signs its
-// principal class up for new documents, as the application's start does. The
-// test environment loads both bundles before the first test, because what a
-// library adds to other classes' tables while a test runs is taken back after
-// it (the address book's keys on its people among them).
-inline void loadEnginePlugin(const std::string& bundlePath) {
-    ns::Bundle* bundle = ns::Bundle::bundleWithPath(bundlePath);
-    ASSERT_NE(bundle, nullptr) << bundlePath;
-    std::string error;
-    ASSERT_TRUE(bundle->load(&error)) << error;
-    ASSERT_NE(bundle->principalClass(), nullptr);
-    ZNRPlugin::addPluginClass(bundle->principalClass());
-}
-
-// A new document, made as the application makes one, so plug-ins offer their resources.
-inline ZNRDocument* newDocument() {
-    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
-    controller->setShouldCreateUI(false);
-    return controller->openUntitledDocumentOfType("", false);
-}
-
-inline ZNRResource::Meta* resourceKind(const char* className) {
-    return ns::metaclassCast<ZNRResource>(ns::Class::named(className));
-}
 
 inline void writeFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);

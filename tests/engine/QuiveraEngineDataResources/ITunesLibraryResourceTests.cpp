@@ -69,8 +69,6 @@ protected:
     ZNRDocument* document_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(ITunesLibraryResourceTest, ThePluginOffersTheKindToNewDocumentsAndItIsFoundByName) {
     EXPECT_EQ(kind_->displayName(), "iTunes Library");
     EXPECT_FALSE(kind_->allowsMultiple());
@@ -260,3 +258,5 @@ TEST_F(ITunesLibraryResourceTest, GivenObjectsWithTheDefaultFetchOffAreExactlyWh
     EXPECT_EQ(merged(true), "Alabama\nBlue Train\nSo What\n");
     EXPECT_TRUE(ZNRMergePrintParameters::parameters()->mergeShouldExecuteDefaultFetchSpecification());
 }
+
+} // namespace

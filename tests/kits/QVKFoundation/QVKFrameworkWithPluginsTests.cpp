@@ -32,9 +32,13 @@ class QVKTestPluginFramework : public QVKFrameworkWithPlugins {
             return paths;
         }
         inline static bool refuseAll = false;
+        inline static bool defers = false;
         inline static std::vector<std::string> announced;
         inline static std::string scratch;
     };
+    static void describeClass(ns::ClassBuilder<QVKTestPluginFramework>& b) {
+        b.classMethod("defersBundleLoading", +[] { return Meta::defers; });
+    }
 };
 NS_DEFINE_CLASS(QVKTestPluginFramework)
 
@@ -53,6 +57,7 @@ protected:
         Meta::scratch = scratch_;
         Meta::announced.clear();
         Meta::refuseAll = false;
+        Meta::defers = false;
     }
     using Meta = QVKTestPluginFramework::Meta;
     static Meta* framework() { return ns::metaclassCast<QVKTestPluginFramework>(QVKTestPluginFramework::classObject()); }
@@ -113,6 +118,41 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     Meta::announced.clear();
     EXPECT_TRUE(framework()->loadFrameworkExtensionsOfType("kitsplugin").empty());
     EXPECT_TRUE(Meta::announced.empty());
+}
+
+std::string waitingInfo(const std::string& name, const std::string& superclass) {
+    return "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>" + name +
+           ".so</string><key>NSPrincipalClass</key><string>QVK" + name + "Plugin</string>"
+           "<key>QVBundleClasses</key><dict><key>QVK" + name + "Plugin</key><string>" + superclass +
+           "</string></dict></dict></plist>";
+}
+
+TEST_F(QVKFrameworkWithPluginsTest, ADeferringFrameworkLoadsAPluginWhenOneOfItsClassesIsNeeded) {
+    ns::LogCapture log;
+    Meta::defers = true;
+    // Listed as no KLTPlugin: loaded at once, and refused as before.
+    folder_.write("Unlisted.kitswaiting/Info.plist", waitingInfo("Unlisted", "NSObject"));
+    // Listed as a KLTPlugin, but its module is missing: that shows when it is needed.
+    folder_.write("Listed.kitswaiting/Info.plist", waitingInfo("Listed", "KLTPlugin"));
+    std::string path = ns::Bundle::mainBundle()->builtInPlugInsPath() + "/KitsWaitingPlugin.kitswaiting";
+    ns::Bundle* waiting = ns::Bundle::bundleWithPath(path);
+    ASSERT_TRUE(waiting);
+
+    EXPECT_TRUE(framework()->loadFrameworkExtensionsOfType("kitswaiting").empty());
+    EXPECT_FALSE(waiting->isLoaded());
+    EXPECT_TRUE(Meta::announced.empty());
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Unlisted.kitswaiting"));
+    EXPECT_FALSE(log.contains("Listed.kitswaiting"));
+
+    ns::Class* principal = ns::Class::named("QVKWaitingTestPlugin");
+    ASSERT_TRUE(principal);
+    EXPECT_TRUE(waiting->isLoaded());
+    EXPECT_EQ(Meta::announced, std::vector<std::string>{waiting->bundlePath()});
+    EXPECT_EQ(ns::metaclassCast<KLTPlugin>(principal)->bundle(), waiting);
+
+    EXPECT_FALSE(ns::Class::named("QVKListedPlugin"));
+    EXPECT_TRUE(log.contains("Listed.kitswaiting: the executable"));
+    EXPECT_EQ(Meta::announced.size(), 1u) << "a bundle that fails to load is not announced";
 }
 
 } // namespace

@@ -116,8 +116,6 @@ struct BrowserFixture : ::testing::Test {
 using PassiveBrowser = BrowserFixture<PassiveDelegate>;
 using ActiveBrowser = BrowserFixture<ActiveDelegate>;
 
-} // namespace
-
 TEST_F(PassiveBrowser, PathRoundTripsThroughTheColumns) {
     EXPECT_EQ(titles(0), (std::vector<std::string>{"Apps", "Docs", "readme"}));
     EXPECT_EQ(browser->path(), "/");
@@ -256,3 +254,5 @@ TEST(BrowserCell, CopiesKeepLeafAndImagesAndSetResetsLoading) {
     EXPECT_EQ(ns::Class::named("NSBrowserCell"), ns::BrowserCell::classObject());
     EXPECT_EQ(ns::Class::named("NSBrowser"), ns::Browser::classObject());
 }
+
+} // namespace

@@ -322,6 +322,44 @@ TEST_F(PanelFixture, TheFontPanelTakesTheKeyboardOnlyForItsSizeFieldAndServesThe
     inspector->orderOut(nullptr);
 }
 
+// A swatch or the sample dragged out of the panel lands on a well as its
+// colour, and picks nothing for the window's first responder on the way.
+TEST_F(PanelFixture, SwatchAndSampleDraggedOutOfThePanelDropOnAWellWithoutPicking) {
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    panel->setColor(ns::Color::orangeColor().get());
+    panel->orderFront(nullptr);
+    canvas->senders.clear();
+    auto dest = well(ns::MakeRect(200, 100, 40, 30));
+    ns::ColorSwatchesView* swatches = panel->swatchesView();
+    long blue = -1;
+    for (long i = 0; i < static_cast<long>(swatches->colors().size()); ++i)
+        if (swatches->colors()[i]->isEqual(ns::Color::blueColor().get())) blue = i;
+    ASSERT_GE(blue, 0);
+    ns::View* sample = panel->sampleView();
+    const struct {
+        ns::View* from;
+        ns::Point at;
+        ns::Ref<ns::Color> expected;
+    } cases[] = {
+        {swatches, middleOf(swatches, swatches->rectOfSwatch(blue)), ns::Color::blueColor()},
+        {sample, sample->convertPointToView({ns::MidX(sample->bounds()), ns::MidY(sample->bounds())}, nullptr),
+         ns::Ref<ns::Color>(panel->color())},
+    };
+    for (const auto& c : cases) {
+        dest->setColor(ns::Color::blackColor().get());
+        harness.duringDrags([&](ns::DragSession* session) {
+            session->moveTo(window.get(), {220, 115});
+            session->drop();
+        });
+        harness.drag(panel, c.at, {c.at.x + 30, c.at.y});
+        harness.duringDrags(nullptr);
+        EXPECT_TRUE(dest->color()->isEqual(c.expected.get())) << c.from->className();
+    }
+    EXPECT_TRUE(canvas->senders.empty()) << "a drag out of the panel picked a colour";
+    EXPECT_TRUE(panel->color()->isEqual(ns::Color::orangeColor().get()));
+    panel->orderOut(nullptr);
+}
+
 TEST_F(PanelFixture, ColourPanelSlidersAndSwatchesPickColours) {
     ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
     panel->setColor(ns::Color::blackColor().get());

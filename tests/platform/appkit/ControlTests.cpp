@@ -230,8 +230,6 @@ TEST_F(MatrixFixture, RowsCellsToolTipsAndSorting) {
     EXPECT_EQ(list->selectedRow(), 2);
 }
 
-} // namespace
-
 TEST_F(MatrixFixture, DisablingTheMatrixDisablesEveryCellAndRefusesClicks) {
     matrix->setEnabled(false);
     EXPECT_FALSE(matrix->isEnabled());
@@ -245,3 +243,5 @@ TEST_F(MatrixFixture, DisablingTheMatrixDisablesEveryCellAndRefusesClicks) {
     EXPECT_EQ(matrix->selectedRow(), 2);
     EXPECT_EQ(target->count("act:"), 1u);
 }
+
+} // namespace

@@ -125,6 +125,29 @@ TEST(PrintInfo, DocumentsStartFromACopyOfTheSharedInfo) {
 
 
 
+// A keyed archive is itself a binary property list: read as settings (as a
+// damaged one is, once the archive refuses it) it brings the archive's object
+// references along, which no archive can save. They are left out, so the
+// settings read are settings the document saves and reads back.
+TEST(PrintInfo, AnArchiveReadAsSettingsKeepsOnlyWhatCanBeSavedAgain) {
+    auto original = ns::PrintInfo::withDefaults();
+    original->setPaperName("A4");
+    ns::Ref<ns::Data> archive = ns::KeyedArchiver::archivedDataWithRootObject(original.get());
+    auto read = ns::dynamicCast<ns::Dictionary>(ns::PropertyListSerialization::propertyListWithData(archive->span()));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->objectForKey("$top"));
+    auto info = ns::PrintInfo::withDictionary(read.get());
+    EXPECT_EQ(info->dictionary()->objectForKey("$top"), nullptr);
+    EXPECT_EQ(info->dictionary()->objectForKey("$objects"), nullptr);
+    ns::Ref<ns::Object> again;
+    ASSERT_NO_THROW(again = ns::KeyedUnarchiver::unarchiveObjectWithData(
+                        ns::KeyedArchiver::archivedDataWithRootObject(info.get())->span()));
+    auto* reread = ns::dynamicCast<ns::PrintInfo>(again.get());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->paperSize(), info->paperSize());
+    EXPECT_EQ(reread->dictionary()->count(), info->dictionary()->count());
+}
+
 // Settings read from a file or an archive that no page could print with (a
 // zero scale, a margin or scale that is not finite, a paper of no size) read
 // as the defaults, as missing ones do; the file is one the search found.

@@ -51,8 +51,6 @@ struct SplitFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(SplitFixture, AdjustSubviewsSharesTheRoomInProportion) {
     // 380 points for three equal panes.
     EXPECT_FLOAT_EQ(width(0), 380.0f / 3);
@@ -106,3 +104,5 @@ TEST_F(SplitFixture, APaneTheDelegateLetsCollapseShutsPastHalfItsMinimum) {
     EXPECT_TRUE(split->isSubviewCollapsed(panes[2].get()));
     EXPECT_FALSE(split->isSubviewCollapsed(panes[1].get()));
 }
+
+} // namespace

@@ -95,8 +95,6 @@ struct ChartDrops : DataSourcePanes {
 
 std::string keyPathOf(const ZNRMergeToken* token) { return token ? token->keyPath() : "-"; }
 
-} // namespace
-
 TEST_F(ChartDrops, OnlyOneChartAloneInsideTheKeyGraphicIsTaken) {
     ASSERT_TRUE(handler);
     EXPECT_EQ(handler->priority(), 90u);
@@ -292,3 +290,5 @@ TEST_F(ChartDrops, TheBoundPieIsPrintedOverTheGroupsRecords) {
     for (testsupport::PdfRgb wedge : {testsupport::PdfRgb{51, 102, 191}, {230, 115, 25}, {64, 166, 77}})
         EXPECT_GT(testsupport::pixelsNear(pixels, wedge), 200u) << wedge[0] << "," << wedge[1] << "," << wedge[2];
 }
+
+} // namespace

@@ -8,8 +8,8 @@ namespace {
 class DataSourcePlugins : public testing::Environment {
 public:
     void SetUp() override {
-        loadDataSourcePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
-        loadDataSourcePlugin(QUIVERA_IPHOTO_PLUGIN_BUNDLE);
+        loadEnginePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
+        loadEnginePlugin(QUIVERA_IPHOTO_PLUGIN_BUNDLE);
         // Classes fill their tables on first use; a test that came first
         // would have them taken back at its end.
         for (const char* name : {"ZNRKLTEOModelResource", "ZNREOModelResource", "ZNREOModelReportGroup",

@@ -17,31 +17,13 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Exception.h"
 
+#include "support/EnginePluginDocuments.h"
 #include "support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
-
-inline void loadDataSourcePlugin(const std::string& bundlePath) {
-    ns::Bundle* bundle = ns::Bundle::bundleWithPath(bundlePath);
-    ASSERT_NE(bundle, nullptr) << bundlePath;
-    std::string error;
-    ASSERT_TRUE(bundle->load(&error)) << error;
-    ASSERT_NE(bundle->principalClass(), nullptr);
-    ZNRPlugin::addPluginClass(bundle->principalClass());
-}
-
-inline ZNRDocument* newPluginDocument() {
-    ZNRDocumentController* controller = ZNRDocumentController::sharedDocumentController();
-    controller->setShouldCreateUI(false);
-    return controller->openUntitledDocumentOfType("", false);
-}
-
-inline ZNRResource::Meta* pluginResourceKind(const char* className) {
-    return ns::metaclassCast<ZNRResource>(ns::Class::named(className));
-}
 
 // A message by name; the arguments are boxed as the method tables unbox them.
 inline ns::Ref<ns::Object> sendByName(ns::Object* receiver, const char* selector,

@@ -24,10 +24,10 @@ constexpr const char* eoModelKindName = "ZNRKLTEOModelResource";
 class EOModelResourceTest : public testing::Test {
 protected:
     void SetUp() override {
-        loadDataSourcePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
-        kind_ = pluginResourceKind(eoModelKindName);
+        loadEnginePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
+        kind_ = resourceKind(eoModelKindName);
         ASSERT_NE(kind_, nullptr);
-        document_ = newPluginDocument();
+        document_ = newDocument();
         ASSERT_NE(document_, nullptr);
         modelPath_ = folder_ / "Rentals.eomodeld";
         std::filesystem::copy(rentalsModelPath(), modelPath_);
@@ -44,8 +44,6 @@ protected:
     ZNRResource::Meta* kind_ = nullptr;
     ZNRDocument* document_ = nullptr;
 };
-
-} // namespace
 
 TEST_F(EOModelResourceTest, TheKindIsOfferedToNewDocumentsAndDescribesItself) {
     EXPECT_EQ(kind_->displayName(), "EO Model (Light)");
@@ -166,3 +164,5 @@ TEST_F(EOModelResourceTest, AReportGroupBindsToTheModelAndReportsItsRowsFromMemo
     EXPECT_EQ(source->fetchObjects().size(), 2u);
     EXPECT_EQ(group->fetchRecords().size(), 2u);
 }
+
+} // namespace

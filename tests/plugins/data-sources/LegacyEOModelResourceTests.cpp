@@ -90,7 +90,7 @@ bool flag(Object* resource, const char* name) { return fromObject<bool>(sendByNa
 class LegacyEOModelResourceTest : public testing::Test {
 protected:
     void SetUp() override {
-        loadDataSourcePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
+        loadEnginePlugin(QUIVERA_EOMODEL_PLUGIN_BUNDLE);
         legacy_ = Class::named(legacyKindName);
         ASSERT_NE(legacy_, nullptr);
         UserDefaults::standardUserDefaults()->removeObjectForKey("ZNRSubstituteHXLibrary");
@@ -100,8 +100,6 @@ protected:
     ScratchFolder folder_;
     Class* legacy_ = nullptr;
 };
-
-} // namespace
 
 TEST_F(LegacyEOModelResourceTest, AnEarlyKeyedArchiveBecomesTheModelReadersResource) {
     for (bool isLocal : {false, true}) {
@@ -120,7 +118,7 @@ TEST_F(LegacyEOModelResourceTest, AnEarlyKeyedArchiveBecomesTheModelReadersResou
 // holds, under the new kind's type, and answers the document as its own, so
 // its undo steps and local files go through that document.
 TEST_F(LegacyEOModelResourceTest, AnEarlyArchiveInADocumentIsConvertedAndKeepsItsDocument) {
-    ZNRDocument* saved = newPluginDocument();
+    ZNRDocument* saved = newDocument();
     ASSERT_NE(saved, nullptr);
     auto contents = dynamicCast<MutableDictionary>(saved->contentsForArchiving()->mutableCopy());
     auto forgery = make<ArchiveForgery>();
@@ -131,9 +129,9 @@ TEST_F(LegacyEOModelResourceTest, AnEarlyArchiveInADocumentIsConvertedAndKeepsIt
         KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(contents.get()).get()));
     ASSERT_NE(read, nullptr);
 
-    ZNRDocument* opened = newPluginDocument();
+    ZNRDocument* opened = newDocument();
     opened->loadContents(read.get());
-    ZNRResource::Meta* kind = pluginResourceKind("ZNRKLTEOModelResource");
+    ZNRResource::Meta* kind = resourceKind("ZNRKLTEOModelResource");
     ASSERT_NE(kind, nullptr);
     ZNRResource* resource = opened->resourceWithNameOfType("Shop", kind->resourceTypeKey());
     ASSERT_NE(resource, nullptr);
@@ -258,7 +256,7 @@ TEST_F(LegacyEOModelResourceTest, TheFrameworkIsLookedForAlongTheLinkerFoldersIn
 }
 
 TEST_F(LegacyEOModelResourceTest, FlagsAreUndoableAndAFrameworkIsNeverUnloaded) {
-    ZNRDocument* document = newPluginDocument();
+    ZNRDocument* document = newDocument();
     ASSERT_NE(document, nullptr);
     auto resource = newPluginResource(legacyKindName, "Shop", "/Models/Shop.eomodeld", false);
     resource->setDocument(document);
@@ -307,7 +305,7 @@ TEST_F(LegacyEOModelResourceTest, ADocumentsFrameworkFlagLoadsNothingUntilTheUse
     std::string modelPath = folder_ / "Shop.framework/Resources/Shop.eomodeld";
     std::filesystem::create_directories(modelPath);
     std::ofstream(modelPath + "/index.eomodeld") << "{ adaptorName = JDBC; entities = (); }";
-    ZNRDocument* document = newPluginDocument();
+    ZNRDocument* document = newDocument();
     Ref<Object> decoded = decodeKeyed([&](Coder* c) {
         writeKeyedBase(c, "Shop", modelPath);
         c->encodeBool(true, "ZNREOModelResource");
@@ -332,3 +330,5 @@ TEST_F(LegacyEOModelResourceTest, ADocumentsFrameworkFlagLoadsNothingUntilTheUse
     EXPECT_TRUE(resource->isLoaded());
     EXPECT_EQ(harness.answersLeft(), 0u);
 }
+
+} // namespace

@@ -81,10 +81,10 @@ void touchLibrary(const std::string& folder) {
 class iPhotoDataSourceTest : public testing::Test {
 protected:
     void SetUp() override {
-        loadDataSourcePlugin(QUIVERA_IPHOTO_PLUGIN_BUNDLE);
-        kind_ = pluginResourceKind(photoKindName);
+        loadEnginePlugin(QUIVERA_IPHOTO_PLUGIN_BUNDLE);
+        kind_ = resourceKind(photoKindName);
         ASSERT_NE(kind_, nullptr);
-        document_ = newPluginDocument();
+        document_ = newDocument();
         ASSERT_NE(document_, nullptr);
         libraryPath_ = folder_ / "iPhoto Library";
         library_ = sampleLibrary(60, 3, 1);
@@ -108,8 +108,6 @@ protected:
     ZNRResource::Meta* kind_ = nullptr;
     ZNRDocument* document_ = nullptr;
 };
-
-} // namespace
 
 TEST_F(iPhotoDataSourceTest, TheKindDescribesItselfAndItsDocumentAnswersForIt) {
     EXPECT_EQ(kind_->displayName(), "iPhoto Library");
@@ -224,7 +222,7 @@ TEST_F(iPhotoDataSourceTest, AMissingOrDamagedLibraryFailsClearlyAndIsNotReadAga
         std::string path = scratch / "iPhoto Library";
         writeLibraryFolder(path, library_);
         c.damage(path);
-        ZNRDocument* document = newPluginDocument();
+        ZNRDocument* document = newDocument();
         ZNRResource* resource = document->resourceWithNameOfTypeCreate(path, kind_->resourceTypeKey(), true, true);
         ASSERT_NE(resource, nullptr);
         LogCapture log;
@@ -287,3 +285,5 @@ TEST_F(iPhotoDataSourceTest, AFetchFromAnUnchangedLibraryCostsTwoStatCallsAtMost
         document_->removeResourceOfType(path, kind_->resourceTypeKey());
     }
 }
+
+} // namespace

@@ -146,8 +146,6 @@ std::string expressionPagePrinted(ZNRMergeToken* token, Object* record) {
     return ZNRMergePageSet::pageSet(nullptr, 0, record)->stringForMergeToken(token);
 }
 
-} // namespace
-
 TEST_F(ExpressionTokenPage, AFreshPageOffersOneTokenOfItsStartingExpression) {
     ASSERT_TRUE(source);
     EXPECT_EQ(source->mergeTokenSourceName(), "Expression Tokens");
@@ -361,3 +359,5 @@ TEST(ExpressionTokenPageWithoutEngine, ShowsADisabledWellAndNoToken) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+} // namespace
