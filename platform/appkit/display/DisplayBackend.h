@@ -56,6 +56,13 @@ public:
     // The window was shown, hidden or moved in the order (see Application::orderWindow).
     virtual void orderChanged(Window*) {}
     virtual void frameChanged(Window*) {}
+    // Whether the display's report that `window`'s content is `contentSize`
+    // (points) only echoes a size the program asked for before its latest
+    // request, so that applying it would undo that request.
+    virtual bool isStaleSizeReport(Window*, Size contentSize) {
+        (void)contentSize;
+        return false;
+    }
     // A look of the window that the display applies changed (its alpha value).
     virtual void attributesChanged(Window*) {}
     virtual void keyChanged(Window*) {}

@@ -94,6 +94,7 @@ void ApplyDisplayEvent(Event* event) {
         window->setFrameOrigin(value);
         break;
     case DisplayEventSubtype::WindowResized: {
+        if (DisplayBackend::current().isStaleSizeReport(window.get(), MakeSize(value.x, value.y))) break;
         // The window manager keeps the top left where it was.
         Rect frame = window->frame();
         Rect content = window->contentRectForFrameRect(frame);

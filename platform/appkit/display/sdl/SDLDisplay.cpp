@@ -265,6 +265,11 @@ void SDLDisplay::frameChanged(Window* window) {
     if (SDLWindowHost* h = hostFor(window)) h->syncFrame();
 }
 
+bool SDLDisplay::isStaleSizeReport(Window* window, Size contentSize) {
+    SDLWindowHost* h = hostFor(window);
+    return h && h->isStaleSizeReport(contentSize);
+}
+
 void SDLDisplay::attributesChanged(Window* window) {
     if (SDLWindowHost* h = hostFor(window)) h->syncAttributes();
 }

@@ -42,6 +42,7 @@ public:
     void flush(Window* window, const std::vector<Rect>& damage) override;
     void orderChanged(Window* window) override;
     void frameChanged(Window* window) override;
+    bool isStaleSizeReport(Window* window, Size contentSize) override;
     void attributesChanged(Window* window) override;
     void keyChanged(Window* window) override;
     void windowWillDie(Window* window) override;

@@ -3,6 +3,7 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/Log.h"
+#include "foundation/time/Clock.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace ns {
@@ -142,11 +144,61 @@ void SDLWindowHost::syncFrame() {
     Rect place = displayContentRect();
     int x = roundDown(place.origin.x), y = roundDown(place.origin.y);
     int w = std::max(1, roundUp(place.size.width)), h = std::max(1, roundUp(place.size.height));
+    // The display library clamps a size to the limits it was last given:
+    // a window whose limits changed with its frame (a panel fitting a
+    // shorter pane) would otherwise keep the size of the old limits.
+    syncLimits();
     int cx, cy, cw, ch;
     SDL_GetWindowPosition(sdl_, &cx, &cy);
     SDL_GetWindowSize(sdl_, &cw, &ch);
-    if (cw != w || ch != h) SDL_SetWindowSize(sdl_, w, h);
+    if (cw != w || ch != h) {
+        requestedSizes_.requested(w, h, Clock::current().now());
+        // The display library may clamp the size to the window's limits.
+        resizingAsItMay([&] { SDL_SetWindowSize(sdl_, w, h); });
+    }
     if (cx != x || cy != y) SDL_SetWindowPosition(sdl_, x, y);
+}
+
+void SDLWindowHost::resizingAsItMay(const std::function<void()>& call) {
+    int w0, h0, w1, h1;
+    SDL_GetWindowSize(sdl_, &w0, &h0);
+    call();
+    SDL_GetWindowSize(sdl_, &w1, &h1);
+    if (w1 != w0 || h1 != h0) requestedSizes_.requested(w1, h1, Clock::current().now());
+}
+
+bool SDLWindowHost::isStaleSizeReport(Size contentSize) {
+    if (!sdl_) return false;
+    float scale = coordinates_.scale;
+    return requestedSizes_.isStaleEcho(static_cast<int>(std::lround(contentSize.width * scale)),
+                                       static_cast<int>(std::lround(contentSize.height * scale)),
+                                       Clock::current().now());
+}
+
+void SDLWindowHost::syncLimits() {
+    // The limits are the frame's; the display limits the content.
+    Window* window = window_.get();
+    float scale = coordinates_.scale;
+    Size frameExtra = window->frameRectForContentRect(MakeRect(0, 0, 0, 0)).size;
+    auto limit = [&](float frameSide, float extra) {
+        return std::max(1, roundUp((std::min(frameSide, 16384.0f) - extra) * scale));
+    };
+    int minW = limit(window->minSize().width, frameExtra.width), minH = limit(window->minSize().height, frameExtra.height);
+    int maxW = limit(window->maxSize().width, frameExtra.width), maxH = limit(window->maxSize().height, frameExtra.height);
+    // The display library refuses a smallest size above the largest it has,
+    // and brings the window within its new limits at once.
+    auto syncMinimum = [&] {
+        if (minW == minWidth_ && minH == minHeight_) return;
+        minWidth_ = minW, minHeight_ = minH;
+        resizingAsItMay([&] { SDL_SetWindowMinimumSize(sdl_, minW, minH); });
+    };
+    bool minimumFirst = maxWidth_ < 0 || (minW <= maxWidth_ && minH <= maxHeight_);
+    if (minimumFirst) syncMinimum();
+    if (maxW != maxWidth_ || maxH != maxHeight_) {
+        maxWidth_ = maxW, maxHeight_ = maxH;
+        resizingAsItMay([&] { SDL_SetWindowMaximumSize(sdl_, std::max(maxW, minW), std::max(maxH, minH)); });
+    }
+    if (!minimumFirst) syncMinimum();
 }
 
 void SDLWindowHost::syncAttributes() {
@@ -156,22 +208,7 @@ void SDLWindowHost::syncAttributes() {
         title_ = window->title();
         SDL_SetWindowTitle(sdl_, title_.c_str());
     }
-    // The limits are the frame's; the display limits the content.
-    float scale = coordinates_.scale;
-    Size frameExtra = window->frameRectForContentRect(MakeRect(0, 0, 0, 0)).size;
-    auto limit = [&](float frameSide, float extra) {
-        return std::max(1, roundUp((std::min(frameSide, 16384.0f) - extra) * scale));
-    };
-    int minW = limit(window->minSize().width, frameExtra.width), minH = limit(window->minSize().height, frameExtra.height);
-    int maxW = limit(window->maxSize().width, frameExtra.width), maxH = limit(window->maxSize().height, frameExtra.height);
-    if (minW != minWidth_ || minH != minHeight_) {
-        minWidth_ = minW, minHeight_ = minH;
-        SDL_SetWindowMinimumSize(sdl_, minW, minH);
-    }
-    if (maxW != maxWidth_ || maxH != maxHeight_) {
-        maxWidth_ = maxW, maxHeight_ = maxH;
-        SDL_SetWindowMaximumSize(sdl_, std::max(maxW, minW), std::max(maxH, minH));
-    }
+    syncLimits();
     bool onTop = window->level() > NormalWindowLevel;
     if (onTop != onTop_) {
         onTop_ = onTop;

@@ -4,11 +4,13 @@
 // its place and size from the window's content rectangle, and its pixels,
 // which a cairo image surface shares so that the views draw straight into
 // them; pushing sends only the damaged rectangles to the display.
+#include "appkit/display/RequestedSizes.h"
 #include "appkit/display/ScreenCoordinates.h"
 #include "foundation/runtime/Object.h"
 #include "foundation/runtime/Weak.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ public:
 
     // Place, size, title, limits and level from the window.
     void syncFrame();
+    // Whether the display's report of the content's size (points) echoes a
+    // size this host asked for before its latest request.
+    bool isStaleSizeReport(Size contentSize);
     void syncAttributes();
     // Shows, hides or iconifies the display window as the window's state says.
     void syncVisibility();
@@ -53,6 +58,11 @@ public:
 
 private:
     Rect displayContentRect() const;
+    // The display window's smallest and largest sizes from the window's.
+    void syncLimits();
+    // Makes a display library call that may resize the display window, and
+    // notes the size it left as requested.
+    void resizingAsItMay(const std::function<void()>& call);
 
     Weak<Window> window_;
     const ScreenCoordinates& coordinates_;
@@ -62,6 +72,7 @@ private:
     SDL_Surface* sharedSurface_ = nullptr;
     void* sharedPixels_ = nullptr;
     cairo_surface_t* cairoSurface_ = nullptr;
+    RequestedSizes requestedSizes_;
     std::string title_;
     int minWidth_ = -1, minHeight_ = -1, maxWidth_ = -1, maxHeight_ = -1;
     bool onTop_ = false;
