@@ -449,6 +449,53 @@ TEST_F(DisplayTest, WindowsAndScreensFollowTheDisplayAndTheClipboardIsShared) {
     EXPECT_EQ(pasted->string(), "from elsewhere ✓");
 }
 
+// A panel that grows for a tall pane and shrinks at once for a short one
+// (its smallest size going up and down with it), whose display reports each
+// size after the program has moved on; then a resize by another client, as a
+// window manager makes for the user.
+TEST_F(DisplayTest, AWindowKeepsTheSizeTheProgramAskedForLastAndFollowsAResizeFromOutside) {
+    ns::Window* window = showWindow();
+    ::Window xwindow = xWindow(window);
+    auto heightOnX = [&] {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(client_->display(), xwindow, &attributes);
+        return attributes.height;
+    };
+    auto contentHeight = [&] { return window->contentRectForFrameRect(window->frame()).size.height; };
+    // Grows and shrinks keeping the top left, the smallest size following the content.
+    auto fitContent = [&](float height) {
+        ns::Rect frame = window->frameRectForContentRect(ns::MakeRect(0, 0, 400, height));
+        window->setMinSize(frame.size);
+        window->setContentSize(ns::MakeSize(400, height));
+    };
+
+    fitContent(500);
+    ASSERT_TRUE(pumpUntil([&] { return heightOnX() == 500; })) << heightOnX();
+    fitContent(250);
+    EXPECT_TRUE(pumpUntil([&] { return heightOnX() == 250; }, 2))
+        << "the display kept the taller size's limit: " << heightOnX();
+    pumpFor(0.2);
+    EXPECT_EQ(contentHeight(), 250);
+
+    // The display's report of the taller size waits in the queue while the
+    // program asks for the shorter one.
+    fitContent(450);
+    app_->nextEventMatchingMask(ns::AnyEventMask, ns::Clock::current().now() + 0.2, ns::NSDefaultRunLoopMode, false);
+    fitContent(250);
+    float tallest = 0;
+    pumpUntil([&] {
+        tallest = std::max(tallest, contentHeight());
+        return false;
+    }, 0.5);
+    EXPECT_EQ(tallest, 250) << "a late report of the earlier size grew the window again";
+    EXPECT_EQ(heightOnX(), 250);
+
+    XResizeWindow(client_->display(), xwindow, 400, 380);
+    XFlush(client_->display());
+    EXPECT_TRUE(pumpUntil([&] { return contentHeight() == 380; }, 5)) << contentHeight();
+    EXPECT_EQ(heightOnX(), 380);
+}
+
 TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) {
     auto target = ns::make<MenuTarget>();
     auto bar = ns::Menu::menuWithTitle("Main");
