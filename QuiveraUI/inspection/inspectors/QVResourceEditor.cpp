@@ -243,9 +243,10 @@ ZNRDocument* QVResourceEditor::document() const {
 }
 
 void QVResourceEditor::setResources(const std::vector<Ref<ZNRResource>>& resources) {
+    auto before = [](const Ref<ZNRResource>& a, const Ref<ZNRResource>& b) { return a->compare(b.get()) < 0; };
     std::vector<Ref<ZNRResource>> sorted = resources;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Ref<ZNRResource>& a, const Ref<ZNRResource>& b) { return a->compare(b.get()) < 0; });
+    // The document mostly hands them over in order already: a check is a tenth of a sort.
+    if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::stable_sort(sorted.begin(), sorted.end(), before);
     resources_ = std::move(sorted);
 }
 

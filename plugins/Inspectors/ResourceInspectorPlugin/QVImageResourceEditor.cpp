@@ -132,12 +132,26 @@ std::vector<ZNRImageResource*> QVImageResourceEditor::images() const {
 void QVImageResourceEditor::revert() {
     ZNRDocument* shown = document();
     setResources(shown ? shown->imageResources() : std::vector<Ref<ZNRResource>>{});
-    if (browser_) browser_->loadColumnZero();
+    reloadBrowserRows();
     if (resources().empty()) return revertImageResource(nullptr);
     unsigned index = indexFromResourcesWithName(resources(), lastSelectedName_);
     if (index == notFound) index = 0;
     if (browser_) browser_->selectRowInColumn(index, 0);
     revertImageResource(selectedImageResource());
+}
+
+// A revert follows every change to the document's images: the loaded
+// column keeps its cells and only points them at the images anew, rather
+// than making a column of a thousand fresh cells each time.
+void QVImageResourceEditor::reloadBrowserRows() {
+    if (!browser_) return;
+    Matrix* column = browser_->isLoaded() ? browser_->matrixInColumn(0) : nullptr;
+    if (!column || browser_->lastColumn() != 0) return browser_->loadColumnZero();
+    column->deselectAllCells();
+    browserCreateRowsForColumnInMatrix(browser_.get(), 0, column);
+    for (long row = 0; row < column->numberOfRows(); ++row)
+        if (auto* cell = static_cast<BrowserCell*>(column->cellAtRow(row, 0))) cell->setLoaded(true);
+    column->setNeedsDisplay(true);
 }
 
 ZNRResource* QVImageResourceEditor::resource() const { return selectedImageResource(); }

@@ -52,6 +52,7 @@ class QVImageResourceEditor : public QVResourceEditor {
     void setLastSelectedName(std::optional<std::string> name) { lastSelectedName_ = std::move(name); }
     void selectFromBrowser(ns::Object* sender);
     void revertImageResource(ZNRImageResource* resource);
+    void reloadBrowserRows();
     void imageViewAction(ns::Object*) {}
     void imageViewClicked(ns::Object* sender);
     bool allImagesAreLoaded() const;
