@@ -157,14 +157,14 @@ struct TunesTotals {
     std::uint64_t bytes = 0;
 };
 
-// The index, when there is one, gives each song's time and size without reading the song.
+// The index gives the time and size of each song it has met without reading the song.
 TunesTotals tunesTotalsOf(Array* songs, std::size_t count, QViTunesLibraryIndex* index) {
     TunesTotals totals;
     if (!songs) return totals;
     count = std::min(count, songs->count());
     for (std::size_t i = 0; i < count; ++i) {
         Object* song = songs->objectAtIndex(i);
-        if (std::optional<QViTunesLibraryIndex::Number> number = index ? index->songNumber(song) : std::nullopt) {
+        if (std::optional<QViTunesLibraryIndex::Number> number = index ? index->knownSongNumber(song) : std::nullopt) {
             totals.seconds += index->milliseconds(*number) / 1000;
             totals.bytes += index->bytes(*number);
             continue;

@@ -36,6 +36,8 @@ public:
     // The number of the track behind a song (a track, an entry or a placed
     // song); nothing for an object that is no song.
     std::optional<Number> songNumber(ns::Object* song);
+    // The number of a song object the index has met; nothing for another.
+    std::optional<Number> knownSongNumber(const ns::Object* song) const { return numbers_.find(song); }
 
     // The grouping a track falls in, and the text that names it.
     Number groupOf(Grouping grouping, Number track) const { return groups_[std::size_t(grouping)].of[track]; }
