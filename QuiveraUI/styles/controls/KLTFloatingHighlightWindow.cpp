@@ -15,8 +15,9 @@ using namespace ns;
 
 namespace {
 
-// The width of the frame the ring is drawn in, its rounded corners with it.
-constexpr float ringBand = 4;
+// The width of the frame the ring is drawn in: the ring's line, inset by a
+// point and two wide.
+constexpr float ringBand = 2;
 
 Ref<KLTFloatingHighlightWindow>& sharedHighlightWindow() {
     static Ref<KLTFloatingHighlightWindow> shared;
