@@ -242,6 +242,7 @@ void SDLWindowHost::syncAttributes() {
         setPassesPointerThrough(sdl_, passesPointer_);
     }
     std::vector<std::array<int, 4>> shape;
+    const float scale = coordinates_.scale;
     const float contentHeight = window->contentRectForFrameRect(window->frame()).size.height;
     for (const Rect& r : WindowShapeRects(window)) {
         const int x0 = roundDown(r.origin.x * scale), y0 = roundDown((contentHeight - MaxY(r)) * scale);
