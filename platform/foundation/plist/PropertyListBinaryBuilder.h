@@ -69,12 +69,13 @@ public:
         resize(size_ + 1);
         (*this)[size_ - 1] = value;
     }
-    // New items are value-initialised.
+    // New items are value-initialised. A block's memory is touched only as
+    // it is used, so a small list costs no more than its items.
     void resize(std::size_t count) {
-        for (std::size_t i = size_; i < count && (i & (blockSize - 1)) != 0; ++i)
-            (*this)[i] = T{};
         while (blocks_.size() * blockSize < count)
-            blocks_.push_back(std::make_unique<T[]>(blockSize));
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(blockSize));
+        for (std::size_t i = size_; i < count; ++i)
+            (*this)[i] = T{};
         blocks_.resize((count + blockSize - 1) / blockSize);
         size_ = count;
     }
@@ -148,7 +149,7 @@ private:
         const void* pointer; // strings and data: their bytes; containers given as objects: the object
         std::uint64_t bits; // strings and data: their size; other scalars: the value; containers: where their
                             // references start in refs_
-        std::uint32_t count = 0; // containers: their number of references
+        std::uint32_t count; // containers: their number of references
         Kind kind;
     };
 

@@ -95,15 +95,17 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
     // be written (all of it, unless a string is not ASCII).
     const std::size_t body = 8 + payloadBytes_ + refs_.size() * refSize_;
     out.reserve(out.size() + body + objects_.size() * bytesFor(body) + 32);
+    // Offsets count from the list's first byte, wherever in `out` it begins.
+    const std::size_t start = out.size();
     out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
     // Once written, an entry is not read again, so it keeps its offset for the table.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         Entry& entry = objects_[i];
-        const std::uint64_t offset = out.size();
+        const std::uint64_t offset = out.size() - start;
         emit(entry);
         entry.bits = offset;
     }
-    std::uint64_t tableOffset = out.size();
+    std::uint64_t tableOffset = out.size() - start;
     std::size_t offsetSize = bytesFor(tableOffset);
     for (std::size_t i = 0; i < objects_.size(); ++i)
         putBigEndian(objects_[i].bits, offsetSize);
