@@ -63,7 +63,8 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         untitled = windows(500, 2000, 400).front();
 
         // Sample Documents (the ninth title, after the application's, File, Edit, View, Page,
-        // Arrange, Format and Text) > Report: the second sample.
+        // Arrange, Format and Text) > Report: after Welcome, the fifth sample (Arrows, Photos,
+        // Poster, Products, Report).
         auto titles = menuBarTitles(client, groupTokensScreenWidth);
         ASSERT_GE(titles.size(), 9u);
         auto [from, to] = titles[8];
@@ -79,7 +80,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
             << "the Sample Documents menu did not open";
         groupTokensPause(300);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-1-samples-menu.png").string(), &error)) << error;
-        for (int i = 0; i < 3; ++i) client.tap("Down");
+        for (int i = 0; i < 6; ++i) client.tap("Down");
         client.tap("Return");
         std::optional<Frame> report;
         ASSERT_TRUE(waitFor(
@@ -116,9 +117,10 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         ASSERT_TRUE(findPalette());
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-3-palette.png").string(), &error)) << error;
 
-        // The page's button: the second of the row (the fixture's customer tokens come first).
+        // The page's button: the fourth of the row (after the fixture's customer tokens, the
+        // document's and the vCard's).
         std::uint64_t customerPage = pictureFingerprint(client, *palette);
-        client.moveTo(palette->x + 52 + 26, palette->y + 26);
+        client.moveTo(palette->x + 3 * 52 + 26, palette->y + 26);
         client.click();
         ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != customerPage; }, 10))
             << "the Report Group Tokens button showed nothing else";
