@@ -33,7 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t layersRed = 0xCC3333, layersGreen = 0x33AA55, layersBlue = 0x3366CC;
 
@@ -101,16 +100,16 @@ bool writeConditionalGroup(const fs::path& path) {
 }
 
 // Points of a pane from the panel's top left, as the pane lays them out.
-struct PanePoint {
+struct ListPanePoint {
     int x, y;
 };
 // The layer pane: the well; the list's rows (front first) and its columns.
-constexpr PanePoint layerWell{28, 86};
+constexpr ListPanePoint layerWell{28, 86};
 constexpr int layerFirstRow = 137, layerRowPitch = 20, layerHandleX = 16, layerNameX = 60, layerShowX = 133;
 // The group pane's list.
 constexpr int groupFirstRow = 97, groupRowPitch = 20, groupHandleX = 16;
 // The conditional group pane: the condition switch and the two token wells.
-constexpr PanePoint conditionSwitch{17, 324}, leftTokenWell{48, 363}, rightTokenWell{204, 363};
+constexpr ListPanePoint conditionSwitch{17, 324}, leftTokenWell{48, 363}, rightTokenWell{204, 363};
 // The merge-token palette: its source buttons along the top (52 points
 // apart, the Document page first) and its list's rows (17 points apart),
 // under 400 points of content at the foot of its frame.
@@ -123,13 +122,13 @@ struct PanesOnDisplay : DocumentOnDisplay {
         client->sync();
     }
     static void settle(double seconds = 0.7) { xvfb::waitFor([] { return false; }, seconds); }
-    void clickPane(PanePoint p, int clicks = 1) { clickAt(panel->x + p.x, panel->y + p.y, clicks); }
+    void clickPane(ListPanePoint p, int clicks = 1) { clickAt(panel->x + p.x, panel->y + p.y, clicks); }
     void shoot(const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client->saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
     }
     // A press at `from`, a slow drag to `to` and a release, in panel points.
-    void dragPane(PanePoint from, PanePoint to) {
+    void dragPane(ListPanePoint from, ListPanePoint to) {
         client->moveTo(panel->x + from.x, panel->y + from.y);
         client->press(1);
         for (int step = 1; step <= 12; ++step) {
@@ -235,8 +234,12 @@ TEST(LayerAndGroupPanesOnTheDisplay, LayersAreShownRenamedAndAddedByMouseAndKeyb
     for (const auto& layer : saved->pageAtIndex(0)->userLayers()) names.push_back(layer->layerName());
     EXPECT_EQ(names, (std::vector<std::string>{"Base", "Paper", "Middle", "Top"}));
     ZNRPage* page = saved->pageAtIndex(0);
-    if (ZNRLayer* paper = page->layerWithName("Paper")) EXPECT_FALSE(paper->isVisible());
-    if (ZNRLayer* middle = page->layerWithName("Middle")) EXPECT_TRUE(middle->isVisible());
+    if (ZNRLayer* paper = page->layerWithName("Paper")) {
+        EXPECT_FALSE(paper->isVisible());
+    }
+    if (ZNRLayer* middle = page->layerWithName("Middle")) {
+        EXPECT_TRUE(middle->isVisible());
+    }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
@@ -306,7 +309,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     run.clickAt(palette->x + paletteButtonPitch / 2, contentTop + paletteButtonPitch / 2);
     run.settle();
     auto tokenRow = [&](int row) { return std::pair{palette->x + 80, contentTop + paletteFirstRow + paletteRowPitch * row}; };
-    auto dragToken = [&](int row, PanePoint to) {
+    auto dragToken = [&](int row, ListPanePoint to) {
         auto [x, y] = tokenRow(row);
         client.moveTo(x, y);
         client.press(1);
