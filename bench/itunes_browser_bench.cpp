@@ -9,6 +9,7 @@
 //             merge_print_bench's merge of as many records (a child process).
 // The library is the one itunes_bench reads (tests/tools/make_music_library.py;
 // QUIVERA_MUSIC_LIBRARY_FOLDER names a folder holding another).
+// QUIVERA_ITUNES_BROWSER_PLUGIN names another build of the browser's bundle.
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
@@ -132,7 +133,9 @@ int main(int, char** argv) {
     Application::sharedApplication();
     ZNRDocumentController::sharedDocumentController()->setShouldCreateUI(false);
     Bundle* engine = Bundle::bundleWithPath(QUIVERA_ITUNES_RESOURCE_BUNDLE);
-    Bundle* browserBundle = Bundle::bundleWithPath(QUIVERA_ITUNES_BROWSER_PLUGIN);
+    // Another build of the browser's bundle (an earlier one, to compare) may be named in the environment.
+    const char* browserPath = std::getenv("QUIVERA_ITUNES_BROWSER_PLUGIN");
+    Bundle* browserBundle = Bundle::bundleWithPath(browserPath ? browserPath : QUIVERA_ITUNES_BROWSER_PLUGIN);
     std::string error;
     if (!engine || !engine->load(&error) || !browserBundle || !browserBundle->load(&error)) {
         std::fprintf(stderr, "cannot load the plug-ins: %s\n", error.c_str());
@@ -142,9 +145,15 @@ int main(int, char** argv) {
     Object* browser = Class::named("QViTunesController")->performSelector(SEL("sharediTunesController")).get();
     outletOf<Window>(browser, "tunesPanel")->orderFront(nullptr);
 
-    // Shown: read plus five tables, against the read alone.
-    double readAlone = bestOf(3, [&] { KLTiTunesMusicLibrary::libraryWithContentsOfFile(big.string()); });
-    double shown = bestOf(3, [&] { browser->performSelector(SEL("fetchDataFromFile:"), String::with(big.string()).get()); });
+    // Shown: read plus five tables, against the read alone, taken in turns so
+    // that both meet the same load on a machine shared with other work.
+    double readAlone = 1e9, shown = 1e9;
+    for (int turn = 0; turn < 5; ++turn) {
+        readAlone = std::min(readAlone, bestOf(1, [&] { KLTiTunesMusicLibrary::libraryWithContentsOfFile(big.string()); }));
+        shown = std::min(shown, bestOf(1, [&] {
+                             browser->performSelector(SEL("fetchDataFromFile:"), String::with(big.string()).get());
+                         }));
+    }
     auto* songs = outletOf<TableView>(browser, "songsTable");
     auto* playlists = outletOf<TableView>(browser, "playlistsTable");
     auto* searchField = outletOf<TextField>(browser, "searchField");
@@ -153,8 +162,8 @@ int main(int, char** argv) {
                 songCount, shown, readAlone, shown / readAlone);
 
     // A click on each of the first playlists after the library: cascade, then the songs table drawn. On a
-    // machine shared with other work each figure is the best of three rounds, as the read alone is.
-    const int rounds = 3;
+    // machine shared with other work each figure is the best of five rounds.
+    const int rounds = 5;
     int rows = std::min(playlists->numberOfRows(), 8);
     std::vector<double> clicks(std::size_t(rows), 1e9);
     for (int round = 0; round < rounds; ++round)

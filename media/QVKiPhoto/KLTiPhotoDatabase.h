@@ -46,6 +46,7 @@ class NS_EXPORT KLTiPhotoDatabase : public ns::Object {
     KLTiPhotoLibrary* library() const { return library_.get(); }
     ns::Array* albums() const;
     ns::Array* keywords() const;
+    // Photo records (`ImageRecRef`) only: callers may cast its elements without a check.
     ns::Array* photos() const;
     ns::Array* rolls() const;
     ns::Ref<ns::Array> photosForKeys(ns::Array* keys) const;

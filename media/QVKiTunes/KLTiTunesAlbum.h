@@ -20,6 +20,10 @@ class NS_EXPORT KLTiTunesAlbum : public ns::Object {
 
     // Albums keyed by each track's albumKey, in one pass.
     static ns::Ref<ns::MutableDictionary> albumsForTracks(ns::Ref<ns::Array> tracks);
+    // An album of tracks grouped elsewhere (a browser's index of the library).
+    static ns::Ref<KLTiTunesAlbum> albumWithTracks(ns::Ref<ns::String> albumName, ns::Array::Storage tracks) {
+        return ns::make<KLTiTunesAlbum>(std::move(albumName), std::move(tracks));
+    }
 
     ns::Ref<ns::String> albumName() const { return albumName_; }
     // The album artist: one artist, a pair, one artist "and Others" or "Various".

@@ -41,6 +41,12 @@ ns::Ref<ns::MutableDictionary> KLTiTunesGenre::genresForTracks(ns::Ref<ns::Array
     return genres;
 }
 
+ns::Ref<KLTiTunesGenre> KLTiTunesGenre::genreWithTracks(ns::Ref<ns::String> genreName, ns::Array::Storage tracks) {
+    auto genre = ns::make<KLTiTunesGenre>(std::move(genreName));
+    genre->tracks_->storage() = std::move(tracks);
+    return genre;
+}
+
 void KLTiTunesGenre::sortTracksUsingSortOrderings(ns::Array* orderings) {
     KLTSortUsingSortOrderings(tracks_.get(), orderings);
 }

@@ -18,6 +18,8 @@ class NS_EXPORT KLTiTunesGenre : public ns::Object {
 
     // Genres keyed by each track's genre (the null object for nil), in one pass.
     static ns::Ref<ns::MutableDictionary> genresForTracks(ns::Ref<ns::Array> tracks);
+    // A genre of tracks grouped elsewhere (a browser's index of the library).
+    static ns::Ref<KLTiTunesGenre> genreWithTracks(ns::Ref<ns::String> genreName, ns::Array::Storage tracks);
 
     ns::Ref<ns::String> genreName() const { return genreName_; }
     void addTrack(ns::Object* track) { tracks_->addObject(track); }

@@ -54,6 +54,14 @@ ns::Ref<ns::MutableDictionary> KLTiTunesTrackArtist::trackArtistsForTracks(ns::R
     return artists;
 }
 
+ns::Ref<KLTiTunesTrackArtist> KLTiTunesTrackArtist::trackArtistWithTracks(ns::Ref<ns::String> artistName,
+                                                                         ns::Array::Storage tracks) {
+    auto artist = ns::make<KLTiTunesTrackArtist>(std::move(artistName));
+    for (const auto& track : tracks) artist->held_.insert(track.get());
+    artist->tracks_->storage() = std::move(tracks);
+    return artist;
+}
+
 ns::Ref<ns::String> KLTiTunesTrackArtist::artistNameForSort() {
     if (!artistNameForSort_) artistNameForSort_ = KLTiTunesArtist::nameForSort(artistName_);
     return artistNameForSort_;

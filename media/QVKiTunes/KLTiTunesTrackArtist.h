@@ -23,6 +23,9 @@ class NS_EXPORT KLTiTunesTrackArtist : public ns::Object {
     // Track artists keyed by each track's artist, in one pass; a track met
     // twice (the same object) is held once.
     static ns::Ref<ns::MutableDictionary> trackArtistsForTracks(ns::Ref<ns::Array> tracks);
+    // A track artist of distinct tracks grouped elsewhere (a browser's index of the library).
+    static ns::Ref<KLTiTunesTrackArtist> trackArtistWithTracks(ns::Ref<ns::String> artistName,
+                                                               ns::Array::Storage tracks);
 
     ns::Ref<ns::String> artistName() const { return artistName_; }
     ns::Ref<ns::String> artistNameForSort();

@@ -478,17 +478,30 @@ void View::setNeedsDisplay(bool flag) {
     setNeedsDisplayInRect(bounds_);
 }
 
+namespace {
+
+// The window's content view fills the window's background under whatever
+// it redraws, so it can wipe what a transparent subview drew before.
+bool contentViewPaintsWindowBackground(const View* view) {
+    Window* w = view->window();
+    return w && w->contentView() == view && DisplayBackend::current().paintsWindowBackground();
+}
+
+} // namespace
+
 void View::setNeedsDisplayInRect(Rect rect) {
     if (IsEmptyRect(rect)) return;
     dirty_.add(rect);
     needsDisplay_ = true;
     // A view that does not cover what lies under it would draw over its own
     // last picture where an ancestor asks to be drawn under its subviews
-    // again: that ancestor redraws the area first. Only such ancestors, since
-    // redrawing from the top for every mark costs a crowded page dearly.
+    // again, or where the window's background shows through (a label whose
+    // text changes): that ancestor redraws the area first. Only such
+    // ancestors, since redrawing from the top for every mark costs a crowded
+    // page dearly.
     if (!isOpaque())
         for (View* up = superview(); up && !up->isOpaque(); up = up->superview())
-            if (up->redrawsUnderChangedSubviews()) {
+            if (up->redrawsUnderChangedSubviews() || contentViewPaintsWindowBackground(up)) {
                 if (Rect area = IntersectionRect(up->convertRectFromView(rect, this), up->bounds()); !IsEmptyRect(area)) {
                     up->dirty_.add(area);
                     up->needsDisplay_ = true;
@@ -581,7 +594,7 @@ void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* conte
         RectClipList(areas);
         Window* w = window();
         bool onWindow = w && context == w->graphicsContext();
-        if (onWindow && w->contentView() == this && DisplayBackend::current().paintsWindowBackground()) {
+        if (onWindow && contentViewPaintsWindowBackground(this)) {
             Ref<Color> background(w->backgroundColor());
             (background ? background : Color::windowBackgroundColor())->setFill();
             for (const Rect& area : areas) RectFillUsingOperation(area, CompositeCopy);

@@ -13,6 +13,7 @@
 #include "appkit/Toolbar.h"
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/ToolbarView.h"
+#include "appkit/WindowShape.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -143,6 +144,7 @@ Ref<Window> Window::withContentRect(Rect contentRect, unsigned styleMask, Backin
 }
 
 Window::~Window() {
+    ForgetWindowShape(this);
     // A sheet outliving its window would stay up with nothing to attach to.
     if (Application* app = Application::existing(); app && attachedSheet_)
         app->endSheet(attachedSheet_.get(), RunAbortedResponse);

@@ -25,6 +25,7 @@
 #include "appkit/ColorWell.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
+#include "appkit/WindowShape.h"
 #include "appkit/DragOperation.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
@@ -105,11 +106,14 @@ struct AppearancePane : PluginPanes {
         Rect rect = table()->rectOfRow(row);
         return tableAt(rect.origin.x + 60, rect.origin.y + rect.size.height / 2);
     }
-    // Drags `pasteboard`'s contents from `source` to `to` (the table's window) and drops.
+    // Drags `pasteboard`'s contents from `source` to `to` (the table's window)
+    // and drops. The pointer moves twice there, as a hand does: the second
+    // move finds whatever the first one put up over the row.
     DragOperation dropOnTable(Point to, Object* source = nullptr) {
         Window* window = table()->window();
         DragOperation done = DragOperationNone;
         harness.duringDrags([&](DragSession* session) {
+            session->moveTo(window, {to.x + 1, to.y});
             session->moveTo(window, to);
             done = session->drop();
         });
@@ -422,12 +426,14 @@ TEST_F(AppearancePane, TheHighlightOfAWideRowStaysInsideTheVisiblePart) {
     ASSERT_GT(table()->rectOfRow(0).size.width, visible.size.width);
     // A colour dragged over a row floats the ring around the row's visible part.
     Rect ring;
+    std::vector<Rect> shown;
     bool ringShown = false;
     harness.duringDrags([&](DragSession* session) {
         session->moveTo(table()->window(), tableAt(visible.origin.x + 40, table()->rectOfRow(1).origin.y + 5));
         KLTFloatingHighlightWindow* window = KLTFloatingHighlightWindow::sharedFloatingHighlightWindow();
         ringShown = window->isVisible();
         ring = window->frame();
+        shown = WindowShapeRects(window);
         session->cancel();
     });
     dragPasteboard()->declareTypes({NSColorPboardType}, nullptr);
@@ -440,6 +446,14 @@ TEST_F(AppearancePane, TheHighlightOfAWideRowStaysInsideTheVisiblePart) {
     // The ring is 4 points wider on each side than what it surrounds.
     EXPECT_FLOAT_EQ(ring.size.width, visible.size.width + 8);
     EXPECT_FLOAT_EQ(ring.origin.x, table()->window()->convertBaseToScreen(tableAt(visible.origin.x, 0)).x - 4);
+    // Only the ring itself shows, not a box hiding the row it surrounds.
+    auto showsAt = [&](Point p) {
+        return std::any_of(shown.begin(), shown.end(), [&](const Rect& r) { return PointInRect(p, r); });
+    };
+    EXPECT_TRUE(showsAt({1, 1}));
+    EXPECT_TRUE(showsAt({ring.size.width - 1, ring.size.height / 2}));
+    EXPECT_FALSE(showsAt({ring.size.width / 2, ring.size.height / 2}));
+    EXPECT_FALSE(showsAt({8, ring.size.height / 2}));
 }
 
 TEST_F(AppearancePane, WellsOfferTheirStyleInAContextMenuOnlyWhenTheyHaveOne) {

@@ -39,6 +39,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace ns;
 namespace fs = std::filesystem;
@@ -49,6 +50,8 @@ struct BrowserSong {
     std::string name, artist, album, genre;
     long long milliseconds = 180000;
     long long bytes = 4000000;
+    // Written without its artist, album and genre keys.
+    bool bare = false;
 };
 
 struct BrowserPlaylist {
@@ -70,9 +73,11 @@ std::string browserLibraryXml(const std::vector<BrowserSong>& songs, const std::
         const BrowserSong& s = songs[i];
         std::string id = std::to_string(i + 1);
         xml += "<key>" + id + "</key><dict><key>Track ID</key><integer>" + id + "</integer><key>Name</key><string>" +
-               browserEscaped(s.name) + "</string><key>Artist</key><string>" + browserEscaped(s.artist) +
-               "</string><key>Album</key><string>" + browserEscaped(s.album) + "</string><key>Genre</key><string>" +
-               browserEscaped(s.genre) + "</string><key>Total Time</key><integer>" + std::to_string(s.milliseconds) +
+               browserEscaped(s.name) + "</string>";
+        if (!s.bare)
+            xml += "<key>Artist</key><string>" + browserEscaped(s.artist) + "</string><key>Album</key><string>" +
+                   browserEscaped(s.album) + "</string><key>Genre</key><string>" + browserEscaped(s.genre) + "</string>";
+        xml += "<key>Total Time</key><integer>" + std::to_string(s.milliseconds) +
                "</integer><key>Size</key><integer>" + std::to_string(s.bytes) + "</integer><key>Track Number</key><integer>" +
                std::to_string(i % 20 + 1) + "</integer></dict>";
     }
@@ -542,6 +547,151 @@ TEST_F(ITunesBrowser, SortedTablesOrderAsEachComparisonDoesWhateverTheColumnAndD
         SCOPED_TRACE(identifier);
         clickAndCompare(identifier);
         clickAndCompare(identifier);
+    }
+}
+
+// A song as the tables show it: its track and its place (0 for none).
+using BrowserEntry = std::pair<const Object*, int>;
+// A grouping as the tables show it: its name and its songs in order.
+using BrowserGrouping = std::pair<std::string, std::vector<BrowserEntry>>;
+
+BrowserEntry browserEntryOf(Object* song) {
+    Ref<Object> track = song->isKindOfClass(Class::named("QVTYMTPlaylistTrack")) ? song->valueForKey("track") : nullptr;
+    return track ? BrowserEntry{track.get(), fromObject<int>(song->valueForKey("position").get())} : BrowserEntry{song, 0};
+}
+
+std::vector<BrowserEntry> browserEntriesOf(Array* songs) {
+    std::vector<BrowserEntry> entries;
+    for (const auto& song : *songs) entries.push_back(browserEntryOf(song.get()));
+    return entries;
+}
+
+std::vector<BrowserGrouping> browserGroupingsOf(Array* groupings) {
+    std::vector<BrowserGrouping> described;
+    for (const auto& grouping : *groupings) {
+        Ref<Object> name = grouping->valueForKey("name");
+        described.emplace_back(name ? name->description() : "<nil>",
+                               browserEntriesOf(dynamicCast<Array>(grouping->valueForKey("tracks").get())));
+    }
+    return described;
+}
+
+// The groupings the library itself makes of the songs (genresForTracks: and
+// the others), sorted as the browser's table sorts them.
+Ref<MutableArray> browserReferenceGroupings(const char* maker, Array* songs, const char* key, const char* selector) {
+    Class* cls = Class::named(maker == std::string("genresForTracks:")    ? "KLTiTunesGenre"
+                              : maker == std::string("albumsForTracks:") ? "KLTiTunesAlbum"
+                                                                          : "KLTiTunesTrackArtist");
+    Ref<Object> made = cls->performSelector(SEL(maker), songs);
+    auto* byKey = dynamicCast<Dictionary>(made.get());
+    Ref<MutableArray> groupings = make<MutableArray>();
+    if (byKey) groupings->addObjectsFromArray(byKey->allValues().get());
+    browserReferenceSort(groupings.get(), {KLTSortOrdering::sortOrderingWithKey(key, SEL(selector))});
+    return groupings;
+}
+
+// The songs of the groupings in order (last to first when `backwards`), each once.
+Ref<Array> browserReferenceSongs(Array* groupings, bool backwards) {
+    std::vector<Ref<Object>> songs;
+    std::set<const Object*> seen;
+    for (std::size_t n = 0; n < groupings->count(); ++n) {
+        Object* grouping = groupings->objectAtIndex(backwards ? groupings->count() - 1 - n : n);
+        for (const auto& song : *dynamicCast<Array>(grouping->valueForKey("tracks").get()))
+            if (seen.insert(song.get()).second) songs.push_back(song);
+    }
+    return Array::with(songs);
+}
+
+TEST_F(ITunesBrowser, EveryPlaylistChoiceShowsTheGroupingsTheLibraryItselfMakesOfItsSongs) {
+    std::vector<BrowserSong> songs = browserTrickySongs();
+    for (int i = 0; i < 30; ++i)
+        songs.push_back({"Filler " + std::to_string(i), i % 4 ? "Artist " + std::to_string(i % 7) : "The Band",
+                         "Record " + std::to_string(i % 9), i % 2 ? "Jazz" : "jazz"});
+    songs.push_back({"Bare one", "", "", "", 120000, 1000, true});
+    songs.push_back({"Bare two", "", "", "", 130000, 2000, true});
+    const int n = int(songs.size());
+    writeLibrary(songs, {{"Twice over", {3, 12, 3, n, 12, n - 1, 20}},
+                         {"Shares songs", {12, 20, 21, 22, n}},
+                         {"Nothing", {}},
+                         {"Bare only", {n - 1, n}},
+                         {"Tricky", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}});
+    ASSERT_NE(open(), nullptr);
+    struct Case {
+        std::vector<const char*> playlists;
+        // A row chosen in the artist table after the playlists (0: "All").
+        unsigned artistRow = 0;
+    };
+    const Case cases[] = {
+        {{"Twice over"}},                      // one playlist, songs placed twice, bare songs
+        {{"Twice over", "Shares songs"}},      // songs in both count once
+        {{"Nothing"}},                         // empty
+        {{"Nothing", "Bare only"}},            // an empty one beside songs with no artist, album or genre
+        {{"Bare only"}},
+        {{"Tricky"}},                          // texts alike but for case
+        {{"Shares songs", "Tricky"}, 2},       // one artist of several playlists
+        {{"Twice over"}, 1},                   // one artist, placed songs
+        {{"Library"}, 3},
+        {{"Twice over"}},                      // again, after other playlists
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        std::vector<unsigned> rows;
+        for (const char* playlist : c.playlists) {
+            name += std::string(playlist) + " ";
+            ASSERT_GE(playlistRow(playlist), 0) << playlist;
+            rows.push_back(unsigned(playlistRow(playlist)));
+        }
+        SCOPED_TRACE(name + "artist row " + std::to_string(c.artistRow));
+        select("playlistsTable", rows);
+        if (c.artistRow) select("artistsTable", {c.artistRow});
+
+        // The Part's cascade over the library's own groupings.
+        Ref<Object> chosen = browser->performSelector(SEL("selectedPlaylists"));
+        auto* playlists = dynamicCast<Array>(chosen.get());
+        ASSERT_NE(playlists, nullptr);
+        Ref<MutableArray> expectedGenres, expectedArtists, expectedAlbums;
+        if (c.playlists.size() == 1 && std::string(c.playlists[0]) == "Library") {
+            expectedGenres = browserReferenceGroupings("genresForTracks:", dynamicCast<Array>(
+                playlists->firstObject()->valueForKey("tracks").get()), "genreName", "caseInsensitiveCompare:");
+        } else {
+            std::vector<Ref<Object>> collected;
+            std::set<const Object*> seen;
+            for (const auto& playlist : *playlists) {
+                auto* tracks = dynamicCast<Array>(playlist->valueForKey("tracks").get());
+                for (std::size_t i = 0; i < tracks->count(); ++i) {
+                    Object* track = tracks->objectAtIndex(i);
+                    if (playlists->count() > 1) {
+                        if (seen.insert(track).second) collected.emplace_back(track);
+                        continue;
+                    }
+                    Ref<Object> placed = Class::named("QVTYMTPlaylistTrack")->performSelector(SEL("newWithTrack:"), track);
+                    placed->setValueForKey(toObject(int(i + 1)).get(), "position");
+                    collected.push_back(placed);
+                }
+            }
+            expectedGenres = browserReferenceGroupings("genresForTracks:", Array::with(collected).get(), "genreName",
+                                                       "caseInsensitiveCompare:");
+        }
+        expectedArtists = browserReferenceGroupings("trackArtistsForTracks:", browserReferenceSongs(expectedGenres.get(), false).get(),
+                                                    "artistNameForSort", "compareStringNumerically:");
+        Ref<Array> artistsChosen(expectedArtists.get());
+        if (c.artistRow) {
+            ASSERT_LE(c.artistRow, expectedArtists->count());
+            artistsChosen = Array::with(std::vector<Ref<Object>>{Ref<Object>(expectedArtists->objectAtIndex(c.artistRow - 1))});
+        }
+        expectedAlbums = browserReferenceGroupings("albumsForTracks:", browserReferenceSongs(artistsChosen.get(), false).get(),
+                                                   "albumName", "compareStringNumerically:");
+        Ref<MutableArray> expectedSongs = make<MutableArray>();
+        expectedSongs->addObjectsFromArray(browserReferenceSongs(expectedAlbums.get(), true).get());
+        std::vector<Ref<KLTSortOrdering>> orderings;
+        for (const auto& ordering : *outlet<Array>("songOrderings"))
+            orderings.emplace_back(dynamicCast<KLTSortOrdering>(ordering.get()));
+        browserReferenceSort(expectedSongs.get(), orderings);
+
+        EXPECT_EQ(browserGroupingsOf(displayed("displayedGenres")), browserGroupingsOf(expectedGenres.get()));
+        EXPECT_EQ(browserGroupingsOf(displayed("displayedArtists")), browserGroupingsOf(expectedArtists.get()));
+        EXPECT_EQ(browserGroupingsOf(displayed("displayedAlbums")), browserGroupingsOf(expectedAlbums.get()));
+        EXPECT_EQ(browserEntriesOf(displayed("displayedSongs")), browserEntriesOf(expectedSongs.get()));
     }
 }
 

@@ -11,6 +11,9 @@
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/Color.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableHeaderCell.h"
+#include "appkit/TableView.h"
 #include "appkit/TextFieldCell.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
@@ -118,6 +121,28 @@ void QVGroupMemberList::willDisplayCell(Cell* cell, const std::string& identifie
     if (!text || identifier != "className") return;
     const bool out = isInvisibleAtIndex(graphicIndexForRow(row));
     text->setTextColor((out ? Color::redColor() : Color::blackColor()).get());
+}
+
+void QVGroupMemberList::fitColumns(TableView* table) const {
+    if (!table) return;
+    for (const char* identifier : {"className", "description"}) {
+        TableColumn* column = table->tableColumnWithIdentifier(String::with(identifier).get());
+        Cell* cell = column ? column->dataCell() : nullptr;
+        if (!cell) continue;
+        cell->setWraps(false);
+        float width = column->headerCell()->cellSize().width;
+        for (int row = 0; row < numberOfGraphics(); ++row) {
+            cell->setObjectValue(objectValue(identifier, row).get());
+            width = std::max(width, cell->cellSize().width);
+        }
+        column->setWidth(width + 4);
+    }
+    const std::vector<Ref<TableColumn>>& columns = table->tableColumns();
+    float used = 0;
+    for (const Ref<TableColumn>& column : columns) used += column->width() + table->intercellSpacing().width;
+    const float room = table->superview() ? table->superview()->bounds().size.width : table->bounds().size.width;
+    if (!columns.empty() && used < room) table->sizeLastColumnToFit();
+    table->tile();
 }
 
 // ---- changes

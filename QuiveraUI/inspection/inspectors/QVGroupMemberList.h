@@ -22,6 +22,7 @@
 namespace ns {
 class Button;
 class Cell;
+class TableView;
 } // namespace ns
 class ZNRDocument;
 class ZNRGraphic;
@@ -66,6 +67,10 @@ public:
     // out of view), its description, "???" for any other column.
     ns::Ref<ns::Object> objectValue(const std::string& identifier, int row) const;
     void willDisplayCell(ns::Cell* cell, const std::string& identifier, int row) const;
+    // Widens the kind and description columns to their longest texts, on
+    // one line each (the table scrolls sideways when they are wider than
+    // it), the description filling what room is left.
+    void fitColumns(ns::TableView* table) const;
 
     // Each answers whether it changed the document (its undo step named).
     bool moveToVisible(ZNRPage* page, int selectedRow);

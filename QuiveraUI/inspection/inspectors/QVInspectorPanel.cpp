@@ -187,10 +187,6 @@ void QVInspectorPanel::setInformation(String* information) {
     Ref<String> text = information ? Ref<String>(information) : String::with("");
     if (informationField_->stringValue() == text->string()) return;
     KLTUpdateStringValue(informationField_.get(), text.get());
-    // The line draws no background of its own: the panel paints its
-    // background under it again, or a shorter text would leave the end of
-    // the longer one showing beside it.
-    if (View* under = informationField_->superview()) under->setNeedsDisplayInRect(informationField_->frame());
 }
 
 void QVInspectorPanel::setPostsInspectorAttachmentNotifications(bool flag) {

@@ -3,7 +3,10 @@
 #include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/WindowShape.h"
 #include "foundation/runtime/ClassBuilder.h"
+
+#include <algorithm>
 
 NS_DEFINE_CLASS(KLTFloatingHighlightWindow)
 NS_DEFINE_CLASS(KLTFloatingHightlightView)
@@ -11,6 +14,10 @@ NS_DEFINE_CLASS(KLTFloatingHightlightView)
 using namespace ns;
 
 namespace {
+
+// The width of the frame the ring is drawn in: the ring's line, inset by a
+// point and two wide.
+constexpr float ringBand = 2;
 
 Ref<KLTFloatingHighlightWindow>& sharedHighlightWindow() {
     static Ref<KLTFloatingHighlightWindow> shared;
@@ -37,6 +44,10 @@ KLTFloatingHighlightWindow::KLTFloatingHighlightWindow(Rect rect)
     : Window(adjustFrame(rect), BorderlessWindowMask, BackingStoreType::Buffered, true) {
     setOpaque(false);
     setLevel(FloatingWindowLevel);
+    // The ring lies over the very place a drag is aimed at: the pointer and
+    // the drag must find the view under it, not the ring, or the row would
+    // lose the drag as soon as it lit.
+    setIgnoresMouseEvents(true);
     setReleasedWhenClosed(true);
     setContentView(make<KLTFloatingHightlightView>(Rect{{0, 0}, adjustFrame(rect).size}).get());
 }
@@ -51,7 +62,12 @@ void KLTFloatingHighlightWindow::close() {
 }
 
 void KLTFloatingHighlightWindow::setHighlightAroundRect(Rect rect) {
-    setFrameDisplay(adjustFrame(rect), true);
+    const Rect frame = adjustFrame(rect);
+    setFrameDisplay(frame, true);
+    // Only the ring shows: what it surrounds stays in sight through it.
+    const float w = frame.size.width, h = frame.size.height, band = std::min({ringBand, w / 2, h / 2});
+    SetWindowShapeRects(this, {{{0, 0}, {w, band}}, {{0, h - band}, {w, band}}, {{0, band}, {band, h - 2 * band}},
+                   {{w - band, band}, {band, h - 2 * band}}});
     orderFront(nullptr);
 }
 

@@ -215,6 +215,7 @@ void QVConditionalGroupInspector::revert(Object* sender) {
     if (displayedItemTableView_) {
         isReloading_ = true;
         displayedItemTableView_->reloadData();
+        members_.fitColumns(displayedItemTableView_.get());
         if (displayed != NotFound && static_cast<int>(displayed) < members_.numberOfGraphics())
             displayedItemTableView_->selectRow(members_.rowForGraphicIndex(static_cast<int>(displayed)), false);
         else

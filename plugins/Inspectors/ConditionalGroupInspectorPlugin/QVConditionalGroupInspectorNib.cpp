@@ -1,6 +1,6 @@
 // The pane, built in code: the member list, the position control and the
-// number field of the shown member, "Move to visible", and the condition
-// row: the toggle, the left token well, the comparison and the right well.
+// number field of the shown member, "Move to visible", and the condition:
+// the toggle, the left token well, the comparison and the right well.
 #include "QVConditionalGroupInspector.h"
 
 #include "QVConditionalGroupInspectorPlugin.h"
@@ -22,12 +22,13 @@ using namespace ns;
 
 namespace {
 
-constexpr Size conditionalPaneSize{250, 330};
+constexpr Size conditionalPaneSize{250, 392};
 
 void buildConditionalGroupPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, conditionalPaneSize});
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 154}, {234, 168}});
+    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 216}, {234, 168}});
     scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
     Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
     table->setRowHeight(18);
     const struct {
@@ -44,18 +45,21 @@ void buildConditionalGroupPane(NibBuilder& nib) {
     }
     scroll->setDocumentView(table.get());
 
-    Ref<TextField> shownLabel = QVMakePaneLabel(Rect{{8, 124}, {50, 18}}, QVConditionalGroupInspectorString("Shown"));
-    Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 120}, {120, 24}});
-    Ref<TextField> number = make<TextField>(Rect{{190, 122}, {52, 22}});
-    Ref<Button> visible = make<Button>(Rect{{80, 88}, {162, 26}});
+    Ref<TextField> shownLabel = QVMakePaneLabel(Rect{{8, 186}, {50, 18}}, QVConditionalGroupInspectorString("Shown"));
+    Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 182}, {120, 24}});
+    Ref<TextField> number = make<TextField>(Rect{{190, 184}, {52, 22}});
+    Ref<Button> visible = make<Button>(Rect{{80, 150}, {162, 26}});
     visible->setTitle(QVConditionalGroupInspectorString("Move to visible"));
 
-    Ref<Button> toggle = make<Button>(Rect{{8, 56}, {234, 24}});
+    // The condition reads from the top down: its left token, the comparison,
+    // its right token; each well is as wide as the pane, two lines high, so
+    // a token's whole name shows.
+    Ref<Button> toggle = make<Button>(Rect{{8, 122}, {234, 22}});
     toggle->setButtonType(SwitchButton);
     toggle->setTitle(QVConditionalGroupInspectorString("Add Condition"));
-    Ref<QVInspectorMergeTokenTextView> left = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 10}, {80, 38}});
-    Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{92, 16}, {70, 26}}, false);
-    Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{166, 10}, {76, 38}});
+    Ref<QVInspectorMergeTokenTextView> left = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 82}, {234, 36}});
+    Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{8, 48}, {160, 26}}, false);
+    Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 8}, {234, 36}});
 
     for (View* view : {static_cast<View*>(scroll.get()), static_cast<View*>(shownLabel.get()),
                        static_cast<View*>(position.get()), static_cast<View*>(number.get()),

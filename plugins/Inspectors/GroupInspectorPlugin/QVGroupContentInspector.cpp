@@ -99,6 +99,7 @@ void QVGroupContentInspector::revert(Object* sender) {
     members_.reload(g, currentDocument());
     if (tableView_) {
         tableView_->reloadData();
+        members_.fitColumns(tableView_.get());
         tableView_->deselectAll(nullptr);
     }
     revertMoveToVisibleButton();

@@ -23,6 +23,7 @@ void buildGroupContentPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, groupPaneSize});
     Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 44}, {234, 208}});
     scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
     Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
     table->setRowHeight(18);
     const struct {

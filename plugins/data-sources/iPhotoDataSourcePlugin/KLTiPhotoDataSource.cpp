@@ -57,10 +57,11 @@ std::vector<ns::Ref<ns::Object>> KLTiPhotoDataSource::fetchObjects() {
     } else if (className == "Keyword") {
         rows = photoRows(database_->keywords());
     } else if (className == "KLTiPhotoUserData") {
+        // The reader fills its photo list with photo records only (it casts
+        // them itself), so no row pays for a class check.
         if (ns::Array* photos = database_->photos()) {
             rows.reserve(photos->count());
-            for (const auto& photo : *photos)
-                if (auto* image = ns::dynamicCast<ImageRecRef>(photo.get())) rows.emplace_back(image->exifData());
+            for (const auto& photo : *photos) rows.emplace_back(static_cast<ImageRecRef*>(photo.get())->exifData());
         }
     } else {
         ns::raise(ns::NSInvalidArgumentException, "%@ %@ for %@ entity name %@ fails", isa()->name(), "fetchObjects",

@@ -262,11 +262,64 @@ void QViTunesController::selectAllRowInTopTables(bool scroll) {
 
 // ---- The cascade ------------------------------------------------------------------------
 
+bool QViTunesController::numberedSongsOfPlaylists(Array* playlists, std::vector<QViTunesCascadeLevel::Song>& songs) {
+    songs.clear();
+    if (!index_) return false;
+    if (!playlists || playlists->count() < 2) {
+        auto* playlist = playlists && playlists->count() ? dynamicCast<KLTiTunesPlaylist>(playlists->firstObject()) : nullptr;
+        if (!playlist) return true;
+        const QViTunesLibraryIndex::PlaylistSongs& placed = index_->songsOf(playlist);
+        if (!placed.indexed) return false;
+        songs.reserve(placed.tracks.size());
+        for (std::size_t i = 0; i < placed.tracks.size(); ++i)
+            songs.push_back({placed.placed->objectAtIndex(i), placed.tracks[i], int(i + 1)});
+        return true;
+    }
+    // A song in several playlists counts once.
+    std::vector<bool> taken;
+    for (const auto& item : *playlists) {
+        auto* playlist = dynamicCast<KLTiTunesPlaylist>(item.get());
+        if (!playlist) continue;
+        const QViTunesLibraryIndex::PlaylistSongs& placed = index_->songsOf(playlist);
+        if (!placed.indexed) return false;
+        Ref<Array> tracks = playlist->tracks();
+        for (std::size_t i = 0; i < placed.tracks.size(); ++i) {
+            const QViTunesLibraryIndex::Number track = placed.tracks[i];
+            if (track >= taken.size()) taken.resize(std::max<std::size_t>(track + 1, 2 * taken.size()), false);
+            if (taken[track]) continue;
+            taken[track] = true;
+            songs.push_back({tracks->objectAtIndex(i), track, -1});
+        }
+    }
+    return true;
+}
+
+Ref<MutableArray> QViTunesController::sortedNumberedSongs(const std::vector<QViTunesCascadeLevel::Song>& songs) {
+    Ref<MutableArray> sorted = make<MutableArray>();
+    QViTunesNumberedSongs numbered;
+    numbered.index = index_.get();
+    sorted->storage().reserve(songs.size());
+    numbered.tracks.reserve(songs.size());
+    numbered.positions.reserve(songs.size());
+    for (const auto& song : songs) {
+        sorted->storage().emplace_back(song.song);
+        numbered.tracks.push_back(song.track);
+        numbered.positions.push_back(song.position);
+    }
+    QViTunesSortUsingOrderings(sorted.get(), orderSongs_.get(), sortRanks_.get(), &numbered);
+    return sorted;
+}
+
 void QViTunesController::displayGenresInPlaylists(Array* playlists) {
+    using Grouping = QViTunesLibraryIndex::Grouping;
     selectedGenres_ = cascadeMutableCopy(selectedGenres().get());
     Object* first = playlists && playlists->count() ? playlists->firstObject() : nullptr;
+    std::vector<QViTunesCascadeLevel::Song> numbered;
+    genreLevel_.clear();
     if (cascadeIsLibraryPlaylist(first)) {
         displayedGenres_ = cascadeMutableCopy(dbGenres().get());
+    } else if (numberedSongsOfPlaylists(playlists, numbered)) {
+        displayedGenres_ = genreLevel_.group(*index_, Grouping::Genre, std::move(numbered));
     } else {
         CascadeSongSet songs;
         if (playlists && playlists->count() == 1) {
@@ -283,36 +336,58 @@ void QViTunesController::displayGenresInPlaylists(Array* playlists) {
 }
 
 void QViTunesController::displayArtistsInGenres(Array* genres) {
+    using Grouping = QViTunesLibraryIndex::Grouping;
     selectedArtists_ = cascadeMutableCopy(selectedArtists().get());
-    CascadeSongSet songs;
-    if (genres)
-        for (const auto& genre : *genres)
-            if (auto* grouping = dynamicCast<KLTiTunesGenre>(genre.get())) songs.addAll(grouping->tracks().get());
-    displayedArtists_ = cascadeValuesOf(KLTiTunesTrackArtist::trackArtistsForTracks(songs.array()).get());
+    std::vector<QViTunesCascadeLevel::Song> numbered;
+    if (index_ && genreLevel_.songsOf(*index_, Grouping::Genre, genres, false, numbered)) {
+        displayedArtists_ = artistLevel_.group(*index_, Grouping::Artist, std::move(numbered));
+    } else {
+        artistLevel_.clear();
+        CascadeSongSet songs;
+        if (genres)
+            for (const auto& genre : *genres)
+                if (auto* grouping = dynamicCast<KLTiTunesGenre>(genre.get())) songs.addAll(grouping->tracks().get());
+        displayedArtists_ = cascadeValuesOf(KLTiTunesTrackArtist::trackArtistsForTracks(songs.array()).get());
+    }
     sortAndReloadArtistsTable();
     highlightSelectedArtists();
     displayAlbumsInArtists(selectedArtists().get());
 }
 
 void QViTunesController::displayAlbumsInArtists(Array* artists) {
+    using Grouping = QViTunesLibraryIndex::Grouping;
     selectedAlbums_ = cascadeMutableCopy(selectedAlbums().get());
-    CascadeSongSet songs;
-    if (artists)
-        for (const auto& artist : *artists)
-            if (auto* grouping = dynamicCast<KLTiTunesTrackArtist>(artist.get())) songs.addAll(grouping->tracks().get());
-    displayedAlbums_ = cascadeValuesOf(KLTiTunesAlbum::albumsForTracks(songs.array()).get());
+    std::vector<QViTunesCascadeLevel::Song> numbered;
+    if (index_ && artistLevel_.songsOf(*index_, Grouping::Artist, artists, false, numbered)) {
+        displayedAlbums_ = albumLevel_.group(*index_, Grouping::Album, std::move(numbered));
+    } else {
+        albumLevel_.clear();
+        CascadeSongSet songs;
+        if (artists)
+            for (const auto& artist : *artists)
+                if (auto* grouping = dynamicCast<KLTiTunesTrackArtist>(artist.get()))
+                    songs.addAll(grouping->tracks().get());
+        displayedAlbums_ = cascadeValuesOf(KLTiTunesAlbum::albumsForTracks(songs.array()).get());
+    }
     sortAndReloadAlbumsTable();
     highlightSelectedAlbums();
     displaySongsInAlbums(selectedAlbums().get());
 }
 
 void QViTunesController::displaySongsInAlbums(Array* albums) {
-    CascadeSongSet songs;
-    if (albums)
-        for (std::size_t i = albums->count(); i-- > 0;)
-            if (auto* album = dynamicCast<KLTiTunesAlbum>(albums->objectAtIndex(i))) songs.addAll(album->tracks().get());
-    displayedSongs_ = cascadeMutableCopy(songs.array().get());
-    sortAndReloadSongsTable();
+    using Grouping = QViTunesLibraryIndex::Grouping;
+    std::vector<QViTunesCascadeLevel::Song> numbered;
+    if (index_ && albumLevel_.songsOf(*index_, Grouping::Album, albums, true, numbered)) {
+        displayedSongs_ = sortedNumberedSongs(numbered);
+        if (songsTable_) songsTable_->reloadData();
+    } else {
+        CascadeSongSet songs;
+        if (albums)
+            for (std::size_t i = albums->count(); i-- > 0;)
+                if (auto* album = dynamicCast<KLTiTunesAlbum>(albums->objectAtIndex(i))) songs.addAll(album->tracks().get());
+        displayedSongs_ = cascadeMutableCopy(songs.array().get());
+        sortAndReloadSongsTable();
+    }
     // With "All" in the three tables these are every song of the chosen
     // playlists, sorted: the search starts from them without sorting again.
     if (numberOfSelectedGenres() < 0 && numberOfSelectedArtists() < 0 && numberOfSelectedAlbums() < 0)
@@ -337,8 +412,12 @@ Ref<Array> QViTunesController::sortedSongsInSelectedPlaylists() {
     Ref<Array> playlists = selectedPlaylists();
     Ref<MutableArray> songs = make<MutableArray>();
     Object* first = playlists->count() ? playlists->firstObject() : nullptr;
+    std::vector<QViTunesCascadeLevel::Song> numbered;
     if (cascadeIsLibraryPlaylist(first)) {
         songs->addObjectsFromArray(static_cast<KLTiTunesPlaylist*>(first)->tracks().get());
+    } else if (numberedSongsOfPlaylists(playlists.get(), numbered)) {
+        sortedSongs_ = Ref<Array>(sortedNumberedSongs(numbered).get());
+        return sortedSongs_;
     } else if (playlists->count() == 1) {
         songs->addObjectsFromArray(cascadePlacedSongs(dynamicCast<KLTiTunesPlaylist>(first)).get());
     } else {
@@ -640,7 +719,49 @@ void QViTunesController::songsTableDoubleClicked(Object*) {
     setSelectionChangeNotificationEnabled(true);
 }
 
+bool QViTunesController::selectGroupingsOfNumberedSongs(Array* songs) {
+    using Grouping = QViTunesLibraryIndex::Grouping;
+    if (!index_) return false;
+    // The groups of the songs' genres, artists and albums, as flags by group.
+    const Grouping groupings[] = {Grouping::Genre, Grouping::Artist, Grouping::Album};
+    std::vector<bool> marked[3];
+    std::vector<QViTunesLibraryIndex::Number> tracks;
+    if (songs) {
+        tracks.reserve(songs->count());
+        for (const auto& song : *songs)
+            if (std::optional<QViTunesLibraryIndex::Number> track = index_->songNumber(song.get())) tracks.push_back(*track);
+    }
+    for (int i = 0; i < 3; ++i) {
+        marked[i].assign(index_->numberOfGroups(groupings[i]), false);
+        for (QViTunesLibraryIndex::Number track : tracks) marked[i][index_->groupOf(groupings[i], track)] = true;
+    }
+    TableView* tables[] = {genresTable_.get(), artistsTable_.get(), albumsTable_.get()};
+    Array* displayed[] = {displayedGenres_.get(), displayedArtists_.get(), displayedAlbums_.get()};
+    const QViTunesCascadeLevel* levels[] = {&genreLevel_, &artistLevel_, &albumLevel_};
+    for (int i = 0; i < 3; ++i) {
+        if (!tables[i]) continue;
+        tables[i]->deselectRow(0);
+        if (tracks.empty() || !displayed[i]) continue;
+        // A row matches as its key would: a grouping made from the index knows its group, another is found by its key's text.
+        const std::vector<long>& rows = rowKeysOf(tables[i])->groupsFor(displayed[i], [&](Object* entity) {
+            if (long group = levels[i]->groupOf(entity); group >= 0) return group;
+            Ref<Object> key = QViTunesGroupingRowKeys::keyOf(entity, i == 2);
+            if (!key) return -1L;
+            std::optional<QViTunesLibraryIndex::Number> group =
+                index_->groupOfText(groupings[i], QViTunesGroupingRowKeys::keyFor(key.get()).text);
+            return group ? long(*group) : -1L;
+        });
+        tables[i]->selectRow(0, false);
+        std::vector<int> matched;
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (rows[row] >= 0 && marked[i][std::size_t(rows[row])]) matched.push_back(int(row) + 1);
+        cascadeSelectRows(tables[i], matched);
+    }
+    return true;
+}
+
 void QViTunesController::selectGenreArtistAlbumFromSongs(Array* songs) {
+    if (selectGroupingsOfNumberedSongs(songs)) return;
     CascadeKeySet genres, artists, albums;
     if (songs)
         for (const auto& song : *songs) {

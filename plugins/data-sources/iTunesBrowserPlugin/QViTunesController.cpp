@@ -157,12 +157,19 @@ struct TunesTotals {
     std::uint64_t bytes = 0;
 };
 
-TunesTotals tunesTotalsOf(Array* songs, std::size_t count) {
+// The index gives the time and size of each song it has met without reading the song.
+TunesTotals tunesTotalsOf(Array* songs, std::size_t count, QViTunesLibraryIndex* index) {
     TunesTotals totals;
     if (!songs) return totals;
     count = std::min(count, songs->count());
     for (std::size_t i = 0; i < count; ++i) {
-        KLTiTunesTrack* track = QVTYMTTrackOf(songs->objectAtIndex(i));
+        Object* song = songs->objectAtIndex(i);
+        if (std::optional<QViTunesLibraryIndex::Number> number = index ? index->knownSongNumber(song) : std::nullopt) {
+            totals.seconds += index->milliseconds(*number) / 1000;
+            totals.bytes += index->bytes(*number);
+            continue;
+        }
+        KLTiTunesTrack* track = QVTYMTTrackOf(song);
         if (!track) continue;
         totals.seconds += track->trackTime() / 1000;
         totals.bytes += track->fileSize();
@@ -386,7 +393,10 @@ void QViTunesController::fetchDataFromFile(std::string path) {
     std::string expanded = path::expandingTilde(path);
     Ref<KLTiTunesMusicLibrary> library = make<KLTiTunesMusicLibrary>();
     tunes_ = library->initWithContentsOfFile(expanded);
+    for (QViTunesCascadeLevel* level : {&genreLevel_, &artistLevel_, &albumLevel_}) level->clear();
+    index_ = nullptr;
     sortRanks_ = std::make_unique<QViTunesSortRanks>(tunes_.get());
+    if (tunes_) index_ = std::make_unique<QViTunesLibraryIndex>(tunes_.get(), sortRanks_.get());
     setSelectionChangeNotificationEnabled(false);
     displayedPlaylists_ = make<MutableArray>();
     if (Ref<Array> playlists = dbPlaylists()) displayedPlaylists_->addObjectsFromArray(playlists.get());
@@ -529,12 +539,12 @@ void QViTunesController::refreshSelectionInfo() {
                       timeIntervalFormatter_->stringForObjectValue(Number::withDouble(totals.seconds).get()).value_or(""),
                       KLTMemorySizeFormatter::stringForByteCount(totals.bytes));
     };
-    std::string line = describe(n, tunesTotalsOf(displayedSongs_.get(), n));
+    std::string line = describe(n, tunesTotalsOf(displayedSongs_.get(), n, index_.get()));
     int k = songsTable_ ? songsTable_->numberOfSelectedRows() : 0;
     if (k > 0) {
         std::size_t selected = std::min<std::size_t>(std::size_t(k), selectedSongs_->count());
         line += format(QViTunesBrowserString("    (Selected: %@)"),
-                       describe(std::size_t(k), tunesTotalsOf(selectedSongs_.get(), selected)));
+                       describe(std::size_t(k), tunesTotalsOf(selectedSongs_.get(), selected, index_.get())));
     }
     songsInfo_->setStringValue(line);
 }

@@ -7,7 +7,9 @@
 // document over what is selected.
 #include "ITunesPanel.h"
 #include "QVTYMTSongListTableView.h"
+#include "QViTunesCascadeLevel.h"
 #include "QViTunesGroupingRowKeys.h"
+#include "QViTunesLibraryIndex.h"
 #include "QViTunesSortRanks.h"
 
 #include "appkit/Button.h"
@@ -213,6 +215,13 @@ private:
     QViTunesGroupingRowKeys* rowKeysOf(ns::TableView* table);
     ns::TableView* tableOfNotification(ns::Notification* notification) const;
     void dropSortedSongs() { sortedSongs_ = nullptr; }
+    // The songs of the playlists as the cascade collects them, numbered by the
+    // index; false when the index cannot number them.
+    bool numberedSongsOfPlaylists(ns::Array* playlists, std::vector<QViTunesCascadeLevel::Song>& songs);
+    // selectGenreArtistAlbumFromSongs through the index; false without one.
+    bool selectGroupingsOfNumberedSongs(ns::Array* songs);
+    // The songs as an array sorted by the song orderings.
+    ns::Ref<ns::MutableArray> sortedNumberedSongs(const std::vector<QViTunesCascadeLevel::Song>& songs);
     void selectAllRowInTopTables(bool scroll);
     void updatePrintButton();
     // A library that cannot be read is named in an alert on the panel, at
@@ -239,6 +248,9 @@ private:
     ns::Ref<ns::Array> sortedSongs_;
     // Ranks of the loaded library's texts, for its sorts.
     std::unique_ptr<QViTunesSortRanks> sortRanks_;
+    // The loaded library's songs by number, and the groupings made from them for the tables.
+    std::unique_ptr<QViTunesLibraryIndex> index_;
+    QViTunesCascadeLevel genreLevel_, artistLevel_, albumLevel_;
     // The keys of the rows the genre, artist and album tables show.
     QViTunesGroupingRowKeys genreRowKeys_, artistRowKeys_, albumRowKeys_;
     ns::Ref<ns::MutableDictionary> songColumnSortAscending_;

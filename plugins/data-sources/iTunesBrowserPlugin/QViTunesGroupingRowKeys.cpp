@@ -53,3 +53,17 @@ const std::vector<QViTunesGroupingRowKeys::Key>& QViTunesGroupingRowKeys::keysFo
     }
     return keys_;
 }
+
+const std::vector<long>& QViTunesGroupingRowKeys::groupsFor(Array* displayed,
+                                                            const std::function<long(Object*)>& groupOf) {
+    const Array::Storage empty;
+    const Array::Storage& items = displayed ? displayed->items() : empty;
+    bool same = items.size() == groupEntries_.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i) same = items[i].get() == groupEntries_[i].get();
+    if (same) return groups_;
+    groupEntries_.assign(items.begin(), items.end());
+    groups_.clear();
+    groups_.reserve(items.size());
+    for (const auto& item : items) groups_.push_back(groupOf(item.get()));
+    return groups_;
+}

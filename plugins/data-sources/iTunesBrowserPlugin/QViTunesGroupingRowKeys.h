@@ -8,6 +8,7 @@
 #include "foundation/values/Array.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,10 +26,15 @@ public:
 
     // One key per entry of `displayed`, in order.
     const std::vector<Key>& keysFor(ns::Array* displayed, bool albums);
+    // One number per entry of `displayed` (the library index's group of its
+    // key), made by `groupOf`, kept while the table shows the same entries.
+    const std::vector<long>& groupsFor(ns::Array* displayed, const std::function<long(ns::Object*)>& groupOf);
 
 private:
     // Held, so that no other grouping can take the address of one read.
     std::vector<ns::Ref<ns::Object>> entries_, held_;
     std::vector<Key> keys_;
+    std::vector<ns::Ref<ns::Object>> groupEntries_;
+    std::vector<long> groups_;
     bool albums_ = false;
 };

@@ -42,9 +42,18 @@ std::optional<std::uint32_t> QViTunesSortRanks::Ranks::find(const ns::String* te
 }
 
 void QViTunesSortRanks::Ranks::note(const ns::String* text, std::uint32_t rank) {
+    // Grown as objects come: a family has a few dozen (genres) to tens of thousands (names).
+    if (2 * (noted + 1) > byObject.size()) {
+        std::vector<std::pair<const ns::String*, std::uint32_t>> old = std::move(byObject);
+        byObject.assign(old.empty() ? 64 : 2 * old.size(), {nullptr, 0});
+        noted = 0;
+        for (const auto& [object, value] : old)
+            if (object) note(object, value);
+    }
     const std::size_t mask = byObject.size() - 1;
     std::size_t at = ranksSlotOf(text, mask);
     while (byObject[at].first && byObject[at].first != text) at = (at + 1) & mask;
+    if (!byObject[at].first) ++noted;
     byObject[at] = {text, rank};
 }
 
@@ -66,7 +75,6 @@ const QViTunesSortRanks::Ranks& QViTunesSortRanks::ranks(Family family, bool num
     if (!tracks) return made;
     // Each text object once (the reader shares one per text), each text once: first the number of the text in
     // `texts`, then its rank, is noted for both.
-    made.byObject.assign(std::bit_ceil(2 * tracks->count() + 2), {nullptr, 0});
     made.byText.reserve(tracks->count());
     // The sort name is made once per artist text object.
     KLTiTunesPointerSet artists;

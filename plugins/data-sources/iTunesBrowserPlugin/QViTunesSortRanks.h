@@ -37,6 +37,7 @@ private:
         // addressing, at most half full): a sort after a click looks up tens
         // of thousands of them.
         std::vector<std::pair<const ns::String*, std::uint32_t>> byObject;
+        std::size_t noted = 0;
         // Held, so that no other text can take the address of one noted.
         std::vector<ns::Ref<ns::String>> heldObjects;
         std::optional<std::uint32_t> find(const ns::String* text) const;

@@ -1,6 +1,7 @@
 #include "QViTunesSorting.h"
 
 #include "QVTYMTPlaylistTrack.h"
+#include "QViTunesLibraryIndex.h"
 #include "QViTunesSortRanks.h"
 
 #include "QVKiTunes/KLTiTunesAlbum.h"
@@ -152,13 +153,44 @@ bool sortingFastText(Object* item, const std::string& key, Ref<String>& text) {
     return true;
 }
 
+bool sortingIsTrackText(const std::string& key) {
+    return key == "name" || key == "artist" || key == "album" || key == "genre" || key == "artistNameForSort";
+}
+
+// sortingFillFast for songs the index numbered: the same numbers, read from the index.
+bool sortingFillNumbered(SortingColumn& column, const SortingFastPlan& plan, const QViTunesNumberedSongs& songs) {
+    const bool numerical = column.kind == SortingKind::Numerical;
+    if (plan.key == SortingFastKey::Text && !sortingIsTrackText(column.ordering->key())) return false;
+    for (std::size_t i = 0; i < songs.tracks.size(); ++i) {
+        const std::uint32_t track = songs.tracks[i];
+        column.shape[i] = 2;
+        if (plan.key == SortingFastKey::Position) {
+            if (songs.positions[i] < 0) return false;
+            column.numbers[i] = songs.positions[i];
+        } else if (plan.key == SortingFastKey::No) {
+            column.numbers[i] = songs.index->trackNumber(track);
+        } else if (plan.key == SortingFastKey::Time) {
+            column.numbers[i] = songs.index->milliseconds(track);
+        } else {
+            // A track's texts are never nil.
+            std::optional<std::uint32_t> rank = songs.index->rankOf(plan.family, numerical, track);
+            if (!rank) return false;
+            column.numbers[i] = *rank;
+        }
+    }
+    column.whole = true;
+    return true;
+}
+
 // Fills the column with numbers that compare as the values would (texts by
 // their rank); false, with the column to be filled the general way, when any
 // object's value cannot be had so.
-bool sortingFillFast(SortingColumn& column, const Array::Storage& items, QViTunesSortRanks* ranks) {
+bool sortingFillFast(SortingColumn& column, const Array::Storage& items, QViTunesSortRanks* ranks,
+                     const QViTunesNumberedSongs* numbered) {
     SortingFastPlan plan = sortingFastPlanOf(column.ordering->key());
     if (plan.key == SortingFastKey::None || column.kind == SortingKind::Other) return false;
     if (plan.key == SortingFastKey::Text && (!ranks || column.kind == SortingKind::Plain)) return false;
+    if (numbered && numbered->tracks.size() == items.size()) return sortingFillNumbered(column, plan, *numbered);
     const bool numerical = column.kind == SortingKind::Numerical;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Object* item = items[i].get();
@@ -189,25 +221,34 @@ bool sortingFillFast(SortingColumn& column, const Array::Storage& items, QViTune
 }
 
 // The order of the items when every column holds whole numbers: each row's
-// values side by side as one key (nil first in either direction, as
-// sortingCompare has it), compared as integers.
+// values as integers (nil first in either direction, as sortingCompare has
+// it), sorted by the first column with the place as the last key (a stable
+// sort), then each run of equal first values by the other columns. Songs
+// mostly differ in the first column (a place, a name), so the other columns
+// are rarely read.
 std::vector<std::size_t> sortingWholeOrder(const std::vector<SortingColumn>& columns, std::size_t count) {
-    const std::size_t width = columns.size();
-    std::vector<std::uint64_t> keys(count * width);
-    for (std::size_t c = 0; c < width; ++c) {
-        const SortingColumn& column = columns[c];
-        const bool ascending = column.ordering->ascending();
-        for (std::size_t i = 0; i < count; ++i) {
-            auto value = static_cast<std::uint64_t>(column.numbers[i]);
-            keys[i * width + c] = column.shape[i] == 0 ? 0 : ascending ? 1 + value : (std::uint64_t(1) << 33) - value;
-        }
-    }
+    auto keyOf = [&](const SortingColumn& column, std::size_t i) {
+        auto value = static_cast<std::uint64_t>(column.numbers[i]);
+        return column.shape[i] == 0 ? 0 : column.ordering->ascending() ? 1 + value : (std::uint64_t(1) << 33) - value;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> first(count);
+    for (std::size_t i = 0; i < count; ++i) first[i] = {keyOf(columns[0], i), i};
+    std::sort(first.begin(), first.end());
     std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::lexicographical_compare(&keys[a * width], &keys[a * width] + width, &keys[b * width],
-                                            &keys[b * width] + width);
-    });
+    for (std::size_t i = 0; i < count; ++i) order[i] = first[i].second;
+    for (std::size_t begin = 0; begin < count && columns.size() > 1;) {
+        std::size_t end = begin + 1;
+        while (end < count && first[end].first == first[begin].first) ++end;
+        if (end - begin > 1)
+            std::stable_sort(order.begin() + long(begin), order.begin() + long(end), [&](std::size_t a, std::size_t b) {
+                for (std::size_t c = 1; c < columns.size(); ++c) {
+                    std::uint64_t x = keyOf(columns[c], a), y = keyOf(columns[c], b);
+                    if (x != y) return x < y;
+                }
+                return false;
+            });
+        begin = end;
+    }
     return order;
 }
 
@@ -220,7 +261,8 @@ std::string QViTunesPreparedSortText(std::string_view text, bool numerical) {
     return folded;
 }
 
-void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings, QViTunesSortRanks* ranks) {
+void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings, QViTunesSortRanks* ranks,
+                                const QViTunesNumberedSongs* numbered) {
     if (!array || !orderings || array->count() < 2) return;
     const std::size_t count = array->count();
     std::vector<SortingColumn> columns;
@@ -232,7 +274,7 @@ void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings, QVi
         column.kind = sortingKindOf(ordering->selector());
         column.numbers.resize(count);
         column.shape.resize(count);
-        if (sortingFillFast(column, array->items(), ranks)) {
+        if (sortingFillFast(column, array->items(), ranks, numbered)) {
             columns.push_back(std::move(column));
             continue;
         }
@@ -277,8 +319,8 @@ void QViTunesSortUsingOrderings(MutableArray* array, const Array* orderings, QVi
             return false;
         });
     }
-    std::vector<Ref<Object>> sorted;
+    Array::Storage sorted;
     sorted.reserve(count);
-    for (std::size_t index : order) sorted.emplace_back(array->objectAtIndex(index));
-    array->setArray(Array::with(sorted).get());
+    for (std::size_t index : order) sorted.push_back(std::move(array->storage()[index]));
+    array->storage().swap(sorted);
 }

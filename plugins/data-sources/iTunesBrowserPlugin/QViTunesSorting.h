@@ -6,13 +6,25 @@
 // their ranks.
 #include "foundation/values/Array.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class QViTunesLibraryIndex;
 class QViTunesSortRanks;
+
+// What the library index knows of the songs an array holds, item by item:
+// their keys are then read from the index, not from each song.
+struct QViTunesNumberedSongs {
+    QViTunesLibraryIndex* index = nullptr;
+    std::vector<std::uint32_t> tracks;
+    std::vector<int> positions; // a placed song's place, else -1
+};
 
 // The bytes that order texts as caseInsensitiveCompare: does (folded) or,
 // when `numerical`, as compareStringNumerically: does.
 std::string QViTunesPreparedSortText(std::string_view text, bool numerical);
 
-void QViTunesSortUsingOrderings(ns::MutableArray* array, const ns::Array* orderings, QViTunesSortRanks* ranks = nullptr);
+void QViTunesSortUsingOrderings(ns::MutableArray* array, const ns::Array* orderings, QViTunesSortRanks* ranks = nullptr,
+                                const QViTunesNumberedSongs* numbered = nullptr);

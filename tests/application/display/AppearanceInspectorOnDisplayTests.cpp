@@ -4,7 +4,9 @@
 // its well, the new top row is dragged to the bottom by its handle, the fill
 // row is dragged with Option onto a green rectangle, the shadow is switched
 // on, and the rows are walked with the arrow keys; the action pull-down is
-// worked by the keyboard alone. The saved document holds every edit.
+// worked by the keyboard alone; swatches of the colour panel are dragged
+// onto rows and the last drop taken back with Undo. The saved document
+// holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,6 +258,100 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     ns::Ref<ZNRDocument> saved = run.saved();
     ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
     EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill"}));
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+// Colours dragged from the colour panel onto the table's rows: red onto the
+// stroke (the top row), which lights while the colour is over it, then
+// green onto the fill, which Edit > Undo takes back.
+TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTheRowsTheyLandOn) {
+    AppearancePaneOnDisplay run;
+    run.open();
+    if (HasFatalFailure() || IsSkipped()) return;
+    xvfb::Client& client = *run.client;
+    const Frame inspector = *run.panel;
+    // Format > Show Colors (Control-Shift-C): a panel of its own.
+    std::vector<Frame> before = client.viewableWindows();
+    client.keyDown("Shift_L");
+    client.tapWith("Control_L", "c");
+    client.keyUp("Shift_L");
+    std::optional<Frame> colours;
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const Frame& f : client.viewableWindows())
+                if (f.width == 240 && std::none_of(before.begin(), before.end(), [&](const Frame& b) {
+                        return b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height;
+                    }))
+                    colours = f;
+            return colours.has_value();
+        },
+        10))
+        << "Format > Show Colors opened no colour panel";
+    run.settle();
+    auto swatch = [&](std::uint32_t rgb) -> std::optional<std::pair<int, int>> {
+        for (const auto& box : xvfb::colourBoxes(client, *colours, rgb))
+            if (box.right - box.left >= 8) return std::pair{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        return std::nullopt;
+    };
+    std::optional<std::pair<int, int>> red = swatch(0xFF0000), green = swatch(0x00FF00);
+    ASSERT_TRUE(red && green) << "the colour panel shows no red or no green swatch";
+
+    // A press on the red swatch, dragged slowly onto the stroke row and held there.
+    const int rowX = run.paneLeft + sampleX - 60;
+    auto dragOnto = [&](std::pair<int, int> from, int y, const std::function<void()>& whileOver) {
+        client.moveTo(from.first, from.second);
+        client.press(1);
+        for (int step = 1; step <= 12; ++step) {
+            client.moveTo(from.first + (rowX - from.first) * step / 12, from.second + (y - from.second) * step / 12);
+            run.settle(0.05);
+        }
+        run.settle(0.3);
+        whileOver();
+        client.release(1);
+        client.sync();
+        run.settle();
+    };
+    // The floating highlight: a frame of the selection colour just around the row.
+    auto rowLit = [&](int y) {
+        xvfb::Client::Picture p = client.picture(inspector.x, y - rowPitch, inspector.width, 2 * rowPitch);
+        return std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t px) {
+                   return xvfb::near(px, 0x7FACE8, 40);
+               }) > 40;
+    };
+    bool litRed = false;
+    dragOnto(*red, run.rowY(0), [&] {
+        litRed = xvfb::waitFor([&] { return rowLit(run.rowY(0)); }, 3);
+        shootScreen(run, "QUIVERA_APPEARANCE_COLOUR_SHOT", "appearance-colour-drag.png");
+    });
+    EXPECT_TRUE(litRed) << "the stroke row did not light under the dragged colour";
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] { return !xvfb::colourBoxes(client, *run.window, 0xFF0000).empty(); }, 5))
+        << "the stroke on the page did not turn red";
+    dragOnto(*green, run.rowY(1), [] {});
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] { return !xvfb::colourBoxes(client, *run.window, 0x00FF00).empty(); }, 5))
+        << "the fill on the page did not turn green";
+    run.panel = inspector;
+    run.shoot("QUIVERA_APPEARANCE_COLOURED_SHOT", "appearance-coloured.png");
+
+    // Edit > Undo from the document window takes the green back.
+    run.clickAt((run.orange[0].left + run.orange[0].right) / 2, run.orange[0].top + 20);
+    client.tapWith("Control_L", "z");
+    run.settle();
+    ns::Ref<ZNRDocument> saved = run.saved();
+    ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
+    ASSERT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}));
+    auto rgb = [](ZNRGraphicStyle* style) {
+        ns::Color* ink = style->ink();
+        return ink ? std::vector<double>{ink->redComponent(), ink->greenComponent(), ink->blueComponent()}
+                   : std::vector<double>{};
+    };
+    EXPECT_EQ(rgb(edited->styles()[1].get()), (std::vector<double>{1, 0, 0})) << "the stroke did not keep the red";
+    const std::vector<double> fill = rgb(edited->styles()[0].get());
+    ASSERT_EQ(fill.size(), 3u);
+    EXPECT_NEAR(fill[0], 0.933, 0.01) << "Undo did not give the fill its orange back";
+    EXPECT_NEAR(fill[1], 0.533, 0.01);
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }

@@ -6,6 +6,7 @@
 // in the chooser and OK, then File > Merge Print... writing one PDF page per
 // track, each with the pie's wedges per artist.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 #include "ToolBoxOnDisplay.h"
 #include "tools/xdnd_source.h"
 
@@ -38,51 +39,12 @@ constexpr int chartRoadTracks = 7;
 
 void chartRoadPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-bool chartRoadDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-// The menu titles' ink along the menu bar, left to right.
-std::vector<std::pair<int, int>> chartRoadMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < chartRoadScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < chartRoadMenuBarHeight - 2 && !inked; ++y) inked = chartRoadDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
-std::uint64_t chartRoadPictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-    return sum;
-}
-
 std::optional<Frame> chartRoadWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
                                           int maxHeight = 5000) {
     std::optional<Frame> found;
     for (const Frame& f : client.viewableWindows())
         if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
     return found;
-}
-
-std::optional<fs::path> chartRoadFirstPdf(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
-    return std::nullopt;
 }
 
 // A press, a drag in steps and a release, as a hand moves the mouse;
@@ -129,7 +91,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Chart.qvdoc").string()})));
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
-    ASSERT_TRUE(waitFor([&] { return chartRoadMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, chartRoadScreenWidth).size() >= 4; }, 30)) << "no menu bar";
     chartRoadPause(800);
 
     // The pie chart's cell, then a drag on the page: a new pie shows sample wedges.
@@ -140,9 +102,9 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     chartRoadPause(400);
     const int left = window->x + 140, top = window->y + 140, right = window->x + 400, bottom = window->y + 400;
     const Frame pieArea{left + 20, top + 20, right - left - 40, bottom - top - 40};
-    const std::uint64_t emptyPage = chartRoadPictureSum(client, pieArea);
+    const std::uint64_t emptyPage = pictureFingerprint(client, pieArea);
     chartRoadDrag(client, left, top, right, bottom);
-    ASSERT_TRUE(waitFor([&] { return chartRoadPictureSum(client, pieArea) != emptyPage; }, 10)) << "no pie was drawn";
+    ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, pieArea) != emptyPage; }, 10)) << "no pie was drawn";
     chartRoadPause(600);
     shoot("chart-1-drawn.png");
 
@@ -158,10 +120,10 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
 
     // Track, the first entity of the browser: the master group.
     const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    const std::uint64_t emptyList = chartRoadPictureSum(client, groupList);
+    const std::uint64_t emptyList = pictureFingerprint(client, groupList);
     client.moveTo(panel->x + 20, panel->y + 92);
     client.click();
-    EXPECT_TRUE(waitFor([&] { return chartRoadPictureSum(client, groupList) != emptyList; }, 10))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10))
         << "no master group listed";
     chartRoadPause(600);
 
@@ -180,7 +142,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
 
     // The group dragged from the list onto the pie: the pie is outlined
     // while the pointer rests there; the drop opens the chooser of its two tokens.
-    const std::uint64_t samplePie = chartRoadPictureSum(client, pieArea);
+    const std::uint64_t samplePie = pictureFingerprint(client, pieArea);
     chartRoadDrag(client, panel->x + 12, panel->y + 214, (left + right) / 2, (top + bottom) / 2, [&] {
         EXPECT_TRUE(waitFor([&] { return outlined() > (right - left - 80) / 2; }, 10))
             << "the pie under the pointer is not outlined";
@@ -201,7 +163,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
     auto removeRows = [&](int first, int last) {
         chartRoadPause(600);
-        const std::uint64_t before = chartRoadPictureSum(client, rows);
+        const std::uint64_t before = pictureFingerprint(client, rows);
         for (int press = 0; press < 2; ++press) {
             client.moveTo(rowX + 20 * press, rowY(first));
             client.click();
@@ -216,7 +178,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
         }
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
-        return waitFor([&] { return chartRoadPictureSum(client, rows) != before; }, 10);
+        return waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10);
     };
     for (int remaining = 25; remaining > 3;) {
         const int last = std::min(remaining - 1, 12);
@@ -230,13 +192,13 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     client.click();
     ASSERT_TRUE(waitFor([&] { return !chartRoadWindowSized(client, 370, 420, 330, 420).has_value(); }, 20))
         << "OK left the chooser open";
-    EXPECT_TRUE(waitFor([&] { return chartRoadPictureSum(client, pieArea) != samplePie; }, 10))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, pieArea) != samplePie; }, 10))
         << "the pie still shows its sample wedges";
     chartRoadPause(1500);
     shoot("chart-5-bound.png");
 
     // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
-    auto titles = chartRoadMenuTitles(client);
+    auto titles = menuBarTitles(client, chartRoadScreenWidth);
     ASSERT_GE(titles.size(), 2u);
     client.moveTo((titles[1].first + titles[1].second) / 2, chartRoadMenuBarHeight / 2);
     client.click();
@@ -247,7 +209,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     for (const char* key : {"c", "h", "a", "r", "t"}) client.tap(key);
     client.tap("Return");
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = chartRoadFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     chartRoadPause(1000);
     EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), chartRoadTracks);
     // Every page: the wedges of the first three artists in the series colours.

@@ -4,6 +4,7 @@
 // Print..., chosen from the menu bar as a person does, writes a PDF whose
 // table lists every record.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 
 #include "support/PdfTools.h"
 
@@ -24,30 +25,6 @@ namespace fs = std::filesystem;
 using xvfb::waitFor;
 
 constexpr int samplesScreenWidth = 1280, samplesScreenHeight = 800, samplesMenuBarHeight = 22;
-
-bool samplesPixelIsDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-std::vector<std::pair<int, int>> samplesMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < samplesScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < samplesMenuBarHeight - 2 && !inked; ++y)
-            inked = samplesPixelIsDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
 
 std::vector<fs::path> samplesPdfsUnder(const fs::path& folder) {
     std::vector<fs::path> found;
@@ -87,7 +64,7 @@ protected:
                 if (f.width >= 400 && f.height >= 400 &&
                     (!window || f.width * f.height > window->width * window->height))
                     window = f;
-            return window.has_value() && samplesMenuTitles(*client_).size() >= 4;
+            return window.has_value() && menuBarTitles(*client_, samplesScreenWidth).size() >= 4;
         };
         if (!waitFor(found, 60)) return std::nullopt;
         return window;
@@ -95,7 +72,7 @@ protected:
     // File > Merge Print... (the eleventh item of the second menu), then the
     // save sheet takes the name typed and Return.
     void mergePrint(const char* name) {
-        auto titles = samplesMenuTitles(*client_);
+        auto titles = menuBarTitles(*client_, samplesScreenWidth);
         ASSERT_GE(titles.size(), 2u);
         client_->moveTo((titles[1].first + titles[1].second) / 2, samplesMenuBarHeight / 2);
         client_->click();

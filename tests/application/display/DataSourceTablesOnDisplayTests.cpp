@@ -7,6 +7,7 @@
 // is OK), and File > Merge Print... writing a PDF with one row per track of
 // the library.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 #include "tools/xdnd_source.h"
 
 #include "support/PdfTools.h"
@@ -32,45 +33,7 @@ using xvfb::waitFor;
 
 constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024, dataTablesMenuBarHeight = 22;
 
-bool dataTablesPixelIsDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-std::vector<std::pair<int, int>> dataTablesMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < dataTablesScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < dataTablesMenuBarHeight - 2 && !inked; ++y) inked = dataTablesPixelIsDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
 void dataTablesPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-std::optional<fs::path> dataTablesFirstPdf(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
-    return std::nullopt;
-}
-
-std::uint64_t dataTablesPictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-    return sum;
-}
 
 std::optional<Frame> dataTablesWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
                                            int maxHeight = 5000) {
@@ -132,7 +95,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Tracks.qvdoc").string()})));
     std::optional<Frame> document = waitForDocumentWindow(client);
     ASSERT_TRUE(document) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return dataTablesMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, dataTablesScreenWidth).size() >= 4; }, 30)) << "no menu bar";
     dataTablesPause(1000);
 
     // The library file dropped by another program on the page.
@@ -149,10 +112,10 @@ void bindAndMergePrint(const DataSourceRoad& road) {
 
     // Track, the first entity of the browser: the master group.
     const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    std::uint64_t emptyList = dataTablesPictureSum(client, groupList);
+    std::uint64_t emptyList = pictureFingerprint(client, groupList);
     client.moveTo(panel->x + 20, panel->y + 92);
     client.click();
-    EXPECT_TRUE(waitFor([&] { return dataTablesPictureSum(client, groupList) != emptyList; }, 10)) << "no master group listed";
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group listed";
     dataTablesPause(600);
     shoot((std::string(road.prefix) + "2-master.png").c_str());
 
@@ -162,14 +125,14 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     std::optional<Frame> chooser;
     auto chooserShown = [&] { return (chooser = dataTablesWindowSized(client, 370, 420, 330, 420)).has_value(); };
     const Frame page{document->x + 40, document->y + 140, document->width - 80, 300};
-    const std::uint64_t emptyPage = dataTablesPictureSum(client, page);
+    const std::uint64_t emptyPage = pictureFingerprint(client, page);
     dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
     ASSERT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
     dataTablesPause(800);
     client.tap("Escape");
     ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 10)) << "Escape left the chooser open";
     dataTablesPause(1000);
-    EXPECT_EQ(dataTablesPictureSum(client, page), emptyPage) << "Cancel still made a table";
+    EXPECT_EQ(pictureFingerprint(client, page), emptyPage) << "Cancel still made a table";
     dataTablesDrag(client, panel->x + 12, panel->y + 214, pageX, document->y + 300);
     EXPECT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
     dataTablesPause(800);
@@ -181,7 +144,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     if (std::optional<Frame> palette = dataTablesWindowSized(client, 200, 300, 300, 600)) {
         const Frame browser{palette->x + 8, palette->y + 120, palette->width - 16, 160};
         xvfb::Client::Picture picture = client.picture(browser.x, browser.y, browser.width, browser.height);
-        const auto dark = std::count_if(picture.pixels.begin(), picture.pixels.end(), dataTablesPixelIsDark);
+        const auto dark = std::count_if(picture.pixels.begin(), picture.pixels.end(), inkIsDark);
         EXPECT_GT(dark, 200) << "the palette's page of the group is blank";
     } else {
         ADD_FAILURE() << "the chooser brought no merge-token palette forward";
@@ -196,7 +159,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
         const int last = std::min(left - 1, 12);
         // One click selects: the chooser has the keyboard and the mouse.
         dataTablesPause(600);
-        std::uint64_t before = dataTablesPictureSum(client, rows);
+        std::uint64_t before = pictureFingerprint(client, rows);
         client.moveTo(rowX, rowY(3));
         client.click();
         dataTablesPause(700);
@@ -207,7 +170,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
         dataTablesPause(600);
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
-        if (!waitFor([&] { return dataTablesPictureSum(client, rows) != before; }, 10)) {
+        if (!waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10)) {
             shoot((std::string(road.prefix) + "4-stuck.png").c_str());
             FAIL() << "the remove button took no rows with " << left << " left";
         }
@@ -225,7 +188,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 
     // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
-    auto titles = dataTablesMenuTitles(client);
+    auto titles = menuBarTitles(client, dataTablesScreenWidth);
     ASSERT_GE(titles.size(), 2u);
     client.moveTo((titles[1].first + titles[1].second) / 2, dataTablesMenuBarHeight / 2);
     client.click();
@@ -236,7 +199,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     for (const char* key : {"t", "r", "a", "c", "k", "s"}) client.tap(key);
     client.tap("Return");
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = dataTablesFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     dataTablesPause(1000);
     std::string all;
     for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)

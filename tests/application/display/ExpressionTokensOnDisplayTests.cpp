@@ -8,6 +8,7 @@
 // for each row, and another operation chosen from a node's menu renaming the
 // token.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 
 #include "support/PdfTools.h"
 
@@ -38,36 +39,6 @@ constexpr struct {
     int x, y;
 } headingSpot{400, 190};
 
-bool expressionPixelDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-std::vector<std::pair<int, int>> expressionMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < expressionScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < expressionMenuBarHeight - 2 && !inked; ++y) inked = expressionPixelDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
-std::uint64_t expressionPictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-    return sum;
-}
-
 // How many different colours a square shows: an empty button cell shows one or two.
 std::size_t expressionColours(xvfb::Client& client, int x, int y, int side) {
     xvfb::Client::Picture picture = client.picture(x, y, side, side);
@@ -78,14 +49,6 @@ std::size_t expressionColours(xvfb::Client& client, int x, int y, int side) {
 
 void expressionPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::optional<fs::path> expressionFirstPdf(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
-    return std::nullopt;
 }
 
 // A press, a drag in steps and a release, as a hand moves the mouse.
@@ -128,7 +91,7 @@ int expressionPageButton(xvfb::Client& client, const Frame& palette) {
 // File > Merge Print..., the eleventh item of the second menu, saved as
 // "merged" in the home; the PDF written, if any within a minute.
 std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::path& home) {
-    auto titles = expressionMenuTitles(client);
+    auto titles = menuBarTitles(client, expressionScreenWidth);
     if (titles.size() < 2) return std::nullopt;
     client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
     client.click();
@@ -139,7 +102,7 @@ std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::pat
     for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
     client.tap("Return");
     std::optional<fs::path> pdf;
-    waitFor([&] { return (pdf = expressionFirstPdf(home)).has_value(); }, 60);
+    waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60);
     expressionPause(1000);
     return pdf;
 }
@@ -165,7 +128,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
     std::optional<Frame> report = waitForDocumentWindow(client);
     ASSERT_TRUE(report) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return expressionMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, expressionScreenWidth).size() >= 4; }, 30)) << "no menu bar";
     expressionPause(1000);
 
     // Window > Merge Tokens: Command-2, typed with Control.
@@ -209,10 +172,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         if (blue > mostBlue) mostBlue = blue, last = i;
     }
     ASSERT_GE(last, 0) << "no button shows the page's picture";
-    std::uint64_t before = expressionPictureSum(client, *palette);
+    std::uint64_t before = pictureFingerprint(client, *palette);
     client.moveTo(palette->x + 52 * last + 26, palette->y + 26);
     client.click();
-    ASSERT_TRUE(waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 30))
+    ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != before; }, 30))
         << "the Expression Tokens button showed nothing else";
     expressionPause(500);
     shoot("expression-tokens-1-page.png");
@@ -220,7 +183,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     // The token well and the "Edit Expression…" button under it.
     const Frame tokenWell{palette->x + 10, palette->y + 52 + 62, 236, 18};
     const int editX = palette->x + 60, editY = palette->y + 52 + 106;
-    std::uint64_t tokenBefore = expressionPictureSum(client, tokenWell);
+    std::uint64_t tokenBefore = pictureFingerprint(client, tokenWell);
 
     std::optional<Frame> builder;
     auto findBuilder = [&] {
@@ -250,16 +213,16 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     const int firstRowY = builder->y + 27, rowPitch = 22, valueX = builder->x + 250 + 60;
     auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
     // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
-    std::uint64_t treeBefore = expressionPictureSum(client, *builder);
+    std::uint64_t treeBefore = pictureFingerprint(client, *builder);
     expressionDrag(client, builder->x + binaryWell.x, builder->y + builder->height - binaryWell.y, builder->x + 100,
                    rowY(4));
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *builder) != treeBefore; }, 30))
         << "the binary well's node did not land in the tree";
     expressionPause(600);
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != tokenBefore; }, 30))
         << "the drop did not rename the palette's token";
     shoot("expression-tokens-3-well-dropped.png");
-    tokenBefore = expressionPictureSum(client, tokenWell);
+    tokenBefore = pictureFingerprint(client, tokenWell);
     // Rows now: the root, x + y, x, y, 100 + 0, 100, 0.
     for (auto [row, text] : {std::pair<int, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
         client.moveTo(valueX, rowY(row));
@@ -273,7 +236,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         client.tap("Return");
         expressionPause(400);
     }
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != tokenBefore; }, 30))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != tokenBefore; }, 30))
         << "retyping the leaves did not rename the palette's token";
     shoot("expression-tokens-4-renamed.png");
 
@@ -283,7 +246,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     shoot("expression-tokens-5-in-the-table.png");
 
     // File > Merge Print... is the eleventh item of the second menu.
-    auto titles = expressionMenuTitles(client);
+    auto titles = menuBarTitles(client, expressionScreenWidth);
     ASSERT_GE(titles.size(), 2u);
     client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
     client.click();
@@ -294,7 +257,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
     client.tap("Return");
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = expressionFirstPdf(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     expressionPause(1000);
     // Each customer's row prints (amount + amount) / 100 of its group's record
     // (the group's last order) between the customer and the running total.
@@ -307,7 +270,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << "in\n" << all;
 
     // Another operation chosen from the root token's menu (its arrow) renames the token at once.
-    std::uint64_t namedBefore = expressionPictureSum(client, tokenWell);
+    std::uint64_t namedBefore = pictureFingerprint(client, tokenWell);
     std::size_t windowsBefore = client.viewableWindows().size();
     // A click below the rows brings the builder back to the front first.
     client.moveTo(builder->x + 200, builder->y + 250);
@@ -322,7 +285,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
-    EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, tokenWell) != namedBefore; }, 30))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != namedBefore; }, 30))
         << "choosing another operation did not rename the palette's token";
     expressionPause(400);
     shoot("expression-tokens-7-operation-chosen.png");
@@ -353,7 +316,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
     std::optional<Frame> report = waitForDocumentWindow(client);
     ASSERT_TRUE(report) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return expressionMenuTitles(client).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, expressionScreenWidth).size() >= 4; }, 30)) << "no menu bar";
     expressionPause(1000);
 
     client.keyDown("Control_L");
@@ -368,10 +331,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     const int expressionButton = expressionPageButton(client, *palette);
     ASSERT_GE(expressionButton, 0) << "no button shows the Expression Tokens picture";
     auto showPage = [&](int button) {
-        const std::uint64_t before = expressionPictureSum(client, *palette);
+        const std::uint64_t before = pictureFingerprint(client, *palette);
         client.moveTo(palette->x + 52 * button + 26, palette->y + 26);
         client.click();
-        return waitFor([&] { return expressionPictureSum(client, *palette) != before; }, 30);
+        return waitFor([&] { return pictureFingerprint(client, *palette) != before; }, 30);
     };
     ASSERT_TRUE(showPage(expressionButton)) << "the Expression Tokens button showed nothing else";
     expressionPause(500);
@@ -391,9 +354,9 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     const int countRowX = palette->x + 80, countRowY = palette->y + 81 + 17 * 5 + 8;
     const int firstRowY = builder->y + 27, rowPitch = 22;
     for (int leaf : {2, 3}) {
-        const std::uint64_t treeBefore = expressionPictureSum(client, *builder);
+        const std::uint64_t treeBefore = pictureFingerprint(client, *builder);
         expressionDrag(client, countRowX, countRowY, builder->x + 60, firstRowY + leaf * rowPitch);
-        EXPECT_TRUE(waitFor([&] { return expressionPictureSum(client, *builder) != treeBefore; }, 30))
+        EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *builder) != treeBefore; }, 30))
             << "the page count did not land on leaf " << leaf;
         expressionPause(600);
     }

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -108,8 +109,11 @@ constexpr ListPanePoint layerWell{28, 86};
 constexpr int layerFirstRow = 137, layerRowPitch = 20, layerHandleX = 16, layerNameX = 60, layerShowX = 133;
 // The group pane's list.
 constexpr int groupFirstRow = 97, groupRowPitch = 20, groupHandleX = 16;
-// The conditional group pane: the condition switch and the two token wells.
-constexpr ListPanePoint conditionSwitch{17, 324}, leftTokenWell{48, 363}, rightTokenWell{204, 363};
+// The conditional group pane: its member list's rows, the condition switch
+// (its title from the box's right edge on) and the two token wells.
+constexpr int conditionalFirstRow = 97, conditionalRowPitch = 20, conditionalRowX = 120;
+constexpr ListPanePoint conditionSwitch{17, 321}, leftTokenWell{125, 354}, rightTokenWell{125, 428};
+constexpr int switchTitleLeft = 30;
 // The merge-token palette: its source buttons along the top (52 points
 // apart, the Document page first) and its list's rows (17 points apart),
 // under 400 points of content at the foot of its frame.
@@ -271,25 +275,61 @@ TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
-// The conditional group's Attribute pane: its condition switch turned on
-// opens the merge-token palette, and two tokens of the palette's Document
-// page dragged onto the condition's wells become its left and right tokens.
+// The conditional group's Attribute pane: a click on the group's shown
+// member selects the group; a click on a row of the member list shows that
+// member; the condition switch turned on opens the merge-token palette,
+// and its title, turned back, leaves nothing of the longer one; two tokens
+// of the palette's Document page dragged onto the condition's wells become
+// its left and right tokens.
 TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFromThePalette) {
     PanesOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-conditional-", "Conditional.qvdoc", writeConditionalGroup));
     xvfb::Client& client = *run.client;
-    std::vector<xvfb::ColourBox> red;
+    // The shown (red) member on the page: as wide as a rectangle of the page,
+    // not the red square of the toolbar's Tool Box picture (a click there
+    // opens the tool box and selects nothing).
+    std::optional<xvfb::ColourBox> red;
     ASSERT_TRUE(xvfb::waitFor(
-        [&] { return run.look() && !(red = xvfb::colourBoxes(client, *run.window, layersRed)).empty(); }, 60))
+        [&] {
+            red.reset();
+            if (run.look())
+                for (const xvfb::ColourBox& box : xvfb::colourBoxes(client, *run.window, layersRed))
+                    if (box.right - box.left >= 50) red = box;
+            return red.has_value();
+        },
+        60))
         << "no document window with the conditional group appeared";
-    // The group, the page's one graphic, by Select All (Control-A).
-    run.clickAt((red[0].left + red[0].right) / 2, (red[0].top + red[0].bottom) / 2);
-    layersControl(client, "a");
-    run.settle();
+    // One click on it selects the group.
+    run.clickAt((red->left + red->right) / 2, (red->top + red->bottom) / 2);
     ASSERT_TRUE(run.showPane("Conditional Group")) << "Window > Inspector showed no Attribute pane";
     const Frame inspector = *run.panel;
+    run.shoot("QUIVERA_CONDITIONAL_FIRST_SHOT", "conditional-first.png");
 
+    // A click on the second row shows the blue member in place of the red one; the first row brings red back.
+    auto memberRow = [&](int row) { return ListPanePoint{conditionalRowX, conditionalFirstRow + row * conditionalRowPitch}; };
+    auto pageShows = [&](std::uint32_t shown, std::uint32_t hidden) {
+        return xvfb::waitFor(
+            [&] { return showsColour(client, *run.window, shown) && !showsColour(client, *run.window, hidden); }, 5);
+    };
+    run.clickPane(memberRow(1));
+    EXPECT_TRUE(pageShows(layersBlue, layersRed)) << "a click on the second row did not show the blue member";
+    run.clickPane(memberRow(0));
+    EXPECT_TRUE(pageShows(layersRed, layersBlue)) << "a click on the first row did not show the red member";
+
+    // The rightmost ink of the switch's title: "Add Condition" as first drawn.
+    auto titleEnd = [&] {
+        const int top = inspector.y + conditionSwitch.y - 8;
+        xvfb::Client::Picture p = client.picture(inspector.x + switchTitleLeft, top, inspector.width - switchTitleLeft - 4, 16);
+        int end = 0;
+        for (int y = p.y; y < p.y + p.height; ++y)
+            for (int x = p.x; x < p.x + p.width; ++x)
+                if (std::uint32_t px = p.at(x, y); ((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF) < 3 * 100)
+                    end = std::max(end, x);
+        return end;
+    };
+    const int addConditionEnd = titleEnd();
+    ASSERT_GT(addConditionEnd, 0) << "the switch shows no title";
     // The switch on: the palette comes up, a window as wide as the panel but elsewhere.
     run.clickPane(conditionSwitch);
     std::optional<Frame> palette;
@@ -304,6 +344,14 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
         },
         20))
         << "turning the condition on opened no merge-token palette";
+    run.settle();
+    EXPECT_GT(titleEnd(), addConditionEnd) << "the switch's title did not become the longer \"Remove Condition\"";
+    // Off again: the shorter title, with nothing of the longer one beside it; then on for good.
+    run.clickPane(conditionSwitch);
+    EXPECT_TRUE(xvfb::waitFor([&] { return titleEnd() <= addConditionEnd + 1; }, 5))
+        << "\"Add Condition\" was drawn over \"Remove Condition\": its ink reaches " << titleEnd() << ", not "
+        << addConditionEnd;
+    run.clickPane(conditionSwitch);
     run.settle();
     const int contentTop = palette->y + palette->height - paletteContent;
     run.clickAt(palette->x + paletteButtonPitch / 2, contentTop + paletteButtonPitch / 2);

@@ -2,6 +2,7 @@
 // from its menus on a private X server as a person opens them: a click on
 // the menu's title in the bar, Down and Return for its first item.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 
 #include <gtest/gtest.h>
 
@@ -21,38 +22,11 @@ constexpr std::uint32_t windowColour = 0xE8E8E8;
 using xvfb::near;
 using xvfb::waitFor;
 
-bool dark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-// The menu titles in the bar, as the horizontal spans of their text: words
-// of one title are a blank apart, titles twenty pixels.
-std::vector<std::pair<int, int>> menuTitles(xvfb::Client& client) {
-    std::vector<bool> inked(screenWidth, false);
-    for (int x = 0; x < screenWidth; ++x)
-        for (int y = 3; y < menuBarHeight - 2 && !inked[x]; ++y)
-            inked[x] = dark(client.pixel(x, y));
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < screenWidth; ++x) {
-        if (!inked[x]) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
 // Opens the menu under the bar's title `title` (an index from the left, or
 // from the right when negative) and chooses its item `downs` presses of Down
 // away (separators are skipped) from the keyboard.
 void chooseItem(xvfb::Client& client, int title, int downs) {
-    std::vector<std::pair<int, int>> titles = menuTitles(client);
+    std::vector<std::pair<int, int>> titles = menuBarTitles(client, screenWidth);
     ASSERT_GT(titles.size(), std::size_t(title < 0 ? -title : title));
     auto [from, to] = titles[title < 0 ? titles.size() + title : std::size_t(title)];
     client.moveTo((from + to) / 2, menuBarHeight / 2);
@@ -98,7 +72,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     ASSERT_TRUE(waitFor(
         [&] {
             inspector = windowOfSize(client, 150, 600, 150, 800);
-            return inspector && menuTitles(client).size() >= 8 &&
+            return inspector && menuBarTitles(client, screenWidth).size() >= 8 &&
                    near(client.pixel(inspector->x + 4, inspector->y + inspector->height - 4), windowColour);
         },
         60))
@@ -127,7 +101,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     int inked = 0;
     for (int y = info->y + info->height - 90; y < info->y + info->height - 60; ++y)
         for (int x = info->x + 20; x < info->x + 400; ++x)
-            inked += dark(client.pixel(x, y));
+            inked += inkIsDark(client.pixel(x, y));
     EXPECT_GT(inked, 30) << "no version text on the panel";
     std::string shot = std::getenv("QUIVERA_INFO_PANEL_SHOT") ? std::getenv("QUIVERA_INFO_PANEL_SHOT")
                                                               : (home / "info-panel.png").string();
@@ -161,7 +135,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     auto drawn = [&] {
         int ink = 0;
         for (int y = trace->y + 2; y < trace->y + 16; ++y)
-            ink += count(y, dark);
+            ink += count(y, inkIsDark);
         return ink > 40 && count(trace->y + 1, white) > (right - trace->x) / 2 &&
                count(trace->y + trace->height - 10, white) > (right - trace->x) * 9 / 10;
     };

@@ -8,6 +8,7 @@
 // document holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
+#include "ScreenReading.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
@@ -56,13 +57,6 @@ bool writeBoundRentalsReport(const fs::path& path) {
     document->pages().front()->addGraphic(table.get());
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
-
-std::uint64_t bindingPictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-    return sum;
 }
 
 void bindingPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -143,12 +137,12 @@ TEST_F(ReportGroupBindingOnTheDisplay, ATableIsBoundIteratedByGroupAndItsBreakIt
         << "Space opened no menu on the pop-up";
     bindingPause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("binding-2-menu.png").string(), &error)) << error;
-    const std::uint64_t customerItems = bindingPictureSum(client, groupItems);
+    const std::uint64_t customerItems = pictureFingerprint(client, groupItems);
     client.tap("Down");
     client.tap("Down");
     bindingPause(300);
     client.tap("Return");
-    EXPECT_TRUE(waitFor([&] { return bindingPictureSum(client, groupItems) != customerItems; }, 10))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupItems) != customerItems; }, 10))
         << "Return bound no other group";
     bindingPause(500);
 
@@ -156,9 +150,9 @@ TEST_F(ReportGroupBindingOnTheDisplay, ATableIsBoundIteratedByGroupAndItsBreakIt
     const Frame iterateSwitch{inspector->x + 4, inspector->y + 122, 20, 20};
     client.tap("Tab");
     bindingPause(300);
-    const std::uint64_t unchecked = bindingPictureSum(client, iterateSwitch);
+    const std::uint64_t unchecked = pictureFingerprint(client, iterateSwitch);
     client.tap("space");
-    EXPECT_TRUE(waitFor([&] { return bindingPictureSum(client, iterateSwitch) != unchecked; }, 10))
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, iterateSwitch) != unchecked; }, 10))
         << "Space did not check the switch";
     bindingPause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("binding-3-bound-and-iterating.png").string(), &error)) << error;
@@ -178,9 +172,9 @@ TEST_F(ReportGroupBindingOnTheDisplay, ATableIsBoundIteratedByGroupAndItsBreakIt
     // The palette's "Rentals" page (the fixture's database tokens of the
     // selected table's group): the report state, the document's and the
     // card's pages come before it, about 52 points apart.
-    const std::uint64_t firstPage = bindingPictureSum(client, *palette);
+    const std::uint64_t firstPage = pictureFingerprint(client, *palette);
     clickAt(palette->x + 182, palette->y + 25);
-    EXPECT_TRUE(waitFor([&] { return bindingPictureSum(client, *palette) != firstPage; }, 10)) << "no Rentals page";
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != firstPage; }, 10)) << "no Rentals page";
     bindingPause(800);
     // The two date tokens (after the five aggregates and the customer
     // relationship), dragged by their badges: the first onto the break-item

@@ -7,6 +7,7 @@
 // fixture plug-in's token source begins editing the first text box when
 // the palette attaches it, run with "QVFixtureEditTextOnAttach").
 #include "ProgramWithInspectors.h"
+#include "ScreenReading.h"
 
 #include <gtest/gtest.h>
 
@@ -25,37 +26,6 @@ namespace fs = std::filesystem;
 using xvfb::waitFor;
 
 constexpr int groupTokensScreenWidth = 1280, groupTokensScreenHeight = 800, groupTokensMenuBarHeight = 22;
-
-bool groupTokensDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-// The menu titles in the bar, as the horizontal spans of their text.
-std::vector<std::pair<int, int>> groupTokensMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < groupTokensScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < groupTokensMenuBarHeight - 2 && !inked; ++y) inked = groupTokensDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
-std::uint64_t groupTokensPictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-    return sum;
-}
 
 void groupTokensPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -80,7 +50,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({"-QVFixtureEditTextOnAttach", "YES"}),
                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
-        ASSERT_TRUE(waitFor([&] { return groupTokensMenuTitles(client).size() >= 8; }, 60)) << "no menu bar";
+        ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, groupTokensScreenWidth).size() >= 8; }, 60)) << "no menu bar";
         std::optional<Frame> untitled;
         auto windows = [&](int minWidth, int maxWidth, int minHeight) {
             std::vector<Frame> found;
@@ -92,8 +62,9 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         untitled = windows(500, 2000, 400).front();
 
         // Sample Documents (the ninth title, after the application's, File, Edit, View, Page,
-        // Arrange, Format and Text) > Report: the second sample.
-        auto titles = groupTokensMenuTitles(client);
+        // Arrange, Format and Text) > Report: after Welcome, the fifth sample (Arrows, Photos,
+        // Poster, Products, Report).
+        auto titles = menuBarTitles(client, groupTokensScreenWidth);
         ASSERT_GE(titles.size(), 9u);
         auto [from, to] = titles[8];
         client.moveTo((from + to) / 2, groupTokensMenuBarHeight / 2);
@@ -108,7 +79,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
             << "the Sample Documents menu did not open";
         groupTokensPause(300);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-1-samples-menu.png").string(), &error)) << error;
-        for (int i = 0; i < 3; ++i) client.tap("Down");
+        for (int i = 0; i < 6; ++i) client.tap("Down");
         client.tap("Return");
         std::optional<Frame> report;
         ASSERT_TRUE(waitFor(
@@ -128,7 +99,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         groupTokensPause(500);
         // The heading text box above it, as drawn before any token is inserted.
         const Frame heading{report->x + 80, report->y + 125, 400, 50};
-        std::uint64_t headingBefore = groupTokensPictureSum(client, heading);
+        std::uint64_t headingBefore = pictureFingerprint(client, heading);
 
         // Window > Merge Tokens: Command-2, typed with Control.
         std::optional<Frame> palette;
@@ -145,11 +116,12 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         ASSERT_TRUE(findPalette());
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-3-palette.png").string(), &error)) << error;
 
-        // The page's button: the second of the row (the fixture's customer tokens come first).
-        std::uint64_t customerPage = groupTokensPictureSum(client, *palette);
-        client.moveTo(palette->x + 52 + 26, palette->y + 26);
+        // The page's button: the fourth of the row (after the fixture's customer tokens, the
+        // document's and the vCard's).
+        std::uint64_t customerPage = pictureFingerprint(client, *palette);
+        client.moveTo(palette->x + 3 * 52 + 26, palette->y + 26);
         client.click();
-        ASSERT_TRUE(waitFor([&] { return groupTokensPictureSum(client, *palette) != customerPage; }, 10))
+        ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != customerPage; }, 10))
             << "the Report Group Tokens button showed nothing else";
         groupTokensPause(500);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-4-state.png").string(), &error)) << error;
@@ -158,12 +130,12 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         // the state browser, 17 points each under its title ("Orders").
         const int tabsY = palette->y + 64, firstRowY = palette->y + 109;
         const int tabX[] = {palette->x + 34, palette->x + 90, palette->x + 147};
-        std::uint64_t statePage = groupTokensPictureSum(client, *palette);
+        std::uint64_t statePage = pictureFingerprint(client, *palette);
         for (int tab : {1, 2}) {
             client.moveTo(tabX[tab], tabsY);
             client.click();
             groupTokensPause(400);
-            EXPECT_NE(groupTokensPictureSum(client, *palette), statePage) << "tab " << tab << " showed nothing else";
+            EXPECT_NE(pictureFingerprint(client, *palette), statePage) << "tab " << tab << " showed nothing else";
             EXPECT_TRUE(client.saveScreenshot(
                 (shotFolder / ("group-tokens-5-tab-" + std::to_string(tab) + ".png")).string(), &error))
                 << error;
@@ -181,7 +153,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         groupTokensPause(500);
         client.moveTo(report->x + 300, report->y + 600);
         client.click();
-        EXPECT_TRUE(waitFor([&] { return groupTokensPictureSum(client, heading) != headingBefore; }, 10))
+        EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, heading) != headingBefore; }, 10))
             << "the double click put nothing into the heading";
         groupTokensPause(500);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-6-inserted.png").string(), &error)) << error;

@@ -4,6 +4,7 @@
 // title, Down to the item, Return), writes its merged report to a PDF named
 // in the save sheet.
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 
 #include "support/PdfTools.h"
 
@@ -21,39 +22,6 @@ namespace fs = std::filesystem;
 using xvfb::waitFor;
 
 constexpr int reportScreenWidth = 1280, reportScreenHeight = 800, reportMenuBarHeight = 22;
-
-bool reportPixelIsDark(std::uint32_t p) {
-    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-}
-
-// The horizontal spans of the menu titles' text in the bar.
-std::vector<std::pair<int, int>> reportMenuTitles(xvfb::Client& client) {
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < reportScreenWidth; ++x) {
-        bool inked = false;
-        for (int y = 3; y < reportMenuBarHeight - 2 && !inked; ++y)
-            inked = reportPixelIsDark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
-}
-
-std::optional<fs::path> firstPdfUnder(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -79,7 +47,7 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
             if (f.width >= 400 && f.height >= 400 &&
                 (!window || f.width * f.height > window->width * window->height))
                 window = f;
-        return window.has_value() && reportMenuTitles(client).size() >= 4;
+        return window.has_value() && menuBarTitles(client, reportScreenWidth).size() >= 4;
     };
     ASSERT_TRUE(waitFor(found, 60)) << "no document window appeared";
     // The heading and the table's text are drawn on the page.
@@ -87,7 +55,7 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
         int dark = 0;
         for (int y = window->y + 60; y < window->y + window->height - 40; y += 2)
             for (int x = window->x + 40; x < window->x + window->width - 40; x += 2)
-                dark += reportPixelIsDark(client.pixel(x, y));
+                dark += inkIsDark(client.pixel(x, y));
         return dark;
     };
     EXPECT_TRUE(waitFor([&] { return inkOnPage() > 200; }, 20)) << "the page shows no report";
@@ -97,7 +65,7 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
         << error;
 
     // File > Merge Print... is the eleventh item of the second menu.
-    auto titles = reportMenuTitles(client);
+    auto titles = menuBarTitles(client, reportScreenWidth);
     ASSERT_GE(titles.size(), 2u);
     client.moveTo((titles[1].first + titles[1].second) / 2, reportMenuBarHeight / 2);
     client.click();

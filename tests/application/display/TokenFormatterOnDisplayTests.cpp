@@ -9,6 +9,7 @@
 // format.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -55,30 +56,6 @@ bool writeDatedTextBox(const fs::path& path) {
     document->pageAtIndex(0)->addGraphic(box.get());
     std::string error;
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
-
-// The menu titles in the bar, as the horizontal spans of their text.
-std::vector<std::pair<int, int>> tokenPaneMenuTitles(xvfb::Client& client) {
-    constexpr int menuBarHeight = 22;
-    auto dark = [](std::uint32_t p) {
-        return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-    };
-    std::vector<std::pair<int, int>> titles;
-    int gap = 1000;
-    for (int x = 0; x < 1280; ++x) {
-        bool inked = false;
-        for (int y = 3; y < menuBarHeight - 2 && !inked; ++y) inked = dark(client.pixel(x, y));
-        if (!inked) {
-            ++gap;
-            continue;
-        }
-        if (gap > 12 || titles.empty())
-            titles.emplace_back(x, x);
-        else
-            titles.back().second = x;
-        gap = 0;
-    }
-    return titles;
 }
 
 // The saved box's token's date format; empty when there is none.
@@ -192,7 +169,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     settle();
     clickPane(tokenCommonFormatRow(4));
     settle();
-    auto titles = tokenPaneMenuTitles(client);
+    auto titles = menuBarTitles(client, 1280);
     ASSERT_GE(titles.size(), 3u);
     clickAt((titles[2].first + titles[2].second) / 2, 11);
     settle();

@@ -2,6 +2,7 @@
 
 #include "appkit/GraphicsContext.h"
 #include "appkit/Window.h"
+#include "appkit/WindowShape.h"
 #include "foundation/runtime/Log.h"
 
 #include <SDL2/SDL.h>
@@ -56,6 +57,28 @@ void setPassesPointerThrough(SDL_Window* window, bool passes) {
         XShapeCombineRectangles(display, info.info.x11.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     else
         XShapeCombineMask(display, info.info.x11.window, ShapeInput, 0, 0, 0, ShapeSet);
+    XFlush(display);
+}
+
+// The X window's bounding shape: only `rects` (x, y, width, height in its
+// pixels) show; none: all of it.
+void setBoundingShape(SDL_Window* window, const std::vector<std::array<int, 4>>& rects) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* display = info.info.x11.display;
+    int eventBase = 0, errorBase = 0;
+    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return;
+    if (rects.empty()) {
+        XShapeCombineMask(display, info.info.x11.window, ShapeBounding, 0, 0, 0, ShapeSet);
+    } else {
+        std::vector<XRectangle> shape;
+        for (const auto& [x, y, w, h] : rects)
+            shape.push_back({static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
+                             static_cast<unsigned short>(h)});
+        XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, shape.data(),
+                                static_cast<int>(shape.size()), ShapeSet, Unsorted);
+    }
     XFlush(display);
 }
 
@@ -180,6 +203,17 @@ void SDLWindowHost::syncAttributes() {
     if (window->ignoresMouseEvents() != passesPointer_) {
         passesPointer_ = window->ignoresMouseEvents();
         setPassesPointerThrough(sdl_, passesPointer_);
+    }
+    std::vector<std::array<int, 4>> shape;
+    const float contentHeight = window->contentRectForFrameRect(window->frame()).size.height;
+    for (const Rect& r : WindowShapeRects(window)) {
+        const int x0 = roundDown(r.origin.x * scale), y0 = roundDown((contentHeight - MaxY(r)) * scale);
+        const int x1 = roundUp(MaxX(r) * scale), y1 = roundUp((contentHeight - r.origin.y) * scale);
+        if (x1 > x0 && y1 > y0) shape.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (shape != shape_) {
+        shape_ = shape;
+        setBoundingShape(sdl_, shape_);
     }
     // Without a compositing window manager the display refuses, and the window stays opaque.
     if (window->alphaValue() != alpha_) {

@@ -8,6 +8,7 @@
 #include "foundation/runtime/Object.h"
 #include "foundation/runtime/Weak.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ private:
     bool onTop_ = false;
     float alpha_ = 1;
     bool passesPointer_ = false;
+    // The display window's bounding shape last set, in its pixels; none: all of it.
+    std::vector<std::array<int, 4>> shape_;
     bool shown_ = false;
     bool minimized_ = false;
 };

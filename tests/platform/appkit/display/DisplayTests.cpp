@@ -293,6 +293,30 @@ TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
     ASSERT_TRUE(pumpUntil([&] { return field->stringValue() == "wmq"; })) << field->stringValue();
 }
 
+// A label drawn without a background over the window's own: its old text
+// must go when the new, shorter one is drawn, not show through beside it.
+TEST_F(DisplayTest, ALabelsShorterTextLeavesNothingOfTheLongerOneBeside) {
+    auto label = ns::make<ns::TextField>(ns::MakeRect(20, 100, 260, 24));
+    label->setEditable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setStringValue("WWWWWWWWWWWW");
+    showWindow({label.get()});
+    auto inkRightOfFirstLetter = [&] {
+        int dark = 0;
+        for (int px = 60; px < 260; ++px)
+            for (int py = 104; py < 120; ++py) {
+                auto [sx, sy] = onScreen(ns::MakePoint(px, py));
+                std::uint32_t p = client_->pixel(sx, sy);
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) ++dark;
+            }
+        return dark;
+    };
+    ASSERT_GT(inkRightOfFirstLetter(), 50) << "the long text is on the screen";
+    label->setStringValue("i");
+    ASSERT_TRUE(pumpUntil([&] { return inkRightOfFirstLetter() == 0; }, 3)) << inkRightOfFirstLetter();
+}
+
 TEST_F(DisplayTest, AClickHandledByTheApplicationsOwnRunIsOnTheScreen) {
     auto toggle = ns::make<ToggleView>(ns::MakeRect(0, 0, 40, 30));
     showWindow({toggle.get()});

@@ -1,0 +1,40 @@
+#include "appkit/WindowShape.h"
+
+#include "appkit/Window.h"
+#include "appkit/display/DisplayBackend.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ns {
+
+namespace {
+
+// Few windows have a shape: kept beside them rather than in every window.
+std::map<const Window*, std::vector<Rect>>& windowShapes() {
+    static std::map<const Window*, std::vector<Rect>> shapes;
+    return shapes;
+}
+
+} // namespace
+
+const std::vector<Rect>& WindowShapeRects(const Window* window) {
+    static const std::vector<Rect> whole;
+    auto found = windowShapes().find(window);
+    return found == windowShapes().end() ? whole : found->second;
+}
+
+void SetWindowShapeRects(Window* window, std::vector<Rect> rects) {
+    if (!window) return;
+    const std::vector<Rect>& old = WindowShapeRects(window);
+    if (std::equal(rects.begin(), rects.end(), old.begin(), old.end(), EqualRects)) return;
+    if (rects.empty())
+        windowShapes().erase(window);
+    else
+        windowShapes()[window] = std::move(rects);
+    if (DisplayBackend* backend = DisplayBackend::existing()) backend->attributesChanged(window);
+}
+
+void ForgetWindowShape(const Window* window) { windowShapes().erase(window); }
+
+} // namespace ns
