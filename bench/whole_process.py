@@ -116,9 +116,11 @@ def address_book_rows(bench, rounds):
 
 def step_seconds_and_peak(command):
     """The seconds a document_process step reports for itself (its first,
-    cold run), the whole process's wall seconds and its peak resident MiB."""
+    cold run), the whole process's wall seconds, its peak resident MiB and
+    the MiB the document held (0 for the property-list steps)."""
     wall, peak, out, _ = run(command)
-    return float(out.split()[-1]), wall, peak
+    fields = out.split()
+    return float(fields[-1]), wall, peak, float(fields[-2]) if len(fields) > 1 else 0.0
 
 
 def document_rows(bench, rounds, graphics=100_000):
@@ -137,9 +139,18 @@ def document_rows(bench, rounds, graphics=100_000):
             samples["open"].append(step_seconds_and_peak([program, "open", str(package)]))
             samples["plist read"].append(step_seconds_and_peak([program, "plist-read", str(archive)]))
         size_mib = archive.stat().st_size / 2**20
-    step, wall, peak = ({name: statistics.median(s[i] for s in runs) for name, runs in samples.items()} for i in range(3))
+    step, wall, peak, held = ({name: statistics.median(s[i] for s in runs) for name, runs in samples.items()}
+                              for i in range(4))
     load = os.getloadavg()[0]
+    file_per_graphic = size_mib * 2**20 / graphics
     return [
+        (f"memory per graphic of that document",
+         f"{held['save'] * 2**20 / graphics:.0f} B built, {held['open'] * 2**20 / graphics:.0f} B opened "
+         f"({held['save']:.0f} and {held['open']:.0f} MiB)",
+         f"the file's {file_per_graphic:.0f} B per graphic",
+         "",
+         f"{held['save'] * 2**20 / graphics / file_per_graphic:.1f}x and "
+         f"{held['open'] * 2**20 / graphics / file_per_graphic:.1f}x the file's (load {load:.0f})"),
         (f"save a document of {graphics:,} graphics ({size_mib:.0f} MiB archive), fresh process",
          f"{step['save']:.2f} s (process {wall['save']:.2f} s), peak {peak['save']:.0f} MiB "
          f"({peak['save'] / size_mib:.1f}x file)",

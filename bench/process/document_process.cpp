@@ -1,7 +1,8 @@
 // Saves or opens one document package, or writes or reads its archive's
 // objects as a plain binary property list, once, as a whole process, for
-// bench/whole_process.py. Prints the seconds the step itself took (the first,
-// cold run of it in this process).
+// bench/whole_process.py. Prints the resident MiB the document holds (what
+// the process grew by while building or opening it) and the seconds the step
+// itself took (the first, cold run of it in this process).
 //
 //     document_process save PACKAGE GRAPHICS   build a document of GRAPHICS graphics, then save it
 //     document_process open PACKAGE            open the package
@@ -20,6 +21,7 @@
 #include "foundation/runtime/Exception.h"
 
 #include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +66,13 @@ Ref<Object> readArchive(const char* path) {
     return PropertyListSerialization::propertyListWithData(*bytes);
 }
 
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096 / (1 << 20);
+}
+
 int usage() {
     std::fprintf(stderr, "usage: document_process save PACKAGE GRAPHICS | open PACKAGE | plist-write ARCHIVE "
                          "| plist-read ARCHIVE\n");
@@ -77,9 +86,12 @@ int main(int argc, char** argv) {
     std::string_view mode = argv[1];
     std::string error;
     double seconds = 0;
+    double held = 0;
+    const double startingMiB = residentMiB();
     try {
         if (mode == "save" && argc == 4) {
             Ref<ZNRDocument> document = documentOf(std::atoi(argv[3]));
+            held = residentMiB() - startingMiB;
             bool saved = false;
             seconds = timed([&] { saved = ZNRDocumentPackage::write(document.get(), argv[2], &error); });
             if (!saved) raise(NSInvalidArgumentException, "cannot save: %@", error);
@@ -88,6 +100,7 @@ int main(int argc, char** argv) {
             bool opened = false;
             seconds = timed([&] { opened = ZNRDocumentPackage::read(document.get(), argv[2], &error); });
             if (!opened) raise(NSInvalidArgumentException, "cannot open: %@", error);
+            held = residentMiB() - startingMiB;
         } else if (mode == "plist-write" && argc == 3) {
             Ref<Object> plist = readArchive(argv[2]);
             Ref<Data> written;
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "document_process: %s\n", exception.reason().c_str());
         return 1;
     }
-    std::printf("%.6f\n", seconds);
+    std::printf("%.1f %.6f\n", held, seconds);
     // As an application that quits: the system takes the memory back whole.
     std::fflush(stdout);
     std::quick_exit(0);

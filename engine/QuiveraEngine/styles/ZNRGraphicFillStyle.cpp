@@ -23,7 +23,14 @@ ns::Ref<ZNRGraphicStyle> ZNRGraphicFillStyle::Meta::tableColumnEvenStyle() const
     return fillStyleWithColor(ns::Color::colorWithCalibratedWhite(0.9, 1).get());
 }
 
-ZNRGraphicFillStyle::ZNRGraphicFillStyle() : ink_(ns::Color::colorWithCalibratedWhite(1, 1)) {}
+// Colours never change, so every default style shares one ink: a page of
+// many graphics would otherwise hold, and save, a colour per graphic.
+static ns::Color* defaultFillInk() {
+    static ns::Color* const ink = ns::Color::colorWithCalibratedWhite(1, 1).detach();
+    return ink;
+}
+
+ZNRGraphicFillStyle::ZNRGraphicFillStyle() : ink_(defaultFillInk()) {}
 
 ns::Ref<ZNRGraphicFillStyle> ZNRGraphicFillStyle::fillStyle() { return ns::make<ZNRGraphicFillStyle>(); }
 

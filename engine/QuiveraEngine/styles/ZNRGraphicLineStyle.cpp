@@ -27,7 +27,13 @@ void ZNRGraphicLineStyle::describeClass(ns::ClassBuilder<ZNRGraphicLineStyle>& b
         .method("configurePath:withWidth:", &ZNRGraphicLineStyle::configurePathWithWidth);
 }
 
-ZNRGraphicLineStyle::ZNRGraphicLineStyle() : ink_(ns::Color::colorWithCalibratedWhite(0, 1)), dash_(ZNRDash::solidLine()) {}
+// Shared by every default style, as the fill style's ink is.
+static ns::Color* defaultLineInk() {
+    static ns::Color* const ink = ns::Color::colorWithCalibratedWhite(0, 1).detach();
+    return ink;
+}
+
+ZNRGraphicLineStyle::ZNRGraphicLineStyle() : ink_(defaultLineInk()), dash_(ZNRDash::solidLine()) {}
 
 ns::Ref<ZNRGraphicLineStyle> ZNRGraphicLineStyle::strokeStyle() { return ns::make<ZNRGraphicLineStyle>(); }
 

@@ -7,8 +7,8 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Number.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace ns {
 
@@ -16,13 +16,17 @@ NS_DEFINE_CLASS_NAMED(KeyedArchiver, "NSKeyedArchiver")
 
 using namespace keyedarchive;
 
+// An archive reference or key with no entry yet.
+static constexpr std::uint32_t unnumbered = static_cast<std::uint32_t>(-1);
+
 KeyedArchiver::KeyedArchiver() : KeyedArchiver(make<MutableData>().get()) {}
 
-KeyedArchiver::KeyedArchiver(MutableData* data) : data_(data), levels_(1) {
+KeyedArchiver::KeyedArchiver(MutableData* data)
+    : data_(data), builder_(std::make_unique<plist::BinaryBuilder>()), levels_(1) {
     if (!data)
         raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver initForWritingWithMutableData:]: nil data");
     values_.push_back(String::with(NullObject));
-    forms_.push_back({0, 0, FormKind::Value});
+    entries_.push_back(builder_->object(values_.back().get()));
     levels_[0].stamp = ++levelsBegun_;
 }
 
@@ -47,7 +51,13 @@ std::uint32_t KeyedArchiver::keyNamed(std::string_view exactKey) {
     keys_.emplace_back(exactKey);
     keyIndices_.emplace(keys_.back(), index);
     keyStamps_.push_back(0);
+    keyEntries_.push_back(unnumbered);
     return index;
+}
+
+std::uint32_t KeyedArchiver::keyEntry(std::uint32_t key) {
+    if (keyEntries_[key] == unnumbered) keyEntries_[key] = builder_->string(keys_[key]);
+    return keyEntries_[key];
 }
 
 // A key set again on the same object takes the place of its first value, as
@@ -68,17 +78,8 @@ void KeyedArchiver::put(std::string_view key, FieldType type, std::uint64_t payl
 }
 
 std::uint64_t KeyedArchiver::blob(std::string_view bytes) {
-    const std::uint64_t offset = blobs_.size();
-    const std::uint64_t length = bytes.size();
-    blobs_.append(reinterpret_cast<const char*>(&length), sizeof length);
-    blobs_.append(bytes);
-    return offset;
-}
-
-std::string_view KeyedArchiver::blobAt(std::uint64_t offset) const {
-    std::uint64_t length;
-    std::memcpy(&length, blobs_.data() + offset, sizeof length);
-    return {blobs_.data() + offset + sizeof length, static_cast<std::size_t>(length)};
+    texts_.emplace_back(bytes);
+    return texts_.size() - 1;
 }
 
 std::uint64_t KeyedArchiver::list(const std::vector<std::uint64_t>& references) {
@@ -88,10 +89,14 @@ std::uint64_t KeyedArchiver::list(const std::vector<std::uint64_t>& references) 
     return offset;
 }
 
-void KeyedArchiver::setForm(std::uint64_t reference, std::vector<Field>&& fields) {
-    forms_[reference] = {static_cast<std::uint32_t>(fields_.size()),
-                         static_cast<std::uint32_t>(fields.size()), FormKind::Fields};
-    fields_.insert(fields_.end(), fields.begin(), fields.end());
+void KeyedArchiver::setForm(std::uint64_t reference, const std::vector<Field>& fields) {
+    entries_[reference] = dictionaryOf(fields);
+    // The lists were made for this object's fields alone, after those of
+    // any object that is still open; numbered, they are done with.
+    std::size_t firstList = lists_.size();
+    for (const Field& field : fields)
+        if (field.type == FieldType::UIDList) firstList = std::min<std::size_t>(firstList, field.payload);
+    lists_.resize(firstList);
 }
 
 void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
@@ -180,10 +185,10 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
               MaximumNestingDepth);
     // The entry is reserved before the object writes itself, so an object met
     // again inside its own graph refers to this entry instead of recursing.
-    const std::uint64_t reference = forms_.size();
-    const Marks marks{fields_.size(), blobs_.size(),   lists_.size(),
-                      values_.size(), classes_.size(), conditionals_.size()};
-    forms_.emplace_back();
+    const std::uint64_t reference = entries_.size();
+    const Marks marks{builder_->mark(), texts_.size(),        lists_.size(),
+                      values_.size(),   conditionals_.size(), pending_.size()};
+    entries_.push_back(unnumbered);
     references_.insert(object, reference);
     encoded_.emplace_back(reference, object);
     if (!value.empty()) valueReferences_[std::move(value)] = reference;
@@ -202,13 +207,15 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
 // Everything from `reference` on was made while writing the object that
 // failed, and nothing older refers to it, so dropping it leaves a consistent archive.
 void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference, const Marks& marks) {
-    forms_.resize(reference);
-    fields_.resize(marks.fields);
-    blobs_.resize(marks.blobs);
+    entries_.resize(reference);
+    builder_->rollBack(marks.entries);
+    for (std::uint32_t& entry : keyEntries_)
+        if (entry != unnumbered && entry >= marks.entries.objects) entry = unnumbered;
+    texts_.resize(marks.texts);
     lists_.resize(marks.lists);
     values_.resize(marks.values);
-    classes_.resize(marks.classes);
     conditionals_.resize(marks.conditionals);
+    pending_.resize(marks.pending);
     while (!encoded_.empty() && encoded_.back().first >= reference)
         encoded_.pop_back();
     references_.clear();
@@ -238,51 +245,57 @@ void KeyedArchiver::writeFormOf(Object* object, std::uint64_t reference) {
         --openLevels_;
         throw;
     }
-    std::vector<Field>& fields = levels_[--openLevels_].fields;
-    forms_[reference] = {static_cast<std::uint32_t>(fields_.size()),
-                         static_cast<std::uint32_t>(fields.size()), FormKind::Fields};
-    fields_.insert(fields_.end(), fields.begin(), fields.end());
+    setForm(reference, levels_[--openLevels_].fields);
 }
 
 std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
     if (auto found = classReferences_.find(cls); found != classReferences_.end()) return found->second;
-    const std::uint64_t reference = forms_.size();
-    forms_.push_back({static_cast<std::uint32_t>(classes_.size()), 0, FormKind::ClassDescription});
-    classes_.push_back(cls);
+    const std::uint64_t reference = entries_.size();
+    auto description = builder_->dictionary(2);
+    builder_->setReference(description, 0, builder_->string(ClassNameKey));
+    builder_->setReference(description, 2, builder_->string(cls->name()));
+    builder_->setReference(description, 1, builder_->string(ClassesKey));
+    std::size_t depth = 0;
+    for (Class* c = cls; c; c = c->superclass())
+        ++depth;
+    auto chain = builder_->array(depth);
+    builder_->setReference(description, 3, chain.index);
+    std::size_t position = 0;
+    for (Class* c = cls; c; c = c->superclass())
+        builder_->setReference(chain, position++, builder_->string(c->name()));
+    entries_.push_back(description.index);
     classReferences_[cls] = reference;
     return reference;
 }
 
 void KeyedArchiver::finishEncoding() {
     if (finished_) return;
-    settled_.clear();
-    for (const auto& object : conditionals_) {
-        const std::uint64_t* found = references_.find(object.get());
-        settled_.push_back(found ? *found : 0);
-    }
     if (outputFormat_ == PropertyListFormat::Binary) {
-        // Every object has its entry now: what told them apart is not needed
-        // for writing, and a large archive is written in less memory without it.
-        forgetIdentities();
+        archiveStart_ = data_->length();
         writeBinary(data_->storage());
     } else {
-        propertyList_ = makePropertyList();
+        std::vector<std::uint8_t> binary;
+        writeBinary(binary);
+        propertyList_ = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(binary).get());
         Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(propertyList_, outputFormat_);
         data_->appendBytes(bytes->span());
     }
-    forgetIdentities();
     finished_ = true;
 }
 
 void KeyedArchiver::forgetIdentities() {
     std::vector<Ref<Object>>().swap(conditionals_);
+    std::vector<PendingReference>().swap(pending_);
     std::vector<std::pair<std::uint64_t, Ref<Object>>>().swap(encoded_);
     references_.clear();
 }
 
 Dictionary* KeyedArchiver::propertyList() const {
     if (!finished_) return nullptr;
-    if (!propertyList_) propertyList_ = makePropertyList();
+    // A binary archive's list is read back from its bytes, only when asked.
+    if (!propertyList_)
+        propertyList_ = dynamicCast<Dictionary>(
+            PropertyListSerialization::propertyListWithData(data_->span().subspan(archiveStart_)).get());
     return propertyList_.get();
 }
 

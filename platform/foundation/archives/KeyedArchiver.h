@@ -7,12 +7,14 @@
 // outside keyed-archive reader can read what this one writes.
 #include "foundation/archives/Coder.h"
 #include "foundation/archives/ObjectReferenceTable.h"
+#include "foundation/plist/PropertyListBinaryBuilder.h"
 #include "foundation/plist/PropertyListSerialization.h"
 #include "foundation/text/StringHash.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -58,26 +60,17 @@ protected:
     explicit KeyedArchiver(MutableData* data);
 
 private:
-    // How the archive is kept until it is written: each entry of "$objects"
-    // is a form, either the fields of an object's dictionary (a range of
-    // fields_), a plain value (values_) or a class description (classes_).
-    // Writing them straight into the binary writer's tables, in the order a
-    // walk of the archive's property list would meet them, gives the same
-    // bytes as that list without making a dictionary and boxed values for
-    // every object.
+    // Each object's entry goes into the binary writer's tables as soon as
+    // the object is encoded, its dictionary after everything it refers to,
+    // so an archive is never held twice (as fields, then as entries). An
+    // object's fields wait in its level until it is done; entries_ maps each
+    // archive reference to its entry. Other formats read the binary list back.
     enum class FieldType : std::uint8_t { UID, Conditional, Bool, Int, Float, Double, Text, Bytes, UIDList };
     struct Field {
-        std::uint64_t payload; // the value; Text and Bytes: offset in blobs_; UIDList: offset in lists_;
+        std::uint64_t payload; // the value; Text and Bytes: index in texts_; UIDList: offset in lists_;
                                // Conditional: index in conditionals_
         std::uint32_t key;     // index in keys_
         FieldType type;
-    };
-    enum class FormKind : std::uint8_t { Fields, Value, ClassDescription };
-    struct Form {
-        std::uint32_t first =
-            0; // Fields: first in fields_; Value: index in values_; ClassDescription: index in classes_
-        std::uint32_t count = 0;
-        FormKind kind = FormKind::Value;
     };
     // The fields of an object being written; level 0 is the archive's top.
     struct Level {
@@ -86,7 +79,15 @@ private:
     };
     // How far each store had grown when an object began, so that a failed one leaves nothing behind.
     struct Marks {
-        std::size_t fields, blobs, lists, values, classes, conditionals;
+        plist::BinaryBuilder::Mark entries;
+        std::size_t texts, lists, values, conditionals, pending;
+    };
+    // A reference to a conditional object, set once finishEncoding knows
+    // whether the object was written.
+    struct PendingReference {
+        plist::BinaryBuilder::Container container;
+        std::size_t position;
+        std::size_t conditional;
     };
 
     std::uint64_t referenceFor(Object* object);
@@ -97,29 +98,30 @@ private:
     void forgetIdentities();
     void checkNotFinished(const char* operation) const;
     std::uint32_t keyNamed(std::string_view exactKey);
+    std::uint32_t keyEntry(std::uint32_t key);
     void put(std::string_view key, FieldType type, std::uint64_t payload);
     std::uint64_t blob(std::string_view bytes);
     std::uint64_t list(const std::vector<std::uint64_t>& references);
     std::vector<std::uint64_t> referencesTo(const std::vector<Ref<Object>>& objects);
-    void setForm(std::uint64_t reference, std::vector<Field>&& fields);
-    std::string_view blobAt(std::uint64_t offset) const;
-    std::uint64_t resolved(const Field& field) const;
+    void setForm(std::uint64_t reference, const std::vector<Field>& fields);
+    std::uint32_t dictionaryOf(const std::vector<Field>& fields);
     void writeBinary(std::vector<std::uint8_t>& out);
-    Ref<Dictionary> makePropertyList() const;
 
     Ref<MutableData> data_;
     PropertyListFormat outputFormat_ = PropertyListFormat::Binary;
-    std::vector<Form> forms_;
-    std::vector<Field> fields_;
+    std::unique_ptr<plist::BinaryBuilder> builder_;
+    std::vector<std::uint32_t> entries_;
     std::vector<Level> levels_;
     std::size_t openLevels_ = 1;
-    std::string blobs_;
+    // The text of each string or data field; a deque keeps it in place for the builder.
+    std::deque<std::string> texts_;
     std::vector<std::uint64_t> lists_;
     std::vector<Ref<Object>> values_;
-    std::vector<Class*> classes_;
     // Keys as written (escaped), each once; a deque keeps their text in place.
     std::deque<std::string> keys_;
     StringMap<std::uint32_t> keyIndices_;
+    // Each key's string entry, once it has one.
+    std::vector<std::uint32_t> keyEntries_;
     // For each key, the stamp of the latest level that used it: a level whose
     // own stamp is later has not, so its fields need no search for the key.
     std::vector<std::uint64_t> keyStamps_;
@@ -129,12 +131,13 @@ private:
     std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
     StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
-    // Objects referred to conditionally before they were written, and at
-    // finishEncoding the reference each settled on (0 when never written).
+    // Objects referred to conditionally before they were written, and where.
     std::vector<Ref<Object>> conditionals_;
-    std::vector<std::uint64_t> settled_;
+    std::vector<PendingReference> pending_;
     std::size_t depth_ = 0;
     mutable Ref<Dictionary> propertyList_;
+    // Where the archive begins in data_, which may have held bytes before it.
+    std::size_t archiveStart_ = 0;
     bool finished_ = false;
 };
 

@@ -38,8 +38,8 @@ bool KeyedArchiver::writeValueForm(Object* object, std::uint64_t reference) {
     };
     auto formOfClass = [&](Class* cls) { field(ClassKey, FieldType::UID, referenceForClass(cls)); };
     auto plainValue = [&](Ref<Object> value) {
-        forms_[reference] = {static_cast<std::uint32_t>(values_.size()), 0, FormKind::Value};
         values_.push_back(std::move(value));
+        entries_[reference] = builder_->object(values_.back().get());
     };
     if (auto* string = ns::dynamicCast<MutableString>(object)) {
         formOfClass(MutableString::classObject());
@@ -130,7 +130,7 @@ bool KeyedArchiver::writeValueForm(Object* object, std::uint64_t reference) {
     } else {
         return false;
     }
-    setForm(reference, std::move(fields));
+    setForm(reference, fields);
     return true;
 }
 

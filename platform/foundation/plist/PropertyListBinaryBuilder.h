@@ -1,14 +1,15 @@
 #pragma once
 // Numbers the objects of a "bplist00" property list and writes them. The
-// objects are given either as a tree (`object`) or one by one, in the order
-// a walk of the tree would meet them, by a caller that keeps its values in a
-// form of its own (the keyed archiver): equal strings, numbers and data share
-// one entry either way, so both give the same bytes for the same list. Not
-// part of the public interface.
+// objects are given either as a tree (`object`) or one by one by a caller
+// that makes them as it goes (the keyed archiver numbers each object's
+// entries as the object is encoded, its containers after what they hold):
+// equal strings, numbers and data share one entry either way. Not part of
+// the public interface.
 #include "foundation/runtime/Object.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
         }
     }
 
+    // Drops every index from `first` on.
+    void forgetFrom(std::uint32_t first);
+
 private:
     static constexpr std::uint32_t empty = static_cast<std::uint32_t>(-1);
     struct Slot {
@@ -50,6 +54,37 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
+};
+
+// A table that grows by blocks of a fixed size instead of doubling: a large
+// list's tables are never copied while they grow, so they are never held
+// twice over, and the allocator is never left with the smaller copies.
+template <class T>
+class BlockTable {
+public:
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return blocks_[i >> shift][i & (blockSize - 1)]; }
+    const T& operator[](std::size_t i) const { return blocks_[i >> shift][i & (blockSize - 1)]; }
+    void push_back(const T& value) {
+        resize(size_ + 1);
+        (*this)[size_ - 1] = value;
+    }
+    // New items are value-initialised. A block's memory is touched only as
+    // it is used, so a small list costs no more than its items.
+    void resize(std::size_t count) {
+        while (blocks_.size() * blockSize < count)
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(blockSize));
+        for (std::size_t i = size_; i < count; ++i)
+            (*this)[i] = T{};
+        blocks_.resize((count + blockSize - 1) / blockSize);
+        size_ = count;
+    }
+
+private:
+    static constexpr std::size_t shift = 16;
+    static constexpr std::size_t blockSize = std::size_t{1} << shift;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
 };
 
 class NS_EXPORT BinaryBuilder {
@@ -82,15 +117,16 @@ public:
         refs_[container.references + position] = index;
     }
 
-    // Room for as many objects and references, so that the tables of a
-    // large list grow once instead of doubling (and copying) their way up.
-    void reserve(std::size_t objects, std::size_t references) {
-        objects_.reserve(objects);
-        refs_.reserve(references);
-    }
+    // How far the numbering had gone, and a return to it: what was numbered
+    // since is forgotten, as if never given.
+    struct Mark {
+        std::size_t objects, references, payloadBytes;
+    };
+    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_}; }
+    void rollBack(const Mark& mark);
 
-    // Appends the list whose root is the first object numbered.
-    void write(std::vector<std::uint8_t>& out);
+    // Appends the list whose root is object `root` (by default the first numbered).
+    void write(std::vector<std::uint8_t>& out, std::uint32_t root = 0);
 
 private:
     enum class Kind : std::uint8_t {
@@ -113,7 +149,7 @@ private:
         const void* pointer; // strings and data: their bytes; containers given as objects: the object
         std::uint64_t bits; // strings and data: their size; other scalars: the value; containers: where their
                             // references start in refs_
-        std::uint32_t count = 0; // containers: their number of references
+        std::uint32_t count; // containers: their number of references
         Kind kind;
     };
 
@@ -138,8 +174,8 @@ private:
     static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
 
     std::vector<std::uint8_t>* out_ = nullptr;
-    std::vector<Entry> objects_;
-    std::vector<std::uint32_t> refs_;
+    BlockTable<Entry> objects_;
+    BlockTable<std::uint32_t> refs_;
     std::size_t refSize_ = 1;
     std::size_t payloadBytes_ = 0;
     IndexTable strings_, data_, scalars_, containers_;

@@ -38,6 +38,9 @@ std::size_t bytesFor(std::uint64_t value) {
     return 8;
 }
 
+// The bytes of an object's marker with its count, as `marker` writes them.
+std::size_t markerBytes(std::uint64_t count) { return count < 15 ? 1 : 2 + bytesFor(count); }
+
 } // namespace
 
 void IndexTable::grow() {
@@ -53,30 +56,65 @@ void IndexTable::grow() {
     }
 }
 
-void BinaryBuilder::write(std::vector<std::uint8_t>& out) {
+void IndexTable::forgetFrom(std::uint32_t first) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size(), Slot{});
+    count_ = 0;
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.index == empty || slot.index >= first) continue;
+        std::size_t i = slot.tag & mask;
+        while (slots_[i].index != empty)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+        ++count_;
+    }
+}
+
+void BinaryBuilder::rollBack(const Mark& mark) {
+    objects_.resize(mark.objects);
+    refs_.resize(mark.references);
+    payloadBytes_ = mark.payloadBytes;
+    const auto first = static_cast<std::uint32_t>(mark.objects);
+    for (IndexTable* table : {&strings_, &data_, &scalars_, &containers_})
+        table->forgetFrom(first);
+}
+
+void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
+    // Everything is numbered: the lookups that shared equal objects are done
+    // with, and go before the output grows.
+    strings_ = {};
+    data_ = {};
+    scalars_ = {};
+    containers_ = {};
     out_ = &out;
     refSize_ = bytesFor(objects_.size());
     // Growing a buffer of hundreds of megabytes by doubling copies it
-    // several times and touches twice the memory; the first pass knows
-    // nearly how much will be written.
-    out.reserve(out.size() + 8 + payloadBytes_ + refs_.size() * refSize_ + objects_.size() * 8 + 32);
+    // several times and touches twice the memory, and room beyond what is
+    // written is memory held for nothing: the first pass knows how much will
+    // be written (all of it, unless a string is not ASCII).
+    const std::size_t body = 8 + payloadBytes_ + refs_.size() * refSize_;
+    out.reserve(out.size() + body + objects_.size() * bytesFor(body) + 32);
+    // Offsets count from the list's first byte, wherever in `out` it begins.
+    const std::size_t start = out.size();
     out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
     // Once written, an entry is not read again, so it keeps its offset for the table.
-    for (Entry& entry : objects_) {
-        const std::uint64_t offset = out.size();
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Entry& entry = objects_[i];
+        const std::uint64_t offset = out.size() - start;
         emit(entry);
         entry.bits = offset;
     }
-    std::uint64_t tableOffset = out.size();
+    std::uint64_t tableOffset = out.size() - start;
     std::size_t offsetSize = bytesFor(tableOffset);
-    for (const Entry& entry : objects_)
-        putBigEndian(entry.bits, offsetSize);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        putBigEndian(objects_[i].bits, offsetSize);
     for (int i = 0; i < 6; ++i)
         out.push_back(0);
     out.push_back(static_cast<std::uint8_t>(offsetSize));
     out.push_back(static_cast<std::uint8_t>(refSize_));
     putBigEndian(objects_.size(), 8);
-    putBigEndian(0, 8);
+    putBigEndian(root, 8);
     putBigEndian(tableOffset, 8);
 }
 
@@ -105,7 +143,28 @@ std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
         scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), next, [&](std::uint32_t i) {
             return objects_[i].kind == kind && objects_[i].bits == bits;
         });
-    if (index == next) add(nullptr, kind, bits, 17);
+    if (index != next) return index;
+    std::size_t size = 9;
+    switch (kind) {
+    case Kind::Boolean:
+        size = 1;
+        break;
+    case Kind::Signed:
+        size = static_cast<std::int64_t>(bits) >= 0 ? 1 + bytesFor(bits) : 9;
+        break;
+    case Kind::Unsigned:
+        size = 17;
+        break;
+    case Kind::Float:
+        size = 5;
+        break;
+    case Kind::UID:
+        size = 1 + bytesFor(bits);
+        break;
+    default:
+        break;
+    }
+    add(nullptr, kind, bits, size);
     return index;
 }
 
@@ -114,7 +173,7 @@ std::uint32_t BinaryBuilder::bytes(const void* pointer, Kind kind, std::string_v
     std::uint32_t index = (kind == Kind::String ? strings_ : data_)
                               .findOrAdd(std::hash<std::string_view>{}(text), next,
                                          [&](std::uint32_t i) { return textOf(objects_[i]) == text; });
-    if (index == next) add(pointer, kind, text.size(), text.size() + 9);
+    if (index == next) add(pointer, kind, text.size(), markerBytes(text.size()) + text.size());
     return index;
 }
 
@@ -122,7 +181,7 @@ BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) 
     const std::uint32_t index = nextIndex();
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     const std::size_t start = refs_.size();
-    add(nullptr, kind, start, 9);
+    add(nullptr, kind, start, markerBytes(kind == Kind::Array ? count : count / 2));
     objects_[index].count = static_cast<std::uint32_t>(count);
     refs_.resize(start + count);
     return {index, start};
@@ -154,7 +213,7 @@ std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
     std::size_t count = array ? array->count() : dictionary->count() * 2;
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     std::size_t start = refs_.size();
-    add(object, array ? Kind::Array : Kind::Dictionary, start, 9);
+    add(object, array ? Kind::Array : Kind::Dictionary, start, markerBytes(array ? count : count / 2));
     objects_[index].count = open;
     // The references are placed before the children are numbered; the
     // children's own references follow them.

@@ -65,8 +65,7 @@ TEST(DocumentArchiveBytes, SampleDocumentsReadAndWrittenAgainAreTheSameBytes) {
         Ref<Object> contents = KeyedUnarchiver::unarchiveObjectWithData(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         ASSERT_TRUE(contents);
-        Ref<Data> written = KeyedArchiver::archivedDataWithRootObject(contents.get());
-        EXPECT_EQ(written->view(), bytes);
+        expectBytesOfFixture(KeyedArchiver::archivedDataWithRootObject(contents.get()).get(), sample);
     }
 }
 

@@ -325,6 +325,44 @@ TEST(KeyedArchive, RefusesObjectsThatCannotBeArchivedAndStaysUsable) {
     EXPECT_TRUE(decoded->isEqual(arrayOf({good, ns::String::with("lost")})));
 }
 
+// The archive's entries are numbered as each object is encoded, so an object
+// that fails part way must take back its strings, keys and class description,
+// and a conditional link inside an object must still find an object written after it.
+TEST(KeyedArchive, AFailedObjectTakesBackWhatItNumberedAndLaterLinksResolve) {
+    auto archiver = ns::make<ns::KeyedArchiver>();
+    auto failing = ns::make<katest::Node>();
+    failing->name = "shared name";
+    failing->left = ns::make<katest::Node>();
+    failing->payload = ns::make<ns::Object>();
+    EXPECT_THROW(archiver->encodeObject(failing, "failed"), ns::Exception);
+
+    auto root = ns::make<katest::Node>();
+    root->name = "root";
+    root->left = ns::make<katest::Node>();
+    root->left->name = "shared name";
+    root->right = ns::make<katest::Node>();
+    root->right->name = "right";
+    root->right->count = 7;
+    root->left->parent = root->right.get();
+    archiver->encodeRootObject(root);
+    archiver->finishEncoding();
+
+    auto unarchiver = ns::make<ns::KeyedUnarchiver>(archiver->encodedData()->span());
+    EXPECT_EQ(unarchiver->decodeObjectForKey("failed"), nullptr);
+    auto decoded = ns::dynamicCast<katest::Node>(unarchiver->decodeObjectForKey("root"));
+    ASSERT_TRUE(decoded && decoded->left && decoded->right);
+    EXPECT_EQ(decoded->name, "root");
+    EXPECT_EQ(decoded->left->name, "shared name");
+    EXPECT_EQ(decoded->left->parent, decoded->right.get());
+    EXPECT_EQ(decoded->right->name, "right");
+    EXPECT_EQ(decoded->right->count, 7);
+    // The archive's list holds exactly the objects written: "$null", the
+    // three nodes, their class, and the three names.
+    auto* objects = ns::dynamicCast<ns::Array>(archiver->propertyList()->objectForKey("$objects"));
+    ASSERT_TRUE(objects);
+    EXPECT_EQ(objects->count(), 8u);
+}
+
 TEST(KeyedArchive, ArchivesIntoGivenDataInTheChosenFormat) {
     auto data = ns::make<ns::MutableData>();
     auto archiver = ns::make<ns::KeyedArchiver>(data.get());
@@ -336,6 +374,19 @@ TEST(KeyedArchive, ArchivesIntoGivenDataInTheChosenFormat) {
 
     Ref<ns::Data> binary = ns::KeyedArchiver::archivedDataWithRootObject(ns::String::with("binary"));
     EXPECT_TRUE(binary->view().starts_with("bplist00"));
+
+    // Appended after bytes already there, a binary archive's property list is its own part.
+    auto held = ns::make<ns::MutableData>(std::vector<std::uint8_t>{'h', 'e', 'l', 'd'});
+    auto appending = ns::make<ns::KeyedArchiver>(held.get());
+    appending->encodeRootObject(ns::String::with("appended"));
+    appending->finishEncoding();
+    EXPECT_TRUE(held->view().starts_with("heldbplist00"));
+    ns::Dictionary* archive = appending->propertyList();
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(ns::dynamicCast<ns::Dictionary>(archive->objectForKey("$top")));
+    EXPECT_EQ(ns::KeyedUnarchiver::unarchiveObjectWithData(ns::Data::with(held->view().substr(4)).get())
+                  ->description(),
+              "appended");
 }
 
 TEST(KeyedArchive, DeepGraphsRoundTripUpToTheNestingLimit) {
