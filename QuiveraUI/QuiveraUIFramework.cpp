@@ -79,29 +79,27 @@ private:
     bool was_;
 };
 
+} // namespace
+
+void QuiveraUIFramework::describeClass(ClassBuilder<QuiveraUIFramework>& b) {
+    b.initialize(&startFramework);
+    NS_METHODS(b, Meta::setupPreferences, Meta::makeSampleDocumentsMenusForBundles);
+    b.classMethod("makeSampleDocumentsMenuForBundle:", &Meta::makeSampleDocumentsMenuForBundle);
+}
+
 // Plug-ins load when one of their classes is first needed, except a bundle
 // the build marked, one with sample documents (the samples menu is built at
 // launch and names it by its principal class) and one that lists a graphic
 // or tool class (the tool box fills its palette from them as it opens, and a
 // bundle loaded from inside that enumeration would announce them to it twice).
-bool bundleLoadsAtLaunch(Bundle* bundle) {
-    if (bundle->objectForInfoDictionaryKey(QVBundleLoadsAtLaunchKey)) return true;
-    if (!framework()->arrayByFilteringBackupDocumentPaths(bundle->pathsForResourcesOfType("qvdoc")).empty())
+bool QuiveraUIFramework::Meta::bundleLoadsAtLaunch(Bundle* bundle) const {
+    if (QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(bundle)) return true;
+    if (!arrayByFilteringBackupDocumentPaths(bundle->pathsForResourcesOfType("qvdoc")).empty())
         return true;
     for (const auto& [name, superclass] : declaredClassesOfBundle(bundle))
         for (Class* launchTimeBase : {ZNRGraphic::classObject(), QVTool::classObject()})
             if (declaredClassDerivesFrom(bundle, name, launchTimeBase)) return true;
     return false;
-}
-
-} // namespace
-
-void QuiveraUIFramework::describeClass(ClassBuilder<QuiveraUIFramework>& b) {
-    b.initialize(&startFramework);
-    b.classMethod("defersBundleLoading", +[] { return true; });
-    b.classMethod("bundleLoadsAtLaunch:", &bundleLoadsAtLaunch);
-    NS_METHODS(b, Meta::setupPreferences, Meta::makeSampleDocumentsMenusForBundles);
-    b.classMethod("makeSampleDocumentsMenuForBundle:", &Meta::makeSampleDocumentsMenuForBundle);
 }
 
 void QuiveraUIFramework::start() {

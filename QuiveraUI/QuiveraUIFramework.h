@@ -22,6 +22,8 @@ class NS_EXPORT QuiveraUIFramework : public QVKFrameworkWithPlugins {
         std::string bundleTypeExtension() const override { return "qvui"; }
         ns::Class* bundlePrincipalClass() const override;
         void bundleDidLoad(ns::Bundle* bundle) const override;
+        bool defersBundleLoading() const override { return true; }
+        bool bundleLoadsAtLaunch(ns::Bundle* bundle) const override;
 
         void setupPreferences() const;
         // Every loaded plug-in by display name; of two with one name the later stays.

@@ -91,11 +91,7 @@ function(quivera_tests name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   quivera_uninstrumented_test_code(${name})
-  # The display tests are few files, each with its own helpers for reading the
-  # screen: batching them would buy little and make those helpers clash.
-  if(NOT ARG_LABEL STREQUAL "display")
-    quivera_unity_build(${name})
-  endif()
+  quivera_unity_build(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -17,20 +17,9 @@
 
 NS_DEFINE_CLASS(QVKFrameworkWithPlugins)
 
-namespace {
-// The build marks a bundle whose loading does more than register its classes.
-bool bundleMarkedToLoadAtLaunch(ns::Bundle* bundle) {
-    return bundle && bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
-}
-} // namespace
-
 void QVKFrameworkWithPlugins::describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b) {
     NS_METHODS(b, Meta::bundleTypeExtension, Meta::bundlePrincipalClass, Meta::bundleShouldLoad,
-               Meta::bundleDidLoad);
-    // Loading on demand, asked through the table: a framework that defers
-    // answers YES to the first, and may keep more bundles for launch in the second.
-    b.classMethod("defersBundleLoading", +[] { return false; });
-    b.classMethod("bundleLoadsAtLaunch:", &bundleMarkedToLoadAtLaunch);
+               Meta::bundleDidLoad, Meta::defersBundleLoading, Meta::bundleLoadsAtLaunch);
     b.classMethod("loadFrameworkExtensionsOfType:", &Meta::loadFrameworkExtensionsOfType);
 }
 
@@ -42,6 +31,12 @@ bool QVKFrameworkWithPlugins::Meta::bundleShouldLoad(ns::Bundle*) const { return
 
 void QVKFrameworkWithPlugins::Meta::bundleDidLoad(ns::Bundle*) const {}
 
+bool QVKFrameworkWithPlugins::Meta::defersBundleLoading() const { return false; }
+
+// The build marks a bundle whose loading does more than register its classes.
+bool QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(ns::Bundle* bundle) const {
+    return bundle && bundle->objectForInfoDictionaryKey(ns::QVBundleLoadsAtLaunchKey) != nullptr;
+}
 
 std::vector<std::string> QVKFrameworkWithPlugins::Meta::pluginSearchPaths() const {
     std::vector<std::string> paths{ns::Bundle::mainBundle()->builtInPlugInsPath()};
@@ -68,21 +63,12 @@ std::string whyNotABundle(const std::string& path) {
     return std::strerror(errno);
 }
 
-// A YES of the framework's table entry `selector`.
-bool answersYes(const QVKFrameworkWithPlugins::Meta* framework, const char* selector, ns::Bundle* bundle = nullptr) {
-    auto* receiver = const_cast<QVKFrameworkWithPlugins::Meta*>(framework);
-    ns::SEL sel(selector);
-    if (!receiver->respondsToSelector(sel)) return false;
-    return ns::fromObject<bool>(bundle ? receiver->performSelector(sel, bundle).get() : receiver->performSelector(sel).get());
-}
-
 // Whether the bundle can be loaded when its classes are first needed: the
 // framework defers, the Info dictionary lists the classes, the principal
 // class is among them and of the right kind as far as the lists tell, and
 // the framework does not want it at launch.
 bool canWait(const QVKFrameworkWithPlugins::Meta* framework, ns::Bundle* plugin, ns::Class* required) {
-    if (!answersYes(framework, "defersBundleLoading") || answersYes(framework, "bundleLoadsAtLaunch:", plugin))
-        return false;
+    if (!framework->defersBundleLoading() || framework->bundleLoadsAtLaunch(plugin)) return false;
     std::map<std::string, std::string> classes = ns::declaredClassesOfBundle(plugin);
     auto* principal = ns::dynamicCast<ns::String>(plugin->objectForInfoDictionaryKey("NSPrincipalClass").get());
     if (classes.empty() || !principal || !classes.contains(principal->string())) return false;

@@ -30,6 +30,12 @@ class NS_EXPORT QVKFrameworkWithPlugins : public QVKFramework {
         virtual bool bundleShouldLoad(ns::Bundle* bundle) const;
         // Told after a bundle loaded and its principal class passed the test.
         virtual void bundleDidLoad(ns::Bundle* bundle) const;
+        // Whether a bundle whose Info dictionary lists its classes may wait
+        // to load until one of them is first needed (NO).
+        virtual bool defersBundleLoading() const;
+        // Of a framework that defers, whether `bundle` loads at launch all the
+        // same: YES for one the build marked to.
+        virtual bool bundleLoadsAtLaunch(ns::Bundle* bundle) const;
         // The folders searched for plug-ins, in order, without repeats.
         virtual std::vector<std::string> pluginSearchPaths() const;
 

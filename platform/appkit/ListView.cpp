@@ -58,8 +58,7 @@ void ListView::setRows(std::vector<Row> rows) {
 
 void ListView::setTitles(const std::vector<std::string>& titles) {
     std::vector<Row> rows;
-    for (const std::string& title : titles)
-        rows.push_back({title});
+    for (const std::string& title : titles) rows.emplace_back().title = title;
     setRows(std::move(rows));
 }
 

@@ -114,7 +114,9 @@ TEST_F(DocumentWindows, TheSavedStateIsRestoredZoomFirstThenScrollThenFrame) {
         ZNRDocumentWindowController* controller = controllerOf(open(path));
         ASSERT_TRUE(controller);
         EXPECT_EQ(controller->documentZoomPercentage(), c.percentage);
-        if (c.scrolled) EXPECT_EQ(controller->documentScroll(), c.scroll);
+        if (c.scrolled) {
+            EXPECT_EQ(controller->documentScroll(), c.scroll);
+        }
         // Applied last, the saved frame wins over the size the window was given.
         EXPECT_EQ(controller->window()->frame(), frame);
     }

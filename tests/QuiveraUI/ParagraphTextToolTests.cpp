@@ -110,9 +110,15 @@ TEST_F(ParagraphText, SessionsEndingEmptyOrUntypedNameTheirStepOrLeaveNothing) {
         EXPECT_FALSE(isEditing());
         EXPECT_EQ(graphicCount(), before + (c.kept ? 1 : 0));
         EXPECT_EQ(made->layer() != nullptr, c.kept);
-        if (c.kept) EXPECT_EQ(textOf(made.get()), c.text);
-        if (c.kept && c.drag) EXPECT_EQ(made->bounds().size, (Size{120, 60})) << "a dragged box keeps its size";
-        if (c.undoName) EXPECT_EQ(undo()->undoActionName(), c.undoName);
+        if (c.kept) {
+            EXPECT_EQ(textOf(made.get()), c.text);
+        }
+        if (c.kept && c.drag) {
+            EXPECT_EQ(made->bounds().size, (Size{120, 60})) << "a dragged box keeps its size";
+        }
+        if (c.undoName) {
+            EXPECT_EQ(undo()->undoActionName(), c.undoName);
+        }
         EXPECT_FALSE(ZNRDocumentIsGraphicToolEditingNewGraphic(document.get(), textTool.get()));
     }
 }

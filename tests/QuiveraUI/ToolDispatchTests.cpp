@@ -186,9 +186,12 @@ TEST_F(ToolDispatchFixture, CommandsReachTheSelectedToolOrTheSelectedGraphicsToo
 
         EXPECT_EQ(box->doCommandBySelectorInPageView(SEL(c.command), view(0)), c.handled);
         EXPECT_EQ(commandLog, c.reaches);
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged)) << c.logged;
-        if (std::string(c.command).find("ancel") != std::string::npos)
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+        }
+        if (std::string(c.command).find("ancel") != std::string::npos) {
             EXPECT_TRUE(box->isSelectionToolSelected());
+        }
     }
 }
 
@@ -237,7 +240,9 @@ TEST_F(ToolDispatchFixture, ATypedToolKeySelectsItsToolStuckOnlyWithoutModifiers
         harness.app()->setCurrentEvent(Event::keyEvent(U'z', c.flags, window.get()).get());
         box->selectToolUsingKeyEquivalent("z");
         EXPECT_EQ(box->selectedTool(), box->toolNamed(c.selects ? "Zoom" : "Selection"));
-        if (c.selects) EXPECT_TRUE(selectedCell()->isStuck());
+        if (c.selects) {
+            EXPECT_TRUE(selectedCell()->isStuck());
+        }
     }
     // Typed into the page: the selection tool takes no text, so "z" is the key.
     box->selectSelectionTool();

@@ -115,7 +115,9 @@ TEST_F(CommandFixture, EachCommandCallsTheEngineOnceAndNamesTheStepOrRefuses) {
         }
         EXPECT_EQ(undo()->undoActionName(), expected);
         EXPECT_EQ(BeepCount() - beeps, c.beeps ? 1 : 0);
-        if (c.graphicsAfter >= 0) EXPECT_EQ(long(layer()->numberOfGraphics()), c.graphicsAfter);
+        if (c.graphicsAfter >= 0) {
+            EXPECT_EQ(long(layer()->numberOfGraphics()), c.graphicsAfter);
+        }
     }
 }
 

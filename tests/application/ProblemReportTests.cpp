@@ -167,7 +167,7 @@ TEST_F(ProblemReport, SystemVersionComesFromTheOsReleaseFile) {
     folder_.write("os-release", "NAME=\"Debian GNU/Linux\"\nVERSION_ID='12'\nBUILD_ID=rolling\n");
     EXPECT_EQ(panel()->systemVersionDescription(), "Debian GNU/Linux - 12 (rolling)");
     folder_.write("os-release", "NAME=Plain\n");
-    EXPECT_EQ(panel()->systemVersionDescription(), "Plain - ??? (???)");
+    EXPECT_EQ(panel()->systemVersionDescription(), "Plain - ??? (??" "?)");
 }
 
 TEST_F(ProblemReport, ConsoleLinesOfThisProcessAreSelected) {
@@ -220,10 +220,11 @@ TEST_F(ProblemReport, ACrashReportIsIncludedOnlyWithinADay) {
         setModificationDate(crashLog(), now() - c.hoursAgo * 3600);
         std::string text;
         panel()->appendRecentConsoleMessagesToString(text);
-        if (c.included)
+        if (c.included) {
             EXPECT_EQ(text, "This is the most recent crash log from " +
                                 path::abbreviatingWithTilde(crashLog()) +
                                 ":\n\n**********\nlast crash\nthread 0\n\n\n");
+        }
         else
             EXPECT_EQ(text, "") << c.hoursAgo;
     }

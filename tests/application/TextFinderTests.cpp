@@ -71,8 +71,6 @@ protected:
     QVTextFinder* finder = nullptr;
 };
 
-} // namespace
-
 NS_DEFINE_CLASS_UNLISTED(SearchingController)
 
 TEST_F(TextFinderRouting, TextBeingEditedIsSearchedElseTheMainWindowsControllerWithTheSameDirection) {
@@ -185,3 +183,5 @@ TEST_F(TextFinderRouting, TheEditMenuHasTheFindAndSpellingItemsWithTheirKeysAndA
         EXPECT_EQ(item->tag(), expected.tag);
     }
 }
+
+} // namespace

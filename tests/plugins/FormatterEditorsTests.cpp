@@ -227,7 +227,9 @@ TEST_F(FormatterEditors, EveryEditorRevertsAndHandsEachEditOnAsOneNamedStep) {
         QVInspectorSubEditor* shownEditor = show(original.get());
         ASSERT_NE(shownEditor, nullptr);
         EXPECT_EQ(shownEditor->className(), c.editorClass);
-        if (c.revertedField) EXPECT_EQ(shown(c.revertedField), c.revertedText);
+        if (c.revertedField) {
+            EXPECT_EQ(shown(c.revertedField), c.revertedText);
+        }
         std::optional<std::string> undo;
         switch (c.kind) {
         case Type: undo = typeInto(c.control, c.input); break;

@@ -415,9 +415,9 @@ TEST_F(TablePanes, ANoticeFromAnotherTextViewChangesNothing) {
     // The document's own field editor is followed: the matrix shows the columns again.
     NotificationCenter::defaultCenter()->postNotificationName(NSTextViewDidChangeSelectionNotification,
                                                               fieldEditor.get());
-    EXPECT_EQ(chosenTag(pane, "headerAlignmentMatrix"), column(0)->headerTextAlignment() == QVNaturalTextAlignment
-                                                            ? QVLeftTextAlignment
-                                                            : column(0)->headerTextAlignment());
+    const int headerAlignment = column(0)->headerTextAlignment();
+    EXPECT_EQ(chosenTag(pane, "headerAlignmentMatrix"),
+              headerAlignment == QVNaturalTextAlignment ? static_cast<int>(QVLeftTextAlignment) : headerAlignment);
 }
 
 } // namespace

@@ -390,7 +390,9 @@ TEST(DateFormatterEditorTimer, PeriodFollowsTheDefaultWithinItsLimits) {
         if (c.value) defaults->setObjectForKey(String::with(*c.value).get(), "QVDateFormatterEditorTimeInterval");
         else defaults->removeObjectForKey("QVDateFormatterEditorTimeInterval");
         const double interval = fromObject<double>(editor->performSelector("sampleTimerInterval").get());
-        if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(interval)) << *c.value;
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(interval)) << *c.value;
+        }
         else EXPECT_EQ(interval, c.expected) << c.value.value_or("absent");
     }
     UserDefaults::standardUserDefaults()->removeObjectForKey("QVDateFormatterEditorTimeInterval");

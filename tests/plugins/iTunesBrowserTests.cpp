@@ -751,7 +751,9 @@ TEST_F(ITunesBrowser, ASearchNarrowedLetterByLetterShowsWhatAFreshSearchShows) {
             albums.erase(std::unique(albums.begin(), albums.end()), albums.end());
             std::vector<std::string> markedAlbums = marked("albumsTable");
             std::sort(markedAlbums.begin(), markedAlbums.end());
-            if (!albums.empty()) EXPECT_EQ(markedAlbums, albums);
+            if (!albums.empty()) {
+                EXPECT_EQ(markedAlbums, albums);
+            }
             search("");
         }
     }

@@ -38,7 +38,7 @@ class NS_EXPORT QVDocumentScroller : public ns::Scroller {
     // The step between numbered pages for a slot length per page of `mean`
     // when one number needs `minimum`: 1, 5, 10, 25, 50, 100 or 250.
     static unsigned pageModulusForMean(float mean, float minimum);
-    virtual void drawPageNumbers(unsigned pageCount, ZNRDocumentView* view, ns::Rect slot) {}
+    virtual void drawPageNumbers(unsigned /*pageCount*/, ZNRDocumentView* /*view*/, ns::Rect /*slot*/) {}
 
     void drawRect(ns::Rect rect) override;
     void viewWillMoveToSuperview(ns::View* superview) override;

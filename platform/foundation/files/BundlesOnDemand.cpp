@@ -7,7 +7,6 @@
 #include "foundation/runtime/Log.h"
 #include "foundation/runtime/MainThread.h"
 #include "foundation/text/String.h"
-#include "foundation/text/StringHash.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
@@ -55,8 +54,8 @@ public:
     }
 
     // Follows superclass names through `first`'s list and the waiting lists
-    // to a registered class. Registered classes are found without a lookup
-    // by name, which would run their initializers.
+    // to a registered class. Registered classes are found in the runtime's
+    // index, without `Class::named`, which would run their initializers.
     bool derivesFrom(const std::map<std::string, std::string>* first, std::string name, const Class* base) {
         // A list that names a class as its own ancestor must not hold the lookup for ever.
         for (std::size_t steps = 0; steps < 256 && !name.empty(); ++steps) {
@@ -95,7 +94,6 @@ public:
     }
 
 private:
-    StringMap<const Class*> registered_;
     std::map<std::string, std::string, std::less<>> declared_;
 
     bool canLoadNow() const { return !waiting.empty() && openingModules == 0 && isMainThread(); }
@@ -107,12 +105,6 @@ private:
         return it == declared_.end() ? nullptr : &it->second;
     }
 
-    const Class* registeredClassNamed(const std::string& name) {
-        if (auto known = registered_.find(name); known != registered_.end()) return known->second;
-        for (const Class* cls : Class::allClasses())
-            if (cls->name() == name) return registered_.emplace(name, cls).first->second;
-        return nullptr;
-    }
 };
 
 WaitingBundles& waitingBundles() {

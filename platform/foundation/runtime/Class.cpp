@@ -196,6 +196,12 @@ ClassesOnDemand* classesOnDemand = nullptr;
 
 void setClassesOnDemand(ClassesOnDemand* provider) { classesOnDemand = provider; }
 
+Class* registeredClassNamed(std::string_view name) {
+    auto& r = registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
 Class* Class::named(std::string_view name) {
     auto& r = registry();
     auto it = r.byName.find(name);

@@ -26,4 +26,9 @@ public:
 // The provider the runtime asks (one per process; nil for none).
 NS_EXPORT void setClassesOnDemand(ClassesOnDemand* provider);
 
+// The class registered under `name` so far, or nil, from the runtime's index
+// by name: a provider deciding what to load asks here, since this neither
+// asks the provider again nor runs the class's initializer.
+NS_EXPORT Class* registeredClassNamed(std::string_view name);
+
 } // namespace ns

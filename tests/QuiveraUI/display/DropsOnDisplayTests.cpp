@@ -114,8 +114,6 @@ protected:
     fs::path scratch;
 };
 
-} // namespace
-
 TEST_F(DropsOnDisplay, ARectangleDraggedIntoAnotherDocumentWindowLandsThereAsACopyUndoneInOneStep) {
     show(right, 680);
     show(left, 60);
@@ -213,3 +211,5 @@ TEST_F(DropsOnDisplay, APictureFileAndATextFromAnotherProgramBecomeAnImageAndATe
     undo->undo();
     EXPECT_EQ(left.graphicCount(), 0u) << "one Undo leaves the text";
 }
+
+} // namespace

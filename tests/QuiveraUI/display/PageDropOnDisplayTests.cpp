@@ -60,8 +60,6 @@ protected:
     }
 };
 
-} // namespace
-
 NS_DEFINE_CLASS(ColourOntoShapesHandler)
 
 TEST_F(PageDropOnDisplay, AColourDraggedFromAWellLightsTheShapeUnderItAndFillsItOnTheDrop) {
@@ -81,3 +79,5 @@ TEST_F(PageDropOnDisplay, AColourDraggedFromAWellLightsTheShapeUnderItAndFillsIt
     ASSERT_NE(fill, nullptr);
     EXPECT_TRUE(fill->color()->isEqual(Color::redColor().get())) << fill->color()->description();
 }
+
+} // namespace

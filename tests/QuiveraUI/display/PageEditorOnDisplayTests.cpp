@@ -26,8 +26,6 @@ namespace {
 
 class PageEditorOnDisplay : public DisplayFixture {};
 
-} // namespace
-
 TEST_F(PageEditorOnDisplay, AClickSelectsAPageAndARightClickOpensTheContextMenu) {
     ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
     Ref<ZNRDocument> document = make<ZNRDocument>();
@@ -82,3 +80,5 @@ TEST_F(PageEditorOnDisplay, AClickSelectsAPageAndARightClickOpensTheContextMenu)
     EXPECT_EQ(shown->title(), "Page Context Menu");
     ZNRDocumentView::setPageViewClass(ZNRPageView::classObject());
 }
+
+} // namespace

@@ -77,8 +77,6 @@ protected:
     ns::Ref<SliderOwner> owner;
 };
 
-} // namespace
-
 NS_DEFINE_CLASS(SliderOwner)
 
 TEST_F(PopUpOnDisplayTest, TheSliderIsDraggedScrolledCentredExpandedAndItsCopyCloses) {
@@ -140,7 +138,9 @@ TEST_F(PopUpOnDisplayTest, TheSliderIsDraggedScrolledCentredExpandedAndItsCopyCl
     EXPECT_GT(copy->xValue(), 0.3) << "the copy follows the drag";
     EXPECT_GT(copy->yValue(), 0.2);
     EXPECT_EQ(owner->tipShown, ns::format(" %.2f %.2f ", copy->xValue(), copy->yValue()));
-    if (std::getenv("QUIVERA_SCREENSHOT_DIR")) EXPECT_TRUE(shot);
+    if (std::getenv("QUIVERA_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(shot);
+    }
 
     // Escape closes the copy. The tip, gone, gives the keyboard back a moment
     // later, and a key typed before then reaches no window: wait for it.
@@ -168,3 +168,5 @@ TEST_F(PopUpOnDisplayTest, TheSliderIsDraggedScrolledCentredExpandedAndItsCopyCl
     pumpUntil([&] { return receivedOfType(ns::EventType::LeftMouseDown).size() > downs; });
     EXPECT_EQ(receivedOfType(ns::EventType::LeftMouseDown).back()->window(), window_.get());
 }
+
+} // namespace

@@ -86,8 +86,9 @@ TEST_F(BlendEditorPictureTest, EachChangeRedrawsThePictureAsDrawingEveryPartWoul
         change.make(editor_.get(), window_.get());
         Ref<BitmapImageRep> copied = drawn(false), everyPart = drawn(true);
         EXPECT_EQ(differences(copied.get(), everyPart.get()), "");
-        if (std::string(change.what) != "the first drawing")
+        if (std::string(change.what) != "the first drawing") {
             EXPECT_NE(differences(before.get(), everyPart.get()), "") << "the change shows";
+        }
     }
 }
 

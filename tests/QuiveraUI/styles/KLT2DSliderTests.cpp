@@ -320,7 +320,9 @@ TEST(SliderTicks, ThePositionBesideATickIsTheTicksOnEitherAxisAndEdge) {
         std::optional<float> position = KLT2DSliderCell::tickPositionInMark(c.axis, c.at, frame, active, c.ticks, t);
         ASSERT_EQ(position.has_value(), c.position.has_value())
             << (c.axis == Axis::X ? "x " : "y ") << c.at.x << "," << c.at.y << " of " << c.ticks;
-        if (position) EXPECT_FLOAT_EQ(*position, *c.position);
+        if (position) {
+            EXPECT_FLOAT_EQ(*position, *c.position);
+        }
     }
 }
 

@@ -33,7 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t paneOrange = 0xEE8822, paneBlue = 0x3366CC, paneGreen = 0x33AA55;
 

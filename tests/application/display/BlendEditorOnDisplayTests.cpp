@@ -40,8 +40,6 @@ namespace blend_on_display {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
-using Picture = xvfb::Client::Picture;
 
 ns::Ref<KLTSimpleBlend> blendOnDisplay(std::vector<ns::Ref<ns::Color>> colours, std::vector<float> positions) {
     std::vector<ns::Ref<ns::Number>> numbers;

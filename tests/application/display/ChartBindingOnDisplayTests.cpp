@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int chartRoadScreenWidth = 1280, chartRoadScreenHeight = 1024, chartRoadMenuBarHeight = 22;
 // The tracks of the fixture library: one merged page each.

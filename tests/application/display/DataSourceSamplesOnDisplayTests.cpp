@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int samplesScreenWidth = 1280, samplesScreenHeight = 800, samplesMenuBarHeight = 22;
 
@@ -128,8 +127,6 @@ protected:
     Program program_;
 };
 
-} // namespace
-
 TEST_F(DataSourceSampleOnTheDisplay, TheProductSampleMergePrintsItsModelsRows) {
     ASSERT_TRUE(fs::exists(sampleFolder() / "Products.qvdoc" / "Resources" / "Shop.eomodeld" / "index.eomodeld"))
         << "the model travels inside the sample";
@@ -216,3 +213,5 @@ protected:
 TEST_F(MergeOfAnUnreadableLibrary, ADeletedLibraryEndsTheMergeInAnAlert) { mergeEndsInAnAlert("deleted", false); }
 
 TEST_F(MergeOfAnUnreadableLibrary, ADamagedLibraryEndsTheMergeInAnAlert) { mergeEndsInAnAlert("damaged", true); }
+
+} // namespace

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024, dataTablesMenuBarHeight = 22;
 

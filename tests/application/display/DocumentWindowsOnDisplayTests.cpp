@@ -22,13 +22,10 @@
 
 namespace {
 
-constexpr int screenWidth = 1280, screenHeight = 800;
 // Each page's rectangle stands further right than the one before, so the page shown can be told.
 constexpr float rectangleStep = 150, rectangleX = 40, rectangleY = 60, rectangleSize = 100;
 
-using Frame = xvfb::Client::Frame;
-
-bool writeDocument(const std::filesystem::path& path, int pages) {
+bool writeSteppedDocument(const std::filesystem::path& path, int pages) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     for (int p = 1; p < pages; ++p)
         document->addPage();
@@ -59,8 +56,8 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-doc-windows-");
     auto pages = home / "Three Pages.qvdoc", single = home / "One Page.qvdoc";
-    ASSERT_TRUE(writeDocument(pages, 3));
-    ASSERT_TRUE(writeDocument(single, 1));
+    ASSERT_TRUE(writeSteppedDocument(pages, 3));
+    ASSERT_TRUE(writeSteppedDocument(single, 1));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
@@ -210,8 +207,9 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     for (int i = 0; i < 8; ++i) client.tap("Next");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_FALSE(rectangleShown(2)) << "Page Down went on past the page's edge";
-    if (const char* pageDownShot = std::getenv("QUIVERA_PAGE_DOWN_SHOT"))
+    if (const char* pageDownShot = std::getenv("QUIVERA_PAGE_DOWN_SHOT")) {
         EXPECT_TRUE(client.saveScreenshot(pageDownShot, &error)) << error;
+    }
 
     client.keyDown("Control_L");
     client.tap("q");

@@ -25,19 +25,7 @@ using namespace ns;
 
 namespace {
 
-constexpr int screenWidth = 1280, screenHeight = 800;
 constexpr int cellSize = 30;
-
-using Frame = xvfb::Client::Frame;
-
-// A document of `pages` empty pages; false when it could not be written.
-bool writeEmptyDocument(const std::filesystem::path& path, int pages) {
-    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-    for (int p = 1; p < pages; ++p)
-        document->addPage();
-    std::string error;
-    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
 
 // The outline: black, or the selection's blue over it; the page is white.
 bool inked(std::uint32_t p) {
@@ -54,7 +42,7 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-drawing-");
     auto document = home / "Empty.qvdoc";
-    ASSERT_TRUE(writeEmptyDocument(document, 1));
+    ASSERT_TRUE(writeOnePageDocument(document));
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
@@ -128,8 +116,9 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
     client.sync();
     EXPECT_TRUE(xvfb::waitFor([&] { return inkedAround() == 0; }, 10))
         << "the undone rectangle stays on the page (" << inkedAround() << " inked points)";
-    if (const char* undone = std::getenv("QUIVERA_UNDONE_RECTANGLE_SHOT"))
+    if (const char* undone = std::getenv("QUIVERA_UNDONE_RECTANGLE_SHOT")) {
         EXPECT_TRUE(client.saveScreenshot(undone, &error)) << error;
+    }
     // The document is edited: the program is ended by the test, not asked to quit.
     std::filesystem::remove_all(home);
 }

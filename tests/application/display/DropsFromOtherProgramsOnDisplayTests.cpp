@@ -15,7 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 bool isDark(std::uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; }
 
@@ -36,8 +35,6 @@ protected:
     }
 
 };
-
-} // namespace
 
 TEST_F(DropsFromOtherProgramsOnTheDisplay, ATextDroppedByAnotherProgramShowsOnThePageAndIsUndone) {
     std::optional<Frame> window;
@@ -61,3 +58,5 @@ TEST_F(DropsFromOtherProgramsOnTheDisplay, ATextDroppedByAnotherProgramShowsOnTh
     client_->keyUp("Control_L");
     EXPECT_TRUE(xvfb::waitFor([&] { return !darkPixelsIn(x, y, 240, 40); }, 10)) << "Undo left the dropped text";
 }
+
+} // namespace

@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int expressionScreenWidth = 1280, expressionScreenHeight = 800, expressionMenuBarHeight = 22;
 // The builder's binary well: its middle from the builder's left and bottom

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int fileMenuScreenWidth = 1280, fileMenuScreenHeight = 800;
 
-using Frame = xvfb::Client::Frame;
-
 bool writeFileMenuDocument(const std::filesystem::path& path, int rectangles) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     for (int r = 0; r < rectangles; ++r) {

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int findScreenWidth = 1280, findScreenHeight = 800;
 
-using Frame = xvfb::Client::Frame;
-
 // The text selection's colour, as the field editor fills it behind selected text.
 bool selectionColoured(std::uint32_t p) {
     auto near = [](unsigned value, unsigned wanted) { return value + 8 >= wanted && value <= wanted + 8; };

@@ -23,8 +23,6 @@ constexpr int fontPanelScreenWidth = 1280, fontPanelScreenHeight = 800;
 // The font panel's own controls are 240 high; the program's accessory view goes below them.
 constexpr int fontPanelWidth = 320, fontPanelHeight = 240;
 
-using Frame = xvfb::Client::Frame;
-
 } // namespace
 
 TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolbarItemIsEnabled) {

@@ -29,7 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t metricsBlue = 0x3366CC, metricsOrange = 0xEE8822;
 
@@ -56,7 +55,7 @@ bool writeRotatedRectangle(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void typeText(xvfb::Client& client, const std::string& text) {
+void typeIntoField(xvfb::Client& client, const std::string& text) {
     for (char c : text) {
         if (c == ' ') client.tap("space");
         else if (c == '.') client.tap("period");
@@ -65,12 +64,12 @@ void typeText(xvfb::Client& client, const std::string& text) {
 }
 
 // Panes lie below the panel's button row; points are from the panel's top left.
-struct PanePoint {
+struct InspectorPanePoint {
     int x, y;
 };
-constexpr PanePoint widthField{78, 163}, dialLeftEdge{99, 209}, toBackButton{37, 261};
-constexpr PanePoint maximumSwitch{170, 149}, bevelCell{133, 180};
-constexpr PanePoint evenOddCell{200, 175};
+constexpr InspectorPanePoint widthField{78, 163}, dialLeftEdge{99, 209}, toBackButton{37, 261};
+constexpr InspectorPanePoint maximumSwitch{170, 149}, bevelCell{133, 180};
+constexpr InspectorPanePoint evenOddCell{200, 175};
 
 TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     DocumentOnDisplay run;
@@ -97,7 +96,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
         client.moveTo(x, y);
         client.click();
     };
-    auto clickPane = [&](PanePoint p) { clickAt(panel->x + p.x, panel->y + p.y); };
+    auto clickPane = [&](InspectorPanePoint p) { clickAt(panel->x + p.x, panel->y + p.y); };
     auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
     auto choosePane = [&](const char* name) {
         EXPECT_TRUE(inspector_panes::choosePaneNamed(client, *panel, name))
@@ -122,7 +121,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     // the rectangle sent to the back.
     clickPane(widthField);
     client.tapWith("Control_L", "a");
-    typeText(client, "200 pt");
+    typeIntoField(client, "200 pt");
     client.tap("Tab");
     settle();
     clickPane(dialLeftEdge);

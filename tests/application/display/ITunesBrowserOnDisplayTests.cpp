@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 void browserSettle(double seconds = 0.6) { xvfb::waitFor([] { return false; }, seconds); }
 

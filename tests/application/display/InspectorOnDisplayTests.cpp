@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelectedRectangle) {
     xvfb::Server server;

@@ -26,7 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t redrawBlue = 0x3366CC;
 

@@ -34,7 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t layersRed = 0xCC3333, layersGreen = 0x33AA55, layersBlue = 0x3366CC;
 
@@ -102,18 +101,18 @@ bool writeConditionalGroup(const fs::path& path) {
 }
 
 // Points of a pane from the panel's top left, as the pane lays them out.
-struct PanePoint {
+struct ListPanePoint {
     int x, y;
 };
 // The layer pane: the well; the list's rows (front first) and its columns.
-constexpr PanePoint layerWell{28, 86};
+constexpr ListPanePoint layerWell{28, 86};
 constexpr int layerFirstRow = 137, layerRowPitch = 20, layerHandleX = 16, layerNameX = 60, layerShowX = 133;
 // The group pane's list.
 constexpr int groupFirstRow = 97, groupRowPitch = 20, groupHandleX = 16;
 // The conditional group pane: its member list's rows, the condition switch
 // (its title from the box's right edge on) and the two token wells.
 constexpr int conditionalFirstRow = 97, conditionalRowPitch = 20, conditionalRowX = 120;
-constexpr PanePoint conditionSwitch{17, 321}, leftTokenWell{125, 354}, rightTokenWell{125, 428};
+constexpr ListPanePoint conditionSwitch{17, 321}, leftTokenWell{125, 354}, rightTokenWell{125, 428};
 constexpr int switchTitleLeft = 30;
 // The merge-token palette: its source buttons along the top (52 points
 // apart, the Document page first) and its list's rows (17 points apart),
@@ -127,13 +126,13 @@ struct PanesOnDisplay : DocumentOnDisplay {
         client->sync();
     }
     static void settle(double seconds = 0.7) { xvfb::waitFor([] { return false; }, seconds); }
-    void clickPane(PanePoint p, int clicks = 1) { clickAt(panel->x + p.x, panel->y + p.y, clicks); }
+    void clickPane(ListPanePoint p, int clicks = 1) { clickAt(panel->x + p.x, panel->y + p.y, clicks); }
     void shoot(const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client->saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
     }
     // A press at `from`, a slow drag to `to` and a release, in panel points.
-    void dragPane(PanePoint from, PanePoint to) {
+    void dragPane(ListPanePoint from, ListPanePoint to) {
         client->moveTo(panel->x + from.x, panel->y + from.y);
         client->press(1);
         for (int step = 1; step <= 12; ++step) {
@@ -239,8 +238,12 @@ TEST(LayerAndGroupPanesOnTheDisplay, LayersAreShownRenamedAndAddedByMouseAndKeyb
     for (const auto& layer : saved->pageAtIndex(0)->userLayers()) names.push_back(layer->layerName());
     EXPECT_EQ(names, (std::vector<std::string>{"Base", "Paper", "Middle", "Top"}));
     ZNRPage* page = saved->pageAtIndex(0);
-    if (ZNRLayer* paper = page->layerWithName("Paper")) EXPECT_FALSE(paper->isVisible());
-    if (ZNRLayer* middle = page->layerWithName("Middle")) EXPECT_TRUE(middle->isVisible());
+    if (ZNRLayer* paper = page->layerWithName("Paper")) {
+        EXPECT_FALSE(paper->isVisible());
+    }
+    if (ZNRLayer* middle = page->layerWithName("Middle")) {
+        EXPECT_TRUE(middle->isVisible());
+    }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
@@ -304,7 +307,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     run.shoot("QUIVERA_CONDITIONAL_FIRST_SHOT", "conditional-first.png");
 
     // A click on the second row shows the blue member in place of the red one; the first row brings red back.
-    auto memberRow = [&](int row) { return PanePoint{conditionalRowX, conditionalFirstRow + row * conditionalRowPitch}; };
+    auto memberRow = [&](int row) { return ListPanePoint{conditionalRowX, conditionalFirstRow + row * conditionalRowPitch}; };
     auto pageShows = [&](std::uint32_t shown, std::uint32_t hidden) {
         return xvfb::waitFor(
             [&] { return showsColour(client, *run.window, shown) && !showsColour(client, *run.window, hidden); }, 5);
@@ -354,7 +357,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     run.clickAt(palette->x + paletteButtonPitch / 2, contentTop + paletteButtonPitch / 2);
     run.settle();
     auto tokenRow = [&](int row) { return std::pair{palette->x + 80, contentTop + paletteFirstRow + paletteRowPitch * row}; };
-    auto dragToken = [&](int row, PanePoint to) {
+    auto dragToken = [&](int row, ListPanePoint to) {
         auto [x, y] = tokenRow(row);
         client.moveTo(x, y);
         client.press(1);

@@ -22,8 +22,6 @@ constexpr int menusScreenWidth = 1280, menusScreenHeight = 800, menusBarHeight =
 // The rows of a menu window from its top: items 20 pixels, separators 8, after a margin of 4.
 constexpr int menusRowHeight = 20, menusSeparatorHeight = 8, menusTopMargin = 4;
 
-using Frame = xvfb::Client::Frame;
-
 // The windows open below the menu bar's strip that are narrower than a document window: the menus.
 std::vector<Frame> openMenus(xvfb::Client& client, const std::vector<Frame>& before) {
     std::vector<Frame> menus;

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 // A one-page document holding a text box that says "Dear".
 bool writeTextBoxDocument(const fs::path& path) {

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace program_with_inspectors;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 bool writeRentalsReport(const fs::path& path) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();

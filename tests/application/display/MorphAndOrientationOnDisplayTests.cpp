@@ -29,7 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 // The table's selected row and the keyboard ring of a matrix.
 constexpr std::uint32_t morphSelectedRow = 0xB5D5FF, orientationRing = 0x7FACE8;
@@ -98,15 +97,9 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
     }
 };
 
-bool writeEmptyDocument(const fs::path& path) {
-    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-    std::string error;
-    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
-
 TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalByMouseAndKeyboard) {
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
-    ASSERT_TRUE(run.launch("quivera-morph-", "Morph.qvdoc", writeEmptyDocument));
+    ASSERT_TRUE(run.launch("quivera-morph-", "Morph.qvdoc", writeOnePageDocument));
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client(), window, palette));
 

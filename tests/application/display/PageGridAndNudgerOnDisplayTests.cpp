@@ -34,7 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t pageGridBlue = 0x3366CC;
 

@@ -16,12 +16,11 @@
 
 namespace {
 
-constexpr int screenWidth = 1280, screenHeight = 800, menuBarHeight = 22;
+constexpr int menuBarHeight = 22;
 constexpr std::uint32_t windowColour = 0xE8E8E8;
 
 using xvfb::near;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 // Opens the menu under the bar's title `title` (an index from the left, or
 // from the right when negative) and chooses its item `downs` presses of Down
@@ -141,9 +140,10 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
                count(trace->y + trace->height - 10, white) > (right - trace->x) * 9 / 10;
     };
     EXPECT_TRUE(waitFor(drawn, 10)) << "the trace window is not drawn in full";
-    if (const char* traceShot = std::getenv("QUIVERA_TRACE_WINDOW_SHOT"))
+    if (const char* traceShot = std::getenv("QUIVERA_TRACE_WINDOW_SHOT")) {
         EXPECT_TRUE(client.saveScreenshot(traceShot, trace->x, trace->y, trace->width, trace->height, &error))
             << error;
+    }
 
     client.moveTo(trace->x + 200, trace->y + 200);
     client.keyDown("Control_L");

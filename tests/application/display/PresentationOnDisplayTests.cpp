@@ -25,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 // Each page is one rectangle of its own colour over most of the page.
 constexpr std::array<std::uint32_t, 5> showPageColours{0xCC3333, 0x33AA55, 0x3366CC, 0xEE8822, 0x8844AA};

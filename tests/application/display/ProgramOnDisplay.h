@@ -18,6 +18,12 @@ extern char** environ;
 
 namespace {
 
+using Frame = xvfb::Client::Frame;
+using Picture = xvfb::Client::Picture;
+
+// The screen the program's tests start their server with.
+constexpr int screenWidth = 1280, screenHeight = 800;
+
 // The arguments of a launch that is not a first one and opens neither the
 // inspector panel nor the tool box at start, followed by `more` (defaults
 // for the run, then the documents to open).

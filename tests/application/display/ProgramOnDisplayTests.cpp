@@ -36,11 +36,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int screenWidth = 1280, screenHeight = 800;
-
 using xvfb::near;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) {
     xvfb::Server server;
@@ -306,8 +303,12 @@ TEST(QuiveraOnTheDisplay, GarbageSavedStateStillPutsTheWindowsOnTheScreen) {
             return shown.look(client) && shown.panel.has_value();
         };
         EXPECT_TRUE(waitFor(settled, 60)) << "no document window and inspector panel";
-        if (shown.window) EXPECT_TRUE(onScreen(*shown.window)) << shown.window->x << "," << shown.window->y;
-        if (shown.panel) EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y << " " << shown.panel->width << "x" << shown.panel->height;
+        if (shown.window) {
+            EXPECT_TRUE(onScreen(*shown.window)) << shown.window->x << "," << shown.window->y;
+        }
+        if (shown.panel) {
+            EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y << " " << shown.panel->width << "x" << shown.panel->height;
+        }
         EXPECT_TRUE(client.saveScreenshot((home.parent_path() / ("quivera-garbage-state-" + std::to_string(++shot) + ".png")).string(), &error)) << error;
         EXPECT_TRUE(program.quitWithoutSaving(client)) << "the program did not quit";
         std::filesystem::remove_all(home);

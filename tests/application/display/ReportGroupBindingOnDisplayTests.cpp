@@ -32,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace program_with_inspectors;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 ns::Ref<ZNRReportGroupBreakItem> bindingGroupItem(const char* entity, const char* key, const char* valueClass) {
     return ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int groupTokensScreenWidth = 1280, groupTokensScreenHeight = 800, groupTokensMenuBarHeight = 22;
 

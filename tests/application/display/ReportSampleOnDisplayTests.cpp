@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr int reportScreenWidth = 1280, reportScreenHeight = 800, reportMenuBarHeight = 22;
 

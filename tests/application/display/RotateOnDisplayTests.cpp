@@ -30,15 +30,7 @@ namespace {
 constexpr int rotateScreenWidth = 1280, rotateScreenHeight = 800;
 constexpr int paletteCellSize = 30;
 
-using Frame = xvfb::Client::Frame;
-
-bool writeOnePageDocument(const std::filesystem::path& path) {
-    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-    std::string error;
-    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
-
-bool dark(std::uint32_t p) {
+bool drawnOverPage(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
 }
 
@@ -102,7 +94,7 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     auto edgeNear = [&](int x, int y) {
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx)
-                if (dark(client.pixel(x + dx, y + dy))) return true;
+                if (drawnOverPage(client.pixel(x + dx, y + dy))) return true;
         return false;
     };
     ASSERT_TRUE(edgeNear(right, cy)) << "the rectangle's right side before the turn";

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int bandScreenWidth = 1280, bandScreenHeight = 800;
-constexpr std::uint32_t rectangleBlue = 0x3366CC;
+constexpr std::uint32_t threeRectanglesBlue = 0x3366CC;
 
 // Three blue rectangles side by side near the top of the first page.
 bool writeThreeRectangles(const std::filesystem::path& path) {
@@ -72,7 +72,7 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
             window.reset();
             for (const auto& f : client.viewableWindows())
                 if (f.width >= 400 && f.height >= 400) window = f;
-            boxes = window ? xvfb::colourBoxes(client, *window, rectangleBlue) : std::vector<Box>{};
+            boxes = window ? xvfb::colourBoxes(client, *window, threeRectanglesBlue) : std::vector<Box>{};
             return boxes.size() == 3;
         },
         60))

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int sheetsScreenWidth = 1280, sheetsScreenHeight = 800;
 
-using Frame = xvfb::Client::Frame;
-
 bool sheetSameFrame(const Frame& a, const Frame& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -93,10 +91,11 @@ TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAn
         xvfb::waitFor([] { return false; }, 0.5);
         // Labels, pop-up, radio buttons, field and buttons: far more than an empty grey panel.
         EXPECT_GT(sheetDarkPixels(client, *sheet), 400) << "the page setup sheet shows no controls";
-        if (std::string(ending) == "Escape")
+        if (std::string(ending) == "Escape") {
             EXPECT_TRUE(client.saveScreenshot(shots + "/sheets-page-setup.png", document.x, document.y, document.width,
                                               sheet->height + 80, &error))
                 << error;
+        }
         client.tap(ending);
         ASSERT_TRUE(xvfb::waitFor([&] { return sheetGone(client, before); }, 10)) << ending << " left the sheet open";
     }
@@ -131,10 +130,11 @@ TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAn
         ASSERT_TRUE(xvfb::waitFor([&] { return (sheet = sheetOver(client, before, document)).has_value(); }, 10))
             << "Zoom... opened no sheet over the document window";
         EXPECT_NEAR(sheet->x + sheet->width / 2, document.x + document.width / 2, 4);
-        if (std::string(ending) == "Return")
+        if (std::string(ending) == "Return") {
             EXPECT_TRUE(client.saveScreenshot(shots + "/sheets-zoom.png", document.x, document.y, document.width,
                                               sheet->height + 80, &error))
                 << error;
+        }
         client.tap(ending);
         ASSERT_TRUE(xvfb::waitFor([&] { return sheetGone(client, before); }, 10)) << ending << " left the zoom sheet open";
     }

@@ -30,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
-using Picture = xvfb::Client::Picture;
 
 // The slider's bezel on the screen: the outer edge of its 2-pixel grey frame, a square.
 struct SliderBezel {

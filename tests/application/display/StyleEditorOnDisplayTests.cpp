@@ -30,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
-using Picture = xvfb::Client::Picture;
 
 // A one-page document holding one rectangle stroked in red, 4 points wide.
 bool writeStrokedRectangle(const fs::path& path) {

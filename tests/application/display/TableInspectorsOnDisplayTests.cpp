@@ -32,8 +32,6 @@ using namespace ns;
 
 namespace {
 
-using Frame = xvfb::Client::Frame;
-
 std::string tableShotPath(const char* variable, const std::filesystem::path& home, const char* name) {
     const char* path = std::getenv(variable);
     return path ? path : (home / name).string();

@@ -33,8 +33,6 @@ namespace {
 constexpr int textScreenWidth = 1280, textScreenHeight = 800;
 constexpr int textCellSize = 30;
 
-using Frame = xvfb::Client::Frame;
-
 // The palette sorts its cells by display order, keeping the order they were
 // added in among equals: graphic classes first, then tools as they are found.
 int textCellRow() {
@@ -60,7 +58,7 @@ int textCellRow() {
     return before;
 }
 
-bool dark(std::uint32_t p) {
+bool darkTextPixel(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
 }
 
@@ -98,7 +96,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
         xvfb::Client::Picture picture = client.picture(areaX, areaY, areaWidth, areaHeight);
         int count = 0;
         for (std::uint32_t p : picture.pixels)
-            if (dark(p)) ++count;
+            if (darkTextPixel(p)) ++count;
         return count;
     };
     const int blank = letters();
@@ -191,7 +189,7 @@ TEST(TextEditingOnTheDisplay, TextTypedIntoAClickMadeBoxWrapsOnThePageAsInTheEdi
         xvfb::Client::Picture picture = client.picture(x, y, width, height);
         int count = 0;
         for (std::uint32_t p : picture.pixels)
-            if (dark(p)) ++count;
+            if (darkTextPixel(p)) ++count;
         return count;
     };
     auto firstLine = [&] { return letters(clickX + 8, clickY - 44, 150, 12); };
@@ -324,7 +322,7 @@ TEST(TextEditingOnTheDisplay, DoubleClickingAFilledShapeEditsItsTextOverAWholeFi
         xvfb::Client::Picture middle = client.picture(centreX - 100, centreY - 50, 200, 100);
         int count = 0;
         for (std::uint32_t p : middle.pixels)
-            if (dark(p)) ++count;
+            if (darkTextPixel(p)) ++count;
         return count;
     };
     EXPECT_TRUE(xvfb::waitFor([&] { return darkAround() > 30; }, 10)) << "the typed text is not over the turned rectangle";

@@ -38,7 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t tokenBoxGreen = 0x55AA55;
 

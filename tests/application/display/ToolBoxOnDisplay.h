@@ -6,7 +6,9 @@
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "foundation/runtime/Boxing.h"
@@ -14,14 +16,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
+
+// A document of one empty page to draw on; false when it could not be written.
+inline bool writeOnePageDocument(const std::filesystem::path& path) {
+    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
+    std::string error;
+    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
+}
 
 // The palette orders its cells by display order, one column from the top,
 // graphic classes (in the order they are found) before tools of the same
 // order: the row of a graphic class's cell.
-int graphicCellRow(ns::Class* wanted) {
+inline int graphicCellRow(ns::Class* wanted) {
     using namespace ns;
     const float order = metaclassCast<ZNRGraphic>(wanted)->displayOrder();
     int before = 0;
@@ -44,15 +55,15 @@ int graphicCellRow(ns::Class* wanted) {
     return before;
 }
 
-int rectangleCellRow() {
+inline int rectangleCellRow() {
     return graphicCellRow(ZNRRectangle::classObject());
 }
 
 // Waits for the document window, then opens the tool box over it
 // (Window > Tool Box, Control-4) and finds its palette: one column of cells as
 // wide as it is.
-void showDocumentAndToolBox(xvfb::Client& client, std::optional<xvfb::Client::Frame>& window,
-                            std::optional<xvfb::Client::Frame>& palette) {
+inline void showDocumentAndToolBox(xvfb::Client& client, std::optional<xvfb::Client::Frame>& window,
+                                   std::optional<xvfb::Client::Frame>& palette) {
     auto look = [&] {
         window.reset();
         palette.reset();

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int overflowScreenWidth = 1280, overflowScreenHeight = 800;
 // The strip's height, and the overflow button's place at its right end.
-constexpr int stripHeight = 61, overflowFromRight = 6 + 12;
+constexpr int overflowStripHeight = 61, overflowFromRight = 6 + 12;
 
 TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAMenu) {
     xvfb::Server server;
@@ -58,7 +58,7 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
         },
         30))
         << before.size() << " windows are up";
-    client.moveTo(window->x + window->width - overflowFromRight, window->y + stripHeight / 2);
+    client.moveTo(window->x + window->width - overflowFromRight, window->y + overflowStripHeight / 2);
     client.click();
     std::optional<xvfb::Client::Frame> menu;
     EXPECT_TRUE(xvfb::waitFor(
@@ -73,8 +73,9 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
     // Drawn: the menu's light background where the screen behind it is black.
     EXPECT_TRUE(xvfb::waitFor(
         [&] { return (client.pixel(menu->x + 2, menu->y + menu->height / 2) & 0xFF) > 0x80; }, 10));
-    if (const char* shot = std::getenv("QUIVERA_TOOLBAR_OVERFLOW_SHOT"))
+    if (const char* shot = std::getenv("QUIVERA_TOOLBAR_OVERFLOW_SHOT")) {
         EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    }
     // The zoom item does not fit: its pop-up's choices are in the menu under
     // its label. "50 %", the eighth entry (after », Zoom, Fit Page, Fit All,
     // Zoom..., 25 % and 33 %), makes the page narrower than the window.

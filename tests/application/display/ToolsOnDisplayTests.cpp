@@ -21,10 +21,7 @@ using namespace ns;
 
 namespace {
 
-constexpr int screenWidth = 1280, screenHeight = 800;
 constexpr int paletteCellHeight = 30;
-
-using Frame = xvfb::Client::Frame;
 
 // Black, or the selection's blue; not the page's white nor its margin's grey.
 bool inkedPixel(std::uint32_t p) {
@@ -32,7 +29,7 @@ bool inkedPixel(std::uint32_t p) {
 }
 
 // Where a screenshot of a step goes: the named variable's path, else the home.
-std::string shotPath(const char* variable, const std::filesystem::path& home, const char* name) {
+std::string toolsShotPath(const char* variable, const std::filesystem::path& home, const char* name) {
     const char* path = std::getenv(variable);
     return path ? path : (home / name).string();
 }
@@ -99,8 +96,6 @@ struct ToolsOnDisplay : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ToolsOnDisplay, ALineRunsFromThePressAndUpMovesItUpTheScreen) {
     ASSERT_NO_FATAL_FAILURE(chooseCell(ZNRLine::classObject()));
     const int x0 = window->x + 160, y0 = window->y + 180, x1 = window->x + 360, y1 = window->y + 280;
@@ -112,7 +107,7 @@ TEST_F(ToolsOnDisplay, ALineRunsFromThePressAndUpMovesItUpTheScreen) {
     EXPECT_TRUE(xvfb::waitFor([&] { return inkedNear(qx, qy) && inkedNear(tx, ty); }, 10))
         << "no line from the press to the release";
     std::string error;
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_LINE_SHOT", home, "line.png"), &error)) << error;
+    EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_LINE_SHOT", home, "line.png"), &error)) << error;
 
     // One Up: the line, still selected, moves up on the screen.
     std::optional<double> before = inkRow(qx, qy, 8);
@@ -126,7 +121,7 @@ TEST_F(ToolsOnDisplay, ALineRunsFromThePressAndUpMovesItUpTheScreen) {
         },
         10))
         << "the line did not move up: row " << *before << " then " << (after ? *after : -1);
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_NUDGE_SHOT", home, "nudged-up.png"), &error)) << error;
+    EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_NUDGE_SHOT", home, "nudged-up.png"), &error)) << error;
 }
 
 TEST_F(ToolsOnDisplay, EscapeEndsAPolyCurveAndTheToolBoxTakesClicksAgain) {
@@ -146,7 +141,7 @@ TEST_F(ToolsOnDisplay, EscapeEndsAPolyCurveAndTheToolBoxTakesClicksAgain) {
     EXPECT_TRUE(xvfb::waitFor([&] { return inkedNear(left, top + 50, 3) && inkedNear(left + 80, top + 100, 3); }, 30))
         << "the tool box's click did not reach it";
     std::string error;
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_POLYCURVE_SHOT", home, "polycurve-ended.png"), &error))
+    EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_POLYCURVE_SHOT", home, "polycurve-ended.png"), &error))
         << error;
 }
 
@@ -169,14 +164,14 @@ TEST_F(ToolsOnDisplay, TheTableCellMakesATableWithColumns) {
     };
     EXPECT_TRUE(xvfb::waitFor([&] { return rules() >= 1; }, 10)) << "no table where the drag went";
     std::string error;
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_TABLE_SHOT", home, "table.png"), &error)) << error;
+    EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_TABLE_SHOT", home, "table.png"), &error)) << error;
 }
 
 TEST_F(ToolsOnDisplay, TheToolBoxShowsPicturesNotCutNames) {
     // A cell's picture stays inside the middle of the cell: no text runs to
     // its edges as a cut title did.
     std::string error;
-    EXPECT_TRUE(client->saveScreenshot(shotPath("QUIVERA_TOOLBOX_SHOT", home, "toolbox.png"), palette->x, palette->y,
+    EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_TOOLBOX_SHOT", home, "toolbox.png"), palette->x, palette->y,
                                        palette->width, palette->height, &error))
         << error;
     // The Pan tool's cell comes after Selection's; the Line cell is a graphic class's.
@@ -201,3 +196,5 @@ TEST_F(ToolsOnDisplay, TheToolBoxShowsPicturesNotCutNames) {
         EXPECT_EQ(inkedAtEdges, 0) << "the cell's ink reaches its sides";
     }
 }
+
+} // namespace

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
 
 constexpr std::uint32_t userTokensBoxBlue = 0x6699E6;
 
@@ -71,7 +70,7 @@ void commandKey(xvfb::Client& client, const char* key) {
 void settle(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Pixels in a rectangle that differ from white by more than a shade.
-int inkIn(xvfb::Client& client, int x, int y, int width, int height) {
+int inkedPixelsIn(xvfb::Client& client, int x, int y, int width, int height) {
     xvfb::Client::Picture picture = client.picture(x, y, width, height);
     int ink = 0;
     for (std::uint32_t pixel : picture.pixels)
@@ -99,7 +98,7 @@ struct UserTokensPalette {
     // The browser's rows, 17 points each under its 21-point title and its frame.
     int rowY(int row) const { return contentTop() + 81 + 17 * row + 8; }
     int rowInk(xvfb::Client& client, int row) const {
-        return inkIn(client, frame.x + 12, contentTop() + 83 + 17 * row, 180, 10);
+        return inkedPixelsIn(client, frame.x + 12, contentTop() + 83 + 17 * row, 180, 10);
     }
     // The page's foot: +, - and the gear; the name field above them.
     int footY() const { return contentTop() + 343; }
@@ -279,7 +278,9 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
             }
             client.tap(close);
             settle(1000);
-            if (std::string(close) == "Escape") EXPECT_LT(palette.rowInk(client, 0), 10) << "Escape loaded something";
+            if (std::string(close) == "Escape") {
+                EXPECT_LT(palette.rowInk(client, 0), 10) << "Escape loaded something";
+            }
         }
         EXPECT_TRUE(waitFor([&] { return palette.rowInk(client, 2) > 20; }, 10))
             << "the new document did not take the three items";

@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using xvfb::waitFor;
-using Frame = xvfb::Client::Frame;
-using Picture = xvfb::Client::Picture;
 
 bool sameWellsFrame(const Frame& a, const Frame& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

@@ -45,7 +45,9 @@ TEST(ZNRGraphicClass, TheToolBoxOffersTheConcreteUserKinds) {
         SCOPED_TRACE(c.cls->name());
         EXPECT_EQ(meta(c.cls)->graphicType(), c.type);
         EXPECT_EQ(meta(c.cls)->toolBoxClasses()->count(), c.offered ? 1u : 0u);
-        if (c.offered) EXPECT_EQ(meta(c.cls)->toolBoxClass(), c.cls);
+        if (c.offered) {
+            EXPECT_EQ(meta(c.cls)->toolBoxClass(), c.cls);
+        }
         EXPECT_FALSE(meta(c.cls)->graphicName().empty());
     }
     EXPECT_EQ(meta(PluginRectangle::classObject())->abstractGraphicSuperclass(), ZNRShape::classObject());

@@ -32,7 +32,9 @@ TEST(ZNRBoundedWork, WorkPastItsMemoryIsRefusedAndWorkWithinItAnswers) {
             c.program, {c.megabytes}, {reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, 4,
             [&](std::span<const std::uint8_t> bytes) { answer.assign(bytes.begin(), bytes.end()); }, limits, &error);
         EXPECT_EQ(done, c.done) << c.name << ": " << error;
-        if (c.done) EXPECT_EQ(std::string(answer.begin(), answer.end()), "done") << c.name;
+        if (c.done) {
+            EXPECT_EQ(std::string(answer.begin(), answer.end()), "done") << c.name;
+        }
         else EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
     }

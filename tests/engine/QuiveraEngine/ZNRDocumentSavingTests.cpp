@@ -63,7 +63,9 @@ TEST(ZNRDocumentSaving, SavesInPlaceOrWhereTheUserChooses) {
         EXPECT_EQ(document->fileName(), written);
         EXPECT_FALSE(document->isDocumentEdited());
         EXPECT_FALSE(document->isSampleDocument());
-        if (c.hasFile && c.asksWhere) EXPECT_EQ(pagesIn(original), 1u);
+        if (c.hasFile && c.asksWhere) {
+            EXPECT_EQ(pagesIn(original), 1u);
+        }
     }
 }
 

@@ -66,7 +66,9 @@ TEST(ZNRGraphicStyle, EveryKindCopiesComparesAndRoundTripsBothArchiveForms) {
         EXPECT_TRUE(style->isEqual(sequential.get()));
         // The kind's default differs from the one above (so the round trip saw every field).
         auto fresh = ns::metaclassCast<ZNRGraphicStyle>(style->isa())->defaultStyle();
-        if (i > 0 && i + 1 < styles.size()) EXPECT_FALSE(style->isEqual(fresh.get()));
+        if (i > 0 && i + 1 < styles.size()) {
+            EXPECT_FALSE(style->isEqual(fresh.get()));
+        }
     }
 }
 

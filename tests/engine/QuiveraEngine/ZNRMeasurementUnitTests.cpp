@@ -77,7 +77,9 @@ TEST(ZNRMeasurementUnit, ParsingTextWithAndWithoutUnits) {
     for (const Case& c : cases) {
         std::optional<float> points = inches->measurementFromString(c.text);
         ASSERT_EQ(points.has_value(), c.points.has_value()) << '"' << c.text << '"';
-        if (points) EXPECT_NEAR(*points, *c.points, 1e-3) << c.text;
+        if (points) {
+            EXPECT_NEAR(*points, *c.points, 1e-3) << c.text;
+        }
     }
 }
 

@@ -393,7 +393,9 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
         // it then steps otherwise; a seam, a knobbie left behind or one
         // missing is far more.
         EXPECT_LE(largest, 16) << differing << " samples differ";
-        if (c.exact) EXPECT_EQ(differing, 0);
+        if (c.exact) {
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 

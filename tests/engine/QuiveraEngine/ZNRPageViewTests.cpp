@@ -315,7 +315,9 @@ TEST_F(ViewFixture, EverySetterRedrawsTheOldAndNewAreaAndNothingElse) {
             return false;
         };
         EXPECT_TRUE(dirtyOver(before)) << "the old picture stays at " << StringFromRect(before);
-        if (c.shownAfter) EXPECT_TRUE(dirtyOver(after)) << "nothing is drawn at " << StringFromRect(after);
+        if (c.shownAfter) {
+            EXPECT_TRUE(dirtyOver(after)) << "nothing is drawn at " << StringFromRect(after);
+        }
         // Handles, highlight and the view's redraw margin reach some points further; no more.
         for (const Rect& dirty : view->invalidRects())
             EXPECT_TRUE(ContainsRect(InsetRect(before, -40, -40), dirty) || ContainsRect(InsetRect(after, -40, -40), dirty))

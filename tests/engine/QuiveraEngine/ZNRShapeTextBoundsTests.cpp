@@ -43,7 +43,9 @@ TEST(ZNRShapeText, AWrappedTextTakesTheHeightOfAllItsLinesAndTheEditorShowsThem)
         EXPECT_LE(text.origin.y + text.size.height, bounds.origin.y + bounds.size.height + 0.5f);
         const float below = text.origin.y - bounds.origin.y;
         const float above = bounds.origin.y + bounds.size.height - (text.origin.y + text.size.height);
-        if (c.position == ZNRTextPositionMiddle) EXPECT_NEAR(below, above, 1);
+        if (c.position == ZNRTextPositionMiddle) {
+            EXPECT_NEAR(below, above, 1);
+        }
     }
 
     // The field editor editing the wrapped text is as tall as its lines, and

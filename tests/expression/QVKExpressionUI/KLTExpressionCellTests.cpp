@@ -334,8 +334,9 @@ TEST(KLTExpressionUI, EachKindOfNodeHasItsToolTipAndOtherClassesTheirName) {
     for (const Case& c : cases) {
         EXPECT_EQ(KLTExpressionClassToolTip(c.cls), c.tip) << c.cls->name();
         // From the framework's own table, not only the built-in text.
-        if (c.cls != KLTExpression::classObject())
+        if (c.cls != KLTExpression::classObject()) {
             EXPECT_EQ(KLTExpressionUILocalizedString(c.cls->name(), "missing", "ExpressionToolTip"), c.tip);
+        }
     }
     EXPECT_NE(KLTKeyPathValueExpression::classObject()->classMethodForSelector(ns::SEL("toolTip")), nullptr);
 }

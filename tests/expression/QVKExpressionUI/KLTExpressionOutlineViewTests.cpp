@@ -336,8 +336,9 @@ TEST(KLTExpressionOutlineView, ADroppedNodeReplacesWrapsOrTakesOverWhatItWasDrop
         EXPECT_EQ(o.root()->termAtIndex(1), dropped.get()) << c.name;
         EXPECT_GT(o.editor->reloads, reloads) << c.name;
         EXPECT_TRUE(o.outline->isItemExpanded(dropped.get()) || dropped->numberOfTerms() == 0) << c.name;
-        if (std::string(c.name) == "new leaf takes the definition")
+        if (std::string(c.name) == "new leaf takes the definition") {
             EXPECT_EQ(dropped->isa(), KLTKeyPathValueExpression::classObject()); // the key path "5"
+        }
     }
 }
 

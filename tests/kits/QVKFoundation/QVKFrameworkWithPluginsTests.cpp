@@ -26,6 +26,7 @@ class QVKTestPluginFramework : public QVKFrameworkWithPlugins {
             return !refuseAll && QVKFrameworkWithPlugins::Meta::bundleShouldLoad(bundle);
         }
         void bundleDidLoad(ns::Bundle* bundle) const override { announced.push_back(bundle->bundlePath()); }
+        bool defersBundleLoading() const override { return defers; }
         std::vector<std::string> pluginSearchPaths() const override {
             auto paths = QVKFrameworkWithPlugins::Meta::pluginSearchPaths();
             paths.push_back(scratch);
@@ -36,9 +37,6 @@ class QVKTestPluginFramework : public QVKFrameworkWithPlugins {
         inline static std::vector<std::string> announced;
         inline static std::string scratch;
     };
-    static void describeClass(ns::ClassBuilder<QVKTestPluginFramework>& b) {
-        b.classMethod("defersBundleLoading", +[] { return Meta::defers; });
-    }
 };
 NS_DEFINE_CLASS(QVKTestPluginFramework)
 

@@ -242,7 +242,9 @@ TEST(KLTiPhotoLibrary, ADamagedAlbumFileLeavesWhatTheLibraryFileHolds) {
             ASSERT_TRUE(library) << c.name << " " << version;
             EXPECT_TRUE(log.contains("The album file " + folder + "/AlbumData.xml is damaged")) << c.name;
             EXPECT_EQ(library->numberOfKeywords(), 2u) << c.name << " " << version;
-            if (version >= 51) EXPECT_EQ(library->photos()->count(), 3u) << c.name; // older fixtures keep photos in the album file
+            if (version >= 51) { // older fixtures keep photos in the album file
+                EXPECT_EQ(library->photos()->count(), 3u) << c.name;
+            }
         }
     }
     std::string newer = ns::temporaryDirectory() + "/Damaged-151";

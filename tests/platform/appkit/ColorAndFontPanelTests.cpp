@@ -426,10 +426,18 @@ TEST_F(PanelFixture, ColourPanelComesUpBesideTheKeyWindowAndLeavesItTheKeyboard)
         EXPECT_FALSE(ns::IntersectsRect(frame, c.window)) << c.side;
         EXPECT_TRUE(ns::ContainsRect(visible, frame)) << c.side;
         const std::string side = c.side;
-        if (side == "right") EXPECT_GE(ns::MinX(frame), ns::MaxX(c.window));
-        if (side == "left") EXPECT_LE(ns::MaxX(frame), ns::MinX(c.window));
-        if (side == "below") EXPECT_LE(ns::MaxY(frame), ns::MinY(c.window));
-        if (side == "above") EXPECT_GE(ns::MinY(frame), ns::MaxY(c.window));
+        if (side == "right") {
+            EXPECT_GE(ns::MinX(frame), ns::MaxX(c.window));
+        }
+        if (side == "left") {
+            EXPECT_LE(ns::MaxX(frame), ns::MinX(c.window));
+        }
+        if (side == "below") {
+            EXPECT_LE(ns::MaxY(frame), ns::MinY(c.window));
+        }
+        if (side == "above") {
+            EXPECT_GE(ns::MinY(frame), ns::MaxY(c.window));
+        }
         EXPECT_EQ(harness.app()->keyWindow(), window.get()) << c.side;
     }
 

@@ -121,6 +121,8 @@ TEST(NibConnections, AConnectionThatCannotBeMadeStopsTheLoad) {
         }
         // Nothing of a failed load stays with the owner or wakes up.
         EXPECT_TRUE(ns::Nib::topLevelObjectsOfOwner(c.owner.get()).empty());
-        if (auto* owner = ns::dynamicCast<FormOwner>(c.owner.get())) EXPECT_EQ(owner->awakenings, 0);
+        if (auto* owner = ns::dynamicCast<FormOwner>(c.owner.get())) {
+            EXPECT_EQ(owner->awakenings, 0);
+        }
     }
 }

@@ -179,7 +179,9 @@ TEST(ParagraphLayout, StrokeWidthOutlinesOrFillsAndOutlines) {
         auto centre = context->pixelAt((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2);
         auto edge = context->pixelAt(ink.left + 1, (ink.top + ink.bottom) / 2);
         EXPECT_EQ(centre[3] > 128, c.filledInside) << c.width;
-        if (c.filledInside) EXPECT_LT(centre[0], 50) << c.width; // the black fill
+        if (c.filledInside) { // the black fill
+            EXPECT_LT(centre[0], 50) << c.width;
+        }
         EXPECT_GT(edge[0], 200) << c.width; // the red outline
         EXPECT_LT(edge[1], 50) << c.width;
     }

@@ -82,7 +82,9 @@ TEST(ScrollByMovingPixels, ShowsWhatAWholeRedrawShowsAndDrawsOnlyTheNewStrip) {
         ns::Point at = clip->bounds().origin;
         clip->scrollToPoint({at.x + step.by.x, at.y + step.by.y});
         window->displayIfNeeded();
-        if (step.drawn >= 0) EXPECT_FLOAT_EQ(document->drawnArea, step.drawn) << step.name;
+        if (step.drawn >= 0) {
+            EXPECT_FLOAT_EQ(document->drawnArea, step.drawn) << step.name;
+        }
         else EXPECT_LE(document->drawnArea, shown.width * shown.height + 1) << step.name;
         const std::vector<std::uint8_t> moved = windowPixels(window.get());
         window->contentView()->setNeedsDisplay(true);

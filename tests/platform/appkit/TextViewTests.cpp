@@ -437,8 +437,12 @@ TEST(TextViewInWindow, AnEditRedrawsOnlyTheLinesItChanged) {
         ns::Rect changed = text.lineOf(c.changed);
         c.edit(text.view.get());
         EXPECT_TRUE(text.waitsToRedraw(changed));
-        if (c.untouchedAbove != ns::NotFound) EXPECT_FALSE(text.waitsToRedraw(above));
-        if (c.untouchedBelow != ns::NotFound) EXPECT_FALSE(text.waitsToRedraw(below));
+        if (c.untouchedAbove != ns::NotFound) {
+            EXPECT_FALSE(text.waitsToRedraw(above));
+        }
+        if (c.untouchedBelow != ns::NotFound) {
+            EXPECT_FALSE(text.waitsToRedraw(below));
+        }
         text.window->displayIfNeeded();
         auto partly = text.pixels();
         text.view->setNeedsDisplay(true);

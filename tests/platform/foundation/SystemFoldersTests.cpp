@@ -5,6 +5,8 @@
 #include "foundation/files/SystemFolders.h"
 #include "foundation/values/Dictionary.h"
 
+#include "support/ScratchFolder.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -46,16 +48,19 @@ TEST(SystemFolders, TemporaryFolderIsPrivateAndStable) {
 }
 
 TEST(SystemFolders, TemporaryFolderIsRemovedAtExit) {
+    // The child records its folder's path in a folder made before it starts:
+    // the test home itself need not exist yet when this test runs first.
+    ScratchFolder scratch;
+    const std::string record = scratch / "tmp-path";
     EXPECT_EXIT(
         {
             std::string tmp = ns::temporaryDirectory();
-            ns::writeToFile(ns::Data::with(std::string_view("x"))->span(), tmp + "/file", true);
-            std::string record = ns::homeDirectory() + "/tmp-path";
-            ns::writeToFile(ns::Data::with(tmp)->span(), record, false);
-            std::exit(0);
+            bool written = ns::writeToFile(ns::Data::with(std::string_view("x"))->span(), tmp + "/file", true) &&
+                           ns::writeToFile(ns::Data::with(tmp)->span(), record, false);
+            std::exit(written ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-    auto recorded = ns::FileManager::defaultManager()->contentsAtPath(ns::homeDirectory() + "/tmp-path");
+    auto recorded = ns::FileManager::defaultManager()->contentsAtPath(record);
     ASSERT_TRUE(recorded);
     EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(recorded->view()));
 }
