@@ -7,6 +7,7 @@
 // is OK), and File > Merge Print... writing a PDF with one row per track of
 // the library.
 #include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
 #include "ScreenReading.h"
 #include "tools/xdnd_source.h"
 
@@ -62,12 +63,6 @@ void dataTablesDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY
     client.release(1);
 }
 
-bool writeBlankDocument(const fs::path& path) {
-    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-    std::string error;
-    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
-
 // What one road differs in: the file dropped, the tokens the chooser starts
 // with (all but the first three are removed) and rows the PDF must hold.
 struct DataSourceRoad {
@@ -89,7 +84,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     fs::create_directories(home / "Dropped");
     const fs::path library = home / "Dropped" / road.dropAs;
     fs::copy_file(fs::absolute(road.fixture), library);
-    ASSERT_TRUE(writeBlankDocument(home / "Tracks.qvdoc"));
+    ASSERT_TRUE(writeOnePageDocument(home / "Tracks.qvdoc"));
     const char* shots = std::getenv("QUIVERA_DATA_SOURCE_TABLES_SHOTS");
     fs::path shotFolder = shots ? fs::path(shots) : home;
     auto shoot = [&](const char* name) {

@@ -11,6 +11,7 @@
 // each step taken back by Edit > Undo alone.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "ToolBoxOnDisplay.h"
 #include "tools/xdnd_source.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -35,12 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Frame = xvfb::Client::Frame;
-
-bool writeBlankDocument(const fs::path& path) {
-    ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-    std::string error;
-    return ZNRDocumentPackage::write(document.get(), path.string(), &error);
-}
 
 void writeResourcePanePicture(const fs::path& path, ns::Color* colour, int width, int height) {
     ns::Ref<ns::GraphicsContext> context = ns::GraphicsContext::contextWithPixelSize(width, height);
@@ -108,7 +103,7 @@ constexpr ResourcePanePoint resourcePopUp{139, 21}, resourceGear{220, 21}, resou
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
-    ASSERT_TRUE(run.launch("quivera-resource-pane-", "Images.qvdoc", writeBlankDocument));
+    ASSERT_TRUE(run.launch("quivera-resource-pane-", "Images.qvdoc", writeOnePageDocument));
     xvfb::Client& client = *run.client;
     writeResourcePanePicture(run.home / "red.png", ns::Color::redColor().get(), 120, 80);
     writeResourcePanePicture(run.home / "blue.png", ns::Color::blueColor().get(), 90, 60);
@@ -243,7 +238,7 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
 TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibraryAndTakesAnotherFile) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
-    ASSERT_TRUE(run.launch("quivera-library-editor-", "Songs.qvdoc", writeBlankDocument));
+    ASSERT_TRUE(run.launch("quivera-library-editor-", "Songs.qvdoc", writeOnePageDocument));
     xvfb::Client& client = *run.client;
     const fs::path library = run.home / "iTunes Music Library.xml", replacement = run.home / "Replacement.xml";
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
