@@ -234,8 +234,10 @@ TEST_F(AppearancePane, ATypedStrokeWidthIsKeptAtLeastTheThinnestAUserMaySet) {
     EXPECT_TRUE(editable(info, 0));
     EXPECT_FALSE(editable(info, 2));
     EXPECT_FALSE(editable(column("type"), 0));
-    for (const auto& [typed, width] : {std::pair{points(0.01f), ZNRGraphicLineStyle::minimumUserStrokeWidth()},
-                                       std::pair{points(5), 5.0f}}) {
+    for (const auto& [typedText, width] : {std::pair{points(0.01f), ZNRGraphicLineStyle::minimumUserStrokeWidth()},
+                                           std::pair{points(5), 5.0f}}) {
+        // A copy the lambda can capture: a structured binding cannot be captured portably.
+        const std::string typed = typedText;
         SCOPED_TRACE(typed);
         EXPECT_EQ(step([&] {
                       ask("tableView:setObjectValue:forTableColumn:row:",
