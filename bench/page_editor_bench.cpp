@@ -1,6 +1,9 @@
 // The page editor on a page of 5,000 graphics, drawn into the window's own
 // context headless. Repainting after one graphic changed (its rectangle grown
-// by the handle margin) beside the full-page redraw; and align, distribute
+// by the handle margin) beside the full-page redraw, and the full-page redraw
+// beside bare cairo filling and stroking the same paths in the same colours
+// on an image of the window's size (the floor of any drawing of them: the
+// graphics the window shows, at its scale); and align, distribute
 // and group of 1,000 selected graphics through the page editor's command
 // beside the bare engine call, so the difference is the command's own cost.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
@@ -14,11 +17,18 @@
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
+#include "appkit/BezierPath.h"
+#include "appkit/Color.h"
+#include "appkit/GraphicsContext.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <vector>
 
 using namespace ns;
 
@@ -84,6 +94,51 @@ void BM_FullPageRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullPageRedraw)->Unit(benchmark::kMillisecond);
+
+// The reference: each graphic's fill and hairline stroke straight through
+// cairo, on a white image of the window's size at the view's scale, with no
+// layer, style or graphics state of the application between.
+void BM_BareCairoFullPage(benchmark::State& state) {
+    Scene& s = page5000();
+    struct Shape {
+        const BezierPath* path;
+        RGBA fill, stroke;
+    };
+    // The graphics the redraw draws: those in the window's part of the page.
+    const Rect shown = s.view->visibleRect();
+    std::vector<Shape> shapes;
+    for (const auto& graphic : s.view->graphicsToDrawInRect(shown)) {
+        const auto& styles = graphic->styles();
+        shapes.push_back({graphic->bezierPath(), styles.at(0)->ink()->rgba(), styles.at(1)->ink()->rgba()});
+    }
+    const float scale = s.documentView->viewScale();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1000, 1000);
+    cairo_t* cr = cairo_create(surface);
+    for (auto _ : state) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -MinX(shown), -MinY(shown));
+        cairo_set_line_width(cr, 1 / scale);
+        // Fills flatten curves at cairo's own tolerance, strokes at the path's flatness.
+        for (const Shape& shape : shapes) {
+            cairo_new_path(cr);
+            shape.path->appendToCairo(cr);
+            cairo_set_tolerance(cr, 0.1);
+            cairo_set_source_rgba(cr, shape.fill.red, shape.fill.green, shape.fill.blue, shape.fill.alpha);
+            cairo_fill_preserve(cr);
+            cairo_set_tolerance(cr, BezierPath::defaultFlatness());
+            cairo_set_source_rgba(cr, shape.stroke.red, shape.stroke.green, shape.stroke.blue, shape.stroke.alpha);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    state.counters["graphics"] = double(shapes.size());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_BareCairoFullPage)->Unit(benchmark::kMillisecond);
 
 // The page editor's command (true) or the layer's operation alone (false).
 template <void (ZNRPageEditorView::*Command)(Object*), void (ZNRLayer::*Operation)(const ZNRGraphicList&)>

@@ -419,6 +419,10 @@ void BezierPath::applyLineSettings(cairo_t* cr) const {
     cairo_set_line_join(cr, joins[std::clamp<int>(lineJoin_, 0, 2)]);
     cairo_set_miter_limit(cr, miterLimit_);
     cairo_set_tolerance(cr, std::max(0.01f, flatness_));
+    if (dash_.empty()) {
+        cairo_set_dash(cr, nullptr, 0, dashPhase_);
+        return;
+    }
     // Cairo refuses a dash of only zero lengths; such a dash draws solid.
     std::vector<double> dash(dash_.begin(), dash_.end());
     bool usable = std::any_of(dash.begin(), dash.end(), [](double d) { return d > 0; }) &&
@@ -509,14 +513,16 @@ void BezierPath::fill() const {
     context->fillShape([this](cairo_t* cr) { appendToCairo(cr); }, windingRule_ == EvenOddWindingRule);
 }
 
-void BezierPath::stroke() const {
+void BezierPath::stroke() const { strokeWithLineSettingsOf(this); }
+
+void BezierPath::strokeWithLineSettingsOf(const BezierPath* settings) const {
     GraphicsContext* context = requireContext("stroke");
     if (context->logsOperations())
-        context->logOperation("strokePath",
-                              {StringFromRect(bounds()), context->strokeColorDescription(), numberText(lineWidth_)});
+        context->logOperation("strokePath", {StringFromRect(bounds()), context->strokeColorDescription(),
+                                             numberText(settings->lineWidth_)});
     cairo_t* cr = context->graphicsPort();
     cairo_save(cr);
-    applyLineSettings(cr);
+    settings->applyLineSettings(cr);
     context->strokeShape([this](cairo_t* c) { appendToCairo(c); });
     cairo_restore(cr);
 }

@@ -120,6 +120,10 @@ class NS_EXPORT BezierPath : public Object {
     // Drawing through the current context (raises NSInternalInconsistencyException without one).
     void fill() const;
     void stroke() const;
+    // Strokes this path with `settings`' width, caps, joins, miter limit,
+    // flatness and dash: a style's settings kept on one path of its own
+    // instead of on a copy of each path it strokes.
+    void strokeWithLineSettingsOf(const BezierPath* settings) const;
     // Fills, then strokes when `strokes`, as fill() and stroke() do; on pixels
     // in plain colours without a log, through a picture kept for the shape
     // (ShapePictureCache), so a control's bezel redrawn unchanged is a copy.

@@ -399,21 +399,22 @@ Ref<Color> Color::colorWithAlphaComponent(double alpha) const {
 // Conversions between the spaces, without colour management: device and
 // calibrated share components; grey from RGB weighs the primaries by their
 // brightness.
+std::array<double, 3> Color::rgbComponents() const {
+    switch (space_) {
+    case Space::CalibratedWhite:
+    case Space::DeviceWhite: return {c_[0], c_[0], c_[0]};
+    case Space::DeviceCMYK:
+        return {1 - std::min(1.0, c_[0] + c_[3]), 1 - std::min(1.0, c_[1] + c_[3]), 1 - std::min(1.0, c_[2] + c_[3])};
+    default: return {c_[0], c_[1], c_[2]};
+    }
+}
+
 Ref<Color> Color::convertedTo(Space target) const {
     if (space_ == Space::Pattern || target == Space::Pattern || target == Space::Named) return nullptr;
     if (space_ == target) return Ref<Color>(const_cast<Color*>(this));
     if (space_ == Space::Named) return resolved_->convertedTo(target);
-    double r, g, b, a = alphaComponent();
-    switch (space_) {
-    case Space::CalibratedWhite:
-    case Space::DeviceWhite: r = g = b = c_[0]; break;
-    case Space::DeviceCMYK:
-        r = 1 - std::min(1.0, c_[0] + c_[3]);
-        g = 1 - std::min(1.0, c_[1] + c_[3]);
-        b = 1 - std::min(1.0, c_[2] + c_[3]);
-        break;
-    default: r = c_[0], g = c_[1], b = c_[2]; break;
-    }
+    const auto [r, g, b] = rgbComponents();
+    const double a = alphaComponent();
     switch (target) {
     case Space::CalibratedWhite:
     case Space::DeviceWhite: {
@@ -457,8 +458,10 @@ Ref<Color> Color::blendedColorWithFraction(double fraction, const Color* other) 
 
 RGBA Color::rgba() const {
     if (space_ == Space::Pattern) return {0.5, 0.5, 0.5, 1};
-    Ref<Color> rgb = convertedTo(Space::DeviceRGB);
-    return {rgb->c_[0], rgb->c_[1], rgb->c_[2], rgb->c_[3]};
+    // Drawn for every filled and stroked shape: no converted colour is made.
+    if (space_ == Space::Named) return resolved_->rgba();
+    const auto [r, g, b] = rgbComponents();
+    return {r, g, b, alphaComponent()};
 }
 
 void Color::set() const {

@@ -158,6 +158,8 @@ private:
     static Ref<Color> systemColor(const char* name);
     const Color& requireSpace(const char* component, bool rgb, bool white, bool cmyk) const;
     Ref<Color> convertedTo(Space space) const;
+    // Red, green and blue of a colour in any space but a pattern or a name.
+    std::array<double, 3> rgbComponents() const;
 
     Space space_ = Space::CalibratedWhite;
     // white, alpha | red, green, blue, alpha | cyan, magenta, yellow, black, alpha

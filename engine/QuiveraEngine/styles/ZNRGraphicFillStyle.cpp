@@ -57,8 +57,14 @@ ns::Ref<ZNRGraphicStyle> ZNRGraphicFillStyle::styleWithInk(ns::Color* ink) const
 
 void ZNRGraphicFillStyle::drawPath(const ns::BezierPath* path, ns::Object*, ns::Color* ink) const {
     if (!path || path->isEmpty()) return;
-    auto filled = ns::dynamicCast<ns::BezierPath>(path->copy());
-    filled->setWindingRule(static_cast<ns::WindingRule>(windingRule_));
+    // The graphic's own path is filled as it is unless its winding rule differs.
+    ns::Ref<ns::BezierPath> copied;
+    const ns::BezierPath* filled = path;
+    if (path->windingRule() != static_cast<ns::WindingRule>(windingRule_)) {
+        copied = ns::dynamicCast<ns::BezierPath>(path->copy());
+        copied->setWindingRule(static_cast<ns::WindingRule>(windingRule_));
+        filled = copied.get();
+    }
     ns::GraphicsContext::saveGraphicsState();
     (ink ? ink : ink_.get())->setFill();
     filled->fill();

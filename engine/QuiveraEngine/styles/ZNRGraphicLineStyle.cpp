@@ -111,12 +111,16 @@ void ZNRGraphicLineStyle::configureContextWithWidth(ns::GraphicsContext* context
 void ZNRGraphicLineStyle::drawPath(const ns::BezierPath* path, ns::Object*, ns::Color* ink) const {
     ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
     if (!path || path->isEmpty() || !context) return;
-    auto stroked = ns::dynamicCast<ns::BezierPath>(path->copy());
-    configurePathWithWidth(stroked.get(), width_ > 0 ? width_ : KLTBezierPath::deviceHairlineWidth());
+    // The line's settings ride on a path of their own, set afresh for each
+    // stroke, so that the graphic's path is stroked without a copy.
+    static ns::BezierPath* const settings = ns::make<ns::BezierPath>().detach();
+    settings->setMiterLimit(path->miterLimit());
+    settings->setFlatness(path->flatness());
+    configurePathWithWidth(settings, width_ > 0 ? width_ : KLTBezierPath::deviceHairlineWidth());
     ns::GraphicsContext::saveGraphicsState();
     if (clip_) path->addClip();
     setInkAttributesWithInk(ink);
-    stroked->stroke();
+    path->strokeWithLineSettingsOf(settings);
     ns::GraphicsContext::restoreGraphicsState();
 }
 

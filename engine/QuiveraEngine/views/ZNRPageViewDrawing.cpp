@@ -49,6 +49,12 @@ void concatContainingTransform(const ZNRGraphic* graphic) {
 }
 
 void drawGraphicInPlace(const ZNRGraphic* graphic) {
+    // A top-level graphic draws in the page's own space, and its `draw`
+    // keeps the graphics state as it found it.
+    if (!graphic->containingGraphic()) {
+        graphic->draw();
+        return;
+    }
     GraphicsContext::saveGraphicsState();
     concatContainingTransform(graphic);
     graphic->draw();

@@ -16,6 +16,7 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/AffineTransform.h"
 #include "appkit/Application.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/AttributedString.h"
@@ -30,6 +31,8 @@
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -396,6 +399,74 @@ TEST(PageViewDrawing, RedrawsAfterMovesAndTurnsMatchAWholeRedraw) {
         if (c.exact) {
             EXPECT_EQ(differing, 0);
         }
+    }
+}
+
+// Graphics drawn by the page view at several zooms, pixel for pixel as the
+// same paths filled and stroked one by one through plain path calls: each a
+// copy of the graphic's path carrying its style's winding rule or line
+// settings. Colours in every space, dashes, caps, joins, hairlines and an
+// even-odd fill.
+TEST(PageViewDrawing, StylesDrawAsPlainPathCallsAtEveryZoom) {
+    Application::sharedApplication();
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    page->setSize({300, 200});
+    Ref<Color> inks[] = {Color::colorWithCalibratedRed(0.9, 0.2, 0.1, 1), Color::colorWithDeviceCyan(0.2, 0.7, 0, 0.1, 1),
+                         Color::colorWithCalibratedWhite(0.4, 0.8), Color::colorWithCalibratedHue(0.6, 0.5, 0.9, 1)};
+    auto thick = dynamicCast<ZNRGraphicLineStyle>(stroke(5, ZNRDash::dash_3_3().get()).get());
+    Ref<ZNRGraphicStyle> lines[] = {
+        stroke(0), stroke(1.5f), ZNRGraphicLineStyle::strokeStyleWithStyleCap(thick, 1),
+        ZNRGraphicLineStyle::strokeStyleWithStyleJoin(ZNRGraphicLineStyle::strokeStyleWithStyleWidth(thick, 7).get(), 2)};
+    for (int g = 0; g < 24; ++g) {
+        Ref<ZNRGraphic> graphic = g % 2 ? Ref<ZNRGraphic>(make<ZNROval>()) : Ref<ZNRGraphic>(make<ZNRRectangle>());
+        // Neighbours overlap, and edges fall on parts of pixels.
+        graphic->setBounds({{float(g % 6) * 47.3f + 5, float(g / 6) * 45.7f + 6}, {52.6f, 41.2f}});
+        auto filled = ZNRGraphicFillStyle::fillStyleWithColor(inks[g % 4].get());
+        if (g % 5 == 0) filled = ZNRGraphicFillStyle::fillStyleWithStyleWindingRule(filled.get(), EvenOddWindingRule);
+        graphic->setStyles({filled, lines[g / 2 % 4]});
+        page->addGraphic(graphic.get());
+    }
+    Ref<ZNRPageView> view = ZNRPageView::pageViewWithPage(page);
+    for (float scale : {0.37f, 1.0f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        view->setViewScale(scale);
+        const int wide = int(std::ceil(300 * scale)), high = int(std::ceil(200 * scale));
+        auto drawn = [&](const std::function<void()>& draw) {
+            Ref<GraphicsContext> context = GraphicsContext::contextWithPixelSize(wide, high);
+            GraphicsContext::saveGraphicsState();
+            GraphicsContext::setCurrentContext(context.get());
+            auto transform = make<AffineTransform>();
+            transform->scaleBy(scale);
+            transform->concat();
+            draw();
+            GraphicsContext::restoreGraphicsState();
+            return context->bitmapImageRep();
+        };
+        Ref<BitmapImageRep> byView = drawn([&] { view->drawPageInRect(page->bounds(), false); });
+        Ref<BitmapImageRep> plain = drawn([&] {
+            Color::whiteColor()->setFill();
+            BezierPath::fillRect(page->bounds());
+            for (const auto& graphic : page->allGraphics()) {
+                auto* fillStyle = dynamicCast<ZNRGraphicFillStyle>(graphic->styles().at(0).get());
+                auto path = dynamicCast<BezierPath>(graphic->bezierPath()->copy());
+                path->setWindingRule(static_cast<WindingRule>(fillStyle->windingRule()));
+                GraphicsContext::saveGraphicsState();
+                fillStyle->ink()->setFill();
+                path->fill();
+                GraphicsContext::restoreGraphicsState();
+                auto* lineStyle = dynamicCast<ZNRGraphicLineStyle>(graphic->styles().at(1).get());
+                path = dynamicCast<BezierPath>(graphic->bezierPath()->copy());
+                lineStyle->configurePathWithWidth(path.get(), lineStyle->width() > 0 ? lineStyle->width() : 1 / scale);
+                GraphicsContext::saveGraphicsState();
+                lineStyle->ink()->setStroke();
+                path->stroke();
+                GraphicsContext::restoreGraphicsState();
+            }
+        });
+        const int bytes = byView->bytesPerRow() * byView->pixelsHigh();
+        ASSERT_EQ(bytes, plain->bytesPerRow() * plain->pixelsHigh());
+        EXPECT_EQ(std::memcmp(byView->bitmapData(), plain->bitmapData(), bytes), 0);
     }
 }
 
