@@ -414,7 +414,8 @@ TEST(PageViewDrawing, StylesDrawAsPlainPathCallsAtEveryZoom) {
     page->setSize({300, 200});
     Ref<Color> inks[] = {Color::colorWithCalibratedRed(0.9, 0.2, 0.1, 1), Color::colorWithDeviceCyan(0.2, 0.7, 0, 0.1, 1),
                          Color::colorWithCalibratedWhite(0.4, 0.8), Color::colorWithCalibratedHue(0.6, 0.5, 0.9, 1)};
-    auto thick = dynamicCast<ZNRGraphicLineStyle>(stroke(5, ZNRDash::dash_3_3().get()).get());
+    Ref<ZNRGraphicStyle> dashed = stroke(5, ZNRDash::dash_3_3().get());
+    auto* thick = dynamicCast<ZNRGraphicLineStyle>(dashed.get());
     Ref<ZNRGraphicStyle> lines[] = {
         stroke(0), stroke(1.5f), ZNRGraphicLineStyle::strokeStyleWithStyleCap(thick, 1),
         ZNRGraphicLineStyle::strokeStyleWithStyleJoin(ZNRGraphicLineStyle::strokeStyleWithStyleWidth(thick, 7).get(), 2)};
