@@ -272,14 +272,23 @@ void KeyedArchiver::finishEncoding() {
     if (finished_) return;
     if (outputFormat_ == PropertyListFormat::Binary) {
         archiveStart_ = data_->length();
-        writeBinary(data_->storage());
+        ByteOutput out(data_->storage());
+        writeBinary(out);
     } else {
         std::vector<std::uint8_t> binary;
-        writeBinary(binary);
+        ByteOutput out(binary);
+        writeBinary(out);
         propertyList_ = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(binary).get());
         Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(propertyList_, outputFormat_);
         data_->appendBytes(bytes->span());
     }
+    finished_ = true;
+}
+
+void KeyedArchiver::finishEncodingInto(ByteOutput& output) {
+    checkNotFinished("finishEncoding");
+    archiveStart_ = data_->length();
+    writeBinary(output);
     finished_ = true;
 }
 
@@ -291,7 +300,8 @@ void KeyedArchiver::forgetIdentities() {
 }
 
 Dictionary* KeyedArchiver::propertyList() const {
-    if (!finished_) return nullptr;
+    // An archive written elsewhere (finishEncodingInto) left no bytes here.
+    if (!finished_ || data_->length() == archiveStart_) return nullptr;
     // A binary archive's list is read back from its bytes, only when asked.
     if (!propertyList_)
         propertyList_ = dynamicCast<Dictionary>(

@@ -48,9 +48,14 @@ class NS_EXPORT KeyedArchiver : public Coder {
 
     // Writes the archive; later encoding raises NSInvalidArchiveOperationException.
     void finishEncoding();
+    // Writes the archive in binary form into `output` as it is made, instead
+    // of into the archiver's data, so a large archive is never held whole
+    // (encodedData then stays empty). As finishEncoding otherwise.
+    void finishEncodingInto(ByteOutput& output);
     // The archive as written, once finished.
     Data* encodedData() const { return data_.get(); }
-    // The archive's property list ("$archiver", "$version", "$top", "$objects"), once finished.
+    // The archive's property list ("$archiver", "$version", "$top", "$objects"),
+    // once finished into the archiver's data.
     Dictionary* propertyList() const;
 
 protected:
@@ -105,7 +110,7 @@ private:
     std::vector<std::uint64_t> referencesTo(const std::vector<Ref<Object>>& objects);
     void setForm(std::uint64_t reference, const std::vector<Field>& fields);
     std::uint32_t dictionaryOf(const std::vector<Field>& fields);
-    void writeBinary(std::vector<std::uint8_t>& out);
+    void writeBinary(ByteOutput& out);
 
     Ref<MutableData> data_;
     PropertyListFormat outputFormat_ = PropertyListFormat::Binary;

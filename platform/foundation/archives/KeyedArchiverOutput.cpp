@@ -59,7 +59,7 @@ std::uint32_t KeyedArchiver::dictionaryOf(const std::vector<Field>& fields) {
     return dictionary.index;
 }
 
-void KeyedArchiver::writeBinary(std::vector<std::uint8_t>& out) {
+void KeyedArchiver::writeBinary(ByteOutput& out) {
     plist::BinaryBuilder& builder = *builder_;
     const std::uint32_t top = dictionaryOf(levels_[0].fields);
     for (const PendingReference& reference : pending_) {

@@ -5,6 +5,7 @@
 // entries as the object is encoded, its containers after what they hold):
 // equal strings, numbers and data share one entry either way. Not part of
 // the public interface.
+#include "foundation/files/ByteOutput.h"
 #include "foundation/runtime/Object.h"
 
 #include <cstddef>
@@ -94,8 +95,8 @@ public:
 
     // Scalars, shared with every equal one numbered before. The text of a
     // string or data must stay where it is until `write`.
-    std::uint32_t string(std::string_view text) { return bytes(text.data(), Kind::String, text); }
-    std::uint32_t data(std::string_view bytes) { return this->bytes(bytes.data(), Kind::Data, bytes); }
+    std::uint32_t string(std::string_view text) { return bytes(Kind::String, text); }
+    std::uint32_t data(std::string_view bytes) { return this->bytes(Kind::Data, bytes); }
     std::uint32_t boolean(bool value) { return scalar(Kind::Boolean, value); }
     std::uint32_t integer(std::int64_t value) {
         return scalar(Kind::Signed, static_cast<std::uint64_t>(value));
@@ -127,6 +128,9 @@ public:
 
     // Appends the list whose root is object `root` (by default the first numbered).
     void write(std::vector<std::uint8_t>& out, std::uint32_t root = 0);
+    // Writes the list into `out` as it is made, so a large list's bytes need
+    // never be held whole; the builder is spent after.
+    void write(ByteOutput& out, std::uint32_t root = 0);
 
 private:
     enum class Kind : std::uint8_t {
@@ -144,22 +148,29 @@ private:
     };
 
     // Object indices and counts are 32 bits: a list of four billion objects
-    // could not be held in memory, and smaller entries keep the passes in cache.
+    // could not be held in memory, and smaller entries keep the passes in
+    // cache. An entry is 16 bytes, as a large archive holds millions of them.
     struct Entry {
-        const void* pointer; // strings and data: their bytes; containers given as objects: the object
-        std::uint64_t bits; // strings and data: their size; other scalars: the value; containers: where their
-                            // references start in refs_
-        std::uint32_t count; // containers: their number of references
+        std::uint64_t bits; // strings and data: the address of their bytes; other scalars: the value;
+                            // containers: where their references start in refs_; once written: its offset
+        std::uint32_t count; // strings and data: their size; containers: their number of references
         Kind kind;
+    };
+    static_assert(sizeof(Entry) == 16);
+
+    // A container given as an object, by identity, and its entry.
+    struct ContainerObject {
+        const Object* object;
+        std::uint32_t entry;
     };
 
     std::uint32_t nextIndex() const;
-    void add(const void* pointer, Kind kind, std::uint64_t bits, std::size_t payload);
+    void add(Kind kind, std::uint64_t bits, std::uint32_t count, std::size_t payload);
     std::uint32_t scalar(Kind kind, std::uint64_t bits);
-    std::uint32_t bytes(const void* pointer, Kind kind, std::string_view text);
+    std::uint32_t bytes(Kind kind, std::string_view text);
     Container container(Kind kind, std::size_t count);
     static std::string_view textOf(const Entry& entry) {
-        return {static_cast<const char*>(entry.pointer), static_cast<std::size_t>(entry.bits)};
+        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry.bits)), entry.count};
     }
     std::uint32_t number(const Object* object, int depth);
     std::uint32_t numberOf(const Object* number);
@@ -173,8 +184,10 @@ private:
     // The count of a container whose contents are still being numbered.
     static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
 
-    std::vector<std::uint8_t>* out_ = nullptr;
+    ByteOutput* out_ = nullptr;
     BlockTable<Entry> objects_;
+    // Containers given as objects, in the order numbered; containers_ indexes this.
+    std::vector<ContainerObject> containerObjects_;
     BlockTable<std::uint32_t> refs_;
     std::size_t refSize_ = 1;
     std::size_t payloadBytes_ = 0;

@@ -76,17 +76,28 @@ void BinaryBuilder::rollBack(const Mark& mark) {
     refs_.resize(mark.references);
     payloadBytes_ = mark.payloadBytes;
     const auto first = static_cast<std::uint32_t>(mark.objects);
-    for (IndexTable* table : {&strings_, &data_, &scalars_, &containers_})
+    for (IndexTable* table : {&strings_, &data_, &scalars_})
         table->forgetFrom(first);
+    std::size_t kept = containerObjects_.size();
+    while (kept > 0 && containerObjects_[kept - 1].entry >= first)
+        --kept;
+    containerObjects_.resize(kept);
+    containers_.forgetFrom(static_cast<std::uint32_t>(kept));
 }
 
 void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
+    ByteOutput output(out);
+    write(output, root);
+}
+
+void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     // Everything is numbered: the lookups that shared equal objects are done
     // with, and go before the output grows.
     strings_ = {};
     data_ = {};
     scalars_ = {};
     containers_ = {};
+    std::vector<ContainerObject>().swap(containerObjects_);
     out_ = &out;
     refSize_ = bytesFor(objects_.size());
     // Growing a buffer of hundreds of megabytes by doubling copies it
@@ -94,10 +105,11 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
     // written is memory held for nothing: the first pass knows how much will
     // be written (all of it, unless a string is not ASCII).
     const std::size_t body = 8 + payloadBytes_ + refs_.size() * refSize_;
-    out.reserve(out.size() + body + objects_.size() * bytesFor(body) + 32);
+    out.reserve(body + objects_.size() * bytesFor(body) + 32);
     // Offsets count from the list's first byte, wherever in `out` it begins.
-    const std::size_t start = out.size();
-    out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    const std::uint64_t start = out.size();
+    static constexpr std::uint8_t magic[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    out.append(magic, sizeof magic);
     // Once written, an entry is not read again, so it keeps its offset for the table.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         Entry& entry = objects_[i];
@@ -110,12 +122,14 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         putBigEndian(objects_[i].bits, offsetSize);
     for (int i = 0; i < 6; ++i)
-        out.push_back(0);
-    out.push_back(static_cast<std::uint8_t>(offsetSize));
-    out.push_back(static_cast<std::uint8_t>(refSize_));
+        out.put(0);
+    out.put(static_cast<std::uint8_t>(offsetSize));
+    out.put(static_cast<std::uint8_t>(refSize_));
     putBigEndian(objects_.size(), 8);
     putBigEndian(root, 8);
     putBigEndian(tableOffset, 8);
+    out.flush();
+    out_ = nullptr;
 }
 
 std::uint32_t BinaryBuilder::real(float value) {
@@ -132,8 +146,8 @@ std::uint32_t BinaryBuilder::nextIndex() const {
     return static_cast<std::uint32_t>(objects_.size());
 }
 
-void BinaryBuilder::add(const void* pointer, Kind kind, std::uint64_t bits, std::size_t payload) {
-    objects_.push_back({pointer, bits, 0, kind});
+void BinaryBuilder::add(Kind kind, std::uint64_t bits, std::uint32_t count, std::size_t payload) {
+    objects_.push_back({bits, count, kind});
     payloadBytes_ += payload;
 }
 
@@ -164,16 +178,19 @@ std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
     default:
         break;
     }
-    add(nullptr, kind, bits, size);
+    add(kind, bits, 0, size);
     return index;
 }
 
-std::uint32_t BinaryBuilder::bytes(const void* pointer, Kind kind, std::string_view text) {
+std::uint32_t BinaryBuilder::bytes(Kind kind, std::string_view text) {
+    if (text.size() >= open) raise(NSInvalidArgumentException, "Property list holds a string or data too large");
     const std::uint32_t next = nextIndex();
     std::uint32_t index = (kind == Kind::String ? strings_ : data_)
                               .findOrAdd(std::hash<std::string_view>{}(text), next,
                                          [&](std::uint32_t i) { return textOf(objects_[i]) == text; });
-    if (index == next) add(pointer, kind, text.size(), markerBytes(text.size()) + text.size());
+    if (index == next)
+        add(kind, reinterpret_cast<std::uintptr_t>(text.data()), static_cast<std::uint32_t>(text.size()),
+            markerBytes(text.size()) + text.size());
     return index;
 }
 
@@ -181,8 +198,7 @@ BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) 
     const std::uint32_t index = nextIndex();
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     const std::size_t start = refs_.size();
-    add(nullptr, kind, start, markerBytes(kind == Kind::Array ? count : count / 2));
-    objects_[index].count = static_cast<std::uint32_t>(count);
+    add(kind, start, static_cast<std::uint32_t>(count), markerBytes(kind == Kind::Array ? count : count / 2));
     refs_.resize(start + count);
     return {index, start};
 }
@@ -199,22 +215,24 @@ std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
     auto* array = ns::dynamicCast<const Array>(object);
     auto* dictionary = ns::dynamicCast<const Dictionary>(object);
     if (!array && !dictionary) raiseUnsupportedObject(object);
-    const std::uint32_t next = nextIndex();
-    std::uint32_t index =
-        containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
-                              [&](std::uint32_t i) { return objects_[i].pointer == object; });
-    if (index != next) {
-        if (objects_[index].count == open)
+    const std::uint32_t index = nextIndex();
+    const auto candidate = static_cast<std::uint32_t>(containerObjects_.size());
+    const std::uint32_t seen =
+        containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), candidate,
+                              [&](std::uint32_t i) { return containerObjects_[i].object == object; });
+    if (seen != candidate) {
+        const std::uint32_t entry = containerObjects_[seen].entry;
+        if (objects_[entry].count == open)
             raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
-        return index;
+        return entry;
     }
+    containerObjects_.push_back({object, index});
     if (depth > maxDepth)
         raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
     std::size_t count = array ? array->count() : dictionary->count() * 2;
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     std::size_t start = refs_.size();
-    add(object, array ? Kind::Array : Kind::Dictionary, start, markerBytes(array ? count : count / 2));
-    objects_[index].count = open;
+    add(array ? Kind::Array : Kind::Dictionary, start, open, markerBytes(array ? count : count / 2));
     // The references are placed before the children are numbered; the
     // children's own references follow them.
     refs_.resize(start + count);
@@ -259,59 +277,59 @@ std::uint32_t BinaryBuilder::numberOf(const Object* object) {
 
 void BinaryBuilder::putBigEndian(std::uint64_t value, std::size_t size) {
     for (std::size_t i = size; i-- > 0;)
-        out_->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        out_->put(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void BinaryBuilder::marker(std::uint8_t type, std::uint64_t count) {
     if (count < 15) {
-        out_->push_back(static_cast<std::uint8_t>(type | count));
+        out_->put(static_cast<std::uint8_t>(type | count));
         return;
     }
-    out_->push_back(type | 0x0F);
+    out_->put(type | 0x0F);
     integerBytes(count);
 }
 
 void BinaryBuilder::integerBytes(std::uint64_t value) {
     std::size_t size = bytesFor(value);
-    out_->push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
+    out_->put(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
     putBigEndian(value, size);
 }
 
 void BinaryBuilder::emit(const Entry& entry) {
-    std::vector<std::uint8_t>& out = *out_;
+    ByteOutput& out = *out_;
     switch (entry.kind) {
     case Kind::String:
         return emitString(textOf(entry));
     case Kind::Data: {
         std::string_view bytes = textOf(entry);
         marker(0x40, bytes.size());
-        out.insert(out.end(), bytes.begin(), bytes.end());
+        out.append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         return;
     }
     case Kind::Boolean:
-        out.push_back(entry.bits ? 0x09 : 0x08);
+        out.put(entry.bits ? 0x09 : 0x08);
         return;
     case Kind::Signed:
         if (static_cast<std::int64_t>(entry.bits) >= 0) return integerBytes(entry.bits);
-        out.push_back(0x13);
+        out.put(0x13);
         return putBigEndian(entry.bits, 8);
     case Kind::Unsigned:
         // Beyond the signed range: a 128-bit integer whose high half is zero.
-        out.push_back(0x14);
+        out.put(0x14);
         putBigEndian(0, 8);
         return putBigEndian(entry.bits, 8);
     case Kind::Float:
-        out.push_back(0x22);
+        out.put(0x22);
         return putBigEndian(entry.bits, 4);
     case Kind::Double:
-        out.push_back(0x23);
+        out.put(0x23);
         return putBigEndian(entry.bits, 8);
     case Kind::Date:
-        out.push_back(0x33);
+        out.put(0x33);
         return putBigEndian(entry.bits, 8);
     case Kind::UID: {
         std::size_t size = bytesFor(entry.bits);
-        out.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
+        out.put(static_cast<std::uint8_t>(0x80 | (size - 1)));
         return putBigEndian(entry.bits, size);
     }
     case Kind::Array:
@@ -331,10 +349,9 @@ void BinaryBuilder::emitString(std::string_view text) {
             ascii = false;
             break;
         }
-    std::vector<std::uint8_t>& out = *out_;
     if (ascii) {
         marker(0x50, text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        out_->append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         return;
     }
     std::u16string units = utf16FromUtf8(text);
