@@ -127,13 +127,14 @@ private:
     StringMap<std::uint32_t> keyIndices_;
     // Each key's string entry, once it has one.
     std::vector<std::uint32_t> keyEntries_;
+    // The key entries of the dictionary being numbered.
+    std::vector<std::uint32_t> keyScratch_;
     // For each key, the stamp of the latest level that used it: a level whose
     // own stamp is later has not, so its fields need no search for the key.
     std::vector<std::uint64_t> keyStamps_;
     std::uint64_t levelsBegun_ = 0;
     // Identity of each object written, kept alive so that no address is reused while archiving.
     ObjectReferenceTable references_;
-    std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
     StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
     // Objects referred to conditionally before they were written, and where.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +115,12 @@ public:
     };
     Container array(std::size_t count) { return container(Kind::Array, count); }
     Container dictionary(std::size_t entries) { return container(Kind::Dictionary, entries * 2); }
+    // A dictionary whose keys are held once for every dictionary with the
+    // same keys in the same order (the objects of one class, in an archive):
+    // its values are set with `setReference` at positions 0 to `entries` - 1,
+    // its keys with `setKeys` once they are numbered. Written as any other.
+    Container dictionaryWithSharedKeys(std::size_t entries);
+    void setKeys(const Container& dictionary, std::span<const std::uint32_t> keys);
     void setReference(const Container& container, std::size_t position, std::uint32_t index) {
         refs_[container.references + position] = index;
     }
@@ -121,9 +128,9 @@ public:
     // How far the numbering had gone, and a return to it: what was numbered
     // since is forgotten, as if never given.
     struct Mark {
-        std::size_t objects, references, payloadBytes;
+        std::size_t objects, references, payloadBytes, writtenReferences, keyLists;
     };
-    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_}; }
+    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_, writtenRefs_, keyLists_.size()}; }
     void rollBack(const Mark& mark);
 
     // Appends the list whose root is object `root` (by default the first numbered).
@@ -144,7 +151,9 @@ private:
         Date,
         UID,
         Array,
-        Dictionary
+        Dictionary,
+        // Its first reference is where its keys start in keyLists_, the values follow.
+        SharedKeysDictionary
     };
 
     // Object indices and counts are 32 bits: a list of four billion objects
@@ -189,9 +198,13 @@ private:
     // Containers given as objects, in the order numbered; containers_ indexes this.
     std::vector<ContainerObject> containerObjects_;
     BlockTable<std::uint32_t> refs_;
+    // Lists of shared keys, each its count and then the keys' indices.
+    BlockTable<std::uint32_t> keyLists_;
     std::size_t refSize_ = 1;
     std::size_t payloadBytes_ = 0;
-    IndexTable strings_, data_, scalars_, containers_;
+    // The references the list will hold, shared keys counted for each dictionary.
+    std::size_t writtenRefs_ = 0;
+    IndexTable strings_, data_, scalars_, containers_, keyListIndex_;
 };
 
 } // namespace ns::plist

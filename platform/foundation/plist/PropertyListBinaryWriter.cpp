@@ -75,6 +75,9 @@ void BinaryBuilder::rollBack(const Mark& mark) {
     objects_.resize(mark.objects);
     refs_.resize(mark.references);
     payloadBytes_ = mark.payloadBytes;
+    writtenRefs_ = mark.writtenReferences;
+    keyLists_.resize(mark.keyLists);
+    keyListIndex_.forgetFrom(static_cast<std::uint32_t>(mark.keyLists));
     const auto first = static_cast<std::uint32_t>(mark.objects);
     for (IndexTable* table : {&strings_, &data_, &scalars_})
         table->forgetFrom(first);
@@ -97,6 +100,7 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     data_ = {};
     scalars_ = {};
     containers_ = {};
+    keyListIndex_ = {};
     std::vector<ContainerObject>().swap(containerObjects_);
     out_ = &out;
     refSize_ = bytesFor(objects_.size());
@@ -104,7 +108,7 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     // several times and touches twice the memory, and room beyond what is
     // written is memory held for nothing: the first pass knows how much will
     // be written (all of it, unless a string is not ASCII).
-    const std::size_t body = 8 + payloadBytes_ + refs_.size() * refSize_;
+    const std::size_t body = 8 + payloadBytes_ + writtenRefs_ * refSize_;
     out.reserve(body + objects_.size() * bytesFor(body) + 32);
     // Offsets count from the list's first byte, wherever in `out` it begins.
     const std::uint64_t start = out.size();
@@ -200,7 +204,39 @@ BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) 
     const std::size_t start = refs_.size();
     add(kind, start, static_cast<std::uint32_t>(count), markerBytes(kind == Kind::Array ? count : count / 2));
     refs_.resize(start + count);
+    writtenRefs_ += count;
     return {index, start};
+}
+
+BinaryBuilder::Container BinaryBuilder::dictionaryWithSharedKeys(std::size_t entries) {
+    const std::uint32_t index = nextIndex();
+    if (entries * 2 >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+    const std::size_t start = refs_.size();
+    add(Kind::SharedKeysDictionary, start, static_cast<std::uint32_t>(entries * 2), markerBytes(entries));
+    refs_.resize(start + 1 + entries);
+    writtenRefs_ += entries * 2;
+    return {index, start + 1};
+}
+
+void BinaryBuilder::setKeys(const Container& dictionary, std::span<const std::uint32_t> keys) {
+    std::uint64_t hash = keys.size();
+    for (std::uint32_t key : keys)
+        hash = mix(hash ^ key);
+    if (keyLists_.size() + keys.size() + 1 >= open)
+        raise(NSInvalidArgumentException, "Property list has too many objects");
+    const auto candidate = static_cast<std::uint32_t>(keyLists_.size());
+    const std::uint32_t list = keyListIndex_.findOrAdd(hash, candidate, [&](std::uint32_t at) {
+        if (keyLists_[at] != keys.size()) return false;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keyLists_[at + 1 + i] != keys[i]) return false;
+        return true;
+    });
+    if (list == candidate) {
+        keyLists_.push_back(static_cast<std::uint32_t>(keys.size()));
+        for (std::uint32_t key : keys)
+            keyLists_.push_back(key);
+    }
+    refs_[dictionary.references - 1] = list;
 }
 
 std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
@@ -236,6 +272,7 @@ std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
     // The references are placed before the children are numbered; the
     // children's own references follow them.
     refs_.resize(start + count);
+    writtenRefs_ += count;
     if (array) {
         std::size_t i = start;
         for (const auto& item : *array) {
@@ -339,6 +376,16 @@ void BinaryBuilder::emit(const Entry& entry) {
         for (std::size_t i = 0; i < entry.count; ++i)
             putBigEndian(refs_[entry.bits + i], refSize_);
         return;
+    case Kind::SharedKeysDictionary: {
+        const std::size_t entries = entry.count / 2;
+        marker(0xD0, entries);
+        const std::size_t keys = refs_[entry.bits] + 1;
+        for (std::size_t i = 0; i < entries; ++i)
+            putBigEndian(keyLists_[keys + i], refSize_);
+        for (std::size_t i = 0; i < entries; ++i)
+            putBigEndian(refs_[entry.bits + 1 + i], refSize_);
+        return;
+    }
     }
 }
 
