@@ -8,6 +8,7 @@
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/files/BufferedFileWriter.h"
+#include "foundation/files/FileBuffer.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/files/SystemFolders.h"
@@ -193,10 +194,14 @@ bool read(ZNRDocument* document, std::string_view pathText, std::string* error) 
     if (!info || !dynamicCast<Number>(info->objectForKey("ZNRDocumentNumberOfPages")))
         return fail(error, format("%@ is not a document package of this program", path));
 
-    auto contents = readRegularFile(path::appendingComponent(path, contentsFileName), {}, &reason);
+    // A large archive is mapped rather than copied onto the heap, so once
+    // read its pages go back to the system whole.
+    auto contents = FileBuffer::read(path::appendingComponent(path, contentsFileName), {}, &reason);
     if (!contents) return fail(error, format("%@: the document's contents cannot be read (%@)", path, reason));
     try {
-        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(std::move(*contents));
+        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(contents->bytes());
+        if (contents->wasShortened())
+            return fail(error, format("%@: the document's contents changed while they were read", path));
         auto* dictionary = dynamicCast<Dictionary>(root.get());
         if (!dictionary) return fail(error, format("%@: the contents hold no document", path));
         document->loadContents(dictionary);

@@ -104,7 +104,7 @@ public:
     }
     std::uint32_t real(float value);
     std::uint32_t real(double value);
-    std::uint32_t uid(std::uint64_t value) { return scalar(Kind::UID, value); }
+    std::uint32_t uid(std::uint64_t value);
 
     // A container of `count` references (a dictionary: `count` keys, then
     // as many values), numbered now; its references are set with `setReference`
@@ -205,6 +205,12 @@ private:
     // The references the list will hold, shared keys counted for each dictionary.
     std::size_t writtenRefs_ = 0;
     IndexTable strings_, data_, scalars_, containers_, keyListIndex_;
+    // An archive refers to most of its objects by a UID, numbered densely
+    // from 0: their entries are found by value here (the entry's index + 1,
+    // 0 for none) rather than in scalars_. A value far beyond the others goes
+    // to scalars_, which is then asked too.
+    BlockTable<std::uint32_t> uidEntries_;
+    std::size_t uidsInScalars_ = 0;
 };
 
 } // namespace ns::plist

@@ -81,6 +81,8 @@ void BinaryBuilder::rollBack(const Mark& mark) {
     const auto first = static_cast<std::uint32_t>(mark.objects);
     for (IndexTable* table : {&strings_, &data_, &scalars_})
         table->forgetFrom(first);
+    for (std::size_t value = 0; value < uidEntries_.size(); ++value)
+        if (uidEntries_[value] > first) uidEntries_[value] = 0;
     std::size_t kept = containerObjects_.size();
     while (kept > 0 && containerObjects_[kept - 1].entry >= first)
         --kept;
@@ -99,6 +101,7 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     strings_ = {};
     data_ = {};
     scalars_ = {};
+    uidEntries_ = {};
     containers_ = {};
     keyListIndex_ = {};
     std::vector<ContainerObject>().swap(containerObjects_);
@@ -134,6 +137,23 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     putBigEndian(tableOffset, 8);
     out.flush();
     out_ = nullptr;
+}
+
+std::uint32_t BinaryBuilder::uid(std::uint64_t value) {
+    // Dense values grow the table by at most a block's worth past the highest so far.
+    constexpr std::uint64_t reach = 1 << 16;
+    if (value >= uidEntries_.size() + reach) {
+        ++uidsInScalars_;
+        return scalar(Kind::UID, value);
+    }
+    if (value >= uidEntries_.size()) uidEntries_.resize(static_cast<std::size_t>(value) + 1);
+    std::uint32_t& known = uidEntries_[static_cast<std::size_t>(value)];
+    if (known != 0) return known - 1;
+    const std::uint32_t index = uidsInScalars_ ? scalar(Kind::UID, value) : nextIndex();
+    if (index == objects_.size()) add(Kind::UID, value, 0, 1 + bytesFor(value));
+    // Found again through either table from now on.
+    uidEntries_[static_cast<std::size_t>(value)] = index + 1;
+    return index;
 }
 
 std::uint32_t BinaryBuilder::real(float value) {
