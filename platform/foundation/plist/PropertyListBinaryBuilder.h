@@ -207,8 +207,8 @@ private:
     IndexTable strings_, data_, scalars_, containers_, keyListIndex_;
     // An archive refers to most of its objects by a UID, numbered densely
     // from 0: their entries are found by value here (the entry's index + 1,
-    // 0 for none) rather than in scalars_. A value far beyond the others goes
-    // to scalars_, which is then asked too.
+    // 0 for none) rather than in scalars_. A value far beyond the number of
+    // entries goes to scalars_, which is then asked too.
     BlockTable<std::uint32_t> uidEntries_;
     std::size_t uidsInScalars_ = 0;
 };

@@ -140,9 +140,9 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
 }
 
 std::uint32_t BinaryBuilder::uid(std::uint64_t value) {
-    // Dense values grow the table by at most a block's worth past the highest so far.
-    constexpr std::uint64_t reach = 1 << 16;
-    if (value >= uidEntries_.size() + reach) {
+    // An archive's references stay below its number of entries; the table
+    // never grows past twice that, whatever values a list holds.
+    if (value >= 2 * std::uint64_t{objects_.size()} + 1024) {
         ++uidsInScalars_;
         return scalar(Kind::UID, value);
     }

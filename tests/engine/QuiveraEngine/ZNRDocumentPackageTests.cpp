@@ -157,6 +157,8 @@ TEST(ZNRDocumentPackage, TheSavedArchiveHoldsTheArchiversBytesAcrossWriteChunks)
     for (int g = 0; g < 4000; ++g) {
         auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
         graphic->setBounds({{float(g % 50) * 10, float(g / 50) * 10}, {8, 8 + float(g % 3)}});
+        graphic->setStyles({dynamicCast<ZNRGraphicStyle>(Class::named("ZNRGraphicFillStyle")->createInstance()),
+                            dynamicCast<ZNRGraphicStyle>(Class::named("ZNRGraphicLineStyle")->createInstance())});
         page->addGraphic(graphic.get());
     }
     Ref<Data> expected = KeyedArchiver::archivedDataWithRootObject(document->contentsForArchiving().get());
