@@ -231,7 +231,7 @@ Ref<Color> Color::colorWithPatternImage(Image* image) {
     if (!image) return nullptr;
     auto color = ns::make<Color>();
     color->space_ = Space::Pattern;
-    color->pattern_ = Ref<Image>(image);
+    color->special().pattern = Ref<Image>(image);
     return color;
 }
 
@@ -241,9 +241,9 @@ Ref<Color> Color::colorWithCatalogName(const std::string& catalog, const std::st
         if (name != e.name) continue;
         auto color = ns::make<Color>();
         color->space_ = Space::Named;
-        color->catalog_ = catalog;
-        color->name_ = name;
-        color->resolved_ = e.white ? colorWithCalibratedWhite(e.r, e.a) : colorWithCalibratedRed(e.r, e.g, e.b, e.a);
+        color->special().catalog = catalog;
+        color->special().name = name;
+        color->special().resolved = e.white ? colorWithCalibratedWhite(e.r, e.a) : colorWithCalibratedRed(e.r, e.g, e.b, e.a);
         return color;
     }
     return nullptr;
@@ -362,25 +362,35 @@ double Color::alphaComponent() const {
     case Space::CalibratedRGB:
     case Space::DeviceRGB: return c_[3];
     case Space::DeviceCMYK: return c_[4];
-    case Space::Named: return resolved_->alphaComponent();
+    case Space::Named: return special().resolved->alphaComponent();
     case Space::Pattern: break;
     }
     return 1;
 }
 
+Color::Special& Color::special() {
+    if (!special_) special_ = std::make_unique<Special>();
+    return *special_;
+}
+
+const Color::Special& Color::special() const {
+    static const Special none;
+    return special_ ? *special_ : none;
+}
+
 const std::string& Color::catalogNameComponent() const {
     if (space_ != Space::Named) raise(NSInvalidArgumentException, "NSColor catalogNameComponent: not a named colour");
-    return catalog_;
+    return special().catalog;
 }
 
 const std::string& Color::colorNameComponent() const {
     if (space_ != Space::Named) raise(NSInvalidArgumentException, "NSColor colorNameComponent: not a named colour");
-    return name_;
+    return special().name;
 }
 
 Image* Color::patternImage() const {
     if (space_ != Space::Pattern) raise(NSInvalidArgumentException, "NSColor patternImage: not a pattern colour");
-    return pattern_.get();
+    return special().pattern.get();
 }
 
 Ref<Color> Color::colorWithAlphaComponent(double alpha) const {
@@ -390,7 +400,7 @@ Ref<Color> Color::colorWithAlphaComponent(double alpha) const {
     case Space::CalibratedRGB:
     case Space::DeviceRGB: return make(space_, {c_[0], c_[1], c_[2], unit(alpha)});
     case Space::DeviceCMYK: return make(space_, {c_[0], c_[1], c_[2], c_[3], unit(alpha)});
-    case Space::Named: return resolved_->colorWithAlphaComponent(alpha);
+    case Space::Named: return special().resolved->colorWithAlphaComponent(alpha);
     case Space::Pattern: break;
     }
     return Ref<Color>(const_cast<Color*>(this));
@@ -412,7 +422,7 @@ std::array<double, 3> Color::rgbComponents() const {
 Ref<Color> Color::convertedTo(Space target) const {
     if (space_ == Space::Pattern || target == Space::Pattern || target == Space::Named) return nullptr;
     if (space_ == target) return Ref<Color>(const_cast<Color*>(this));
-    if (space_ == Space::Named) return resolved_->convertedTo(target);
+    if (space_ == Space::Named) return special().resolved->convertedTo(target);
     const auto [r, g, b] = rgbComponents();
     const double a = alphaComponent();
     switch (target) {
@@ -459,7 +469,7 @@ Ref<Color> Color::blendedColorWithFraction(double fraction, const Color* other) 
 RGBA Color::rgba() const {
     if (space_ == Space::Pattern) return {0.5, 0.5, 0.5, 1};
     // Drawn for every filled and stroked shape: no converted colour is made.
-    if (space_ == Space::Named) return resolved_->rgba();
+    if (space_ == Space::Named) return special().resolved->rgba();
     const auto [r, g, b] = rgbComponents();
     return {r, g, b, alphaComponent()};
 }
@@ -490,7 +500,7 @@ void Color::setOnContext(bool fill) const {
     if (!context)
         raise(NSInternalInconsistencyException, "NSColor %s: no current graphics context", fill ? "setFill" : "setStroke");
     if (space_ == Space::Pattern) {
-        if (cairo_pattern_t* pattern = newTiledPattern(pattern_.get())) {
+        if (cairo_pattern_t* pattern = newTiledPattern(special().pattern.get())) {
             if (fill) context->setFillPattern(pattern, description());
             else context->setStrokePattern(pattern, description());
             cairo_pattern_destroy(pattern);
@@ -533,15 +543,15 @@ bool Color::isEqual(const Object* other) const {
     if (c == this) return true;
     if (c->space_ != space_) return false;
     switch (space_) {
-    case Space::Named: return c->catalog_ == catalog_ && c->name_ == name_;
-    case Space::Pattern: return c->pattern_.get() == pattern_.get();
+    case Space::Named: return c->special().catalog == special().catalog && c->special().name == special().name;
+    case Space::Pattern: return c->special().pattern.get() == special().pattern.get();
     default: return c->c_ == c_;
     }
 }
 
 std::size_t Color::hash() const {
     std::size_t h = std::hash<int>{}(static_cast<int>(space_));
-    if (space_ == Space::Named) return h ^ std::hash<std::string>{}(name_);
+    if (space_ == Space::Named) return h ^ std::hash<std::string>{}(special().name);
     for (double v : c_) h = h * 31 + std::hash<double>{}(v);
     return h;
 }
@@ -549,7 +559,7 @@ std::size_t Color::hash() const {
 std::string Color::description() const {
     std::string text = colorSpaceName();
     switch (space_) {
-    case Space::Named: return text + " " + catalog_ + " " + name_;
+    case Space::Named: return text + " " + special().catalog + " " + special().name;
     case Space::Pattern: return text;
     default: break;
     }
@@ -588,9 +598,9 @@ void Color::encodeWithCoder(Coder* coder) const {
             coder->encodeBytes(componentBytes({c_[0], c_[1], c_[2], c_[3]}, alpha != 1, alpha), "NSCMYK");
             break;
         case ArchivedNamed:
-            coder->encodeObject(String::with(catalog_).get(), "NSCatalogName");
-            coder->encodeObject(String::with(name_).get(), "NSColorName");
-            coder->encodeObject(resolved_.get(), "NSColor");
+            coder->encodeObject(String::with(special().catalog).get(), "NSCatalogName");
+            coder->encodeObject(String::with(special().name).get(), "NSColorName");
+            coder->encodeObject(special().resolved.get(), "NSColor");
             break;
         }
         return;
@@ -598,9 +608,9 @@ void Color::encodeWithCoder(Coder* coder) const {
     char spaceCode = static_cast<char>(code);
     coder->encodeValueOfObjCType("c", &spaceCode);
     if (code == ArchivedNamed) {
-        coder->encodeObject(String::with(catalog_).get());
-        coder->encodeObject(String::with(name_).get());
-        coder->encodeObject(resolved_.get());
+        coder->encodeObject(String::with(special().catalog).get());
+        coder->encodeObject(String::with(special().name).get());
+        coder->encodeObject(special().resolved.get());
         return;
     }
     int count = code == ArchivedDeviceCMYK ? 4 : (code == ArchivedCalibratedWhite || code == ArchivedDeviceWhite ? 1 : 3);
@@ -616,9 +626,10 @@ void Color::takeNamed(Object* catalog, Object* name, Object* resolved) {
     const std::string* c = catalog ? catalog->textIfString() : nullptr;
     const std::string* n = name ? name->textIfString() : nullptr;
     if (!c || !n) raise(NSInvalidArgumentException, "NSColor: named colour without catalog or name in archive");
-    catalog_ = *c;
-    name_ = *n;
-    resolved_ = dynamicCast<Color>(resolved);
+    Special& named = special();
+    named.catalog = *c;
+    named.name = *n;
+    named.resolved = dynamicCast<Color>(resolved);
 }
 
 Ref<Object> Color::initWithCoder(Coder* coder) {
@@ -674,8 +685,9 @@ Ref<Object> Color::initWithCoder(Coder* coder) {
     case ArchivedNamed: {
         space_ = Space::Named;
         // A system colour takes this system's look; another catalog keeps the archived colour.
-        if (Ref<Color> known = colorWithCatalogName(catalog_, name_)) resolved_ = known->resolved_;
-        if (!resolved_) raise(NSInvalidArgumentException, "NSColor: unknown named colour %s %s in archive", catalog_, name_);
+        Special& named = special();
+        if (Ref<Color> known = colorWithCatalogName(named.catalog, named.name)) named.resolved = known->special().resolved;
+        if (!named.resolved) raise(NSInvalidArgumentException, "NSColor: unknown named colour %s %s in archive", named.catalog, named.name);
         break;
     }
     default: raise(NSInvalidArgumentException, "NSColor: unknown colour space %d in archive", code);

@@ -11,6 +11,7 @@
 #include "foundation/values/Geometry.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace ns {
@@ -164,10 +165,18 @@ private:
     Space space_ = Space::CalibratedWhite;
     // white, alpha | red, green, blue, alpha | cyan, magenta, yellow, black, alpha
     std::array<double, 5> c_{0, 1, 0, 0, 0};
-    std::string catalog_;
-    std::string name_;
-    Ref<Color> resolved_;
-    Ref<Image> pattern_;
+    // What only named and pattern colours hold, made for them alone: most
+    // colours are their components, and a document holds many.
+    struct Special {
+        std::string catalog;
+        std::string name;
+        Ref<Color> resolved;
+        Ref<Image> pattern;
+    };
+    Special& special();
+    // A named or pattern colour's; an empty one for the others.
+    const Special& special() const;
+    std::unique_ptr<Special> special_;
 };
 
 } // namespace ns

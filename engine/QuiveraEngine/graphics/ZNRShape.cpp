@@ -37,6 +37,11 @@ ZNRShape::ZNRShape(const ZNRShape& other)
     if (other.text_) text_ = ns::dynamicCast<ns::AttributedString>(other.text_->copy());
 }
 
+ZNRShape::TextState& ZNRShape::textState() const {
+    if (!textState_) textState_ = std::make_unique<TextState>();
+    return *textState_;
+}
+
 // ---- text
 
 void ZNRShape::setAttributedString(ns::AttributedString* text) {
@@ -105,7 +110,7 @@ bool shapeSameTokens(const ns::AttributedString* one, const ns::AttributedString
 
 bool ZNRShape::replaceMergeToken(ZNRMergeToken* token, ZNRMergeToken* replacement) {
     if (!token || !replacement) return false;
-    if (ns::TextView* editor = editingText_ ? fieldEditor_.get() : nullptr) {
+    if (ns::TextView* editor = editingText_ ? textState().fieldEditor.get() : nullptr) {
         // The field editor holds the text being edited and gives it back when
         // the editing ends, so the token is replaced there: changed only in the
         // shape's text, it would come back when the editing ends. The change
@@ -224,7 +229,7 @@ void ZNRShape::setTextAlignment(int alignment) {
 
 void ZNRShape::beginEditingTextAtLocation(ns::Point) {
     if (editingText_) return;
-    textBeforeEditing_ = text_;
+    textState().textBeforeEditing = text_;
     if (!text_) text_ = ns::AttributedString::with("", ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get());
     editingText_ = true;
 }
@@ -241,7 +246,7 @@ ns::Rect ZNRShape::fieldEditorRectForText(ns::Rect text) const {
 }
 
 void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit) {
-    fieldEditor_ = fieldEditor;
+    textState().fieldEditor = fieldEditor;
     if (!fieldEditor) return;
     if (text_) fieldEditor->textStorage()->setAttributedString(text_.get());
     ns::Rect frame = fieldEditorRectForText(textBounds());
@@ -278,11 +283,12 @@ void ZNRShape::endEditingText() {
     ns::NotificationCenter::defaultCenter()->postNotificationName(ZNRGraphicWillEndEditingTextNotification, this);
     editingText_ = false;
     ns::Ref<ns::AttributedString> edited = text_;
-    if (ns::TextView* editor = fieldEditor_.get()) edited = ns::dynamicCast<ns::AttributedString>(editor->textStorage()->copy());
-    fieldEditor_ = nullptr;
+    TextState& state = textState();
+    if (ns::TextView* editor = state.fieldEditor.get()) edited = ns::dynamicCast<ns::AttributedString>(editor->textStorage()->copy());
+    state.fieldEditor = nullptr;
     // An emptied text leaves the shape without text.
     if (edited && edited->length() == 0) edited = nullptr;
-    text_ = std::move(textBeforeEditing_);
+    text_ = std::move(state.textBeforeEditing);
     // Texts equal but for a token given another formatter while it was edited
     // compare equal (a token's formatter is no part of its equality): the
     // edit is still a change.
@@ -374,17 +380,18 @@ ns::Ref<ns::AttributedString> ZNRShape::textForDrawing() const {
     // token's value; otherwise the tokens show as their templates.
     if (auto* pageSet = ZNRMergePageSet::currentPageSetForDocument(document()))
         return pageSet->attributedStringByBindingTokens(text_.get());
-    if (spelledText_.first != text_) spelledText_ = {text_, textWithTokensSpelledOut(text_.get())};
-    return spelledText_.second;
+    auto& spelled = textState().spelled;
+    if (spelled.first != text_) spelled = {text_, textWithTokensSpelledOut(text_.get())};
+    return spelled.second;
 }
 
 void ZNRShape::drawText(const ns::AttributedString* drawn) const {
-    if (drawn) textLayout_.drawInRect(drawn, rectForDrawnText(drawn));
+    if (drawn) textState().layout.drawInRect(drawn, rectForDrawnText(drawn));
 }
 
 void ZNRShape::drawTextInBox(const ns::AttributedString* drawn, ns::Rect box) const {
     if (!drawn) return;
-    textLayout_.drawInRect(drawn, textPosition_ == ZNRTextPositionTop ? textAreaOfBox(box)
+    textState().layout.drawInRect(drawn, textPosition_ == ZNRTextPositionTop ? textAreaOfBox(box)
                                                                       : textBoundsForTextInBox(drawn, box));
 }
 

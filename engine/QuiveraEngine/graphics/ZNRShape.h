@@ -9,6 +9,8 @@
 #include "appkit/AttributedString.h"
 #include "appkit/TextLayoutCache.h"
 
+#include <memory>
+
 namespace ns {
 class TextView;
 }
@@ -63,7 +65,7 @@ public:
     void configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeLimit);
     void updateFieldEditorFrameOrigin(ns::TextView* fieldEditor);
     virtual void endEditingText();
-    ns::TextView* fieldEditor() const { return fieldEditor_.get(); }
+    ns::TextView* fieldEditor() const { return textState_ ? textState_->fieldEditor.get() : nullptr; }
 
     void gatherTextColorsInto(ns::MutableSet* set) const override;
     void gatherTextBackgroundColorsInto(ns::MutableSet* set) const override;
@@ -103,17 +105,25 @@ private:
     // their formatters count as equal text, which setAttributedString passes over.
     void replaceText(ns::Ref<ns::AttributedString> text);
 
+    // What only a shape whose text is edited or drawn needs: a document holds
+    // many shapes, most of them never edited and many without text, so it is
+    // made on demand.
+    struct TextState {
+        // The text as it was when editing began: what undoing the edit gives back.
+        ns::Ref<ns::AttributedString> textBeforeEditing;
+        ns::Weak<ns::TextView> fieldEditor;
+        // The text laid out as last drawn: a merge redraws it page after page.
+        ns::TextLayoutCache layout;
+        // The text with its tokens spelled out, as last drawn outside a merge,
+        // and the text it was made from: the same string each draw keeps the
+        // laid-out text.
+        std::pair<ns::Ref<ns::AttributedString>, ns::Ref<ns::AttributedString>> spelled;
+    };
+    TextState& textState() const;
+
     ns::Ref<ns::AttributedString> text_;
-    // The text as it was when editing began: what undoing the edit gives back.
-    ns::Ref<ns::AttributedString> textBeforeEditing_;
+    mutable std::unique_ptr<TextState> textState_;
     ZNRTextPosition textPosition_ = ZNRTextPositionTop;
     bool shouldShapeText_ = false;
     bool editingText_ = false;
-    ns::Weak<ns::TextView> fieldEditor_;
-    // The text laid out as last drawn: a merge redraws it page after page.
-    mutable ns::TextLayoutCache textLayout_;
-    // The text with its tokens spelled out, as last drawn outside a merge,
-    // and the text it was made from: the same string each draw keeps the
-    // laid-out text.
-    mutable std::pair<ns::Ref<ns::AttributedString>, ns::Ref<ns::AttributedString>> spelledText_;
 };

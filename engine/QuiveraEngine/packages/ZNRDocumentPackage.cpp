@@ -7,6 +7,8 @@
 
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
+#include "foundation/files/BufferedFileWriter.h"
+#include "foundation/files/FileBuffer.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/RegularFile.h"
 #include "foundation/files/SystemFolders.h"
@@ -39,32 +41,48 @@ bool fail(std::string* error, std::string reason) {
     return false;
 }
 
-// Writes and flushes a whole file, so the swap never exposes a partial one.
-bool writeFile(const std::string& path, const Data* data, mode_t mode, std::string* error) {
+// A new file at `path` with `mode`, or -1 with the reason in `error`.
+int createFile(const std::string& path, mode_t mode, std::string* error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(error, format("cannot create %@: %s", path, std::strerror(errno)));
+    if (fd < 0) {
+        fail(error, format("cannot create %@: %s", path, std::strerror(errno)));
+        return -1;
+    }
     if (::fchmod(fd, mode) != 0) {
         int saved = errno;
         ::close(fd);
-        return fail(error, format("cannot set the mode of %@: %s", path, std::strerror(saved)));
+        fail(error, format("cannot set the mode of %@: %s", path, std::strerror(saved)));
+        return -1;
     }
-    const std::uint8_t* bytes = data->bytes();
-    std::size_t left = data->length();
-    while (left > 0) {
-        ssize_t written = ::write(fd, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            int saved = errno;
-            ::close(fd);
-            return fail(error, format("cannot write %@: %s", path, std::strerror(saved)));
-        }
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    bool synced = ::fsync(fd) == 0;
-    int saved = errno;
+    return fd;
+}
+
+// Writes a whole file through `write` and flushes it, so the swap never
+// exposes a partial one.
+template <class Write>
+bool writeFile(const std::string& path, mode_t mode, std::string* error, Write&& write) {
+    int fd = createFile(path, mode, error);
+    if (fd < 0) return false;
+    BufferedFileWriter file(fd, path);
+    bool written = write(file, error) && file.finish(error);
     ::close(fd);
-    return synced || fail(error, format("cannot write %@: %s", path, std::strerror(saved)));
+    return written;
+}
+
+bool writeBytes(const Data* data, ByteOutput& file, std::string*) {
+    file.append(data->bytes(), data->length());
+    return true;
+}
+
+// The archive goes into the file as it is made: a large document's archive
+// is never held whole in memory.
+bool writeArchive(KeyedArchiver* archiver, ByteOutput& file, std::string* error) {
+    try {
+        archiver->finishEncodingInto(file);
+        return true;
+    } catch (const Exception& exception) {
+        return fail(error, format("cannot encode the document: %@", exception.reason()));
+    }
 }
 
 Ref<Dictionary> infoFor(ZNRDocument* document) {
@@ -112,10 +130,10 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
     userInfo->setObjectForKey(archiver.get(), ZNRDocumentNotificationArchiverKey);
     center->postNotificationName(ZNRDocumentWillEncodeWithArchiverNotification, document, userInfo.get());
 
-    Ref<Data> contents;
+    Ref<KeyedArchiver> contents = make<KeyedArchiver>();
     Ref<Data> info;
     try {
-        contents = KeyedArchiver::archivedDataWithRootObject(document->contentsForArchiving().get());
+        contents->encodeRootObject(document->contentsForArchiving().get());
         info = PropertyListSerialization::dataWithPropertyList(infoFor(document).get(), PropertyListFormat::XML);
     } catch (const Exception& exception) {
         return fail(error, format("cannot encode the document: %@", exception.reason()));
@@ -135,10 +153,11 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
     auto staged = ZNRPackageFiles::StagingFolder::make(path, packageMode, error);
     if (!staged) return false;
     const std::string& stagedPath = staged->path();
-    bool written = writeFile(path::appendingComponent(stagedPath, infoFileName), info.get(),
-                             modeFor(infoFileName), error) &&
-                   writeFile(path::appendingComponent(stagedPath, contentsFileName), contents.get(),
-                             modeFor(contentsFileName), error);
+    bool written =
+        writeFile(path::appendingComponent(stagedPath, infoFileName), modeFor(infoFileName), error,
+                  [&](ByteOutput& file, std::string* reason) { return writeBytes(info.get(), file, reason); }) &&
+        writeFile(path::appendingComponent(stagedPath, contentsFileName), modeFor(contentsFileName), error,
+                  [&](ByteOutput& file, std::string* reason) { return writeArchive(contents.get(), file, reason); });
     if (written && replacing) {
         // Resources kept inside the package travel with it.
         std::string resources = path::appendingComponent(path, resourcesFolderName);
@@ -175,10 +194,14 @@ bool read(ZNRDocument* document, std::string_view pathText, std::string* error) 
     if (!info || !dynamicCast<Number>(info->objectForKey("ZNRDocumentNumberOfPages")))
         return fail(error, format("%@ is not a document package of this program", path));
 
-    auto contents = readRegularFile(path::appendingComponent(path, contentsFileName), {}, &reason);
+    // A large archive is mapped rather than copied onto the heap, so once
+    // read its pages go back to the system whole.
+    auto contents = FileBuffer::read(path::appendingComponent(path, contentsFileName), {}, &reason);
     if (!contents) return fail(error, format("%@: the document's contents cannot be read (%@)", path, reason));
     try {
-        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(std::move(*contents));
+        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(contents->bytes());
+        if (contents->wasShortened())
+            return fail(error, format("%@: the document's contents changed while they were read", path));
         auto* dictionary = dynamicCast<Dictionary>(root.get());
         if (!dictionary) return fail(error, format("%@: the contents hold no document", path));
         document->loadContents(dictionary);

@@ -107,7 +107,7 @@ void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
 
 void KeyedArchiver::encodeConditionalObject(Object* object, std::string_view key) {
     checkNotFinished("encodeConditionalObject:forKey:");
-    const std::uint64_t* found = object ? references_.find(object) : nullptr;
+    const std::optional<std::uint64_t> found = object ? references_.find(object) : std::nullopt;
     if (object && !found) {
         conditionals_.push_back(object);
         put(key, FieldType::Conditional, conditionals_.size() - 1);
@@ -174,7 +174,7 @@ static std::string valueKey(Object* object) {
 
 std::uint64_t KeyedArchiver::referenceFor(Object* object) {
     if (!object) return 0;
-    if (const std::uint64_t* found = references_.find(object)) return *found;
+    if (const std::optional<std::uint64_t> found = references_.find(object)) return *found;
     std::string value = valueKey(object);
     if (!value.empty()) {
         if (auto found = valueReferences_.find(value); found != valueReferences_.end()) return found->second;
@@ -190,7 +190,6 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
                       values_.size(),   conditionals_.size(), pending_.size()};
     entries_.push_back(unnumbered);
     references_.insert(object, reference);
-    encoded_.emplace_back(reference, object);
     if (!value.empty()) valueReferences_[std::move(value)] = reference;
     ++depth_;
     try {
@@ -216,11 +215,7 @@ void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference, const Marks& mark
     values_.resize(marks.values);
     conditionals_.resize(marks.conditionals);
     pending_.resize(marks.pending);
-    while (!encoded_.empty() && encoded_.back().first >= reference)
-        encoded_.pop_back();
-    references_.clear();
-    for (const auto& [entry, object] : encoded_)
-        references_.insert(object.get(), entry);
+    references_.forgetFrom(reference);
     std::erase_if(valueReferences_, [&](const auto& entry) { return entry.second >= reference; });
     std::erase_if(classReferences_, [&](const auto& entry) { return entry.second >= reference; });
 }
@@ -272,10 +267,12 @@ void KeyedArchiver::finishEncoding() {
     if (finished_) return;
     if (outputFormat_ == PropertyListFormat::Binary) {
         archiveStart_ = data_->length();
-        writeBinary(data_->storage());
+        ByteOutput out(data_->storage());
+        writeBinary(out);
     } else {
         std::vector<std::uint8_t> binary;
-        writeBinary(binary);
+        ByteOutput out(binary);
+        writeBinary(out);
         propertyList_ = dynamicCast<Dictionary>(PropertyListSerialization::propertyListWithData(binary).get());
         Ref<Data> bytes = PropertyListSerialization::dataWithPropertyList(propertyList_, outputFormat_);
         data_->appendBytes(bytes->span());
@@ -283,15 +280,22 @@ void KeyedArchiver::finishEncoding() {
     finished_ = true;
 }
 
+void KeyedArchiver::finishEncodingInto(ByteOutput& output) {
+    checkNotFinished("finishEncoding");
+    archiveStart_ = data_->length();
+    writeBinary(output);
+    finished_ = true;
+}
+
 void KeyedArchiver::forgetIdentities() {
     std::vector<Ref<Object>>().swap(conditionals_);
     std::vector<PendingReference>().swap(pending_);
-    std::vector<std::pair<std::uint64_t, Ref<Object>>>().swap(encoded_);
     references_.clear();
 }
 
 Dictionary* KeyedArchiver::propertyList() const {
-    if (!finished_) return nullptr;
+    // An archive written elsewhere (finishEncodingInto) left no bytes here.
+    if (!finished_ || data_->length() == archiveStart_) return nullptr;
     // A binary archive's list is read back from its bytes, only when asked.
     if (!propertyList_)
         propertyList_ = dynamicCast<Dictionary>(

@@ -48,9 +48,14 @@ class NS_EXPORT KeyedArchiver : public Coder {
 
     // Writes the archive; later encoding raises NSInvalidArchiveOperationException.
     void finishEncoding();
+    // Writes the archive in binary form into `output` as it is made, instead
+    // of into the archiver's data, so a large archive is never held whole
+    // (encodedData then stays empty). As finishEncoding otherwise.
+    void finishEncodingInto(ByteOutput& output);
     // The archive as written, once finished.
     Data* encodedData() const { return data_.get(); }
-    // The archive's property list ("$archiver", "$version", "$top", "$objects"), once finished.
+    // The archive's property list ("$archiver", "$version", "$top", "$objects"),
+    // once finished into the archiver's data.
     Dictionary* propertyList() const;
 
 protected:
@@ -105,7 +110,7 @@ private:
     std::vector<std::uint64_t> referencesTo(const std::vector<Ref<Object>>& objects);
     void setForm(std::uint64_t reference, const std::vector<Field>& fields);
     std::uint32_t dictionaryOf(const std::vector<Field>& fields);
-    void writeBinary(std::vector<std::uint8_t>& out);
+    void writeBinary(ByteOutput& out);
 
     Ref<MutableData> data_;
     PropertyListFormat outputFormat_ = PropertyListFormat::Binary;
@@ -122,13 +127,14 @@ private:
     StringMap<std::uint32_t> keyIndices_;
     // Each key's string entry, once it has one.
     std::vector<std::uint32_t> keyEntries_;
+    // The key entries of the dictionary being numbered.
+    std::vector<std::uint32_t> keyScratch_;
     // For each key, the stamp of the latest level that used it: a level whose
     // own stamp is later has not, so its fields need no search for the key.
     std::vector<std::uint64_t> keyStamps_;
     std::uint64_t levelsBegun_ = 0;
     // Identity of each object written, kept alive so that no address is reused while archiving.
     ObjectReferenceTable references_;
-    std::vector<std::pair<std::uint64_t, Ref<Object>>> encoded_;
     StringMap<std::uint64_t> valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
     // Objects referred to conditionally before they were written, and where.

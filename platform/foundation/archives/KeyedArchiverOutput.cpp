@@ -10,13 +10,18 @@ namespace ns {
 
 using namespace keyedarchive;
 
+// The objects of one class mostly write the same keys in the same order, so
+// the dictionary lists its keys in the writer's shared lists: an archive
+// holds each list once instead of a key reference per field of every object.
 std::uint32_t KeyedArchiver::dictionaryOf(const std::vector<Field>& fields) {
     plist::BinaryBuilder& builder = *builder_;
     const std::size_t count = fields.size();
-    auto dictionary = builder.dictionary(count);
+    auto dictionary = builder.dictionaryWithSharedKeys(count);
+    std::vector<std::uint32_t>& keys = keyScratch_;
+    keys.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Field& field = fields[i];
-        builder.setReference(dictionary, i, keyEntry(field.key));
+        keys.push_back(keyEntry(field.key));
         std::uint32_t value = 0;
         switch (field.type) {
         case FieldType::UID:
@@ -24,7 +29,7 @@ std::uint32_t KeyedArchiver::dictionaryOf(const std::vector<Field>& fields) {
             break;
         case FieldType::Conditional:
             // Whether the object is written is known only at the end.
-            pending_.push_back({dictionary, count + i, static_cast<std::size_t>(field.payload)});
+            pending_.push_back({dictionary, i, static_cast<std::size_t>(field.payload)});
             break;
         case FieldType::Bool:
             value = builder.boolean(field.payload != 0);
@@ -54,16 +59,17 @@ std::uint32_t KeyedArchiver::dictionaryOf(const std::vector<Field>& fields) {
             break;
         }
         }
-        builder.setReference(dictionary, count + i, value);
+        builder.setReference(dictionary, i, value);
     }
+    builder.setKeys(dictionary, keys);
     return dictionary.index;
 }
 
-void KeyedArchiver::writeBinary(std::vector<std::uint8_t>& out) {
+void KeyedArchiver::writeBinary(ByteOutput& out) {
     plist::BinaryBuilder& builder = *builder_;
     const std::uint32_t top = dictionaryOf(levels_[0].fields);
     for (const PendingReference& reference : pending_) {
-        const std::uint64_t* written = references_.find(conditionals_[reference.conditional].get());
+        const std::optional<std::uint64_t> written = references_.find(conditionals_[reference.conditional].get());
         builder.setReference(reference.container, reference.position, builder.uid(written ? *written : 0));
     }
     // Every object has its entry now: what told them apart is not needed for

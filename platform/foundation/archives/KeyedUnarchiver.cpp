@@ -102,7 +102,13 @@ void KeyedUnarchiver::adoptBinaryArchive(std::span<const std::uint8_t> bytes) {
     checkArchiveFrame(archiver.get(), version.get(), top.get(), objects.has_value(),
                       objects && !objects->empty() ? binary->objectAt(objects->front()).get() : nullptr);
     top_ = ns::dynamicCast<Dictionary>(top.get());
-    binaryObjects_ = std::move(*objects);
+    binaryObjects_.reserve(objects->size());
+    for (std::size_t index : *objects) {
+        if (index > std::numeric_limits<std::uint32_t>::max())
+            raise(NSInvalidUnarchiveOperationException, "archive has too many objects");
+        binaryObjects_.push_back(static_cast<std::uint32_t>(index));
+    }
+    objects.reset();
     binary_ = std::move(binary);
     entries_.resize(binaryObjects_.size());
 }
@@ -256,9 +262,9 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
         // An object that refers to itself while being read gets the instance
         // being filled in; value forms are built from their contents, so a
         // collection that contains itself has nothing safe to hand out.
-        if (!entry.partial) fail(operation, format("object %llu refers to itself", static_cast<unsigned long long>(uid)));
+        if (!entry.object) fail(operation, format("object %llu refers to itself", static_cast<unsigned long long>(uid)));
         entry.referencedWhileDecoding = true;
-        return entry.partial;
+        return entry.object;
     case State::Waiting:
         break;
     }
@@ -273,7 +279,7 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
         --depth_;
         Entry& failed = entries_[uid];
         failed.state = State::Waiting;
-        failed.partial = nullptr;
+        failed.object = nullptr;
         failed.referencedWhileDecoding = false;
         throw;
     }
@@ -281,7 +287,6 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
     Entry& done = entries_[uid];
     done.state = State::Done;
     done.object = object;
-    done.partial = nullptr;
     releaseForm(uid);
     return object;
 }
@@ -337,7 +342,7 @@ Ref<Object> KeyedUnarchiver::decodeCustomObject(Class* cls, const Dictionary* fo
     Ref<Object> instance = cls->createInstance();
     if (!instance || !instance->supportsCoding())
         fail(operation, format("cannot decode object of class (%@); it does not support keyed archiving", cls->name()));
-    entries_[uid].partial = instance;
+    entries_[uid].object = instance;
     containers_.push_back(form);
     decoding_.push_back(instance.get());
     Ref<Object> initialized;

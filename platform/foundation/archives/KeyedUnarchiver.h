@@ -64,12 +64,14 @@ private:
     Ref<Object> storedObject(std::uint64_t uid, const char* operation);
 
     enum class State : std::uint8_t { Waiting, Decoding, Done };
+    // 16 bytes: a large archive has an entry per object.
     struct Entry {
-        State state = State::Waiting;
+        // Once done: the object. While decoding: the instance being filled
+        // in, which a reference back to the entry may receive (none for a
+        // value form, built from its contents).
         Ref<Object> object;
-        // While decoding: the instance being filled in, which a reference back
-        // to the entry may receive, and whether one did.
-        Ref<Object> partial;
+        State state = State::Waiting;
+        // Whether a reference back received the instance being filled in.
         bool referencedWhileDecoding = false;
     };
 
@@ -100,7 +102,9 @@ private:
     // and where each of its $objects lies in them.
     std::vector<std::uint8_t> bytes_;
     std::unique_ptr<BinaryPropertyListObjects> binary_;
-    std::vector<std::size_t> binaryObjects_;
+    // The list index of each archive object (32 bits: a list's indices are
+    // checked against its object count, and a large archive has millions).
+    std::vector<std::uint32_t> binaryObjects_;
     std::vector<Entry> entries_;
     std::unordered_map<std::uint64_t, Class*> classes_;
     // The dictionaries of the objects being read, innermost last; empty at the top level.

@@ -5,11 +5,13 @@
 // entries as the object is encoded, its containers after what they hold):
 // equal strings, numbers and data share one entry either way. Not part of
 // the public interface.
+#include "foundation/files/ByteOutput.h"
 #include "foundation/runtime/Object.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -94,15 +96,15 @@ public:
 
     // Scalars, shared with every equal one numbered before. The text of a
     // string or data must stay where it is until `write`.
-    std::uint32_t string(std::string_view text) { return bytes(text.data(), Kind::String, text); }
-    std::uint32_t data(std::string_view bytes) { return this->bytes(bytes.data(), Kind::Data, bytes); }
+    std::uint32_t string(std::string_view text) { return bytes(Kind::String, text); }
+    std::uint32_t data(std::string_view bytes) { return this->bytes(Kind::Data, bytes); }
     std::uint32_t boolean(bool value) { return scalar(Kind::Boolean, value); }
     std::uint32_t integer(std::int64_t value) {
         return scalar(Kind::Signed, static_cast<std::uint64_t>(value));
     }
     std::uint32_t real(float value);
     std::uint32_t real(double value);
-    std::uint32_t uid(std::uint64_t value) { return scalar(Kind::UID, value); }
+    std::uint32_t uid(std::uint64_t value);
 
     // A container of `count` references (a dictionary: `count` keys, then
     // as many values), numbered now; its references are set with `setReference`
@@ -113,6 +115,12 @@ public:
     };
     Container array(std::size_t count) { return container(Kind::Array, count); }
     Container dictionary(std::size_t entries) { return container(Kind::Dictionary, entries * 2); }
+    // A dictionary whose keys are held once for every dictionary with the
+    // same keys in the same order (the objects of one class, in an archive):
+    // its values are set with `setReference` at positions 0 to `entries` - 1,
+    // its keys with `setKeys` once they are numbered. Written as any other.
+    Container dictionaryWithSharedKeys(std::size_t entries);
+    void setKeys(const Container& dictionary, std::span<const std::uint32_t> keys);
     void setReference(const Container& container, std::size_t position, std::uint32_t index) {
         refs_[container.references + position] = index;
     }
@@ -120,13 +128,16 @@ public:
     // How far the numbering had gone, and a return to it: what was numbered
     // since is forgotten, as if never given.
     struct Mark {
-        std::size_t objects, references, payloadBytes;
+        std::size_t objects, references, payloadBytes, writtenReferences, keyLists;
     };
-    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_}; }
+    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_, writtenRefs_, keyLists_.size()}; }
     void rollBack(const Mark& mark);
 
     // Appends the list whose root is object `root` (by default the first numbered).
     void write(std::vector<std::uint8_t>& out, std::uint32_t root = 0);
+    // Writes the list into `out` as it is made, so a large list's bytes need
+    // never be held whole; the builder is spent after.
+    void write(ByteOutput& out, std::uint32_t root = 0);
 
 private:
     enum class Kind : std::uint8_t {
@@ -140,26 +151,35 @@ private:
         Date,
         UID,
         Array,
-        Dictionary
+        Dictionary,
+        // Its first reference is where its keys start in keyLists_, the values follow.
+        SharedKeysDictionary
     };
 
     // Object indices and counts are 32 bits: a list of four billion objects
-    // could not be held in memory, and smaller entries keep the passes in cache.
+    // could not be held in memory, and smaller entries keep the passes in
+    // cache. An entry is 16 bytes, as a large archive holds millions of them.
     struct Entry {
-        const void* pointer; // strings and data: their bytes; containers given as objects: the object
-        std::uint64_t bits; // strings and data: their size; other scalars: the value; containers: where their
-                            // references start in refs_
-        std::uint32_t count; // containers: their number of references
+        std::uint64_t bits; // strings and data: the address of their bytes; other scalars: the value;
+                            // containers: where their references start in refs_; once written: its offset
+        std::uint32_t count; // strings and data: their size; containers: their number of references
         Kind kind;
+    };
+    static_assert(sizeof(Entry) == 16);
+
+    // A container given as an object, by identity, and its entry.
+    struct ContainerObject {
+        const Object* object;
+        std::uint32_t entry;
     };
 
     std::uint32_t nextIndex() const;
-    void add(const void* pointer, Kind kind, std::uint64_t bits, std::size_t payload);
+    void add(Kind kind, std::uint64_t bits, std::uint32_t count, std::size_t payload);
     std::uint32_t scalar(Kind kind, std::uint64_t bits);
-    std::uint32_t bytes(const void* pointer, Kind kind, std::string_view text);
+    std::uint32_t bytes(Kind kind, std::string_view text);
     Container container(Kind kind, std::size_t count);
     static std::string_view textOf(const Entry& entry) {
-        return {static_cast<const char*>(entry.pointer), static_cast<std::size_t>(entry.bits)};
+        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry.bits)), entry.count};
     }
     std::uint32_t number(const Object* object, int depth);
     std::uint32_t numberOf(const Object* number);
@@ -173,12 +193,24 @@ private:
     // The count of a container whose contents are still being numbered.
     static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
 
-    std::vector<std::uint8_t>* out_ = nullptr;
+    ByteOutput* out_ = nullptr;
     BlockTable<Entry> objects_;
+    // Containers given as objects, in the order numbered; containers_ indexes this.
+    std::vector<ContainerObject> containerObjects_;
     BlockTable<std::uint32_t> refs_;
+    // Lists of shared keys, each its count and then the keys' indices.
+    BlockTable<std::uint32_t> keyLists_;
     std::size_t refSize_ = 1;
     std::size_t payloadBytes_ = 0;
-    IndexTable strings_, data_, scalars_, containers_;
+    // The references the list will hold, shared keys counted for each dictionary.
+    std::size_t writtenRefs_ = 0;
+    IndexTable strings_, data_, scalars_, containers_, keyListIndex_;
+    // An archive refers to most of its objects by a UID, numbered densely
+    // from 0: their entries are found by value here (the entry's index + 1,
+    // 0 for none) rather than in scalars_. A value far beyond the number of
+    // entries goes to scalars_, which is then asked too.
+    BlockTable<std::uint32_t> uidEntries_;
+    std::size_t uidsInScalars_ = 0;
 };
 
 } // namespace ns::plist

@@ -75,29 +75,48 @@ void BinaryBuilder::rollBack(const Mark& mark) {
     objects_.resize(mark.objects);
     refs_.resize(mark.references);
     payloadBytes_ = mark.payloadBytes;
+    writtenRefs_ = mark.writtenReferences;
+    keyLists_.resize(mark.keyLists);
+    keyListIndex_.forgetFrom(static_cast<std::uint32_t>(mark.keyLists));
     const auto first = static_cast<std::uint32_t>(mark.objects);
-    for (IndexTable* table : {&strings_, &data_, &scalars_, &containers_})
+    for (IndexTable* table : {&strings_, &data_, &scalars_})
         table->forgetFrom(first);
+    for (std::size_t value = 0; value < uidEntries_.size(); ++value)
+        if (uidEntries_[value] > first) uidEntries_[value] = 0;
+    std::size_t kept = containerObjects_.size();
+    while (kept > 0 && containerObjects_[kept - 1].entry >= first)
+        --kept;
+    containerObjects_.resize(kept);
+    containers_.forgetFrom(static_cast<std::uint32_t>(kept));
 }
 
 void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
+    ByteOutput output(out);
+    write(output, root);
+}
+
+void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     // Everything is numbered: the lookups that shared equal objects are done
     // with, and go before the output grows.
     strings_ = {};
     data_ = {};
     scalars_ = {};
+    uidEntries_ = {};
     containers_ = {};
+    keyListIndex_ = {};
+    std::vector<ContainerObject>().swap(containerObjects_);
     out_ = &out;
     refSize_ = bytesFor(objects_.size());
     // Growing a buffer of hundreds of megabytes by doubling copies it
     // several times and touches twice the memory, and room beyond what is
     // written is memory held for nothing: the first pass knows how much will
     // be written (all of it, unless a string is not ASCII).
-    const std::size_t body = 8 + payloadBytes_ + refs_.size() * refSize_;
-    out.reserve(out.size() + body + objects_.size() * bytesFor(body) + 32);
+    const std::size_t body = 8 + payloadBytes_ + writtenRefs_ * refSize_;
+    out.reserve(body + objects_.size() * bytesFor(body) + 32);
     // Offsets count from the list's first byte, wherever in `out` it begins.
-    const std::size_t start = out.size();
-    out.insert(out.end(), {'b', 'p', 'l', 'i', 's', 't', '0', '0'});
+    const std::uint64_t start = out.size();
+    static constexpr std::uint8_t magic[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    out.append(magic, sizeof magic);
     // Once written, an entry is not read again, so it keeps its offset for the table.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         Entry& entry = objects_[i];
@@ -110,12 +129,31 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         putBigEndian(objects_[i].bits, offsetSize);
     for (int i = 0; i < 6; ++i)
-        out.push_back(0);
-    out.push_back(static_cast<std::uint8_t>(offsetSize));
-    out.push_back(static_cast<std::uint8_t>(refSize_));
+        out.put(0);
+    out.put(static_cast<std::uint8_t>(offsetSize));
+    out.put(static_cast<std::uint8_t>(refSize_));
     putBigEndian(objects_.size(), 8);
     putBigEndian(root, 8);
     putBigEndian(tableOffset, 8);
+    out.flush();
+    out_ = nullptr;
+}
+
+std::uint32_t BinaryBuilder::uid(std::uint64_t value) {
+    // An archive's references stay below its number of entries; the table
+    // never grows past twice that, whatever values a list holds.
+    if (value >= 2 * std::uint64_t{objects_.size()} + 1024) {
+        ++uidsInScalars_;
+        return scalar(Kind::UID, value);
+    }
+    if (value >= uidEntries_.size()) uidEntries_.resize(static_cast<std::size_t>(value) + 1);
+    std::uint32_t& known = uidEntries_[static_cast<std::size_t>(value)];
+    if (known != 0) return known - 1;
+    const std::uint32_t index = uidsInScalars_ ? scalar(Kind::UID, value) : nextIndex();
+    if (index == objects_.size()) add(Kind::UID, value, 0, 1 + bytesFor(value));
+    // Found again through either table from now on.
+    uidEntries_[static_cast<std::size_t>(value)] = index + 1;
+    return index;
 }
 
 std::uint32_t BinaryBuilder::real(float value) {
@@ -132,8 +170,8 @@ std::uint32_t BinaryBuilder::nextIndex() const {
     return static_cast<std::uint32_t>(objects_.size());
 }
 
-void BinaryBuilder::add(const void* pointer, Kind kind, std::uint64_t bits, std::size_t payload) {
-    objects_.push_back({pointer, bits, 0, kind});
+void BinaryBuilder::add(Kind kind, std::uint64_t bits, std::uint32_t count, std::size_t payload) {
+    objects_.push_back({bits, count, kind});
     payloadBytes_ += payload;
 }
 
@@ -164,16 +202,19 @@ std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
     default:
         break;
     }
-    add(nullptr, kind, bits, size);
+    add(kind, bits, 0, size);
     return index;
 }
 
-std::uint32_t BinaryBuilder::bytes(const void* pointer, Kind kind, std::string_view text) {
+std::uint32_t BinaryBuilder::bytes(Kind kind, std::string_view text) {
+    if (text.size() >= open) raise(NSInvalidArgumentException, "Property list holds a string or data too large");
     const std::uint32_t next = nextIndex();
     std::uint32_t index = (kind == Kind::String ? strings_ : data_)
                               .findOrAdd(std::hash<std::string_view>{}(text), next,
                                          [&](std::uint32_t i) { return textOf(objects_[i]) == text; });
-    if (index == next) add(pointer, kind, text.size(), markerBytes(text.size()) + text.size());
+    if (index == next)
+        add(kind, reinterpret_cast<std::uintptr_t>(text.data()), static_cast<std::uint32_t>(text.size()),
+            markerBytes(text.size()) + text.size());
     return index;
 }
 
@@ -181,10 +222,41 @@ BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) 
     const std::uint32_t index = nextIndex();
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     const std::size_t start = refs_.size();
-    add(nullptr, kind, start, markerBytes(kind == Kind::Array ? count : count / 2));
-    objects_[index].count = static_cast<std::uint32_t>(count);
+    add(kind, start, static_cast<std::uint32_t>(count), markerBytes(kind == Kind::Array ? count : count / 2));
     refs_.resize(start + count);
+    writtenRefs_ += count;
     return {index, start};
+}
+
+BinaryBuilder::Container BinaryBuilder::dictionaryWithSharedKeys(std::size_t entries) {
+    const std::uint32_t index = nextIndex();
+    if (entries * 2 >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
+    const std::size_t start = refs_.size();
+    add(Kind::SharedKeysDictionary, start, static_cast<std::uint32_t>(entries * 2), markerBytes(entries));
+    refs_.resize(start + 1 + entries);
+    writtenRefs_ += entries * 2;
+    return {index, start + 1};
+}
+
+void BinaryBuilder::setKeys(const Container& dictionary, std::span<const std::uint32_t> keys) {
+    std::uint64_t hash = keys.size();
+    for (std::uint32_t key : keys)
+        hash = mix(hash ^ key);
+    if (keyLists_.size() + keys.size() + 1 >= open)
+        raise(NSInvalidArgumentException, "Property list has too many objects");
+    const auto candidate = static_cast<std::uint32_t>(keyLists_.size());
+    const std::uint32_t list = keyListIndex_.findOrAdd(hash, candidate, [&](std::uint32_t at) {
+        if (keyLists_[at] != keys.size()) return false;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keyLists_[at + 1 + i] != keys[i]) return false;
+        return true;
+    });
+    if (list == candidate) {
+        keyLists_.push_back(static_cast<std::uint32_t>(keys.size()));
+        for (std::uint32_t key : keys)
+            keyLists_.push_back(key);
+    }
+    refs_[dictionary.references - 1] = list;
 }
 
 std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
@@ -199,25 +271,28 @@ std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
     auto* array = ns::dynamicCast<const Array>(object);
     auto* dictionary = ns::dynamicCast<const Dictionary>(object);
     if (!array && !dictionary) raiseUnsupportedObject(object);
-    const std::uint32_t next = nextIndex();
-    std::uint32_t index =
-        containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), next,
-                              [&](std::uint32_t i) { return objects_[i].pointer == object; });
-    if (index != next) {
-        if (objects_[index].count == open)
+    const std::uint32_t index = nextIndex();
+    const auto candidate = static_cast<std::uint32_t>(containerObjects_.size());
+    const std::uint32_t seen =
+        containers_.findOrAdd(mix(reinterpret_cast<std::uintptr_t>(object)), candidate,
+                              [&](std::uint32_t i) { return containerObjects_[i].object == object; });
+    if (seen != candidate) {
+        const std::uint32_t entry = containerObjects_[seen].entry;
+        if (objects_[entry].count == open)
             raise(NSInvalidArgumentException, "Property list contains itself: %@", object->className());
-        return index;
+        return entry;
     }
+    containerObjects_.push_back({object, index});
     if (depth > maxDepth)
         raise(NSInvalidArgumentException, "Property list nested deeper than %d levels", maxDepth);
     std::size_t count = array ? array->count() : dictionary->count() * 2;
     if (count >= open) raise(NSInvalidArgumentException, "Property list has too many objects");
     std::size_t start = refs_.size();
-    add(object, array ? Kind::Array : Kind::Dictionary, start, markerBytes(array ? count : count / 2));
-    objects_[index].count = open;
+    add(array ? Kind::Array : Kind::Dictionary, start, open, markerBytes(array ? count : count / 2));
     // The references are placed before the children are numbered; the
     // children's own references follow them.
     refs_.resize(start + count);
+    writtenRefs_ += count;
     if (array) {
         std::size_t i = start;
         for (const auto& item : *array) {
@@ -259,59 +334,59 @@ std::uint32_t BinaryBuilder::numberOf(const Object* object) {
 
 void BinaryBuilder::putBigEndian(std::uint64_t value, std::size_t size) {
     for (std::size_t i = size; i-- > 0;)
-        out_->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        out_->put(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void BinaryBuilder::marker(std::uint8_t type, std::uint64_t count) {
     if (count < 15) {
-        out_->push_back(static_cast<std::uint8_t>(type | count));
+        out_->put(static_cast<std::uint8_t>(type | count));
         return;
     }
-    out_->push_back(type | 0x0F);
+    out_->put(type | 0x0F);
     integerBytes(count);
 }
 
 void BinaryBuilder::integerBytes(std::uint64_t value) {
     std::size_t size = bytesFor(value);
-    out_->push_back(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
+    out_->put(static_cast<std::uint8_t>(0x10 | std::countr_zero(size)));
     putBigEndian(value, size);
 }
 
 void BinaryBuilder::emit(const Entry& entry) {
-    std::vector<std::uint8_t>& out = *out_;
+    ByteOutput& out = *out_;
     switch (entry.kind) {
     case Kind::String:
         return emitString(textOf(entry));
     case Kind::Data: {
         std::string_view bytes = textOf(entry);
         marker(0x40, bytes.size());
-        out.insert(out.end(), bytes.begin(), bytes.end());
+        out.append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         return;
     }
     case Kind::Boolean:
-        out.push_back(entry.bits ? 0x09 : 0x08);
+        out.put(entry.bits ? 0x09 : 0x08);
         return;
     case Kind::Signed:
         if (static_cast<std::int64_t>(entry.bits) >= 0) return integerBytes(entry.bits);
-        out.push_back(0x13);
+        out.put(0x13);
         return putBigEndian(entry.bits, 8);
     case Kind::Unsigned:
         // Beyond the signed range: a 128-bit integer whose high half is zero.
-        out.push_back(0x14);
+        out.put(0x14);
         putBigEndian(0, 8);
         return putBigEndian(entry.bits, 8);
     case Kind::Float:
-        out.push_back(0x22);
+        out.put(0x22);
         return putBigEndian(entry.bits, 4);
     case Kind::Double:
-        out.push_back(0x23);
+        out.put(0x23);
         return putBigEndian(entry.bits, 8);
     case Kind::Date:
-        out.push_back(0x33);
+        out.put(0x33);
         return putBigEndian(entry.bits, 8);
     case Kind::UID: {
         std::size_t size = bytesFor(entry.bits);
-        out.push_back(static_cast<std::uint8_t>(0x80 | (size - 1)));
+        out.put(static_cast<std::uint8_t>(0x80 | (size - 1)));
         return putBigEndian(entry.bits, size);
     }
     case Kind::Array:
@@ -321,6 +396,16 @@ void BinaryBuilder::emit(const Entry& entry) {
         for (std::size_t i = 0; i < entry.count; ++i)
             putBigEndian(refs_[entry.bits + i], refSize_);
         return;
+    case Kind::SharedKeysDictionary: {
+        const std::size_t entries = entry.count / 2;
+        marker(0xD0, entries);
+        const std::size_t keys = refs_[entry.bits] + 1;
+        for (std::size_t i = 0; i < entries; ++i)
+            putBigEndian(keyLists_[keys + i], refSize_);
+        for (std::size_t i = 0; i < entries; ++i)
+            putBigEndian(refs_[entry.bits + 1 + i], refSize_);
+        return;
+    }
     }
 }
 
@@ -331,10 +416,9 @@ void BinaryBuilder::emitString(std::string_view text) {
             ascii = false;
             break;
         }
-    std::vector<std::uint8_t>& out = *out_;
     if (ascii) {
         marker(0x50, text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        out_->append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         return;
     }
     std::u16string units = utf16FromUtf8(text);

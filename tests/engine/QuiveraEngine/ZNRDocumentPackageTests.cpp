@@ -147,6 +147,29 @@ TEST(ZNRDocumentPackage, AFailedSaveLeavesTheOldPackageWhole) {
         EXPECT_EQ(entry.path().filename(), "Kept.qvdoc") << "no staged copy is left behind";
 }
 
+// The archive goes into its file as it is made, in chunks: the file holds
+// exactly the bytes the archiver makes in memory, across many chunks.
+TEST(ZNRDocumentPackage, TheSavedArchiveHoldsTheArchiversBytesAcrossWriteChunks) {
+    ScratchFolder folder;
+    std::string path = folder / "Large.qvdoc";
+    Ref<ZNRDocument> document = make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    for (int g = 0; g < 4000; ++g) {
+        auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
+        graphic->setBounds({{float(g % 50) * 10, float(g / 50) * 10}, {8, 8 + float(g % 3)}});
+        graphic->setStyles({dynamicCast<ZNRGraphicStyle>(Class::named("ZNRGraphicFillStyle")->createInstance()),
+                            dynamicCast<ZNRGraphicStyle>(Class::named("ZNRGraphicLineStyle")->createInstance())});
+        page->addGraphic(graphic.get());
+    }
+    Ref<Data> expected = KeyedArchiver::archivedDataWithRootObject(document->contentsForArchiving().get());
+    ASSERT_GT(expected->length(), std::size_t{1} << 19);
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), path, nullptr));
+    EXPECT_TRUE(readFile(path + "/Contents.archive") == expected->view());
+    Ref<ZNRDocument> opened = make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(opened.get(), path, nullptr));
+    EXPECT_EQ(opened->selectedPage()->allGraphics().size(), 4000u);
+}
+
 TEST(ZNRDocumentPackage, DamagedAndForeignPackagesOpenNothingWithAReason) {
     ScratchFolder folder;
     Ref<ZNRDocument> good = make<ZNRDocument>();
