@@ -21,7 +21,7 @@ class NS_EXPORT PlugIn : public Object {
     // Reads the bundle's property list and loads its executable. Raises
     // NSInvalidArgumentException, with the reason, when either cannot be done.
     static Ref<PlugIn> withBundlePath(const std::string& path);
-    // Unloads the executable (with the module): release every instance the bundle made first.
+    // Released, it unloads the executable: release every instance the bundle made first.
 
     const std::string& bundlePath() const { return bundlePath_; }
     Dictionary* infoDictionary() const { return info_.get(); }
