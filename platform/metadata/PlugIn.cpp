@@ -1,6 +1,7 @@
 #include "metadata/PlugIn.h"
 
 #include "foundation/files/LoadableModule.h"
+#include "foundation/files/LoadedModule.h"
 #include "foundation/values/Array.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -28,20 +29,16 @@ Ref<PlugIn> PlugIn::withBundlePath(const std::string& path) {
     // The loader would wait on a named pipe in the executable's place, and die
     // inside dlopen on a module cut short.
     std::string notLoadable;
-    if (!openLoadableModule(executablePath, &notLoadable))
+    std::optional<RegularFile> file = openLoadableModule(executablePath, &notLoadable);
+    if (!file)
         raise(NSInvalidArgumentException, "cannot load the executable of the bundle %@: %@", path,
               notLoadable);
-    void* handle = ::dlopen(executablePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* error = ::dlerror();
-        raise(NSInvalidArgumentException, "cannot load the executable of the bundle %@: %s", path,
-              error ? error : "unknown error");
-    }
-    return make<PlugIn>(path, std::move(info), handle);
-}
-
-PlugIn::~PlugIn() {
-    if (handle_) ::dlclose(handle_);
+    // The checked file is what loads, whatever the path names by now.
+    std::string loaderError;
+    std::optional<LoadedModule> module = LoadedModule::load(std::move(*file), RTLD_NOW | RTLD_LOCAL, &loaderError);
+    if (!module)
+        raise(NSInvalidArgumentException, "cannot load the executable of the bundle %@: %@", path, loaderError);
+    return make<PlugIn>(path, std::move(info), std::move(*module));
 }
 
 std::vector<Ref<UUID>> PlugIn::factoriesForPlugInType(const UUIDBytes& typeID) const {
@@ -81,7 +78,7 @@ void* PlugIn::instanceCreate(const UUID* factoryID, const UUIDBytes& typeID) con
 }
 
 void* PlugIn::functionPointerForName(const std::string& name) const {
-    return ::dlsym(handle_, name.c_str());
+    return ::dlsym(module_.handle(), name.c_str());
 }
 
 } // namespace ns

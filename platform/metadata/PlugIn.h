@@ -6,6 +6,7 @@
 // UUID -> array of factory UUIDs). Bundles on this system are flat, as the
 // application's own: Info.plist, the executable (a shared object) and
 // Resources/ side by side in the bundle folder.
+#include "foundation/files/LoadedModule.h"
 #include "foundation/values/Dictionary.h"
 #include "metadata/PlugInCOM.h"
 
@@ -20,8 +21,7 @@ class NS_EXPORT PlugIn : public Object {
     // Reads the bundle's property list and loads its executable. Raises
     // NSInvalidArgumentException, with the reason, when either cannot be done.
     static Ref<PlugIn> withBundlePath(const std::string& path);
-    // Unloads the executable: release every instance the bundle made first.
-    ~PlugIn() override;
+    // Released, it unloads the executable: release every instance the bundle made first.
 
     const std::string& bundlePath() const { return bundlePath_; }
     Dictionary* infoDictionary() const { return info_.get(); }
@@ -42,14 +42,14 @@ protected:
     PlugIn(const PlugIn&) = delete;
 
 private:
-    PlugIn(std::string bundlePath, Ref<Dictionary> info, void* handle)
-        : bundlePath_(std::move(bundlePath)), info_(std::move(info)), handle_(handle) {}
+    PlugIn(std::string bundlePath, Ref<Dictionary> info, LoadedModule module)
+        : bundlePath_(std::move(bundlePath)), info_(std::move(info)), module_(std::move(module)) {}
     template <class T, class... Args>
     friend Ref<T> make(Args&&...);
 
     std::string bundlePath_;
     Ref<Dictionary> info_;
-    void* handle_ = nullptr;
+    LoadedModule module_;
 };
 
 } // namespace ns

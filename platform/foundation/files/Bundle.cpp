@@ -8,6 +8,7 @@
 #include "foundation/files/BundlesOnDemand.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/files/LoadableModule.h"
+#include "foundation/files/LoadedModule.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/files/PathContainment.h"
@@ -118,6 +119,11 @@ Bundle* Bundle::bundleWithPath(std::string_view path) {
 
 Bundle* Bundle::bundleForClass(const Class* cls) {
     if (!cls) return nullptr;
+    if (const link_map* module = cls->loadedImage())
+        for (const Ref<Bundle>& bundle : bundleRegistry().ordered)
+            if (bundle->module_ == module) return bundle.get();
+    // The program, the libraries it links and a module that came in before
+    // its bundle was opened are found by their file.
     std::string image = canonicalPath(cls->imagePath());
     if (image.empty() || image == canonicalPath(ProcessInfo::processInfo()->executablePath())) return mainBundle();
     for (const Ref<Bundle>& bundle : bundleRegistry().ordered)
@@ -253,12 +259,13 @@ std::string Bundle::openModule(Class* requiredPrincipalClass) {
     // executable's place would stop the process waiting for a writer, and a
     // module cut short would kill it inside dlopen.
     std::string notLoadable;
-    if (!openLoadableModule(executable, &notLoadable))
-        return format("cannot load the bundle %@: %@", path_, notLoadable);
+    std::optional<RegularFile> file = openLoadableModule(executable, &notLoadable);
+    if (!file) return format("cannot load the bundle %@: %@", path_, notLoadable);
     RegistrationFailureCollector registrationFailures;
     if (requiredPrincipalClass) {
         std::string named = stringValue(info_->objectForKey("NSPrincipalClass"));
-        registrationFailures.admitModule(executable, [named, requiredPrincipalClass](const std::vector<Class*>& classes) {
+        registrationFailures.admitModule(LoadedModule::loaderName(*file), [named, requiredPrincipalClass](
+                                                                              const std::vector<Class*>& classes) {
             // Without a name, the first class as they would register (superclasses first, then by name).
             Class* principal = named.empty() && !classes.empty() ? classes.front() : nullptr;
             for (Class* cls : classes)
@@ -267,14 +274,16 @@ std::string Bundle::openModule(Class* requiredPrincipalClass) {
             return format("its principal class %@ is not a %@", principal->name(), requiredPrincipalClass->name());
         });
     }
-    // The module stays loaded for the life of the process: its classes may be anywhere.
-    // RTLD_LOCAL keeps what it exports out of the symbols that later bundles
-    // bind to, so two plug-ins may use the same C++ names.
+    // The checked file is what loads, whatever the path names by now. The
+    // module stays loaded for the life of the process: its classes may be
+    // anywhere. RTLD_LOCAL keeps what it exports out of the symbols that
+    // later bundles bind to, so two plug-ins may use the same C++ names.
     detail::OpeningModule opening;
-    if (!dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        const char* loaderError = dlerror();
-        return format("cannot load the bundle %@: %@", path_, loaderError ? loaderError : "unknown error");
-    }
+    std::string loaderError;
+    std::optional<LoadedModule> module = LoadedModule::load(std::move(*file), RTLD_NOW | RTLD_LOCAL, &loaderError);
+    if (!module) return format("cannot load the bundle %@: %@", path_, loaderError);
+    module_ = module->linkMap();
+    std::move(*module).keepForGood();
     if (!registrationFailures.failures().empty())
         brokenModule_ = format("cannot load the bundle %@: %@", path_, registrationFailures.failures().front());
     return brokenModule_;
@@ -282,6 +291,11 @@ std::string Bundle::openModule(Class* requiredPrincipalClass) {
 
 std::vector<Class*> Bundle::loadedClasses() const {
     std::vector<Class*> classes;
+    if (module_) {
+        for (Class* cls : Class::allClasses())
+            if (cls->loadedImage() == module_) classes.push_back(cls);
+        return classes;
+    }
     std::string image = canonicalPath(executablePath());
     if (image.empty()) return classes;
     // A module's classes register one after another, so each run of classes

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+struct link_map;
+
 namespace ns {
 
 class Class;
@@ -102,6 +104,9 @@ private:
 
     std::string path_;
     Ref<Dictionary> info_;
+    // The module as the loader knows it, once opened: its classes are found
+    // by it, since the name the loader has for it is its descriptor's.
+    const link_map* module_ = nullptr;
     bool loaded_ = false;
     std::string brokenModule_;
     bool isMain_ = false;

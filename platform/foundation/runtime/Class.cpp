@@ -26,7 +26,8 @@ namespace {
 struct Registry {
     std::vector<Class*> ordered;
     StringMap<Class*> byName;
-    std::string currentImage;
+    std::string currentImage;       // the registering module's file
+    std::string currentLoaderName;  // the name the loader was given for it
     std::optional<dl_find_object> currentImageMapping; // the registering module's, as the loader knows it
 };
 
@@ -236,6 +237,7 @@ void Class::registerClass(Class* cls) {
               existing->second->imagePath_, r.currentImage);
     cls->registered_ = true;
     cls->imagePath_ = r.currentImage;
+    cls->loadedImage_ = r.currentImageMapping ? r.currentImageMapping->dlfo_link_map : nullptr;
     r.ordered.push_back(cls);
     r.byName.emplace(cls->name_, cls);
 }
@@ -250,8 +252,8 @@ void Class::registerClass(Class* cls, const void* classObjectFunction) {
     dl_find_object found{};
     if (cls && r.currentImageMapping && _dl_find_object(const_cast<void*>(classObjectFunction), &found) == 0 &&
         !detail::sameLoadedObject(found, *r.currentImageMapping)) {
-        const char* other = found.dlfo_link_map && found.dlfo_link_map->l_name && *found.dlfo_link_map->l_name
-                                ? found.dlfo_link_map->l_name
+        std::string other = found.dlfo_link_map && found.dlfo_link_map->l_name && *found.dlfo_link_map->l_name
+                                ? detail::loadedObjectFile(found.dlfo_link_map->l_name)
                                 : "another module";
         raise(NSInternalInconsistencyException,
               "the class %@ registered by %@ comes from %@: another module exports the same C++ name, so "
@@ -321,13 +323,14 @@ RegistrationFailureCollector*& activeCollector() {
 RegistrationFailureCollector::RegistrationFailureCollector() : outer_(activeCollector()) { activeCollector() = this; }
 RegistrationFailureCollector::~RegistrationFailureCollector() { activeCollector() = outer_; }
 
-void RegistrationFailureCollector::admitModule(std::string image, Admission admission) {
-    admittedImage_ = std::move(image);
+void RegistrationFailureCollector::admitModule(std::string loaderName, Admission admission) {
+    admittedLoaderName_ = std::move(loaderName);
     admission_ = std::move(admission);
 }
 
-std::string RegistrationFailureCollector::refusalOf(const std::string& image, const std::vector<Class*>& classes) const {
-    return admission_ && image == admittedImage_ ? admission_(classes) : std::string();
+std::string RegistrationFailureCollector::refusalOf(const std::string& loaderName,
+                                                    const std::vector<Class*>& classes) const {
+    return admission_ && loaderName == admittedLoaderName_ ? admission_(classes) : std::string();
 }
 
 // While a module registers: the classes it registers remember its file, and
@@ -340,12 +343,14 @@ struct RegistrationScope {
     static void run(const void* address, Body&& body) {
         auto& r = registry();
         std::string previous = r.currentImage;
+        std::string previousLoaderName = r.currentLoaderName;
         std::optional<dl_find_object> previousMapping = r.currentImageMapping;
         Dl_info info{};
         dl_find_object mapping{};
         bool found = dladdr(address, &info) && info.dli_fname &&
                      _dl_find_object(const_cast<void*>(address), &mapping) == 0;
-        r.currentImage = found ? info.dli_fname : "";
+        r.currentLoaderName = found ? info.dli_fname : "";
+        r.currentImage = found ? detail::loadedObjectFile(info.dli_fname) : "";
         r.currentImageMapping = found ? std::optional(mapping) : std::nullopt;
         std::optional<std::string> failure;
         try {
@@ -360,6 +365,7 @@ struct RegistrationScope {
             else Log("the classes of %@ did not all register: %@", r.currentImage, *failure);
         }
         r.currentImage = previous;
+        r.currentLoaderName = previousLoaderName;
         r.currentImageMapping = previousMapping;
     }
 };
@@ -442,7 +448,7 @@ void registerDefinitions(const void* module) {
     if (RegistrationFailureCollector* collector = activeCollector()) {
         std::vector<Class*> classes;
         for (const Made& m : made) classes.push_back(m.cls);
-        std::string refusal = collector->refusalOf(registry().currentImage, classes);
+        std::string refusal = collector->refusalOf(registry().currentLoaderName, classes);
         if (!refusal.empty()) {
             takeCategories(module);
             raise(NSInternalInconsistencyException, "%@", refusal);

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct link_map;
+
 namespace ns {
 
 template <class T>
@@ -47,6 +49,11 @@ public:
     bool isSubclassOfClass(const Class* other) const;
     // The file of the module (library, plug-in or program) that registered the class.
     const std::string& imagePath() const { return imagePath_; }
+    // The dynamic loader's record of that module, or null for a class made
+    // at run time. Unlike the path, it tells apart two modules loaded from
+    // files that were at one path in turn, and stays right when the file
+    // moves.
+    const link_map* loadedImage() const { return loadedImage_; }
     bool isRegistered() const { return registered_; }
 
     // A new instance made by the class's default factory, or nil for classes
@@ -129,6 +136,7 @@ private:
     bool registered_ = false;
     bool initialized_ = false;
     std::string imagePath_;
+    const link_map* loadedImage_ = nullptr;
     std::function<Ref<Object>()> factory_;
     void (*initialize_)() = nullptr;
     std::unordered_map<SEL, Method, SELHash> instanceMethods_;
@@ -212,20 +220,21 @@ public:
     RegistrationFailureCollector(const RegistrationFailureCollector&) = delete;
     RegistrationFailureCollector& operator=(const RegistrationFailureCollector&) = delete;
     const std::vector<std::string>& failures() const { return failures_; }
-    // Before any class of the module loaded as `image` registers, `admission`
-    // is asked with all the classes it defines; a reason it gives refuses them
-    // all, and the module's categories and registration function with them.
-    // The modules it brings in as it loads are not asked.
+    // Before any class of the module the loader is given as `loaderName`
+    // (the name passed to dlopen) registers, `admission` is asked with all
+    // the classes it defines; a reason it gives refuses them all, and the
+    // module's categories and registration function with them. The modules
+    // it brings in as it loads are not asked.
     using Admission = std::function<std::string(const std::vector<Class*>& classes)>;
-    void admitModule(std::string image, Admission admission);
-    // The reason `admission` gives for the classes of `image`, or nothing.
-    std::string refusalOf(const std::string& image, const std::vector<Class*>& classes) const;
+    void admitModule(std::string loaderName, Admission admission);
+    // The reason `admission` gives for the classes of the module loaded as `loaderName`, or nothing.
+    std::string refusalOf(const std::string& loaderName, const std::vector<Class*>& classes) const;
 
 private:
     friend struct RegistrationScope;
     RegistrationFailureCollector* outer_;
     std::vector<std::string> failures_;
-    std::string admittedImage_;
+    std::string admittedLoaderName_;
     Admission admission_;
 };
 

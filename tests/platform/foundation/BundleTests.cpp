@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <elf.h>
+#include <filesystem>
 #include <iterator>
 #include <link.h>
 #include <fstream>
@@ -118,6 +119,35 @@ TEST(Bundle, WithoutPrincipalClassTheFirstClassLoadedStandsIn) {
     ASSERT_TRUE(bundle);
     ASSERT_TRUE(bundle->principalClass());
     EXPECT_EQ(bundle->principalClass()->name(), "QVTestPlugin");
+}
+
+// The loader knows a bundle's module by the descriptor it was checked
+// through: its classes are still named by its file, and found by the module
+// itself, so that they stay the bundle's when the file moves or goes.
+TEST(Bundle, ClassesStayTheirBundlesWhenItsModuleFileGoes) {
+    ScratchFolder dir;
+    std::string copy = dir / "Moving.qvui";
+    std::filesystem::copy(ns::path::deletingLastComponent(testBundlePath) + "/MovingBundle.qvui", copy,
+                          std::filesystem::copy_options::recursive);
+    Bundle* bundle = Bundle::bundleWithPath(copy);
+    ASSERT_TRUE(bundle);
+    std::string module = bundle->executablePath();
+    std::string file = std::filesystem::canonical(module).string();
+    std::string error;
+    ASSERT_TRUE(bundle->load(&error)) << error;
+    ns::Class* thing = ns::Class::named("QVMovingThing");
+    ASSERT_TRUE(thing);
+    ASSERT_TRUE(thing->loadedImage());
+    EXPECT_EQ(std::string_view(thing->loadedImage()->l_name).substr(0, 14), "/proc/self/fd/")
+        << "loaded through the descriptor it was checked through";
+    EXPECT_EQ(thing->imagePath(), file) << "named by its file, not by the descriptor";
+
+    ASSERT_EQ(std::remove(module.c_str()), 0);
+    EXPECT_EQ(Bundle::bundleForClass(thing), bundle);
+    EXPECT_EQ(Bundle::bundleForClass(ns::Class::named("QVMovingThingPart")), bundle);
+    EXPECT_EQ(classNames(bundle->loadedClasses()), (std::vector<std::string>{"QVMovingThing", "QVMovingThingPart"}));
+    EXPECT_EQ(bundle->principalClass(), thing);
+    EXPECT_EQ(Bundle::bundleForClass(ns::String::classObject()), Bundle::mainBundle());
 }
 
 TEST(Bundle, LoadFailuresAreReportedNotFatal) {
