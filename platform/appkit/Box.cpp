@@ -43,6 +43,9 @@ Box::Box(Rect frame) : View(frame), titleFont_(Font::systemFontOfSize(11)) {
 }
 
 void Box::setTitle(const std::string& title) {
+    // Measuring the title lays its text out: an inspector showing one record
+    // after another sets the same title each time.
+    if (title == title_) return;
     title_ = title;
     tile();
 }

@@ -92,6 +92,7 @@ void Matrix::putCell(Cell* cell, long row, long column) {
 void Matrix::renewRows(long rows, long columns) {
     rows = std::max(0L, rows);
     columns = std::max(0L, columns);
+    if (rows == rows_ && columns == columns_) return setNeedsDisplay(true);
     std::vector<Ref<Cell>> renewed;
     renewed.reserve(static_cast<std::size_t>(rows * columns));
     for (long r = 0; r < rows; ++r)

@@ -318,6 +318,16 @@ TEST_F(ResourcePane, TheBrowserShowsEachImageAndClickingTheSampleLoadsIt) {
     EXPECT_EQ(sample->image()->size(), (Size{4, 3}));
     shown->revert();
     EXPECT_EQ(selectedName(shown), "red.png") << "remembered across a refresh";
+
+    // An image updated in place keeps its row; the row's picture is made anew.
+    Cell* blueRow = browser->matrixInColumn(0)->cellAtRow(0, 0);
+    Ref<Object> picture = blueRow->performSelector(SEL("representingImage"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(document->updateImageResourceWithFilename(notLoaded, green));
+    shown->revert();
+    EXPECT_EQ(browser->matrixInColumn(0)->cellAtRow(0, 0), blueRow);
+    Ref<Object> updated = blueRow->performSelector(SEL("representingImage"));
+    EXPECT_TRUE(updated && updated != picture) << "the row still shows the image's old picture";
 }
 
 TEST_F(ResourcePane, TheLocalityPairComesWithTwoImagesWithItsOptionAlternate) {
@@ -436,6 +446,10 @@ TEST_F(ResourcePane, RenamingKeepsTheImageSelectedAndReplacingKeepsItsGraphics) 
     harness.app()->sendAction(nameField->action(), nameField->target(), nameField);
     EXPECT_EQ(rows(shown), (std::vector<std::string>{"red.png", "zz top.png"}));
     EXPECT_EQ(selectedName(shown), "zz top.png");
+    // The row it left is no longer lit.
+    Matrix* column = part<Browser>(shown, "browser")->matrixInColumn(0);
+    EXPECT_FALSE(column->cellAtRow(0, 0)->isHighlighted());
+    EXPECT_TRUE(column->cellAtRow(1, 0)->isHighlighted());
 
     harness.thenUserPresses("Replace Image");
     thenUserChooses({green});

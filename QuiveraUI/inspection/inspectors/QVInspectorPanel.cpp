@@ -260,7 +260,10 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
                 newFrame.origin.y = std::min(MinY(visible), MaxY(visible) - newFrame.size.height);
         }
         actualWindow()->setMinSize(newFrame.size);
-        if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, true, animatePanel_);
+        // Drawn now, the panel would show its new size with an empty box (the
+        // pane goes in below) until the end of the turn; an animation draws its
+        // steps as it goes.
+        if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, animatePanel_, animatePanel_);
         // The view sits at the top left of the box.
         Size content = boxContent->frame().size;
         view->setFrameOrigin({0, content.height - viewSize.height});

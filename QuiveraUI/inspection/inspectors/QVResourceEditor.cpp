@@ -67,7 +67,7 @@ void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
                 if (array)
                     for (Object* item : *array)
                         if (auto* resource = dynamicCast<ZNRResource>(item)) list.emplace_back(resource);
-                self->setResources(list);
+                self->setResources(std::move(list));
             })
         .method("resources", &QVResourceEditor::resources)
         .method("saveResourceAsSavePanelDidEnd:returnCode:contextInfo:",
@@ -242,12 +242,12 @@ ZNRDocument* QVResourceEditor::document() const {
     return host ? host->currentDocument() : nullptr;
 }
 
-void QVResourceEditor::setResources(const std::vector<Ref<ZNRResource>>& resources) {
+void QVResourceEditor::setResources(std::vector<Ref<ZNRResource>> resources) {
     auto before = [](const Ref<ZNRResource>& a, const Ref<ZNRResource>& b) { return a->compare(b.get()) < 0; };
-    std::vector<Ref<ZNRResource>> sorted = resources;
     // The document mostly hands them over in order already: a check is a tenth of a sort.
-    if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::stable_sort(sorted.begin(), sorted.end(), before);
-    resources_ = std::move(sorted);
+    if (!std::is_sorted(resources.begin(), resources.end(), before))
+        std::stable_sort(resources.begin(), resources.end(), before);
+    resources_ = std::move(resources);
 }
 
 void QVResourceEditor::revertResource(ZNRResource* shown) {

@@ -84,7 +84,7 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
     QVInspector* inspector() const { return inspector_.get(); }
     ZNRDocument* document() const;
     // Kept sorted by the resources' own comparison.
-    void setResources(const std::vector<ns::Ref<ZNRResource>>& resources);
+    void setResources(std::vector<ns::Ref<ZNRResource>> resources);
     const std::vector<ns::Ref<ZNRResource>>& resources() const { return resources_; }
     virtual ZNRResource* resource() const { return resource_.get(); }
     void revertResource(ZNRResource* resource);

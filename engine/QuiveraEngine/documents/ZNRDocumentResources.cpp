@@ -60,8 +60,9 @@ void ZNRDocument::resourcesDidChange() {
 std::vector<Ref<ZNRResource>> ZNRDocument::resourcesOfType(std::string_view type) const {
     std::vector<Ref<ZNRResource>> resources;
     auto it = resources_.find(type);
-    if (it != resources_.end())
-        for (const auto& [name, resource] : it->second) resources.push_back(resource);
+    if (it == resources_.end()) return resources;
+    resources.reserve(it->second.size());
+    for (const auto& [name, resource] : it->second) resources.push_back(resource);
     return resources;
 }
 

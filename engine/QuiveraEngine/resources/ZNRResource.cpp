@@ -8,9 +8,10 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-
-#include <strings.h>
+#include <cstring>
 
 NS_DEFINE_CLASS(ZNRResource)
 
@@ -201,10 +202,26 @@ void ZNRResource::restoreLocation(bool isLocal, std::string path, std::string or
 
 bool ZNRResource::loadContents(std::string*) { return true; }
 
+// Letters compare without their case (ASCII, as names are UTF-8); equal
+// names in another case are then told apart by their bytes, so the order is
+// total. The editors check a thousand names for order on every refresh:
+// equal leading bytes are passed over eight at a time.
 int ZNRResource::compare(const ZNRResource* other) const {
     if (!other) return 1;
-    int order = strcasecmp(name_.c_str(), other->name_.c_str());
-    if (order == 0) order = name_.compare(other->name_);
+    const std::size_t length = std::min(name_.size(), other->name_.size());
+    const auto* mine = reinterpret_cast<const unsigned char*>(name_.data());
+    const auto* theirs = reinterpret_cast<const unsigned char*>(other->name_.data());
+    std::size_t i = 0;
+    for (std::uint64_t a, b; i + 8 <= length; i += 8) {
+        std::memcpy(&a, mine + i, 8);
+        std::memcpy(&b, theirs + i, 8);
+        if (a != b) break;
+    }
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (; i < length; ++i)
+        if (mine[i] != theirs[i] && fold(mine[i]) != fold(theirs[i])) return fold(mine[i]) < fold(theirs[i]) ? -1 : 1;
+    if (name_.size() != other->name_.size()) return name_.size() < other->name_.size() ? -1 : 1;
+    int order = name_.compare(other->name_);
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 

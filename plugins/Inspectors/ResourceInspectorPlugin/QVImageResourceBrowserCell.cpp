@@ -25,13 +25,15 @@ QVImageResourceBrowserCell::QVImageResourceBrowserCell(const std::string& title)
     setCanDragOutFromCellBody(true);
 }
 
-ZNRImageResource* QVImageResourceBrowserCell::imageResource() const {
-    return dynamicCast<ZNRImageResource>(representedObject());
-}
+ZNRImageResource* QVImageResourceBrowserCell::imageResource() const { return image_; }
 
 void QVImageResourceBrowserCell::setRepresentedObject(Object* object) {
-    KLTCustomBrowserCell::setRepresentedObject(object);
+    // The same image again (a refresh of a list that did not move) may
+    // still have new contents: only its picture is made anew.
     representingImage_ = nullptr;
+    if (object && object == representedObject()) return;
+    KLTCustomBrowserCell::setRepresentedObject(object);
+    image_ = dynamicCast<ZNRImageResource>(object);
 }
 
 void QVImageResourceBrowserCell::setCellAttributesForRepresentedObject(Object*) { setLeaf(true); }

@@ -40,6 +40,9 @@ protected:
 
 private:
     mutable ns::Ref<ns::Image> representingImage_;
+    // The represented object as an image: the browser asks each row for
+    // its name and colour on every draw.
+    ZNRImageResource* image_ = nullptr;
 };
 
 // The text colour of an image's row; nil keeps the cell's own.

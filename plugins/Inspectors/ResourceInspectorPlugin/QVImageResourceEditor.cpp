@@ -142,16 +142,21 @@ void QVImageResourceEditor::revert() {
 
 // A revert follows every change to the document's images: the loaded
 // column keeps its cells and only points them at the images anew, rather
-// than making a column of a thousand fresh cells each time.
+// than making a column of a thousand fresh cells each time. The cells are
+// the browser's, made from this editor's cell class. The row selected
+// right after lights alone, so the old highlight is left to it.
 void QVImageResourceEditor::reloadBrowserRows() {
     if (!browser_) return;
     Matrix* column = browser_->isLoaded() ? browser_->matrixInColumn(0) : nullptr;
     if (!column || browser_->lastColumn() != 0) return browser_->loadColumnZero();
-    column->deselectAllCells();
-    browserCreateRowsForColumnInMatrix(browser_.get(), 0, column);
-    for (long row = 0; row < column->numberOfRows(); ++row)
-        if (auto* cell = static_cast<BrowserCell*>(column->cellAtRow(row, 0))) cell->setLoaded(true);
-    column->setNeedsDisplay(true);
+    const auto& list = resources();
+    column->renewRows(static_cast<long>(list.size()), 1);
+    for (std::size_t row = 0; row < list.size(); ++row) {
+        auto* cell = static_cast<BrowserCell*>(column->cellAtRow(static_cast<long>(row), 0));
+        cell->setRepresentedObject(list[row].get());
+        cell->setLoaded(true);
+    }
+    column->sizeToCells();
 }
 
 ZNRResource* QVImageResourceEditor::resource() const { return selectedImageResource(); }

@@ -22,6 +22,9 @@ void buildResourcePane(NibBuilder& nib) {
     Ref<Box> mainBox = make<Box>(Rect{{0, 0}, resourcePaneSize});
     mainBox->setTitlePosition(NoTitle);
     mainBox->setBorderType(NoBorder);
+    // The frames below are the pane's own: a box's default margins would push
+    // the editor past the panel's right edge and its top under the pop-up.
+    mainBox->setContentViewMargins({0, 0});
     pane->addSubview(mainBox.get());
     View* content = mainBox->contentView();
     content->addSubview(QVMakePaneLabel(Rect{{4, 440}, {70, 20}}, QVResourceInspectorString("Resource:")).get());
@@ -32,6 +35,8 @@ void buildResourcePane(NibBuilder& nib) {
     Ref<Box> editorBox = make<Box>(Rect{{2, 4}, {246, 426}});
     editorBox->setTitlePosition(NoTitle);
     editorBox->setBorderType(NoBorder);
+    // Each editor's view is exactly this box's size.
+    editorBox->setContentViewMargins({0, 0});
     content->addSubview(editorBox.get());
 
     nib.outlet(&QVResourceInspector::setMainBox, mainBox.get());

@@ -9,6 +9,7 @@
 // documents hold the oval and the arrow's last direction.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "ScreenReading.h"
 #include "ToolBoxOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,20 @@ namespace fs = std::filesystem;
 // The table's selected row and the keyboard ring of a matrix.
 constexpr std::uint32_t morphSelectedRow = 0xB5D5FF, orientationRing = 0x7FACE8;
 constexpr std::uint32_t sidesArrowFill = 0x8CCCF2;
+
+// The tallest band of rows all of the panel's grey below its row of pane
+// buttons: the space a panel taller than its pane leaves empty.
+int morphPanelGreyBand(const xvfb::Client::Picture& panel) {
+    constexpr std::uint32_t grey = 0xE8E8E8;
+    int tallest = 0, band = 0;
+    for (int y = panel.y + 64; y < panel.y + panel.height; ++y) {
+        bool empty = true;
+        for (int x = panel.x; x < panel.x + panel.width && empty; ++x) empty = panel.at(x, y) == grey;
+        band = empty ? band + 1 : 0;
+        tallest = std::max(tallest, band);
+    }
+    return tallest;
+}
 
 std::string morphShotPath(const char* variable, const fs::path& home, const char* name) {
     const char* path = std::getenv(variable);
@@ -121,8 +137,30 @@ TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalB
     const xvfb::ColourBox rectangleRow = rows[0];
     const int pitch = rectangleRow.bottom - rectangleRow.top + 3;
 
-    // The row above the rectangle's is the oval's: a click morphs.
+    // The row above the rectangle's is the oval's: a click morphs. On the
+    // way the selection is empty for a moment and the panel changes panes
+    // twice; from the first change on, it is never drawn with an empty band
+    // (an empty box, or the pane in a panel still too tall for it).
+    const std::uint64_t beforeMorph = pictureFingerprint(client(), *run.panel);
     clickAt((rectangleRow.left + rectangleRow.right) / 2, (rectangleRow.top + rectangleRow.bottom) / 2 - pitch);
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            lookAtPanel();
+            return run.panel && pictureFingerprint(client(), *run.panel) != beforeMorph;
+        },
+        10))
+        << "the panel did not change after the click";
+    int emptyBand = 0;
+    xvfb::waitFor(
+        [&] {
+            lookAtPanel();
+            if (run.panel)
+                emptyBand = std::max(emptyBand, morphPanelGreyBand(client().picture(run.panel->x, run.panel->y,
+                                                                                    run.panel->width, run.panel->height)));
+            return false;
+        },
+        1.5);
+    EXPECT_LT(emptyBand, 80) << "the panel was drawn with an empty band while it changed panes";
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
             rows = inPanel(morphSelectedRow);

@@ -98,7 +98,39 @@ struct ResourcePanePoint {
 };
 constexpr int resourcePaneTop = 59;
 constexpr ResourcePanePoint resourcePopUp{139, 21}, resourceGear{220, 21}, resourceFirstRow{100, 53},
-    resourceSample{200, 366}, resourceNameField{148, 59};
+    resourceSample{200, 366}, resourceNameField{148, 59}, resourceImageNameField{148, 221};
+
+// A border or line: clearly darker than the panel's light grey in every channel.
+bool resourcePaneLine(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) <= 0xB0 && ((p >> 8) & 0xFF) <= 0xB0 && (p & 0xFF) <= 0xB0;
+}
+
+// How far inside the panel's right edge the image editor's name field ends,
+// read along its middle row from the edge inwards: the first thing met must
+// be the field's border with its white inside next to it; -1 when the white
+// runs to the edge or no border is met.
+int resourceNameFieldMargin(const xvfb::Client::Picture& panel, int y) {
+    const std::uint32_t background = panel.at(panel.x + panel.width - 1, y);
+    for (int x = panel.x + panel.width - 1; x > panel.x + panel.width / 2; --x) {
+        const std::uint32_t p = panel.at(x, y);
+        if (xvfb::near(p, background, 4)) continue;
+        return resourcePaneLine(p) && panel.at(x - 1, y) == 0xFFFFFF ? panel.x + panel.width - 1 - x : -1;
+    }
+    return -1;
+}
+
+// Whether the browser's top border is drawn in the column at `x`: going down
+// from below the pop-up row over the panel's grey, the first thing met is a
+// line with the browser's rows (white or the selection) under it.
+bool resourceBrowserTopBorderShows(const xvfb::Client::Picture& panel, int x, int fromY, int toY) {
+    const std::uint32_t background = panel.at(x, fromY);
+    for (int y = fromY; y < toY; ++y) {
+        const std::uint32_t p = panel.at(x, y);
+        if (xvfb::near(p, background, 4)) continue;
+        return resourcePaneLine(p) && !xvfb::near(panel.at(x, y + 3), background, 4) && !resourcePaneLine(panel.at(x, y + 3));
+    }
+    return false;
+}
 
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
     DocumentOnDisplay run;
@@ -158,6 +190,18 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     settle(1.0);
     run.look();
     shoot("QUIVERA_RESOURCE_PANE_SHOT", "resource-pane.png");
+    {
+        // The editor lies whole inside the pane: its name field ends with its
+        // border a margin inside the panel, and the browser's top border shows
+        // between the pop-up row and the first image.
+        const xvfb::Client::Picture panel = client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height);
+        const int nameY = at(resourceImageNameField).second;
+        EXPECT_GE(resourceNameFieldMargin(panel, nameY), 6) << "the name field runs past the panel's right edge";
+        const int popUpBottom = at(resourcePopUp).second + 18, firstRow = at(resourceFirstRow).second;
+        for (int x : {120, 160, 200})
+            EXPECT_TRUE(resourceBrowserTopBorderShows(panel, run.panel->x + x, popUpBottom, firstRow))
+                << "the browser's top border is hidden at x " << x;
+    }
 
     // The first image (blue), Down to the second (red), Tab to its name: "logo" and Return.
     clickPane(resourceFirstRow);

@@ -348,6 +348,36 @@ TEST(ZNRResource, PathsRelativeToTheHomeFolderAndBack) {
     EXPECT_EQ(copy->resourcePath(), "/elsewhere/a.eomodeld");
 }
 
+// Editors list resources in this order: letters without their case, then
+// the bytes, so that two names in different cases still have an order.
+TEST(ZNRResource, NamesCompareWithoutCaseThenByTheirBytes) {
+    auto named = [](const std::string& name) {
+        auto resource = ns::dynamicCast<ZNRResource>(ZNRResource::classObject()->createInstance());
+        resource->initWithResourceNamePathIsLocal(name, "/nowhere/" + name, false);
+        return resource;
+    };
+    const struct {
+        const char *left, *right;
+        int order;
+    } cases[] = {
+        {"Blue.png", "red.png", -1},
+        {"abc", "ABD", -1},
+        {"ab", "abc", -1},
+        {"same", "same", 0},
+        {"ABC", "abc", -1}, // equal but for case: the bytes decide
+        {"_x", "Ax", -1},   // letters fold to lower case, which sorts after '_'
+        {"picture number A1", "Picture Number a2", -1}, // past the first eight bytes
+        {"picture number 10", "picture number 10.png", -1},
+        {"\xC3\xA9t\xC3\xA9", "ete", 1}, // bytes beyond ASCII compare as they are
+    };
+    for (const auto& c : cases) {
+        auto left = named(c.left), right = named(c.right);
+        EXPECT_EQ(left->compare(right.get()), c.order) << c.left << " / " << c.right;
+        EXPECT_EQ(right->compare(left.get()), -c.order) << c.right << " / " << c.left;
+    }
+    EXPECT_EQ(named("a")->compare(nullptr), 1);
+}
+
 // An image whose file became one beyond the bound (a referenced file
 // replaced after it was placed) costs the bound once, not once per page or
 // record: the document prints without it and the refusal names the image.
