@@ -75,22 +75,31 @@ inline std::optional<Frame> openMenuFromTitle(xvfb::Client& client, std::size_t 
 }
 
 // File > Merge Print..., the eleventh item of the second menu, then `name`
-// typed into the save sheet it opens and Return; whether the menu and the
-// sheet showed. The merge writes its PDF into the sheet's folder, the home.
+// typed into the save sheet it opens over the document window and Return;
+// whether the menu and the sheet showed. The merge writes its PDF into the
+// sheet's folder, the home.
 inline bool chooseMergePrint(xvfb::Client& client, const std::string& name) {
     const std::vector<Frame> before = client.viewableWindows();
+    auto same = [](const Frame& a, const Frame& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    // The document window: the largest one.
+    std::optional<Frame> document;
+    for (const Frame& f : before)
+        if (!document || f.width * f.height > document->width * document->height) document = f;
+    if (!document) return false;
     std::optional<Frame> menu = openMenuFromTitle(client, 1);
     if (!menu) return false;
     for (int i = 0; i < 11; ++i) client.tap("Down");
     client.tap("Return");
-    auto same = [](const Frame& a, const Frame& b) {
-        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-    };
-    // The sheet: a window that was neither there before nor the menu's.
+    // The sheet: a window within the document window's width that was there
+    // neither before nor as the menu.
     bool sheet = xvfb::waitFor(
         [&] {
             for (const Frame& f : client.viewableWindows())
-                if (!same(f, *menu) && std::none_of(before.begin(), before.end(), [&](const Frame& b) { return same(b, f); }))
+                if (!same(f, *menu) && f.height > 60 && f.x >= document->x &&
+                    f.x + f.width <= document->x + document->width &&
+                    std::none_of(before.begin(), before.end(), [&](const Frame& b) { return same(b, f); }))
                     return true;
             return false;
         },
