@@ -31,10 +31,17 @@ endfunction()
 # those of the library's other files: a clash fails the build. A file that
 # cannot share a translation unit is marked with
 #   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A test program's batches hold 32: test files are small beside the headers
+# they share, and nothing links against them, so a larger batch costs only
+# a longer recompile of the batch a test file is in.
 option(QUIVERA_UNITY_BUILD "Compile each library's sources in batches" OFF)
 function(quivera_unity_build name)
+  cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
+  if(NOT ARG_BATCH_SIZE)
+    set(ARG_BATCH_SIZE 16)
+  endif()
   if(QUIVERA_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -91,7 +98,7 @@ function(quivera_tests name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   quivera_uninstrumented_test_code(${name})
-  quivera_unity_build(${name})
+  quivera_unity_build(${name} BATCH_SIZE 32)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -6,6 +6,7 @@
 #include "foundation/runtime/Export.h"
 #include "foundation/values/Geometry.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ns {
@@ -13,6 +14,9 @@ namespace ns {
 class Window;
 
 NS_EXPORT const std::vector<Rect>& WindowShapeRects(const Window* window);
+// A number that changes whenever the window's shape does, and 0 while it has
+// none, so a display redoes its own form of the shape only then.
+NS_EXPORT std::uint64_t WindowShapeVersion(const Window* window);
 // Tells the display when the shape changes.
 NS_EXPORT void SetWindowShapeRects(Window* window, std::vector<Rect> rects);
 // Forgets a window's shape as the window goes.

@@ -6,7 +6,7 @@
 // in the chooser and OK, then File > Merge Print... writing one PDF page per
 // track, each with the pie's wedges per artist.
 #include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 #include "tools/xdnd_source.h"
 
@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int chartRoadScreenWidth = 1280, chartRoadScreenHeight = 1024, chartRoadMenuBarHeight = 22;
+constexpr int chartRoadScreenWidth = 1280, chartRoadScreenHeight = 1024;
 // The tracks of the fixture library: one merged page each.
 constexpr int chartRoadTracks = 7;
 
@@ -197,17 +197,8 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     chartRoadPause(1500);
     shoot("chart-5-bound.png");
 
-    // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
-    auto titles = menuBarTitles(client, chartRoadScreenWidth);
-    ASSERT_GE(titles.size(), 2u);
-    client.moveTo((titles[1].first + titles[1].second) / 2, chartRoadMenuBarHeight / 2);
-    client.click();
-    chartRoadPause(600);
-    for (int i = 0; i < 11; ++i) client.tap("Down");
-    client.tap("Return");
-    waitFor([] { return false; }, 2);
-    for (const char* key : {"c", "h", "a", "r", "t"}) client.tap(key);
-    client.tap("Return");
+    // File > Merge Print...; the save sheet takes a name.
+    ASSERT_TRUE(chooseMergePrint(client, "chart")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     chartRoadPause(1000);

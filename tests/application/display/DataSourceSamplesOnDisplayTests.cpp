@@ -3,8 +3,7 @@
 // over a small photo library each open in their window, and File > Merge
 // Print..., chosen from the menu bar as a person does, writes a PDF whose
 // table lists every record.
-#include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 
 #include "support/PdfTools.h"
 
@@ -24,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int samplesScreenWidth = 1280, samplesScreenHeight = 800, samplesMenuBarHeight = 22;
-
 std::vector<fs::path> samplesPdfsUnder(const fs::path& folder) {
     std::vector<fs::path> found;
     std::error_code error;
@@ -35,16 +32,12 @@ std::vector<fs::path> samplesPdfsUnder(const fs::path& folder) {
     return found;
 }
 
-fs::path sampleFolder() {
-    return fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
-}
-
 class DataSourceSampleOnTheDisplay : public testing::Test {
 protected:
     // Opens the sample copied into a fresh home; answers the document window.
     std::optional<Frame> open(const std::string& sample, const std::function<void(const fs::path&)>& prepare = {}) {
         std::string error;
-        if (!server_.start(samplesScreenWidth, samplesScreenHeight, &error)) {
+        if (!server_.start(screenWidth, screenHeight, &error)) {
             ADD_FAILURE() << error;
             return std::nullopt;
         }
@@ -53,45 +46,11 @@ protected:
         // its PDF there, which would read as this test's.
         home_ = freshHome("quivera-data-sample-" + fs::path(sample).stem().string() + "-");
         fs::remove_all(home_);
-        fs::create_directories(home_);
-        fs::copy(sampleFolder() / sample, home_ / sample, fs::copy_options::recursive);
-        if (prepare) prepare(home_ / sample);
-        if (!program_.start(server_.name(), home_, quietStart({(home_ / sample).string()}))) return std::nullopt;
-        std::optional<Frame> window;
-        auto found = [&] {
-            window.reset();
-            for (const Frame& f : client_->viewableWindows())
-                if (f.width >= 400 && f.height >= 400 &&
-                    (!window || f.width * f.height > window->width * window->height))
-                    window = f;
-            return window.has_value() && menuBarTitles(*client_, samplesScreenWidth).size() >= 4;
-        };
-        if (!waitFor(found, 60)) return std::nullopt;
-        return window;
+        if (!startOnSample(program_, server_.name(), home_, sample, prepare)) return std::nullopt;
+        return waitForSampleWindow(*client_);
     }
-    // File > Merge Print... (the eleventh item of the second menu), then the
-    // save sheet takes the name typed and Return.
     void mergePrint(const char* name) {
-        auto titles = menuBarTitles(*client_, samplesScreenWidth);
-        ASSERT_GE(titles.size(), 2u);
-        client_->moveTo((titles[1].first + titles[1].second) / 2, samplesMenuBarHeight / 2);
-        client_->click();
-        ASSERT_TRUE(waitFor(
-            [&] {
-                for (const Frame& f : client_->viewableWindows())
-                    if (f.y == samplesMenuBarHeight && f.x <= titles[1].first && f.x + f.width > titles[1].first)
-                        return true;
-                return false;
-            },
-            10))
-            << "the File menu did not open";
-        for (int i = 0; i < 11; ++i)
-            client_->tap("Down");
-        client_->tap("Return");
-        xvfb::waitFor([] { return false; }, 2);
-        for (const char* p = name; *p; ++p)
-            client_->tap(std::string(1, *p));
-        client_->tap("Return");
+        ASSERT_TRUE(chooseMergePrint(*client_, name)) << "File > Merge Print... showed no save sheet";
     }
     // Waits for the PDF to hold every one of `expected` (a file being
     // written reads as no PDF or as fewer lines); answers its lines.
@@ -128,7 +87,7 @@ protected:
 };
 
 TEST_F(DataSourceSampleOnTheDisplay, TheProductSampleMergePrintsItsModelsRows) {
-    ASSERT_TRUE(fs::exists(sampleFolder() / "Products.qvdoc" / "Resources" / "Shop.eomodeld" / "index.eomodeld"))
+    ASSERT_TRUE(fs::exists(sampleDocumentsFolder() / "Products.qvdoc" / "Resources" / "Shop.eomodeld" / "index.eomodeld"))
         << "the model travels inside the sample";
     std::optional<Frame> window = open("Products.qvdoc");
     ASSERT_TRUE(window) << "no document window appeared";
@@ -144,7 +103,7 @@ TEST_F(DataSourceSampleOnTheDisplay, ThePhotoSampleShowsItsTableAndMergePrintsEa
     std::string shot = std::getenv("QUIVERA_PHOTO_SAMPLE_SHOT") ? std::getenv("QUIVERA_PHOTO_SAMPLE_SHOT")
                                                                 : (home_ / "photo-sample.png").string();
     xvfb::waitFor([] { return false; }, 2);
-    EXPECT_TRUE(client_->saveScreenshot(shot, 0, 0, samplesScreenWidth, samplesScreenHeight, &error)) << error;
+    EXPECT_TRUE(client_->saveScreenshot(shot, 0, 0, screenWidth, screenHeight, &error)) << error;
     mergePrint("photos");
     printedLines({"Photo 1", "Photo 2", "Photo 3", "Photo 4"});
     EXPECT_TRUE(program_.quitWithoutSaving(*client_).has_value());
@@ -155,7 +114,7 @@ TEST_F(DataSourceSampleOnTheDisplay, ThePhotoSampleShowsItsTableAndMergePrintsEa
 // folder in the home instead, a path of the same length written over it.
 // Answers that folder, which does not exist yet.
 fs::path samplesRebindLibraryIntoHome(const fs::path& document, const fs::path& home) {
-    const std::string present = (sampleFolder() / "Photos.qvdoc" / "Resources" / "Photo Library").string();
+    const std::string present = (sampleDocumentsFolder() / "Photos.qvdoc" / "Resources" / "Photo Library").string();
     const std::string moved = "~/" + std::string(present.size() - 2, 'L');
     const fs::path archive = document / "Contents.archive";
     std::string bytes;

@@ -8,7 +8,7 @@
 // the library.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 #include "tools/xdnd_source.h"
 
 #include "support/PdfTools.h"
@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024, dataTablesMenuBarHeight = 22;
+constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024;
 
 void dataTablesPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -203,17 +203,8 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     dataTablesPause(1500);
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 
-    // File > Merge Print... is the eleventh item of the second menu; the save sheet takes a name.
-    auto titles = menuBarTitles(client, dataTablesScreenWidth);
-    ASSERT_GE(titles.size(), 2u);
-    client.moveTo((titles[1].first + titles[1].second) / 2, dataTablesMenuBarHeight / 2);
-    client.click();
-    dataTablesPause(600);
-    for (int i = 0; i < 11; ++i) client.tap("Down");
-    client.tap("Return");
-    waitFor([] { return false; }, 2);
-    for (const char* key : {"t", "r", "a", "c", "k", "s"}) client.tap(key);
-    client.tap("Return");
+    // File > Merge Print...; the save sheet takes a name.
+    ASSERT_TRUE(chooseMergePrint(client, "tracks")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     dataTablesPause(1000);

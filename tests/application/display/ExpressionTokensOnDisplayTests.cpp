@@ -7,8 +7,7 @@
 // the report's table, File > Merge Print... writing the expression's value
 // for each row, and another operation chosen from a node's menu renaming the
 // token.
-#include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 
 #include "support/PdfTools.h"
 
@@ -28,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int expressionScreenWidth = 1280, expressionScreenHeight = 800, expressionMenuBarHeight = 22;
 // The builder's binary well: its middle from the builder's left and bottom
 // edges (the wells stand in two rows of four under the outline).
 constexpr struct {
@@ -88,19 +86,10 @@ int expressionPageButton(xvfb::Client& client, const Frame& palette) {
     return best;
 }
 
-// File > Merge Print..., the eleventh item of the second menu, saved as
-// "merged" in the home; the PDF written, if any within a minute.
+// File > Merge Print... saved as "merged" in the home; the PDF written, if
+// any within a minute.
 std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::path& home) {
-    auto titles = menuBarTitles(client, expressionScreenWidth);
-    if (titles.size() < 2) return std::nullopt;
-    client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
-    client.click();
-    expressionPause(600);
-    for (int i = 0; i < 11; ++i) client.tap("Down");
-    client.tap("Return");
-    waitFor([] { return false; }, 2);
-    for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
-    client.tap("Return");
+    if (!chooseMergePrint(client, "merged")) return std::nullopt;
     std::optional<fs::path> pdf;
     waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60);
     expressionPause(1000);
@@ -110,14 +99,10 @@ std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::pat
 TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMergePrinted) {
     xvfb::Server server;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(expressionScreenWidth, expressionScreenHeight, &error), error);
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
-    ASSERT_TRUE(fs::exists(samples / "Report.qvdoc"));
     fs::path home = freshHome("quivera-expression-tokens-");
-    fs::remove_all(home / "Report.qvdoc");
-    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
     const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
     fs::path shotFolder = shots ? fs::path(shots) : home;
     auto shoot = [&](const char* name) {
@@ -125,10 +110,9 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     };
 
     Program program;
-    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
-    std::optional<Frame> report = waitForDocumentWindow(client);
-    ASSERT_TRUE(report) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, expressionScreenWidth).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(startOnSample(program, server.name(), home, "Report.qvdoc"));
+    std::optional<Frame> report = waitForSampleWindow(client);
+    ASSERT_TRUE(report) << "no document window or menu bar appeared";
     expressionPause(1000);
 
     // Window > Merge Tokens: Command-2, typed with Control.
@@ -245,20 +229,8 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     expressionPause(1200);
     shoot("expression-tokens-5-in-the-table.png");
 
-    // File > Merge Print... is the eleventh item of the second menu.
-    auto titles = menuBarTitles(client, expressionScreenWidth);
-    ASSERT_GE(titles.size(), 2u);
-    client.moveTo((titles[1].first + titles[1].second) / 2, expressionMenuBarHeight / 2);
-    client.click();
-    expressionPause(600);
-    for (int i = 0; i < 11; ++i) client.tap("Down");
-    client.tap("Return");
-    waitFor([] { return false; }, 2);
-    for (const char* key : {"m", "e", "r", "g", "e", "d"}) client.tap(key);
-    client.tap("Return");
-    std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    expressionPause(1000);
+    std::optional<fs::path> pdf = expressionMergePrint(client, home);
+    ASSERT_TRUE(pdf) << "Merge Print wrote no PDF";
     // Each customer's row prints (amount + amount) / 100 of its group's record
     // (the group's last order) between the customer and the running total.
     auto lines = testsupport::pdfPageLines(pdf->string(), 1);
@@ -300,23 +272,19 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
 TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox) {
     xvfb::Server server;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(expressionScreenWidth, expressionScreenHeight, &error), error);
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    fs::path samples = fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
     fs::path home = freshHome("quivera-expression-leaf-");
-    fs::remove_all(home / "Report.qvdoc");
-    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
     const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
     fs::path shotFolder = shots ? fs::path(shots) : home;
     auto shoot = [&](const char* name) {
         EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
     };
     Program program;
-    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
-    std::optional<Frame> report = waitForDocumentWindow(client);
-    ASSERT_TRUE(report) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, expressionScreenWidth).size() >= 4; }, 30)) << "no menu bar";
+    ASSERT_TRUE(startOnSample(program, server.name(), home, "Report.qvdoc"));
+    std::optional<Frame> report = waitForSampleWindow(client);
+    ASSERT_TRUE(report) << "no document window or menu bar appeared";
     expressionPause(1000);
 
     client.keyDown("Control_L");

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int menuBarHeight = 22;
 constexpr std::uint32_t windowColour = 0xE8E8E8;
 
 using xvfb::near;

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>

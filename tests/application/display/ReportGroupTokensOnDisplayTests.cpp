@@ -7,7 +7,7 @@
 // fixture plug-in's token source begins editing the first text box when
 // the palette attaches it, run with "QVFixtureEditTextOnAttach").
 #include "ProgramWithInspectors.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int groupTokensScreenWidth = 1280, groupTokensScreenHeight = 800, groupTokensMenuBarHeight = 22;
-
 void groupTokensPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -34,7 +32,7 @@ void groupTokensPause(int milliseconds) {
 TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTabsAndADoubleClickInsertsOne) {
     xvfb::Server server;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(groupTokensScreenWidth, groupTokensScreenHeight, &error), error);
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     fs::path scratch = fs::path(QUIVERA_INSPECTORS_PLUGIN).parent_path().parent_path() /
@@ -50,7 +48,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({"-QVFixtureEditTextOnAttach", "YES"}),
                                   (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
-        ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, groupTokensScreenWidth).size() >= 8; }, 60)) << "no menu bar";
+        ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, screenWidth).size() >= 8; }, 60)) << "no menu bar";
         std::optional<Frame> untitled;
         auto windows = [&](int minWidth, int maxWidth, int minHeight) {
             std::vector<Frame> found;
@@ -64,19 +62,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
         // Sample Documents (the ninth title, after the application's, File, Edit, View, Page,
         // Arrange, Format and Text) > Report: after Welcome, the fifth sample (Arrows, Photos,
         // Poster, Products, Report).
-        auto titles = menuBarTitles(client, groupTokensScreenWidth);
-        ASSERT_GE(titles.size(), 9u);
-        auto [from, to] = titles[8];
-        client.moveTo((from + to) / 2, groupTokensMenuBarHeight / 2);
-        client.click();
-        ASSERT_TRUE(waitFor(
-            [&, from = from] {
-                for (const Frame& f : client.viewableWindows())
-                    if (f.y == groupTokensMenuBarHeight && f.x <= from && f.x + f.width > from) return true;
-                return false;
-            },
-            10))
-            << "the Sample Documents menu did not open";
+        ASSERT_TRUE(openMenuFromTitle(client, 8)) << "the Sample Documents menu did not open";
         groupTokensPause(300);
         EXPECT_TRUE(client.saveScreenshot((shotFolder / "group-tokens-1-samples-menu.png").string(), &error)) << error;
         for (int i = 0; i < 6; ++i) client.tap("Down");

@@ -3,8 +3,7 @@
 // Merge Print..., chosen from the menu bar as a person does (a click on the
 // title, Down to the item, Return), writes its merged report to a PDF named
 // in the save sheet.
-#include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
+#include "SampleDocumentOnDisplay.h"
 
 #include "support/PdfTools.h"
 
@@ -21,35 +20,20 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-constexpr int reportScreenWidth = 1280, reportScreenHeight = 800, reportMenuBarHeight = 22;
-
 } // namespace
 
 TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf) {
     xvfb::Server server;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(reportScreenWidth, reportScreenHeight, &error), error);
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    fs::path samples =
-        fs::path(QUIVERA_PROGRAM).parent_path().parent_path() / "Resources" / "SampleDocuments";
-    ASSERT_TRUE(fs::exists(samples / "Report.qvdoc")) << "the report is among the sample documents";
+    ASSERT_TRUE(fs::exists(sampleDocumentsFolder() / "Report.qvdoc")) << "the report is among the sample documents";
     fs::path home = freshHome("quivera-report-sample-");
-    fs::remove_all(home / "Report.qvdoc");
-    fs::copy(samples / "Report.qvdoc", home / "Report.qvdoc", fs::copy_options::recursive);
-
     Program program;
-    ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
-    std::optional<Frame> window;
-    auto found = [&] {
-        window.reset();
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= 400 && f.height >= 400 &&
-                (!window || f.width * f.height > window->width * window->height))
-                window = f;
-        return window.has_value() && menuBarTitles(client, reportScreenWidth).size() >= 4;
-    };
-    ASSERT_TRUE(waitFor(found, 60)) << "no document window appeared";
+    ASSERT_TRUE(startOnSample(program, server.name(), home, "Report.qvdoc"));
+    std::optional<Frame> window = waitForSampleWindow(client);
+    ASSERT_TRUE(window) << "no document window appeared";
     // The heading and the table's text are drawn on the page.
     auto inkOnPage = [&] {
         int dark = 0;
@@ -64,28 +48,8 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
     EXPECT_TRUE(client.saveScreenshot(shot, window->x, window->y, window->width, window->height, &error))
         << error;
 
-    // File > Merge Print... is the eleventh item of the second menu.
-    auto titles = menuBarTitles(client, reportScreenWidth);
-    ASSERT_GE(titles.size(), 2u);
-    client.moveTo((titles[1].first + titles[1].second) / 2, reportMenuBarHeight / 2);
-    client.click();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.y == reportMenuBarHeight && f.x <= titles[1].first && f.x + f.width > titles[1].first)
-                    return true;
-            return false;
-        },
-        10))
-        << "the File menu did not open";
-    for (int i = 0; i < 11; ++i)
-        client.tap("Down");
-    client.tap("Return");
     // The save sheet takes the name typed and Return; the merge then writes the file.
-    xvfb::waitFor([] { return false; }, 2);
-    for (const char* key : {"m", "e", "r", "g", "e", "d"})
-        client.tap(key);
-    client.tap("Return");
+    ASSERT_TRUE(chooseMergePrint(client, "merged")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor(
         [&] {

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The menu bar along the top of the screen; a menu opens just below it.
+constexpr int menuBarHeight = 22;
+
 // Text and lines: every channel below half.
 inline bool inkIsDark(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
@@ -18,7 +21,7 @@ inline bool inkIsDark(std::uint32_t p) {
 
 // The menu titles in the bar, as the horizontal spans of their text: words
 // of one title stand a blank apart, titles further.
-inline std::vector<std::pair<int, int>> menuBarTitles(xvfb::Client& client, int screenWidth, int menuBarHeight = 22) {
+inline std::vector<std::pair<int, int>> menuBarTitles(xvfb::Client& client, int screenWidth) {
     std::vector<std::pair<int, int>> titles;
     int gap = 1000;
     for (int x = 0; x < screenWidth; ++x) {

@@ -180,6 +180,7 @@ void SDLWindowHost::syncFrame() {
         resizingAsItMay([&] { SDL_SetWindowSize(sdl_, w, h); });
     }
     if (cx != x || cy != y) SDL_SetWindowPosition(sdl_, x, y);
+    syncShape();
 }
 
 void SDLWindowHost::resizingAsItMay(const std::function<void()>& call) {
@@ -241,23 +242,32 @@ void SDLWindowHost::syncAttributes() {
         passesPointer_ = window->ignoresMouseEvents();
         setPassesPointerThrough(sdl_, passesPointer_);
     }
-    std::vector<std::array<int, 4>> shape;
-    const float scale = coordinates_.scale;
-    const float contentHeight = window->contentRectForFrameRect(window->frame()).size.height;
-    for (const Rect& r : WindowShapeRects(window)) {
-        const int x0 = roundDown(r.origin.x * scale), y0 = roundDown((contentHeight - MaxY(r)) * scale);
-        const int x1 = roundUp(MaxX(r) * scale), y1 = roundUp((contentHeight - r.origin.y) * scale);
-        if (x1 > x0 && y1 > y0) shape.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
-    if (shape != shape_) {
-        shape_ = shape;
-        setBoundingShape(sdl_, shape_);
-    }
+    syncShape();
     // Without a compositing window manager the display refuses, and the window stays opaque.
     if (window->alphaValue() != alpha_) {
         alpha_ = window->alphaValue();
         SDL_SetWindowOpacity(sdl_, std::clamp(alpha_, 0.0f, 1.0f));
     }
+}
+
+// The shape's pixels count from the top, so a shaped window's are made
+// again when its height changes as well as when its shape does.
+void SDLWindowHost::syncShape() {
+    Window* window = window_.get();
+    const std::uint64_t version = WindowShapeVersion(window);
+    const float scale = coordinates_.scale;
+    const float contentHeight = window->contentRectForFrameRect(window->frame()).size.height;
+    if (version == shapeVersion_ && (version == 0 || (contentHeight == shapeHeight_ && scale == shapeScale_))) return;
+    shapeVersion_ = version;
+    shapeHeight_ = contentHeight;
+    shapeScale_ = scale;
+    std::vector<std::array<int, 4>> shape;
+    for (const Rect& r : WindowShapeRects(window)) {
+        const int x0 = roundDown(r.origin.x * scale), y0 = roundDown((contentHeight - MaxY(r)) * scale);
+        const int x1 = roundUp(MaxX(r) * scale), y1 = roundUp((contentHeight - r.origin.y) * scale);
+        if (x1 > x0 && y1 > y0) shape.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    setBoundingShape(sdl_, shape);
 }
 
 void SDLWindowHost::syncVisibility() {

@@ -61,6 +61,8 @@ private:
     Rect displayContentRect() const;
     // The display window's smallest and largest sizes from the window's.
     void syncLimits();
+    // The display window's bounding shape from the window's.
+    void syncShape();
     // Makes a display library call that may resize the display window, and
     // notes the size it left as requested.
     void resizingAsItMay(const std::function<void()>& call);
@@ -79,8 +81,10 @@ private:
     bool onTop_ = false;
     float alpha_ = 1;
     bool passesPointer_ = false;
-    // The display window's bounding shape last set, in its pixels; none: all of it.
-    std::vector<std::array<int, 4>> shape_;
+    // What the display window's bounding shape was last made from: the
+    // window's shape version, its content's height and the scale.
+    std::uint64_t shapeVersion_ = 0;
+    float shapeHeight_ = 0, shapeScale_ = 0;
     bool shown_ = false;
     bool minimized_ = false;
 };

@@ -14,6 +14,7 @@
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
+#include "appkit/WindowShape.h"
 #include "appkit/display/MenuBar.h"
 #include "appkit/display/MenuWindow.h"
 #include "appkit/display/sdl/SDLDisplay.h"
@@ -35,7 +36,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <tuple>
@@ -518,6 +522,41 @@ TEST_F(DisplayTest, AWindowKeepsTheSizeTheProgramAskedForLastAndFollowsAResizeFr
     XFlush(client_->display());
     EXPECT_TRUE(pumpUntil([&] { return contentHeight() == 380; }, 5)) << contentHeight();
     EXPECT_EQ(heightOnX(), 380);
+}
+
+// The display window shows only the window's shape, made again when the
+// shape changes and when the window's height does (the display counts its
+// pixels from the top), and all of it once the shape goes.
+TEST_F(DisplayTest, AShapedWindowShowsOnlyItsShapeAsTheShapeAndTheHeightChange) {
+    using Box = std::array<int, 4>;
+    ns::Window* window = showWindow();
+    ::Window xwindow = xWindow(window);
+    auto bounding = [&] {
+        std::vector<Box> boxes;
+        int count = 0, ordering = 0;
+        XRectangle* rects = XShapeGetRectangles(client_->display(), xwindow, ShapeBounding, &count, &ordering);
+        for (int i = 0; i < count; ++i) boxes.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+        if (rects) XFree(rects);
+        std::sort(boxes.begin(), boxes.end());
+        return boxes;
+    };
+    auto showsOnly = [&](std::vector<Box> wanted) {
+        std::sort(wanted.begin(), wanted.end());
+        return pumpUntil([&] { return bounding() == wanted; }, 5);
+    };
+    ASSERT_TRUE(showsOnly({{0, 0, 400, 300}}));
+
+    // A band along the bottom and a square above it.
+    ns::SetWindowShapeRects(window, {ns::MakeRect(0, 0, 400, 10), ns::MakeRect(100, 50, 20, 20)});
+    EXPECT_TRUE(showsOnly({{0, 290, 400, 10}, {100, 230, 20, 20}})) << "shape set";
+    ns::SetWindowShapeRects(window, {ns::MakeRect(0, 0, 400, 20)});
+    EXPECT_TRUE(showsOnly({{0, 280, 400, 20}})) << "shape changed";
+    ns::Rect frame = window->frameRectForContentRect(ns::MakeRect(0, 0, 400, 200));
+    window->setMinSize(frame.size);
+    window->setContentSize(ns::MakeSize(400, 200));
+    EXPECT_TRUE(showsOnly({{0, 180, 400, 20}})) << "height changed";
+    ns::SetWindowShapeRects(window, {});
+    EXPECT_TRUE(showsOnly({{0, 0, 400, 200}})) << "shape gone";
 }
 
 TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) {
