@@ -115,8 +115,8 @@ TEST_F(PageFixture, GroupingAndUngroupingUndoToTheSameOrderAndLayers) {
             EXPECT_EQ(group->frame(), (Rect{{30, 0}, {160, 30}}));
             for (const auto& member : members) EXPECT_EQ(member->containingGraphic(), group);
         };
-        auto ungrouped = [&] {
-            EXPECT_EQ(layer->graphics(), original);
+        auto ungrouped = [&](const ZNRGraphicList& order) {
+            EXPECT_EQ(layer->graphics(), order);
             for (const auto& graphic : graphics) {
                 EXPECT_EQ(graphic->containingGraphic(), nullptr);
                 EXPECT_EQ(graphic->layer(), layer);
@@ -127,7 +127,7 @@ TEST_F(PageFixture, GroupingAndUngroupingUndoToTheSameOrderAndLayers) {
         grouped();
         EXPECT_EQ(page->selectedGraphic(), group);
         undo->undo();
-        ungrouped();
+        ungrouped(original);
         undo->redo();
         grouped();
 
@@ -135,15 +135,22 @@ TEST_F(PageFixture, GroupingAndUngroupingUndoToTheSameOrderAndLayers) {
         undo->beginUndoGrouping();
         page->ungroupSelection();
         undo->endUndoGrouping();
-        ungrouped();
+        // The members take the group's place, in its order.
+        const ZNRGraphicList released{graphics[0], graphics[2], graphics[5], graphics[1],
+                                      graphics[3], graphics[4], graphics[6], graphics[7]};
+        ungrouped(released);
         EXPECT_EQ(page->selectedGraphics(), members);
         undo->undo();
         grouped();
         if (auto* conditional = dynamicCast<ZNRConditionalGroup>(group))
             EXPECT_EQ(conditional->displayedGraphic(), graphics[1].get());
         undo->redo();
-        ungrouped();
+        ungrouped(released);
         EXPECT_EQ(other->graphics(), ZNRGraphicList{elsewhere});
+        // Back as at the start for the next kind of group.
+        undo->undo();
+        undo->undo();
+        ungrouped(original);
     }
 }
 
