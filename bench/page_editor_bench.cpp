@@ -164,24 +164,62 @@ void BM_DistributeWidths(benchmark::State& state) {
 }
 BENCHMARK(BM_DistributeWidths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Grouping 1,000 graphics through the page editor's command (range(0) 1) or
+// the page's operation alone, with undo recorded as in the program
+// (range(1) 1) or not.
 void BM_Group(benchmark::State& state) {
     Scene& s = page5000();
+    UndoManager* undo = s.document->undoManager();
+    const bool recorded = state.range(1) != 0;
+    undo->setGroupsByEvent(false);
     for (auto _ : state) {
         state.PauseTiming();
         s.selectFirst(1000);
         ZNRGraphicList selection = s.page->selectedGraphics();
+        if (recorded) {
+            undo->enableUndoRegistration();
+            undo->beginUndoGrouping();
+        }
         state.ResumeTiming();
         if (state.range(0))
             s.view->group(nullptr);
         else
             s.page->setSelectedGraphic(s.page->groupGraphics(selection).get());
         state.PauseTiming();
+        if (recorded) {
+            undo->endUndoGrouping();
+            undo->removeAllActions();
+            undo->disableUndoRegistration();
+        }
         s.page->ungroupSelection();
         state.ResumeTiming();
     }
     s.page->deselectAllGraphics();
 }
-BENCHMARK(BM_Group)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Group)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// Undoing the grouping of 1,000 graphics: each back in its layer at its place.
+void BM_UndoGroup(benchmark::State& state) {
+    Scene& s = page5000();
+    UndoManager* undo = s.document->undoManager();
+    undo->setGroupsByEvent(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.selectFirst(1000);
+        undo->enableUndoRegistration();
+        undo->beginUndoGrouping();
+        s.page->groupGraphics(s.page->selectedGraphics());
+        undo->endUndoGrouping();
+        state.ResumeTiming();
+        undo->undo();
+        state.PauseTiming();
+        undo->removeAllActions();
+        undo->disableUndoRegistration();
+        state.ResumeTiming();
+    }
+    s.page->deselectAllGraphics();
+}
+BENCHMARK(BM_UndoGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Typing into a text box being edited in place on a page of 5,000 graphics:
 // a keystroke through the document window to the redrawn box, against the
-// same keystroke in a lone field editor holding the same text, on the
-// headless display.
+// same keystroke into the same box on an empty page and in a lone field
+// editor holding the same text, on the headless display.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
@@ -36,24 +36,24 @@ using namespace ns;
 
 namespace {
 
-constexpr int crowd = 5000;
 const char* const boxText = "Quarterly figures, region by region";
 
 void useHeadlessDisplay() {
     static bool installed = [] {
         DisplayBackend::install(std::make_unique<HeadlessDisplay>());
         Application::sharedApplication();
-        // The program's document windows show their pages in page editors,
-        // which take the keyboard back when in-place editing ends; a bare
-        // page view refuses it.
+        // The program's document windows show their pages in page editors
+        // (its framework's start chooses them), which take the keyboard back
+        // when in-place editing ends; a bare page view refuses it, and the
+        // text tool logs "Failed to make ZNRPageView firstResponder".
         ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
         return true;
     }();
     (void)installed;
 }
 
-// One page of filled and stroked shapes.
-Ref<ZNRDocument> crowdedDocument() {
+// One page of `crowd` filled and stroked shapes.
+Ref<ZNRDocument> crowdedDocument(int crowd) {
     Ref<ZNRDocument> document = make<ZNRDocument>();
     document->undoManager()->disableUndoRegistration();
     const char* classes[] = {"ZNRRectangle", "ZNROval", "ZNRPlainRectangle"};
@@ -101,9 +101,9 @@ void KeystrokeInALoneFieldEditor(benchmark::State& state) {
 }
 BENCHMARK(KeystrokeInALoneFieldEditor)->Unit(benchmark::kMillisecond);
 
-void KeystrokeInATextBoxOnAPageOf5000Graphics(benchmark::State& state) {
+void KeystrokeInATextBoxOnAPageOfGraphics(benchmark::State& state) {
     useHeadlessDisplay();
-    Ref<ZNRDocument> document = crowdedDocument();
+    Ref<ZNRDocument> document = crowdedDocument(static_cast<int>(state.range(0)));
     ZNRDocumentWindowController* controller = ZNRDocumentMakeNewWindowController(document.get());
     Window* window = controller->window();
     window->setContentSize({800, 1000});
@@ -134,7 +134,7 @@ void KeystrokeInATextBoxOnAPageOf5000Graphics(benchmark::State& state) {
     window->close();
     document->close();
 }
-BENCHMARK(KeystrokeInATextBoxOnAPageOf5000Graphics)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeInATextBoxOnAPageOfGraphics)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -244,7 +244,10 @@ void QVParagraphTextTool::textDidEndEditing(Notification* notification) {
     // Every editing starts with an empty typing history.
     if (auto* documentWindow = dynamicCast<QVDocumentWindow>(window.get()))
         documentWindow->editTextUndoManager()->removeAllActions();
-    if (window && !window->makeFirstResponder(view)) Log("Failed to make ZNRPageEditorView firstResponder");
+    // Page editors take the keyboard back; a bare page view (a process that
+    // never started this framework, which chooses page editors) refuses it and
+    // the window keeps it.
+    if (window && !window->makeFirstResponder(view)) Log("Failed to make %@ firstResponder", view->isa()->name());
 }
 
 void QVParagraphTextTool::documentTextDidEndEditingForGraphic(ZNRDocument* document, ZNRGraphic* graphic,

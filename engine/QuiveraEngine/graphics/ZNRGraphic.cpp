@@ -638,6 +638,10 @@ void ZNRGraphic::registerUndo(std::function<void()> undo) {
     });
 }
 
+void ZNRGraphic::recordUndo(std::function<void()> undo) {
+    if (ns::UndoManager* manager = undoManager()) manager->registerUndoWithTarget(this, std::move(undo));
+}
+
 void ZNRGraphic::drawContents() const {}
 
 void ZNRGraphic::draw() const {

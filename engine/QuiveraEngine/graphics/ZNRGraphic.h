@@ -326,6 +326,9 @@ protected:
     // Records `undo` on the undo manager (nothing while there is none), and
     // announces the change about to be made (`willChangeDrawing`).
     void registerUndo(std::function<void()> undo);
+    // Records `undo` alone: for a change made among many whose whole area the
+    // caller redraws once before and once after, on doing and undoing alike.
+    void recordUndo(std::function<void()> undo);
     // The bounds without recording undo, for subclasses that keep related
     // state in step (a container moving its children); announces the new area.
     void storeBounds(ns::Rect bounds);

@@ -53,20 +53,38 @@ std::size_t ZNRGraphicGroup::indexOfGraphic(const ZNRGraphic* graphic) const {
 
 void ZNRGraphicGroup::addGraphic(ZNRGraphic* graphic) { insertGraphic(graphic, graphics_.size()); }
 
-// Fitting after each would measure every member again for each one added:
-// grouping a thousand graphics took a fifth of a second.
 void ZNRGraphicGroup::addGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics) {
-    const bool wasArranging = arranging_;
-    arranging_ = true;
+    if (graphics.empty()) return;
+    beginArrangingGraphics();
     try {
         for (const auto& graphic : graphics) insertGraphic(graphic.get(), graphics_.size());
     } catch (...) {
-        arranging_ = wasArranging;
-        fitToGraphics();
+        endArrangingGraphics();
         throw;
     }
-    arranging_ = wasArranging;
+    endArrangingGraphics();
+}
+
+// Redrawing and fitting after each member that comes or goes would measure
+// every member again for each one: grouping a thousand graphics took a
+// tenth of a second. Undoing and redoing the change bracket it the same way,
+// each bracket recording its counterpart.
+void ZNRGraphicGroup::beginArrangingGraphics() {
+    recordUndo([this] { endArrangingGraphics(); });
+    willChangeDrawing();
+    arranging_ = true;
+}
+
+void ZNRGraphicGroup::endArrangingGraphics() {
+    arranging_ = false;
     fitToGraphics();
+    didChangeDrawing();
+    recordUndo([this] { beginArrangingGraphics(); });
+}
+
+void ZNRGraphicGroup::registerMembershipUndo(std::function<void()> undo) {
+    if (arranging_) recordUndo(std::move(undo));
+    else registerUndo(std::move(undo));
 }
 
 void ZNRGraphicGroup::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
@@ -85,7 +103,7 @@ void ZNRGraphicGroup::insertGraphic(ZNRGraphic* graphic, std::size_t index) {
     } else if (ZNRLayer* layer = graphic->layer()) {
         layer->removeGraphic(graphic);
     }
-    registerUndo([this, keep] { removeGraphic(keep.get()); });
+    registerMembershipUndo([this, keep] { removeGraphic(keep.get()); });
     graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     adopt(graphic);
     fitToGraphics();
@@ -111,7 +129,7 @@ bool ZNRGraphicGroup::releaseGraphic(ZNRGraphic* graphic) {
 
 void ZNRGraphicGroup::removeGraphicAtIndex(std::size_t index) {
     ns::Ref<ZNRGraphic> graphic(graphicAtIndex(index));
-    registerUndo([this, graphic, index] { insertGraphic(graphic.get(), index); });
+    registerMembershipUndo([this, graphic, index] { insertGraphic(graphic.get(), index); });
     graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(index));
     if (selected_.get() == graphic.get()) selected_ = nullptr;
     graphic->setContainingGraphic(nullptr);

@@ -27,8 +27,14 @@ public:
     // NotFound when absent.
     std::size_t indexOfGraphic(const ZNRGraphic* graphic) const;
     void addGraphic(ZNRGraphic* graphic);
-    // Adds each in turn, fitting the group to them once at the end.
+    // Adds each in turn as one arrangement (below).
     void addGraphics(const std::vector<ns::Ref<ZNRGraphic>>& graphics);
+    // Between the two, members come and go without the group redrawing or
+    // fitting itself for each: its area is redrawn at the start and at the
+    // end, where its bounds are fitted once; undo brackets the same way.
+    // Every begin needs its end, also when a change between them raises.
+    void beginArrangingGraphics();
+    void endArrangingGraphics();
     // Raises NSRangeException beyond the end and NSInvalidArgumentException
     // for the group itself, a graphic that contains the group, or one already in it.
     virtual void insertGraphic(ZNRGraphic* graphic, std::size_t index);
@@ -89,6 +95,7 @@ protected:
 
 private:
     void restoreBounds(ns::Rect bounds);
+    void registerMembershipUndo(std::function<void()> undo);
 
     std::vector<ns::Ref<ZNRGraphic>> graphics_;
     ns::Weak<ZNRGraphic> selected_;

@@ -20,6 +20,7 @@
 #include "foundation/values/Array.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 NS_DEFINE_CLASS(ZNRLayer)
 
@@ -191,8 +192,68 @@ void ZNRLayer::removeGraphic(ZNRGraphic* graphic) {
     recordUndo([this, keep, index] { insertGraphic(keep.get(), std::min<std::size_t>(index, graphics_.size())); });
 }
 
+// Many graphics come and go in one pass each way: one at a time searched and
+// shifted the whole layer for each (grouping a thousand of a page's five
+// thousand graphics, and undoing it).
+void ZNRLayer::insertGraphics(const ZNRGraphicList& graphics, std::size_t index) {
+    if (index > graphics_.size())
+        raise(NSRangeException, "index %lu beyond the layer's %lu graphics", static_cast<unsigned long>(index),
+              static_cast<unsigned long>(graphics_.size()));
+    Placements placements;
+    for (const auto& graphic : graphics) {
+        if (!graphic) raise(NSInvalidArgumentException, "no graphic to insert into layer %@", name_);
+        placements.emplace_back(index + placements.size(), graphic);
+    }
+    placeGraphics(std::move(placements));
+}
+
+void ZNRLayer::placeGraphics(Placements placements) {
+    // A graphic lives in one layer: taking it in moves it; one already here stays.
+    std::unordered_set<const ZNRGraphic*> taken;
+    std::erase_if(placements, [this, &taken](const auto& placement) {
+        ZNRGraphic* graphic = placement.second.get();
+        if (ZNRLayer* previous = graphic->layer(); previous && previous != this && previous->containsGraphic(graphic))
+            previous->removeGraphic(graphic);
+        return !taken.insert(graphic).second || (graphic->layer() == this && !graphic->containingGraphic());
+    });
+    if (placements.empty()) return;
+    ZNRGraphicList merged;
+    merged.reserve(graphics_.size() + placements.size());
+    auto next = placements.begin();
+    for (std::size_t from = 0; from < graphics_.size() || next != placements.end();) {
+        if (next != placements.end() && (next->first <= merged.size() || from == graphics_.size()))
+            merged.push_back((next++)->second);
+        else
+            merged.push_back(graphics_[from++]);
+    }
+    graphics_ = std::move(merged);
+    ZNRGraphicList placed;
+    for (const auto& [index, graphic] : placements) {
+        adopt(graphic.get());
+        graphic->setNeedsDisplay();
+        placed.push_back(graphic);
+    }
+    recordUndo([this, placed] { removeGraphics(placed); });
+}
+
 void ZNRLayer::removeGraphics(const ZNRGraphicList& graphics) {
-    for (const auto& graphic : graphics) removeGraphic(graphic.get());
+    const std::unordered_set<const ZNRGraphic*> chosen(graphics.begin(), graphics.end());
+    Placements removed;
+    ZNRGraphicList kept;
+    for (std::size_t index = 0; index < graphics_.size(); ++index)
+        if (chosen.count(graphics_[index].get())) removed.emplace_back(index, graphics_[index]);
+        else kept.push_back(graphics_[index]);
+    if (removed.empty()) return;
+    ZNRGraphicList leaving;
+    for (const auto& placement : removed) leaving.push_back(placement.second);
+    if (ZNRPage* page = page_.get()) {
+        page->removeGraphicsFromSelection(leaving);
+        if (chosen.count(page->keyGraphic())) page->setKeyGraphic(nullptr);
+    }
+    for (const auto& graphic : leaving) graphic->setNeedsDisplay(); // while the page still knows them
+    graphics_ = std::move(kept);
+    for (const auto& graphic : leaving) letGo(graphic.get());
+    recordUndo([this, removed = std::move(removed)] { placeGraphics(removed); });
 }
 
 void ZNRLayer::setGraphicsOrder(ZNRGraphicList order) {

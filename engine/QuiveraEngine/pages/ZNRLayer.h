@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ns {
@@ -76,7 +77,12 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     void addGraphics(const ZNRGraphicList& graphics);
     // Refuses an index past the end with NSRangeException.
     void insertGraphic(ZNRGraphic* graphic, std::size_t index);
+    // Puts `graphics` one after the other from `index` on, as insertGraphic
+    // does each; NSRangeException past the end.
+    void insertGraphics(const ZNRGraphicList& graphics, std::size_t index);
     void removeGraphic(ZNRGraphic* graphic);
+    // Those of `graphics` in this layer leave it in one pass; undo puts each
+    // back where it was.
     void removeGraphics(const ZNRGraphicList& graphics);
     // The page's key graphic when it lies in this layer.
     ZNRGraphic* keyGraphic() const;
@@ -142,6 +148,9 @@ protected:
     void replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement);
 
 private:
+    // Graphics with the index each takes, ascending.
+    using Placements = std::vector<std::pair<std::size_t, ns::Ref<ZNRGraphic>>>;
+    void placeGraphics(Placements placements);
     static void registerArrangementMethods(ns::ClassBuilder<ZNRLayer>& b);
     void adopt(ZNRGraphic* graphic);
     void letGo(ZNRGraphic* graphic);

@@ -439,6 +439,13 @@ void ZNRPage::removeGraphicFromSelection(ZNRGraphic* graphic) {
     selectionDidChange();
 }
 
+void ZNRPage::removeGraphicsFromSelection(const ZNRGraphicList& graphics) {
+    if (selection_.empty() || graphics.empty()) return;
+    const std::unordered_set<const ZNRGraphic*> leaving(graphics.begin(), graphics.end());
+    if (std::erase_if(selection_, [&leaving](const auto& g) { return leaving.count(g.get()) != 0; }) > 0)
+        selectionDidChange();
+}
+
 void ZNRPage::deselectAllGraphics() {
     setSelectedGraphics({});
 }

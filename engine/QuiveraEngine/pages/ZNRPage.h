@@ -122,6 +122,8 @@ class NS_EXPORT ZNRPage : public ns::Object {
     void addGraphicToSelection(ZNRGraphic* graphic);
     void addGraphicsToSelection(const ZNRGraphicList& graphics);
     void removeGraphicFromSelection(ZNRGraphic* graphic);
+    // Tells of the change once, however many leave the selection.
+    void removeGraphicsFromSelection(const ZNRGraphicList& graphics);
     void deselectAllGraphics();
     void selectAllGraphics();
     // Selects the graphic after (before) the selected one in the selected layer, wrapping.

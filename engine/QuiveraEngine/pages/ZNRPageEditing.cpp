@@ -56,7 +56,7 @@ Ref<ZNRGraphic> ZNRPage::groupGraphicsUsingClass(const ZNRGraphicList& graphics,
     // The group alone is selected at the end: the members leave the
     // selection at once, not one by one, each time redrawing all still in it.
     deselectAllGraphics();
-    for (const auto& graphic : members) layer->removeGraphic(graphic.get());
+    layer->removeGraphics(members);
     group->addGraphics(members);
     setSelectedGraphic(group.get());
     return group;
@@ -76,16 +76,29 @@ void ZNRPage::ungroupSelection() {
         }
         unsigned index = layer->indexOfGraphic(group);
         ZNRGraphicList members = group->containedGraphics();
-        // Each member keeps where it shows on the page. It joins the layer
-        // before it moves, so every change is recorded while it belongs to the document.
+        // Each member keeps where it shows on the page.
+        std::vector<Rect> shown;
+        std::vector<float> rotations;
+        for (const auto& member : members) {
+            shown.push_back(group->convertRectToContainingGraphic(member->frame()));
+            rotations.push_back(member->rotation() + group->rotation());
+        }
+        auto* graphicGroup = dynamicCast<ZNRGraphicGroup>(group);
+        if (graphicGroup) graphicGroup->beginArrangingGraphics();
+        try {
+            for (const auto& member : members) group->releaseGraphic(member.get());
+        } catch (...) {
+            if (graphicGroup) graphicGroup->endArrangingGraphics();
+            throw;
+        }
+        if (graphicGroup) graphicGroup->endArrangingGraphics();
+        // The members join the layer before they move, so every change is
+        // recorded while they belong to the document.
+        layer->insertGraphics(members, index);
         for (std::size_t i = 0; i < members.size(); ++i) {
-            Rect shown = group->convertRectToContainingGraphic(members[i]->frame());
-            float rotation = members[i]->rotation() + group->rotation();
-            group->releaseGraphic(members[i].get());
-            layer->insertGraphic(members[i].get(), index + i);
             Rect frame = members[i]->frame();
-            members[i]->moveBy({MidX(shown) - MidX(frame), MidY(shown) - MidY(frame)});
-            members[i]->setRotation(rotation);
+            members[i]->moveBy({MidX(shown[i]) - MidX(frame), MidY(shown[i]) - MidY(frame)});
+            members[i]->setRotation(rotations[i]);
             released.push_back(members[i]);
         }
         layer->removeGraphic(group);

@@ -2,6 +2,7 @@
 // conversions and the commands it hands to the selected graphics.
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
@@ -81,6 +82,76 @@ TEST_F(PageFixture, GroupingKeepsThePlaceAndUngroupingKeepsWhereGraphicsShow) {
     EXPECT_EQ(layer->numberOfGraphics(), 4u);
     EXPECT_EQ(layer->graphicAtIndex(1), a.get());
     EXPECT_EQ(a->frame(), (Rect{{20, 0}, {10, 10}}));
+}
+
+// Grouping graphics scattered through a layer, with another layer beside it,
+// and ungrouping them, each one undo step: undo puts every graphic back in
+// its layer at its place; redo does the step again.
+TEST_F(PageFixture, GroupingAndUngroupingUndoToTheSameOrderAndLayers) {
+    std::vector<Ref<ZNRGraphic>> graphics;
+    for (int g = 0; g < 8; ++g) graphics.push_back(add({{float(g) * 30, float(g % 3) * 20}, {10, 10}}));
+    ZNRLayer* other = page->addNewLayer();
+    ASSERT_NE(other, nullptr);
+    Ref<ZNRGraphic> elsewhere = make<ZNRRectangle>();
+    other->addGraphic(elsewhere.get());
+    const ZNRGraphicList original = layer->graphics();
+    // Chosen out of order: the group keeps the stacking order.
+    const ZNRGraphicList chosen{graphics[6], graphics[1], graphics[3], graphics[4]};
+    const ZNRGraphicList members{graphics[1], graphics[3], graphics[4], graphics[6]};
+    undo->setGroupsByEvent(false);
+    for (Class* groupClass : {ZNRGraphicGroup::classObject(), ZNRConditionalGroup::classObject()}) {
+        SCOPED_TRACE(groupClass->name());
+        undo->removeAllActions();
+        page->setSelectedGraphics(chosen);
+        undo->beginUndoGrouping();
+        Ref<ZNRGraphic> made = page->groupGraphicsUsingClass(chosen, groupClass);
+        undo->endUndoGrouping();
+        auto* group = dynamicCast<ZNRGraphicGroup>(made.get());
+        ASSERT_NE(group, nullptr);
+        auto grouped = [&] {
+            EXPECT_EQ(group->graphics(), members);
+            EXPECT_EQ(layer->graphics(),
+                      (ZNRGraphicList{graphics[0], graphics[2], graphics[5], made, graphics[7]}));
+            EXPECT_EQ(group->frame(), (Rect{{30, 0}, {160, 30}}));
+            for (const auto& member : members) EXPECT_EQ(member->containingGraphic(), group);
+        };
+        auto ungrouped = [&](const ZNRGraphicList& order) {
+            EXPECT_EQ(layer->graphics(), order);
+            for (const auto& graphic : graphics) {
+                EXPECT_EQ(graphic->containingGraphic(), nullptr);
+                EXPECT_EQ(graphic->layer(), layer);
+            }
+            EXPECT_EQ(group->numberOfGraphics(), 0u);
+            EXPECT_EQ(graphics[4]->frame(), (Rect{{120, 20}, {10, 10}}));
+        };
+        grouped();
+        EXPECT_EQ(page->selectedGraphic(), group);
+        undo->undo();
+        ungrouped(original);
+        undo->redo();
+        grouped();
+
+        page->setSelectedGraphic(group);
+        undo->beginUndoGrouping();
+        page->ungroupSelection();
+        undo->endUndoGrouping();
+        // The members take the group's place, in its order.
+        const ZNRGraphicList released{graphics[0], graphics[2], graphics[5], graphics[1],
+                                      graphics[3], graphics[4], graphics[6], graphics[7]};
+        ungrouped(released);
+        EXPECT_EQ(page->selectedGraphics(), members);
+        undo->undo();
+        grouped();
+        if (auto* conditional = dynamicCast<ZNRConditionalGroup>(group))
+            EXPECT_EQ(conditional->displayedGraphic(), graphics[1].get());
+        undo->redo();
+        ungrouped(released);
+        EXPECT_EQ(other->graphics(), ZNRGraphicList{elsewhere});
+        // Back as at the start for the next kind of group.
+        undo->undo();
+        undo->undo();
+        ungrouped(original);
+    }
 }
 
 TEST_F(PageFixture, AMatrixIsMadeOfAGraphicAndUngroupedBackToIt) {

@@ -271,6 +271,47 @@ TEST_F(ViewFixture, UndoAndRedoRedrawWhereTheGraphicWasAndWhereItGoes) {
     }
 }
 
+// Grouping, ungrouping and their undo and redo mark the group's area once on
+// each side rather than for each member: every member must still be redrawn
+// where it was and where it is, or its old picture stays on screen.
+TEST_F(ViewFixture, GroupingAndUngroupingRedrawEveryMemberOnEachStep) {
+    std::vector<Ref<ZNRGraphic>> members;
+    for (int g = 0; g < 5; ++g) members.push_back(add({{float(g) * 110, float(g) * 90}, {20, 20}}));
+    add({{0, 400}, {20, 20}});
+    Ref<ZNRGraphic> group;
+    UndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    undo->removeAllActions();
+    struct Step {
+        const char* name;
+        bool isUndoOrRedo;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"group", false, [&] { group = page->groupGraphics({members.begin(), members.end()}); }},
+        {"undo the group", true, [&] { undo->undo(); }},
+        {"redo the group", true, [&] { undo->redo(); }},
+        {"ungroup", false, [&] { page->setSelectedGraphic(group.get()); page->ungroupSelection(); }},
+        {"undo the ungroup", true, [&] { undo->undo(); }},
+        {"redo the ungroup", true, [&] { undo->redo(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        view->setNeedsDisplay(false);
+        if (!step.isUndoOrRedo) undo->beginUndoGrouping();
+        step.run();
+        if (!step.isUndoOrRedo) undo->endUndoGrouping();
+        for (const auto& member : members) {
+            const Rect shown = member->convertRectToBase(member->bounds());
+            EXPECT_TRUE(std::any_of(view->invalidRects().begin(), view->invalidRects().end(),
+                                    [&](const Rect& dirty) { return ContainsRect(dirty, shown); }))
+                << "nothing redrawn at " << StringFromRect(shown);
+        }
+    }
+    ASSERT_TRUE(group);
+    EXPECT_EQ(members.front()->containingGraphic(), nullptr);
+}
+
 // Any caller's change to a graphic (an inspector's setter, a script, a merge)
 // redraws where the graphic was and where it is, and nothing more: no tool or
 // view command takes part.
