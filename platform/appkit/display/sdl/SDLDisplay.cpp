@@ -454,6 +454,16 @@ void SDLDisplay::driveDrag(DragSession* session) {
             session->cancel();
             continue;
         }
+        // A window shown during the drag (the ring around a row a colour is
+        // over) was drawn before the display mapped it, and those pixels are
+        // lost: it must be drawn again now, not once the drag is over and it
+        // is gone.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (SDLWindowHost* exposed = hostWithID(event.window.windowID); exposed && exposed->window())
+                exposed->window()->setAllViewsNeedDisplay();
+            drawWindows();
+            continue;
+        }
         handle(event, app->eventQueue());
     }
 }
