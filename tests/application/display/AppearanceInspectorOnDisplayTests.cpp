@@ -370,4 +370,41 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
     fs::remove_all(run.home);
 }
 
+// The stroke row (the top one) dragged by its handle out of the table and
+// released on bare screen left of the document window: the row goes and so
+// does the page's blue stroke; Edit > Undo (Control-Z) brings both back.
+TEST(AppearanceInspectorOnTheDisplay, ARowDraggedOutOfTheTableIsRemovedAndUndoPutsItBack) {
+    AppearancePaneOnDisplay run;
+    run.open();
+    if (HasFatalFailure() || IsSkipped()) return;
+    xvfb::Client& client = *run.client;
+    const Frame inspector = *run.panel, document = *run.window;
+    ASSERT_GT(document.x, 40) << "no bare screen left of the document window";
+    auto strokeShows = [&] { return run.look() && !xvfb::colourBoxes(client, *run.window, paneBlue).empty(); };
+    auto fillIsTopRow = [&] {
+        auto row = run.fillRow();
+        return row && (row->top + row->bottom) / 2 < run.rowY(0) + rowPitch / 2;
+    };
+    ASSERT_TRUE(xvfb::waitFor(strokeShows, 5)) << "the page shows no blue stroke to begin with";
+
+    run.dragFrom(run.paneLeft + handleX, run.rowY(0), document.x / 2, run.rowY(0), false);
+    EXPECT_TRUE(xvfb::waitFor(fillIsTopRow, 5)) << "the stroke row stayed in the table";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !strokeShows(); }, 5)) << "the page kept its blue stroke";
+    run.panel = inspector;
+    run.shoot("QUIVERA_APPEARANCE_DRAG_OUT_SHOT", "appearance-drag-out.png");
+
+    // Undo from the document window, the rectangle still selected.
+    run.clickAt(run.orangeX(), run.orangeY());
+    client.tapWith("Control_L", "z");
+    EXPECT_TRUE(xvfb::waitFor(strokeShows, 5)) << "Undo did not bring the blue stroke back";
+    run.panel = inspector;
+    EXPECT_TRUE(xvfb::waitFor([&] { return !fillIsTopRow(); }, 5)) << "Undo did not bring the stroke row back";
+
+    ns::Ref<ZNRDocument> saved = run.saved();
+    ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
+    EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}));
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
 } // namespace
