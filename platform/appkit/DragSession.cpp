@@ -93,6 +93,10 @@ DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOr
     shared.current = session;
     if (source) sendWithArguments(source, "draggedImage:beganAt:", {image, toObject(imageOnScreen).get()});
     try {
+        // The drag begins where the button went down: the view pressed, if it
+        // takes the drag, holds it first and sees it leave, however far the
+        // pointer has gone by the first move the driver reports.
+        if (event) session->moveToScreenPoint(pointer, event->modifierFlags());
         if (shared.driver) shared.driver(session.get());
     } catch (...) {
         session->cancel();

@@ -262,9 +262,10 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     fs::remove_all(run.home);
 }
 
-// Colours dragged from the colour panel onto the table's rows: red onto the
-// stroke (the top row), which lights while the colour is over it, then
-// green onto the fill, which Edit > Undo takes back.
+// Colours dragged from the colour panel onto the table's rows, one after
+// another in the same run: red onto the stroke (the top row), green onto the
+// fill, blue onto the stroke again, which Edit > Undo takes back. Each row
+// lights while its colour is over it, and goes dark after the drop.
 TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTheRowsTheyLandOn) {
     AppearancePaneOnDisplay run;
     run.open();
@@ -294,10 +295,8 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
             if (box.right - box.left >= 8) return std::pair{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
         return std::nullopt;
     };
-    std::optional<std::pair<int, int>> red = swatch(0xFF0000), green = swatch(0x00FF00);
-    ASSERT_TRUE(red && green) << "the colour panel shows no red or no green swatch";
 
-    // A press on the red swatch, dragged slowly onto the stroke row and held there.
+    // A press on a swatch, dragged slowly onto a row and held there.
     const int rowX = run.paneLeft + sampleX - 60;
     auto dragOnto = [&](std::pair<int, int> from, int y, const std::function<void()>& whileOver) {
         client.moveTo(from.first, from.second);
@@ -312,30 +311,47 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
         client.sync();
         run.settle();
     };
-    // The floating highlight: a frame of the selection colour just around the row.
-    auto rowLit = [&](int y) {
-        xvfb::Client::Picture p = client.picture(inspector.x, y - rowPitch, inspector.width, 2 * rowPitch);
-        return std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t px) {
-                   return xvfb::near(px, 0x7FACE8, 40);
-               }) > 40;
+    // The floating highlight: a band of the focus colour just above the
+    // row and one just below it. A ring around a neighbouring row has only
+    // one of the two, so a ring left from the last drag does not count.
+    auto inkAcross = [&](int top, int bottom) {
+        xvfb::Client::Picture p = client.picture(inspector.x, top, inspector.width, bottom - top);
+        return std::count_if(p.pixels.begin(), p.pixels.end(),
+                             [](std::uint32_t px) { return xvfb::near(px, 0x7FACE8, 40); });
     };
-    bool litRed = false;
-    dragOnto(*red, run.rowY(0), [&] {
-        litRed = xvfb::waitFor([&] { return rowLit(run.rowY(0)); }, 3);
-        shootScreen(run, "QUIVERA_APPEARANCE_COLOUR_SHOT", "appearance-colour-drag.png");
-    });
-    EXPECT_TRUE(litRed) << "the stroke row did not light under the dragged colour";
-    EXPECT_TRUE(xvfb::waitFor(
-        [&] { return !xvfb::colourBoxes(client, *run.window, 0xFF0000).empty(); }, 5))
-        << "the stroke on the page did not turn red";
-    dragOnto(*green, run.rowY(1), [] {});
-    EXPECT_TRUE(xvfb::waitFor(
-        [&] { return !xvfb::colourBoxes(client, *run.window, 0x00FF00).empty(); }, 5))
-        << "the fill on the page did not turn green";
+    auto rowLit = [&](int y) {
+        return inkAcross(y - rowPitch / 2 - 5, y - rowPitch / 2) > 40 &&
+               inkAcross(y + rowPitch / 2, y + rowPitch / 2 + 5) > 40;
+    };
+    // Each colour is held over its row until the ring shows around it; after
+    // the drop the ring is gone. The green comes up from below the rows
+    // straight onto the fill, so its ring first shows where it stays: a ring
+    // drawn only as it moves from row to row would not show.
+    const struct {
+        std::uint32_t swatch;
+        int row;
+        const char *shotVariable, *shot;
+    } drags[] = {{0xFF0000, 0, "QUIVERA_APPEARANCE_COLOUR_SHOT", "appearance-colour-drag.png"},
+                 {0x00FF00, 1, "QUIVERA_APPEARANCE_SECOND_COLOUR_SHOT", "appearance-second-colour-drag.png"},
+                 {0x0000FF, 0, nullptr, nullptr}};
+    for (const auto& drag : drags) {
+        std::optional<std::pair<int, int>> from = swatch(drag.swatch);
+        ASSERT_TRUE(from) << std::hex << "the colour panel shows no swatch of " << drag.swatch;
+        bool lit = false;
+        dragOnto(*from, run.rowY(drag.row), [&] {
+            lit = xvfb::waitFor([&] { return rowLit(run.rowY(drag.row)); }, 3);
+            if (drag.shot) shootScreen(run, drag.shotVariable, drag.shot);
+        });
+        EXPECT_TRUE(lit) << std::hex << "row " << drag.row << " did not light under the dragged " << drag.swatch;
+        EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::colourBoxes(client, *run.window, drag.swatch).empty(); }, 5))
+            << std::hex << "the page did not take the colour " << drag.swatch;
+        EXPECT_TRUE(xvfb::waitFor([&] { return !rowLit(run.rowY(drag.row)); }, 3))
+            << "the ring stayed after the drop on row " << drag.row;
+    }
     run.panel = inspector;
     run.shoot("QUIVERA_APPEARANCE_COLOURED_SHOT", "appearance-coloured.png");
 
-    // Edit > Undo from the document window takes the green back.
+    // Edit > Undo from the document window takes the blue back.
     run.clickAt((run.orange[0].left + run.orange[0].right) / 2, run.orange[0].top + 20);
     client.tapWith("Control_L", "z");
     run.settle();
@@ -347,11 +363,46 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
         return ink ? std::vector<double>{ink->redComponent(), ink->greenComponent(), ink->blueComponent()}
                    : std::vector<double>{};
     };
-    EXPECT_EQ(rgb(edited->styles()[1].get()), (std::vector<double>{1, 0, 0})) << "the stroke did not keep the red";
-    const std::vector<double> fill = rgb(edited->styles()[0].get());
-    ASSERT_EQ(fill.size(), 3u);
-    EXPECT_NEAR(fill[0], 0.933, 0.01) << "Undo did not give the fill its orange back";
-    EXPECT_NEAR(fill[1], 0.533, 0.01);
+    EXPECT_EQ(rgb(edited->styles()[1].get()), (std::vector<double>{1, 0, 0}))
+        << "Undo did not give the stroke its red back";
+    EXPECT_EQ(rgb(edited->styles()[0].get()), (std::vector<double>{0, 1, 0})) << "the fill did not keep the green";
+    EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    fs::remove_all(run.home);
+}
+
+// The stroke row (the top one) dragged by its handle out of the table and
+// released on bare screen left of the document window: the row goes and so
+// does the page's blue stroke; Edit > Undo (Control-Z) brings both back.
+TEST(AppearanceInspectorOnTheDisplay, ARowDraggedOutOfTheTableIsRemovedAndUndoPutsItBack) {
+    AppearancePaneOnDisplay run;
+    run.open();
+    if (HasFatalFailure() || IsSkipped()) return;
+    xvfb::Client& client = *run.client;
+    const Frame inspector = *run.panel, document = *run.window;
+    ASSERT_GT(document.x, 40) << "no bare screen left of the document window";
+    auto strokeShows = [&] { return run.look() && !xvfb::colourBoxes(client, *run.window, paneBlue).empty(); };
+    auto fillIsTopRow = [&] {
+        auto row = run.fillRow();
+        return row && (row->top + row->bottom) / 2 < run.rowY(0) + rowPitch / 2;
+    };
+    ASSERT_TRUE(xvfb::waitFor(strokeShows, 5)) << "the page shows no blue stroke to begin with";
+
+    run.dragFrom(run.paneLeft + handleX, run.rowY(0), document.x / 2, run.rowY(0), false);
+    EXPECT_TRUE(xvfb::waitFor(fillIsTopRow, 5)) << "the stroke row stayed in the table";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !strokeShows(); }, 5)) << "the page kept its blue stroke";
+    run.panel = inspector;
+    run.shoot("QUIVERA_APPEARANCE_DRAG_OUT_SHOT", "appearance-drag-out.png");
+
+    // Undo from the document window, the rectangle still selected.
+    run.clickAt(run.orangeX(), run.orangeY());
+    client.tapWith("Control_L", "z");
+    EXPECT_TRUE(xvfb::waitFor(strokeShows, 5)) << "Undo did not bring the blue stroke back";
+    run.panel = inspector;
+    EXPECT_TRUE(xvfb::waitFor([&] { return !fillIsTopRow(); }, 5)) << "Undo did not bring the stroke row back";
+
+    ns::Ref<ZNRDocument> saved = run.saved();
+    ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
+    EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}));
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }

@@ -425,9 +425,40 @@ void SDLDisplay::driveDrag(DragSession* session) {
         }
         if (queued->mask() & queuedReleaseMask) session->drop();
     }
+    // The library's capture of the pressed window does not last the whole
+    // drag (a window the drag changes takes it away), and then it reports
+    // neither the moves over bare screen nor the release there: the drag
+    // looks at the pointer itself as well, so a row dragged out of its table
+    // and dropped on the desktop still leaves it and ends there.
+    Point lastGlobal{};
+    bool pointerKnown = false;
+    auto followPointer = [&] {
+        int gx, gy;
+        std::uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
+        Point global = coordinates_.fromDisplay(MakeRect(gx, gy, 0, 0)).origin;
+        unsigned flags = ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState()));
+        if (!pointerKnown || global.x != lastGlobal.x || global.y != lastGlobal.y) {
+            session->moveToScreenPoint(global, flags);
+            drawWindows();
+        }
+        pointerKnown = true;
+        lastGlobal = global;
+        if (buttons & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) return;
+        session->drop();
+        // The release the library may yet report belongs to this drag.
+        SDL_PumpEvents();
+        SDL_Event release;
+        while (SDL_PeepEvents(&release, 1, SDL_GETEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP) > 0) followPress(release);
+        if (heldButtons_) {
+            heldButtons_ = 0;
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+    };
     while (!session->hasEnded()) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 50)) {
+            followPointer();
+            if (session->hasEnded()) break;
             session->rest(0.05);
             drawWindows();
             continue;
@@ -452,6 +483,16 @@ void SDLDisplay::driveDrag(DragSession* session) {
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
             session->cancel();
+            continue;
+        }
+        // A window shown during the drag (the ring around a row a colour is
+        // over) was drawn before the display mapped it, and those pixels are
+        // lost: it must be drawn again now, not once the drag is over and it
+        // is gone.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (SDLWindowHost* exposed = hostWithID(event.window.windowID); exposed && exposed->window())
+                exposed->window()->setAllViewsNeedDisplay();
+            drawWindows();
             continue;
         }
         handle(event, app->eventQueue());
