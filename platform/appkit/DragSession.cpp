@@ -96,7 +96,7 @@ DragOperation DragSession::run(Image* image, Window* sourceWindow, Point imageOr
         // The drag begins where the button went down: the view pressed, if it
         // takes the drag, holds it first and sees it leave, however far the
         // pointer has gone by the first move the driver reports.
-        if (event) session->moveToScreenPoint(pointer, event->modifierFlags());
+        if (event) session->placePointer(pointer, event->modifierFlags());
         if (shared.driver) shared.driver(session.get());
     } catch (...) {
         session->cancel();
@@ -150,13 +150,17 @@ void DragSession::moveTo(Window* window, Point pointInWindow, unsigned modifierF
 
 void DragSession::moveToScreenPoint(Point screenPoint, unsigned modifierFlags) {
     if (ended_) return;
-    pointer_ = screenPoint;
-    updateMask(modifierFlags);
     Point imageOnScreen{screenPoint.x + imageOffset_.width, screenPoint.y + imageOffset_.height};
     if (Object* source = info_->draggingSource())
         sendWithArguments(source,
                           "draggedImage:movedTo:", {info_->draggedImage(), toObject(imageOnScreen).get()});
+    placePointer(screenPoint, modifierFlags);
+}
 
+void DragSession::placePointer(Point screenPoint, unsigned modifierFlags) {
+    pointer_ = screenPoint;
+    updateMask(modifierFlags);
+    Point imageOnScreen{screenPoint.x + imageOffset_.width, screenPoint.y + imageOffset_.height};
     Window* window = nullptr;
     View* under = viewAt(screenPoint, &window);
     underPointer_ = under;

@@ -5,8 +5,9 @@
 // drop); a display backend installs one that follows the real pointer. With
 // no driver the drag ends at once, refused, and the image slides back.
 //
-// As the pointer moves over the windows, the view under it that registered
-// one of the pasteboard's types is the destination: it hears
+// The drag begins where the button went down, and as the pointer moves over
+// the windows, the view under it that registered one of the pasteboard's
+// types is the destination (the pressed view first, when it takes the drag): it hears
 // draggingEntered:, draggingUpdated:, draggingExited:, and on the drop
 // prepareForDragOperation:, performDragOperation: and concludeDragOperation:,
 // then draggingEnded:. While the pointer rests, the destination gets periodic
@@ -74,6 +75,9 @@ protected:
 
 private:
     void updateMask(unsigned modifierFlags);
+    // The pointer is at a screen point: the destination under it hears of
+    // it. The source is not told: the image has not moved.
+    void placePointer(Point screenPoint, unsigned modifierFlags);
     void tellSourceEnded();
     // The deepest view under a screen point and its window.
     View* viewAt(Point screenPoint, Window** window) const;

@@ -284,7 +284,8 @@ TEST_F(TableInteractionTest, RowsDragOutAndDropsShowWhereTheyGo) {
         session->drop();
     });
     harness.drag(window.get(), cellPoint(0, 4), cellPoint(0, 0), 6);
-    EXPECT_EQ(names->journal, (std::vector<std::string>{"propose 3 on", "accept 0 on"}));
+    // The drag begins over the pressed row, which the table is asked about first.
+    EXPECT_EQ(names->journal, (std::vector<std::string>{"propose 4 above", "propose 3 on", "accept 0 on"}));
 }
 
 } // namespace
