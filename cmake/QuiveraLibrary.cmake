@@ -20,20 +20,20 @@ function(quivera_library name folder)
   # classObject and isa among them) bind within it instead of going through
   # the procedure linkage table: nothing replaces a library's functions.
   target_link_options(${name} PRIVATE "LINKER:-Bsymbolic-functions")
-  quivera_unity_build(${name})
+  quivera_unity_build(${name} BATCH_SIZE 32)
 endfunction()
 
 # With QUIVERA_UNITY_BUILD (every preset), a library's sources compile in
-# batches of 16, one translation unit each: the headers are read and their
-# inline functions compiled once a batch instead of once a file, which
-# cuts the processor time of a cold sanitizer build. Within a library, names
-# local to a file (anonymous namespace, static) must therefore differ from
-# those of the library's other files: a clash fails the build. A file that
-# cannot share a translation unit is marked with
+# batches of 32 and a plug-in's in batches of 16, one translation unit each:
+# the headers are read and their inline functions compiled once a batch
+# instead of once a file, which cuts the processor time of a cold sanitizer
+# build. Within a library, names local to a file (anonymous namespace,
+# static) must therefore differ from those of the library's other files: a
+# clash fails the build. A file that cannot share a translation unit is
+# marked with
 #   set_source_files_properties(file.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# A test program's batches hold 32: test files are small beside the headers
-# they share, and nothing links against them, so a larger batch costs only
-# a longer recompile of the batch a test file is in.
+# A test program's batches hold 32 too: nothing links against them, so a
+# larger batch costs only a longer recompile of the batch a file is in.
 option(QUIVERA_UNITY_BUILD "Compile each library's sources in batches" OFF)
 function(quivera_unity_build name)
   cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
