@@ -46,6 +46,8 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Dictionary.h"
 
+#include "CrowdedPage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -84,28 +86,6 @@ Ref<ZNRDocument> bigDocument(int pageCount, int perPage) {
                  dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
             page->addGraphic(graphic.get());
         }
-    }
-    document->undoManager()->enableUndoRegistration();
-    return document;
-}
-
-// One page crowded with `count` small graphics spread over the whole of it,
-// every one of them on the page.
-Ref<ZNRDocument> crowdedPageDocument(int count) {
-    Ref<ZNRDocument> document = make<ZNRDocument>();
-    document->undoManager()->disableUndoRegistration();
-    ZNRPage* page = document->firstPage();
-    const int across = static_cast<int>(std::ceil(std::sqrt(double(count))));
-    const Size cell{page->size().width / across, page->size().height / across};
-    const char* classes[] = {"ZNRRectangle", "ZNROval", "ZNRPlainRectangle"};
-    for (int g = 0; g < count; ++g) {
-        auto graphic = dynamicCast<ZNRGraphic>(Class::named(classes[g % 3])->createInstance());
-        graphic->setBounds({{float(g % across) * cell.width, float(g / across) * cell.height},
-                            {cell.width * 0.8f, cell.height * 0.8f}});
-        graphic->setStyles(
-            {ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedHue(0.1 * (g % 10), 0.5, 0.9, 1).get()),
-             dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
-        page->addGraphic(graphic.get());
     }
     document->undoManager()->enableUndoRegistration();
     return document;

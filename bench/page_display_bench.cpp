@@ -27,6 +27,8 @@
 #include "foundation/time/Clock.h"
 #include "tools/xvfb_display.h"
 
+#include "CrowdedPage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -146,29 +148,6 @@ void timeSteps(benchmark::State& state, xvfb::Client& client, Area area, const s
     }
     std::sort(samples.begin(), samples.end());
     if (!samples.empty()) state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
-}
-
-// The page of the headless window benchmark: `count` small graphics spread
-// over the whole page, rectangles, ovals and plain rectangles, each with a
-// fill of its own hue and a line.
-Ref<ZNRDocument> crowdedPageDocument(int count) {
-    Ref<ZNRDocument> document = make<ZNRDocument>();
-    document->undoManager()->disableUndoRegistration();
-    ZNRPage* page = document->firstPage();
-    const int across = static_cast<int>(std::ceil(std::sqrt(double(count))));
-    const Size cell{page->size().width / across, page->size().height / across};
-    const char* classes[] = {"ZNRRectangle", "ZNROval", "ZNRPlainRectangle"};
-    for (int g = 0; g < count; ++g) {
-        auto graphic = dynamicCast<ZNRGraphic>(Class::named(classes[g % 3])->createInstance());
-        graphic->setBounds({{float(g % across) * cell.width, float(g / across) * cell.height},
-                            {cell.width * 0.8f, cell.height * 0.8f}});
-        graphic->setStyles(
-            {ZNRGraphicFillStyle::fillStyleWithColor(Color::colorWithCalibratedHue(0.1 * (g % 10), 0.5, 0.9, 1).get()),
-             dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
-        page->addGraphic(graphic.get());
-    }
-    document->undoManager()->enableUndoRegistration();
-    return document;
 }
 
 // The inside of a window frame, clear of its rulers and scrollers.
