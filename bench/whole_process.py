@@ -116,11 +116,12 @@ def address_book_rows(bench, rounds):
 
 def step_seconds_and_peak(command):
     """The seconds a document_process step reports for itself (its first,
-    cold run), the whole process's wall seconds, its peak resident MiB and
-    the MiB the document held (0 for the property-list steps)."""
+    cold run), the whole process's wall seconds, its peak resident MiB, the
+    MiB the document held (0 for the property-list steps) and the peak's
+    growth over the resident MiB when the step began."""
     wall, peak, out, _ = run(command)
-    fields = out.split()
-    return float(fields[-1]), wall, peak, float(fields[-2]) if len(fields) > 1 else 0.0
+    before, held, seconds = (float(field) for field in out.split())
+    return seconds, wall, peak, held, peak - before
 
 
 def document_rows(bench, rounds, graphics=100_000):
@@ -139,8 +140,8 @@ def document_rows(bench, rounds, graphics=100_000):
             samples["open"].append(step_seconds_and_peak([program, "open", str(package)]))
             samples["plist read"].append(step_seconds_and_peak([program, "plist-read", str(archive)]))
         size_mib = archive.stat().st_size / 2**20
-    step, wall, peak, held = ({name: statistics.median(s[i] for s in runs) for name, runs in samples.items()}
-                              for i in range(4))
+    step, wall, peak, held, added = ({name: statistics.median(s[i] for s in runs) for name, runs in samples.items()}
+                                     for i in range(5))
     load = os.getloadavg()[0]
     file_per_graphic = size_mib * 2**20 / graphics
     return [
@@ -153,7 +154,8 @@ def document_rows(bench, rounds, graphics=100_000):
          f"{held['open'] * 2**20 / graphics / file_per_graphic:.1f}x the file's (load {load:.0f})"),
         (f"save a document of {graphics:,} graphics ({size_mib:.0f} MiB archive), fresh process",
          f"{step['save']:.2f} s (process {wall['save']:.2f} s), peak {peak['save']:.0f} MiB "
-         f"({peak['save'] / size_mib:.1f}x file)",
+         f"({peak['save'] / size_mib:.1f}x file; the save adds {added['save']:.0f} MiB, "
+         f"{added['save'] / size_mib:.1f}x)",
          f"binary plist write of its objects {step['plist write']:.2f} s, peak {peak['plist write']:.0f} MiB",
          "<= 1.5 s; peak <= 3x file",
          f"{step['save'] / step['plist write']:.1f}x the plist write (load {load:.0f})"),

@@ -1,8 +1,9 @@
 // Saves or opens one document package, or writes or reads its archive's
 // objects as a plain binary property list, once, as a whole process, for
-// bench/whole_process.py. Prints the resident MiB the document holds (what
-// the process grew by while building or opening it) and the seconds the step
-// itself took (the first, cold run of it in this process).
+// bench/whole_process.py. Prints the resident MiB when the step began, the
+// resident MiB the document holds (what the process grew by while building or
+// opening it) and the seconds the step itself took (the first, cold run of it
+// in this process).
 //
 //     document_process save PACKAGE GRAPHICS   build a document of GRAPHICS graphics, then save it
 //     document_process open PACKAGE            open the package
@@ -88,10 +89,12 @@ int main(int argc, char** argv) {
     double seconds = 0;
     double held = 0;
     const double startingMiB = residentMiB();
+    double residentBeforeStep = startingMiB;
     try {
         if (mode == "save" && argc == 4) {
             Ref<ZNRDocument> document = documentOf(std::atoi(argv[3]));
-            held = residentMiB() - startingMiB;
+            residentBeforeStep = residentMiB();
+            held = residentBeforeStep - startingMiB;
             bool saved = false;
             seconds = timed([&] { saved = ZNRDocumentPackage::write(document.get(), argv[2], &error); });
             if (!saved) raise(NSInvalidArgumentException, "cannot save: %@", error);
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "document_process: %s\n", exception.reason().c_str());
         return 1;
     }
-    std::printf("%.1f %.6f\n", held, seconds);
+    std::printf("%.1f %.1f %.6f\n", residentBeforeStep, held, seconds);
     // As an application that quits: the system takes the memory back whole.
     std::fflush(stdout);
     std::quick_exit(0);

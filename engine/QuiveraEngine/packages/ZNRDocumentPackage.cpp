@@ -74,11 +74,14 @@ bool writeBytes(const Data* data, ByteOutput& file, std::string*) {
     return true;
 }
 
-// The archive goes into the file as it is made: a large document's archive
-// is never held whole in memory.
-bool writeArchive(KeyedArchiver* archiver, ByteOutput& file, std::string* error) {
+// The archive goes into the file as the document is encoded: a large
+// document's archive is never held whole in memory. A failure leaves a
+// partial file in the staging folder, which goes with it.
+bool writeArchive(ZNRDocument* document, ByteOutput& file, std::string* error) {
     try {
-        archiver->finishEncodingInto(file);
+        Ref<KeyedArchiver> contents = make<KeyedArchiver>(file);
+        contents->encodeRootObject(document->contentsForArchiving().get());
+        contents->finishEncoding();
         return true;
     } catch (const Exception& exception) {
         return fail(error, format("cannot encode the document: %@", exception.reason()));
@@ -130,10 +133,8 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
     userInfo->setObjectForKey(archiver.get(), ZNRDocumentNotificationArchiverKey);
     center->postNotificationName(ZNRDocumentWillEncodeWithArchiverNotification, document, userInfo.get());
 
-    Ref<KeyedArchiver> contents = make<KeyedArchiver>();
     Ref<Data> info;
     try {
-        contents->encodeRootObject(document->contentsForArchiving().get());
         info = PropertyListSerialization::dataWithPropertyList(infoFor(document).get(), PropertyListFormat::XML);
     } catch (const Exception& exception) {
         return fail(error, format("cannot encode the document: %@", exception.reason()));
@@ -157,7 +158,7 @@ bool write(ZNRDocument* document, std::string_view pathText, std::string* error)
         writeFile(path::appendingComponent(stagedPath, infoFileName), modeFor(infoFileName), error,
                   [&](ByteOutput& file, std::string* reason) { return writeBytes(info.get(), file, reason); }) &&
         writeFile(path::appendingComponent(stagedPath, contentsFileName), modeFor(contentsFileName), error,
-                  [&](ByteOutput& file, std::string* reason) { return writeArchive(contents.get(), file, reason); });
+                  [&](ByteOutput& file, std::string* reason) { return writeArchive(document, file, reason); });
     if (written && replacing) {
         // Resources kept inside the package travel with it.
         std::string resources = path::appendingComponent(path, resourcesFolderName);

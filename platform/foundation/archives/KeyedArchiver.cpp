@@ -21,10 +21,15 @@ static constexpr std::uint32_t unnumbered = static_cast<std::uint32_t>(-1);
 
 KeyedArchiver::KeyedArchiver() : KeyedArchiver(make<MutableData>().get()) {}
 
-KeyedArchiver::KeyedArchiver(MutableData* data)
-    : data_(data), builder_(std::make_unique<plist::BinaryBuilder>()), levels_(1) {
+KeyedArchiver::KeyedArchiver(ByteOutput& output) : KeyedArchiver(make<MutableData>().get(), &output) {}
+
+KeyedArchiver::KeyedArchiver(MutableData* data) : KeyedArchiver(data, nullptr) {}
+
+KeyedArchiver::KeyedArchiver(MutableData* data, ByteOutput* output)
+    : data_(data), output_(output), builder_(std::make_unique<plist::BinaryBuilder>()), levels_(1) {
     if (!data)
         raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver initForWritingWithMutableData:]: nil data");
+    if (output_) builder_->streamInto(*output_);
     values_.push_back(String::with(NullObject));
     entries_.push_back(builder_->object(values_.back().get()));
     levels_[0].stamp = ++levelsBegun_;
@@ -43,6 +48,15 @@ void KeyedArchiver::checkNotFinished(const char* operation) const {
     if (finished_)
         raise(NSInvalidArchiveOperationException,
               "*** -[NSKeyedArchiver %s]: archive already finished, cannot encode anything more", operation);
+    if (unfinishable_)
+        raise(NSInvalidArchiveOperationException,
+              "*** -[NSKeyedArchiver %s]: an object failed after part of the archive was written", operation);
+}
+
+// Entries after a conditional reference still to be settled wait for it,
+// as the output holds them in order.
+void KeyedArchiver::writeFinishedEntries() {
+    builder_->writeFinished(pending_.empty() ? builder_->mark().objects : pending_.front().container.index);
 }
 
 std::uint32_t KeyedArchiver::keyNamed(std::string_view exactKey) {
@@ -107,7 +121,7 @@ void KeyedArchiver::encodeObject(Object* object, std::string_view key) {
 
 void KeyedArchiver::encodeConditionalObject(Object* object, std::string_view key) {
     checkNotFinished("encodeConditionalObject:forKey:");
-    const std::optional<std::uint64_t> found = object ? references_.find(object) : std::nullopt;
+    const std::optional<std::uint64_t> found = object ? writtenReference(object) : std::nullopt;
     if (object && !found) {
         conditionals_.push_back(object);
         put(key, FieldType::Conditional, conditionals_.size() - 1);
@@ -143,42 +157,57 @@ void KeyedArchiver::encodeBytes(std::span<const std::uint8_t> bytes, std::string
 
 // Plain strings, numbers and data are values: equal ones share one entry
 // however many objects carry them, as they do in the property list itself.
-// The key is empty for objects that are written by identity.
-static std::string valueKey(Object* object) {
-    if (auto* string = ns::dynamicCast<String>(object);
-        string && !ns::dynamicCast<MutableString>(object) && !object->supportsCoding())
-        return "s" + string->string();
-    if (auto* number = ns::dynamicCast<Number>(object); number && object->isa() == Number::classObject()) {
-        std::uint64_t bits = 0;
-        switch (number->kind()) {
-        case Number::Kind::Bool:
-            bits = number->boolValue();
-            break;
-        case Number::Kind::Signed:
-            bits = static_cast<std::uint64_t>(number->longLongValue());
-            break;
-        case Number::Kind::Unsigned:
-            bits = number->unsignedLongLongValue();
-            break;
-        case Number::Kind::Float:
-        case Number::Kind::Double:
-            bits = std::bit_cast<std::uint64_t>(number->doubleValue());
-            break;
-        }
-        return "n" + std::to_string(static_cast<int>(number->kind())) + ":" + std::to_string(bits);
+static bool isWrittenByValue(const Object* object) {
+    if (ns::dynamicCast<const String>(object))
+        return !ns::dynamicCast<const MutableString>(object) && !object->supportsCoding();
+    return object->isa() == Number::classObject() || object->isa() == Data::classObject();
+}
+
+static std::uint64_t valueHash(std::uint32_t entry) { return std::uint64_t{entry} * 0x9e3779b97f4a7c15ull; }
+
+// The archive reference of the value equal to `object`, if one was written.
+// Values are found by what they hold, never by identity: the objects
+// encodeWithCoder makes for them on the fly need not outlive the call.
+std::optional<std::uint64_t> KeyedArchiver::valueReference(const Object* object) const {
+    const std::optional<std::uint32_t> entry = builder_->numbered(object);
+    if (!entry) return std::nullopt;
+    return valueReferences_.find(valueHash(*entry), [&](std::uint32_t r) { return entries_[r] == *entry; });
+}
+
+std::optional<std::uint64_t> KeyedArchiver::writtenReference(const Object* object) const {
+    return isWrittenByValue(object) ? valueReference(object) : references_.find(object);
+}
+
+std::uint64_t KeyedArchiver::referenceForValue(Object* object) {
+    if (const std::optional<std::uint64_t> found = valueReference(object)) return *found;
+    if (depth_ >= MaximumNestingDepth)
+        raise(NSInvalidArchiveOperationException,
+              "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
+              MaximumNestingDepth);
+    const std::uint64_t reference = entries_.size();
+    if (reference >= unnumbered) raise(NSInvalidArchiveOperationException, "Archive has too many objects");
+    // The text the builder keeps is the archive's own copy, and only a new one is kept.
+    std::uint32_t entry;
+    if (auto* number = ns::dynamicCast<Number>(object)) {
+        entry = builder_->object(number);
+    } else {
+        const std::size_t numbered = builder_->mark().objects;
+        const bool isString = ns::dynamicCast<String>(object) != nullptr;
+        texts_.emplace_back(isString ? std::string_view(static_cast<String*>(object)->string())
+                                     : static_cast<Data*>(object)->view());
+        entry = isString ? builder_->string(texts_.back()) : builder_->data(texts_.back());
+        if (entry < numbered) texts_.pop_back();
     }
-    if (auto* data = ns::dynamicCast<Data>(object); data && object->isa() == Data::classObject())
-        return "d" + std::string(data->view());
-    return {};
+    entries_.push_back(entry);
+    valueReferences_.findOrAdd(valueHash(entry), static_cast<std::uint32_t>(reference),
+                               [](std::uint32_t) { return false; });
+    return reference;
 }
 
 std::uint64_t KeyedArchiver::referenceFor(Object* object) {
     if (!object) return 0;
+    if (isWrittenByValue(object)) return referenceForValue(object);
     if (const std::optional<std::uint64_t> found = references_.find(object)) return *found;
-    std::string value = valueKey(object);
-    if (!value.empty()) {
-        if (auto found = valueReferences_.find(value); found != valueReferences_.end()) return found->second;
-    }
     if (depth_ >= MaximumNestingDepth)
         raise(NSInvalidArchiveOperationException,
               "*** -[NSKeyedArchiver encodeObject:forKey:]: object graph nested deeper than %zu",
@@ -190,7 +219,6 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
                       values_.size(),   conditionals_.size(), pending_.size()};
     entries_.push_back(unnumbered);
     references_.insert(object, reference);
-    if (!value.empty()) valueReferences_[std::move(value)] = reference;
     ++depth_;
     try {
         writeFormOf(object, reference);
@@ -200,12 +228,17 @@ std::uint64_t KeyedArchiver::referenceFor(Object* object) {
         throw;
     }
     --depth_;
+    writeFinishedEntries();
     return reference;
 }
 
 // Everything from `reference` on was made while writing the object that
 // failed, and nothing older refers to it, so dropping it leaves a consistent archive.
 void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference, const Marks& marks) {
+    if (!builder_->canRollBack(marks.entries)) {
+        unfinishable_ = true;
+        return;
+    }
     entries_.resize(reference);
     builder_->rollBack(marks.entries);
     for (std::uint32_t& entry : keyEntries_)
@@ -216,7 +249,7 @@ void KeyedArchiver::forgetEntriesFrom(std::uint64_t reference, const Marks& mark
     conditionals_.resize(marks.conditionals);
     pending_.resize(marks.pending);
     references_.forgetFrom(reference);
-    std::erase_if(valueReferences_, [&](const auto& entry) { return entry.second >= reference; });
+    valueReferences_.forgetFrom(static_cast<std::uint32_t>(reference));
     std::erase_if(classReferences_, [&](const auto& entry) { return entry.second >= reference; });
 }
 
@@ -265,7 +298,12 @@ std::uint64_t KeyedArchiver::referenceForClass(Class* cls) {
 
 void KeyedArchiver::finishEncoding() {
     if (finished_) return;
-    if (outputFormat_ == PropertyListFormat::Binary) {
+    checkNotFinished("finishEncoding");
+    if (output_) {
+        if (outputFormat_ != PropertyListFormat::Binary)
+            raise(NSInvalidArgumentException, "*** -[NSKeyedArchiver finishEncoding]: an output takes binary archives");
+        writeBinary(*output_);
+    } else if (outputFormat_ == PropertyListFormat::Binary) {
         archiveStart_ = data_->length();
         ByteOutput out(data_->storage());
         writeBinary(out);
@@ -280,13 +318,6 @@ void KeyedArchiver::finishEncoding() {
     finished_ = true;
 }
 
-void KeyedArchiver::finishEncodingInto(ByteOutput& output) {
-    checkNotFinished("finishEncoding");
-    archiveStart_ = data_->length();
-    writeBinary(output);
-    finished_ = true;
-}
-
 void KeyedArchiver::forgetIdentities() {
     std::vector<Ref<Object>>().swap(conditionals_);
     std::vector<PendingReference>().swap(pending_);
@@ -294,7 +325,7 @@ void KeyedArchiver::forgetIdentities() {
 }
 
 Dictionary* KeyedArchiver::propertyList() const {
-    // An archive written elsewhere (finishEncodingInto) left no bytes here.
+    // An archive written into an output left no bytes here.
     if (!finished_ || data_->length() == archiveStart_) return nullptr;
     // A binary archive's list is read back from its bytes, only when asked.
     if (!propertyList_)

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -48,11 +49,7 @@ class NS_EXPORT KeyedArchiver : public Coder {
 
     // Writes the archive; later encoding raises NSInvalidArchiveOperationException.
     void finishEncoding();
-    // Writes the archive in binary form into `output` as it is made, instead
-    // of into the archiver's data, so a large archive is never held whole
-    // (encodedData then stays empty). As finishEncoding otherwise.
-    void finishEncodingInto(ByteOutput& output);
-    // The archive as written, once finished.
+    // The archive as written, once finished; empty for an archive written into an output.
     Data* encodedData() const { return data_.get(); }
     // The archive's property list ("$archiver", "$version", "$top", "$objects"),
     // once finished into the archiver's data.
@@ -63,8 +60,17 @@ protected:
     KeyedArchiver();
     // Appends the archive to `data` at finishEncoding (initForWritingWithMutableData:).
     explicit KeyedArchiver(MutableData* data);
+    // Writes the archive in binary form into `output` as objects are encoded,
+    // so that a large archive is never held whole: each object's entry goes
+    // out once the archive is past 65,535 entries, when the size of a
+    // reference is settled. finishEncoding writes the rest. An object that
+    // fails after part of it went out cannot be taken back, so the archive
+    // then refuses to be finished; the caller discards the output.
+    explicit KeyedArchiver(ByteOutput& output);
 
 private:
+    KeyedArchiver(MutableData* data, ByteOutput* output);
+
     // Each object's entry goes into the binary writer's tables as soon as
     // the object is encoded, its dictionary after everything it refers to,
     // so an archive is never held twice (as fields, then as entries). An
@@ -96,6 +102,10 @@ private:
     };
 
     std::uint64_t referenceFor(Object* object);
+    std::uint64_t referenceForValue(Object* object);
+    std::optional<std::uint64_t> valueReference(const Object* object) const;
+    // The reference of `object` if it has been written.
+    std::optional<std::uint64_t> writtenReference(const Object* object) const;
     void writeFormOf(Object* object, std::uint64_t reference);
     bool writeValueForm(Object* object, std::uint64_t reference);
     std::uint64_t referenceForClass(Class* cls);
@@ -111,11 +121,16 @@ private:
     void setForm(std::uint64_t reference, const std::vector<Field>& fields);
     std::uint32_t dictionaryOf(const std::vector<Field>& fields);
     void writeBinary(ByteOutput& out);
+    void writeFinishedEntries();
 
     Ref<MutableData> data_;
+    ByteOutput* output_ = nullptr;
+    // An object failed after part of it was written into output_.
+    bool unfinishable_ = false;
     PropertyListFormat outputFormat_ = PropertyListFormat::Binary;
     std::unique_ptr<plist::BinaryBuilder> builder_;
-    std::vector<std::uint32_t> entries_;
+    // Grows by blocks: doubling a large archive's list would hold it twice over for a moment.
+    plist::BlockTable<std::uint32_t> entries_;
     std::vector<Level> levels_;
     std::size_t openLevels_ = 1;
     // The text of each string or data field; a deque keeps it in place for the builder.
@@ -135,7 +150,8 @@ private:
     std::uint64_t levelsBegun_ = 0;
     // Identity of each object written, kept alive so that no address is reused while archiving.
     ObjectReferenceTable references_;
-    StringMap<std::uint64_t> valueReferences_;
+    // The archive references of values, found through their entries.
+    plist::IndexTable valueReferences_;
     std::unordered_map<const Class*, std::uint64_t> classReferences_;
     // Objects referred to conditionally before they were written, and where.
     std::vector<Ref<Object>> conditionals_;

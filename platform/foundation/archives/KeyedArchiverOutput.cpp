@@ -69,7 +69,7 @@ void KeyedArchiver::writeBinary(ByteOutput& out) {
     plist::BinaryBuilder& builder = *builder_;
     const std::uint32_t top = dictionaryOf(levels_[0].fields);
     for (const PendingReference& reference : pending_) {
-        const std::optional<std::uint64_t> written = references_.find(conditionals_[reference.conditional].get());
+        const std::optional<std::uint64_t> written = writtenReference(conditionals_[reference.conditional].get());
         builder.setReference(reference.container, reference.position, builder.uid(written ? *written : 0));
     }
     // Every object has its entry now: what told them apart is not needed for
@@ -78,7 +78,7 @@ void KeyedArchiver::writeBinary(ByteOutput& out) {
     auto objects = builder.array(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i)
         builder.setReference(objects, i, entries_[i]);
-    std::vector<std::uint32_t>().swap(entries_);
+    entries_ = {};
     auto root = builder.dictionary(4);
     builder.setReference(root, 0, builder.string(VersionKey));
     builder.setReference(root, 4, builder.integer(ArchiveVersion));

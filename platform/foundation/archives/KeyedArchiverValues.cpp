@@ -44,9 +44,6 @@ bool KeyedArchiver::writeValueForm(Object* object, std::uint64_t reference) {
     if (auto* string = ns::dynamicCast<MutableString>(object)) {
         formOfClass(MutableString::classObject());
         field("NS.string", FieldType::Text, blob(string->string()));
-    } else if (auto* string = ns::dynamicCast<String>(object)) {
-        plainValue(String::with(string->string()));
-        return true;
     } else if (auto* decimal = ns::dynamicCast<DecimalNumber>(object)) {
         // The platform's decimal layout: up to eight 16-bit mantissa words,
         // least significant first, in 16 little-endian bytes; not-a-number is

@@ -8,11 +8,14 @@
 #include "foundation/files/ByteOutput.h"
 #include "foundation/runtime/Object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ns::plist {
@@ -42,6 +45,19 @@ public:
         }
     }
 
+    // The index stored for an equal object, if any.
+    template <class Equal>
+    std::optional<std::uint32_t> find(std::uint64_t hash, Equal&& equal) const {
+        if (slots_.empty()) return std::nullopt;
+        const std::size_t mask = slots_.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.index == empty) return std::nullopt;
+            if (slot.tag == tag && equal(slot.index)) return slot.index;
+        }
+    }
+
     // Drops every index from `first` on.
     void forgetFrom(std::uint32_t first);
 
@@ -61,15 +77,15 @@ private:
 // A table that grows by blocks of a fixed size instead of doubling: a large
 // list's tables are never copied while they grow, so they are never held
 // twice over, and the allocator is never left with the smaller copies.
-template <class T>
+template <class T, std::size_t shift = 16>
 class BlockTable {
 public:
     std::size_t size() const { return size_; }
     T& operator[](std::size_t i) { return blocks_[i >> shift][i & (blockSize - 1)]; }
     const T& operator[](std::size_t i) const { return blocks_[i >> shift][i & (blockSize - 1)]; }
     void push_back(const T& value) {
-        resize(size_ + 1);
-        (*this)[size_ - 1] = value;
+        if (size_ == blocks_.size() * blockSize) blocks_.push_back(std::make_unique_for_overwrite<T[]>(blockSize));
+        (*this)[size_++] = value;
     }
     // New items are value-initialised. A block's memory is touched only as
     // it is used, so a small list costs no more than its items.
@@ -81,18 +97,28 @@ public:
         blocks_.resize((count + blockSize - 1) / blockSize);
         size_ = count;
     }
+    // Gives back the blocks that hold only items before `first`, which are
+    // not read again; the items keep their places.
+    void release(std::size_t first) {
+        for (std::size_t block = released_; block < first >> shift; ++block)
+            blocks_[block].reset();
+        released_ = std::max(released_, first >> shift);
+    }
 
 private:
-    static constexpr std::size_t shift = 16;
     static constexpr std::size_t blockSize = std::size_t{1} << shift;
     std::vector<std::unique_ptr<T[]>> blocks_;
     std::size_t size_ = 0;
+    std::size_t released_ = 0;
 };
 
 class NS_EXPORT BinaryBuilder {
 public:
     // Gives `object` its index, numbering what it contains after it.
     std::uint32_t object(const Object* object) { return number(object, 0); }
+    // The index of the string, number or data equal to `value`, if one was
+    // numbered; nothing is numbered.
+    std::optional<std::uint32_t> numbered(const Object* value) const;
 
     // Scalars, shared with every equal one numbered before. The text of a
     // string or data must stay where it is until `write`.
@@ -126,18 +152,32 @@ public:
     }
 
     // How far the numbering had gone, and a return to it: what was numbered
-    // since is forgotten, as if never given.
+    // since is forgotten, as if never given. Objects already written into
+    // the output (`writeFinished`) cannot be taken back: ask first.
     struct Mark {
-        std::size_t objects, references, payloadBytes, writtenReferences, keyLists;
+        std::size_t objects, references, payloadBytes, writtenReferences, keyLists, values;
     };
-    Mark mark() const { return {objects_.size(), refs_.size(), payloadBytes_, writtenRefs_, keyLists_.size()}; }
+    Mark mark() const {
+        return {objects_.size(), refs_.size(), payloadBytes_, writtenRefs_, keyLists_.size(), values_.size()};
+    }
+    bool canRollBack(const Mark& mark) const;
     void rollBack(const Mark& mark);
 
     // Appends the list whose root is object `root` (by default the first numbered).
     void write(std::vector<std::uint8_t>& out, std::uint32_t root = 0);
     // Writes the list into `out` as it is made, so a large list's bytes need
-    // never be held whole; the builder is spent after.
+    // never be held whole; the builder is spent after. After `streamInto`,
+    // `out` is the output given there.
     void write(ByteOutput& out, std::uint32_t root = 0);
+
+    // Makes `out` the list's output before anything is numbered, so that
+    // `writeFinished` can pass on objects as soon as they are complete and
+    // the builder holds only the objects not yet written and their offsets.
+    void streamInto(ByteOutput& out);
+    // Writes every object numbered before `limit`, whose references must all
+    // be set by now, once the size of a reference is settled (past 65,535
+    // objects it can no longer change); until then it waits for more.
+    void writeFinished(std::size_t limit);
 
 private:
     enum class Kind : std::uint8_t {
@@ -167,6 +207,16 @@ private:
     };
     static_assert(sizeof(Entry) == 16);
 
+    // A string, data or scalar as the lookups see it, kept apart for finding
+    // equal ones after its entry is written: strings and data their address
+    // and size, scalars their bits and kind.
+    struct Value {
+        std::uint64_t bits;
+        std::uint32_t detail;
+        std::uint32_t index;
+    };
+    static_assert(sizeof(Value) == 16);
+
     // A container given as an object, by identity, and its entry.
     struct ContainerObject {
         const Object* object;
@@ -176,13 +226,32 @@ private:
     std::uint32_t nextIndex() const;
     void add(Kind kind, std::uint64_t bits, std::uint32_t count, std::size_t payload);
     std::uint32_t scalar(Kind kind, std::uint64_t bits);
+    // Strings and data are told apart from scalars by their table, so the
+    // detail is their size, and a scalar's its kind.
+    static std::uint32_t detailOf(Kind kind, std::uint32_t count) {
+        return kind == Kind::String || kind == Kind::Data ? count : static_cast<std::uint32_t>(kind);
+    }
+    Value valueAt(std::uint32_t slot) const;
+    std::uint32_t nextValue() const {
+        nextIndex();
+        return static_cast<std::uint32_t>(out_ ? values_.size() : objects_.size());
+    }
+    std::uint32_t addValue(std::uint32_t found, std::uint32_t candidate, Kind kind, std::uint64_t bits,
+                           std::uint32_t count, std::size_t payload);
+    static std::uint64_t scalarHash(Kind kind, std::uint64_t bits);
+    static std::pair<Kind, std::uint64_t> scalarOf(const Object* number);
     std::uint32_t bytes(Kind kind, std::string_view text);
     Container container(Kind kind, std::size_t count);
-    static std::string_view textOf(const Entry& entry) {
-        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry.bits)), entry.count};
+    static std::string_view textOf(std::uint64_t address, std::uint32_t size) {
+        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address)), size};
     }
+    static std::string_view textOf(const Entry& entry) { return textOf(entry.bits, entry.count); }
     std::uint32_t number(const Object* object, int depth);
     std::uint32_t numberOf(const Object* number);
+
+    void begin(ByteOutput& out);
+    void writeUpTo(std::size_t limit);
+    void releaseWritten(std::size_t written);
 
     void putBigEndian(std::uint64_t value, std::size_t size);
     void marker(std::uint8_t type, std::uint64_t count);
@@ -194,7 +263,23 @@ private:
     static constexpr std::uint32_t open = static_cast<std::uint32_t>(-1);
 
     ByteOutput* out_ = nullptr;
+    // Where the list begins in out_.
+    std::uint64_t start_ = 0;
+    // Entries before written_ are in the output and their memory is given back.
     BlockTable<Entry> objects_;
+    std::size_t written_ = 0;
+    // refs_ before this belong to containers already written.
+    std::size_t refsInOutput_ = 0;
+    // The offset table is made at the end from each written object's size:
+    // a byte, or `longSize` and the size in longSizes_ (in order), since
+    // most objects take a few bytes and a million-object list would
+    // otherwise hold 4 MiB of offsets.
+    static constexpr std::uint8_t longSize = 0xFF;
+    BlockTable<std::uint8_t> sizes_;
+    std::vector<std::uint64_t> longSizes_;
+    // The strings, data and scalars numbered, for strings_, data_ and
+    // scalars_, in a list written as it is made.
+    BlockTable<Value> values_;
     // Containers given as objects, in the order numbered; containers_ indexes this.
     std::vector<ContainerObject> containerObjects_;
     BlockTable<std::uint32_t> refs_;

@@ -71,7 +71,17 @@ void IndexTable::forgetFrom(std::uint32_t first) {
     }
 }
 
+// Past 65,535 objects a reference takes 4 bytes, whatever comes later; a
+// return below that, or to objects already written, would change what is
+// in the output.
+static constexpr std::size_t objectsWithSettledReferences = 0x10000;
+
+bool BinaryBuilder::canRollBack(const Mark& mark) const {
+    return written_ == 0 || (mark.objects >= written_ && mark.objects >= objectsWithSettledReferences);
+}
+
 void BinaryBuilder::rollBack(const Mark& mark) {
+    if (!canRollBack(mark)) raise(NSInternalInconsistencyException, "Property list objects already written");
     objects_.resize(mark.objects);
     refs_.resize(mark.references);
     payloadBytes_ = mark.payloadBytes;
@@ -79,8 +89,9 @@ void BinaryBuilder::rollBack(const Mark& mark) {
     keyLists_.resize(mark.keyLists);
     keyListIndex_.forgetFrom(static_cast<std::uint32_t>(mark.keyLists));
     const auto first = static_cast<std::uint32_t>(mark.objects);
+    values_.resize(mark.values);
     for (IndexTable* table : {&strings_, &data_, &scalars_})
-        table->forgetFrom(first);
+        table->forgetFrom(static_cast<std::uint32_t>(out_ ? mark.values : mark.objects));
     for (std::size_t value = 0; value < uidEntries_.size(); ++value)
         if (uidEntries_[value] > first) uidEntries_[value] = 0;
     std::size_t kept = containerObjects_.size();
@@ -95,39 +106,79 @@ void BinaryBuilder::write(std::vector<std::uint8_t>& out, std::uint32_t root) {
     write(output, root);
 }
 
+void BinaryBuilder::begin(ByteOutput& out) {
+    out_ = &out;
+    start_ = out.size();
+    static constexpr std::uint8_t magic[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    out.append(magic, sizeof magic);
+}
+
+void BinaryBuilder::streamInto(ByteOutput& out) {
+    if (out_ || objects_.size() != 0) raise(NSInternalInconsistencyException, "Property list output already chosen");
+    begin(out);
+}
+
+void BinaryBuilder::writeFinished(std::size_t limit) {
+    if (!out_ || objects_.size() < objectsWithSettledReferences) return;
+    refSize_ = 4;
+    writeUpTo(limit);
+}
+
+// Objects are written in the order numbered, each after the one before.
+void BinaryBuilder::writeUpTo(std::size_t limit) {
+    for (; written_ < limit; ++written_) {
+        const Entry& entry = objects_[written_];
+        const std::uint64_t offset = out_->size();
+        emit(entry);
+        const std::uint64_t size = out_->size() - offset;
+        sizes_.push_back(size < longSize ? static_cast<std::uint8_t>(size) : longSize);
+        if (size >= longSize) longSizes_.push_back(size);
+        if (entry.kind == Kind::Array || entry.kind == Kind::Dictionary)
+            refsInOutput_ = entry.bits + entry.count;
+        else if (entry.kind == Kind::SharedKeysDictionary)
+            refsInOutput_ = entry.bits + 1 + entry.count / 2;
+        // A whole list written at once gives its memory back as it goes.
+        if ((written_ & 0xFFFF) == 0xFFFF) releaseWritten(written_ + 1);
+    }
+    releaseWritten(written_);
+}
+
+void BinaryBuilder::releaseWritten(std::size_t written) {
+    objects_.release(written);
+    refs_.release(refsInOutput_);
+}
+
 void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     // Everything is numbered: the lookups that shared equal objects are done
     // with, and go before the output grows.
     strings_ = {};
     data_ = {};
     scalars_ = {};
+    values_ = {};
     uidEntries_ = {};
     containers_ = {};
     keyListIndex_ = {};
     std::vector<ContainerObject>().swap(containerObjects_);
-    out_ = &out;
-    refSize_ = bytesFor(objects_.size());
-    // Growing a buffer of hundreds of megabytes by doubling copies it
-    // several times and touches twice the memory, and room beyond what is
-    // written is memory held for nothing: the first pass knows how much will
-    // be written (all of it, unless a string is not ASCII).
-    const std::size_t body = 8 + payloadBytes_ + writtenRefs_ * refSize_;
-    out.reserve(body + objects_.size() * bytesFor(body) + 32);
-    // Offsets count from the list's first byte, wherever in `out` it begins.
-    const std::uint64_t start = out.size();
-    static constexpr std::uint8_t magic[] = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    out.append(magic, sizeof magic);
-    // Once written, an entry is not read again, so it keeps its offset for the table.
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        Entry& entry = objects_[i];
-        const std::uint64_t offset = out.size() - start;
-        emit(entry);
-        entry.bits = offset;
+    if (out_ && out_ != &out) raise(NSInternalInconsistencyException, "Property list written into another output");
+    if (written_ == 0) {
+        // Growing a buffer of hundreds of megabytes by doubling copies it
+        // several times and touches twice the memory, and room beyond what
+        // is written is memory held for nothing: the first pass knows how
+        // much will be written (all of it, unless a string is not ASCII).
+        refSize_ = bytesFor(objects_.size());
+        const std::size_t body = 8 + payloadBytes_ + writtenRefs_ * refSize_;
+        out.reserve(body + objects_.size() * bytesFor(body) + 32);
     }
-    std::uint64_t tableOffset = out.size() - start;
-    std::size_t offsetSize = bytesFor(tableOffset);
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        putBigEndian(objects_[i].bits, offsetSize);
+    if (!out_) begin(out);
+    writeUpTo(objects_.size());
+    const std::uint64_t tableOffset = out.size() - start_;
+    const std::size_t offsetSize = bytesFor(tableOffset);
+    // The objects begin after the magic bytes.
+    std::uint64_t offset = 8;
+    for (std::size_t i = 0, longOne = 0; i < sizes_.size(); ++i) {
+        putBigEndian(offset, offsetSize);
+        offset += sizes_[i] == longSize ? longSizes_[longOne++] : sizes_[i];
+    }
     for (int i = 0; i < 6; ++i)
         out.put(0);
     out.put(static_cast<std::uint8_t>(offsetSize));
@@ -137,6 +188,10 @@ void BinaryBuilder::write(ByteOutput& out, std::uint32_t root) {
     putBigEndian(tableOffset, 8);
     out.flush();
     out_ = nullptr;
+    objects_ = {};
+    refs_ = {};
+    sizes_ = {};
+    std::vector<std::uint64_t>().swap(longSizes_);
 }
 
 std::uint32_t BinaryBuilder::uid(std::uint64_t value) {
@@ -175,13 +230,37 @@ void BinaryBuilder::add(Kind kind, std::uint64_t bits, std::uint32_t count, std:
     payloadBytes_ += payload;
 }
 
+std::uint64_t BinaryBuilder::scalarHash(Kind kind, std::uint64_t bits) {
+    return mix(bits ^ (static_cast<std::uint64_t>(kind) << 56));
+}
+
+// A lookup table's slot names a string, data or scalar: in a list written
+// as it is made, by its place in values_, as its entry goes once written;
+// otherwise by its entry, which stays until the end.
+BinaryBuilder::Value BinaryBuilder::valueAt(std::uint32_t slot) const {
+    if (out_) return values_[slot];
+    const Entry& entry = objects_[slot];
+    return {entry.bits, detailOf(entry.kind, entry.count), slot};
+}
+
+// The entry of the value at `found`, or a new entry for it if `found` is the
+// `candidate` just stored.
+std::uint32_t BinaryBuilder::addValue(std::uint32_t found, std::uint32_t candidate, Kind kind, std::uint64_t bits,
+                                      std::uint32_t count, std::size_t payload) {
+    if (found != candidate) return valueAt(found).index;
+    const std::uint32_t index = nextIndex();
+    if (out_) values_.push_back({bits, detailOf(kind, count), index});
+    add(kind, bits, count, payload);
+    return index;
+}
+
 std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
-    const std::uint32_t next = nextIndex();
-    std::uint32_t index =
-        scalars_.findOrAdd(mix(bits ^ (static_cast<std::uint64_t>(kind) << 56)), next, [&](std::uint32_t i) {
-            return objects_[i].kind == kind && objects_[i].bits == bits;
-        });
-    if (index != next) return index;
+    const std::uint32_t candidate = nextValue();
+    const std::uint32_t found = scalars_.findOrAdd(scalarHash(kind, bits), candidate, [&](std::uint32_t v) {
+        const Value value = valueAt(v);
+        return value.detail == detailOf(kind, 0) && value.bits == bits;
+    });
+    if (found != candidate) return valueAt(found).index;
     std::size_t size = 9;
     switch (kind) {
     case Kind::Boolean:
@@ -202,20 +281,19 @@ std::uint32_t BinaryBuilder::scalar(Kind kind, std::uint64_t bits) {
     default:
         break;
     }
-    add(kind, bits, 0, size);
-    return index;
+    return addValue(found, candidate, kind, bits, 0, size);
 }
 
 std::uint32_t BinaryBuilder::bytes(Kind kind, std::string_view text) {
     if (text.size() >= open) raise(NSInvalidArgumentException, "Property list holds a string or data too large");
-    const std::uint32_t next = nextIndex();
-    std::uint32_t index = (kind == Kind::String ? strings_ : data_)
-                              .findOrAdd(std::hash<std::string_view>{}(text), next,
-                                         [&](std::uint32_t i) { return textOf(objects_[i]) == text; });
-    if (index == next)
-        add(kind, reinterpret_cast<std::uintptr_t>(text.data()), static_cast<std::uint32_t>(text.size()),
-            markerBytes(text.size()) + text.size());
-    return index;
+    const std::uint32_t candidate = nextValue();
+    const std::uint32_t found = (kind == Kind::String ? strings_ : data_)
+                                    .findOrAdd(std::hash<std::string_view>{}(text), candidate, [&](std::uint32_t v) {
+                                        const Value value = valueAt(v);
+                                        return textOf(value.bits, value.detail) == text;
+                                    });
+    return addValue(found, candidate, kind, reinterpret_cast<std::uintptr_t>(text.data()),
+                    static_cast<std::uint32_t>(text.size()), markerBytes(text.size()) + text.size());
 }
 
 BinaryBuilder::Container BinaryBuilder::container(Kind kind, std::size_t count) {
@@ -315,21 +393,45 @@ std::uint32_t BinaryBuilder::number(const Object* object, int depth) {
     return index;
 }
 
-std::uint32_t BinaryBuilder::numberOf(const Object* object) {
+std::pair<BinaryBuilder::Kind, std::uint64_t> BinaryBuilder::scalarOf(const Object* object) {
     auto* n = static_cast<const Number*>(object);
     switch (n->kind()) {
     case Number::Kind::Bool:
-        return boolean(n->boolValue());
+        return {Kind::Boolean, n->boolValue()};
     case Number::Kind::Signed:
-        return integer(n->longLongValue());
+        return {Kind::Signed, static_cast<std::uint64_t>(n->longLongValue())};
     case Number::Kind::Unsigned:
-        return scalar(Kind::Unsigned, n->unsignedLongLongValue());
+        return {Kind::Unsigned, n->unsignedLongLongValue()};
     case Number::Kind::Float:
-        return real(n->floatValue());
+        return {Kind::Float, std::bit_cast<std::uint32_t>(n->floatValue())};
     case Number::Kind::Double:
-        return real(n->doubleValue());
+        return {Kind::Double, std::bit_cast<std::uint64_t>(n->doubleValue())};
     }
-    return integer(0);
+    return {Kind::Signed, 0};
+}
+
+std::uint32_t BinaryBuilder::numberOf(const Object* object) {
+    const auto [kind, bits] = scalarOf(object);
+    return scalar(kind, bits);
+}
+
+std::optional<std::uint32_t> BinaryBuilder::numbered(const Object* value) const {
+    auto textIn = [&](const IndexTable& table, std::string_view text) -> std::optional<std::uint32_t> {
+        const auto found = table.find(std::hash<std::string_view>{}(text), [&](std::uint32_t v) {
+            const Value stored = valueAt(v);
+            return textOf(stored.bits, stored.detail) == text;
+        });
+        return found ? std::optional(valueAt(*found).index) : std::nullopt;
+    };
+    if (auto* s = ns::dynamicCast<const String>(value)) return textIn(strings_, s->string());
+    if (auto* d = ns::dynamicCast<const Data>(value)) return textIn(data_, d->view());
+    if (!ns::dynamicCast<const Number>(value)) return std::nullopt;
+    const auto [kind, bits] = scalarOf(value);
+    const auto found = scalars_.find(scalarHash(kind, bits), [&, kind = kind, bits = bits](std::uint32_t v) {
+        const Value stored = valueAt(v);
+        return stored.detail == detailOf(kind, 0) && stored.bits == bits;
+    });
+    return found ? std::optional(valueAt(*found).index) : std::nullopt;
 }
 
 void BinaryBuilder::putBigEndian(std::uint64_t value, std::size_t size) {
