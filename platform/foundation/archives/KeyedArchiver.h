@@ -148,7 +148,8 @@ private:
     // own stamp is later has not, so its fields need no search for the key.
     std::vector<std::uint64_t> keyStamps_;
     std::uint64_t levelsBegun_ = 0;
-    // Identity of each object written, kept alive so that no address is reused while archiving.
+    // Identity of each object written other than values, each kept alive
+    // while anything else holds it, so that no address it may be met at is reused.
     ObjectReferenceTable references_;
     // The archive references of values, found through their entries.
     plist::IndexTable valueReferences_;

@@ -3,8 +3,9 @@
 // objects are given either as a tree (`object`) or one by one by a caller
 // that makes them as it goes (the keyed archiver numbers each object's
 // entries as the object is encoded, its containers after what they hold):
-// equal strings, numbers and data share one entry either way. Not part of
-// the public interface.
+// equal strings, numbers and data share one entry either way. A caller that
+// gives its output first has objects written as they are done, once a large
+// list's reference size is settled. Not part of the public interface.
 #include "foundation/files/ByteOutput.h"
 #include "foundation/runtime/Object.h"
 

@@ -1,7 +1,9 @@
 // Writes "bplist00" property lists in two linear passes: the first numbers
 // the objects (equal strings, numbers, dates and data share one entry; a
 // container met again by identity is written once), the second writes them
-// with the smallest reference and offset sizes that fit. The lookups of the
+// with the smallest reference and offset sizes that fit; a list given its
+// output first is written in the numbering pass, past 65,535 objects, as
+// its objects are done. The lookups of the
 // first pass use open-addressing tables, since a million-object list would
 // otherwise spend most of its time allocating and chasing hash-map nodes.
 #include "foundation/plist/PropertyListBinaryBuilder.h"

@@ -68,6 +68,7 @@ TEST(KeyedArchiveOutput, WritesTheBytesOfTheArchiveInDataAndMostOfThemBeforeTheE
         bool outEarly;
     };
     Ref<katest::Node> neverWritten = ns::make<katest::Node>();
+    std::vector<std::uint8_t> large;
     const Case cases[] = {
         {"a few objects, held to the end", [] { return treeOf(3); }, false},
         {"large", [] { return treeOf(15); }, true},
@@ -102,16 +103,12 @@ TEST(KeyedArchiveOutput, WritesTheBytesOfTheArchiveInDataAndMostOfThemBeforeTheE
 
         ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), inData->view());
         EXPECT_EQ(outBeforeTheEnd > bytes.size() / 2, c.outEarly) << outBeforeTheEnd << " of " << bytes.size();
+        if (&c == &cases[1]) large = bytes;
     }
     // The large tree read back: every node where it was, long names and lists included.
     Ref<katest::Node> root = treeOf(15);
-    std::vector<std::uint8_t> bytes;
-    ns::ByteOutput output(bytes);
-    auto archiver = ns::make<ns::KeyedArchiver>(output);
-    archiver->encodeRootObject(root);
-    archiver->finishEncoding();
     auto decoded = ns::dynamicCast<katest::Node>(ns::KeyedUnarchiver::unarchiveObjectWithData(
-        ns::Data::with(std::span<const std::uint8_t>(bytes)).get()));
+        ns::Data::with(std::span<const std::uint8_t>(large)).get()));
     ASSERT_TRUE(decoded);
     std::function<void(katest::Node*, katest::Node*)> expectSame = [&](katest::Node* read, katest::Node* written) {
         ASSERT_TRUE(read);
