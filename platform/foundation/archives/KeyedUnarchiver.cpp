@@ -56,11 +56,12 @@ Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
 
 namespace {
 
-// A document's archive takes some 60 bytes an object, so a few hundred
-// kilobytes of it are resident at a time. Objects are read roughly in the
-// order they were written; the pages read again after a release (shared
-// values, class descriptions, the offset table) come from the file cache.
-constexpr std::size_t objectsBetweenPageReleases = 4096;
+// A document's archive takes some 60 bytes an object, so about a megabyte
+// of it is resident at a time. Objects are read roughly in the order they
+// were written; the pages read again after a release (shared values, class
+// descriptions, the offset table) come from the file cache. Releasing more
+// often costs more in page tables torn down and rebuilt than it saves.
+constexpr std::size_t objectsBetweenPageReleases = 16384;
 
 [[noreturn]] void refuseIncomprehensibleArchive(const char* why) {
     raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);

@@ -3,7 +3,10 @@
 // into objects. Each archived object is made through the runtime by its class
 // name (falling back along its recorded superclasses to the first one known),
 // told initWithCoder and then awakeAfterUsingCoder, and the object those answer
-// stands for it everywhere it is referenced. Malformed or hostile archives raise
+// stands for it everywhere it is referenced. A plain value (string, number,
+// data, list, dictionary) read from a binary archive lives at least as long
+// as the initWithCoder that asked for it runs; one that nothing else holds
+// then may be let go and read again, equal, for a later reference. Malformed or hostile archives raise
 // NSInvalidArgumentException (not an archive) or
 // NSInvalidUnarchiveOperationException (bad contents); they never crash.
 #include "foundation/archives/Coder.h"

@@ -56,14 +56,19 @@ public:
         return readRoot(index);
     }
 
-    // Where an array's references lie and how many there are, none of them read.
+    // Where an array's references lie and how many there are, none of them
+    // read; the last array asked for is remembered, as a reader goes through
+    // one list of many.
     std::pair<std::size_t, std::size_t> arrayReferences(std::size_t index) {
+        if (index == lastArray_) return lastArrayReferences_;
         std::size_t offset = containerAt(index, 0xA, "an array");
         std::size_t cursor = offset + 1;
         std::uint64_t n = count(cursor, bytes_[offset]);
         if (n > objectsEnd_) fail(offset, "array count %llu too large", n);
         need(cursor, n * refSize_, offset);
-        return {cursor, static_cast<std::size_t>(n)};
+        lastArray_ = index;
+        lastArrayReferences_ = {cursor, static_cast<std::size_t>(n)};
+        return lastArrayReferences_;
     }
 
     std::size_t arrayCount(std::size_t index) { return arrayReferences(index).second; }
@@ -417,6 +422,8 @@ private:
     std::size_t objectsEnd_ = 0;
     std::size_t objectCount_ = 0;
     bool lazy_ = false;
+    std::size_t lastArray_ = std::size_t(-1);
+    std::pair<std::size_t, std::size_t> lastArrayReferences_;
     // Every object of an eager read; a lazy read's own objects, by index.
     std::vector<Slot> dense_;
     std::unordered_map<std::size_t, Slot> sparse_;
