@@ -195,12 +195,12 @@ bool read(ZNRDocument* document, std::string_view pathText, std::string* error) 
     if (!info || !dynamicCast<Number>(info->objectForKey("ZNRDocumentNumberOfPages")))
         return fail(error, format("%@ is not a document package of this program", path));
 
-    // A large archive is mapped rather than copied onto the heap, so once
-    // read its pages go back to the system whole.
+    // A large archive is mapped rather than copied onto the heap, and its
+    // pages go back to the system as its objects are made.
     auto contents = FileBuffer::read(path::appendingComponent(path, contentsFileName), {}, &reason);
     if (!contents) return fail(error, format("%@: the document's contents cannot be read (%@)", path, reason));
     try {
-        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithData(contents->bytes());
+        Ref<Object> root = KeyedUnarchiver::unarchiveObjectWithFile(*contents);
         if (contents->wasShortened())
             return fail(error, format("%@: the document's contents changed while they were read", path));
         auto* dictionary = dynamicCast<Dictionary>(root.get());

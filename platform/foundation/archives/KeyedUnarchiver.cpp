@@ -5,6 +5,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/archives/KeyedArchiveFormat.h"
+#include "foundation/files/FileBuffer.h"
 #include "foundation/values/Number.h"
 #include "foundation/plist/BinaryPropertyListObjects.h"
 #include "foundation/plist/PropertyListSerialization.h"
@@ -55,6 +56,13 @@ Ref<KeyedUnarchiver> KeyedUnarchiver::withPropertyList(Object* propertyList) {
 
 namespace {
 
+// A document's archive takes some 60 bytes an object, so about a megabyte
+// of it is resident at a time. Objects are read roughly in the order they
+// were written; the pages read again after a release (shared values, class
+// descriptions, the offset table) come from the file cache. Releasing more
+// often costs more in page tables torn down and rebuilt than it saves.
+constexpr std::size_t objectsBetweenPageReleases = 16384;
+
 [[noreturn]] void refuseIncomprehensibleArchive(const char* why) {
     raise(NSInvalidArgumentException, "*** -[NSKeyedUnarchiver initForReadingWithData:]: incomprehensible archive (%s)", why);
 }
@@ -88,7 +96,7 @@ void KeyedUnarchiver::adoptArchive(Object* propertyList) {
 void KeyedUnarchiver::adoptBinaryArchive(std::span<const std::uint8_t> bytes) {
     auto binary = std::make_unique<BinaryPropertyListObjects>(bytes);
     Ref<Object> archiver, version, top;
-    std::optional<std::vector<std::size_t>> objects;
+    std::optional<std::size_t> objects;
     for (const auto& [key, index] : binary->dictionaryEntriesAt(binary->topIndex())) {
         if (key == ArchiverKey)
             archiver = binary->objectAt(index);
@@ -97,26 +105,27 @@ void KeyedUnarchiver::adoptBinaryArchive(std::span<const std::uint8_t> bytes) {
         else if (key == TopKey)
             top = binary->objectAt(index);
         else if (key == ObjectsKey)
-            objects = binary->arrayElementsAt(index);
+            objects = index;
     }
+    // The list's elements are looked up in the file as they are needed:
+    // a copy of a large archive's list would be held through the whole read.
+    const std::size_t count = objects ? binary->arrayCountAt(*objects) : 0;
     checkArchiveFrame(archiver.get(), version.get(), top.get(), objects.has_value(),
-                      objects && !objects->empty() ? binary->objectAt(objects->front()).get() : nullptr);
+                      count ? binary->objectAt(binary->arrayElementAt(*objects, 0)).get() : nullptr);
     top_ = ns::dynamicCast<Dictionary>(top.get());
-    binaryObjects_.reserve(objects->size());
-    for (std::size_t index : *objects) {
-        if (index > std::numeric_limits<std::uint32_t>::max())
-            raise(NSInvalidUnarchiveOperationException, "archive has too many objects");
-        binaryObjects_.push_back(static_cast<std::uint32_t>(index));
-    }
-    objects.reset();
+    binaryObjects_ = *objects;
     binary_ = std::move(binary);
-    entries_.resize(binaryObjects_.size());
+    entries_.resize(count);
 }
 
 Ref<Object> KeyedUnarchiver::storedObject(std::uint64_t uid, const char* operation) {
     if (!binary_) return objects_->objectAtIndex(uid);
     try {
-        return binary_->objectAt(binaryObjects_[uid]);
+        if (file_ && ++readSinceRelease_ == objectsBetweenPageReleases) {
+            file_->releaseMappedPages();
+            readSinceRelease_ = 0;
+        }
+        return binary_->objectAt(binary_->arrayElementAt(binaryObjects_, uid));
     } catch (const Exception& e) {
         if (e.name() != NSParseErrorException) throw;
         fail(operation, e.reason());
@@ -137,6 +146,15 @@ Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(std::vector<std::uint8_t>&&
     return root;
 }
 
+Ref<Object> KeyedUnarchiver::unarchiveObjectWithFile(FileBuffer& file) {
+    auto unarchiver = make<KeyedUnarchiver>(file.bytes());
+    unarchiver->file_ = &file;
+    Ref<Object> root = unarchiver->decodeObjectForKey(RootKey);
+    unarchiver->finishDecoding();
+    file.releaseMappedPages();
+    return root;
+}
+
 Ref<Object> KeyedUnarchiver::unarchiveObjectWithData(const Data* data) {
     if (!data) raise(NSInvalidArgumentException, "*** +[NSKeyedUnarchiver unarchiveObjectWithData:]: nil data");
     return unarchiveObjectWithData(data->span());
@@ -152,7 +170,8 @@ void KeyedUnarchiver::finishDecoding() {
     // them here frees what nobody took. Entries in use by a decoding still
     // under way are kept until it unwinds.
     if (depth_ == 0) {
-        entries_.clear();
+        decltype(entries_)().swap(entries_);
+        values_.clear();
         classes_.clear();
         binary_.reset();
         std::vector<std::uint8_t>().swap(bytes_);
@@ -272,9 +291,11 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
         fail(operation, format("objects nested deeper than %zu", MaximumNestingDepth));
     entry.state = State::Decoding;
     ++depth_;
+    const std::size_t firstValue = values_.size();
     Ref<Object> object;
+    bool isValue = false;
     try {
-        object = decodeEntry(uid, operation);
+        object = decodeEntry(uid, operation, isValue);
     } catch (...) {
         --depth_;
         Entry& failed = entries_[uid];
@@ -288,7 +309,26 @@ Ref<Object> KeyedUnarchiver::objectAt(std::uint64_t uid, const char* operation) 
     done.state = State::Done;
     done.object = object;
     releaseForm(uid);
+    forgetUnheldValues(firstValue);
+    // Only a binary archive's forms can be read again.
+    if (isValue && binary_) values_.push_back(uid);
     return object;
+}
+
+// The values this object's reading asked for (its strings, numbers and
+// lists) are often read only to be copied into it: holding them until the
+// whole archive is read would keep a large document's worth of them, then
+// leave the allocator's pages full of holes between the objects that stay.
+// A value nothing else holds once the object that asked for it is made is
+// let go; a later reference to it reads it again, as an equal value. Objects
+// of other classes stay, whoever holds them: they may be held without being
+// retained, and reading them again could repeat what reading them did.
+void KeyedUnarchiver::forgetUnheldValues(std::size_t firstValue) {
+    for (std::size_t i = firstValue; i < values_.size(); ++i) {
+        Entry& entry = entries_[values_[i]];
+        if (entry.state == State::Done && entry.object && entry.object->retainCount() == 1) entry = Entry{};
+    }
+    values_.resize(firstValue);
 }
 
 // A form is read only while its object is made, and never again once the
@@ -302,9 +342,10 @@ void KeyedUnarchiver::releaseForm(std::uint64_t uid) {
     if (form && !form->objectForKey(ClassNameKey)) slot = nullptr;
 }
 
-Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation) {
+Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operation, bool& isValue) {
     // Held here: the form of an archive read object by object lives only while its object is made.
     Ref<Object> stored = storedObject(uid, operation);
+    isValue = true;
     if (ns::dynamicCast<String>(stored.get()) || ns::dynamicCast<Number>(stored.get()) || ns::dynamicCast<Data>(stored.get()))
         return stored;
     auto* form = ns::dynamicCast<Dictionary>(stored.get());
@@ -312,6 +353,7 @@ Ref<Object> KeyedUnarchiver::decodeEntry(std::uint64_t uid, const char* operatio
                                       stored->className()));
     Class* cls = classOf(form, operation);
     if (Ref<Object> value = decodeValueForm(cls, form, operation)) return value;
+    isValue = false;
     return decodeCustomObject(cls, form, uid, operation);
 }
 

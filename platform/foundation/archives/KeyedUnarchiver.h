@@ -3,10 +3,14 @@
 // into objects. Each archived object is made through the runtime by its class
 // name (falling back along its recorded superclasses to the first one known),
 // told initWithCoder and then awakeAfterUsingCoder, and the object those answer
-// stands for it everywhere it is referenced. Malformed or hostile archives raise
+// stands for it everywhere it is referenced. A plain value (string, number,
+// data, list, dictionary) read from a binary archive lives at least as long
+// as the initWithCoder that asked for it runs; one that nothing else holds
+// then may be let go and read again, equal, for a later reference. Malformed or hostile archives raise
 // NSInvalidArgumentException (not an archive) or
 // NSInvalidUnarchiveOperationException (bad contents); they never crash.
 #include "foundation/archives/Coder.h"
+#include "foundation/runtime/SystemPagesAllocator.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 
@@ -18,6 +22,7 @@ namespace ns {
 
 class Array;
 class BinaryPropertyListObjects;
+class FileBuffer;
 class Number;
 
 class NS_EXPORT KeyedUnarchiver : public Coder {
@@ -33,6 +38,10 @@ class NS_EXPORT KeyedUnarchiver : public Coder {
     // The same, letting go of the bytes once they are read, so a large
     // archive's bytes are not held while its objects are made.
     static Ref<Object> unarchiveObjectWithData(std::vector<std::uint8_t>&& bytes);
+    // The same for a file read whole: a mapped file's pages are given back to
+    // the system as its objects are made, so a large archive is not held whole
+    // beside them (the few pages read again come from the system's file cache).
+    static Ref<Object> unarchiveObjectWithFile(FileBuffer& file);
 
     bool allowsKeyedCoding() const override { return true; }
     bool containsValueForKey(std::string_view key) const override;
@@ -79,8 +88,10 @@ private:
     Number* numberForKey(std::string_view key, const char* operation) const;
     Ref<Object> objectForReference(Object* reference, const char* operation);
     Ref<Object> objectAt(std::uint64_t uid, const char* operation);
-    Ref<Object> decodeEntry(std::uint64_t uid, const char* operation);
+    // `isValue`: whether the object is a plain value, equal whenever it is read.
+    Ref<Object> decodeEntry(std::uint64_t uid, const char* operation, bool& isValue);
     void releaseForm(std::uint64_t uid);
+    void forgetUnheldValues(std::size_t firstValue);
     Class* classOf(const Dictionary* form, const char* operation);
     Ref<Object> decodeCustomObject(Class* cls, const Dictionary* form, std::uint64_t uid,
                                    const char* operation);
@@ -99,13 +110,18 @@ private:
     // A property list given or read whole: its $objects.
     Array* objects_ = nullptr;
     // A binary archive read one object at a time: its bytes when owned here,
-    // and where each of its $objects lies in them.
+    // and the list index of its $objects.
     std::vector<std::uint8_t> bytes_;
     std::unique_ptr<BinaryPropertyListObjects> binary_;
-    // The list index of each archive object (32 bits: a list's indices are
-    // checked against its object count, and a large archive has millions).
-    std::vector<std::uint32_t> binaryObjects_;
-    std::vector<Entry> entries_;
+    std::size_t binaryObjects_ = 0;
+    // The file the bytes are mapped from, whose pages are given back every
+    // so many objects read.
+    FileBuffer* file_ = nullptr;
+    std::size_t readSinceRelease_ = 0;
+    // A large archive's entries take megabytes for the read alone.
+    std::vector<Entry, SystemPagesAllocator<Entry>> entries_;
+    // The values read for the objects under way, to be let go when unheld.
+    std::vector<std::uint64_t> values_;
     std::unordered_map<std::uint64_t, Class*> classes_;
     // The dictionaries of the objects being read, innermost last; empty at the top level.
     std::vector<const Dictionary*> containers_;

@@ -69,4 +69,10 @@ void FileBuffer::releaseBefore(std::size_t offset) {
     released_ = end - base;
 }
 
+void FileBuffer::releaseMappedPages() {
+    // A private read-only mapping has no pages of its own: dropping them costs
+    // nothing but reading them from the system's file cache again.
+    if (mapping_) madvise(const_cast<std::uint8_t*>(mapping_->bytes()), mapping_->size(), MADV_DONTNEED);
+}
+
 } // namespace ns

@@ -30,6 +30,11 @@ public:
     // Gives the whole pages before `offset` back to the system: what they
     // then read as is undefined, so the reader must be done with them. Best effort.
     void releaseBefore(std::size_t offset);
+    // Gives a mapped file's resident pages back to the system, which reads
+    // them from the file again when they are next touched, so a reader that
+    // goes back and forth through a large file need not hold it whole; a
+    // copied buffer keeps its bytes. Best effort.
+    void releaseMappedPages();
     // Whether another program shortened the file while it was mapped: its
     // lost bytes read as zeros.
     bool wasShortened() const { return mapping_ && mapping_->wasShortened(); }

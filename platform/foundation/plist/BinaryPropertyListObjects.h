@@ -34,8 +34,10 @@ public:
     std::size_t topIndex() const { return top_; }
     // The object at `index` with everything it holds.
     Ref<Object> objectAt(std::size_t index);
-    // The objects an array holds, as indices, none of them read.
-    std::vector<std::size_t> arrayElementsAt(std::size_t index);
+    // How many objects the array at `index` holds, and the index of the one
+    // at `position`, none of them read: a list of millions is never copied.
+    std::size_t arrayCountAt(std::size_t index);
+    std::size_t arrayElementAt(std::size_t index, std::size_t position);
     // A dictionary's keys, and the indices of its values, none of them read.
     std::vector<std::pair<std::string, std::size_t>> dictionaryEntriesAt(std::size_t index);
 

@@ -56,16 +56,27 @@ public:
         return readRoot(index);
     }
 
-    std::vector<std::size_t> arrayElements(std::size_t index) {
+    // Where an array's references lie and how many there are, none of them
+    // read; the last array asked for is remembered, as a reader goes through
+    // one list of many.
+    std::pair<std::size_t, std::size_t> arrayReferences(std::size_t index) {
+        if (index == lastArray_) return lastArrayReferences_;
         std::size_t offset = containerAt(index, 0xA, "an array");
         std::size_t cursor = offset + 1;
         std::uint64_t n = count(cursor, bytes_[offset]);
         if (n > objectsEnd_) fail(offset, "array count %llu too large", n);
         need(cursor, n * refSize_, offset);
-        std::vector<std::size_t> elements(static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            elements[i] = reference(cursor + i * refSize_);
-        return elements;
+        lastArray_ = index;
+        lastArrayReferences_ = {cursor, static_cast<std::size_t>(n)};
+        return lastArrayReferences_;
+    }
+
+    std::size_t arrayCount(std::size_t index) { return arrayReferences(index).second; }
+
+    std::size_t arrayElement(std::size_t index, std::size_t position) {
+        auto [first, n] = arrayReferences(index);
+        if (position >= n) fail(first, "element %llu beyond the array's %llu", position, n);
+        return reference(first + position * refSize_);
     }
 
     std::vector<std::pair<std::string, std::size_t>> dictionaryEntries(std::size_t index) {
@@ -411,6 +422,8 @@ private:
     std::size_t objectsEnd_ = 0;
     std::size_t objectCount_ = 0;
     bool lazy_ = false;
+    std::size_t lastArray_ = std::size_t(-1);
+    std::pair<std::size_t, std::size_t> lastArrayReferences_;
     // Every object of an eager read; a lazy read's own objects, by index.
     std::vector<Slot> dense_;
     std::unordered_map<std::size_t, Slot> sparse_;
@@ -445,8 +458,10 @@ BinaryPropertyListObjects::~BinaryPropertyListObjects() = default;
 
 Ref<Object> BinaryPropertyListObjects::objectAt(std::size_t index) { return reader_->readOne(index); }
 
-std::vector<std::size_t> BinaryPropertyListObjects::arrayElementsAt(std::size_t index) {
-    return reader_->arrayElements(index);
+std::size_t BinaryPropertyListObjects::arrayCountAt(std::size_t index) { return reader_->arrayCount(index); }
+
+std::size_t BinaryPropertyListObjects::arrayElementAt(std::size_t index, std::size_t position) {
+    return reader_->arrayElement(index, position);
 }
 
 std::vector<std::pair<std::string, std::size_t>> BinaryPropertyListObjects::dictionaryEntriesAt(std::size_t index) {

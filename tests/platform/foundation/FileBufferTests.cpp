@@ -59,6 +59,21 @@ TEST(FileBuffer, SmallAndLargeFilesReadWhole) {
     }
 }
 
+TEST(FileBuffer, PagesGivenBackReadAsTheFileAgain) {
+    ScratchFolder dir;
+    for (std::size_t size : {std::size_t(5000), largeFileSize}) {
+        std::string text = patterned(size);
+        writeFile(dir / "file", text);
+        auto buffer = ns::FileBuffer::read(dir / "file");
+        ASSERT_TRUE(buffer) << size;
+        auto bytes = buffer->bytes();
+        for (int round = 0; round < 2; ++round) {
+            buffer->releaseMappedPages();
+            EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), text) << size;
+        }
+    }
+}
+
 TEST(FileBuffer, FileShortenedWhileHeldReadsAsZerosAndSaysSo) {
     ScratchFolder dir;
     writeFile(dir / "file", patterned(largeFileSize));

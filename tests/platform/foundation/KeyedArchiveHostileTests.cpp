@@ -272,6 +272,41 @@ TEST(KeyedArchiveHostile, AnObjectsFormServingAsAClassDescriptionReadsTheSameFro
     }
 }
 
+// Read from bytes, a value that the object asking for it only copied is let
+// go once that object is made, and read again for a later reference; a value
+// that something holds stays the one object it is.
+TEST(KeyedArchiveHostile, ValuesReadAgainAfterBeingLetGoAreEqualAndHeldOnesStayShared) {
+    // Entry 4 is a name that node 2 copies first, then node 3 and node 7 and
+    // the list; entry 5 is a list that nodes 3 and 7 both keep.
+    auto archive = archiveOf({dict({{"$class", ref(6)}, {"KA.name", ref(9)}, {"KA.left", ref(2)}, {"KA.right", ref(3)}}),
+                              dict({{"$class", ref(6)}, {"KA.name", ref(4)}}),
+                              dict({{"$class", ref(6)}, {"KA.name", ref(4)}, {"KA.payload", ref(5)}, {"KA.left", ref(7)}}),
+                              str("shared"),
+                              dict({{"$class", ref(8)}, {"NS.objects", list({ref(4), ref(9)})}}),
+                              classEntry("KATestNode"),
+                              dict({{"$class", ref(6)}, {"KA.name", ref(4)}, {"KA.payload", ref(5)}}),
+                              classEntry("NSArray"),
+                              str("other")});
+    Ref<ns::Data> bytes = ns::PropertyListSerialization::dataWithPropertyList(archive, ns::PropertyListFormat::Binary);
+    for (bool fromBytes : {false, true}) {
+        SCOPED_TRACE(fromBytes);
+        auto root = ns::dynamicCast<katest::Node>(
+            fromBytes ? ns::KeyedUnarchiver::unarchiveObjectWithData(bytes.get())
+                      : ns::KeyedUnarchiver::withPropertyList(archive)->decodeObjectForKey("root"));
+        ASSERT_TRUE(root && root->left && root->right && root->right->left);
+        EXPECT_EQ(root->name, "other");
+        EXPECT_EQ(root->left->name, "shared");
+        EXPECT_EQ(root->right->name, "shared");
+        EXPECT_EQ(root->right->left->name, "shared");
+        auto* payload = ns::dynamicCast<ns::Array>(root->right->payload.get());
+        ASSERT_NE(payload, nullptr);
+        EXPECT_EQ(root->right->left->payload.get(), payload);
+        ASSERT_EQ(payload->count(), 2u);
+        EXPECT_EQ(payload->objectAtIndex(0)->description(), "shared");
+        EXPECT_EQ(payload->objectAtIndex(1)->description(), "other");
+    }
+}
+
 // Read object by object, a damaged object is found only when its object is
 // made: it must then fail that decoding with the reader's reason, not crash.
 TEST(KeyedArchiveHostile, ADamagedObjectInTheBytesFailsTheDecodingThatReachesIt) {

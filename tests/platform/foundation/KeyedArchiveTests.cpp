@@ -16,9 +16,12 @@
 #include "foundation/values/Value.h"
 
 #include "FoundationTestValues.h"
+#include "foundation/files/FileBuffer.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -387,6 +390,50 @@ TEST(KeyedArchive, ArchivesIntoGivenDataInTheChosenFormat) {
     EXPECT_EQ(ns::KeyedUnarchiver::unarchiveObjectWithData(ns::Data::with(held->view().substr(4)).get())
                   ->description(),
               "appended");
+}
+
+// A document-sized archive read from its mapped file, whose pages are given
+// back while its objects are made and its values let go as they are copied:
+// what is read is the same as from the bytes in memory.
+TEST(KeyedArchive, ALargeArchiveReadFromItsMappedFileReadsAsFromItsBytes) {
+    constexpr int nodes = 40000;
+    auto payload = arrayOf({ns::String::with("kept"), ns::Number::withInt(7)});
+    ns::Array::Storage items;
+    for (int i = 0; i < nodes; ++i) {
+        auto node = ns::make<katest::Node>();
+        node->name = "node " + std::to_string(i);
+        node->count = i;
+        if (i % 2) node->payload = Ref<ns::Object>(payload);
+        if (i > 0) node->left = ns::dynamicCast<katest::Node>(items.back());
+        items.push_back(node);
+    }
+    Ref<ns::Data> data = ns::KeyedArchiver::archivedDataWithRootObject(ns::make<ns::Array>(std::move(items)));
+    ScratchFolder folder;
+    const std::string path = folder / "large.archive";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data->bytes()),
+                                                static_cast<std::streamsize>(data->length()));
+    auto file = ns::FileBuffer::read(path);
+    ASSERT_TRUE(file);
+    ASSERT_GE(data->length(), std::size_t(1) << 20) << "too small to be mapped";
+
+    auto decoded = ns::dynamicCast<ns::Array>(ns::KeyedUnarchiver::unarchiveObjectWithFile(*file));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->count(), std::size_t(nodes));
+    ns::Object* sharedPayload = nullptr;
+    for (int i = 0; i < nodes; ++i) {
+        auto* node = ns::dynamicCast<katest::Node>(decoded->objectAtIndex(i));
+        ASSERT_NE(node, nullptr) << i;
+        ASSERT_EQ(node->name, "node " + std::to_string(i));
+        ASSERT_EQ(node->count, i);
+        ASSERT_EQ(node->left.get(), i > 0 ? decoded->objectAtIndex(i - 1) : nullptr) << i;
+        if (i % 2 == 0) continue;
+        if (!sharedPayload) sharedPayload = node->payload.get();
+        ASSERT_EQ(node->payload.get(), sharedPayload) << i;
+    }
+    ASSERT_NE(sharedPayload, nullptr);
+    EXPECT_TRUE(sharedPayload->isEqual(payload));
+    EXPECT_TRUE(file->bytes().size() == data->length() &&
+                std::equal(file->bytes().begin(), file->bytes().end(), data->bytes()));
 }
 
 TEST(KeyedArchive, DeepGraphsRoundTripUpToTheNestingLimit) {
