@@ -549,8 +549,7 @@ bool QVAppearanceInspector::styleEditorMeasurementFromString(QVStyleEditor*, flo
 }
 
 std::string QVAppearanceInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    ZNRDocument* document = currentDocument();
-    return document ? document->stringFromScaledMeasurement(value) : std::string();
+    return stringFromScaledMeasurement(value);
 }
 
 // ---- outlets
