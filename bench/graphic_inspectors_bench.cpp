@@ -19,6 +19,8 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,7 +36,6 @@ struct InspectorScene {
     Ref<ZNRDocument> document;
     Ref<ZNRRectangle> top;
     Ref<ZNRMatrix> matrix;
-    QVInspectorManager* manager = nullptr;
 
     InspectorScene() {
         Application::sharedApplication();
@@ -65,7 +66,6 @@ struct InspectorScene {
         matrix->setNumberOfColumns(4);
         page()->addGraphic(matrix.get());
         document->undoManager()->setGroupsByEvent(false);
-        manager = QVInspectorManager::sharedInspectorManager();
     }
     ZNRPage* page() const { return document->pageAtIndex(0); }
 
@@ -73,17 +73,7 @@ struct InspectorScene {
     QVInspector* attach(ZNRGraphic* selected, const std::string& name) {
         page()->deselectAllGraphics();
         page()->addGraphicToSelection(selected);
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != name) continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "%s is not offered\n", name.c_str());
-        std::exit(1);
+        return chooseInspectorPane(document.get(), name);
     }
 };
 

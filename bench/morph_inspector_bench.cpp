@@ -22,6 +22,8 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,17 +65,7 @@ struct MorphScene {
     ZNRGraphic* selected() const { return page()->selectedGraphics().front().get(); }
 
     QVInspector* attach() {
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Morph Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "the morph pane is not offered\n");
-        std::exit(1);
+        return chooseInspectorPane(document.get(), "Morph Inspector");
     }
 };
 
