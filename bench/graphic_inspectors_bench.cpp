@@ -20,6 +20,7 @@
 #include "foundation/runloop/UndoManager.h"
 
 #include "InspectorPane.h"
+#include "UndoSteps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,19 +158,7 @@ BENCHMARK(BM_MatrixValuesFromTheEngine)->Unit(benchmark::kMicrosecond);
 // outside the timing.
 template <class Edit>
 void runWidthEdits(benchmark::State& state, Edit edit) {
-    UndoManager* undo = scene().document->undoManager();
-    int i = 0;
-    for (auto _ : state) {
-        undo->beginUndoGrouping();
-        edit(i++ % 2 ? 60.0f : 80.0f);
-        undo->endUndoGrouping();
-        if (i % 256 == 0) {
-            state.PauseTiming();
-            undo->removeAllActions();
-            state.ResumeTiming();
-        }
-    }
-    undo->removeAllActions();
+    runUndoSteps(state, scene().document->undoManager(), [&](int i) { edit(i % 2 ? 60.0f : 80.0f); });
 }
 
 void BM_TypedWidthInTheMetricsPane(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "foundation/runtime/Boxing.h"
 
 #include "InspectorPane.h"
+#include "UndoSteps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,19 +92,8 @@ BENCHMARK(BM_SubclassesOfTheFamily)->Unit(benchmark::kMicrosecond);
 // the stack is emptied outside the timing.
 template <class Morph>
 void runMorphs(benchmark::State& state, Morph morph) {
-    UndoManager* undo = scene().document->undoManager();
-    int i = 0;
-    for (auto _ : state) {
-        undo->beginUndoGrouping();
-        morph(i++ % 2 ? ZNRRectangle::classObject() : ZNROval::classObject());
-        undo->endUndoGrouping();
-        if (i % 256 == 0) {
-            state.PauseTiming();
-            undo->removeAllActions();
-            state.ResumeTiming();
-        }
-    }
-    undo->removeAllActions();
+    runUndoSteps(state, scene().document->undoManager(),
+                 [&](int i) { morph(i % 2 ? ZNRRectangle::classObject() : ZNROval::classObject()); });
 }
 
 void BM_MorphThroughThePane(benchmark::State& state) {
