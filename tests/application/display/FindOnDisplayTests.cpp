@@ -51,9 +51,7 @@ std::optional<Frame> openFindPanel(xvfb::Client& client, const Frame& window) {
     };
     client.moveTo(window.x + window.width / 2, window.y + window.height - 40);
     for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-        client.keyDown("Control_L");
-        client.tap("f");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "f");
         client.sync();
         xvfb::waitFor(findPanel, 10);
     }

@@ -88,9 +88,7 @@ ns::Ref<ns::Formatter> formatterRoadSaved(const fs::path& document, const std::s
 }
 
 void formatterRoadControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 // Types plain text; the shifted characters it needs are spelt out.
@@ -104,9 +102,7 @@ void formatterRoadType(xvfb::Client& client, const std::string& text) {
         for (const Shifted& s : shifted)
             if (s.c == c) key = s.key;
         if (key) {
-            client.keyDown("Shift_L");
-            client.tap(key);
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", key);
             continue;
         }
         const std::string plain(1, c);

@@ -136,9 +136,7 @@ public:
     // exit status, or nothing when it is still running after `seconds`.
     std::optional<int> quitWithoutSaving(xvfb::Client& client, double seconds = 30) {
         auto control = [&](const char* key) {
-            client.keyDown("Control_L");
-            client.tap(key);
-            client.keyUp("Control_L");
+            client.tapWith("Control_L", key);
         };
         control("q");
         for (double waited = 0; waited < seconds; waited += 2) {

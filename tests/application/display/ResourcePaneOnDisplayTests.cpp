@@ -86,9 +86,7 @@ std::optional<SavedLibrary> savedLibrary(const fs::path& document) {
 }
 
 void resourcePaneControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 // Points of the pane from its top left, which lies below the panel's row of

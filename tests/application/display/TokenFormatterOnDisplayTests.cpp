@@ -495,9 +495,7 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
         pane.run.settle();
     };
     backToTheText();
-    client.keyDown("Shift_L");
-    client.tap("Left");
-    client.keyUp("Shift_L");
+    client.tapWith("Shift_L", "Left");
     pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_EDITING_COUNT_SHOT", "token-editing-count.png", false);
     // The number editor's second common format: "#,##0".
@@ -507,9 +505,7 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     // Five to the left, past the page count and " of ", and Shift-Left onto the date.
     backToTheText();
     for (int i = 0; i < 5; ++i) client.tap("Left");
-    client.keyDown("Shift_L");
-    client.tap("Left");
-    client.keyUp("Shift_L");
+    client.tapWith("Shift_L", "Left");
     pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_EDITING_DATE_SHOT", "token-editing-date.png", false);
     pane.clickPane(tokenCommonFormatRow(0));
