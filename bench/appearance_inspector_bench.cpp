@@ -22,6 +22,8 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,16 +64,7 @@ struct AppearanceScene {
         shape->setStyles(styles);
         document->pageAtIndex(0)->addGraphic(shape.get());
         document->pageAtIndex(0)->addGraphicToSelection(shape.get());
-        QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Appearance Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            pane = panel->selectedInspector();
-        }
+        pane = chooseInspectorPane(document.get(), "Appearance Inspector");
         if (!pane) {
             std::fprintf(stderr, "the appearance pane is not offered\n");
             std::exit(1);

@@ -4,7 +4,6 @@
 // engine's class names, the highlight) beside the drop handlers' bare
 // targeting of the same point, so the difference is the handler's own cost.
 // The handler comes from the built bundle, as the program loads it.
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngineReporting/charts/ZNRPieChart.h"
@@ -22,17 +21,15 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 
+#include "PageEditorScene.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace ns;
 
 namespace {
 
-struct ChartScene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
+struct ChartScene : PageEditorScene {
     QVDragOperationHandler* handler = nullptr;
 
     ChartScene() {
@@ -40,11 +37,7 @@ struct ChartScene {
         std::string error;
         Bundle* bundle = Bundle::bundleWithPath(QUIVERA_CHARTS_DATABASE_PLUGIN);
         if (!bundle || !bundle->load(&error)) std::abort();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        ZNRPage* page = document->selectedPage();
-        page->setSize({2000, 2000});
+        makeDocument();
         // The pie chart first, under 499 rectangles in rows: the search for
         // the graphic under the pointer passes every one of them.
         Ref<ZNRPieChart> pie = make<ZNRPieChart>();
@@ -55,12 +48,7 @@ struct ChartScene {
             graphic->setBounds({{float(g % 20) * 48 + 4, float(g / 20) * 38 + 4}, {40, 32}});
             page->addGraphic(graphic.get());
         }
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.5f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show();
         view->unregisterDraggedTypes();
         for (const auto& each : QVDragOperationManager::dragOperationManager()->dragOperationHandlers())
             if (each->name() == "Entity handler" && each->priority() == 90) handler = each.get();

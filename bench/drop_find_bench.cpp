@@ -11,7 +11,6 @@
 // rectangles made, placed and selected) beside decoding the same 20 files.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+Dragging.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ImageDragging.h"
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -35,6 +34,8 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/time/Clock.h"
+
+#include "PageEditorScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,32 +95,17 @@ NS_DEFINE_CLASS(BenchDecliningHandler)
 namespace {
 
 // A page of 10,000 rectangles in a grid, shown by a page editor in a window.
-struct DropScene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
-    ZNRPage* page = nullptr;
+struct DropScene : PageEditorScene {
 
     DropScene() {
-        Application::sharedApplication();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        page = document->selectedPage();
-        page->setSize({3000, 3000});
+        makeDocument({3000, 3000});
         for (int g = 0; g < 10000; ++g) {
             auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
             graphic->setBounds({{float(g % 100) * 28 + 4, float(g / 100) * 27 + 4}, {20, 18}});
             graphic->setStyles({dynamicCast<ZNRGraphicStyle>(ZNRGraphicFillStyle::classObject()->createInstance())});
             page->addGraphic(graphic.get());
         }
-        window = Window::withContentRect({{0, 0}, {1600, 1600}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.5f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show({1600, 1600}, 0.5f);
     }
 };
 

@@ -2,7 +2,6 @@
 // the appearance handler's whole drop (reading the pasteboard, targeting,
 // naming the action) beside the engine's call that applies the appearance to
 // the same graphics, so the difference is the handler's own cost.
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
@@ -28,27 +27,19 @@
 #include "foundation/runtime/Class.h"
 #include "foundation/values/Dictionary.h"
 
+#include "PageEditorScene.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace ns;
 
 namespace {
 
-struct Scene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
-    ZNRPage* page = nullptr;
+struct Scene : PageEditorScene {
     Ref<Dictionary> appearance;
 
     Scene() {
-        Application::sharedApplication();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        page = document->selectedPage();
-        page->setSize({2000, 2000});
+        makeDocument();
         for (int g = 0; g < 1000; ++g) {
             auto graphic = dynamicCast<ZNRGraphic>(Class::named("ZNRRectangle")->createInstance());
             graphic->setBounds({{float(g % 40) * 48 + 4, float(g / 40) * 40 + 4}, {40, 32}});
@@ -57,12 +48,7 @@ struct Scene {
             page->addGraphic(graphic.get());
         }
         page->selectAllGraphics();
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.5f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show();
         // Only the handler asked below hears of the drag.
         view->unregisterDraggedTypes();
         appearance = ZNRMakeAppearance({ZNRGraphicFillStyle::fillStyleWithColor(Color::redColor().get())},

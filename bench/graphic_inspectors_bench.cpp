@@ -19,6 +19,9 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 
+#include "InspectorPane.h"
+#include "UndoSteps.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,7 +37,6 @@ struct InspectorScene {
     Ref<ZNRDocument> document;
     Ref<ZNRRectangle> top;
     Ref<ZNRMatrix> matrix;
-    QVInspectorManager* manager = nullptr;
 
     InspectorScene() {
         Application::sharedApplication();
@@ -65,7 +67,6 @@ struct InspectorScene {
         matrix->setNumberOfColumns(4);
         page()->addGraphic(matrix.get());
         document->undoManager()->setGroupsByEvent(false);
-        manager = QVInspectorManager::sharedInspectorManager();
     }
     ZNRPage* page() const { return document->pageAtIndex(0); }
 
@@ -73,17 +74,7 @@ struct InspectorScene {
     QVInspector* attach(ZNRGraphic* selected, const std::string& name) {
         page()->deselectAllGraphics();
         page()->addGraphicToSelection(selected);
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != name) continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "%s is not offered\n", name.c_str());
-        std::exit(1);
+        return chooseInspectorPane(document.get(), name);
     }
 };
 
@@ -167,19 +158,7 @@ BENCHMARK(BM_MatrixValuesFromTheEngine)->Unit(benchmark::kMicrosecond);
 // outside the timing.
 template <class Edit>
 void runWidthEdits(benchmark::State& state, Edit edit) {
-    UndoManager* undo = scene().document->undoManager();
-    int i = 0;
-    for (auto _ : state) {
-        undo->beginUndoGrouping();
-        edit(i++ % 2 ? 60.0f : 80.0f);
-        undo->endUndoGrouping();
-        if (i % 256 == 0) {
-            state.PauseTiming();
-            undo->removeAllActions();
-            state.ResumeTiming();
-        }
-    }
-    undo->removeAllActions();
+    runUndoSteps(state, scene().document->undoManager(), [&](int i) { edit(i % 2 ? 60.0f : 80.0f); });
 }
 
 void BM_TypedWidthInTheMetricsPane(benchmark::State& state) {

@@ -20,6 +20,8 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/values/IndexSet.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,16 +60,7 @@ struct GridScene {
         }
         p->setSelectedLayer(p->gridLayer());
         p->setSelectedGraphics(graphics);
-        QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Grid Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            pane = panel->selectedInspector();
-        }
+        pane = chooseInspectorPane(document.get(), "Grid Inspector");
         table = pane ? dynamicCast<QVPanelTableView>(pane->valueForKey("tableView").get()) : nullptr;
         if (!table) {
             std::fprintf(stderr, "the grid pane is not offered\n");

@@ -24,6 +24,8 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/text/String.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,21 +53,6 @@ void loadPanes() {
     (void)loaded;
 }
 
-QVInspector* attachPane(ZNRDocument* document, const std::string& name) {
-    QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
-    manager->updateInspectorPanelFromDocument(document);
-    QVInspectorPanel* panel = manager->inspectorPanel();
-    std::vector<Ref<QVInspector>> listed = panel->inspectors();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i]->inspectorName() != name) continue;
-        panel->modeMatrix()->selectCellAtRow(0, long(i));
-        panel->chooseInspector(panel->modeMatrix());
-        return panel->selectedInspector();
-    }
-    std::fprintf(stderr, "the %s is not offered\n", name.c_str());
-    std::exit(1);
-}
-
 struct LayerScene {
     Ref<ZNRDocument> document;
     QVInspector* pane = nullptr;
@@ -81,7 +68,7 @@ struct LayerScene {
         document->setSelectedPage(document->pageAtIndex(pageCount / 2));
         ZNRDocumentController::sharedDocumentController()->addDocument(document.get());
         document->undoManager()->disableUndoRegistration();
-        pane = attachPane(document.get(), "Layer Inspector");
+        pane = chooseInspectorPane(document.get(), "Layer Inspector");
         ZNRPage* page = document->pageAtIndex(pageCount / 2);
         row = int(page->numberOfLayers()) - 1 - int(page->indexOfLayer(sameNamed[pageCount / 2]));
         Application::sharedApplication()->setCurrentEvent(
@@ -142,7 +129,7 @@ struct GroupScene {
         document->setSelectedPage(page);
         page->addGraphic(group.get());
         page->setSelectedGraphic(group.get());
-        pane = attachPane(document.get(), "Group Inspector");
+        pane = chooseInspectorPane(document.get(), "Group Inspector");
     }
 };
 

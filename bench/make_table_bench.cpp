@@ -5,7 +5,6 @@
 // columns at given widths, so the difference is the table making's own cost.
 #include "QuiveraUIReporting/DragHandlers/ZNRDocument+ZNRMakeTable.h"
 
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QVKDataModeling/KLTModel.h"
@@ -21,17 +20,15 @@
 #include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
 
+#include "PageEditorScene.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace ns;
 
 namespace {
 
-struct TableScene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
+struct TableScene : PageEditorScene {
     Ref<KLTModel> model = make<KLTModel>();
     Ref<ZNRBaseReportGroup> group;
     std::vector<Ref<ZNRMergeToken>> tokens;
@@ -56,12 +53,7 @@ struct TableScene {
         group->setIsMaster(true);
         ZNRDocumentAddReportGroup(document.get(), group.get());
         tokens = group->standardMergeTokens();
-        window = Window::withContentRect({{0, 0}, {900, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(1);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show({900, 1000}, 1);
     }
 };
 

@@ -22,6 +22,9 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
 
+#include "InspectorPane.h"
+#include "UndoSteps.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,17 +66,7 @@ struct MorphScene {
     ZNRGraphic* selected() const { return page()->selectedGraphics().front().get(); }
 
     QVInspector* attach() {
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Morph Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "the morph pane is not offered\n");
-        std::exit(1);
+        return chooseInspectorPane(document.get(), "Morph Inspector");
     }
 };
 
@@ -99,19 +92,8 @@ BENCHMARK(BM_SubclassesOfTheFamily)->Unit(benchmark::kMicrosecond);
 // the stack is emptied outside the timing.
 template <class Morph>
 void runMorphs(benchmark::State& state, Morph morph) {
-    UndoManager* undo = scene().document->undoManager();
-    int i = 0;
-    for (auto _ : state) {
-        undo->beginUndoGrouping();
-        morph(i++ % 2 ? ZNRRectangle::classObject() : ZNROval::classObject());
-        undo->endUndoGrouping();
-        if (i % 256 == 0) {
-            state.PauseTiming();
-            undo->removeAllActions();
-            state.ResumeTiming();
-        }
-    }
-    undo->removeAllActions();
+    runUndoSteps(state, scene().document->undoManager(),
+                 [&](int i) { morph(i % 2 ? ZNRRectangle::classObject() : ZNROval::classObject()); });
 }
 
 void BM_MorphThroughThePane(benchmark::State& state) {

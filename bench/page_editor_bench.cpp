@@ -6,7 +6,6 @@
 // graphics the window shows, at its scale); and align, distribute
 // and group of 1,000 selected graphics through the page editor's command
 // beside the bare engine call, so the difference is the command's own cost.
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
@@ -24,6 +23,8 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
 
+#include "PageEditorScene.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -34,20 +35,10 @@ using namespace ns;
 
 namespace {
 
-struct Scene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
-    ZNRPage* page = nullptr;
+struct Scene : PageEditorScene {
 
     explicit Scene(int count) {
-        Application::sharedApplication();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        page = document->selectedPage();
-        page->setSize({2000, 2000});
+        makeDocument();
         const char* classes[] = {"ZNRRectangle", "ZNROval"};
         for (int g = 0; g < count; ++g) {
             auto graphic = dynamicCast<ZNRGraphic>(Class::named(classes[g % 2])->createInstance());
@@ -57,12 +48,7 @@ struct Scene {
                  dynamicCast<ZNRGraphicStyle>(ZNRGraphicLineStyle::classObject()->createInstance())});
             page->addGraphic(graphic.get());
         }
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.5f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show();
         window->displayIfNeeded();
     }
     void selectFirst(int count) {

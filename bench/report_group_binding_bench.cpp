@@ -21,6 +21,8 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runtime/Boxing.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +38,6 @@ constexpr int reportGroupCount = 500;
 
 struct BindingScene {
     Ref<ZNRDocument> document;
-    QVInspectorManager* manager = nullptr;
     QVInspector* pane = nullptr;
 
     BindingScene() {
@@ -65,16 +66,7 @@ struct BindingScene {
         document->pageAtIndex(0)->addGraphic(table.get());
         table->setMergeDataSource(ZNRDocumentReportGroupWithName(document.get(), "Group 250"));
         document->pageAtIndex(0)->addGraphicToSelection(table.get());
-        manager = QVInspectorManager::sharedInspectorManager();
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Report Group Binding Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            pane = panel->selectedInspector();
-        }
+        pane = chooseInspectorPane(document.get(), "Report Group Binding Inspector");
         if (!pane) {
             std::fprintf(stderr, "the binding pane is not offered\n");
             std::exit(1);

@@ -20,6 +20,8 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Set.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,7 +36,6 @@ constexpr std::size_t columnCount = 200;
 struct TableScene {
     Ref<ZNRDocument> document;
     Ref<ZNRTable> table;
-    QVInspectorManager* manager = nullptr;
 
     TableScene() {
         Application::sharedApplication();
@@ -63,21 +64,10 @@ struct TableScene {
         document->pageAtIndex(0)->addGraphicToSelection(table.get());
         undo->endUndoGrouping();
         undo->removeAllActions();
-        manager = QVInspectorManager::sharedInspectorManager();
     }
 
     QVInspector* attach(const std::string& name) {
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != name) continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "%s is not offered\n", name.c_str());
-        std::exit(1);
+        return chooseInspectorPane(document.get(), name);
     }
 };
 

@@ -47,6 +47,8 @@
 #include "foundation/values/NumberFormatter.h"
 #include "foundation/values/URL.h"
 
+#include "InspectorPane.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -126,18 +128,7 @@ struct TokenScene {
     }
 
     QVInspector* attach() {
-        QVInspectorManager* manager = QVInspectorManager::sharedInspectorManager();
-        manager->updateInspectorPanelFromDocument(document.get());
-        QVInspectorPanel* panel = manager->inspectorPanel();
-        std::vector<Ref<QVInspector>> listed = panel->inspectors();
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i]->inspectorName() != "Token Formatter Inspector") continue;
-            panel->modeMatrix()->selectCellAtRow(0, long(i));
-            panel->chooseInspector(panel->modeMatrix());
-            return panel->selectedInspector();
-        }
-        std::fprintf(stderr, "the token formatter pane is not offered\n");
-        std::exit(1);
+        return chooseInspectorPane(document.get(), "Token Formatter Inspector");
     }
 };
 

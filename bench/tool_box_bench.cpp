@@ -5,7 +5,6 @@
 // selected graphics through the tool box, beside calling each graphic's tool
 // directly.
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVGraphicTool.h"
 #include "QuiveraUI/tools/QVPanTool.h"
 #include "QuiveraUI/tools/QVRotationTool.h"
@@ -30,6 +29,8 @@
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ClassBuilder.h"
+
+#include "PageEditorScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,36 +78,21 @@ namespace {
 
 constexpr int burst = 1000;
 
-struct Scene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
-    ZNRPage* page = nullptr;
+struct Scene : PageEditorScene {
     Ref<BenchTool> tool;
     Ref<Event> down;
     std::vector<Ref<Event>> drags;
     Ref<Event> up;
 
     Scene() {
-        Application::sharedApplication();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        page = document->selectedPage();
-        page->setSize({2000, 2000});
+        makeDocument();
         for (int g = 0; g < burst; ++g) {
             auto graphic =
                 dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
             graphic->setBounds({{float(g % 40) * 40 + 4, float(g / 40) * 40 + 4}, {20, 18}});
             page->addGraphic(graphic.get());
         }
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.5f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show();
         window->displayIfNeeded();
         tool = make<BenchTool>();
         Point at = view->convertPointToView({100, 100}, nullptr);
@@ -293,22 +279,13 @@ BENCHMARK(BM_EngineHitTestOfBand)->Unit(benchmark::kMicrosecond);
 constexpr int pageGraphics = 5000;
 constexpr int draggedGraphics = 1000;
 
-struct DragScene {
-    Ref<ZNRDocument> document;
-    Ref<Window> window;
-    Ref<ZNRDocumentView> documentView;
-    ZNRPageEditorView* view = nullptr;
+struct DragScene : PageEditorScene {
     ZNRGraphicList selection;
     Ref<QVGraphicTool> tool;
     Point at;
 
     DragScene() {
-        Application::sharedApplication();
-        ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
-        document = make<ZNRDocument>();
-        document->undoManager()->disableUndoRegistration();
-        ZNRPage* page = document->selectedPage();
-        page->setSize({3000, 3000});
+        makeDocument({3000, 3000});
         for (int g = 0; g < pageGraphics; ++g) {
             auto graphic =
                 dynamicCast<ZNRGraphic>(Class::named(g % 2 ? "ZNROval" : "ZNRRectangle")->createInstance());
@@ -316,12 +293,7 @@ struct DragScene {
             page->addGraphic(graphic.get());
             if (g < draggedGraphics) selection.push_back(graphic);
         }
-        window = Window::withContentRect({{0, 0}, {1000, 1000}}, TitledWindowMask);
-        window->orderFront(nullptr);
-        documentView = ZNRDocumentView::documentViewWithDocument(document.get(), true);
-        documentView->setViewScale(0.25f);
-        window->contentView()->addSubview(documentView.get());
-        view = dynamicCast<ZNRPageEditorView>(documentView->pageViews().at(0).get());
+        show({1000, 1000}, 0.25f);
         page->setSelectedGraphics(selection);
         window->displayIfNeeded();
         // Other benchmarks put stand-ins under the tools' names.

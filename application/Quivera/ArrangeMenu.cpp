@@ -1,59 +1,34 @@
 #include "Quivera/ArrangeMenu.h"
 
+#include "Quivera/MenuCommands.h"
+
 #include "QuiveraUI/documents/toolbar/QVLayerActionMenu.h"
 
-#include "appkit/Event.h"
 #include "appkit/Menu.h"
-#include "appkit/MenuItem.h"
 
 using namespace ns;
 
 namespace {
 
-struct Command {
-    const char* title; // nullptr: a separator
-    const char* action;
-    const char* key;
-    long tag;
-};
-
-void addCommands(Menu* menu, std::initializer_list<Command> commands) {
-    for (const Command& c : commands) {
-        if (!c.title) {
-            menu->addItem(MenuItem::separatorItem().get());
-            continue;
-        }
-        MenuItem* item = menu->addItemWithTitle(c.title, SEL(c.action), c.key ? c.key : "");
-        item->setTag(c.tag);
-    }
-}
-
-Menu* addSubmenu(Menu* menu, const char* title, Ref<Menu> submenu) {
-    Ref<MenuItem> item = MenuItem::itemWithTitle(title);
-    menu->addItem(item.get());
-    menu->setSubmenuForItem(submenu.get(), item.get());
-    return submenu.get();
-}
-
 Ref<Menu> layerMenu() {
     Ref<Menu> menu = Menu::menuWithTitle("Layer");
-    addCommands(menu.get(), {{"Add Layer", "addLayer:", nullptr, 0},
-                             {"Insert Layer", "insertLayer:", nullptr, 0},
-                             {"Delete Layer", "deleteLayer:", nullptr, 0},
-                             {"Duplicate Layer to Pages", "duplicateLayerToPages:", nullptr, 0},
-                             {nullptr, nullptr, nullptr, 0},
-                             {"Cut Layer", "cutLayer:", nullptr, 0},
-                             {"Copy Layer", "copyLayer:", nullptr, 0},
-                             {"Paste Layer", "pasteLayer:", nullptr, 0},
-                             {nullptr, nullptr, nullptr, 0}});
+    QuiveraAddMenuCommands(menu.get(), {{"Add Layer", "addLayer:"},
+                             {"Insert Layer", "insertLayer:"},
+                             {"Delete Layer", "deleteLayer:"},
+                             {"Duplicate Layer to Pages", "duplicateLayerToPages:"},
+                             {},
+                             {"Cut Layer", "cutLayer:"},
+                             {"Copy Layer", "copyLayer:"},
+                             {"Paste Layer", "pasteLayer:"},
+                             {}});
     auto moveTo = make<QVMoveToLayerActionMenu>("Move to Layer");
     moveTo->awakeFromNib();
-    addSubmenu(menu.get(), "Move Selection to Layer", moveTo);
+    QuiveraAddSubmenu(menu.get(), "Move Selection to Layer", moveTo);
     auto copyTo = make<QVCopyToLayerActionMenu>("Copy to Layer");
     copyTo->awakeFromNib();
-    addSubmenu(menu.get(), "Copy Selection to Layer", copyTo);
-    addCommands(menu.get(),
-                {{nullptr, nullptr, nullptr, 0}, {"Layer Inspector", "showLayerInspector:", nullptr, 0}});
+    QuiveraAddSubmenu(menu.get(), "Copy Selection to Layer", copyTo);
+    QuiveraAddMenuCommands(menu.get(),
+                {{}, {"Layer Inspector", "showLayerInspector:"}});
     return menu;
 }
 
@@ -61,64 +36,56 @@ Ref<Menu> layerMenu() {
 
 void QuiveraAddArrangeMenu(Menu* bar) {
     Ref<Menu> arrange = Menu::menuWithTitle("Arrange");
-    addCommands(arrange.get(), {{"Group", "group:", "g", 0},
-                                {"Ungroup", "ungroup:", "G", 0},
-                                {"Make Conditional Group", "makeConditionalGroup:", nullptr, 0},
-                                {"Make Matrix", "matrixPrototype:", nullptr, 0},
-                                {nullptr, nullptr, nullptr, 0},
-                                {"Bring to Front", "bringToFront:", "}", 0},
-                                {"Bring Forward", "bringForward:", "]", 0},
-                                {"Send Backward", "sendBackward:", "[", 0},
-                                {"Send to Back", "sendToBack:", "{", 0},
-                                {nullptr, nullptr, nullptr, 0}});
-    Ref<Menu> align = Menu::menuWithTitle("Align");
-    addCommands(align.get(), {{"Tops in Row", "alignSelectionTopInRow:", nullptr, 0},
-                              {"Centers in Row", "alignSelectionCenterInRow:", nullptr, 0},
-                              {"Bottoms in Row", "alignSelectionBottomInRow:", nullptr, 0},
-                              {nullptr, nullptr, nullptr, 0},
-                              {"Left in Column", "alignSelectionLeftInColumn:", nullptr, 0},
-                              {"Center in Column", "alignSelectionCenterInColumn:", nullptr, 0},
-                              {"Right in Column", "alignSelectionRightInColumn:", nullptr, 0},
-                              {nullptr, nullptr, nullptr, 0},
-                              {"Distribute Widths", "distributeSelectionWidths:", nullptr, 0},
-                              {"Distribute Heights", "distributeSelectionHeights:", nullptr, 0},
-                              {"Center Horizontally", "centerSelectionHorizontally:", nullptr, 0},
-                              {"Center Vertically", "centerSelectionVertically:", nullptr, 0}});
-    addSubmenu(arrange.get(), "Align", align);
-    Ref<Menu> size = Menu::menuWithTitle("Size");
-    addCommands(size.get(), {{"Equal Width", "sizeSelectionToEqualWidth:", nullptr, 0},
-                             {"Equal Height", "sizeSelectionToEqualHeight:", nullptr, 0},
-                             {"Equal Size", "sizeSelectionToEqualSize:", nullptr, 0},
-                             {nullptr, nullptr, nullptr, 0},
-                             {"Size to Fit", "sizeToFit:", nullptr, 0},
-                             {"Size to Grid", "sizeToGrid:", nullptr, 0},
-                             {"Align to Grid", "alignToGrid:", nullptr, 0},
-                             {"Move to Visible", "moveToVisible:", nullptr, 0}});
-    addSubmenu(arrange.get(), "Size", size);
-    Ref<Menu> transform = Menu::menuWithTitle("Rotate and Flip");
-    addCommands(transform.get(), {{"Rotate 90° Left", "rotate:", nullptr, 90},
-                                  {"Rotate 90° Right", "rotate:", nullptr, 270},
-                                  {"Rotate 180°", "rotate:", nullptr, 180},
-                                  {"Reset Rotation", "rotateTo:", nullptr, 0},
-                                  {"Rotate...", "rotateSelectionUsingRotationTool:", nullptr, 0},
-                                  {nullptr, nullptr, nullptr, 0},
-                                  {"Flip Horizontally", "reflect:", nullptr, 90},
-                                  {"Flip Vertically", "reflect:", nullptr, 0},
-                                  {"Mirror Horizontally", "mirror:", nullptr, 90},
-                                  {"Mirror Vertically", "mirror:", nullptr, 0}});
-    addSubmenu(arrange.get(), "Rotate and Flip", transform);
-    addCommands(arrange.get(), {{nullptr, nullptr, nullptr, 0},
-                                {"Convert to Path", "convertToPaths:", nullptr, 0},
-                                {"Flatten Path", "flattenPaths:", nullptr, 0},
-                                {"Convert to Clip Art", "convertGraphicsToPDFClipArt:", nullptr, 0},
-                                {nullptr, nullptr, nullptr, 0},
-                                {"Set Graphic Prototypes", "setGraphicPrototypes:", nullptr, 0},
-                                {"Remove Graphic Prototypes", "removeGraphicPrototypes:", nullptr, 0},
-                                {"Remove All Graphic Prototypes", "removeAllGraphicPrototypes:", nullptr, 0},
-                                {nullptr, nullptr, nullptr, 0}});
-    addSubmenu(arrange.get(), "Layer", layerMenu());
+    QuiveraAddMenuCommands(arrange.get(), {{"Group", "group:", "g"},
+                                {"Ungroup", "ungroup:", "G"},
+                                {"Make Conditional Group", "makeConditionalGroup:"},
+                                {"Make Matrix", "matrixPrototype:"},
+                                {},
+                                {"Bring to Front", "bringToFront:", "}"},
+                                {"Bring Forward", "bringForward:", "]"},
+                                {"Send Backward", "sendBackward:", "["},
+                                {"Send to Back", "sendToBack:", "{"},
+                                {}});
+    QuiveraAddSubmenu(arrange.get(), "Align", {{"Tops in Row", "alignSelectionTopInRow:"},
+                              {"Centers in Row", "alignSelectionCenterInRow:"},
+                              {"Bottoms in Row", "alignSelectionBottomInRow:"},
+                              {},
+                              {"Left in Column", "alignSelectionLeftInColumn:"},
+                              {"Center in Column", "alignSelectionCenterInColumn:"},
+                              {"Right in Column", "alignSelectionRightInColumn:"},
+                              {},
+                              {"Distribute Widths", "distributeSelectionWidths:"},
+                              {"Distribute Heights", "distributeSelectionHeights:"},
+                              {"Center Horizontally", "centerSelectionHorizontally:"},
+                              {"Center Vertically", "centerSelectionVertically:"}});
+    QuiveraAddSubmenu(arrange.get(), "Size", {{"Equal Width", "sizeSelectionToEqualWidth:"},
+                             {"Equal Height", "sizeSelectionToEqualHeight:"},
+                             {"Equal Size", "sizeSelectionToEqualSize:"},
+                             {},
+                             {"Size to Fit", "sizeToFit:"},
+                             {"Size to Grid", "sizeToGrid:"},
+                             {"Align to Grid", "alignToGrid:"},
+                             {"Move to Visible", "moveToVisible:"}});
+    QuiveraAddSubmenu(arrange.get(), "Rotate and Flip", {{.title = "Rotate 90° Left", .action = "rotate:", .tag = 90},
+                                  {.title = "Rotate 90° Right", .action = "rotate:", .tag = 270},
+                                  {.title = "Rotate 180°", .action = "rotate:", .tag = 180},
+                                  {"Reset Rotation", "rotateTo:"},
+                                  {"Rotate...", "rotateSelectionUsingRotationTool:"},
+                                  {},
+                                  {.title = "Flip Horizontally", .action = "reflect:", .tag = 90},
+                                  {"Flip Vertically", "reflect:"},
+                                  {.title = "Mirror Horizontally", .action = "mirror:", .tag = 90},
+                                  {"Mirror Vertically", "mirror:"}});
+    QuiveraAddMenuCommands(arrange.get(), {{},
+                                {"Convert to Path", "convertToPaths:"},
+                                {"Flatten Path", "flattenPaths:"},
+                                {"Convert to Clip Art", "convertGraphicsToPDFClipArt:"},
+                                {},
+                                {"Set Graphic Prototypes", "setGraphicPrototypes:"},
+                                {"Remove Graphic Prototypes", "removeGraphicPrototypes:"},
+                                {"Remove All Graphic Prototypes", "removeAllGraphicPrototypes:"},
+                                {}});
+    QuiveraAddSubmenu(arrange.get(), "Layer", layerMenu());
 
-    Ref<MenuItem> item = MenuItem::itemWithTitle("Arrange");
-    bar->addItem(item.get());
-    bar->setSubmenuForItem(arrange.get(), item.get());
+    QuiveraAddSubmenu(bar, "Arrange", arrange);
 }

@@ -1,55 +1,33 @@
 #include "Quivera/FormatMenu.h"
 
+#include "Quivera/MenuCommands.h"
+
 #include "appkit/Event.h"
 #include "appkit/FontManager.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 
-#include <string_view>
-
 using namespace ns;
 
 namespace {
 
-struct FormatCommand {
-    const char* title; // nullptr: a separator
-    const char* action;
-    const char* key;
-    unsigned modifiers;
-    long tag;
-};
-
 constexpr unsigned commandKey = CommandKeyMask;
 constexpr unsigned commandOption = CommandKeyMask | AlternateKeyMask;
 
-Menu* addFormatSubmenu(Menu* menu, const char* title, std::initializer_list<FormatCommand> commands) {
-    Ref<Menu> submenu = Menu::menuWithTitle(title);
-    for (const FormatCommand& c : commands) {
-        if (!c.title) {
-            submenu->addItem(MenuItem::separatorItem().get());
-            continue;
-        }
-        MenuItem* item = submenu->addItemWithTitle(c.title, SEL(c.action), c.key ? c.key : "");
-        if (c.key && c.modifiers != commandKey) item->setKeyEquivalentModifierMask(c.modifiers);
-        item->setTag(c.tag);
-        // The font manager turns these into changeFont: for the first responder.
-        if (std::string_view(c.action) == "addFontTrait:" || std::string_view(c.action) == "modifyFont:")
+Menu* addFormatSubmenu(Menu* menu, const char* title, std::initializer_list<QuiveraMenuCommand> commands) {
+    Menu* submenu = QuiveraAddSubmenu(menu, title, commands);
+    // The font manager turns these into changeFont: for the first responder.
+    for (const Ref<MenuItem>& item : submenu->items())
+        if (item->action() == SEL("addFontTrait:") || item->action() == SEL("modifyFont:"))
             item->setTarget(FontManager::sharedFontManager());
-    }
-    Ref<MenuItem> item = MenuItem::itemWithTitle(title);
-    menu->addItem(item.get());
-    menu->setSubmenuForItem(submenu.get(), item.get());
-    return submenu.get();
+    return submenu;
 }
 
 } // namespace
 
 void QuiveraAddFormatMenus(Menu* bar) {
-    Ref<Menu> format = Menu::menuWithTitle("Format");
-    Ref<MenuItem> formatItem = MenuItem::itemWithTitle("Format");
-    bar->addItem(formatItem.get());
-    bar->setSubmenuForItem(format.get(), formatItem.get());
-    addFormatSubmenu(format.get(), "Font",
+    Menu* format = QuiveraAddSubmenu(bar, "Format", Menu::menuWithTitle("Format"));
+    addFormatSubmenu(format, "Font",
                      {{"Show Fonts", "orderFrontFontPanel:", "t", commandKey, 0},
                       {nullptr, nullptr, nullptr, 0, 0},
                       {"Bold", "addFontTrait:", "b", commandKey, static_cast<long>(BoldFontMask)},
@@ -60,7 +38,7 @@ void QuiveraAddFormatMenus(Menu* bar) {
                       {"Smaller", "modifyFont:", "-", commandOption, static_cast<long>(FontAction::SizeDown)},
                       {"Heavier", "modifyFont:", nullptr, 0, static_cast<long>(FontAction::Heavier)},
                       {"Lighter", "modifyFont:", nullptr, 0, static_cast<long>(FontAction::Lighter)}});
-    addFormatSubmenu(format.get(), "Colors",
+    addFormatSubmenu(format, "Colors",
                      {{"Show Colors", "orderFrontColorPanel:", "C", commandKey, 0},
                       {nullptr, nullptr, nullptr, 0, 0},
                       {"- None -", "setChangeColorMode:", nullptr, 0, 0},
@@ -72,45 +50,42 @@ void QuiveraAddFormatMenus(Menu* bar) {
                       {"Text Background", "setChangeColorMode:", nullptr, 0, 6}});
 
     // The Text menu sits in the bar itself, where the controller extends it.
-    Ref<Menu> text = Menu::menuWithTitle("Text");
-    Ref<MenuItem> textItem = MenuItem::itemWithTitle("Text");
-    bar->addItem(textItem.get());
-    bar->setSubmenuForItem(text.get(), textItem.get());
-    addFormatSubmenu(text.get(), "Alignment",
+    Menu* text = QuiveraAddSubmenu(bar, "Text", Menu::menuWithTitle("Text"));
+    addFormatSubmenu(text, "Alignment",
                      {{"Align Left", "alignLeft:", "l", commandOption, 0},
                       {"Center", "alignCenter:", "e", commandOption, 0},
                       {"Justify", "alignJustified:", "j", commandOption, 0},
                       {"Align Right", "alignRight:", "t", commandOption, 0},
                       {"Natural", "alignNatural:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Position in Shape",
+    addFormatSubmenu(text, "Position in Shape",
                      {{"Top", "setTextPositionTop:", nullptr, 0, 0},
                       {"Center", "setTextPositionCenter:", nullptr, 0, 0},
                       {"Bottom", "setTextPositionBottom:", nullptr, 0, 0},
                       {nullptr, nullptr, nullptr, 0, 0},
                       {"Shape Text", "setShouldShapeText:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Kern",
+    addFormatSubmenu(text, "Kern",
                      {{"Use Default", "useStandardKerning:", nullptr, 0, 0},
                       {"Use None", "turnOffKerning:", nullptr, 0, 0},
                       {"Tighten", "tightenKerning:", nullptr, 0, 0},
                       {"Loosen", "loosenKerning:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Ligature",
+    addFormatSubmenu(text, "Ligature",
                      {{"Use Default", "useStandardLigatures:", nullptr, 0, 0},
                       {"Use None", "turnOffLigatures:", nullptr, 0, 0},
                       {"Use All", "useAllLigatures:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Underline",
+    addFormatSubmenu(text, "Underline",
                      {{"None", "turnOffUnderline:", nullptr, 0, 0},
                       {"Single", "underlineAll:", nullptr, 0, 0},
                       {"Double", "doubleUnderlineAll:", nullptr, 0, 0},
                       {"Words", "underlineWords:", nullptr, 0, 0},
                       {"Double Words", "doubleUnderlineWords:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Strikethrough",
+    addFormatSubmenu(text, "Strikethrough",
                      {{"None", "turnOffStrikethrough:", nullptr, 0, 0},
                       {"Toggle", "strikethrough:", nullptr, 0, 0},
                       {"Single", "strikethroughAll:", nullptr, 0, 0},
                       {"Double", "doubleStrikethroughAll:", nullptr, 0, 0},
                       {"Words", "strikethroughWords:", nullptr, 0, 0},
                       {"Double Words", "doubleStrikethroughWords:", nullptr, 0, 0}});
-    addFormatSubmenu(text.get(), "Baseline",
+    addFormatSubmenu(text, "Baseline",
                      {{"Use Default", "unscript:", nullptr, 0, 0},
                       {"Superscript", "superscript:", nullptr, 0, 0},
                       {"Subscript", "subscript:", nullptr, 0, 0},

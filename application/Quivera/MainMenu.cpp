@@ -3,6 +3,7 @@
 #include "Quivera/ArrangeMenu.h"
 #include "Quivera/Controller.h"
 #include "Quivera/FormatMenu.h"
+#include "Quivera/MenuCommands.h"
 
 #include "appkit/Application.h"
 #include "appkit/Event.h"
@@ -19,44 +20,20 @@ using namespace ns;
 
 namespace {
 
-struct Entry {
-    const char* title;
-    const char* action;
-    const char* key;
-    unsigned modifiers = CommandKeyMask;
-};
-
-Menu* addMenu(Menu* bar, const char* title, std::initializer_list<Entry> entries) {
-    Ref<MenuItem> item = MenuItem::itemWithTitle(title);
-    bar->addItem(item.get());
-    Ref<Menu> menu = Menu::menuWithTitle(title);
-    for (const Entry& e : entries) {
-        if (!e.title) {
-            menu->addItem(MenuItem::separatorItem().get());
-            continue;
-        }
-        MenuItem* item =
-            menu->addItemWithTitle(e.title, e.action ? SEL(e.action) : SEL{}, e.key ? e.key : "");
-        if (e.modifiers != CommandKeyMask) item->setKeyEquivalentModifierMask(e.modifiers);
-    }
-    bar->setSubmenuForItem(menu.get(), item.get());
-    return menu.get();
-}
-
 void buildMainMenu(NibBuilder& nib) {
     auto* app = dynamicCast<Application>(nib.owner());
     Controller* controller = nib.add(make<Controller>());
     controller->init();
     nib.outlet(&Application::setDelegate, controller);
     Ref<Menu> bar = Menu::menuWithTitle("MainMenu");
-    addMenu(bar.get(), "Quivera",
+    QuiveraAddSubmenu(bar.get(), "Quivera",
             {{"About %@", "showInfoPanel:", nullptr},
              {nullptr, nullptr, nullptr},
              {"Preferences...", "orderFrontPreferencePanel:", ","},
              {nullptr, nullptr, nullptr},
              {"Hide %@", "hide:", "h"},
              {"Quit %@", "terminate:", "q"}});
-    addMenu(bar.get(), "File",
+    QuiveraAddSubmenu(bar.get(), "File",
             {{"New", "newDocument:", "n"},
              {"New Window", "newDocumentWindow:", "N"},
              {"Open...", "openDocument:", "o"},
@@ -72,7 +49,7 @@ void buildMainMenu(NibBuilder& nib) {
              {"Merge Print...", "printMergedDocument:", nullptr},
              {"Print Window", "printWindow:", nullptr},
              {"Export Graphics...", "exportGraphics:", "E"}});
-    Menu* edit = addMenu(bar.get(), "Edit",
+    Menu* edit = QuiveraAddSubmenu(bar.get(), "Edit",
             {{"Undo", "undo:", "z"},
              {"Redo", "redo:", "Z"},
              {"Discard All Undo Actions", "removeAllUndoActions:", nullptr},
@@ -95,7 +72,7 @@ void buildMainMenu(NibBuilder& nib) {
         {"Find...", 1}, {"Find Next", 2}, {"Find Previous", 3}, {"Use Selection for Find", 7}};
     for (const auto& [title, tag] : findTags) edit->itemWithTitle(title)->setTag(tag);
     Menu* view =
-        addMenu(bar.get(), "View",
+        QuiveraAddSubmenu(bar.get(), "View",
                 {{"Zoom In", "zoomIn:", "="},
                  {"Zoom Out", "zoomOut:", "-"},
                  {"Actual Size", "zoomActualSize:", "0"},
@@ -117,7 +94,7 @@ void buildMainMenu(NibBuilder& nib) {
     userDefined->setObjectForKey(String::with("Zoom...").get(), "ZoomItemTitle");
     userDefined->setObjectForKey(String::with("User Defined").get(), "ZoomItemType");
     view->itemWithTitle("Zoom...")->setRepresentedObject(userDefined.get());
-    addMenu(bar.get(), "Page",
+    QuiveraAddSubmenu(bar.get(), "Page",
             {{"Add Page", "addPage:", "n", CommandKeyMask | AlternateKeyMask},
              {"Insert Page", "insertPage:", "i", CommandKeyMask | AlternateKeyMask},
              {"Duplicate Page", "duplicatePage:", "d", CommandKeyMask | AlternateKeyMask},
@@ -139,10 +116,10 @@ void buildMainMenu(NibBuilder& nib) {
     QuiveraAddArrangeMenu(bar.get());
     QuiveraAddFormatMenus(bar.get());
     // The placeholder item goes when the samples are added.
-    addMenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
+    QuiveraAddSubmenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     // Filled by plug-ins, which add their items once the menus exist.
-    addMenu(bar.get(), "Tools", {});
-    addMenu(bar.get(), "Window",
+    QuiveraAddSubmenu(bar.get(), "Tools", Menu::menuWithTitle("Tools"));
+    QuiveraAddSubmenu(bar.get(), "Window",
             {{"Inspector", "showInspector:", "1"},
              {"Merge Tokens", "showMergeTokens:", "2"},
              {"Appearance", "showAppearancePanel:", "3"},
@@ -152,12 +129,12 @@ void buildMainMenu(NibBuilder& nib) {
              {"Zoom Window", "performZoom:", nullptr},
              {"Fit Window to Page", "sizeWindowToPage:", "p", CommandKeyMask | AlternateKeyMask},
              {"Fit Window to Document", "sizeWindowToDocument:", "P", CommandKeyMask | AlternateKeyMask}});
-    addMenu(bar.get(), "Debug",
+    QuiveraAddSubmenu(bar.get(), "Debug",
             {{"Show Trace", "showDebugWindow:", nullptr},
              {"Trace", "toggleTrace:", nullptr},
              {"Clear Trace", "clearTrace:", nullptr},
              {"Describe Graphics", "describeGraphics:", nullptr}});
-    addMenu(bar.get(), "Help",
+    QuiveraAddSubmenu(bar.get(), "Help",
             {{"%@ Help", "showHelp:", "?"},
              {nullptr, nullptr, nullptr},
              {"Send Feedback", "sendFeedback:", nullptr},

@@ -4,7 +4,7 @@
 // switch, common formats, enabling by style, dictionary order, directives
 // while typing, limit counts, samples, the number-preferences notice).
 #include "InspectorFixture.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchHome.h"
 
 #include "QVKFoundation/formatters/Formatter+KLTFormatterAdditions.h"
 #include "QVKFoundation/formatters/KLTArrayFormatter.h"
@@ -76,19 +76,12 @@ Ref<Dictionary> formatterEditorsTable(const char* name, std::initializer_list<st
 } // namespace
 
 struct FormatterEditors : InspectorPaneFixture {
-    ScratchFolder home;
-    std::optional<std::string> previousHome;
+    ScratchHome home;
     Ref<ZNRRectangle> box;
     int shown_ = 0;
 
     FormatterEditors() : InspectorPaneFixture({QUIVERA_TOKEN_FORMATTER_INSPECTOR_PLUGIN}) {
-        if (const char* previous = std::getenv("QUIVERA_HOME")) previousHome = previous;
-        ::setenv("QUIVERA_HOME", home.path().c_str(), 1);
         box = place<ZNRRectangle>(Rect{{10, 10}, {200, 40}});
-    }
-    ~FormatterEditors() override {
-        if (previousHome) ::setenv("QUIVERA_HOME", previousHome->c_str(), 1);
-        else ::unsetenv("QUIVERA_HOME");
     }
     ZNRMergeToken* token() const { return dynamicCast<ZNRMergeToken>(box->mergeTokens()->objectAtIndex(0)); }
     template <class F>

@@ -12,7 +12,7 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 #include "support/AppHarness.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,11 @@
 
 struct MergeTokenPages : ::testing::Test {
     AppHarness harness;
-    ScratchFolder home;
+    ScratchHome home;
     ns::Ref<ZNRDocument> document;
     QVMergeTokenManager* manager = nullptr;
 
     MergeTokenPages() {
-        const char* previous = std::getenv("QUIVERA_HOME");
-        if (previous) previousHome_ = previous;
-        ::setenv("QUIVERA_HOME", home.path().c_str(), 1);
         for (const char* path : {QUIVERA_VCARD_TOKENS_PLUGIN, QUIVERA_DOCUMENT_TOKENS_PLUGIN,
                                  QUIVERA_USER_DEFINED_TOKENS_PLUGIN}) {
             ns::Bundle* bundle = ns::Bundle::bundleWithPath(path);
@@ -46,8 +43,6 @@ struct MergeTokenPages : ::testing::Test {
     }
     ~MergeTokenPages() override {
         manager->mergeTokenSources().clear();
-        if (previousHome_) ::setenv("QUIVERA_HOME", previousHome_->c_str(), 1);
-        else ::unsetenv("QUIVERA_HOME");
     }
 
     static ns::Ref<ZNRDocument> newDocument() {
@@ -82,7 +77,4 @@ struct MergeTokenPages : ::testing::Test {
         if (!undo->canUndo()) return std::nullopt;
         return undo->undoActionName();
     }
-
-private:
-    std::optional<std::string> previousHome_;
 };

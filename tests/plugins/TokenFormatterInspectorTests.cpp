@@ -4,7 +4,7 @@
 // replacement; the date editor's timer period, samples, builder, common
 // formats and refreshes.
 #include "InspectorFixture.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchHome.h"
 
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
@@ -84,18 +84,11 @@ public:
 } // namespace
 
 struct TokenFormatterPane : InspectorPaneFixture {
-    ScratchFolder home;
-    std::optional<std::string> previousHome;
+    ScratchHome home;
     Ref<ZNRRectangle> box;
 
     TokenFormatterPane() : InspectorPaneFixture({QUIVERA_TOKEN_FORMATTER_INSPECTOR_PLUGIN}) {
-        if (const char* previous = std::getenv("QUIVERA_HOME")) previousHome = previous;
-        ::setenv("QUIVERA_HOME", home.path().c_str(), 1);
         box = place<ZNRRectangle>(Rect{{10, 10}, {200, 40}});
-    }
-    ~TokenFormatterPane() override {
-        if (previousHome) ::setenv("QUIVERA_HOME", previousHome->c_str(), 1);
-        else ::unsetenv("QUIVERA_HOME");
     }
     static Class* editorClass() { return Class::named("QVDateFormatterEditor"); }
     ZNRMergeToken* tokenInBox(std::size_t index = 0) const {

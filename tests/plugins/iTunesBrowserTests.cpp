@@ -3,7 +3,7 @@
 // lines, and Print with its document chooser, over small libraries written
 // into a temporary home.
 #include "support/AppHarness.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchHome.h"
 
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
@@ -151,21 +151,16 @@ class BrowserBundleEnvironment : public ::testing::Environment {
 // A temporary home whose music folder holds the libraries a test writes.
 struct ITunesBrowser : ::testing::Test {
     AppHarness harness;
-    ScratchFolder home;
-    std::optional<std::string> previousHome;
+    ScratchHome home;
     Object* browser = nullptr;
 
     ITunesBrowser() {
-        if (const char* previous = std::getenv("QUIVERA_HOME")) previousHome = previous;
-        ::setenv("QUIVERA_HOME", home.path().c_str(), 1);
         ZNRDocumentController::sharedDocumentController()->setShouldCreateUI(false);
     }
     ~ITunesBrowser() override {
         // A sheet left open keeps its window, and the window it, past the test.
         if (Panel* p = browser ? panel() : nullptr)
             if (Window* sheet = p->attachedSheet()) harness.app()->endSheet(sheet);
-        if (previousHome) ::setenv("QUIVERA_HOME", previousHome->c_str(), 1);
-        else ::unsetenv("QUIVERA_HOME");
     }
     fs::path musicFolder() const { return fs::path(home.path()) / "Music" / "iTunes"; }
     std::string writeLibrary(const std::vector<BrowserSong>& songs, const std::vector<BrowserPlaylist>& playlists = {},

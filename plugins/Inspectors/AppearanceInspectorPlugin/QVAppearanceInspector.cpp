@@ -22,6 +22,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraUI/inspection/inspectors/QVActionPullDown.h"
 #include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorPane.h"
 #include "appkit/Application.h"
@@ -35,7 +36,6 @@
 #include "appkit/Nib.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PopUpButton.h"
-#include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
 #include "appkit/Scroller.h"
 #include "appkit/TableColumn.h"
@@ -191,20 +191,12 @@ void QVAppearanceInspector::configureStyleMatrixUsingStyle(QVStyleDragMatrix* ma
 }
 
 MenuItem* QVAppearanceInspector::addPullDownItemWithTitleAction(const std::string& title, SEL action) {
-    Ref<MenuItem> item = MenuItem::itemWithTitle(title, action);
-    item->setTarget(this);
-    actionPullDown_->menu()->addItem(item.get());
-    return item.get();
+    return QVAddActionPullDownItem(actionPullDown_.get(), title, action, this);
 }
 
 void QVAppearanceInspector::awakeActionPullDown() {
     if (!actionPullDown_) return;
-    actionPullDown_->setPullsDown(true);
-    actionPullDown_->setAutoenablesItems(true);
-    actionPullDown_->removeAllItems();
-    std::string face = QVAppearanceInspectorString("Actions");
-    actionPullDown_->addItemWithTitle(face);
-    if (PopUpButtonCell* cell = actionPullDown_->popUpCell()) cell->setTitle(face);
+    QVResetActionPullDown(actionPullDown_.get(), QVAppearanceInspectorString("Actions"));
     addPullDownItemWithTitleAction(QVAppearanceInspectorString("Duplicate Selected Style"),
                                    NS_ACTION(QVAppearanceInspector::duplicateStyle).selector());
     addPullDownItemWithTitleAction(QVAppearanceInspectorString("Remove Selected Style"),
@@ -557,8 +549,7 @@ bool QVAppearanceInspector::styleEditorMeasurementFromString(QVStyleEditor*, flo
 }
 
 std::string QVAppearanceInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    ZNRDocument* document = currentDocument();
-    return document ? document->stringFromScaledMeasurement(value) : std::string();
+    return stringFromScaledMeasurement(value);
 }
 
 // ---- outlets

@@ -11,14 +11,10 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 #include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
-#include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "appkit/Button.h"
-#include "appkit/Cell.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SegmentedControl.h"
-#include "appkit/TableColumn.h"
-#include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/plist/PropertyListFiles.h"
@@ -37,10 +33,6 @@ using namespace ns;
 NS_DEFINE_CLASS(QVConditionalGroupInspector)
 
 namespace {
-std::string conditionalTableColumnIdentifier(TableColumn* column) {
-    return column && column->identifier() ? column->identifier()->description() : std::string();
-}
-
 const char* const conditionalDefaultComparison = "isEqualTo:";
 
 // The class of the engine's conditional group, taken once.
@@ -54,33 +46,20 @@ bool isConditionalGroup(Object* object) { return object && object->isKindOfClass
 
 void QVConditionalGroupInspector::describeClass(ClassBuilder<QVConditionalGroupInspector>& b) {
     using T = QVConditionalGroupInspector;
-    NS_METHODS(b, group, configureTableView, configureConditionPopUp, revertDisplayedCondition,
-               revertMoveToVisibleButton, removingGraphic, setDisplayedGraphicIndexTo, setDisplayedGraphicIndex,
-               setDisplayedGraphicByPosition, addOrRemoveCondition, mergeTokenTextViewDidReceiveMergeToken,
-               setComparisonSelector, moveToVisible, selectGraphic, numberOfRowsInTableView, tableViewColumnDidMove,
-               tableViewSelectionDidChange)
+    NS_METHODS(b, configureConditionPopUp, revertDisplayedCondition, setDisplayedGraphicIndexTo,
+               setDisplayedGraphicIndex, setDisplayedGraphicByPosition, addOrRemoveCondition,
+               mergeTokenTextViewDidReceiveMergeToken, setComparisonSelector)
         .method("configureConditionPopUpWithTypes:descriptions:", &T::configureConditionPopUpWithTypesDescriptions)
-        .method("tableView:objectValueForTableColumn:row:", &T::tableViewObjectValueForTableColumnRow)
-        .method("tableView:willDisplayCell:forTableColumn:row:", &T::tableViewWillDisplayCellForTableColumnRow)
-        .method("tableView:shouldMoveRow:toRow:", &T::tableViewShouldMoveRowToRow)
-        .method("tableView:didMoveRow:toRow:", &T::tableViewDidMoveRowToRow)
-        .method("tableView:shouldRemoveRow:", &T::tableViewShouldRemoveRow)
-        .method("tableView:will:removeRow:", &T::tableViewWillRemoveRow)
-        .method("tableView:removeRow:", &T::tableViewRemoveRow)
-        .property("displayedItemTableView", &T::displayedItemTableView, &T::setDisplayedItemTableView)
+        .property("displayedItemTableView", &T::memberTableView, &T::setMemberTableView)
         .property("conditionLeftTokenTextView", &T::conditionLeftTokenTextView, &T::setConditionLeftTokenTextView)
         .property("conditionRightTokenTextView", &T::conditionRightTokenTextView, &T::setConditionRightTokenTextView)
         .property("conditionPopUp", &T::conditionPopUp, &T::setConditionPopUp)
         .property("conditionActionButton", &T::conditionActionButton, &T::setConditionActionButton)
-        .property("makeVisibleButton", &T::makeVisibleButton, &T::setMakeVisibleButton)
         .property("displayedGraphicPositionControl", &T::displayedGraphicPositionControl,
                   &T::setDisplayedGraphicPositionControl)
         .property("displayedGraphicIndexField", &T::displayedGraphicIndexField, &T::setDisplayedGraphicIndexField);
 }
 
-void QVConditionalGroupInspector::setDisplayedItemTableView(KLTDragInsertionTableView* table) {
-    displayedItemTableView_ = table;
-}
 void QVConditionalGroupInspector::setConditionLeftTokenTextView(QVInspectorMergeTokenTextView* view) {
     leftTokenView_ = view;
 }
@@ -89,7 +68,6 @@ void QVConditionalGroupInspector::setConditionRightTokenTextView(QVInspectorMerg
 }
 void QVConditionalGroupInspector::setConditionPopUp(PopUpButton* popUp) { conditionPopUp_ = popUp; }
 void QVConditionalGroupInspector::setConditionActionButton(Button* button) { conditionActionButton_ = button; }
-void QVConditionalGroupInspector::setMakeVisibleButton(Button* button) { makeVisibleButton_ = button; }
 void QVConditionalGroupInspector::setDisplayedGraphicPositionControl(SegmentedControl* control) {
     positionControl_ = control;
 }
@@ -112,29 +90,14 @@ bool QVConditionalGroupInspector::isValidInspectorForDocumentPageSelection(ZNRDo
     return selection.size() == 1 && isConditionalGroup(selection.front().get());
 }
 
-Object* QVConditionalGroupInspector::object() const {
-    const QVInspectorSelection& selection = currentSelection();
-    if (!selection.empty())
-        if (auto* group = dynamicCast<ZNRGraphicGroup>(selection.back().get())) return group;
-    ZNRPage* page = currentPage();
-    return page ? page->keyGraphic() : nullptr;
-}
-
-ZNRGraphicGroup* QVConditionalGroupInspector::group() const { return dynamicCast<ZNRGraphicGroup>(object()); }
-
 ZNRConditionalGroup* QVConditionalGroupInspector::conditionalGroup() const {
     return dynamicCast<ZNRConditionalGroup>(object());
-}
-
-int QVConditionalGroupInspector::selectedRow() const {
-    return displayedItemTableView_ ? displayedItemTableView_->selectedRow() : -1;
 }
 
 // ---- awaking
 
 void QVConditionalGroupInspector::awakeFromNib() {
-    QVInspector::awakeFromNib();
-    configureTableView();
+    QVGroupMembersInspector::awakeFromNib();
     if (leftTokenView_) {
         leftTokenView_->standardConfiguration();
         leftTokenView_->setDragDelegate(this);
@@ -148,10 +111,6 @@ void QVConditionalGroupInspector::awakeFromNib() {
         conditionActionButton_->setTarget(this);
         conditionActionButton_->setAction(SEL("addOrRemoveCondition:"));
     }
-    if (makeVisibleButton_) {
-        makeVisibleButton_->setTarget(this);
-        makeVisibleButton_->setAction(SEL("moveToVisible:"));
-    }
     if (positionControl_) {
         positionControl_->setTarget(this);
         positionControl_->setAction(SEL("setDisplayedGraphicByPosition:"));
@@ -160,20 +119,6 @@ void QVConditionalGroupInspector::awakeFromNib() {
         indexField_->setTarget(this);
         indexField_->setAction(SEL("setDisplayedGraphicIndex:"));
     }
-}
-
-void QVConditionalGroupInspector::configureTableView() {
-    KLTDragInsertionTableView* table = displayedItemTableView_.get();
-    if (!table) return;
-    table->insertRowReorderTableColumnAtIndex(0);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setTarget(this);
-    table->setDoubleAction(SEL("selectGraphic:"));
-    for (const char* identifier : {"className", "description"})
-        if (TableColumn* column = table->tableColumnWithIdentifier(String::with(identifier).get()))
-            column->setIdentifier(String::with(identifier).get());
-    QVTableViewSetDataCellsFontSize(table, ControlSize::Small);
 }
 
 void QVConditionalGroupInspector::configureConditionPopUp() {
@@ -212,14 +157,14 @@ void QVConditionalGroupInspector::revert(Object* sender) {
     QVInspector::revert(sender);
     members_.reload(g, currentDocument());
     revertDisplayedCondition();
-    if (displayedItemTableView_) {
+    if (KLTDragInsertionTableView* table = memberTableView()) {
         isReloading_ = true;
-        displayedItemTableView_->reloadData();
-        members_.fitColumns(displayedItemTableView_.get());
+        table->reloadData();
+        members_.fitColumns(table);
         if (displayed != NotFound && static_cast<int>(displayed) < members_.numberOfGraphics())
-            displayedItemTableView_->selectRow(members_.rowForGraphicIndex(static_cast<int>(displayed)), false);
+            table->selectRow(members_.rowForGraphicIndex(static_cast<int>(displayed)), false);
         else
-            displayedItemTableView_->deselectAll(nullptr);
+            table->deselectAll(nullptr);
         isReloading_ = false;
     }
     revertPositionControls();
@@ -270,15 +215,6 @@ void QVConditionalGroupInspector::revertDisplayedCondition() {
             conditionActionButton_->setState(condition ? 1 : 0);
         }
     }
-}
-
-void QVConditionalGroupInspector::revertMoveToVisibleButton() {
-    members_.revertMoveToVisibleButton(makeVisibleButton_.get(), selectedRow());
-}
-
-void QVConditionalGroupInspector::willDetach() {
-    members_.clear();
-    QVInspector::willDetach();
 }
 
 // ---- the displayed member
@@ -362,44 +298,6 @@ void QVConditionalGroupInspector::setComparisonSelector(Object* sender) {
 }
 
 // ---- the member list
-
-void QVConditionalGroupInspector::moveToVisible(Object*) {
-    if (members_.moveToVisible(currentPage(), selectedRow())) ok(this);
-}
-
-void QVConditionalGroupInspector::selectGraphic(Object*) {
-    if (members_.selectGraphic(currentPage(), selectedRow())) ok(this);
-}
-
-long QVConditionalGroupInspector::numberOfRowsInTableView(TableView*) { return members_.numberOfGraphics(); }
-
-Ref<Object> QVConditionalGroupInspector::tableViewObjectValueForTableColumnRow(TableView*, TableColumn* column,
-                                                                               long row) {
-    return members_.objectValue(conditionalTableColumnIdentifier(column), static_cast<int>(row));
-}
-
-void QVConditionalGroupInspector::tableViewWillDisplayCellForTableColumnRow(TableView*, Cell* cell,
-                                                                            TableColumn* column, long row) {
-    members_.willDisplayCell(cell, conditionalTableColumnIdentifier(column), static_cast<int>(row));
-}
-
-bool QVConditionalGroupInspector::tableViewShouldMoveRowToRow(TableView*, long, long) { return !members_.isLocked(); }
-
-void QVConditionalGroupInspector::tableViewDidMoveRowToRow(TableView*, long fromRow, long toRow) {
-    if (members_.moveRow(static_cast<int>(fromRow), static_cast<int>(toRow))) ok(this);
-}
-
-bool QVConditionalGroupInspector::tableViewShouldRemoveRow(TableView*, long) { return !members_.isLocked(); }
-
-void QVConditionalGroupInspector::tableViewWillRemoveRow(TableView*, bool leaving, long row) {
-    members_.willRemoveRow(leaving, static_cast<int>(row));
-}
-
-bool QVConditionalGroupInspector::tableViewRemoveRow(TableView*, long row) {
-    if (!members_.removeRow(static_cast<int>(row))) return false;
-    ok(this);
-    return true;
-}
 
 void QVConditionalGroupInspector::tableViewSelectionDidChange(Notification*) {
     if (isReloading_) return;

@@ -5,30 +5,23 @@
 // condition: a toggle that adds or removes it, the left and right token
 // wells that take tokens from the merge-token palette, and the comparison
 // pop-up. It takes the place of the group pane whenever it is valid.
-#include "QuiveraUI/inspection/inspectors/QVGroupMemberList.h"
-#include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVGroupMembersInspector.h"
 
 namespace ns {
 class Array;
 class Button;
-class Cell;
 class Dictionary;
-class Notification;
 class PopUpButton;
 class SegmentedControl;
-class TableColumn;
-class TableView;
 class TextField;
 } // namespace ns
-class KLTDragInsertionTableView;
 class QVInspectorMergeTokenTextView;
 class ZNRConditionalGroup;
-class ZNRGraphicGroup;
 class ZNRMergeToken;
 class ZNRPrintingCondition;
 
-class QVConditionalGroupInspector : public QVInspector {
-    NS_OBJECT(QVConditionalGroupInspector, QVInspector)
+class QVConditionalGroupInspector : public QVGroupMembersInspector {
+    NS_OBJECT(QVConditionalGroupInspector, QVGroupMembersInspector)
     static void describeClass(ns::ClassBuilder<QVConditionalGroupInspector>& b);
 
     std::string inspectorName() const override { return "Attribute Inspector"; }
@@ -39,23 +32,15 @@ class QVConditionalGroupInspector : public QVInspector {
     std::vector<ns::Class*> inspectorsClassesSuperceeded() const override;
     bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
                                                   const QVInspectorSelection& selection) override;
-    ns::Object* object() const override;
-    ZNRGraphicGroup* group() const;
     // The inspected group when it is a conditional one.
     ZNRConditionalGroup* conditionalGroup() const;
     void awakeFromNib() override;
-    void configureTableView();
     void configureConditionPopUp();
     // Fills the pop-up from the comparison names and their titles; raises
     // NSInternalInconsistencyException when their counts differ.
     void configureConditionPopUpWithTypesDescriptions(ns::Array* types, ns::Dictionary* descriptions);
     void revert(ns::Object* sender) override;
-    void willDetach() override;
     void revertDisplayedCondition();
-    void revertMoveToVisibleButton();
-
-    const QVGroupMemberList& members() const { return members_; }
-    ZNRGraphic* removingGraphic() const { return members_.removingGraphic(); }
 
     // Choosing the displayed member and editing its condition.
     void setDisplayedGraphicIndexTo(long index);
@@ -64,25 +49,11 @@ class QVConditionalGroupInspector : public QVInspector {
     void addOrRemoveCondition(ns::Object* sender);
     void mergeTokenTextViewDidReceiveMergeToken(ns::Object* sender);
     void setComparisonSelector(ns::Object* sender);
-    void moveToVisible(ns::Object* sender);
-    void selectGraphic(ns::Object* sender);
 
-    // The table's data source and delegate.
-    long numberOfRowsInTableView(ns::TableView* table);
-    ns::Ref<ns::Object> tableViewObjectValueForTableColumnRow(ns::TableView* table, ns::TableColumn* column, long row);
-    void tableViewWillDisplayCellForTableColumnRow(ns::TableView* table, ns::Cell* cell, ns::TableColumn* column,
-                                                   long row);
-    void tableViewColumnDidMove(ns::Notification*) {}
-    bool tableViewShouldMoveRowToRow(ns::TableView* table, long fromRow, long toRow);
-    void tableViewDidMoveRowToRow(ns::TableView* table, long fromRow, long toRow);
-    bool tableViewShouldRemoveRow(ns::TableView* table, long row);
-    void tableViewWillRemoveRow(ns::TableView* table, bool leaving, long row);
-    bool tableViewRemoveRow(ns::TableView* table, long row);
-    void tableViewSelectionDidChange(ns::Notification* notification);
+    // A row clicked shows its member.
+    void tableViewSelectionDidChange(ns::Notification* notification) override;
 
     // Outlets.
-    KLTDragInsertionTableView* displayedItemTableView() const { return displayedItemTableView_.get(); }
-    void setDisplayedItemTableView(KLTDragInsertionTableView* table);
     QVInspectorMergeTokenTextView* conditionLeftTokenTextView() const { return leftTokenView_.get(); }
     void setConditionLeftTokenTextView(QVInspectorMergeTokenTextView* view);
     QVInspectorMergeTokenTextView* conditionRightTokenTextView() const { return rightTokenView_.get(); }
@@ -91,8 +62,6 @@ class QVConditionalGroupInspector : public QVInspector {
     void setConditionPopUp(ns::PopUpButton* popUp);
     ns::Button* conditionActionButton() const { return conditionActionButton_.get(); }
     void setConditionActionButton(ns::Button* button);
-    ns::Button* makeVisibleButton() const { return makeVisibleButton_.get(); }
-    void setMakeVisibleButton(ns::Button* button);
     ns::SegmentedControl* displayedGraphicPositionControl() const { return positionControl_.get(); }
     void setDisplayedGraphicPositionControl(ns::SegmentedControl* control);
     ns::TextField* displayedGraphicIndexField() const { return indexField_.get(); }
@@ -102,7 +71,6 @@ protected:
     QVConditionalGroupInspector();
 
 private:
-    int selectedRow() const;
     // Gives the displayed member `condition` (nil removes it), then ok:.
     void setDisplayedCondition(ZNRPrintingCondition* condition);
     // A condition of the engine's class, found by name; nil without it.
@@ -110,13 +78,10 @@ private:
                                                        const std::string& comparison);
     void revertPositionControls();
 
-    ns::Ref<KLTDragInsertionTableView> displayedItemTableView_;
     ns::Ref<QVInspectorMergeTokenTextView> leftTokenView_, rightTokenView_;
     ns::Ref<ns::PopUpButton> conditionPopUp_;
     ns::Ref<ns::Button> conditionActionButton_;
-    ns::Ref<ns::Button> makeVisibleButton_;
     ns::Ref<ns::SegmentedControl> positionControl_;
     ns::Ref<ns::TextField> indexField_;
-    QVGroupMemberList members_;
     bool isReloading_ = false;
 };

@@ -12,11 +12,8 @@
 #include "appkit/Button.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SegmentedControl.h"
-#include "appkit/TableColumn.h"
-#include "appkit/TableHeaderCell.h"
 #include "appkit/TextField.h"
 #include "appkit/Window.h"
-#include "foundation/text/String.h"
 
 using namespace ns;
 
@@ -24,26 +21,12 @@ namespace {
 
 constexpr Size conditionalPaneSize{250, 392};
 
+std::string conditionalPaneText(std::string_view key) { return QVConditionalGroupInspectorString(key); }
+
 void buildConditionalGroupPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, conditionalPaneSize});
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 216}, {234, 168}});
-    scroll->setHasVerticalScroller(true);
-    scroll->setHasHorizontalScroller(true);
-    Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
-    table->setRowHeight(18);
-    const struct {
-        const char* identifier;
-        const char* title;
-        float width;
-    } columns[] = {{"className", "Kind", 70}, {"description", "Description", 120}};
-    for (const auto& c : columns) {
-        Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
-        column->headerCell()->setStringValue(QVConditionalGroupInspectorString(c.title));
-        column->setWidth(c.width);
-        column->setEditable(false);
-        table->addTableColumn(column.get());
-    }
-    scroll->setDocumentView(table.get());
+    Ref<KLTAccessoryScrollView> scroll =
+        QVGroupMembersInspector::makeMemberTableScrollView(Rect{{8, 216}, {234, 168}}, conditionalPaneText);
 
     Ref<TextField> shownLabel = QVMakePaneLabel(Rect{{8, 186}, {50, 18}}, QVConditionalGroupInspectorString("Shown"));
     Ref<SegmentedControl> position = make<SegmentedControl>(Rect{{62, 182}, {120, 24}});
@@ -67,7 +50,8 @@ void buildConditionalGroupPane(NibBuilder& nib) {
                        static_cast<View*>(left.get()), static_cast<View*>(comparison.get()),
                        static_cast<View*>(right.get())})
         pane->addSubview(view);
-    nib.outlet(&QVConditionalGroupInspector::setDisplayedItemTableView, table.get());
+    nib.outlet(&QVConditionalGroupInspector::setMemberTableView,
+               dynamicCast<KLTDragInsertionTableView>(scroll->documentView()));
     nib.outlet(&QVConditionalGroupInspector::setDisplayedGraphicPositionControl, position.get());
     nib.outlet(&QVConditionalGroupInspector::setDisplayedGraphicIndexField, number.get());
     nib.outlet(&QVConditionalGroupInspector::setMakeVisibleButton, visible.get());
@@ -85,7 +69,6 @@ void buildConditionalGroupPane(NibBuilder& nib) {
 } // namespace
 
 QVConditionalGroupInspector::QVConditionalGroupInspector()
-    : members_(QVGroupMemberList::RowOrder::MemberOrder,
-               [](std::string_view key) { return QVConditionalGroupInspectorString(key); }) {
+    : QVGroupMembersInspector(QVGroupMemberList::RowOrder::MemberOrder, conditionalPaneText) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildConditionalGroupPane);
 }

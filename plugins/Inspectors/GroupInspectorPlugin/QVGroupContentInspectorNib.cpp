@@ -8,10 +8,7 @@
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "appkit/Button.h"
-#include "appkit/TableColumn.h"
-#include "appkit/TableHeaderCell.h"
 #include "appkit/Window.h"
-#include "foundation/text/String.h"
 
 using namespace ns;
 
@@ -19,31 +16,18 @@ namespace {
 
 constexpr Size groupPaneSize{250, 260};
 
+std::string groupPaneText(std::string_view key) { return QVGroupInspectorString(key); }
+
 void buildGroupContentPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, groupPaneSize});
-    Ref<KLTAccessoryScrollView> scroll = make<KLTAccessoryScrollView>(Rect{{8, 44}, {234, 208}});
-    scroll->setHasVerticalScroller(true);
-    scroll->setHasHorizontalScroller(true);
-    Ref<KLTDragInsertionTableView> table = make<KLTDragInsertionTableView>(Rect{{0, 0}, scroll->contentSize()});
-    table->setRowHeight(18);
-    const struct {
-        const char* identifier;
-        const char* title;
-        float width;
-    } columns[] = {{"className", "Kind", 70}, {"description", "Description", 120}};
-    for (const auto& c : columns) {
-        Ref<TableColumn> column = TableColumn::withIdentifier(String::with(c.identifier).get());
-        column->headerCell()->setStringValue(QVGroupInspectorString(c.title));
-        column->setWidth(c.width);
-        column->setEditable(false);
-        table->addTableColumn(column.get());
-    }
-    scroll->setDocumentView(table.get());
+    Ref<KLTAccessoryScrollView> scroll =
+        QVGroupMembersInspector::makeMemberTableScrollView(Rect{{8, 44}, {234, 208}}, groupPaneText);
     Ref<Button> button = make<Button>(Rect{{80, 10}, {162, 26}});
     button->setTitle(QVGroupInspectorString("Move to visible"));
     pane->addSubview(scroll.get());
     pane->addSubview(button.get());
-    nib.outlet(&QVGroupContentInspector::setTableView, table.get());
+    nib.outlet(&QVGroupContentInspector::setMemberTableView,
+               dynamicCast<KLTDragInsertionTableView>(scroll->documentView()));
     nib.outlet(&QVGroupContentInspector::setMakeVisibleButton, button.get());
 
     Ref<Window> window = Window::withContentRect(Rect{{0, 0}, groupPaneSize}, TitledWindowMask);
@@ -55,7 +39,6 @@ void buildGroupContentPane(NibBuilder& nib) {
 } // namespace
 
 QVGroupContentInspector::QVGroupContentInspector()
-    : members_(QVGroupMemberList::RowOrder::FrontFirst,
-               [](std::string_view key) { return QVGroupInspectorString(key); }) {
+    : QVGroupMembersInspector(QVGroupMemberList::RowOrder::FrontFirst, groupPaneText) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildGroupContentPane);
 }

@@ -13,6 +13,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraUI/inspection/inspectors/QVActionPullDown.h"
 #include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "appkit/Application.h"
 #include "appkit/ButtonCell.h"
@@ -21,7 +22,6 @@
 #include "appkit/MenuItem.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PopUpButton.h"
-#include "appkit/PopUpButtonCell.h"
 #include "appkit/ScrollView.h"
 #include "appkit/Scroller.h"
 #include "appkit/TableColumn.h"
@@ -173,20 +173,12 @@ Ref<KLTTableButtonCell> QVLayerInspector::buttonCellWithImagesNamed(const std::s
 }
 
 MenuItem* QVLayerInspector::addPullDownItemWithTitleAction(const std::string& title, SEL action) {
-    Ref<MenuItem> item = MenuItem::itemWithTitle(title, action);
-    item->setTarget(this);
-    actionPullDown_->menu()->addItem(item.get());
-    return item.get();
+    return QVAddActionPullDownItem(actionPullDown_.get(), title, action, this);
 }
 
 void QVLayerInspector::awakeActionPullDown() {
     if (!actionPullDown_) return;
-    actionPullDown_->setPullsDown(true);
-    actionPullDown_->setAutoenablesItems(true);
-    actionPullDown_->removeAllItems();
-    const std::string face = QVLayerInspectorString("Actions");
-    actionPullDown_->addItemWithTitle(face);
-    if (PopUpButtonCell* cell = actionPullDown_->popUpCell()) cell->setTitle(face);
+    QVResetActionPullDown(actionPullDown_.get(), QVLayerInspectorString("Actions"));
     addPullDownItemWithTitleAction(QVLayerInspectorString("Duplicate"), SEL("duplicateLayer:"));
     addPullDownItemWithTitleAction(QVLayerInspectorString("Remove"), SEL("removeCurrentLayer:"));
     addPullDownItemWithTitleAction(QVLayerInspectorString("Remove All"), SEL("removeAllLayers:"));

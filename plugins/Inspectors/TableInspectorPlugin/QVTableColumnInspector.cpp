@@ -820,8 +820,7 @@ bool QVTableColumnInspector::styleEditorMeasurementFromString(QVStyleEditor*, fl
 }
 
 std::string QVTableColumnInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    ZNRDocument* document = currentDocument();
-    return document ? document->stringFromScaledMeasurement(value) : std::string();
+    return stringFromScaledMeasurement(value);
 }
 
 // ---- Outlets

@@ -435,8 +435,7 @@ bool QVTableInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* v
 }
 
 std::string QVTableInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    ZNRDocument* document = currentDocument();
-    return document ? document->stringFromScaledMeasurement(value) : std::string();
+    return stringFromScaledMeasurement(value);
 }
 
 void QVTableInspector::setTabView(TabView* view) { tabView_ = Ref<TabView>(view); }

@@ -225,9 +225,7 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     xvfb::Client& client = *run.client;
     run.clickAt(run.paneLeft + sampleX, run.rowY(0));
     run.settle();
-    client.keyDown("Shift_L");
-    client.tap("Tab");
-    client.keyUp("Shift_L");
+    client.tapWith("Shift_L", "Tab");
     run.settle(0.4);
     auto windowCount = [&] { return client.viewableWindows().size(); };
     const std::size_t windows = windowCount();

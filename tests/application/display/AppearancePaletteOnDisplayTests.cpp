@@ -74,9 +74,7 @@ protected:
     fs::path supportFile(const std::string& name) const { return home_ / ".local/share/Quivera" / name; }
 
     void control(const char* key) {
-        client_->keyDown("Control_L");
-        client_->tap(key);
-        client_->keyUp("Control_L");
+        client_->tapWith("Control_L", key);
     }
     std::optional<PaletteFrame> documentWindow() {
         std::optional<PaletteFrame> window;

@@ -156,9 +156,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     // Command-W typed with Control) leaves the pages in front with it; at
     // Actual Size (Command-0) End shows the last page, Home the first and
     // Page Down scrolls on, as the rectangles' places tell.
-    client.keyDown("Control_L");
-    client.tap("w");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "w");
     EXPECT_TRUE(xvfb::waitFor(
         [&] {
             look();
@@ -174,9 +172,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         return isBlue(client.pixel(x, y));
     };
     auto actualSizeThenHome = [&] {
-        client.keyDown("Control_L");
-        client.tap("0");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "0");
         client.tap("Home");
     };
     // Without a window manager the keyboard reaches the window left in front
@@ -211,9 +207,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
         EXPECT_TRUE(client.saveScreenshot(pageDownShot, &error)) << error;
     }
 
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     std::filesystem::remove_all(home);
 }

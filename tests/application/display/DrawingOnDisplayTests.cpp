@@ -110,9 +110,7 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
             found += inked(client.pixel(left, y)) + inked(client.pixel(right, y));
         return found;
     };
-    client.keyDown("Control_L");
-    client.tap("z");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "z");
     client.sync();
     EXPECT_TRUE(xvfb::waitFor([&] { return inkedAround() == 0; }, 10))
         << "the undone rectangle stays on the page (" << inkedAround() << " inked points)";

@@ -53,9 +53,7 @@ TEST_F(DropsFromOtherProgramsOnTheDisplay, ATextDroppedByAnotherProgramShowsOnTh
         << "the dropped text does not show where it was dropped";
 
     client_->moveTo(window->x + window->width / 2, window->y + 40);
-    client_->keyDown("Control_L");
-    client_->tap("z");
-    client_->keyUp("Control_L");
+    client_->tapWith("Control_L", "z");
     EXPECT_TRUE(xvfb::waitFor([&] { return !darkPixelsIn(x, y, 240, 40); }, 10)) << "Undo left the dropped text";
 }
 

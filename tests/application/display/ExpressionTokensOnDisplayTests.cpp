@@ -129,9 +129,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         for (const Frame& f : windowsSized(250, 300, 400, 500)) palette = f;
         return palette.has_value();
     };
-    client.keyDown("Control_L");
-    client.tap("2");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "2");
     ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
     expressionPause(800);
     ASSERT_TRUE(findPalette());
@@ -213,9 +211,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         client.click();
         client.click();
         expressionPause(400);
-        client.keyDown("Control_L");
-        client.tap("a");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "a");
         for (const char* c = text; *c; ++c) client.tap(std::string(1, *c));
         client.tap("Return");
         expressionPause(400);
@@ -287,9 +283,7 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     ASSERT_TRUE(report) << "no document window or menu bar appeared";
     expressionPause(1000);
 
-    client.keyDown("Control_L");
-    client.tap("2");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "2");
     std::optional<Frame> palette;
     ASSERT_TRUE(waitFor([&] { return (palette = expressionWindowSized(client, 250, 300, 400, 500)).has_value(); }, 20))
         << "Window > Merge Tokens showed no palette";

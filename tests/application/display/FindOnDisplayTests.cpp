@@ -33,6 +33,31 @@ bool selectionColoured(std::uint32_t p) {
     return near((p >> 16) & 0xFF, 181) && near((p >> 8) & 0xFF, 213) && near(p & 0xFF, 255);
 }
 
+// The pixels of `window` in the selection's colour.
+int selectionColouredPixels(xvfb::Client& client, const Frame& window) {
+    xvfb::Client::Picture picture = client.picture(window.x, window.y, window.width, window.height);
+    return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), selectionColoured));
+}
+
+// Edit > Find, Control standing for Command, typed again (three times at
+// most) while the program is still busy opening the document: the find
+// panel, or nothing.
+std::optional<Frame> openFindPanel(xvfb::Client& client, const Frame& window) {
+    std::optional<Frame> panel;
+    auto findPanel = [&] {
+        for (const Frame& f : client.viewableWindows())
+            if (f.width == 400 && f.height < 300) panel = f;
+        return panel.has_value();
+    };
+    client.moveTo(window.x + window.width / 2, window.y + window.height - 40);
+    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
+        client.tapWith("Control_L", "f");
+        client.sync();
+        xvfb::waitFor(findPanel, 10);
+    }
+    return panel;
+}
+
 void typeKeys(xvfb::Client& client, std::initializer_list<const char*> keys) {
     for (const char* key : keys)
         client.tap(key);
@@ -69,31 +94,10 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
                               quietStart({documentPath.string()})));
     std::optional<Frame> window = waitForDocumentWindow(client);
     ASSERT_TRUE(window.has_value()) << "no document window appeared";
-    auto selectedPixels = [&] {
-        xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
-        int count = 0;
-        for (std::uint32_t p : picture.pixels)
-            if (selectionColoured(p)) ++count;
-        return count;
-    };
+    auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
     const int before = selectedPixels();
 
-    // Edit > Find, Control standing for Command; typed again if the program
-    // was still busy opening the document.
-    std::optional<Frame> panel;
-    auto findPanel = [&] {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 400 && f.height < 300) panel = f;
-        return panel.has_value();
-    };
-    client.moveTo(window->x + window->width / 2, window->y + window->height - 40);
-    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-        client.keyDown("Control_L");
-        client.tap("f");
-        client.keyUp("Control_L");
-        client.sync();
-        xvfb::waitFor(findPanel, 10);
-    }
+    std::optional<Frame> panel = openFindPanel(client, *window);
     ASSERT_TRUE(panel) << "no find panel";
     // The program places a window it has just shown a moment after it appears.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -166,26 +170,10 @@ TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
     ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
     std::optional<Frame> window = waitForDocumentWindow(client);
     ASSERT_TRUE(window.has_value()) << "no document window appeared";
-    auto selectedPixels = [&] {
-        xvfb::Client::Picture picture = client.picture(window->x, window->y, window->width, window->height);
-        return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), selectionColoured));
-    };
+    auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
     const int before = selectedPixels();
 
-    std::optional<Frame> panel;
-    auto findPanel = [&] {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 400 && f.height < 300) panel = f;
-        return panel.has_value();
-    };
-    client.moveTo(window->x + window->width / 2, window->y + window->height - 40);
-    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-        client.keyDown("Control_L");
-        client.tap("f");
-        client.keyUp("Control_L");
-        client.sync();
-        xvfb::waitFor(findPanel, 10);
-    }
+    std::optional<Frame> panel = openFindPanel(client, *window);
     ASSERT_TRUE(panel) << "no find panel";
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});

@@ -64,9 +64,7 @@ TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolb
     };
     client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
     auto command = [&](const char* key) {
-        client.keyDown("Control_L");
-        client.tap(key);
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", key);
         client.sync();
     };
     for (int attempt = 0; attempt < 3 && !fontPanel(); ++attempt) {

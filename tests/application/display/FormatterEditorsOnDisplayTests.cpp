@@ -88,9 +88,7 @@ ns::Ref<ns::Formatter> formatterRoadSaved(const fs::path& document, const std::s
 }
 
 void formatterRoadControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 // Types plain text; the shifted characters it needs are spelt out.
@@ -104,9 +102,7 @@ void formatterRoadType(xvfb::Client& client, const std::string& text) {
         for (const Shifted& s : shifted)
             if (s.c == c) key = s.key;
         if (key) {
-            client.keyDown("Shift_L");
-            client.tap(key);
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", key);
             continue;
         }
         const std::string plain(1, c);
@@ -120,37 +116,25 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     ASSERT_TRUE(run.launch("quivera-formatter-editors-", "Tokens.qvdoc", writeFormatterRoadDocument));
     xvfb::Client& client = *run.client;
     std::vector<xvfb::ColourBox> boxes[2];
-    const std::uint32_t colours[2] = {formatterRoadNumberBox, formatterRoadTextBox};
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            if (!run.look()) return false;
-            for (int i = 0; i < 2; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
-            return !boxes[0].empty() && !boxes[1].empty();
-        },
-        60))
+    ASSERT_TRUE(run.waitForBoxes({formatterRoadNumberBox, formatterRoadTextBox}, boxes))
         << "no document window with the two boxes appeared";
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
     // Panel points: from the panel's top left.
-    auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    auto clickPanel = [&](int x, int y) { run.clickAt(run.panel->x + x, run.panel->y + y); };
     // A box by a click; then the pane's own button again, which makes the panel key for the keyboard.
     auto selectBox = [&](int index) {
         const xvfb::ColourBox& box = boxes[index].front();
-        clickAt((box.left + box.right) / 2, box.bottom - 6);
-        settle();
+        run.clickAt((box.left + box.right) / 2, box.bottom - 6);
+        run.settle();
         run.look();
         if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
-            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
-            settle();
+            run.clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            run.settle();
             run.look();
         }
     };
     auto save = [&] {
         formatterRoadControl(client, "s");
-        settle();
+        run.settle();
     };
     // The saved formatter of a box once `holds` says it is the expected one (the save may take a while).
     auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
@@ -171,7 +155,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     // item is highlighted, the arrows skip the items the token's value cannot take.
     auto chooseFormatter = [&](int downs, bool fromTheBottom = false) {
         clickPanel(173, 108);  // the click gives it the focus (and opens it)
-        settle();
+        run.settle();
         if (!fromTheBottom && downs < 0) {
             // Opened by the mouse in a panel that is not key: the open menu
             // takes the arrows. Up reaches the last item whether or not the
@@ -179,17 +163,17 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
             client.tap("Up");
             for (int i = 0; i < 1 - downs; ++i) client.tap("Down");
             client.tap("Return");
-            settle();
+            run.settle();
             return;
         }
         client.tap("Escape");
-        settle();
+        run.settle();
         client.tap("space");
-        settle();
+        run.settle();
         if (fromTheBottom) client.tap("Up");  // from "- None -" round to the last item
         for (int i = 0; i < downs; ++i) client.tap("Down");
         client.tap("Return");
-        settle();
+        run.settle();
     };
     // A field of the editor: clicked, its text replaced, committed with `commit`.
     auto retype = [&](int x, int y, const std::string& text, const char* commit = "Return") {
@@ -197,31 +181,31 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         formatterRoadControl(client, "a");
         formatterRoadType(client, text);
         client.tap(commit);
-        settle();
+        run.settle();
     };
 
     // The number box, then Window > Inspector (Command-1) and the pane's button.
     selectBox(0);
     formatterRoadControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
         << "no Token Formatter pane among the panel's buttons";
-    settle();
+    run.settle();
     run.look();
 
     // "Number", the last item, then a common format, a negative format typed and Tab, red negatives.
     chooseFormatter(0, true);
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) { return ns::isa<ns::NumberFormatter>(f); })) << run.error;
     clickPanel(50, 164 + 35 / 2);  // the second common format: "#,##0"
-    settle();
+    run.settle();
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
         return number && number->positiveFormat() == "#,##0";
     })) << run.error;
     retype(168, 272, "(#,##0)", "Tab");
     clickPanel(38, 389);  // negatives in red
-    settle();
+    run.settle();
     shoot("QUIVERA_NUMBER_EDITOR_SHOT", "number-editor.png");
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
@@ -231,14 +215,14 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     // Number to words: style "Currency" from the keyboard, the sample shows it.
     chooseFormatter(4);
     clickPanel(168, 181);
-    settle();
+    run.settle();
     client.tap("Escape");
     client.tap("space");
-    settle();
+    run.settle();
     for (int i = 0; i < 3; ++i) client.tap("Down");
     client.tap("Return");
-    settle();
-    settle();
+    run.settle();
+    run.settle();
     shoot("QUIVERA_NUMBER_TO_WORDS_SHOT", "number-to-words-editor.png");
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* words = ns::dynamicCast<KLTNumberToWordsFormatter>(f);
@@ -248,7 +232,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     // Roman numerals in lower case.
     chooseFormatter(5);
     clickPanel(78, 385);
-    settle();
+    run.settle();
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* roman = ns::dynamicCast<KLTRomanNumeralFormatter>(f);
         return roman && !roman->isUppercase();
@@ -284,14 +268,14 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     chooseFormatter(-1);
     shoot("QUIVERA_TEXT_TOKEN_SHOT", "text-token.png");
     clickPanel(38, 379);
-    settle();
+    run.settle();
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* text = ns::dynamicCast<KLTAttributedStringFormatter>(f);
         return text && text->setColour();
     })) << run.error;
     chooseFormatter(-4);
     clickPanel(78, 349);
-    settle();
+    run.settle();
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
@@ -373,21 +357,9 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     ASSERT_TRUE(run.launch("quivera-formatter-tables-", "Tables.qvdoc", writeFormatterRoadListDocument));
     xvfb::Client& client = *run.client;
     std::vector<xvfb::ColourBox> boxes[3];
-    const std::uint32_t colours[3] = {formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox};
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            if (!run.look()) return false;
-            for (int i = 0; i < 3; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
-            return !boxes[0].empty() && !boxes[1].empty() && !boxes[2].empty();
-        },
-        60))
+    ASSERT_TRUE(run.waitForBoxes({formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox}, boxes))
         << "no document window with the three boxes appeared";
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
-    auto clickPanel = [&](int x, int y) { clickAt(run.panel->x + x, run.panel->y + y); };
+    auto clickPanel = [&](int x, int y) { run.clickAt(run.panel->x + x, run.panel->y + y); };
     auto shoot = [&](const std::string& name) {
         const char* folder = std::getenv("QUIVERA_FORMATTER_TABLES_SHOTS");
         std::string path = (folder ? fs::path(folder) : run.home) / name;
@@ -395,8 +367,8 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     };
     auto selectBox = [&](int index) {
         const xvfb::ColourBox& box = boxes[index].front();
-        clickAt((box.left + box.right) / 2, box.bottom - 6);
-        settle();
+        run.clickAt((box.left + box.right) / 2, box.bottom - 6);
+        run.settle();
         run.look();
         formatterRoadQuiet(client, *run.panel);
     };
@@ -405,7 +377,7 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     // the page) only makes it key: the chosen pane's button first.
     auto keyPanel = [&] {
         if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
-            clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
+            run.clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
             formatterRoadQuiet(client, *run.panel);
         }
     };
@@ -414,7 +386,7 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
         clickPanel(x, y);
         formatterRoadQuiet(client, *run.panel);
         clickPanel(x, y);
-        settle();
+        run.settle();
     };
     auto chooseRow = [&](int x, int y, int row) {
         keyPanel();
@@ -437,10 +409,10 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     selectBox(0);
     formatterRoadControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
         << "no Token Formatter pane among the panel's buttons";
-    settle();
+    run.settle();
     run.look();
 
     // Each editor: its box, its class from the pop-up, its edits; what the saved token holds.

@@ -92,16 +92,11 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
         },
         60))
         << "no document window with the blue and orange rectangles appeared";
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
-    auto clickPane = [&](InspectorPanePoint p) { clickAt(panel->x + p.x, panel->y + p.y); };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto clickPane = [&](InspectorPanePoint p) { run.clickAt(panel->x + p.x, panel->y + p.y); };
     auto choosePane = [&](const char* name) {
         EXPECT_TRUE(inspector_panes::choosePaneNamed(client, *panel, name))
             << "no pane " << name << "; the panel shows " << inspector_panes::panelTitle(client, *panel);
-        settle();
+        run.settle();
         look();
     };
     auto shoot = [&](const char* variable, const std::string& name) {
@@ -110,10 +105,10 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     };
 
     // The blue rectangle by a click in its middle, then Window > Inspector (Command-1).
-    clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
+    run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     choosePane("Metrics");
     shoot("QUIVERA_METRICS_SHOT", "metrics-pane.png");
 
@@ -123,28 +118,28 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     client.tapWith("Control_L", "a");
     typeIntoField(client, "200 pt");
     client.tap("Tab");
-    settle();
+    run.settle();
     clickPane(dialLeftEdge);
-    settle();
+    run.settle();
     clickPane(toBackButton);
-    settle();
+    run.settle();
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
     // The attribute pane: the maximum-radius switch, then bevelled corners.
     choosePane("Attribute");
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
     clickPane(maximumSwitch);
-    settle();
+    run.settle();
     clickPane(bevelCell);
-    settle();
+    run.settle();
 
     // The matrix: a click selects it, and its pane takes the even-odd rule.
-    clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
-    settle();
+    run.clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
+    run.settle();
     look();
     choosePane("Matrix");
     clickPane(evenOddCell);
-    settle();
+    run.settle();
     shoot("QUIVERA_MATRIX_SHOT", "matrix-pane.png");
     // Below the smaller matrix pane nothing of the metrics pane's stacking buttons stays.
     EXPECT_TRUE(xvfb::near(client.pixel(panel->x + toBackButton.x, panel->y + toBackButton.y),
@@ -152,14 +147,14 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
         << "the last pane's drawing stayed under the new one";
     // Edit > Undo takes the rule back; Edit > Redo makes it again.
     client.tapWith("Control_L", "z");
-    settle();
+    run.settle();
     client.keyDown("Shift_L");
     client.tapWith("Control_L", "z");
     client.keyUp("Shift_L");
-    settle();
+    run.settle();
 
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;
     ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();

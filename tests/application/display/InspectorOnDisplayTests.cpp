@@ -65,9 +65,7 @@ TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelected
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
     client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     fs::remove_all(scratch);
 }

@@ -58,7 +58,6 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && blueWidth() > 0; }, 60))
         << "no document window with its blue rectangle appeared";
     const std::vector<xvfb::ColourBox> blue = xvfb::colourBoxes(client, *window, redrawBlue);
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, &error)) << error;
@@ -69,9 +68,9 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     client.click();
     client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Metrics")) << "no Metrics pane among the panel's buttons";
-    settle();
+    run.settle();
     look();
     const int before = blueWidth();
     shoot("QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT", "inspector-redraw-before.png");

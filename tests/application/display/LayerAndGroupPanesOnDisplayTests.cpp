@@ -68,9 +68,7 @@ bool writeThreeLayers(const fs::path& path) {
 }
 
 void layersControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 // A group of a red, a green and a blue rectangle (the blue one in front).
@@ -148,9 +146,7 @@ struct PanesOnDisplay : DocumentOnDisplay {
     void typeWord(const std::string& word) {
         for (char c : word) {
             if (c >= 'A' && c <= 'Z') {
-                client->keyDown("Shift_L");
-                client->tap(std::string(1, char(c - 'A' + 'a')));
-                client->keyUp("Shift_L");
+                client->tapWith("Shift_L", std::string(1, char(c - 'A' + 'a')));
             } else {
                 client->tap(std::string(1, c));
             }

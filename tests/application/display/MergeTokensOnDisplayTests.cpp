@@ -84,9 +84,7 @@ TEST(MergeTokensOnTheDisplay, WindowMergeTokensShowsThePaletteAndInsertPutsAToke
 
         // Window > Merge Tokens: Command-2, typed with Control.
         client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
-        client.keyDown("Control_L");
-        client.tap("2");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "2");
         ASSERT_TRUE(waitFor([&] { return look() && palette.has_value(); }, 20))
             << "Window > Merge Tokens showed no palette";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

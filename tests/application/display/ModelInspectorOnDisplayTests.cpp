@@ -106,9 +106,7 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     ASSERT_TRUE(waitFor([&] { return (document = windowWider(400, 2000, 400)).has_value(); }, 60))
         << "no document window appeared";
     client.moveTo(document->x + document->width / 2, document->y + document->height / 2);
-    client.keyDown("Control_L");
-    client.tap("1");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "1");
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = windowWider(250, 400, 300)).has_value(); }, 20))
         << "Window > Inspector showed no panel";
@@ -166,9 +164,7 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     client.click();
     pause(400);
     client.moveTo(document->x + 300, document->y + 400);
-    client.keyDown("Control_L");
-    client.tap("2");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "2");
     std::optional<Frame> palette;
     ASSERT_TRUE(waitFor(
                     [&] {

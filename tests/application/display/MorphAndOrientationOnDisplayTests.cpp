@@ -65,9 +65,7 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
         client().click();
     }
     void withControl(const char* key) {
-        client().keyDown("Control_L");
-        client().tap(key);
-        client().keyUp("Control_L");
+        client().tapWith("Control_L", key);
     }
     static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
     // Window > Inspector (Control-1), then the pane titled `title` by its button.

@@ -145,9 +145,7 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     }
 
     client.moveTo(trace->x + 200, trace->y + 200);
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
     std::filesystem::remove_all(home);
 }

@@ -63,11 +63,6 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     const fs::path& home = run.home;
     auto look = [&] { return run.look(); };
     ASSERT_TRUE(xvfb::waitFor([&] { return look(); }, 60)) << "no document window appeared";
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
@@ -83,9 +78,9 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     };
     client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor(findInspector, 20)) << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     const Frame panel = *inspector;
-    auto clickPane = [&](ShowPanePoint p) { clickAt(panel.x + p.x, panel.y + p.y); };
+    auto clickPane = [&](ShowPanePoint p) { run.clickAt(panel.x + p.x, panel.y + p.y); };
     // The pane by its button; its colour well shows the show's black.
     auto presentationPaneShows = [&] {
         return xvfb::near(client.pixel(panel.x + colourWell.x, panel.y + colourWell.y), 0x000000, 16);
@@ -98,16 +93,16 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     // The timer on at 2 seconds a page, committed with Tab; the loop on; Start.
     // A first click in an empty part of the pane makes the panel key.
     clickPane(emptyPart);
-    settle();
+    run.settle();
     clickPane(timerBox);
-    settle();
+    run.settle();
     clickPane(secondsField);
     client.tapWith("Control_L", "a");
     client.tap("2");
     client.tap("Tab");
-    settle();
+    run.settle();
     clickPane(loopBox);
-    settle();
+    run.settle();
     clickPane(startButton);
 
     // The small window: a third of the screen at a tenth of its size from the bottom left.
@@ -130,7 +125,7 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     // The keyboard, once a click on the small window has given it the keyboard
     // (Start leaves it with the panel, whose last clicked switch Space would toggle):
     // each key pages at once (and switches the timer off).
-    clickAt(small.x + small.width / 2, small.y + small.height / 2);
+    run.clickAt(small.x + small.width / 2, small.y + small.height / 2);
     xvfb::waitFor([] { return false; }, 0.6);
     struct KeyCase {
         const char* key;
@@ -152,7 +147,7 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     // A click in the small window pages on.
     client.tap("Home");
     ASSERT_TRUE(xvfb::waitFor([&] { return pageShown() == 1; }, 5));
-    clickAt(small.x + small.width / 2, small.y + small.height / 2);
+    run.clickAt(small.x + small.width / 2, small.y + small.height / 2);
     EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 2; }, 5)) << "a click did not page on";
 
     // q ends the show: where the small window showed black beside the page,

@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,9 +136,7 @@ public:
     // exit status, or nothing when it is still running after `seconds`.
     std::optional<int> quitWithoutSaving(xvfb::Client& client, double seconds = 30) {
         auto control = [&](const char* key) {
-            client.keyDown("Control_L");
-            client.tap(key);
-            client.keyUp("Control_L");
+            client.tapWith("Control_L", key);
         };
         control("q");
         for (double waited = 0; waited < seconds; waited += 2) {
@@ -176,6 +176,26 @@ struct DocumentOnDisplay : WindowAndPanel {
         return write(document) && program.start(server.name(), home, quietStart({document.string()}));
     }
     bool look() { return WindowAndPanel::look(*client); }
+    // Looks until the document window shows a box of each of `colours`
+    // (`boxes[i]` those of `colours[i]`), for up to `seconds`.
+    bool waitForBoxes(std::initializer_list<std::uint32_t> colours, std::vector<xvfb::ColourBox>* boxes,
+                      double seconds = 60) {
+        return xvfb::waitFor(
+            [&] {
+                if (!look()) return false;
+                std::vector<xvfb::ColourBox>* each = boxes;
+                for (std::uint32_t colour : colours)
+                    if ((*each++ = xvfb::colourBoxes(*client, *window, colour)).empty()) return false;
+                return true;
+            },
+            seconds);
+    }
+    void clickAt(int x, int y) {
+        client->moveTo(x, y);
+        client->click();
+    }
+    // Time for the program to take a step in and draw it.
+    static void settle(double seconds = 0.6) { xvfb::waitFor([] { return false; }, seconds); }
 };
 
 } // namespace

@@ -75,9 +75,7 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
 
     // Control is the shortcut key: Control-Q is Quit, typed over the panel.
     client.moveTo(panel->x + panel->width / 2, panel->y + panel->height / 2);
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
@@ -170,16 +168,12 @@ TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrol
     // taken (the cause is not yet known); a second one must be.
     bool zoomedOut = false;
     for (int attempt = 0; attempt < 2 && !zoomedOut; ++attempt) {
-        client.keyDown("Control_L");
-        client.tap("minus");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "minus");
         zoomedOut = waitFor([&] { return !near(client.pixel(probeX, probeY), 0xFFFFFF); }, 10);
     }
     EXPECT_TRUE(zoomedOut) << "zooming out left the page as it was";
 
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
     std::filesystem::remove_all(home);
@@ -219,9 +213,7 @@ TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
 
     // Window > Tool Box's key: Command-4, typed with Control on the display.
     client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("4");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "4");
     ASSERT_TRUE(waitFor(
         [&] {
             look();
@@ -249,9 +241,7 @@ TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
     client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
     std::filesystem::remove_all(home);
@@ -348,9 +338,7 @@ TEST(QuiveraOnTheDisplay, ADocumentSavedWithAnAbsurdFrameOpensOnTheScreenAndCont
             (home.parent_path() / ("quivera-absurd-frame-" + std::to_string(++shot) + ".png")).string(), &error))
             << error;
         client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
-        client.keyDown("Control_L");
-        client.tap("q");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "q");
         std::optional<int> status = program.waitForExit(30);
         ASSERT_TRUE(status) << "Control-Q did not quit the program";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;

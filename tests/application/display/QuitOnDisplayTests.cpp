@@ -37,9 +37,7 @@ bool writeOneRectangle(const std::filesystem::path& path) {
 }
 
 void typeWithControl(xvfb::Client& client, const std::string& key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 TEST(QuitOnTheDisplay, AnEditedDocumentIsAskedAboutBeforeTheProgramQuits) {

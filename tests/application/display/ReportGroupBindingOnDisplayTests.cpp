@@ -82,9 +82,7 @@ protected:
         return (folder ? fs::path(folder) : scratch_) / name;
     }
     void control(const char* key) {
-        client_->keyDown("Control_L");
-        client_->tap(key);
-        client_->keyUp("Control_L");
+        client_->tapWith("Control_L", key);
     }
     void clickAt(int x, int y) {
         client_->moveTo(x, y);

@@ -94,9 +94,7 @@ TEST(ReportGroupTokensOnTheDisplay, TheSamplesTableShowsItsGroupsTokensOnThreeTa
             for (const Frame& f : windows(250, 300, 400)) palette = f;
             return palette.has_value();
         };
-        client.keyDown("Control_L");
-        client.tap("2");
-        client.keyUp("Control_L");
+        client.tapWith("Control_L", "2");
         ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
         groupTokensPause(800);
         ASSERT_TRUE(findPalette());

@@ -86,9 +86,7 @@ std::optional<SavedLibrary> savedLibrary(const fs::path& document) {
 }
 
 void resourcePaneControl(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 // Points of the pane from its top left, which lies below the panel's row of
@@ -141,19 +139,14 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     writeResourcePanePicture(run.home / "blue.png", ns::Color::blueColor().get(), 90, 60);
     writeResourcePanePicture(run.home / "green.png", ns::Color::greenColor().get(), 40, 40);
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
-    auto settle = [](double seconds = 0.6) { xvfb::waitFor([] { return false; }, seconds); };
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
     auto at = [&](ResourcePanePoint p) { return std::make_pair(run.panel->x + p.x, run.panel->y + resourcePaneTop + p.y); };
     auto clickPane = [&](ResourcePanePoint p) {
         auto [x, y] = at(p);
-        clickAt(x, y);
+        run.clickAt(x, y);
     };
     auto save = [&] {
         resourcePaneControl(client, "s");
-        settle(1.5);
+        run.settle(1.5);
         return savedImages(run.document);
     };
     auto shoot = [&](const char* variable, const std::string& name) {
@@ -165,10 +158,10 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     // The action pull-down opened, then `downs` enabled items chosen with the arrow key and Return.
     auto gear = [&](int downs) {
         clickPane(resourceGear);
-        settle(0.5);
+        run.settle(0.5);
         for (int i = 0; i < downs; ++i) client.tap("Down");
         client.tap("Return");
-        settle(1.0);
+        run.settle(1.0);
     };
 
     // Two pictures dropped by another program.
@@ -185,9 +178,9 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     resourcePaneControl(client, "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
-    settle(1.0);
+    run.settle(1.0);
     run.look();
     shoot("QUIVERA_RESOURCE_PANE_SHOT", "resource-pane.png");
     {
@@ -205,34 +198,34 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
 
     // The first image (blue), Down to the second (red), Tab to its name: "logo" and Return.
     clickPane(resourceFirstRow);
-    settle();
+    run.settle();
     client.tap("Down");
-    settle();
+    run.settle();
     client.tap("Tab");
-    settle(0.3);
+    run.settle(0.3);
     resourcePaneControl(client, "a");
     for (const char* key : {"l", "o", "g", "o"}) client.tap(key);
     client.tap("Return");
-    settle();
+    run.settle();
     EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"logo", true}}))
         << "the arrow key and the name field renamed the red picture";
 
     // Add: the open panel starts in the home folder; "gr" selects green.png, Return adds it.
     clickPane(resourceGear);
-    settle(0.5);
+    run.settle(0.5);
     // The gear itself is the menu's first row.
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
-    settle(1.6);
+    run.settle(1.6);
     for (const char* key : {"g", "r"}) client.tap(key);
-    settle(0.3);
+    run.settle(0.3);
     client.tap("Return");
-    settle(1.0);
+    run.settle(1.0);
     EXPECT_EQ(save().count("green.png"), 1u) << "Add did not take the chosen file";
     // The new image is selected and not loaded yet: a click on its sample loads it.
     clickPane(resourceSample);
-    settle();
+    run.settle();
     shoot("QUIVERA_RESOURCE_THREE_SHOT", "resource-pane-three.png");
 
     // Make Referenced For All, the eighth enabled row (the gear's own first)
@@ -257,20 +250,20 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     ASSERT_TRUE(xdnd::dropAt(run.server.name(), pageX, pageY + 150,
                              {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}}, &run.error))
         << run.error;
-    settle(2.0);
+    run.settle(2.0);
     run.look();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
-    settle(1.0);
+    run.settle(1.0);
     run.look();
     auto [popUpX, popUpY] = at(resourcePopUp);
     xvfb::Client::Picture before = client.picture(run.panel->x, popUpY - 12, run.panel->width, 24);
     // Opened by a click, the pop-up highlights nothing: Up starts from its
     // last item, the music library's editor ("iTunes" sorts after "Image").
     clickPane(resourcePopUp);
-    settle(0.5);
+    run.settle(0.5);
     client.tap("Up");
     client.tap("Return");
-    settle(1.0);
+    run.settle(1.0);
     xvfb::Client::Picture after = client.picture(run.panel->x, popUpY - 12, run.panel->width, 24);
     EXPECT_NE(before.pixels, after.pixels) << "the pop-up still names the image editor";
     (void)popUpX;
@@ -288,7 +281,6 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), replacement);
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
-    auto settle = [](double seconds = 0.6) { xvfb::waitFor([] { return false; }, seconds); };
     auto clickPane = [&](ResourcePanePoint p) {
         client.moveTo(run.panel->x + p.x, run.panel->y + resourcePaneTop + p.y);
         client.click();
@@ -312,10 +304,10 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
             10))
             << "no alert asked first";
         if (!alert) return;
-        settle(0.4);
+        run.settle(0.4);
         client.moveTo(alert->x + 255, alert->y + alert->height - 28);
         client.click();
-        settle(0.8);
+        run.settle(0.8);
     };
     // Edit > Undo, typed in the document window (a click on the empty page
     // gives it the keyboard back from the alert); the document was saved
@@ -323,7 +315,7 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     auto undo = [&] {
         client.moveTo(run.window->x + run.window->width / 2, run.window->y + 150);
         client.click();
-        settle(0.4);
+        run.settle(0.4);
         client.tapWith("Control_L", "z");
         confirm();
     };
@@ -335,26 +327,26 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
         << run.error;
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "the dropped library brought no inspector forward";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
-    settle(1.0);
+    run.settle(1.0);
     run.look();
 
     // The pop-up, opened by a click, highlights nothing: Up and Return choose
     // its last item, the music library's editor.
     clickPane(resourcePopUp);
-    settle(0.5);
+    run.settle(0.5);
     client.tap("Up");
     client.tap("Return");
-    settle(1.0);
+    run.settle(1.0);
 
     // Its name field: a click, Select All, the new name and Return.
     clickPane(resourceNameField);
-    settle(0.3);
+    run.settle(0.3);
     resourcePaneControl(client, "a");
     for (const char* key : {"s", "o", "n", "g", "s"}) client.tap(key);
     client.tap("Return");
-    settle();
+    run.settle();
     SavedLibrary renamed{"songs", library.string(), false};
     EXPECT_EQ(savedAs(renamed), renamed) << "the library editor's name field did not rename the library";
     run.look();
@@ -367,7 +359,7 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     // "Use current library", the pull-down's second enabled item from the
     // bottom (Locate in Finder is last), after asking; Undo takes it back.
     clickPane(resourceGear);
-    settle(0.5);
+    run.settle(0.5);
     client.tap("Up");
     client.tap("Up");
     client.tap("Return");
@@ -380,16 +372,16 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     // Update, the first enabled item below the gear: after asking, the open
     // panel takes another library file ("rep" selects it, Return chooses).
     clickPane(resourceGear);
-    settle(0.5);
+    run.settle(0.5);
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
     confirm();
-    settle(1.0);
+    run.settle(1.0);
     for (const char* key : {"r", "e", "p"}) client.tap(key);
-    settle(0.3);
+    run.settle(0.3);
     client.tap("Return");
-    settle();
+    run.settle();
     SavedLibrary updated{"songs", replacement.string(), false};
     EXPECT_EQ(savedAs(updated), updated) << "Update did not point the library at the chosen file";
     undo();

@@ -120,9 +120,7 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
         << "the two rectangles under the band show no handles";
     EXPECT_FALSE(hasHandleAt(client, boxes[2].left, boxes[2].top)) << "the third rectangle was selected too";
 
-    client.keyDown("Control_L");
-    client.tap("q");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
     std::filesystem::remove_all(home);

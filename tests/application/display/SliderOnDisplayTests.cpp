@@ -382,9 +382,7 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
         << "the click that closed the pop-up did not reach the Document button";
 
     if (pressesRetried_ > 0) std::printf("right presses that showed no context menu: %d\n", pressesRetried_);
-    client_->keyDown("Control_L");
-    client_->tap("q");
-    client_->keyUp("Control_L");
+    client_->tapWith("Control_L", "q");
     EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
 }
 

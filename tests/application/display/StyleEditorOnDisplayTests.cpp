@@ -73,9 +73,7 @@ protected:
     }
     void commandKey(const char* key) {
         client_->moveTo(window_->x + 40, window_->y + window_->height - 40);
-        client_->keyDown("Control_L");
-        client_->tap(key);
-        client_->keyUp("Control_L");
+        client_->tapWith("Control_L", key);
     }
     // The dark wedge along the middle of the width slider's bar: the longest
     // dark run in the panel (the knob and the printed value may break it).

@@ -61,9 +61,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
     }
     void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
     void control(const char* key) {
-        client->keyDown("Control_L");
-        client->tap(key);
-        client->keyUp("Control_L");
+        client->tapWith("Control_L", key);
     }
     void clickAt(int x, int y) {
         client->moveTo(x, y);
@@ -168,9 +166,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
         return std::make_pair(int(sumX / count), int(sumY / count));
     }
     void shiftTab() {
-        client->keyDown("Shift_L");
-        client->tap("Tab");
-        client->keyUp("Shift_L");
+        client->tapWith("Shift_L", "Tab");
         client->sync();
     }
 };

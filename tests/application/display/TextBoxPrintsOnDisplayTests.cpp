@@ -62,9 +62,7 @@ TEST(TextBoxOnTheDisplay, TheTextToolsBoxIsAPlainRectangleThatIsSavedAndPrints) 
     client.sync();
     for (const char* key : {"P", "r", "i", "n", "t", "e", "d", "space", "w", "o", "r", "d", "s"}) {
         if (key[0] == 'P') {
-            client.keyDown("Shift_L");
-            client.tap("p");
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", "p");
         } else {
             client.tap(key);
         }
@@ -75,9 +73,7 @@ TEST(TextBoxOnTheDisplay, TheTextToolsBoxIsAPlainRectangleThatIsSavedAndPrints) 
 
     // Save (Control stands for Command) while still typing: the text goes with it.
     const auto before = std::filesystem::last_write_time(documentPath / "Contents.archive");
-    client.keyDown("Control_L");
-    client.tap("s");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "s");
     client.sync();
     Ref<ZNRDocument> saved;
     Ref<ZNRShape> box;

@@ -105,9 +105,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
     client.sync();
     for (const char* key : {"H", "e", "l", "l", "o", "space", "W", "o", "r", "l", "d"}) {
         if (key[0] >= 'A' && key[0] <= 'Z' && key[1] == 0) {
-            client.keyDown("Shift_L");
-            client.tap(key);
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", key);
         } else {
             client.tap(key);
         }
@@ -129,9 +127,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
     EXPECT_TRUE(xvfb::waitFor([&] { return (typed = letters()) > blank + 40; }, 10)) << "the text was lost (" << typed << ")";
 
     // Undo (Control stands for Command) takes the whole typing back.
-    client.keyDown("Control_L");
-    client.tap("z");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "z");
     client.sync();
     EXPECT_TRUE(xvfb::waitFor([&] { return letters() <= blank + 5; }, 10)) << "undo left the text";
     std::filesystem::remove_all(home);
@@ -145,9 +141,7 @@ void typeText(xvfb::Client& client, const std::string& text) {
         if (c == ' ') {
             client.tap("space");
         } else if (c >= 'A' && c <= 'Z') {
-            client.keyDown("Shift_L");
-            client.tap(std::string(1, c));
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", std::string(1, c));
         } else {
             client.tap(std::string(1, c));
         }

@@ -91,12 +91,7 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
         },
         60))
         << "no document window with the green text box appeared";
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
-    auto clickPane = [&](TokenPanePoint p) { clickAt(run.panel->x + p.x, run.panel->y + p.y); };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
+    auto clickPane = [&](TokenPanePoint p) { run.clickAt(run.panel->x + p.x, run.panel->y + p.y); };
     // The saved token's format once it is `expected` (the save may take a while), else the last read.
     auto savedFormat = [&](const std::string& expected) {
         std::string last;
@@ -111,26 +106,26 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     };
 
     // The box by a click, then Window > Inspector (Command-1) and the pane's button.
-    clickAt((green[0].left + green[0].right) / 2, (green[0].top + green[0].bottom) / 2);
+    run.clickAt((green[0].left + green[0].right) / 2, (green[0].top + green[0].bottom) / 2);
     client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
         << "no Token Formatter pane among the panel's buttons";
-    settle();
+    run.settle();
     run.look();
 
     // The first common format by a click, then two rows down with the arrow key.
     clickPane(tokenCommonFormatRow(0));
-    settle();
+    run.settle();
     client.tap("Down");
-    settle();
+    run.settle();
     client.tap("Down");
-    settle();
+    run.settle();
     shoot("QUIVERA_TOKEN_PANE_SHOT", "token-pane.png");
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%A, %B %e, %Y"), "%A, %B %e, %Y") << run.error;
 
     // A format typed into the field (all of it replaced) and committed with Return.
@@ -144,49 +139,49 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
             if (shifted) client.keyUp("Shift_L");
         }
         client.tap("Return");
-        settle();
+        run.settle();
     };
     typeFormat({"percent", "j", "space", "percent", "Y"});
     shoot("QUIVERA_TOKEN_TYPED_SHOT", "token-typed.png");
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%j %Y"), "%j %Y") << run.error;
 
     // Two formats chosen, then Control-Z: the first of them is saved. (Undo
     // just after a save would ask first, so the undo comes before the save.)
     clickPane(tokenCommonFormatRow(0));
-    settle();
+    run.settle();
     client.tap("Down");
-    settle();
+    run.settle();
     client.tapWith("Control_L", "z");
-    settle();
+    run.settle();
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%B %e, %Y"), "%B %e, %Y") << "Control-Z did not undo the chosen format";
 
     // The same by Edit > Undo, the first item of the third menu.
     clickPane(tokenCommonFormatRow(3));
-    settle();
+    run.settle();
     clickPane(tokenCommonFormatRow(4));
-    settle();
+    run.settle();
     auto titles = menuBarTitles(client, 1280);
     ASSERT_GE(titles.size(), 3u);
-    clickAt((titles[2].first + titles[2].second) / 2, 11);
-    settle();
+    run.clickAt((titles[2].first + titles[2].second) / 2, 11);
+    run.settle();
     client.tap("Down");
     client.tap("Return");
-    settle();
+    run.settle();
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Edit > Undo did not undo the chosen format";
 
     // Two formats typed, then Control-Z with the format field still taking the keys.
     typeFormat({"percent", "j"});
     typeFormat({"percent", "Y"});
     client.tapWith("Control_L", "z");
-    settle();
+    run.settle();
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%j"), "%j") << "Control-Z in the format field did not undo the typed format";
 
     // Just after a save, Control-Z first asks on the document window: Escape
@@ -198,26 +193,26 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     };
     client.tapWith("Control_L", "z");
     ASSERT_TRUE(xvfb::waitFor([&] { return undoQuestion().has_value(); }, 10)) << "undo past the save asked nothing";
-    settle();
+    run.settle();
     client.tap("Escape");
     EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Escape left the question up";
     client.tapWith("Control_L", "z");
     std::optional<Frame> question;
     ASSERT_TRUE(xvfb::waitFor([&] { return (question = undoQuestion()).has_value(); }, 10))
         << "undo past the save asked nothing";
-    settle();
+    run.settle();
     // Continue: the second button, left of Cancel.
-    clickAt(question->x + 255, question->y + question->height - 28);
+    run.clickAt(question->x + 255, question->y + question->height - 28);
     EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Continue left the question up";
-    settle();
+    run.settle();
     client.tapWith("Control_L", "s");
-    settle();
+    run.settle();
     EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Continue did not undo past the save";
 
     // The fixed sample date: every sample shows 2 January 2001, 01:23:45.
     clickPane(tokenFixedDateCell);
-    settle();
-    settle();
+    run.settle();
+    run.settle();
     shoot("QUIVERA_TOKEN_FIXED_SHOT", "token-fixed.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
@@ -287,20 +282,8 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
     ASSERT_TRUE(run.launch("quivera-token-insert-", "Plain.qvdoc", writePlainTextBoxes));
     xvfb::Client& client = *run.client;
     std::vector<xvfb::ColourBox> boxes[2];
-    const std::uint32_t colours[2] = {tokenBoxGreen, tokenRoadBlue};
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            if (!run.look()) return false;
-            for (int i = 0; i < 2; ++i) boxes[i] = xvfb::colourBoxes(client, *run.window, colours[i]);
-            return !boxes[0].empty() && !boxes[1].empty();
-        },
-        60))
+    ASSERT_TRUE(run.waitForBoxes({tokenBoxGreen, tokenRoadBlue}, boxes))
         << "no document window with the two boxes appeared";
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-    };
-    auto settle = [] { xvfb::waitFor([] { return false; }, 0.6); };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
@@ -317,9 +300,9 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
         },
         20))
         << "Window > Merge Tokens showed no palette";
-    settle();
-    clickAt(palette->frame.x + 26, palette->contentTop() + 26);
-    settle();
+    run.settle();
+    run.clickAt(palette->frame.x + 26, palette->contentTop() + 26);
+    run.settle();
     shoot("QUIVERA_DOCUMENT_TOKENS_PAGE_SHOT", "document-tokens-page.png");
 
     // Each box: a double click starts editing it, the token's row and Insert
@@ -329,16 +312,16 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
     };
     for (const Insertion& insertion : {Insertion{0, 8}, Insertion{1, 5}}) {
         const xvfb::ColourBox& box = boxes[insertion.box].front();
-        clickAt((box.left + box.right) / 2, box.bottom - 10);
+        run.clickAt((box.left + box.right) / 2, box.bottom - 10);
         client.click();
-        settle();
-        clickAt(palette->frame.x + 80, palette->rowY(insertion.row));
-        settle();
-        clickAt(palette->frame.x + 212, palette->contentTop() + 380);
-        settle();
+        run.settle();
+        run.clickAt(palette->frame.x + 80, palette->rowY(insertion.row));
+        run.settle();
+        run.clickAt(palette->frame.x + 212, palette->contentTop() + 380);
+        run.settle();
         shoot("QUIVERA_TOKEN_INSERTED_SHOT", "token-inserted-" + std::to_string(insertion.box) + ".png");
-        clickAt(box.right + 120, (box.top + box.bottom) / 2);
-        settle();
+        run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
+        run.settle();
     }
     client.tapWith("Control_L", "s");
     auto savedKey = [&](const char* words, const char* key) {
@@ -356,8 +339,8 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
 
     // Window > Inspector for the green box: the Token Formatter pane.
     const xvfb::ColourBox& green = boxes[0].front();
-    clickAt((green.left + green.right) / 2, green.bottom - 10);
-    settle();
+    run.clickAt((green.left + green.right) / 2, green.bottom - 10);
+    run.settle();
     client.tapWith("Control_L", "1");
     auto inspector = [&]() -> std::optional<Frame> {
         for (const Frame& f : client.viewableWindows())
@@ -368,10 +351,10 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
     };
     ASSERT_TRUE(xvfb::waitFor([&] { return (run.panel = inspector()).has_value(); }, 20))
         << "Window > Inspector showed no panel";
-    settle();
+    run.settle();
     ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
         << "no Token Formatter pane among the panel's buttons";
-    settle();
+    run.settle();
 
     // The pane shows the inserted token, without a formatter yet.
     tokenRoadQuiet(client, *run.panel);
@@ -389,30 +372,18 @@ struct TokenPaneRun {
     bool start(const char* prefix, const std::function<bool(const fs::path&)>& write, std::uint32_t colour,
                bool editing) {
         if (!run.launch(prefix, "Tokens.qvdoc", write)) return false;
-        if (!xvfb::waitFor(
-                [&] {
-                    if (!run.look()) return false;
-                    box = xvfb::colourBoxes(*run.client, *run.window, colour);
-                    return !box.empty();
-                },
-                60))
-            return false;
-        clickAt((box[0].left + box[0].right) / 2, box[0].bottom - 10);
+        if (!run.waitForBoxes({colour}, &box)) return false;
+        run.clickAt((box[0].left + box[0].right) / 2, box[0].bottom - 10);
         if (editing) run.client->click();
-        settle();
+        run.settle();
         run.client->tapWith("Control_L", "1");
         if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
-        settle();
+        run.settle();
         if (!inspector_panes::choosePaneNamed(*run.client, *run.panel, "Token Formatter")) return false;
-        settle();
+        run.settle();
         return run.look();
     }
-    void clickAt(int x, int y) {
-        run.client->moveTo(x, y);
-        run.client->click();
-    }
-    void clickPane(TokenPanePoint p) { clickAt(run.panel->x + p.x, run.panel->y + p.y); }
-    static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
+    void clickPane(TokenPanePoint p) { run.clickAt(run.panel->x + p.x, run.panel->y + p.y); }
     void typeFormat(std::initializer_list<const char*> keys) {
         for (const char* key : keys) {
             const std::string k = key;
@@ -455,7 +426,7 @@ TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKe
     const std::size_t before = client.viewableWindows().size();
     pane.clickPane(tokenFormatBuilder);
     EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "no menu opened";
-    pane.settle();
+    pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_BUILDER_SHOT", "token-builder.png", false);
     // The menu opens below the pull-down, its heading first, 20-point rows: "%A" is the second row.
     pane.clickPane({tokenFormatBuilder.x - 52, tokenFormatBuilder.y + 13 + 4 + 20 + 10});
@@ -469,10 +440,10 @@ TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKe
     // Return choose; the component is appended and applied at once.
     pane.clickPane(tokenFormatField);
     client.tap("Tab");
-    pane.settle();
+    pane.run.settle();
     client.tap("space");
     EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "Space opened no menu";
-    pane.settle();
+    pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_BUILDER_KEYS_SHOT", "token-builder-keys.png", false);
     // Opened from the keyboard on its heading: the third component down is "%B".
     for (int i = 0; i < 3; ++i) client.tap("Down");
@@ -518,35 +489,31 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     // Back in the text (a click on the window's title bar gives it the keys),
     // Command-Down to its end, then Shift-Left selects the page count.
     auto backToTheText = [&] {
-        pane.clickAt(pane.run.window->x + pane.run.window->width / 2, pane.run.window->y + 8);
-        pane.settle();
+        pane.run.clickAt(pane.run.window->x + pane.run.window->width / 2, pane.run.window->y + 8);
+        pane.run.settle();
         client.tapWith("Control_L", "Down");
-        pane.settle();
+        pane.run.settle();
     };
     backToTheText();
-    client.keyDown("Shift_L");
-    client.tap("Left");
-    client.keyUp("Shift_L");
-    pane.settle();
+    client.tapWith("Shift_L", "Left");
+    pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_EDITING_COUNT_SHOT", "token-editing-count.png", false);
     // The number editor's second common format: "#,##0".
     pane.clickPane({50, 164 + 35 / 2});
-    pane.settle();
+    pane.run.settle();
 
     // Five to the left, past the page count and " of ", and Shift-Left onto the date.
     backToTheText();
     for (int i = 0; i < 5; ++i) client.tap("Left");
-    client.keyDown("Shift_L");
-    client.tap("Left");
-    client.keyUp("Shift_L");
-    pane.settle();
+    client.tapWith("Shift_L", "Left");
+    pane.run.settle();
     pane.shoot("QUIVERA_TOKEN_EDITING_DATE_SHOT", "token-editing-date.png", false);
     pane.clickPane(tokenCommonFormatRow(0));
-    pane.settle();
+    pane.run.settle();
 
     // A click on the page beside the box ends the editing; the saved tokens hold what was chosen.
-    pane.clickAt(box.right + 120, (box.top + box.bottom) / 2);
-    pane.settle();
+    pane.run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
+    pane.run.settle();
     EXPECT_EQ(pane.savedFormat("%B %e, %Y"), "%B %e, %Y") << pane.run.error;
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), pane.run.document.string(), &pane.run.error)) << pane.run.error;

@@ -75,9 +75,7 @@ inline void showDocumentAndToolBox(xvfb::Client& client, std::optional<xvfb::Cli
     };
     ASSERT_TRUE(xvfb::waitFor(look, 60)) << "no document window appeared";
     client.moveTo(window->x + 200, window->y + 200);
-    client.keyDown("Control_L");
-    client.tap("4");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "4");
     ASSERT_TRUE(xvfb::waitFor([&] { return look() && palette.has_value(); }, 20)) << "no tool box";
 }
 

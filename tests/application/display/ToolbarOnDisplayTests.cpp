@@ -92,9 +92,7 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     // A click in the field, the page number typed over its text, Return.
     client.moveTo(fieldX + 42, fieldY + 11);
     client.click();
-    client.keyDown("Control_L");
-    client.tap("a");
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", "a");
     client.tap("2");
     client.tap("Return");
     EXPECT_TRUE(xvfb::waitFor([&] { return field() != firstPage; }, 10)) << "the field did not go to page 2";

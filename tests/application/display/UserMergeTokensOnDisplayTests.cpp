@@ -51,9 +51,7 @@ void typeIntoUserTokensPage(xvfb::Client& client, const std::string& text) {
         if (c == ' ') {
             client.tap("space");
         } else if (c >= 'A' && c <= 'Z') {
-            client.keyDown("Shift_L");
-            client.tap(std::string(1, c));
-            client.keyUp("Shift_L");
+            client.tapWith("Shift_L", std::string(1, c));
         } else {
             client.tap(std::string(1, c));
         }
@@ -62,9 +60,7 @@ void typeIntoUserTokensPage(xvfb::Client& client, const std::string& text) {
 }
 
 void commandKey(xvfb::Client& client, const char* key) {
-    client.keyDown("Control_L");
-    client.tap(key);
-    client.keyUp("Control_L");
+    client.tapWith("Control_L", key);
 }
 
 void settle(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

@@ -78,9 +78,7 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
     // window that was still coming up took the first.
     for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
         client_->moveTo(window->x + window->width / 2, window->y + window->height / 2);
-        client_->keyDown("Control_L");
-        client_->tap("1");
-        client_->keyUp("Control_L");
+        client_->tapWith("Control_L", "1");
         waitFor(
             [&] {
                 for (const Frame& f : windowsBeyond(beforePanel))
@@ -192,9 +190,7 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
     if (pullDown) client_->tap("Escape");
 
     client_->moveTo(window->x + 200, window->y + 200);
-    client_->keyDown("Control_L");
-    client_->tap("q");
-    client_->keyUp("Control_L");
+    client_->tapWith("Control_L", "q");
     EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
 }
 

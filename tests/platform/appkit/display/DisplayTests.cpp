@@ -576,9 +576,7 @@ TEST_F(DisplayTest, TheMenuBarShowsTheMainMenuAndItsItemsAndKeyEquivalentsWork) 
     EXPECT_EQ(ns::Screen::screens()[0]->visibleFrame(), ns::MakeRect(0, 0, 1280, 800 - ns::MenuBarView::height))
         << "windows keep out of the bar";
 
-    client_->keyDown("Control_L");
-    client_->tap("w");
-    client_->keyUp("Control_L");
+    client_->tapWith("Control_L", "w");
     ASSERT_TRUE(pumpUntil([&] { return !target->tags.empty(); }));
     EXPECT_EQ(target->tags, std::vector<long>{2}) << "Control-W is the Close item's Command-W";
 

@@ -84,9 +84,7 @@ TEST_F(PanelsOnDisplay, OpenPanelIsBrowsedByKeyboard) {
     client_->tap("Return");
     ASSERT_TRUE(pumpUntil([&] { return panel->directory() == (folder_ / "Brochures").string(); }));
     EXPECT_EQ(list->numberOfRows(), 2);
-    client_->keyDown("Control_L");
-    client_->tap("Up");
-    client_->keyUp("Control_L");
+    client_->tapWith("Control_L", "Up");
     ASSERT_TRUE(pumpUntil([&] { return panel->directory() == folder_.string(); }));
     EXPECT_EQ(list->selectedTitle(), "Brochures");
 
