@@ -75,6 +75,8 @@ protected:
             page->addGraphic(block.get());
             blocks.emplace_back(block.get());
         }
+        // Large enough to show the whole document at 100 %.
+        window->setContentSize({800, 1000});
         controller->setDocumentZoomTo(1);
         settle();
     }
@@ -128,14 +130,16 @@ protected:
 
 TEST_F(ZoomPreview, StepsShowScaledPixelsAtOnceAndThePageExactlyOnceTheyPause) {
     const Pixels atFirst = shown();
+    // The whole document shows at 100 % and every step stays above it, so
+    // the pixels kept at first cover the window at every step.
     struct Step {
         const char* name;
         std::function<void()> zoom;
     } steps[] = {
         {"zoom in", [&] { controller->zoomIn(); }},
         {"another step before the page is drawn", [&] { controller->zoomIn(); }},
-        {"a zoom to a percentage", [&] { controller->setDocumentZoomPercentage(150); }},
         {"zoom out", [&] { controller->zoomOut(); }},
+        {"a zoom to a percentage", [&] { controller->setDocumentZoomPercentage(150); }},
     };
     Pixels lastScaled, printedWhileScaled, imageWhileScaled;
     for (const Step& step : steps) {
@@ -156,7 +160,7 @@ TEST_F(ZoomPreview, StepsShowScaledPixelsAtOnceAndThePageExactlyOnceTheyPause) {
     settle();
     EXPECT_FALSE(clip->showsScaledPixels());
     const Pixels exact = shown();
-    EXPECT_LT(shareDiffering(lastScaled, exact), 0.08) << "the scaled pixels come close to the page";
+    EXPECT_LT(shareDiffering(lastScaled, exact), 0.05) << "the scaled pixels come close to the page";
     EXPECT_GT(shareDiffering(atFirst, exact), 0.2);
     EXPECT_TRUE(exact == fresh()) << "the exact drawing is a fresh drawing's";
     EXPECT_TRUE(printed() == printedWhileScaled) << "printing draws the page, never the window's pixels";
