@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ns {
 
@@ -30,9 +31,27 @@ bool deviceAreaOf(cairo_t* cr, Rect rect, DeviceArea& area) {
     return true;
 }
 
+// The memory of the last preview that ended, for the next one.
+struct SpareBuffer {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+};
+
+SpareBuffer& spareBuffer() {
+    static SpareBuffer spare;
+    return spare;
+}
+
 } // namespace
 
-ScaledPreview::~ScaledPreview() { cairo_surface_destroy(pixels_); }
+ScaledPreview::~ScaledPreview() {
+    cairo_surface_destroy(pixels_);
+    SpareBuffer& spare = spareBuffer();
+    if (bufferSize_ >= spare.size) {
+        spare.bytes = std::move(buffer_);
+        spare.size = bufferSize_;
+    }
+}
 
 std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content) {
     const Rect visible = view->visibleRect();
@@ -53,21 +72,29 @@ std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content)
     const int right = std::min(cairo_image_surface_get_width(window), int(std::lround(area.right)));
     const int bottom = std::min(cairo_image_surface_get_height(window), int(std::lround(area.bottom)));
     if (right <= left || bottom <= top) return nullptr;
-    cairo_surface_t* pixels = cairo_image_surface_create(format, right - left, bottom - top);
+    const int stride = cairo_format_stride_for_width(format, right - left);
+    const std::size_t size = std::size_t(stride) * std::size_t(bottom - top);
+    SpareBuffer& spare = spareBuffer();
+    std::unique_ptr<unsigned char[]> buffer;
+    std::size_t bufferSize = size;
+    if (spare.size >= size) {
+        buffer = std::move(spare.bytes);
+        bufferSize = std::exchange(spare.size, 0);
+    } else {
+        buffer.reset(new unsigned char[size]);
+    }
+    cairo_surface_flush(window);
+    const unsigned char* from = cairo_image_surface_get_data(window);
+    const std::size_t fromStride = std::size_t(cairo_image_surface_get_stride(window));
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(buffer.get() + std::size_t(y - top) * std::size_t(stride),
+                    from + std::size_t(y) * fromStride + std::size_t(left) * 4, std::size_t(right - left) * 4);
+    cairo_surface_t* pixels =
+        cairo_image_surface_create_for_data(buffer.get(), format, right - left, bottom - top, stride);
     if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pixels);
         return nullptr;
     }
-    cairo_surface_flush(window);
-    cairo_surface_flush(pixels);
-    const unsigned char* from = cairo_image_surface_get_data(window);
-    unsigned char* to = cairo_image_surface_get_data(pixels);
-    const std::size_t fromStride = std::size_t(cairo_image_surface_get_stride(window));
-    const std::size_t toStride = std::size_t(cairo_image_surface_get_stride(pixels));
-    for (int y = top; y < bottom; ++y)
-        std::memcpy(to + std::size_t(y - top) * toStride, from + std::size_t(y) * fromStride + std::size_t(left) * 4,
-                    std::size_t(right - left) * 4);
-    cairo_surface_mark_dirty(pixels);
 
     // The whole pixels read, back in the view's coordinates, then the content's.
     cairo_matrix_t toUser = toDevice;
@@ -77,7 +104,8 @@ std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content)
     cairo_matrix_transform_point(&toUser, &x1, &y1);
     const Rect read = MakeRect(float(std::min(x0, x1)), float(std::min(y0, y1)), float(std::fabs(x1 - x0)),
                                float(std::fabs(y1 - y0)));
-    return std::unique_ptr<ScaledPreview>(new ScaledPreview(pixels, content->convertRectFromView(read, view)));
+    return std::unique_ptr<ScaledPreview>(
+        new ScaledPreview(std::move(buffer), bufferSize, pixels, content->convertRectFromView(read, view)));
 }
 
 Rect ScaledPreview::paint(View* view, View* content, Color* background) const {

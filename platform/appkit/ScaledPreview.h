@@ -7,6 +7,7 @@
 // but in the window it was read from.
 #include "foundation/values/Geometry.h"
 
+#include <cstddef>
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -31,8 +32,14 @@ public:
     Rect paint(View* view, View* content, Color* background) const;
 
 private:
-    ScaledPreview(cairo_surface_t* pixels, Rect shown) : pixels_(pixels), shown_(shown) {}
+    ScaledPreview(std::unique_ptr<unsigned char[]> buffer, std::size_t size, cairo_surface_t* pixels, Rect shown)
+        : buffer_(std::move(buffer)), bufferSize_(size), pixels_(pixels), shown_(shown) {}
 
+    // The pixels' memory: kept for the next preview when this one ends,
+    // since fresh memory of a window's size costs more to fault in than the
+    // whole preview takes to show.
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::size_t bufferSize_;
     cairo_surface_t* pixels_;
     // The content's rectangle the pixels show, in the content's coordinates.
     Rect shown_;
