@@ -231,6 +231,10 @@ void ClipView::drawExactly() {
 }
 
 bool ClipView::paintScaledPreview() {
+    // Pixels that would cover little of the area (a zoom that jumps to
+    // another part of the document) would show mostly background: the
+    // exact drawing is better at once.
+    if (!documentView() || scaledPreview_->coverage(this, documentView()) < minimumScaledCoverage) return false;
     if (!lockFocusIfCanDraw()) return false;
     Window* w = window();
     Ref<Color> background = drawsBackground_ && backgroundColor_ ? backgroundColor_ : Ref<Color>(w->backgroundColor());
@@ -245,7 +249,7 @@ bool ClipView::paintScaledPreview() {
 
 bool ClipView::displaysStandIn(const std::vector<Rect>& rects) {
     if (!scaledPreview_) return false;
-    if (!scaledPreviewShown_ && documentView() && paintScaledPreview()) return true;
+    if (!scaledPreviewShown_ && paintScaledPreview()) return true;
     if (scaledPreviewShown_ && rects.empty() && !descendantsNeedDisplay(this)) return true;
     // Anything else to draw here ends the scaled pixels: a part drawn exactly
     // beside them would show two scales at once.

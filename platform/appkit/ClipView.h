@@ -63,6 +63,9 @@ class NS_EXPORT ClipView : public View {
     // pixels cannot be read (no window image, a turned view).
     void showScaledUntilRedrawn();
     static constexpr double exactDrawingDelay = 0.1;
+    // Scaled pixels that would cover less of the area than this are not
+    // shown; the document is drawn exactly at once.
+    static constexpr double minimumScaledCoverage = 0.5;
     // Whether the scaled pixels wait to be shown or are shown.
     bool showsScaledPixels() const { return scaledPreview_ != nullptr; }
     // Ends the scaled pixels: the whole area is drawn exactly at the next display.

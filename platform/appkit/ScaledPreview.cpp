@@ -108,6 +108,13 @@ std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content)
         new ScaledPreview(std::move(buffer), bufferSize, pixels, content->convertRectFromView(read, view)));
 }
 
+double ScaledPreview::coverage(View* view, View* content) const {
+    const Rect visible = view->visibleRect();
+    const Rect covered = IntersectionRect(view->convertRectFromView(shown_, content), visible);
+    const double whole = double(visible.size.width) * double(visible.size.height);
+    return whole > 0 ? double(covered.size.width) * double(covered.size.height) / whole : 0;
+}
+
 Rect ScaledPreview::paint(View* view, View* content, Color* background) const {
     const Rect visible = view->visibleRect();
     if (background) {

@@ -26,6 +26,9 @@ public:
     // What the window shows under `view`'s visible rect, or nil where it
     // cannot be read whole (no window image, a turned view, nothing shown).
     static std::unique_ptr<ScaledPreview> capture(View* view, View* content);
+    // The share of `view`'s visible rect the kept pixels cover where their
+    // rectangle of `content` lies now (0 to 1).
+    double coverage(View* view, View* content) const;
     // Into the focused `view`: its visible rect filled with `background`,
     // then the kept pixels scaled onto where their rectangle of `content`
     // lies now. Answers the area painted, in the window's base coordinates.

@@ -204,4 +204,17 @@ TEST_F(ZoomPreview, AnyOtherRedrawBeforeTheExactDrawingIsExact) {
     }
 }
 
+// A zoom to a part of the document the window did not show has no pixels
+// to scale: the page is drawn exactly at once, with no background shown for it.
+TEST_F(ZoomPreview, AZoomToAPartNotShownDrawsExactlyAtOnce) {
+    const Rect page = pageView->frame();
+    controller->setDocumentZoomToCenter(4, {MinX(page) + 40, MinY(page) + 40});
+    settle();
+    controller->setDocumentZoomToCenter(4.5f, {MaxX(page) - 40, MaxY(page) - 40});
+    window->displayIfNeeded();
+    EXPECT_FALSE(clip->showsScaledPixels());
+    const Pixels after = shown();
+    EXPECT_TRUE(after == fresh());
+}
+
 } // namespace
