@@ -37,9 +37,10 @@ struct SpareBuffer {
     std::size_t size = 0;
 };
 
+// Never destroyed: a clip view may end its preview while the process exits.
 SpareBuffer& spareBuffer() {
-    static SpareBuffer spare;
-    return spare;
+    static SpareBuffer* spare = new SpareBuffer;
+    return *spare;
 }
 
 } // namespace
