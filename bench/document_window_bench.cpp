@@ -172,9 +172,12 @@ void RedrawWindowAtTheSameZooms(benchmark::State& state) {
 }
 BENCHMARK(RedrawWindowAtTheSameZooms)->Unit(benchmark::kMillisecond);
 
+// The step shows the scaled pixels first; the exact drawing that follows
+// once the steps pause is timed with it.
 void ZoomStepWithRedraw(benchmark::State& state) {
     useHeadlessDisplay();
     ZoomWindow w;
+    ClipView* clip = w.controller->scrollView()->contentView();
     bool in = true;
     for (auto _ : state) {
         if (in)
@@ -182,6 +185,8 @@ void ZoomStepWithRedraw(benchmark::State& state) {
         else
             w.controller->zoomOut();
         in = !in;
+        w.controller->window()->displayIfNeeded();
+        clip->drawExactly();
         w.controller->window()->displayIfNeeded();
     }
 }

@@ -3,9 +3,11 @@
 // turn (a zoom step) posted through XTest until the window's pixels under the
 // page have changed on the X screen (read back by another client), through
 // the whole path: the connection's wait, the event, the scroll or zoom,
-// drawing and pushing the damaged rectangles. Beside them, in the same run,
-// a bare SDL window of the same size filling itself anew at each wheel turn
-// (bench/launch/bare_sdl_window.c), timed the same way over the same area.
+// drawing and pushing the damaged rectangles; for a zoom step, also until
+// the page's exact drawing has replaced the scaled pixels shown first.
+// Beside them, in the same run, a bare SDL window of the same size filling
+// itself anew at each wheel turn (bench/launch/bare_sdl_window.c), timed the
+// same way over the same area.
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
@@ -124,10 +126,13 @@ std::optional<xvfb::Client::Frame> largestWindow(xvfb::Client& client, int width
 }
 
 // Times each of the state's steps: `input` posted, then `pump` until the
-// pixels under `area` differ from before it; the median as a counter.
+// pixels under `area` differ from before it; the median as a counter. With
+// `drawnExactly`, each step also waits until the application has drawn the
+// page exactly and its pixels have replaced the first ones on the screen
+// (they may be the first ones already): the median of that as another.
 void timeSteps(benchmark::State& state, xvfb::Client& client, Area area, const std::function<void(bool)>& input,
-               const std::function<void()>& pump) {
-    std::vector<double> samples;
+               const std::function<void()>& pump, const std::function<bool()>& drawnExactly = nullptr) {
+    std::vector<double> samples, exactSamples;
     bool forth = true;
     for (auto _ : state) {
         pump();
@@ -145,9 +150,27 @@ void timeSteps(benchmark::State& state, xvfb::Client& client, Area area, const s
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
+        if (!drawnExactly) continue;
+        const std::uint64_t first = screenPixels(client.display(), area);
+        while (!drawnExactly()) {
+            pump();
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+                state.SkipWithError("the page was never drawn exactly");
+                return;
+            }
+        }
+        const auto drawn = std::chrono::steady_clock::now();
+        while (screenPixels(client.display(), area) == first &&
+               std::chrono::steady_clock::now() - drawn < std::chrono::milliseconds(300))
+            pump();
+        exactSamples.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) state.counters["median_ms"] = samples[samples.size() / 2] * 1000;
+    auto median = [](std::vector<double>& list) {
+        std::sort(list.begin(), list.end());
+        return list[list.size() / 2] * 1000;
+    };
+    if (!samples.empty()) state.counters["median_ms"] = median(samples);
+    if (!exactSamples.empty()) state.counters["exact_median_ms"] = median(exactSamples);
 }
 
 // The inside of a window frame, clear of its rulers and scrollers.
@@ -210,7 +233,8 @@ void pageSteps(benchmark::State& state, float zoom, bool option) {
         if (option) screen.client->keyDown("Alt_L");
         turn(app, 0.3);
         timeSteps(
-            state, *screen.client, area, [&](bool forth) { screen.client->click(forth ? 5 : 4); }, pump);
+            state, *screen.client, area, [&](bool forth) { screen.client->click(forth ? 5 : 4); }, pump,
+            option ? std::function<bool()>([clip] { return !clip->showsScaledPixels(); }) : nullptr);
         if (option) screen.client->keyUp("Alt_L");
         state.counters["zoom"] = controller->documentZoom();
     } else {

@@ -4,9 +4,11 @@
 #include "appkit/Cursor.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
+#include "appkit/ScaledPreview.h"
 #include "appkit/ScrollView.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/Timer.h"
 #include "foundation/runtime/ClassBuilder.h"
 
 #include <cairo.h>
@@ -32,6 +34,17 @@ std::vector<Rect> uncoveredByMovedPixels(Rect shown, Rect kept) {
     if (MinX(shown) < MinX(both)) strips.push_back({{MinX(shown), MinY(both)}, {MinX(both) - MinX(shown), both.size.height}});
     if (MaxX(both) < MaxX(shown)) strips.push_back({{MaxX(both), MinY(both)}, {MaxX(shown) - MaxX(both), both.size.height}});
     return strips;
+}
+
+bool descendantsNeedDisplay(const View* view) {
+    for (const Ref<View>& sub : view->subviews())
+        if (sub->needsDisplay() || descendantsNeedDisplay(sub.get())) return true;
+    return false;
+}
+
+void clearNeedsDisplayOfTree(View* view) {
+    view->setNeedsDisplay(false);
+    for (const Ref<View>& sub : view->subviews()) clearNeedsDisplayOfTree(sub.get());
 }
 
 // The window's image under the clip view, when it is one the pixels can be
@@ -131,11 +144,15 @@ void ClipView::describeClass(ClassBuilder<ClipView>& b) {
 
 ClipView::ClipView(Rect frame) : View(frame), backgroundColor_(Color::controlBackgroundColor()) {}
 
-ClipView::~ClipView() { NotificationCenter::defaultCenter()->removeObserver(this); }
+ClipView::~ClipView() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    if (exactDrawingTimer_) exactDrawingTimer_->invalidate();
+}
 
 void ClipView::setDocumentView(View* view) {
     View* old = documentView();
     if (old == view) return;
+    drawExactly();
     Ref<View> keep(view);
     auto* center = NotificationCenter::defaultCenter();
     if (old) {
@@ -176,9 +193,69 @@ Point ClipView::constrainScrollPoint(Point point) const {
 void ClipView::scrollToPoint(Point point) {
     Point origin = constrainScrollPoint(point);
     if (origin == bounds().origin) return;
-    if (copiesOnScroll_) scrollMovingDrawnPixels(this, origin);
+    // Scaled pixels waiting to be shown are placed by the new bounds; shown
+    // ones are not moved but drawn again exactly.
+    if (scaledPreview_ && scaledPreviewShown_) drawExactly();
+    if (copiesOnScroll_ && !scaledPreview_) scrollMovingDrawnPixels(this, origin);
     else setBoundsOrigin(origin);
     tellScrollView();
+}
+
+// ---- Scaled pixels while the document changes scale -------------------------
+
+void ClipView::showScaledUntilRedrawn() {
+    View* document = documentView();
+    if (!document || !canDraw()) return;
+    if (!scaledPreview_) {
+        // What waits to be drawn is drawn first, so that the pixels kept are
+        // the document's as it is.
+        displayIfNeeded();
+        scaledPreview_ = ScaledPreview::capture(this, document);
+        if (!scaledPreview_) return;
+    }
+    scaledPreviewShown_ = false;
+    setNeedsDisplayInRect(visibleRect());
+    if (exactDrawingTimer_) exactDrawingTimer_->invalidate();
+    Weak<ClipView> weak(this);
+    exactDrawingTimer_ = Timer::scheduledTimer(exactDrawingDelay, false, [weak](Timer*) {
+        if (Ref<ClipView> clip = weak.strong()) clip->drawExactly();
+    });
+}
+
+void ClipView::drawExactly() {
+    if (exactDrawingTimer_) std::exchange(exactDrawingTimer_, nullptr)->invalidate();
+    if (!scaledPreview_) return;
+    scaledPreview_.reset();
+    scaledPreviewShown_ = false;
+    setNeedsDisplayInRect(visibleRect());
+}
+
+bool ClipView::paintScaledPreview() {
+    // Pixels that would cover little of the area (a zoom that jumps to
+    // another part of the document) would show mostly background: the
+    // exact drawing is better at once.
+    if (!documentView() || scaledPreview_->coverage(this, documentView()) < minimumScaledCoverage) return false;
+    if (!lockFocusIfCanDraw()) return false;
+    Window* w = window();
+    Ref<Color> background = drawsBackground_ && backgroundColor_ ? backgroundColor_ : Ref<Color>(w->backgroundColor());
+    if (!background) background = Color::windowBackgroundColor();
+    const Rect painted = scaledPreview_->paint(this, documentView(), background.get());
+    unlockFocus();
+    w->noteDrawn(painted);
+    clearNeedsDisplayOfTree(this);
+    scaledPreviewShown_ = true;
+    return true;
+}
+
+bool ClipView::displaysStandIn(const std::vector<Rect>& rects) {
+    if (!scaledPreview_) return false;
+    if (!scaledPreviewShown_ && paintScaledPreview()) return true;
+    if (scaledPreviewShown_ && rects.empty() && !descendantsNeedDisplay(this)) return true;
+    // Anything else to draw here ends the scaled pixels: a part drawn exactly
+    // beside them would show two scales at once.
+    drawExactly();
+    displayRect(visibleRect());
+    return true;
 }
 
 bool ClipView::scrollRectToVisible(Rect rect) {

@@ -5,12 +5,20 @@
 // document's origin lines up with its own, keeps the scroll point inside the
 // document, and tells its scroll view (its superview) each time it scrolls or
 // the document changes size or bounds.
+//
+// While the document changes scale (a zoom), the clip view can show the
+// pixels it showed before, scaled to where the change puts them, and leave
+// the exact drawing for later (showScaledUntilRedrawn).
 #include "appkit/View.h"
+
+#include <memory>
 
 namespace ns {
 
 class Color;
 class Cursor;
+class ScaledPreview;
+class Timer;
 
 class NS_EXPORT ClipView : public View {
     NS_OBJECT(ClipView, View)
@@ -45,6 +53,24 @@ class NS_EXPORT ClipView : public View {
     bool copiesOnScroll() const { return copiesOnScroll_; }
     void setCopiesOnScroll(bool flag) { copiesOnScroll_ = flag; }
 
+    // Called before a change of the document's scale: the window's next
+    // display shows the pixels shown now, scaled onto where the change puts
+    // the part of the document they show, instead of drawing the document.
+    // The exact drawing follows once no further such change has come for
+    // `exactDrawingDelay` (each one re-scales the same pixels and postpones
+    // it), or at once when anything else asks for the clip view or its
+    // document to be drawn, or it scrolls. Nothing happens where the window's
+    // pixels cannot be read (no window image, a turned view).
+    void showScaledUntilRedrawn();
+    static constexpr double exactDrawingDelay = 0.1;
+    // Scaled pixels that would cover less of the area than this are not
+    // shown; the document is drawn exactly at once.
+    static constexpr double minimumScaledCoverage = 0.5;
+    // Whether the scaled pixels wait to be shown or are shown.
+    bool showsScaledPixels() const { return scaledPreview_ != nullptr; }
+    // Ends the scaled pixels: the whole area is drawn exactly at the next display.
+    void drawExactly();
+
     void setFrame(Rect frame) override;
     bool isFlipped() const override;
     bool isOpaque() const override { return drawsBackground_; }
@@ -54,15 +80,20 @@ class NS_EXPORT ClipView : public View {
 protected:
     ClipView() : ClipView(Rect{}) {}
     explicit ClipView(Rect frame);
+    bool displaysStandIn(const std::vector<Rect>& rects) override;
 
 private:
     void tellScrollView();
+    bool paintScaledPreview();
 
     Weak<View> documentView_;
     Ref<Color> backgroundColor_;
     bool drawsBackground_ = true;
     Ref<Cursor> documentCursor_;
     bool copiesOnScroll_ = true;
+    std::unique_ptr<ScaledPreview> scaledPreview_;
+    bool scaledPreviewShown_ = false;
+    Ref<Timer> exactDrawingTimer_;
 };
 
 } // namespace ns

@@ -533,6 +533,7 @@ void View::displayIfNeeded() {
         else setNeedsDisplay(false);
         return;
     }
+    if (displaysStandIn({})) return;
     for (auto& sub : subviewsCopy()) sub->displayIfNeeded();
 }
 
@@ -578,6 +579,11 @@ void View::displayRectInContext(Rect rect, GraphicsContext* context) { displayRe
 
 void View::displayRectsInContext(std::vector<Rect> rects, GraphicsContext* context) {
     Ref<View> keep(this);
+    if (displaysStandIn(rects)) {
+        needsDisplay_ = false;
+        dirty_.clear();
+        return;
+    }
     Rect visible = visibleRect();
     std::vector<Rect> areas;
     Rect box{};

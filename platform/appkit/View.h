@@ -215,6 +215,13 @@ protected:
     View() : View(Rect{}) {}
     explicit View(Rect frame);
 
+    // The display pass is about to draw `rects` of the view (none when only
+    // subviews wait to be drawn). A view that shows a stand-in picture for
+    // itself and its subviews for a while (ClipView's scaled pixels during a
+    // zoom) answers true once it has dealt with the pass itself: the pass
+    // then leaves it and its subviews alone.
+    virtual bool displaysStandIn(const std::vector<Rect>& /*rects*/) { return false; }
+
 private:
     struct CursorRect {
         Rect rect;

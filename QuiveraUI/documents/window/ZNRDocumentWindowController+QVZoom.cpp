@@ -12,6 +12,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "appkit/ClipView.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PopUpButton.h"
 #include "foundation/files/UserDefaults.h"
@@ -96,6 +97,10 @@ void ZNRDocumentWindowController::setDocumentZoomToCenter(float zoom, Point cent
     float maximum = maximumDocumentZoom();
     zoom = zoom > maximum ? maximum : std::max(zoom, minimumDocumentZoom());
     if (!std::isfinite(zoom)) zoom = 1.0f;
+    // A crowded page takes longer to draw than a frame lasts: the window
+    // answers each step with the pixels it shows, scaled, and draws the page
+    // exactly once the steps pause.
+    if (view && scrollView_ && zoom != view->viewScale()) scrollView_->contentView()->showScaledUntilRedrawn();
     if (view) view->setViewScale(zoom);
     if (scrollView_) scrollView_->tile();
     unsigned percentage = documentZoomPercentage();
