@@ -119,9 +119,9 @@ public:
     ns::Rect convertRectToBase(ns::Rect r) const;
     // Points in this graphic's space into `graphic`'s (the page's when nil).
     void convertPoints(std::vector<ns::Point>& points, const ZNRGraphic* graphic) const;
-    // The upright box of the page that the graphic's marks can reach: its
-    // bounds grown by its styles' reach past the outline, what it draws
-    // beyond them, and what its shadow covers, drawn at 100 %.
+    // The upright box of the page that the graphic's marks can reach drawn
+    // at 100 %: its bounds, its styles' ink around the outline, what it draws
+    // beyond them, and what its shadow covers.
     ns::Rect framingBox() const { return framingBoxAtScale(1); }
     // The same drawn with `pixelsPerPoint` device pixels to a point. Shadows
     // are offset and blurred in device pixels, so zoomed out they reach
@@ -319,8 +319,8 @@ protected:
     // Draws what lies over the styles (text, images, children).
     virtual void drawContents() const;
     // The upright box of the page that `draw` inks before its shadow, with
-    // `pixelsPerPoint` device pixels to a point: the outline grown by the
-    // styles' reach. A kind that draws beyond its outline adds that.
+    // `pixelsPerPoint` device pixels to a point: the bounds with each style's
+    // box for the outline. A kind that draws beyond them adds that.
     virtual ns::Rect marksBoxAtScale(float pixelsPerPoint) const;
     // How far the styles draw past the outline.
     float stylesReach() const;
