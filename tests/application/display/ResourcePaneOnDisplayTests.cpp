@@ -177,6 +177,18 @@ std::optional<ResourcePathInk> resourcePathInk(const xvfb::Client::Picture& pane
     return ink;
 }
 
+// The path in the Path box below `belowName` (under a name field) keeps to
+// one line inside the box (its middle gives way), neither wrapped nor cut.
+void expectPathOnOneLine(const xvfb::Client::Picture& panel, int x, int belowName) {
+    std::optional<ResourcePathInk> ink = resourcePathInk(panel, x, belowName, belowName + 120);
+    ASSERT_TRUE(ink.has_value()) << "no Path box below the name field";
+    ASSERT_GE(ink->top, 0) << "the Path box shows no path";
+    EXPECT_EQ(ink->blankRows, 0) << "the path takes more than one line";
+    EXPECT_LE(ink->bottom - ink->top, 16) << "the path takes more than a line's height";
+    EXPECT_GE(ink->boxBottom - ink->bottom, 4) << "the path runs into the box's bottom";
+    EXPECT_LT(ink->right, ink->boxRight) << "the path runs into the box's right edge";
+}
+
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
@@ -287,6 +299,9 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     std::map<std::string, bool> referenced = save();
     EXPECT_EQ(referenced, (std::map<std::string, bool>{{"blue.png", false}, {"green.png", false}, {"logo", false}}));
     shoot("QUIVERA_RESOURCE_REFERENCED_SHOT", "resource-pane-referenced.png");
+    // The referenced image's path, in the home folder made for the run.
+    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
+                        run.panel->x + 120, at(resourceImageNameField).second + 16);
     // For a referenced image the eighth is Make Local Copy For All now.
     gear(8);
     EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"green.png", true}, {"logo", true}}));
@@ -408,19 +423,9 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     EXPECT_TRUE(client.saveScreenshot(shot, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
                                       &run.error))
         << run.error;
-    // The library's path, longer than its box is wide, keeps to one line
-    // inside the box (its middle gives way), neither wrapped nor cut.
-    {
-        const xvfb::Client::Picture panel = client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height);
-        const int column = run.panel->x + 120, below = run.panel->y + resourcePaneTop + resourceNameField.y + 16;
-        std::optional<ResourcePathInk> ink = resourcePathInk(panel, column, below, below + 120);
-        ASSERT_TRUE(ink.has_value()) << "no Path box below the name field";
-        ASSERT_GE(ink->top, 0) << "the Path box shows no path";
-        EXPECT_EQ(ink->blankRows, 0) << "the path takes more than one line";
-        EXPECT_LE(ink->bottom - ink->top, 16) << "the path takes more than a line's height";
-        EXPECT_GE(ink->boxBottom - ink->bottom, 4) << "the path runs into the box's bottom";
-        EXPECT_LT(ink->right, ink->boxRight) << "the path runs into the box's right edge";
-    }
+    // The library's path, longer than its box is wide.
+    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
+                        run.panel->x + 120, run.panel->y + resourcePaneTop + resourceNameField.y + 16);
 
     // "Use current library", the pull-down's second enabled item from the
     // bottom (Locate in Finder is last), after asking; Undo takes it back.
