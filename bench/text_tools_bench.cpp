@@ -130,6 +130,8 @@ void KeystrokeInATextBoxOnAPageOfGraphics(benchmark::State& state) {
     window->displayIfNeeded();
     typeInto(state, window, editor);
     state.counters["graphics"] = static_cast<double>(document->firstPage()->selectedLayer()->numberOfGraphics());
+    // What a redraw of the box's area looks at: the graphics whose drawn box meets it.
+    state.counters["redrawn"] = static_cast<double>(view->graphicsToDrawInRect(view->redrawAreaForGraphic(box.get())).size());
     window->makeFirstResponder(view);
     window->close();
     document->close();

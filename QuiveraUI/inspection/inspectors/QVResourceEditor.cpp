@@ -173,6 +173,9 @@ void QVResourceEditor::awakeFromNib() {
         pathField_->setEnabled(true);
         pathField_->setEditable(false);
         pathField_->setSelectable(true);
+        // A long path keeps to the box's one line: its start and the file's
+        // name show, the middle gives way to an ellipsis.
+        if (Cell* cell = pathField_->cell()) cell->setLineBreakMode(LineBreakMode::TruncatingMiddle);
     }
     for (TextFieldCell* cell : {statusLinkedField_.get(), statusLoadedField_.get()})
         if (cell) {

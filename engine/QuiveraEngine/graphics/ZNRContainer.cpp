@@ -11,8 +11,8 @@ void ZNRContainer::describeClass(ns::ClassBuilder<ZNRContainer>& b) {
 
 ns::Ref<ns::Array> ZNRContainer::containedGraphicsArray() const { return ns::Array::with(containedGraphics()); }
 
-ns::Rect ZNRContainer::framingBox() const {
-    ns::Rect box = ZNRGraphic::framingBox();
-    for (const auto& graphic : containedGraphics()) box = ns::UnionRect(box, graphic->framingBox());
+ns::Rect ZNRContainer::marksBoxAtScale(float pixelsPerPoint) const {
+    ns::Rect box = ZNRGraphic::marksBoxAtScale(pixelsPerPoint);
+    for (const auto& graphic : containedGraphics()) box = ns::UnionRect(box, graphic->framingBoxAtScale(pixelsPerPoint));
     return box;
 }

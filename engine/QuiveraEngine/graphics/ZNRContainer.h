@@ -16,10 +16,10 @@ public:
     // Lets a part go so that another container can take it in (one undo
     // step); false when parts cannot leave this kind (a table's columns).
     virtual bool releaseGraphic(ZNRGraphic*) { return false; }
-    // Its own box with its parts' boxes.
-    ns::Rect framingBox() const override;
-
 protected:
+    // Its own marks with its parts' framing boxes.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
+
     ZNRContainer() = default;
     using ZNRGraphic::ZNRGraphic;
     ZNRContainer(const ZNRContainer& other) : ZNRGraphic(other) {}

@@ -290,14 +290,39 @@ ns::Rect ZNRGraphic::convertRectToBase(ns::Rect r) const {
     return znrBoundingRect(corners);
 }
 
-ns::Rect ZNRGraphic::framingBox() const {
-    const float stroke = maxStrokeWidth() / 2;
-    const ns::Rect box = convertRectToBase(ns::InsetRect(bounds_, -stroke, -stroke));
-    if (!shadow_) return box;
-    // Shadows fall in the page's coordinates whatever the graphic's turn.
-    const float blur = shadow_->shadowBlurRadius();
-    const ns::Size offset = shadow_->shadowOffset();
-    return ns::UnionRect(box, ns::InsetRect(ns::OffsetRect(box, offset.width, offset.height), -blur, -blur));
+ns::Rect ZNRGraphic::framingBoxAtScale(float pixelsPerPoint) const {
+    const ns::Rect marks = marksBoxAtScale(pixelsPerPoint);
+    if (!shadow_) return marks;
+    return boxWithShadow(marks, shadow_->shadowOffset(), shadow_->shadowBlurRadius(), pixelsPerPoint);
+}
+
+ns::Rect ZNRGraphic::boxWithShadow(ns::Rect marks, ns::Size offset, float blurRadius, float pixelsPerPoint) {
+    // The blurred mask reaches a pixel past the blur radius.
+    const float perPoint = 1 / std::max(pixelsPerPoint, 1e-3f);
+    const float blur = (std::ceil(std::max(blurRadius, 0.f)) + 1) * perPoint;
+    const ns::Rect cast = ns::OffsetRect(marks, offset.width * perPoint, offset.height * perPoint);
+    return ns::UnionRect(marks, ns::InsetRect(cast, -blur, -blur));
+}
+
+float ZNRGraphic::stylesReach() const {
+    float reach = maxStrokeWidth() / 2;
+    for (const auto& style : styles_) reach = std::max(reach, style->drawingOutset());
+    return reach;
+}
+
+ns::Rect ZNRGraphic::marksBoxAtScale(float) const {
+    // The bounds hold what the contents draw; each style adds its ink. A
+    // line's bounds have no height: they count by their place.
+    ns::Rect box = bounds_;
+    const ns::BezierPath* outline = styles_.empty() ? nullptr : bezierPath();
+    for (const auto& style : styles_) {
+        const ns::Rect ink = style->drawnBoxOfPath(outline);
+        if (ns::IsEmptyRect(ink)) continue;
+        const float x0 = std::min(ns::MinX(box), ns::MinX(ink)), x1 = std::max(ns::MaxX(box), ns::MaxX(ink));
+        const float y0 = std::min(ns::MinY(box), ns::MinY(ink)), y1 = std::max(ns::MaxY(box), ns::MaxY(ink));
+        box = {{x0, y0}, {x1 - x0, y1 - y0}};
+    }
+    return convertRectToBase(box);
 }
 
 void ZNRGraphic::convertPoints(std::vector<ns::Point>& points, const ZNRGraphic* graphic) const {

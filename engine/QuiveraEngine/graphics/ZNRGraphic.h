@@ -119,9 +119,14 @@ public:
     ns::Rect convertRectToBase(ns::Rect r) const;
     // Points in this graphic's space into `graphic`'s (the page's when nil).
     void convertPoints(std::vector<ns::Point>& points, const ZNRGraphic* graphic) const;
-    // The upright box of the page that the graphic's marks can reach: its
-    // bounds grown by half its widest stroke, and what its shadow covers.
-    virtual ns::Rect framingBox() const;
+    // The upright box of the page that the graphic's marks can reach drawn
+    // at 100 %: its bounds, its styles' ink around the outline, what it draws
+    // beyond them, and what its shadow covers.
+    ns::Rect framingBox() const { return framingBoxAtScale(1); }
+    // The same drawn with `pixelsPerPoint` device pixels to a point. Shadows
+    // are offset and blurred in device pixels, so zoomed out they reach
+    // further across the page; zoomed in, less.
+    ns::Rect framingBoxAtScale(float pixelsPerPoint) const;
 
     // Containment. The containing graphic and the layer are back links; a
     // container sets them on the graphics it adopts.
@@ -313,6 +318,15 @@ protected:
     virtual ns::Ref<ns::BezierPath> constructPath() const;
     // Draws what lies over the styles (text, images, children).
     virtual void drawContents() const;
+    // The upright box of the page that `draw` inks before its shadow, with
+    // `pixelsPerPoint` device pixels to a point: the bounds with each style's
+    // box for the outline. A kind that draws beyond them adds that.
+    virtual ns::Rect marksBoxAtScale(float pixelsPerPoint) const;
+    // How far the styles draw past the outline.
+    float stylesReach() const;
+    // `marks` with the shadow they cast, offset (y up) and blurred in device
+    // pixels whatever the current transform.
+    static ns::Rect boxWithShadow(ns::Rect marks, ns::Size offset, float blurRadius, float pixelsPerPoint);
     // The styles, then the contents. A graphic that takes more room for one
     // draw (a merge's longer value) draws its styles over that room instead.
     virtual void drawStylesAndContents() const;

@@ -279,6 +279,20 @@ void ZNRMatrix::drawContents() const {
         }
 }
 
+ns::Rect ZNRMatrix::marksBoxAtScale(float pixelsPerPoint) const {
+    ns::Rect box = ZNRIteratingContainer::marksBoxAtScale(pixelsPerPoint);
+    if (!prototype_ || rows_ == 0 || columns_ == 0) return box;
+    // Cells lie on a lattice, so the corner cells' boxes bound all of them.
+    const ns::Rect first = prototype_->framingBoxAtScale(pixelsPerPoint);
+    const ns::Point origin = convertPointToBase({0, 0});
+    for (unsigned row : {0u, rows_ - 1})
+        for (unsigned column : {0u, columns_ - 1}) {
+            const ns::Point at = convertPointToBase(offsetOfCell(row, column));
+            box = ns::UnionRect(box, ns::OffsetRect(first, at.x - origin.x, at.y - origin.y));
+        }
+    return box;
+}
+
 std::size_t ZNRMatrix::numberOfCopiesForItems(const ZNRMergePageSet::Items& items) const {
     const std::size_t cells = std::size_t(rows_) * columns_;
     return std::max<std::size_t>((items.count + cells - 1) / cells, 1);

@@ -74,6 +74,9 @@ protected:
     ZNRMatrix(const ZNRMatrix& other);
     ns::Ref<ns::BezierPath> constructPath() const override;
     void drawContents() const override;
+    // The prototype drawn in every cell: its reach from the first cell to the
+    // last.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
     void containedGraphicDidChange(ZNRGraphic* graphic) override;
 
 private:

@@ -145,6 +145,15 @@ void ZNRPlainRectangle::drawStylesAndContents() const {
     drawText(drawn.get());
 }
 
+ns::Rect ZNRPlainRectangle::marksBoxAtScale(float pixelsPerPoint) const {
+    const ns::Rect box = ZNRShape::marksBoxAtScale(pixelsPerPoint);
+    if (!autosize_) return box;
+    auto drawn = textForDrawing();
+    if (!drawn || drawn.get() == attributedString()) return box;
+    const float reach = stylesReach();
+    return ns::UnionRect(box, convertRectToBase(ns::InsetRect(boundsForText(drawn.get()), -reach, -reach)));
+}
+
 void ZNRPlainRectangle::beginEditingTextAtLocation(ns::Point location) {
     // A text box made by a click starts where the click was.
     if (!attributedString() && bounds().size.width == 0 && bounds().size.height == 0) setOrigin(location);

@@ -53,6 +53,8 @@ protected:
     void textDidChange() override;
     ns::Rect rectForDrawnText(const ns::AttributedString* drawn) const override;
     void drawStylesAndContents() const override;
+    // With the room a merge's longer value takes.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
 
 private:
     // Takes `size`, keeping the top-left corner.

@@ -288,6 +288,11 @@ void ZNRPolyCurve::drawContents() const {
     if (label_) label_->draw();
 }
 
+ns::Rect ZNRPolyCurve::marksBoxAtScale(float pixelsPerPoint) const {
+    const ns::Rect own = ZNRLine::marksBoxAtScale(pixelsPerPoint);
+    return label_ ? ns::UnionRect(own, label_->framingBoxAtScale(pixelsPerPoint)) : own;
+}
+
 void ZNRPolyCurve::gatherFontsInto(ns::MutableSet* set) const {
     if (label_) label_->gatherFontsInto(set);
 }

@@ -78,6 +78,8 @@ protected:
     bool acceptsNode(const ZNRLineNode* node) const override { return ns::isa<ZNRPolyCurveNode>(node); }
     void geometryDidChange() override;
     void drawContents() const override;
+    // The curve's marks with its label's.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
 
 private:
     void setSelection(ns::Ref<ZNRControlPointIdentifier> selection);

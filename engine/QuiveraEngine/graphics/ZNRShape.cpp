@@ -10,6 +10,7 @@
 #include "appkit/AttributedString.h"
 #include "appkit/MutableAttributedString.h"
 #include "appkit/MutableParagraphStyle.h"
+#include "appkit/Shadow.h"
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
@@ -398,6 +399,20 @@ void ZNRShape::drawTextInBox(const ns::AttributedString* drawn, ns::Rect box) co
 void ZNRShape::drawContents() const {
     auto drawn = textForDrawing();
     drawText(drawn.get());
+}
+
+ns::Rect ZNRShape::marksBoxAtScale(float pixelsPerPoint) const {
+    ns::Rect box = ZNRGraphic::marksBoxAtScale(pixelsPerPoint);
+    const ns::AttributedString* text = text_.get();
+    const std::size_t length = text ? text->length() : 0;
+    const ns::Rect textBox = length ? convertRectToBase(textArea()) : ns::Rect{};
+    for (std::size_t at = 0; at < length;) {
+        ns::Range run{};
+        if (auto* shadow = ns::dynamicCast<ns::Shadow>(text->attributeAtIndex(ns::NSShadowAttributeName, at, &run)))
+            box = ns::UnionRect(box, boxWithShadow(textBox, shadow->shadowOffset(), shadow->shadowBlurRadius(), pixelsPerPoint));
+        at = std::max<std::size_t>(run.location + run.length, at + 1);
+    }
+    return box;
 }
 
 ns::Rect ZNRShape::rectForDrawnText(const ns::AttributedString* drawn) const {

@@ -85,6 +85,8 @@ protected:
     using ZNRGraphic::ZNRGraphic;
     ZNRShape(const ZNRShape& other);
     void drawContents() const override;
+    // Text stays inside the shape, but shadows in its attributes fall beyond.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
     // The text as this draw shows it: with its tokens' values while a merge
     // prints, the text itself otherwise; nil while editing or without text.
     ns::Ref<ns::AttributedString> textForDrawing() const;

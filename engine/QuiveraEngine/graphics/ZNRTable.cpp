@@ -398,6 +398,17 @@ float ZNRTable::rightmostEdgeForGrowing() const {
     return page ? std::max(edge, page->size().width - page->rightMargin()) : edge;
 }
 
+ns::Rect ZNRTable::marksBoxAtScale(float pixelsPerPoint) const {
+    ns::Rect box = ZNRIteratingContainer::marksBoxAtScale(pixelsPerPoint);
+    const float edge = rightmostEdgeForGrowing();
+    if (edge > ns::MaxX(bounds())) {
+        ns::Rect widened = bounds();
+        widened.size.width = edge - widened.origin.x;
+        box = ns::UnionRect(box, convertRectToBase(widened));
+    }
+    return box;
+}
+
 void ZNRTable::drawStylesAndContents() const {
     const ZNRMergePageSet::Items* items = iteratedItems();
     ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());

@@ -131,6 +131,8 @@ protected:
     // While a merge prints, the rows of this print over the table's styles,
     // both as wide as the print's columns.
     void drawStylesAndContents() const override;
+    // Up to the edge a merge's print may widen it to.
+    ns::Rect marksBoxAtScale(float pixelsPerPoint) const override;
     void containedGraphicDidChange(ZNRGraphic* graphic) override;
 
 private:

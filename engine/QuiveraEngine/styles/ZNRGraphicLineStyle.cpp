@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 NS_DEFINE_CLASS(ZNRGraphicLineStyle)
 
@@ -138,6 +139,115 @@ float ZNRGraphicLineStyle::drawingOutset() const {
     float half = std::max(width_, 1.0f) / 2;
     if (clip_) return 0;
     return join_ == ns::MiterLineJoinStyle ? half * 10 : half;
+}
+
+namespace {
+
+ns::Point unit(ns::Point v) {
+    const float length = std::hypot(v.x, v.y);
+    return length > 1e-6f ? ns::Point{v.x / length, v.y / length} : ns::Point{0, 0};
+}
+
+bool isZero(ns::Point v) { return v.x == 0 && v.y == 0; }
+
+ns::Rect withPoint(ns::Rect box, ns::Point p) {
+    const float x0 = std::min(ns::MinX(box), p.x), x1 = std::max(ns::MaxX(box), p.x);
+    const float y0 = std::min(ns::MinY(box), p.y), y1 = std::max(ns::MaxY(box), p.y);
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+// Walks each subpath's segments with their end tangents, telling `join` of
+// every corner (coming in along `in`, leaving along `out`, both unit) and
+// `end` of each open subpath's two ends (pointing out of the line).
+template <class Join, class End>
+void walkCorners(const ns::BezierPath* path, Join join, End end) {
+    struct Segment {
+        ns::Point from, to, start, finish; // ends and unit tangents there
+    };
+    std::vector<Segment> segments;
+    auto finishSubpath = [&](bool closed) {
+        if (segments.empty()) return;
+        for (std::size_t i = 1; i < segments.size(); ++i) join(segments[i].from, segments[i - 1].finish, segments[i].start);
+        if (closed) join(segments.front().from, segments.back().finish, segments.front().start);
+        else {
+            end(segments.front().from, {-segments.front().start.x, -segments.front().start.y});
+            end(segments.back().to, segments.back().finish);
+        }
+        segments.clear();
+    };
+    ns::Point first{}, current{};
+    for (int i = 0; i < path->elementCount(); ++i) {
+        ns::Point points[3];
+        switch (path->elementAtIndex(i, points)) {
+        case ns::MoveToBezierPathElement:
+            finishSubpath(false);
+            first = current = points[0];
+            break;
+        case ns::LineToBezierPathElement: {
+            const ns::Point d = unit({points[0].x - current.x, points[0].y - current.y});
+            if (!isZero(d)) segments.push_back({current, points[0], d, d});
+            current = points[0];
+            break;
+        }
+        case ns::CurveToBezierPathElement: {
+            // A curve leaves towards its first distinct control point and
+            // arrives from its last.
+            const ns::Point to = points[2];
+            ns::Point start = unit({points[0].x - current.x, points[0].y - current.y});
+            if (isZero(start)) start = unit({points[1].x - current.x, points[1].y - current.y});
+            if (isZero(start)) start = unit({to.x - current.x, to.y - current.y});
+            ns::Point finish = unit({to.x - points[1].x, to.y - points[1].y});
+            if (isZero(finish)) finish = unit({to.x - points[0].x, to.y - points[0].y});
+            if (isZero(finish)) finish = unit({to.x - current.x, to.y - current.y});
+            if (!isZero(start)) segments.push_back({current, to, start, finish});
+            current = to;
+            break;
+        }
+        case ns::ClosePathBezierPathElement: {
+            const ns::Point d = unit({first.x - current.x, first.y - current.y});
+            if (!isZero(d)) segments.push_back({current, first, d, d});
+            finishSubpath(true);
+            current = first;
+            break;
+        }
+        }
+    }
+    finishSubpath(false);
+}
+
+} // namespace
+
+ns::Rect ZNRGraphicLineStyle::drawnBoxOfPath(const ns::BezierPath* path) const {
+    if (!path || path->isEmpty()) return {};
+    const ns::Rect outline = path->controlPointBounds();
+    if (clip_) return outline;
+    const float half = std::max(width_, 1.0f) / 2;
+    // Square caps on every dash would need each dash's ends: their widest reach.
+    const bool squareCaps = cap_ == ns::SquareLineCapStyle;
+    const float around = squareCaps && !dash_->isSolid() ? half * std::sqrt(2.0f) : half;
+    ns::Rect box = ns::InsetRect(outline, -around, -around);
+    const bool mitres = join_ == ns::MiterLineJoinStyle;
+    if (!mitres && !squareCaps) return box;
+    const float limit = path->miterLimit();
+    walkCorners(
+        path,
+        [&](ns::Point at, ns::Point in, ns::Point out) {
+            if (!mitres) return;
+            // The miter's length over the width is 1 / sin(half the angle
+            // between the sides); past the limit the corner is bevelled.
+            const float cosine = std::clamp(-(in.x * out.x + in.y * out.y), -1.0f, 1.0f);
+            const float sine = std::sqrt((1 - cosine) / 2);
+            if (sine <= 1e-6f || 1 / sine > limit) return;
+            const ns::Point outward = unit({in.x - out.x, in.y - out.y});
+            box = withPoint(box, {at.x + outward.x * half / sine, at.y + outward.y * half / sine});
+        },
+        [&](ns::Point at, ns::Point along) {
+            if (!squareCaps) return;
+            const ns::Point across{-along.y, along.x};
+            for (float side : {-1.0f, 1.0f})
+                box = withPoint(box, {at.x + (along.x + side * across.x) * half, at.y + (along.y + side * across.y) * half});
+        });
+    return box;
 }
 
 bool ZNRGraphicLineStyle::isEqual(const Object* other) const {

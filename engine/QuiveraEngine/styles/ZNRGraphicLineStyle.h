@@ -54,6 +54,9 @@ class NS_EXPORT ZNRGraphicLineStyle : public ZNRGraphicStyle {
     ns::Ref<ZNRGraphicStyle> styleWithInk(ns::Color* ink) const override;
     void drawPath(const ns::BezierPath* path, ns::Object* graphic = nullptr, ns::Color* ink = nullptr) const override;
     float drawingOutset() const override;
+    // Half the width around the path, and past it the tips of mitred
+    // corners the miter limit keeps and the corners of square caps.
+    ns::Rect drawnBoxOfPath(const ns::BezierPath* path) const override;
     // A line across the rectangle; a clipped stroke shows unclipped there, as
     // a line has no interior to cut it to.
     void drawSampleInRect(ns::Rect rect) const override;

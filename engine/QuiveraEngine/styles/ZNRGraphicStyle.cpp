@@ -22,6 +22,12 @@ ns::Ref<ZNRGraphicStyle> ZNRGraphicStyle::Meta::defaultStyle() const {
     return ns::dynamicCast<ZNRGraphicStyle>(const_cast<Meta*>(this)->createInstance());
 }
 
+ns::Rect ZNRGraphicStyle::drawnBoxOfPath(const ns::BezierPath* path) const {
+    if (!path || path->isEmpty()) return {};
+    const float reach = drawingOutset();
+    return ns::InsetRect(path->controlPointBounds(), -reach, -reach);
+}
+
 std::vector<ns::Class*> ZNRGraphicStyle::styleClasses() { return ns::Class::subclassesOf(classObject()); }
 
 ns::Ref<ZNRGraphicStyle> ZNRGraphicStyle::Meta::styleWithStyleInk(ZNRGraphicStyle* style, ns::Color* ink) const {

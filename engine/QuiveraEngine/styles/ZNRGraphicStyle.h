@@ -57,6 +57,9 @@ class NS_EXPORT ZNRGraphicStyle : public ns::Object {
     // How far the drawing reaches beyond the path's bounds (half a stroke's
     // width), so a graphic can tell what it covers.
     virtual float drawingOutset() const { return 0; }
+    // The box `drawPath` inks for `path`: the path's control points' box
+    // grown by `drawingOutset`, or closer where the kind knows better.
+    virtual ns::Rect drawnBoxOfPath(const ns::BezierPath* path) const;
     // A sample of the style filling `rect` (swatches, style lists, drag images).
     virtual void drawSampleInRect(ns::Rect rect) const;
 

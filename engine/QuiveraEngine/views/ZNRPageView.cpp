@@ -9,7 +9,6 @@
 #include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
 #include "QuiveraEngine/pages/ZNRGraphicArchive.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
-#include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "foundation/runloop/NotificationCenter.h"
@@ -79,10 +78,7 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
 }
 
 ZNRPageView::ZNRPageView()
-    : drawingIndex_([this](const ZNRGraphic* graphic) {
-          // Shadows and mitred corners reach past the stroke; 64 points covers them.
-          return InsetRect(baseBoundingBoxForGraphic(graphic), -64, -64);
-      }) {}
+    : drawingIndex_([this](const ZNRGraphic* graphic) { return drawnBoxForGraphic(graphic); }) {}
 
 ZNRPageView::~ZNRPageView() {
     if (page_) page_->removePageView(this);
@@ -145,6 +141,8 @@ ZNRGridManager* ZNRPageView::currentGridManager() const { return page_ ? ZNRPage
 
 void ZNRPageView::setViewScale(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) raise(NSInvalidArgumentException, "ZNRPageView: a view scale must be positive");
+    // Below 100 % the drawn boxes follow the scale (shadows are measured in pixels).
+    if (std::min(scale, 1.f) != std::min(viewScale_, 1.f)) drawingIndex_.invalidate();
     viewScale_ = scale;
     if (!ns::isa<ZNRDocumentView>(superview())) setFrameSizeFromPage();
     setNeedsDisplay(true);
@@ -386,6 +384,16 @@ Rect ZNRPageView::baseBoundingBoxForGraphic(const ZNRGraphic* graphic) const {
     return InsetRect(graphic->convertRectToBase(graphic->bounds()), -outset, -outset);
 }
 
+Rect ZNRPageView::drawnBoxForGraphic(const ZNRGraphic* graphic) const {
+    if (!graphic) return {};
+    const float pixelsPerPoint = std::min(viewScale_, 1.f);
+    // Two device pixels: redraws piece by piece matched a whole redraw level
+    // for level only with the second (antialiased edges next to a redrawn
+    // area's edge).
+    const float pixels = 2 / pixelsPerPoint;
+    return InsetRect(graphic->framingBoxAtScale(pixelsPerPoint), -pixels, -pixels);
+}
+
 Rect ZNRPageView::baseBoundingBoxForGraphics(const ZNRGraphicList& graphics) const {
     Rect box{};
     for (const auto& graphic : graphics) box = UnionRect(box, baseBoundingBoxForGraphic(graphic.get()));
@@ -393,16 +401,13 @@ Rect ZNRPageView::baseBoundingBoxForGraphics(const ZNRGraphicList& graphics) con
 }
 
 Rect ZNRPageView::redrawAreaForGraphic(const ZNRGraphic* graphic) const {
-    // Past the outline and shadow: the highlight and knobbies at this scale,
-    // then 20 points, or more for a style drawing further past its stroke
-    // (a mitred corner). A graphic's announced change and an edit through
-    // the view mark this same area, so where both mark, the redrawn areas'
-    // edges stay where the view's own edits put them: an edge beside an
+    // Past what the graphic draws: the highlight and knobbies at this scale,
+    // then 20 points. A graphic's announced change and an edit through the
+    // view mark this same area, so where both mark, the redrawn areas' edges
+    // stay where the view's own edits put them: an edge beside an
     // antialiased pixel draws it a few levels apart from a whole redraw.
-    float styleReach = 20;
-    for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) styleReach = std::max(styleReach, style->drawingOutset());
-    const float margin = selectionOutset(viewScale_) + styleReach;
-    return InsetRect(UnionRect(baseBoundingBoxForGraphic(graphic), graphic->framingBox()), -margin, -margin);
+    const float margin = selectionOutset(viewScale_) + 20;
+    return InsetRect(graphic->framingBoxAtScale(std::min(viewScale_, 1.f)), -margin, -margin);
 }
 
 void ZNRPageView::setNeedsDisplayForGraphics(const ZNRGraphicList& graphics) {

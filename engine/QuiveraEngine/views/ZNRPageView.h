@@ -106,6 +106,10 @@ class NS_EXPORT ZNRPageView : public ns::View {
     // Geometry of graphics in page coordinates.
     ns::Rect baseBoundingBoxForGraphic(const ZNRGraphic* graphic) const;
     ns::Rect baseBoundingBoxForGraphics(const ZNRGraphicList& graphics) const;
+    // Where drawing the graphic can ink, on screen at the view's scale and
+    // in print: its framing box at no more than 100 % (shadows reach further
+    // the fewer pixels to a point), and two pixels for antialiased edges.
+    ns::Rect drawnBoxForGraphic(const ZNRGraphic* graphic) const;
     // The graphics alone (no page, no handles) drawn into an image of `rect`
     // (page coordinates) at `viewScale` pixels per point; and into one PDF
     // page their bounding box grown by `borderWidth`.
@@ -159,8 +163,8 @@ class NS_EXPORT ZNRPageView : public ns::View {
     // redraws `redrawAreaForGraphic`.
     void graphicNeedsDisplay(const ZNRGraphic* graphic);
     // Where a graphic's marks, shadow, highlight and knobbies reach at the
-    // view's scale, grown by the margin the view's own edits redraw with
-    // (page coordinates).
+    // view's scale (its framing box as `drawnBoxForGraphic` takes it), grown
+    // by the margin the view's own edits redraw with (page coordinates).
     ns::Rect redrawAreaForGraphic(const ZNRGraphic* graphic) const;
     void drawRect(ns::Rect rect) override;
     // What drawRect draws, into the current context in page coordinates:

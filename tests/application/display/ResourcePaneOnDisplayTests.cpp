@@ -25,12 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,61 @@ bool resourceBrowserTopBorderShows(const xvfb::Client::Picture& panel, int x, in
         return resourcePaneLine(p) && !xvfb::near(panel.at(x, y + 3), background, 4) && !resourcePaneLine(panel.at(x, y + 3));
     }
     return false;
+}
+
+// The ink inside an editor's Path box below its title, found from the box's
+// borders: going down the pane's column `x` from `fromY`, the first line met
+// is its top; along the row just under it, the first lines met from either
+// side are its left and right; down the column just inside its left, its
+// bottom.
+struct ResourcePathInk {
+    int top = -1, bottom = -1, right = -1; // the ink's extent, panel coordinates
+    int blankRows = 0;                       // rows without ink between its top and bottom (between lines)
+    int boxBottom = -1, boxRight = -1;     // the box's inner edges
+};
+std::optional<ResourcePathInk> resourcePathInk(const xvfb::Client::Picture& panel, int x, int fromY, int toY) {
+    int top = fromY;
+    while (top < toY && !resourcePaneLine(panel.at(x, top))) ++top;
+    int left = panel.x, right = panel.x + panel.width - 1;
+    while (left < x && !resourcePaneLine(panel.at(left, top + 3))) ++left;
+    while (right > x && !resourcePaneLine(panel.at(right, top + 3))) --right;
+    int bottom = top + 3;
+    while (bottom < toY && !resourcePaneLine(panel.at(left + 2, bottom))) ++bottom;
+    if (top >= toY || bottom >= toY || left >= x || right <= x) return std::nullopt;
+    auto inked = [&](int y) {
+        for (int px = left + 2; px < right; ++px)
+            if (resourcePaneLine(panel.at(px, y))) return true;
+        return false;
+    };
+    // Below the box's title, which hangs from its top border.
+    int y = top + 1;
+    while (y < bottom && inked(y)) ++y;
+    ResourcePathInk ink;
+    ink.boxBottom = bottom - 1;
+    ink.boxRight = right - 1;
+    for (; y < bottom; ++y) {
+        const bool any = inked(y);
+        if (any && ink.bottom >= 0) ink.blankRows += y - ink.bottom - 1;
+        for (int px = left + 2; any && px < right; ++px)
+            if (resourcePaneLine(panel.at(px, y))) {
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                ink.right = std::max(ink.right, px);
+            }
+    }
+    return ink;
+}
+
+// The path in the Path box below `belowName` (under a name field) keeps to
+// one line inside the box (its middle gives way), neither wrapped nor cut.
+void expectPathOnOneLine(const xvfb::Client::Picture& panel, int x, int belowName) {
+    std::optional<ResourcePathInk> ink = resourcePathInk(panel, x, belowName, belowName + 120);
+    ASSERT_TRUE(ink.has_value()) << "no Path box below the name field";
+    ASSERT_GE(ink->top, 0) << "the Path box shows no path";
+    EXPECT_EQ(ink->blankRows, 0) << "the path takes more than one line";
+    EXPECT_LE(ink->bottom - ink->top, 16) << "the path takes more than a line's height";
+    EXPECT_GE(ink->boxBottom - ink->bottom, 4) << "the path runs into the box's bottom";
+    EXPECT_LT(ink->right, ink->boxRight) << "the path runs into the box's right edge";
 }
 
 TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLocalAndRemoved) {
@@ -235,6 +292,9 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     std::map<std::string, bool> referenced = save();
     EXPECT_EQ(referenced, (std::map<std::string, bool>{{"blue.png", false}, {"green.png", false}, {"logo", false}}));
     shoot("QUIVERA_RESOURCE_REFERENCED_SHOT", "resource-pane-referenced.png");
+    // The referenced image's path, in the home folder made for the run.
+    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
+                        run.panel->x + 120, at(resourceImageNameField).second + 16);
     // For a referenced image the eighth is Make Local Copy For All now.
     gear(8);
     EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"green.png", true}, {"logo", true}}));
@@ -355,6 +415,9 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     EXPECT_TRUE(client.saveScreenshot(shot, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
                                       &run.error))
         << run.error;
+    // The library's path, longer than its box is wide.
+    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
+                        run.panel->x + 120, run.panel->y + resourcePaneTop + resourceNameField.y + 16);
 
     // "Use current library", the pull-down's second enabled item from the
     // bottom (Locate in Finder is last), after asking; Undo takes it back.

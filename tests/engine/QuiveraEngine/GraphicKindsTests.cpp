@@ -2,6 +2,7 @@
 #include "GraphicTestSupport.h"
 
 #include "QuiveraEngine/graphics/ZNRConditionalGroup.h"
+#include "QuiveraEngine/graphics/ZNRLine.h"
 #include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNROrientatedShape.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
@@ -9,6 +10,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 
+#include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -171,7 +173,24 @@ TEST(ZNRGraphic, TheFramingBoxHoldsStrokesShadowsAndTurnsInPageCoordinates) {
              r->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({3, -3}, 4, ns::Color::blackColor().get()).get());
              return ns::Ref<ZNRGraphic>(r);
          },
-         {{9, 13}, {108, 58}}},
+         // The blurred mask reaches a pixel past the radius.
+         {{8, 12}, {110, 60}}},
+        // A mitred corner reaches past half the width: at a corner of
+        // about 22.6 degrees, 5.1 half-widths along its bisector.
+        {"sharp mitred corner", [&] {
+             auto line = ZNRLine::lineFrom({0, 0}, {100, 20});
+             line->addNode(ZNRLineNode::nodeWithLocation({0, 40}).get());
+             line->setStyles({stroke(4)});
+             return ns::Ref<ZNRGraphic>(line);
+         },
+         {{-2, -2}, {112.198f, 44}}},
+        // A square cap's corners stand out diagonally from a slanted line's ends.
+        {"square caps on a slant", [&] {
+             auto line = ZNRLine::lineFrom({0, 0}, {100, 100});
+             line->setStyles({ZNRGraphicLineStyle::strokeStyleWithStyleCap(stroke(4).get(), ns::SquareLineCapStyle)});
+             return ns::Ref<ZNRGraphic>(line);
+         },
+         {{-2.8284f, -2.8284f}, {105.657f, 105.657f}}},
         {"group of a stroked member", [&] {
              auto r = box({{10, 20}, {100, 50}});
              r->addStyle(stroke(4).get());

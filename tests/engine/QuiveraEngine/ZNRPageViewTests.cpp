@@ -341,15 +341,10 @@ TEST_F(ViewFixture, EverySetterRedrawsTheOldAndNewAreaAndNothingElse) {
                                       : add(start);
         if (!graphic->layer()) view->addGraphic(graphic.get());
         view->setNeedsDisplay(false);
-        // What a style draws past the outline (a mitred stroke's corners) counts as the graphic's.
-        auto reach = [&] {
-            float most = 0;
-            for (const Ref<ZNRGraphicStyle>& style : graphic->styles()) most = std::max(most, style->drawingOutset());
-            return most;
-        };
-        const Rect before = InsetRect(graphic->framingBox(), -reach(), -reach());
+        // The framing box holds what a style draws past the outline (a mitred stroke's corners).
+        const Rect before = graphic->framingBox();
         c.change(graphic.get());
-        const Rect after = InsetRect(graphic->framingBox(), -reach(), -reach());
+        const Rect after = graphic->framingBox();
         auto dirtyOver = [&](Rect area) {
             for (const Rect& dirty : view->invalidRects())
                 if (ContainsRect(dirty, area)) return true;
