@@ -142,8 +142,9 @@ TEST_F(PageFixture, GroupingAndUngroupingUndoToTheSameOrderAndLayers) {
         EXPECT_EQ(page->selectedGraphics(), members);
         undo->undo();
         grouped();
-        if (auto* conditional = dynamicCast<ZNRConditionalGroup>(group))
+        if (auto* conditional = dynamicCast<ZNRConditionalGroup>(group)) {
             EXPECT_EQ(conditional->displayedGraphic(), graphics[1].get());
+        }
         undo->redo();
         ungrouped(released);
         EXPECT_EQ(other->graphics(), ZNRGraphicList{elsewhere});

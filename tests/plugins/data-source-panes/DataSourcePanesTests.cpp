@@ -209,7 +209,9 @@ TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
         undo->endUndoGrouping();
         EXPECT_EQ(paths(), std::vector<std::string>{second});
         ASSERT_TRUE(undo->canUndo());
-        if (named) EXPECT_EQ(undo->undoActionName(), "replace " + resourcesOf(each.kind()).front()->localizedNameForUndo());
+        if (named) {
+            EXPECT_EQ(undo->undoActionName(), "replace " + resourcesOf(each.kind()).front()->localizedNameForUndo());
+        }
         undo->undo();
         EXPECT_EQ(paths(), std::vector<std::string>{first});
         EXPECT_EQ(resourcesOf(each.kind()).front(), original) << "Undo brings back the resource replaced";
@@ -223,7 +225,9 @@ TEST_F(DataSourcePanes, ReplacingAndUpdatingTheFileAreEachOneUndoStep) {
         undo->endUndoGrouping();
         EXPECT_EQ(paths(), std::vector<std::string>{third});
         ASSERT_TRUE(undo->canUndo()) << "Update left nothing to undo";
-        if (named) EXPECT_EQ(undo->undoActionName(), "update " + original->localizedNameForUndo());
+        if (named) {
+            EXPECT_EQ(undo->undoActionName(), "update " + original->localizedNameForUndo());
+        }
         undo->undo();
         EXPECT_EQ(paths(), std::vector<std::string>{first});
         EXPECT_FALSE(undo->canUndo()) << "Update left more than one step";
