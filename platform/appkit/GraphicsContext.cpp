@@ -596,6 +596,17 @@ Ref<BitmapImageRep> GraphicsContext::bitmapImageRepInRect(Rect rect) {
     return rep;
 }
 
+std::optional<DeviceBox> GraphicsContext::deviceBoxOfRect(Rect rect) const {
+    if (!cr_) return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0) return std::nullopt;
+    double x0 = MinX(rect), y0 = MinY(rect), x1 = MaxX(rect), y1 = MaxY(rect);
+    cairo_user_to_device(cr_, &x0, &y0);
+    cairo_user_to_device(cr_, &x1, &y1);
+    return DeviceBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
 std::array<std::uint8_t, 4> GraphicsContext::pixelAt(int x, int y) {
     if (kind_ != Kind::Image && kind_ != Kind::Bitmap)
         raise(NSInvalidArgumentException, "pixelAt: the context has no pixels");

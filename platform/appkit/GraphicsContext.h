@@ -88,6 +88,11 @@ struct NS_EXPORT DrawingOperation {
 // A number's text form in log arguments ("%g": 1, 0.5, 2.25).
 NS_EXPORT std::string numberText(double value);
 
+// A rectangle on the device, in pixels with y down: edges, not rounded.
+struct NS_EXPORT DeviceBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct NS_EXPORT ShadowState {
     Size offset;
     float blurRadius = 0;
@@ -210,6 +215,10 @@ class NS_EXPORT GraphicsContext : public Object {
     // The pixels under a rectangle of the current coordinates (rounded out to
     // whole pixels); nil for contexts without pixels or a rectangle outside them.
     Ref<BitmapImageRep> bitmapImageRepInRect(Rect rect);
+    // `rect` of the current coordinates on the device; nothing when they are
+    // turned (the box would not be the rectangle's image) or there is no cairo
+    // context.
+    std::optional<DeviceBox> deviceBoxOfRect(Rect rect) const;
     // One pixel of an image context (row 0 at the top), straight alpha, 0-255.
     std::array<std::uint8_t, 4> pixelAt(int x, int y);
 

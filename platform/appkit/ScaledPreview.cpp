@@ -9,27 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace ns {
 
 namespace {
-
-struct DeviceArea {
-    double left, top, right, bottom;
-};
-
-// `rect` of the current user space on the device, when the space is not turned.
-bool deviceAreaOf(cairo_t* cr, Rect rect, DeviceArea& area) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return false;
-    double x0 = MinX(rect), y0 = MinY(rect), x1 = MaxX(rect), y1 = MaxY(rect);
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    area = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    return true;
-}
 
 // The memory of the last preview that ended, for the next one.
 struct SpareBuffer {
@@ -57,21 +42,22 @@ ScaledPreview::~ScaledPreview() {
 std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content) {
     const Rect visible = view->visibleRect();
     if (!content || IsEmptyRect(visible) || !view->lockFocusIfCanDraw()) return nullptr;
-    cairo_t* cr = GraphicsContext::currentContext()->graphicsPort();
+    GraphicsContext* context = GraphicsContext::currentContext();
+    cairo_t* cr = context->graphicsPort();
     cairo_surface_t* window = cr ? cairo_get_target(cr) : nullptr;
-    DeviceArea area{};
+    std::optional<DeviceBox> area;
     cairo_matrix_t toDevice{};
-    const bool readable = window && cairo_surface_get_type(window) == CAIRO_SURFACE_TYPE_IMAGE &&
-                          deviceAreaOf(cr, visible, area);
+    if (window && cairo_surface_get_type(window) == CAIRO_SURFACE_TYPE_IMAGE) area = context->deviceBoxOfRect(visible);
+    const bool readable = area.has_value();
     if (readable) cairo_get_matrix(cr, &toDevice);
     view->unlockFocus();
     if (!readable) return nullptr;
     const cairo_format_t format = cairo_image_surface_get_format(window);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return nullptr;
 
-    const int left = std::max(0, int(std::lround(area.left))), top = std::max(0, int(std::lround(area.top)));
-    const int right = std::min(cairo_image_surface_get_width(window), int(std::lround(area.right)));
-    const int bottom = std::min(cairo_image_surface_get_height(window), int(std::lround(area.bottom)));
+    const int left = std::max(0, int(std::lround(area->left))), top = std::max(0, int(std::lround(area->top)));
+    const int right = std::min(cairo_image_surface_get_width(window), int(std::lround(area->right)));
+    const int bottom = std::min(cairo_image_surface_get_height(window), int(std::lround(area->bottom)));
     if (right <= left || bottom <= top) return nullptr;
     const int stride = cairo_format_stride_for_width(format, right - left);
     const std::size_t size = std::size_t(stride) * std::size_t(bottom - top);
@@ -122,15 +108,15 @@ Rect ScaledPreview::paint(View* view, View* content, Color* background) const {
         background->setFill();
         RectFillUsingOperation(visible, CompositeCopy);
     }
-    cairo_t* cr = GraphicsContext::currentContext()->graphicsPort();
-    DeviceArea area{};
+    GraphicsContext* context = GraphicsContext::currentContext();
+    cairo_t* cr = context->graphicsPort();
+    const std::optional<DeviceBox> area = context->deviceBoxOfRect(view->convertRectFromView(shown_, content));
     const int width = cairo_image_surface_get_width(pixels_), height = cairo_image_surface_get_height(pixels_);
-    if (cr && deviceAreaOf(cr, view->convertRectFromView(shown_, content), area) && area.right > area.left &&
-        area.bottom > area.top) {
+    if (area && area->right > area->left && area->bottom > area->top) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_translate(cr, area.left, area.top);
-        cairo_scale(cr, (area.right - area.left) / width, (area.bottom - area.top) / height);
+        cairo_translate(cr, area->left, area->top);
+        cairo_scale(cr, (area->right - area->left) / width, (area->bottom - area->top) / height);
         cairo_set_source_surface(cr, pixels_, 0, 0);
         // Padded, so that the picture's edges stay as sharp as its inside.
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);

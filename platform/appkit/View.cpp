@@ -558,16 +558,11 @@ namespace {
 // again over what it showed, each redraw leaving a lighter seam where a
 // redrawn area's edge crosses a drawing.
 Rect alignedToDevicePixels(Rect area, GraphicsContext* context) {
+    const std::optional<DeviceBox> box = context->deviceBoxOfRect(area);
+    if (!box) return area;
     cairo_t* cr = context->graphicsPort();
-    if (!cr) return area;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return area;
-    double x0 = MinX(area), y0 = MinY(area), x1 = MaxX(area), y1 = MaxY(area);
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
-    double right = std::ceil(std::max(x0, x1)), bottom = std::ceil(std::max(y0, y1));
+    double left = std::floor(box->left), top = std::floor(box->top);
+    double right = std::ceil(box->right), bottom = std::ceil(box->bottom);
     cairo_device_to_user(cr, &left, &top);
     cairo_device_to_user(cr, &right, &bottom);
     return MakeRect(std::min(left, right), std::min(top, bottom), std::fabs(right - left), std::fabs(bottom - top));

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace ns;
 
@@ -32,18 +33,16 @@ bool KLTBlendEditorPicture::paint(GraphicsContext* context, Rect bounds, Subject
                                   const std::function<void()>& drawing) {
     if (!context || !context->drawsPlainShapes()) return false;
     cairo_t* cr = context->graphicsPort();
+    const std::optional<DeviceBox> box = context->deviceBoxOfRect(bounds);
+    if (!box) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return false;
-    double x0 = MinX(bounds), y0 = MinY(bounds), x1 = MaxX(bounds), y1 = MaxY(bounds);
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
     // A pixel the bounds cover in part would be blended over what lies below
     // by each drawing step, but only once by a copy.
-    for (double edge : {x0, y0, x1, y1})
+    for (double edge : {box->left, box->top, box->right, box->bottom})
         if (!isWholePixel(edge)) return false;
-    const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
-    const int width = static_cast<int>(std::lround(std::fabs(x1 - x0))), height = static_cast<int>(std::lround(std::fabs(y1 - y0)));
+    const int left = static_cast<int>(std::lround(box->left)), top = static_cast<int>(std::lround(box->top));
+    const int width = static_cast<int>(std::lround(box->right - box->left)), height = static_cast<int>(std::lround(box->bottom - box->top));
     if (width <= 0 || height <= 0 || width > maximumSide || height > maximumSide) return false;
 
     const bool sameSize = picture_ && cairo_image_surface_get_width(cairo_get_target(picture_->graphicsPort())) == width &&

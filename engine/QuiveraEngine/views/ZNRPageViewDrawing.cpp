@@ -23,10 +23,9 @@
 #include "appkit/Image.h"
 #include "foundation/values/Data.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,34 +109,23 @@ void drawGrid(ZNRPage* page, ZNRGridManager* grid, float viewScale) {
 // Small graphics in a view zoomed out are all knobbies.
 bool hiddenUnderKnobbies(Rect footprint, const std::vector<Point>& points, float scale) {
     GraphicsContext* context = GraphicsContext::currentContext();
-    cairo_t* cr = context ? context->graphicsPort() : nullptr;
-    if (!cr || points.empty()) return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return false;
-    struct Span {
-        double x0, y0, x1, y1;
-    };
-    auto toDevice = [cr](Rect r) {
-        double x0 = MinX(r), y0 = MinY(r), x1 = MaxX(r), y1 = MaxY(r);
-        cairo_user_to_device(cr, &x0, &y0);
-        cairo_user_to_device(cr, &x1, &y1);
-        return Span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    };
-    const Span ink = toDevice(footprint);
-    const double left = std::floor(ink.x0), top = std::floor(ink.y0), right = std::ceil(ink.x1), bottom = std::ceil(ink.y1);
+    if (!context || points.empty()) return false;
+    // Knobbies are squares on the device only while the space is not turned.
+    const std::optional<DeviceBox> ink = context->deviceBoxOfRect(footprint);
+    if (!ink) return false;
+    const double left = std::floor(ink->left), top = std::floor(ink->top), right = std::ceil(ink->right), bottom = std::ceil(ink->bottom);
     // Large footprints are never hidden by a few knobbies: not worth counting.
     if ((right - left) * (bottom - top) > 1024) return false;
     const float half = 0.5f / std::max(scale, 0.01f);
-    std::vector<Span> solid;
+    std::vector<DeviceBox> solid;
     for (Point point : points) {
-        const Span square = toDevice(InsetRect(ZNRKnobbie::knobbieRectAtPoint(point, scale, true), -half, -half));
-        solid.push_back({std::ceil(square.x0), std::ceil(square.y0), std::floor(square.x1), std::floor(square.y1)});
+        const DeviceBox square = *context->deviceBoxOfRect(InsetRect(ZNRKnobbie::knobbieRectAtPoint(point, scale, true), -half, -half));
+        solid.push_back({std::ceil(square.left), std::ceil(square.top), std::floor(square.right), std::floor(square.bottom)});
     }
     for (double y = top; y < bottom; ++y)
         for (double x = left; x < right; ++x)
-            if (std::none_of(solid.begin(), solid.end(), [&](const Span& s) {
-                    return s.x0 <= x && x + 1 <= s.x1 && s.y0 <= y && y + 1 <= s.y1;
+            if (std::none_of(solid.begin(), solid.end(), [&](const DeviceBox& s) {
+                    return s.left <= x && x + 1 <= s.right && s.top <= y && y + 1 <= s.bottom;
                 }))
                 return false;
     return true;
