@@ -103,8 +103,12 @@ void FontPanel::syncControls() {
         preview_->setStringValue(multiple_ ? "Multiple fonts" : "");
         return;
     }
+    // A family named by another platform ("Helvetica") that is not installed
+    // is drawn with a stand-in; the list marks no family as chosen then, since
+    // marking the stand-in would leave no way to choose it, a click on the
+    // chosen row choosing nothing. Its faces are the stand-in's.
+    if (!familyList_->selectRowWithTitle(font->familyName())) familyList_->selectRow(-1);
     std::string family = font->installedFamily().empty() ? font->familyName() : font->installedFamily();
-    familyList_->selectRowWithTitle(family);
     showFacesOfFamily(family);
     // The face nearest the font's weight, of its slant when the family has one.
     long nearest = -1;

@@ -511,4 +511,33 @@ TEST_F(PanelFixture, FontPanelListsShowTheFontAndAClickChooses) {
     panel->orderOut(nullptr);
 }
 
+TEST_F(PanelFixture, AFamilyDrawnWithAStandInIsNotShownChosenSoTheStandInCanBeChosen) {
+    ns::FontPanel* panel = ns::FontPanel::sharedFontPanel();
+    // A family of another platform that this machine draws with a stand-in.
+    for (const char* name : {"Helvetica", "Tahoma", "Verdana", "Georgia", "Palatino"}) {
+        ns::Ref<ns::Font> font = ns::Font::fontWithNameSize(name, 12);
+        if (font && font->installedFamily() != font->familyName()) {
+            canvas->fonts = {font};
+            break;
+        }
+    }
+    if (canvas->fonts.empty()) GTEST_SKIP() << "every family asked for is installed here";
+    const std::string standIn = canvas->fonts[0]->installedFamily();
+    ns::FontManager::sharedFontManager()->setSelectedFont(canvas->fonts[0].get(), false);
+    EXPECT_EQ(panel->familyList()->selectedRow(), -1) << "the family is not listed, and its stand-in is not it";
+    EXPECT_GT(panel->faceList()->numberOfRows(), 0) << "the stand-in's faces";
+
+    // A click on the stand-in's row chooses that family.
+    long row = -1;
+    for (long i = 0; i < panel->familyList()->numberOfRows() && row < 0; ++i)
+        if (panel->familyList()->rows()[static_cast<std::size_t>(i)].title == standIn) row = i;
+    ASSERT_GE(row, 0) << standIn << " is not listed";
+    panel->orderFront(nullptr);
+    panel->familyList()->scrollRectToVisible(panel->familyList()->rectOfRow(row));
+    harness.click(panel, middleOf(panel->familyList(), panel->familyList()->rectOfRow(row)));
+    EXPECT_EQ(canvas->fonts[0]->familyName(), standIn);
+    EXPECT_EQ(panel->familyList()->selectedTitle(), standIn);
+    panel->orderOut(nullptr);
+}
+
 } // namespace
