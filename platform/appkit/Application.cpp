@@ -4,6 +4,7 @@
 #include "appkit/ColorPanel.h"
 #include "appkit/DocumentController.h"
 #include "appkit/FontManager.h"
+#include "appkit/PublishedViews.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/Text.h"
 #include "appkit/Window.h"
@@ -322,6 +323,7 @@ void Application::runLoopWillWait(std::string_view) {
         ~Done() { flag = false; }
     } done{displaying_};
     for (const Ref<Window>& w : orderedWindows()) w->displayIfNeeded();
+    PublishedViews::publishIfAsked(orderedWindows());
 }
 
 void Application::discardEventsMatchingMask(EventMask mask, Event* beforeEvent) { queue_->discard(mask, beforeEvent); }

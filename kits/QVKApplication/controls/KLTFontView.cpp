@@ -20,6 +20,8 @@ NS_DEFINE_CLASS(KLTFontView)
 
 void KLTFontView::describeClass(ns::ClassBuilder<KLTFontView>& b) {
     NS_METHODS(b, changeFont, fontDescription)
+        // What the view shows, as its text (the display tests read it).
+        .method("accessibilityValue", &KLTFontView::fontDescription)
         .property("font", &KLTFontView::font, &KLTFontView::setFont)
         .property("multiple", &KLTFontView::isMultiple, &KLTFontView::setMultiple)
         .property("delegate", &KLTFontView::delegate, &KLTFontView::setDelegate);

@@ -1,5 +1,6 @@
 #pragma once
 // The program run on a private X server by the display tests.
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include <csignal>
@@ -95,12 +96,17 @@ public:
         std::vector<std::string> variables;
         for (char** v = environ; *v; ++v) {
             std::string variable = *v;
-            for (const char* dropped : {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME="})
+            for (const char* dropped :
+                 {"QUIVERA_HEADLESS=", "DISPLAY=", "WAYLAND_DISPLAY=", "QUIVERA_HOME=", "QUIVERA_PUBLISH_VIEWS="})
                 if (variable.starts_with(dropped)) variable.clear();
             if (!variable.empty()) variables.push_back(variable);
         }
         variables.push_back("DISPLAY=" + displayName);
         variables.push_back("QUIVERA_HOME=" + home.string());
+        // The program describes its windows' views there, for views() to find controls by name.
+        views_.emplace(home / "published-views.txt");
+        std::filesystem::remove(views_->file());
+        variables.push_back("QUIVERA_PUBLISH_VIEWS=" + views_->file().string());
         std::vector<char*> envp;
         for (std::string& v : variables)
             envp.push_back(v.data());
@@ -145,6 +151,8 @@ public:
         }
         return std::nullopt;
     }
+    // Where the running program's controls are, by name (tools/published_views.h).
+    const published_views::Views& views() const { return *views_; }
     ~Program() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -154,6 +162,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::optional<published_views::Views> views_;
 };
 
 // The program on an X server of its own with one document, written into a

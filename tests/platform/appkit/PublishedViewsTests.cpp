@@ -1,0 +1,76 @@
+// What the display tests read to find controls by name: each visible window
+// and its views with their names and frames in display pixels (top-left
+// origin), cut to what the ancestors show; hidden and scrolled-away views and
+// rows are left out.
+#include "appkit/Button.h"
+#include "appkit/ListView.h"
+#include "appkit/PublishedViews.h"
+#include "appkit/Screen.h"
+#include "appkit/ScrollView.h"
+#include "appkit/TextField.h"
+#include "support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A view that is no control but says what it shows.
+class ShownFontView : public ns::View {
+    NS_OBJECT(ShownFontView, ns::View)
+    static void describeClass(ns::ClassBuilder<ShownFontView>& b) {
+        b.method("accessibilityValue", &ShownFontView::shown);
+    }
+    using ns::View::View;
+    std::string shown() const { return "Sans 12 pt."; }
+};
+NS_DEFINE_CLASS(ShownFontView)
+
+class PublishedViewsDescription : public testing::Test {
+protected:
+    void SetUp() override { ns::Screen::setScreens({{ns::MakeRect(0, 0, 800, 600), ns::MakeRect(0, 0, 800, 578)}}); }
+    AppHarness harness_;
+};
+
+TEST_F(PublishedViewsDescription, NamesWindowsViewsAndRowsWhereTheScreenShowsThem) {
+    ns::Ref<ns::Window> window = harness_.showWindow(ns::MakeRect(100, 200, 300, 200));
+    window->setTitle("Things\tand more");
+    auto add = ns::make<ns::Button>(ns::MakeRect(10, 10, 80, 24));
+    add->setTitle("Add");
+    add->setAction(ns::SEL("addThing:"));
+    window->contentView()->addSubview(add.get());
+    auto field = ns::make<ns::TextField>(ns::MakeRect(100, 10, 80, 22));
+    field->setStringValue("12 pt");
+    window->contentView()->addSubview(field.get());
+    auto hidden = ns::make<ns::Button>(ns::MakeRect(10, 50, 80, 24));
+    hidden->setTitle("Hidden");
+    hidden->setHidden(true);
+    window->contentView()->addSubview(hidden.get());
+    auto fontView = ns::make<ShownFontView>(ns::MakeRect(10, 150, 100, 20));
+    window->contentView()->addSubview(fontView.get());
+    // A list of ten rows of 18 points in a scroll view 60 points high.
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(200, 100, 90, 60));
+    auto list = ns::make<ns::ListView>(ns::MakeRect(0, 0, 90, 60));
+    list->setTitles({"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"});
+    list->setAction(ns::SEL("rowClicked:"));
+    scroll->setDocumentView(list.get());
+    window->contentView()->addSubview(scroll.get());
+
+    const std::string text = ns::PublishedViews::describe({window});
+    // The content's top left is 600 - 400 = 200 pixels down from the screen's top.
+    EXPECT_NE(text.find("window\t" + std::to_string(window->windowNumber()) + "\tThings and more\t100 200 300 200\tkey\n"),
+              std::string::npos)
+        << text;
+    // The button 10 points up from the content's bottom: 200 + 200 - 34 down.
+    EXPECT_NE(text.find("\tNSButton\tAdd\taddThing:\t0\t110 366 80 24\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tNSTextField\t\t\t12 pt\t200 368 80 22\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Hidden"), std::string::npos) << "a hidden view is not there to click";
+    EXPECT_NE(text.find("\tShownFontView\t\t\tSans 12 pt.\t110 230 100 20\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tQVListView\t\trowClicked:\t\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("part\tr0\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("part\tr9\t"), std::string::npos) << "a row scrolled out of sight is not there to click";
+
+    window->orderOut(nullptr);
+    EXPECT_EQ(ns::PublishedViews::describe({window}), "") << "a window off the screen shows nothing";
+}
+
+} // namespace

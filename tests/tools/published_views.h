@@ -1,0 +1,183 @@
+#pragma once
+// Finding the program's controls on the display by name: a program started
+// with QUIVERA_PUBLISH_VIEWS naming a file describes its visible windows and
+// their views there (platform/appkit/PublishedViews.h), frames in display
+// pixels. A test reads that file to learn where a control is and then clicks
+// or types there through XTest as a person would; only the finding differs.
+//
+//   published_views::Views views(file);
+//   std::optional<Frame> add = views.waitForControl("Table", "addColumn:");
+//   std::optional<Frame> row = views.waitForPart("Font", "familyClicked:", "DejaVu Serif");
+//
+// A control's name is any of its class as the runtime names it ("NSMatrix",
+// "QVListView", "KLTMultipleFontView"), its title (a button's,
+// a tab view's chosen tab), its action selector with or without the colon
+// ("addColumn:", "addColumn") or its value (a text field's text, a pop-up's
+// chosen item; a button's value is its state, "1" when on, and a matrix's or
+// a segmented control's the title of its chosen cell or segment). A window is named by its title; "" accepts any window. The
+// front-most window and the first view in its tree (depth first) win.
+#include "tools/xvfb_display.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace published_views {
+
+using Frame = xvfb::Client::Frame;
+
+struct Part {
+    std::string name;
+    Frame frame;
+};
+
+struct Control {
+    int depth = 0;
+    std::string className, title, action, value;
+    Frame frame{};
+    std::vector<Part> parts;
+
+    bool isNamed(const std::string& name) const {
+        return name == title || name == action || name + ":" == action || name == className || name == value;
+    }
+    std::optional<Frame> part(const std::string& name) const {
+        for (const Part& p : parts)
+            if (p.name == name) return p.frame;
+        return std::nullopt;
+    }
+};
+
+struct Window {
+    int number = 0;
+    std::string title;
+    Frame frame{};
+    bool key = false;
+    std::vector<Control> controls;
+};
+
+// The middle of a frame, where a person clicks.
+inline std::pair<int, int> middle(const Frame& frame) {
+    return {frame.x + frame.width / 2, frame.y + frame.height / 2};
+}
+
+class Views {
+public:
+    explicit Views(std::filesystem::path file) : file_(std::move(file)) {}
+    const std::filesystem::path& file() const { return file_; }
+
+    // The windows as last published, front to back; none before the first write.
+    std::vector<Window> windows() const {
+        std::vector<Window> windows;
+        std::ifstream in(file_);
+        std::string line;
+        auto frameOf = [](const std::string& text) {
+            Frame f{};
+            std::istringstream(text) >> f.x >> f.y >> f.width >> f.height;
+            return f;
+        };
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                fields.push_back(line.substr(start, tab - start));
+            fields.push_back(line.substr(start));
+            if (fields[0] == "window" && fields.size() == 5) {
+                windows.push_back({std::atoi(fields[1].c_str()), fields[2], frameOf(fields[3]), fields[4] == "key", {}});
+            } else if (fields[0] == "view" && fields.size() == 7 && !windows.empty()) {
+                windows.back().controls.push_back(
+                    {std::atoi(fields[1].c_str()), fields[2], fields[3], fields[4], fields[5], frameOf(fields[6]), {}});
+            } else if (fields[0] == "part" && fields.size() == 3 && !windows.empty() &&
+                       !windows.back().controls.empty()) {
+                windows.back().controls.back().parts.push_back({fields[1], frameOf(fields[2])});
+            }
+        }
+        return windows;
+    }
+    // The front-most window titled `title` ("" for any).
+    std::optional<Window> window(const std::string& title) const {
+        for (Window& w : windows())
+            if (title.empty() || w.title == title) return w;
+        return std::nullopt;
+    }
+    // Every control named `name` in the front-most window titled `window` that has one, in tree order.
+    std::vector<Control> controlsNamed(const std::string& window, const std::string& name) const {
+        for (const Window& w : windows()) {
+            if (!window.empty() && w.title != window) continue;
+            std::vector<Control> found;
+            for (const Control& c : w.controls)
+                if (c.isNamed(name)) found.push_back(c);
+            if (!found.empty()) return found;
+        }
+        return {};
+    }
+    std::optional<Control> control(const std::string& window, const std::string& name) const {
+        std::vector<Control> found = controlsNamed(window, name);
+        if (found.empty()) return std::nullopt;
+        return found.front();
+    }
+    std::optional<Frame> controlNamed(const std::string& window, const std::string& name) const {
+        if (std::optional<Control> c = control(window, name)) return c->frame;
+        return std::nullopt;
+    }
+    // The part `part` (a row, a segment, a tab) of the first control named
+    // `name` that has it.
+    std::optional<Frame> partNamed(const std::string& window, const std::string& name, const std::string& part) const {
+        for (const Control& c : controlsNamed(window, name))
+            if (std::optional<Frame> f = c.part(part)) return f;
+        return std::nullopt;
+    }
+
+    // The same, waited for (polled every 50 ms) for up to `seconds`.
+    std::optional<Frame> waitForControl(const std::string& window, const std::string& name,
+                                        double seconds = 20) const {
+        std::optional<Frame> found;
+        xvfb::waitFor([&] { return (found = controlNamed(window, name)).has_value(); }, seconds);
+        return found;
+    }
+    std::optional<Frame> waitForPart(const std::string& window, const std::string& name, const std::string& part,
+                                     double seconds = 20) const {
+        std::optional<Frame> found;
+        xvfb::waitFor([&] { return (found = partNamed(window, name, part)).has_value(); }, seconds);
+        return found;
+    }
+    // The window titled `title` ("" for any) once it shows, or once it is
+    // the key window (the one typed keys go to), for up to `seconds`.
+    std::optional<Window> waitForWindow(const std::string& title, double seconds = 20) const {
+        std::optional<Window> found;
+        xvfb::waitFor([&] { return (found = window(title)).has_value(); }, seconds);
+        return found;
+    }
+    std::optional<Window> waitForKeyWindow(const std::string& title, double seconds = 20) const {
+        std::optional<Window> found;
+        xvfb::waitFor(
+            [&] {
+                found.reset();
+                for (Window& w : windows())
+                    if (w.key && (title.empty() || w.title == title)) found = w;
+                return found.has_value();
+            },
+            seconds);
+        return found;
+    }
+    // Waits until `holds` accepts the published windows.
+    bool waitUntil(const std::function<bool(const std::vector<Window>&)>& holds, double seconds = 20) const {
+        return xvfb::waitFor([&] { return holds(windows()); }, seconds);
+    }
+
+private:
+    std::filesystem::path file_;
+};
+
+// Clicks the middle of `frame` with the left button through XTest.
+inline void clickIn(xvfb::Client& client, const Frame& frame) {
+    auto [x, y] = middle(frame);
+    client.moveTo(x, y);
+    client.click();
+    client.sync();
+}
+
+} // namespace published_views
