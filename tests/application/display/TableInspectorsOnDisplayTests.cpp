@@ -6,7 +6,6 @@
 // Space, checks the switches and activates a colour well, which then takes a
 // swatch from the colour panel; a click on a font view opens the font panel.
 // The saved document holds every edit.
-#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 
@@ -32,6 +31,9 @@ using namespace ns;
 
 namespace {
 
+// The family the test chooses in the font panel (fonts-dejavu-core, which scripts/setup installs).
+const std::string chosenFamily = "DejaVu Serif";
+
 std::string tableShotPath(const char* variable, const std::filesystem::path& home, const char* name) {
     const char* path = std::getenv(variable);
     return path ? path : (home / name).string();
@@ -46,7 +48,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        if (!server.start(1280, 800, &error)) GTEST_SKIP() << "no X server: " << error;
+        XVFB_REQUIRE_SERVER_STARTED(server.start(1280, 800, &error), error);
         client.emplace(server.name());
         ASSERT_TRUE(client->connected());
         home = freshHome("quivera-table-panes-");
@@ -70,32 +72,70 @@ struct TableInspectorsOnDisplay : ::testing::Test {
     }
     void shoot(const char* variable, const char* name, bool panelOnly = true) {
         std::string error;
+        findPanel();
         bool saved = panelOnly && panel ? client->saveScreenshot(tableShotPath(variable, home, name), panel->x, panel->y,
                                                                  panel->width, panel->height, &error)
                                         : client->saveScreenshot(tableShotPath(variable, home, name), &error);
         EXPECT_TRUE(saved) << error;
     }
-    // Vertical runs of white as tall as a text field, down the panel at `xOffset`
-    // below its button row: the tops of the fields found there.
-    std::vector<int> fieldsAt(int xOffset) {
-        std::vector<int> tops;
-        xvfb::Client::Picture p = client->picture(panel->x, panel->y, panel->width, panel->height);
-        const int x = panel->x + xOffset;
-        int run = 0;
-        for (int y = panel->y + 64; y < panel->y + panel->height; ++y) {
-            if (p.at(x, y) == 0xFFFFFFu) {
-                ++run;
-                continue;
-            }
-            if (run >= 16 && run <= 24) tops.push_back(y - run);
-            run = 0;
-        }
-        return tops;
+    // The pane whose button in the panel's row is titled `button`, once it
+    // shows the control `shown`: the panel's title then (the pane's name).
+    std::optional<std::string> choosePane(const std::string& button, const std::string& shown) {
+        const published_views::Views& views = program.views();
+        std::optional<Frame> frame = views.waitForPart("", "chooseInspector:", button);
+        if (!frame) return std::nullopt;
+        published_views::clickIn(*client, *frame);
+        std::optional<std::string> title;
+        views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+            for (const published_views::Window& w : windows)
+                for (const published_views::Control& c : w.controls)
+                    if (c.isNamed(shown)) return (title = w.title).has_value();
+            return false;
+        });
+        return title;
     }
-    // The pane whose panel title `titled` accepts, by its button, once it shows (`shown`).
-    bool choosePane(const std::function<bool(const std::string&)>& titled, const std::function<bool()>& shown) {
-        return findPanel() && inspector_panes::choosePaneTitled(*client, *panel, titled) &&
-               xvfb::waitFor([&] { return findPanel() && shown(); }, 5);
+    // Clicks the control `name` of the window titled `window` once it shows.
+    bool clickNamed(const std::string& window, const std::string& name) {
+        std::optional<Frame> frame = program.views().waitForControl(window, name);
+        if (frame) published_views::clickIn(*client, *frame);
+        return frame.has_value();
+    }
+    // Clicks the part `part` (a cell, a segment, a tab) of the control `name` once it shows.
+    bool clickPart(const std::string& window, const std::string& name, const std::string& part) {
+        std::optional<Frame> frame = program.views().waitForPart(window, name, part);
+        if (frame) published_views::clickIn(*client, *frame);
+        return frame.has_value();
+    }
+    // The `index`-th control named `name` in the window, in the pane's order.
+    std::optional<Frame> nth(const std::string& window, const std::string& name, std::size_t index) {
+        std::vector<published_views::Control> found = program.views().controlsNamed(window, name);
+        if (found.size() <= index) return std::nullopt;
+        return found[index].frame;
+    }
+    // Waits until the value the `index`-th control named `name` shows is one `wanted` accepts.
+    bool valueBecomes(const std::string& window, const std::string& name,
+                      const std::function<bool(const std::string&)>& wanted, std::size_t index = 0) {
+        return xvfb::waitFor(
+            [&] {
+                std::vector<published_views::Control> found = program.views().controlsNamed(window, name);
+                return found.size() > index && wanted(found[index].value);
+            },
+            10);
+    }
+    // The list row (or other part) `part`, turning the mouse wheel over its
+    // list until the row shows: where it is depends on the fonts installed.
+    std::optional<Frame> scrollToPart(const std::string& window, const std::string& name, const std::string& part) {
+        std::optional<Frame> list = program.views().waitForControl(window, name);
+        if (!list) return std::nullopt;
+        auto shown = [&] { return program.views().partNamed(window, name, part).has_value(); };
+        // Down the list a wheel step at a time: the list starts at its top
+        // or at the chosen row.
+        for (int turns = 0; turns < 60 && !xvfb::waitFor(shown, 0.5); ++turns) {
+            auto [x, y] = published_views::middle(*list);
+            client->moveTo(x, y);
+            client->click(5);
+        }
+        return program.views().partNamed(window, name, part);
     }
     // Runs `act` and waits until the panel's part of the screen shows it
     // (the machine may be slow to draw); false when nothing changed.
@@ -104,10 +144,8 @@ struct TableInspectorsOnDisplay : ::testing::Test {
         const Frame area = watched ? *watched : *panel;
         std::vector<std::uint32_t> before = client->picture(area.x, area.y, area.width, area.height).pixels;
         act();
-        bool changed = xvfb::waitFor(
+        return xvfb::waitFor(
             [&] { return client->picture(area.x, area.y, area.width, area.height).pixels != before; }, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return changed;
     }
     void type(const std::string& text) {
         for (char c : text) {
@@ -130,28 +168,9 @@ struct TableInspectorsOnDisplay : ::testing::Test {
             if (o.x == f.x && o.y == f.y && o.width == f.width && o.height == f.height) return true;
         return false;
     }
-    // Runs `act` and waits for a window of `width` that was not there before.
-    std::optional<Frame> newWindowAfter(const std::function<void()>& act, int width) {
-        std::vector<Frame> before = client->viewableWindows();
-        act();
-        std::optional<Frame> found;
-        xvfb::waitFor(
-            [&] {
-                for (const Frame& f : client->viewableWindows()) {
-                    bool known = false;
-                    for (const Frame& b : before)
-                        known = known || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
-                    if (!known && f.width == width) found = f;
-                }
-                return found.has_value();
-            },
-            10);
-        if (found) others.push_back(*found);
-        return found;
-    }
     // Pixels of the keyboard focus ring's colour in `area`.
     int ringPixelsIn(const Frame& area) {
-        xvfb::Client::Picture p = client->picture(area.x, area.y, area.width, area.height);
+        xvfb::Client::Picture p = client->picture(area.x - 4, area.y - 4, area.width + 8, area.height + 8);
         return int(std::count_if(p.pixels.begin(), p.pixels.end(),
                                  [](std::uint32_t pixel) { return xvfb::near(pixel, 0x7FACE8, 24); }));
     }
@@ -172,6 +191,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
 };
 
 TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
+    const published_views::Views& views = program.views();
     // The table tool: a drag draws a table, which stays selected.
     const int row = graphicCellRow(ZNRTable::classObject());
     clickAt(palette->x + palette->width / 2, palette->y + row * 30 + 15);
@@ -184,27 +204,26 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     settle();
     control("1");
     ASSERT_TRUE(xvfb::waitFor([&] { return findPanel(); }, 20)) << "Window > Inspector showed no panel";
-    settle();
 
-    // The table pane: five measure fields one above the other.
-    // Past the numbers they show, so their text breaks no run.
-    auto tablePane = [&] { return findPanel() && fieldsAt(240).size() >= 5; };
-    ASSERT_TRUE(choosePane([](const std::string& title) { return title == "Table"; }, tablePane)) << "no table pane among the panel's buttons";
-    settle();
-    ASSERT_TRUE(xvfb::waitFor(tablePane, 10)) << "the table pane went away";
-    std::vector<int> fields = fieldsAt(240);
-    ASSERT_GE(fields.size(), 5u);
-    // Row spacing typed and Tab; the alternative spacing typed and Return.
-    clickAt(panel->x + 200, fields[2] + 10);
+    // The table pane: row spacing typed and Tab; the alternative spacing typed and Return.
+    ASSERT_TRUE(choosePane("Table", "setRowSpacing:")) << "no table pane among the panel's buttons";
+    // The fields show the spacing in the user's unit: each shows another value once committed.
+    const std::string rowSpacing = views.control("Table", "setRowSpacing:")->value,
+                      alternativeSpacing = views.control("Table", "setAlternativeRowSpacing:")->value;
+    ASSERT_TRUE(clickNamed("Table", "setRowSpacing:"));
     control("a");
     type("6 pt");
-    EXPECT_TRUE(andSeeIt([&] { client->tap("Tab"); })) << "Tab did not commit the row spacing";
+    client->tap("Tab");
+    EXPECT_TRUE(valueBecomes("Table", "setRowSpacing:", [&](const std::string& v) { return v != rowSpacing; }))
+        << "Tab did not commit the row spacing";
     control("a");
-    settle();
     type("5 pt");
-    EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "Return did not commit the alternative spacing";
-    // Add Column stands below the fields at the pane's left; the table grows on the page.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 60, fields[4] + 22 + 20); }, window)) << "no column was added";
+    client->tap("Return");
+    EXPECT_TRUE(valueBecomes("Table", "setAlternativeRowSpacing:",
+                             [&](const std::string& v) { return v != alternativeSpacing; }))
+        << "Return did not commit the alternative spacing";
+    // Add Column: the table grows on the page.
+    EXPECT_TRUE(andSeeIt([&] { clickNamed("Table", "addColumn:"); }, window)) << "no column was added";
     shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
 
     // A double-click on the table's first column on the page selects it and shows the column pane.
@@ -212,36 +231,36 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     client->click();
     client->click();
     client->sync();
-    settle();
-    settle();
-    // The column pane: its width field alone at the middle of the pane.
-    auto columnPane = [&] { return findPanel() && fieldsAt(150).size() == 1 && fieldsAt(240).empty(); };
-    ASSERT_TRUE(choosePane([](const std::string& title) { return title.find("Column") != std::string::npos; }, columnPane)) << "no column pane among the panel's buttons";
-    settle();
-    ASSERT_TRUE(xvfb::waitFor(columnPane, 10)) << "the column pane went away";
-    // Read once: under load the pane can be redrawn between two looks.
-    const auto widthFields = fieldsAt(150);
-    ASSERT_FALSE(widthFields.empty()) << "the column pane went away";
-    const int widthTop = widthFields.front();
+    const std::optional<std::string> columnPane = choosePane("Columns", "setColumnWidth:");
+    ASSERT_TRUE(columnPane) << "no column pane among the panel's buttons";
+    const std::string& pane = *columnPane;
     shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
     // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 120, widthTop + 22 + 70); })) << "the pull-down opened no menu";
+    EXPECT_TRUE(andSeeIt([&] { clickNamed(pane, "Background Style"); })) << "the pull-down opened no menu";
     client->tap("Down");
     client->tap("Down");
     EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "no background was added";
 
-    // The Text tab, to the right of the Column tab above the width field.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open";
+    // The Text tab: header alignment Center, then the data-cell kinds: a
+    // click on Breaks, and the Right arrow moves on to End; the end cells'
+    // data alignment Right.
+    ASSERT_TRUE(clickPart(pane, "NSTabView", "Text")) << "no Text tab";
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> tabs = views.control(pane, "NSTabView");
+        return tabs && tabs->title == "Text";
+    })) << "the Text tab did not open";
     shoot("QUIVERA_COLUMN_TEXT_SHOT", "column-text-pane.png");
-    // Header alignment: Center, the second cell of the row beside the header colour well.
-    const int headerRow = widthTop - 32 + 22 + 4 + 76 - 12;
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 49 + 25, headerRow); })) << "Center was not chosen";
-    // The data-cell kinds: a click on Breaks, then the Right arrow moves on to End.
-    const int segmentsY = headerRow + 52 + 12;
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 8 + 62 + 31, segmentsY); })) << "Breaks was not chosen";
-    EXPECT_TRUE(andSeeIt([&] { client->tap("Right"); })) << "the Right arrow did not move to End";
-    // Data alignment of the end cells: Right, the last cell of the data row.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 58 + 3 * 50 + 25, segmentsY + 12 + 75 - 12); }))
+    EXPECT_TRUE(clickPart(pane, "setHeaderAlignment:", "Center"));
+    EXPECT_TRUE(valueBecomes(pane, "setHeaderAlignment:", [](const std::string& v) { return v == "Center"; }))
+        << "Center was not chosen";
+    EXPECT_TRUE(clickPart(pane, "updateDataCellBox:", "Breaks"));
+    EXPECT_TRUE(valueBecomes(pane, "updateDataCellBox:", [](const std::string& v) { return v == "Breaks"; }))
+        << "Breaks was not chosen";
+    client->tap("Right");
+    EXPECT_TRUE(valueBecomes(pane, "updateDataCellBox:", [](const std::string& v) { return v == "End"; }))
+        << "the Right arrow did not move to End";
+    EXPECT_TRUE(clickPart(pane, "setContentAlignment:", "Right"));
+    EXPECT_TRUE(valueBecomes(pane, "setContentAlignment:", [](const std::string& v) { return v == "Right"; }))
         << "Right was not chosen";
     shoot("QUIVERA_COLUMN_EDITED_SHOT", "column-edited.png");
 
@@ -249,63 +268,78 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     // kinds to the data font view and then to the data colour well, which
     // shows a ring; Space activates it, and a swatch picked in the panel
     // colours the end cells.
-    const int pageTop = widthTop - 8;
-    const Frame dataWell{panel->x + 4, pageTop + 190, 52, 34};
-    std::optional<Frame> colourPanel = newWindowAfter(
-        [&] {
-            client->keyDown("Shift_L");
-            control("c");
-            client->keyUp("Shift_L");
-            client->sync();
-        },
-        240);
-    ASSERT_TRUE(colourPanel) << "Format > Show Colors opened no colour panel";
-    settle();
+    const std::optional<Frame> dataWell = nth(pane, "setDataCellTextColor:", 0);
+    ASSERT_TRUE(dataWell) << "no data colour well";
+    client->keyDown("Shift_L");
+    control("c");
+    client->keyUp("Shift_L");
+    client->sync();
+    std::optional<published_views::Window> colourPanel;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (colourPanel = views.window("Colors")).has_value(); }, 10))
+        << "Format > Show Colors opened no colour panel";
+    others.push_back(colourPanel->frame);
     client->tap("Tab");
     client->tap("Tab");
-    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(dataWell) > 20; }, 10))
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(*dataWell) > 20; }, 10))
         << "Tab did not bring the data colour well a focus ring";
-    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, dataWell)) << "Space did not activate the data colour well";
+    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, *dataWell)) << "Space did not activate the data colour well";
     shoot("QUIVERA_COLUMN_WELL_SHOT", "column-well.png");
-    std::optional<std::pair<int, int>> red = middleOf(*colourPanel, 0xFF0000);
+    std::optional<std::pair<int, int>> red = middleOf(colourPanel->frame, 0xFF0000);
     ASSERT_TRUE(red) << "no red swatch in the colour panel";
-    EXPECT_TRUE(andSeeIt([&] { clickAt(red->first, red->second); }, dataWell)) << "the red swatch did not reach the well";
+    EXPECT_TRUE(andSeeIt([&] { clickAt(red->first, red->second); }, *dataWell)) << "the red swatch did not reach the well";
 
     // The Column tab: from the width field Tab reaches the first switch and
     // then the second, Space checks it, Shift-Tab goes back and Space checks the first.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 44, widthTop - 32); })) << "the Column tab did not open";
-    const Frame autoSizeSwitch{panel->x + 4, widthTop + 28, 40, 22}, hideSwitch{panel->x + 4, widthTop + 52, 40, 22};
-    clickAt(panel->x + 120, widthTop + 10);
-    settle();
+    ASSERT_TRUE(clickPart(pane, "NSTabView", "Column")) << "no Column tab";
+    ASSERT_TRUE(views.waitForControl(pane, "setColumnWidth:")) << "the Column tab did not open";
+    const std::optional<Frame> autoSizeSwitch = views.waitForControl(pane, "setAutoSizing:"),
+                               hideSwitch = views.waitForControl(pane, "setRepeatSameValue:");
+    ASSERT_TRUE(autoSizeSwitch && hideSwitch) << "the Column tab shows no switches";
+    ASSERT_TRUE(clickNamed(pane, "setColumnWidth:"));
     client->tap("Tab");
-    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(autoSizeSwitch) > 10; }, 10))
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(*autoSizeSwitch) > 10; }, 10))
         << "Tab from the width field did not reach the first switch";
     client->tap("Tab");
-    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(hideSwitch) > 10 && ringPixelsIn(autoSizeSwitch) == 0; }, 10))
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(*hideSwitch) > 10 && ringPixelsIn(*autoSizeSwitch) == 0; }, 10))
         << "Tab did not go on to the second switch";
-    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, hideSwitch)) << "Space did not check the second switch";
+    client->tap("space");
+    EXPECT_TRUE(valueBecomes(pane, "setRepeatSameValue:", [](const std::string& v) { return v == "1"; }))
+        << "Space did not check the second switch";
     shiftTab();
-    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(autoSizeSwitch) > 10; }, 10)) << "Shift-Tab did not go back";
-    EXPECT_TRUE(andSeeIt([&] { client->tap("space"); }, autoSizeSwitch)) << "Space did not check the first switch";
+    EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(*autoSizeSwitch) > 10; }, 10)) << "Shift-Tab did not go back";
+    const std::string autoSizeBefore = views.control(pane, "setAutoSizing:")->value;
+    client->tap("space");
+    EXPECT_TRUE(valueBecomes(pane, "setAutoSizing:", [&](const std::string& v) { return v != autoSizeBefore; }))
+        << "Space did not check the first switch";
     shoot("QUIVERA_COLUMN_SWITCHES_SHOT", "column-switches.png");
 
-    // The font panel: a click on the data font view opens it.
-    EXPECT_TRUE(andSeeIt([&] { clickAt(panel->x + 104, widthTop - 32); })) << "the Text tab did not open again";
-    std::optional<Frame> fontPanel =
-        newWindowAfter([&] { clickAt(panel->x + 130, pageTop + 178); }, 320);
-    ASSERT_TRUE(fontPanel) << "a click on the data font view opened no font panel";
-    settle();
+    // The font panel: a click on the data font view (the second of the Text tab's) opens it.
+    ASSERT_TRUE(clickPart(pane, "NSTabView", "Text")) << "no Text tab again";
+    std::optional<Frame> dataFontView;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (dataFontView = nth(pane, "KLTMultipleFontView", 1)).has_value(); }, 10))
+        << "the Text tab did not open again";
+    published_views::clickIn(*client, *dataFontView);
+    std::optional<published_views::Window> fontPanel;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (fontPanel = views.window("Font")).has_value(); }, 10))
+        << "a click on the data font view opened no font panel";
+    others.push_back(fontPanel->frame);
     shoot("QUIVERA_COLUMN_FONT_PANEL_SHOT", "column-font-panel.png", false);
     // Merely shown, the font panel leaves the keyboard where it was.
     std::optional<Frame> focused = client->focusedWindow();
     EXPECT_TRUE(focused && !isOther(*focused)) << "the font panel took the keyboard when it opened";
-    // A family (the fourth in the list) and a size (18, the seventh) chosen
-    // in the panel reach the font view that opened it, and the table.
-    const Frame dataFontView{panel->x, pageTop + 140, panel->width, 50};
-    const int familyRow = fontPanel->y + 74 + 9 + 3 * 18, sizeRow = fontPanel->y + 100 + 9 + 6 * 18;
-    EXPECT_TRUE(andSeeIt([&] { clickAt(fontPanel->x + 60, familyRow); }, dataFontView))
+    // A family and a size chosen by name in the panel reach the font view that
+    // opened it, and the table. DejaVu is the family scripts/setup installs;
+    // the column's font is Helvetica, drawn with DejaVu Sans where Helvetica is
+    // not installed, so DejaVu Serif is a family other than the shown one.
+    std::optional<Frame> family = scrollToPart("Font", "familyClicked:", chosenFamily);
+    ASSERT_TRUE(family) << chosenFamily << " is not in the font panel's families";
+    published_views::clickIn(*client, *family);
+    EXPECT_TRUE(valueBecomes(pane, "KLTMultipleFontView",
+                             [](const std::string& v) { return v.find(chosenFamily) != std::string::npos; }, 1))
         << "the family chosen did not reach the column's font view";
-    EXPECT_TRUE(andSeeIt([&] { clickAt(fontPanel->x + 280, sizeRow); }, window))
+    std::optional<Frame> size = scrollToPart("Font", "sizeClicked:", "18");
+    ASSERT_TRUE(size) << "no size 18 in the font panel";
+    EXPECT_TRUE(andSeeIt([&] { published_views::clickIn(*client, *size); }, window))
         << "the size chosen did not change the table on the page";
     EXPECT_TRUE(findPanel()) << "the inspector went away";
     shoot("QUIVERA_COLUMN_FONT_CHOSEN_SHOT", "column-font-chosen.png", false);
@@ -348,7 +382,7 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     auto* endFont = dynamicCast<Font>(endFonts->items().front().get());
     ASSERT_NE(endFont, nullptr);
     EXPECT_EQ(endFont->pointSize(), 18) << "the size chosen in the font panel";
-    EXPECT_NE(endFont->familyName(), "Helvetica") << "the family chosen in the font panel";
+    EXPECT_EQ(endFont->familyName(), chosenFamily) << "the family chosen in the font panel";
     Ref<MutableSet> primaryFonts = make<MutableSet>();
     first->gatherDataCellOfTypeFontsInto(ZNRTableColumnDataCellTypePrimary, primaryFonts.get());
     for (const Ref<Object>& font : *primaryFonts)
