@@ -39,23 +39,17 @@ int selectionColouredPixels(xvfb::Client& client, const Frame& window) {
     return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), selectionColoured));
 }
 
-// Edit > Find, Control standing for Command, typed again (three times at
-// most) while the program is still busy opening the document: the find
+// Edit > Find, Control standing for Command, typed once the document window
+// has the keyboard (the program may still be opening the document): the find
 // panel, or nothing.
-std::optional<Frame> openFindPanel(xvfb::Client& client, const Frame& window) {
-    std::optional<Frame> panel;
-    auto findPanel = [&] {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 400 && f.height < 300) panel = f;
-        return panel.has_value();
-    };
+std::optional<Frame> openFindPanel(xvfb::Client& client, const Program& program, const Frame& window) {
     client.moveTo(window.x + window.width / 2, window.y + window.height - 40);
-    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-        client.tapWith("Control_L", "f");
-        client.sync();
-        xvfb::waitFor(findPanel, 10);
-    }
-    return panel;
+    if (!program.views().waitForKeyWindow("")) return std::nullopt;
+    client.tapWith("Control_L", "f");
+    client.sync();
+    std::optional<published_views::Window> panel = program.views().waitForWindow("Find");
+    if (!panel) return std::nullopt;
+    return panel->frame;
 }
 
 void typeKeys(xvfb::Client& client, std::initializer_list<const char*> keys) {
@@ -97,7 +91,7 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
     auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
     const int before = selectedPixels();
 
-    std::optional<Frame> panel = openFindPanel(client, *window);
+    std::optional<Frame> panel = openFindPanel(client, program, *window);
     ASSERT_TRUE(panel) << "no find panel";
     // The program places a window it has just shown a moment after it appears.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -173,7 +167,7 @@ TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
     auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
     const int before = selectedPixels();
 
-    std::optional<Frame> panel = openFindPanel(client, *window);
+    std::optional<Frame> panel = openFindPanel(client, program, *window);
     ASSERT_TRUE(panel) << "no find panel";
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});

@@ -13,15 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 constexpr int fontPanelScreenWidth = 1280, fontPanelScreenHeight = 800;
-// The font panel's own controls are 240 high; the program's accessory view goes below them.
-constexpr int fontPanelWidth = 320, fontPanelHeight = 240;
 
 } // namespace
 
@@ -57,24 +53,15 @@ TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolb
     EXPECT_TRUE(xvfb::waitFor([&] { return labelDarkPixels() > 10; }, 10))
         << "the toolbar's Fonts item is dimmed (" << labelDarkPixels() << " dark pixels)";
 
-    auto fontPanel = [&]() -> std::optional<Frame> {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == fontPanelWidth && f.height > fontPanelHeight) return f;
-        return std::nullopt;
-    };
+    // Typed once the document window has the keyboard, so no key goes astray.
     client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
-    auto command = [&](const char* key) {
-        client.tapWith("Control_L", key);
-        client.sync();
-    };
-    for (int attempt = 0; attempt < 3 && !fontPanel(); ++attempt) {
-        command("a");
-        command("t");
-        xvfb::waitFor([&] { return fontPanel().has_value(); }, 10);
-    }
-    std::optional<Frame> panel = fontPanel();
+    ASSERT_TRUE(program.views().waitForKeyWindow("")) << "no window of the program took the keyboard";
+    client.tapWith("Control_L", "a");
+    client.tapWith("Control_L", "t");
+    std::optional<published_views::Window> panel = program.views().waitForWindow("Font");
     ASSERT_TRUE(panel) << "Command-T opened no font panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The panel lists the machine's families; it shows once it has drawn them.
+    EXPECT_TRUE(program.views().waitForControl("Font", "familyClicked:")) << "the font panel lists no families";
     std::string shot = std::getenv("QUIVERA_FONT_PANEL_SHOT") ? std::getenv("QUIVERA_FONT_PANEL_SHOT")
                                                               : (home / "font-panel.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
