@@ -67,8 +67,7 @@ void pressKey(xvfb::Client& client, const char* key, int times = 1) {
 TEST(MenusOnTheDisplay, TheKeyboardAndThePointerOpenSubmenusAndItemsShowTheirKeys) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(menusScreenWidth, menusScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(menusScreenWidth, menusScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-menus-");

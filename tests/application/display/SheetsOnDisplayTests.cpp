@@ -57,8 +57,7 @@ void sheetsChord(xvfb::Client& client, std::initializer_list<const char*> modifi
 TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAndEscape) {
     xvfb::Server server;
     std::string error;
-    if (!server.start(sheetsScreenWidth, sheetsScreenHeight, &error))
-        GTEST_SKIP() << "no X server for the display tests: " << error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(sheetsScreenWidth, sheetsScreenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
     auto home = freshHome("quivera-sheets-");

@@ -43,7 +43,7 @@ struct ToolsOnDisplay : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        if (!server.start(screenWidth, screenHeight, &error)) GTEST_SKIP() << "no X server: " << error;
+        XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
         client.emplace(server.name());
         ASSERT_TRUE(client->connected());
         home = freshHome("quivera-tools-");
