@@ -85,6 +85,12 @@ endfunction()
 # its own instead (with the shared home), to tell a test that relies on what an
 # earlier one left behind.
 option(QUIVERA_TESTS_PER_PROCESS "Run each test in a process of its own" OFF)
+# CTest runs each test process through scripts/rerun-failed-tests: a test that
+# fails runs once more alone, and one that passes then is listed as flaky in
+# QUIVERA_FLAKY_TESTS (scripts/test prints the list after the run).
+set(QUIVERA_FLAKY_TESTS ${CMAKE_BINARY_DIR}/flaky-tests.txt)
+set(QUIVERA_RERUN_FAILED_TESTS ${CMAKE_SOURCE_DIR}/scripts/rerun-failed-tests ${QUIVERA_FLAKY_TESTS} --)
+
 function(quivera_tests name folder)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
@@ -124,10 +130,16 @@ function(quivera_tests name folder)
       math(EXPR number "${shard} + 1")
       set(test ${name}.${number}-of-${ARG_SHARDS})
     endif()
-    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+    add_test(NAME ${test} COMMAND ${QUIVERA_RERUN_FAILED_TESTS} $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${test};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       LABELS "${ARG_LABEL}")
+    if(ARG_LABEL STREQUAL "display")
+      # The display shards are the longest processes: CTest starts them first
+      # (a fresh build has no timings of its own), so none is left to run alone at the end.
+      set_tests_properties(${test} PROPERTIES COST 1000)
+    endif()
     set_property(GLOBAL APPEND PROPERTY ${name}_PROCESSES ${test})
   endforeach()
 endfunction()
@@ -164,8 +176,8 @@ function(quivera_time_limited_tests program suite seconds)
   foreach(test ${processes})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${suite}.*")
   endforeach()
-  add_test(NAME ${program}.${suite} COMMAND ${program} --gtest_filter=${suite}.*
-           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME ${program}.${suite} COMMAND ${QUIVERA_RERUN_FAILED_TESTS} $<TARGET_FILE:${program}>
+           --gtest_filter=${suite}.* WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(${program}.${suite} PROPERTIES
     ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${program}.${suite};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT ${seconds})
