@@ -4,9 +4,13 @@
 // holds its own copy of the expression, so a builder that goes on editing the
 // tree it was made from leaves tokens already placed as they were. Merge-token
 // leaves inside the expression (ZNRMergeTokenExpression) take their values
-// from the same page set.
+// from the same page set. A token whose expression comes back to the token
+// itself, through its leaves, is refused when read; copies keep the sharing
+// of nodes and tokens the original has.
 #include "QVKExpression/KLTExpression.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
+
+class ZNRMergeTokenValues;
 
 // The key under which the evaluation context carries the page set being printed.
 extern NS_EXPORT const char* const ZNRExpressionContextMergePageSetKey;
@@ -26,6 +30,9 @@ class NS_EXPORT ZNRExpressionMergeToken : public ZNRMergeToken {
     // object; nil when it cannot be worked out (a missing key, a division by
     // zero), so one record's gap does not stop the merge.
     ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const override;
+    // The same, with the values of the tokens the expression uses (and of
+    // those theirs use) taken from and kept in `values`: each once per page set.
+    ns::Ref<ns::Object> valueWithTokenValues(ZNRMergeTokenValues& values) const;
 
     // Equal tokens also have equal expressions (by their text).
     bool isEqual(const ns::Object* other) const override;

@@ -1,6 +1,8 @@
 #include "ExpressionMergeTokens/ZNRMergeTokenExpression.h"
 
 #include "ExpressionMergeTokens/ZNRExpressionMergeToken.h"
+#include "ExpressionMergeTokens/ZNRMergeTokenValues.h"
+#include "QVKExpression/KLTSharedCopies.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -15,13 +17,18 @@ void ZNRMergeTokenExpression::describeClass(ns::ClassBuilder<ZNRMergeTokenExpres
 }
 
 ns::Ref<ns::Object> ZNRMergeTokenExpression::initWithMergeToken(ZNRMergeToken* token) {
-    token_ = token ? ns::dynamicCast<ZNRMergeToken>(token->copy()) : nullptr;
+    token_ = KLTSharedCopies::copyOf(ns::Ref<ZNRMergeToken>(token));
     return this;
 }
 
 ns::Ref<ns::Object> ZNRMergeTokenExpression::expressionValueWithObject(ns::Object* object,
                                                                       const ns::Dictionary* context) const {
     if (!token_) return nullptr;
+    // Within an expression token's evaluation each token is worked out once.
+    if (auto* values = context ? ns::dynamicCast<ZNRMergeTokenValues>(context->objectForKey(
+                                     ZNRExpressionContextMergeTokenValuesKey))
+                               : nullptr)
+        return values->valueOfToken(token_.get());
     auto* pageSet = context ? ns::dynamicCast<ZNRMergePageSet>(context->objectForKey(ZNRExpressionContextMergePageSetKey))
                             : nullptr;
     if (pageSet) return token_->valueInPageSet(*pageSet);

@@ -1,6 +1,7 @@
 #include "QVKExpression/KLTArrayOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
+#include "QVKExpression/KLTSharedCopies.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -34,8 +35,9 @@ KLTArrayOperationExpression::KLTArrayOperationExpression(const Array* subexpress
 Ref<Object> KLTArrayOperationExpression::copy() const {
     auto copy = dynamicCast<KLTArrayOperationExpression>(const_cast<Class*>(isa())->createInstance());
     copy->subexpressions_->removeAllObjects();
+    KLTSharedCopies sharing;
     for (const auto& child : *subexpressions_)
-        copy->subexpressions_->addObject(child->copy().get());
+        copy->subexpressions_->addObject(KLTSharedCopies::copyOf(child.get()).get());
     copy->operation_ = operation_;
     return copy;
 }

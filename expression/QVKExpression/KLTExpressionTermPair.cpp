@@ -1,5 +1,6 @@
 #include "QVKExpression/KLTExpressionTermPair.h"
 
+#include "QVKExpression/KLTSharedCopies.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Geometry.h"
@@ -13,7 +14,7 @@ namespace {
 }
 
 Ref<KLTExpression> termPairCopyOf(const Ref<KLTExpression>& expression) {
-    return expression ? dynamicCast<KLTExpression>(expression->copy()) : nullptr;
+    return KLTSharedCopies::copyOf(expression);
 }
 
 Ref<KLTExpression> decodeChild(Coder* coder, const char* key) {
@@ -45,6 +46,8 @@ void KLTExpressionTermPair::replaceTerm(unsigned index, KLTExpression* term) {
 }
 
 KLTExpressionTermPair KLTExpressionTermPair::deepCopy() const {
+    // One copy for both children, so a node they share stays shared.
+    KLTSharedCopies sharing;
     return {termPairCopyOf(left), termPairCopyOf(right)};
 }
 

@@ -11,7 +11,7 @@ struct NS_EXPORT KLTExpressionTermPair {
     KLTExpression* termAtIndex(unsigned index) const;
     unsigned indexOfTerm(const KLTExpression* term) const;
     void replaceTerm(unsigned index, KLTExpression* term);
-    // Copies of both children.
+    // Copies of both children (one copy where they share a node).
     KLTExpressionTermPair deepCopy() const;
     // Writes the children under "KLT.leftExpression" and "KLT.rightExpression",
     // or as the next two objects; reading does the same.

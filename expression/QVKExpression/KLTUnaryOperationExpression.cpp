@@ -1,6 +1,7 @@
 #include "QVKExpression/KLTUnaryOperationExpression.h"
 
 #include "QVKExpression/KLTConstantValueExpression.h"
+#include "QVKExpression/KLTSharedCopies.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
@@ -24,7 +25,7 @@ KLTUnaryOperationExpression::KLTUnaryOperationExpression()
 
 Ref<Object> KLTUnaryOperationExpression::copy() const {
     auto copy = dynamicCast<KLTUnaryOperationExpression>(const_cast<Class*>(isa())->createInstance());
-    copy->subexpression_ = subexpression_ ? dynamicCast<KLTExpression>(subexpression_->copy()) : nullptr;
+    copy->subexpression_ = KLTSharedCopies::copyOf(subexpression_);
     copy->operation_ = operation_;
     return copy;
 }

@@ -42,6 +42,15 @@ text fuzz_user_merge_items two.openstep '{ City = { name = City; valueClassName 
 text fuzz_user_merge_items stray-entry '{ Paid = { name = Paid; valueClassName = NSDecimalNumber; defaultValue = "9.50"; note = "not an item entry"; }; }\n'
 text fuzz_user_merge_items blank-name '{ " " = { name = " "; valueClassName = NSString; defaultValue = x; }; }\n'
 python3 -c 'import plistlib, sys; sys.stdout.buffer.write(plistlib.dumps({n: {"name": n, "valueClassName": c, "defaultValue": v} for n, c, v in (("Kind", "NSString", "Gift"), ("Urgent", "NSNumber", "1"))}, fmt=plistlib.FMT_BINARY))' > $corpus/fuzz_user_merge_items/two.binary
+# Users' date and number formats: the bundle's own lists, a repeated format, a
+# number format of every key, and files of the wrong shape.
+formats=plugins/Inspectors/TokenFormatterInspectorPlugin/Resources
+put fuzz_token_formats $formats/DateFormats.plist dates
+put fuzz_token_formats $formats/NumberFormats.plist numbers
+text fuzz_token_formats dates-repeated '("%Y-%m-%d", "%d %B %Y", "%Y-%m-%d", "%H:%M:%S %p", "%%")\n'
+text fuzz_token_formats not-a-list '{ format = "%Y"; }\n'
+text fuzz_token_formats mixed-list '("%Y", 3, { a = b; })\n'
+text fuzz_token_formats empty ''
 text fuzz_user_defaults wrong-root '<plist><array><string>x</string></array></plist>'
 text fuzz_iphoto_album_data empty ''
 text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'
@@ -108,3 +117,7 @@ ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-graphic-seeds
 g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_settings_seeds.cpp -L$engine -lQuiveraEngine \
     -lQVKBasicApplication "${libs[@]}" -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-settings-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-settings-seeds
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_expression_token_seeds.cpp \
+    tests/support/ArchiveForgery.cpp -L$engine -lQuiveraEngine -lQVKBasicApplication "${libs[@]}" \
+    -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-expression-token-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-expression-token-seeds $lib/PlugIns/ExpressionMergeTokens.qvengine

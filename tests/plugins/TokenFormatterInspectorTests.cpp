@@ -367,6 +367,23 @@ TEST_F(TokenFormatterPane, CommonFormatsListEachFormatOnceAndSkipAFileThatIsNoLi
     EXPECT_EQ(table->numberOfRows(), rows + 1);
 }
 
+TEST_F(TokenFormatterPane, AUsersLongListOfFormatsIsReadOnceThrough) {
+    // Each format is checked against those already listed as it is added: a
+    // list that long is read in one pass, not one pass per format.
+    const std::string folder = userApplicationSupportDirectory();
+    std::filesystem::create_directories(folder);
+    const int distinct = 100000;
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    for (int i = 0; i < distinct; ++i) plist += "<string>%Y " + std::to_string(i) + "</string>\n";
+    plist += "<string>%Y 0</string>\n</array>\n</plist>\n";
+    writeTokenFormatterFile(folder + "/DateFormats.plist", plist);
+    editorClass()->performSelector("getFormats");
+    std::vector<std::string> formats = commonFormats();
+    EXPECT_EQ(std::count(formats.begin(), formats.end(), "%Y 0"), 1);
+    EXPECT_EQ(std::count(formats.begin(), formats.end(), "%Y 99999"), 1);
+    EXPECT_GE(formats.size(), std::size_t(distinct));
+}
+
 TEST(DateFormatterEditorTimer, PeriodFollowsTheDefaultWithinItsLimits) {
     AppHarness harness;
     Bundle* bundle = Bundle::bundleWithPath(QUIVERA_TOKEN_FORMATTER_INSPECTOR_PLUGIN);

@@ -309,15 +309,39 @@ TEST_F(ITunesBrowser, TheDefaultLibraryFillsTheFiveTablesAndTheSelectionLineCoun
 }
 
 TEST_F(ITunesBrowser, AnUnreadableLibraryIsNamedInAnAlertAndPrintStaysOff) {
-    browserWrite(musicFolder() / "iTunes Music Library.xml", "<?xml version=\"1.0\"?><plist><broken");
-    ASSERT_NE(open(), nullptr);
-    Window* sheet = panel()->attachedSheet();
-    ASSERT_NE(sheet, nullptr) << "the alert is on the panel";
-    EXPECT_NE(AppHarness::fieldTextStartingWith(sheet, "The file").find("iTunes Music Library.xml"), std::string::npos);
-    EXPECT_FALSE(outlet<Button>("nextStepButton")->isEnabled());
-    EXPECT_EQ(count("displayedPlaylists"), 0u);
-    EXPECT_EQ(text("songsInfo"), "No Songs");
-    EXPECT_NO_THROW(browser->performSelector(SEL("mergeReports:"), nullptr));
+    // A playlist item whose Track ID is text makes reading the library raise.
+    std::string textTrackId = browserLibraryXml({{"One", "Artist", "Album", "Rock"}}, {{"Mix", {1}}});
+    const std::string item = "<dict><key>Track ID</key><integer>1</integer></dict></array>";
+    const std::size_t at = textTrackId.rfind(item);
+    ASSERT_NE(at, std::string::npos);
+    textTrackId.replace(at, item.size(), "<dict><key>Track ID</key><string>one</string></dict></array>");
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* told;
+    } cases[] = {{"not a library", "<?xml version=\"1.0\"?><plist><broken", "is missing, unreadable"},
+                 {"a text Track ID", textTrackId, "Track ID"}};
+    for (const auto& c : cases) {
+        browserWrite(musicFolder() / "iTunes Music Library.xml", c.contents);
+        if (!browser) {
+            ASSERT_NE(open(), nullptr);
+        } else {
+            browser->performSelector(SEL("fetchDataFromFile:"),
+                                     String::with((musicFolder() / "iTunes Music Library.xml").string()).get());
+            harness.runUntilIdle();
+        }
+        Window* sheet = panel()->attachedSheet();
+        ASSERT_NE(sheet, nullptr) << c.what << ": the alert is on the panel";
+        std::string told = AppHarness::fieldTextStartingWith(sheet, "The file");
+        EXPECT_NE(told.find("iTunes Music Library.xml"), std::string::npos) << c.what;
+        EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
+        EXPECT_FALSE(outlet<Button>("nextStepButton")->isEnabled()) << c.what;
+        EXPECT_EQ(count("displayedPlaylists"), 0u) << c.what;
+        EXPECT_EQ(text("songsInfo"), "No Songs") << c.what;
+        EXPECT_NO_THROW(browser->performSelector(SEL("mergeReports:"), nullptr));
+        harness.app()->endSheet(sheet);
+        harness.runUntilIdle();
+    }
 }
 
 TEST_F(ITunesBrowser, TotalsOfMoreThanFourGigabytesAreSummedWhole) {

@@ -22,6 +22,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 using namespace ns;
 
@@ -216,8 +218,23 @@ bool ZNRDocument::addUserMergeItem(Dictionary* item) {
 
 void ZNRDocument::addUserMergeItems(Array* items) {
     if (!items) return;
-    for (const auto& item : items->items())
-        if (auto* dictionary = dynamicCast<Dictionary>(item.get())) addUserMergeItem(dictionary);
+    // A merged file may hold many thousands of items: the names are looked up
+    // in one table, and the whole merge is one undo step holding the list as
+    // it was (item by item, each would search the list and keep a copy of it).
+    std::unordered_set<std::string> names;
+    for (const auto& item : userMergeItems_->items()) names.insert(itemName(item.get()));
+    Ref<MutableArray> merged;
+    for (const auto& item : items->items()) {
+        auto* dictionary = dynamicCast<Dictionary>(item.get());
+        std::string name = dictionary ? itemName(dictionary) : std::string();
+        if (name.empty() || !names.insert(name).second) continue;
+        if (!merged) merged = dynamicCast<MutableArray>(userMergeItems_->mutableCopy());
+        merged->addObject(dictionary->mutableCopy().get());
+    }
+    if (!merged) return;
+    Ref<MutableArray> old = userMergeItems_;
+    recordUndo([this, old] { setUserMergeItems(old.get()); });
+    userMergeItems_ = merged;
 }
 
 void ZNRDocument::setUserMergeItems(Array* items) {

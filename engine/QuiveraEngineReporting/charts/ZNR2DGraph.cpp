@@ -1,5 +1,7 @@
 #include "QuiveraEngineReporting/charts/ZNR2DGraph.h"
 
+#include "QuiveraEngineReporting/charts/ZNRChartPlotPoints.h"
+
 #include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "foundation/archives/Coder.h"
@@ -7,6 +9,7 @@
 #include "foundation/runtime/Exception.h"
 
 #include <algorithm>
+#include <vector>
 
 NS_DEFINE_CLASS(ZNR2DGraph)
 
@@ -65,16 +68,19 @@ void drawLines(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& ser
     };
     for (std::size_t s = 0; s < series.size(); ++s) {
         if (series[s].empty()) continue;
+        std::vector<ns::Point> placed;
+        placed.reserve(series[s].size());
+        for (const auto& point : series[s]) placed.push_back(place(point));
+        // Only what the chart's pixels can show is stroked and marked.
+        const std::vector<ns::Point> linePoints = ZNRChartLinePointsForColumns(placed);
         auto line = ns::BezierPath::bezierPath();
         line->setLineWidth(1.5f);
-        line->moveToPoint(place(series[s].front()));
-        for (std::size_t i = 1; i < series[s].size(); ++i) line->lineToPoint(place(series[s][i]));
+        line->moveToPoint(linePoints.front());
+        for (std::size_t i = 1; i < linePoints.size(); ++i) line->lineToPoint(linePoints[i]);
         colour(s)->set();
         line->stroke();
-        for (const auto& point : series[s]) {
-            ns::Point at = place(point);
+        for (const ns::Point& at : ZNRChartMarkerPointsForCells(placed))
             ns::BezierPath::fillRect({{at.x - 2, at.y - 2}, {4, 4}});
-        }
     }
 }
 

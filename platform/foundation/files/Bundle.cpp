@@ -264,12 +264,25 @@ std::string Bundle::openModule(Class* requiredPrincipalClass) {
     RegistrationFailureCollector registrationFailures;
     if (requiredPrincipalClass) {
         std::string named = stringValue(info_->objectForKey("NSPrincipalClass"));
+        // A principal class named in the Info dictionary but defined outside
+        // the module is known before the module opens: one of the wrong kind
+        // refuses the bundle before any of its classes can register.
+        if (Class* elsewhere = named.empty() ? nullptr : Class::named(named);
+            elsewhere && !elsewhere->isSubclassOfClass(requiredPrincipalClass))
+            return format("cannot load the bundle %@: its principal class %@ is not a %@", path_, named,
+                          requiredPrincipalClass->name());
         registrationFailures.admitModule(LoadedModule::loaderName(*file), [named, requiredPrincipalClass](
                                                                               const std::vector<Class*>& classes) {
             // Without a name, the first class as they would register (superclasses first, then by name).
             Class* principal = named.empty() && !classes.empty() ? classes.front() : nullptr;
             for (Class* cls : classes)
                 if (!named.empty() && cls->name() == named) principal = cls;
+            // Named, not in the module: defined by a library the module
+            // brought in, or nowhere. Either way it is known by now.
+            if (!principal && !named.empty()) {
+                principal = Class::named(named);
+                if (!principal) return format("its principal class %@ is defined nowhere", named);
+            }
             if (!principal || principal->isSubclassOfClass(requiredPrincipalClass)) return std::string();
             return format("its principal class %@ is not a %@", principal->name(), requiredPrincipalClass->name());
         });

@@ -30,6 +30,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 using namespace ns;
 
@@ -64,6 +66,8 @@ constexpr unsigned dateFormatterEditorAllDomains = 0xffff;
 struct SharedDateFormats {
     std::vector<std::string> formats;
     std::vector<Ref<DateFormatter>> formatters;
+    // The formats above, looked up when one is added: a user's file may list a great many.
+    std::unordered_set<std::string> known;
     bool built = false;
     // 0: not read yet.
     double interval = 0;
@@ -133,6 +137,7 @@ void QVDateFormatterEditor::getFormats() {
     SharedDateFormats& shared = sharedDateFormats();
     shared.formats.clear();
     shared.formatters.clear();
+    shared.known.clear();
     shared.formats.reserve(20);
     shared.formatters.reserve(20);
     shared.built = true;
@@ -167,8 +172,7 @@ void QVDateFormatterEditor::addCommonFormatsFromFile(const std::string& path) {
 
 void QVDateFormatterEditor::addCommonFormat(const std::string& format) {
     SharedDateFormats& shared = sharedDateFormats();
-    for (const std::string& known : shared.formats)
-        if (known == format) return;
+    if (!shared.known.insert(format).second) return;
     shared.formats.push_back(format);
     shared.formatters.push_back(dateFormatterWithFormat(format));
 }

@@ -39,14 +39,18 @@ PopUpButtonCell* outlineOptionsCell(TableColumn* column) {
 }
 
 // A merge token read from the pasteboard wrapped into a leaf; nil when the
-// engine's leaf class is missing or the pasteboard holds no token.
-Ref<KLTExpression> outlineTokenLeaf(Pasteboard* pasteboard, bool refuseExpressionTokens) {
+// engine's leaf class is missing, the pasteboard holds no token or the token
+// is an expression token.
+Ref<KLTExpression> outlineTokenLeaf(Pasteboard* pasteboard) {
     Ref<ZNRMergeToken> token = ZNRMergeToken::mergeTokenFromPasteboard(pasteboard);
     if (!token) return nullptr;
     static Class* const expressionTokenClass = Class::named("ZNRExpressionMergeToken");
     // A token whose value is itself an expression would nest a calculation
-    // the builder could not show: the user drops its expression instead.
-    if (refuseExpressionTokens && expressionTokenClass && token->isKindOfClass(expressionTokenClass)) return nullptr;
+    // the builder could not show, and the builder's own token dropped into
+    // its expression would make each new token hold the last one: the user
+    // drops its expression instead. Refused when the drop is taken too, not
+    // only when it is offered.
+    if (expressionTokenClass && token->isKindOfClass(expressionTokenClass)) return nullptr;
     static Class* const leafClass = Class::named("ZNRMergeTokenExpression");
     if (!leafClass) return nullptr;
     Ref<Object> leaf = leafClass->createInstance();
@@ -183,7 +187,7 @@ Ref<Array> QVExpressionMergeTokenSource::outlineViewPasteboardTypes() const {
 Ref<KLTExpression> QVExpressionMergeTokenSource::expressionForValidation(Pasteboard* pasteboard) const {
     if (!pasteboard) return nullptr;
     std::string type = pasteboard->availableTypeFromArray(stringsOf(outlineViewPasteboardTypes().get()));
-    if (type == QuiveraEngineMergeTokenPasteboardType) return outlineTokenLeaf(pasteboard, true);
+    if (type == QuiveraEngineMergeTokenPasteboardType) return outlineTokenLeaf(pasteboard);
     if (!type.empty()) return KLTExpressionFromPasteboard(pasteboard);
     return nullptr;
 }
@@ -191,7 +195,7 @@ Ref<KLTExpression> QVExpressionMergeTokenSource::expressionForValidation(Pastebo
 Ref<KLTExpression> QVExpressionMergeTokenSource::expressionForAcceptance(Pasteboard* pasteboard) const {
     if (!pasteboard) return nullptr;
     if (Ref<KLTExpression> expression = KLTExpressionFromPasteboard(pasteboard)) return expression;
-    return outlineTokenLeaf(pasteboard, false);
+    return outlineTokenLeaf(pasteboard);
 }
 
 unsigned QVExpressionMergeTokenSource::outlineViewValidateDrop(OutlineView* view, DraggingInfo* info, Object* item,

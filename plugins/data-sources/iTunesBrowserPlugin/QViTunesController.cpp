@@ -39,6 +39,7 @@
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/SharedInstance.h"
@@ -392,7 +393,15 @@ void QViTunesController::setSavePanelAccessoryShowAllTypes(Object* sender) {
 void QViTunesController::fetchDataFromFile(std::string path) {
     std::string expanded = path::expandingTilde(path);
     Ref<KLTiTunesMusicLibrary> library = make<KLTiTunesMusicLibrary>();
-    tunes_ = library->initWithContentsOfFile(expanded);
+    // A damaged library raises as it is read: the person hears why, as when
+    // the data source reads it, and the browser shows no library.
+    std::string failure;
+    try {
+        tunes_ = library->initWithContentsOfFile(expanded);
+    } catch (const Exception& e) {
+        tunes_ = nullptr;
+        failure = e.reason();
+    }
     for (QViTunesCascadeLevel* level : {&genreLevel_, &artistLevel_, &albumLevel_}) level->clear();
     index_ = nullptr;
     sortRanks_ = std::make_unique<QViTunesSortRanks>(tunes_.get());
@@ -418,14 +427,15 @@ void QViTunesController::fetchDataFromFile(std::string path) {
     currentLibraryPath_ = path;
     previousSearchString_.clear();
     dropSortedSongs();
-    if (!tunes_) noteUnreadableLibrary(expanded);
+    if (!tunes_) noteUnreadableLibrary(expanded, failure);
     refreshSelectionInfo();
     refreshReportingInfo();
     setSelectionChangeNotificationEnabled(true);
 }
 
-void QViTunesController::noteUnreadableLibrary(const std::string& path) {
+void QViTunesController::noteUnreadableLibrary(const std::string& path, const std::string& failure) {
     pendingLibraryAlert_ = path;
+    pendingLibraryFailure_ = failure;
     if (tunesPanel_ && tunesPanel_->isVisible()) showPendingLibraryAlert();
 }
 
@@ -433,10 +443,17 @@ void QViTunesController::showPendingLibraryAlert() {
     if (pendingLibraryAlert_.empty() || !tunesPanel_ || tunesPanel_->attachedSheet()) return;
     Ref<Alert> alert = make<Alert>();
     alert->setMessageText(QViTunesBrowserString("The music library cannot be read"));
-    alert->setInformativeText(format(QViTunesBrowserString("The file \"%@\" is missing, unreadable or no music "
-                                                           "library. Choose another library in the pop-up menu."),
-                                     path::abbreviatingWithTilde(pendingLibraryAlert_)));
+    const std::string file = path::abbreviatingWithTilde(pendingLibraryAlert_);
+    if (pendingLibraryFailure_.empty())
+        alert->setInformativeText(format(QViTunesBrowserString("The file \"%@\" is missing, unreadable or no music "
+                                                               "library. Choose another library in the pop-up menu."),
+                                         file));
+    else
+        alert->setInformativeText(format(QViTunesBrowserString("The file \"%@\" is damaged: %@. Choose another "
+                                                               "library in the pop-up menu."),
+                                         file, pendingLibraryFailure_));
     pendingLibraryAlert_.clear();
+    pendingLibraryFailure_.clear();
     alert->beginSheetModalForWindow(tunesPanel_.get(), nullptr, SEL(), nullptr);
 }
 

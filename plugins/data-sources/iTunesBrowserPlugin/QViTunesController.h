@@ -226,7 +226,8 @@ private:
     void updatePrintButton();
     // A library that cannot be read is named in an alert on the panel, at
     // once when it shows, else when it is next ordered front.
-    void noteUnreadableLibrary(const std::string& path);
+    // `failure`: what reading the file raised, when it raised.
+    void noteUnreadableLibrary(const std::string& path, const std::string& failure);
     void showPendingLibraryAlert();
 
     ns::Ref<ITunesPanel> tunesPanel_;
@@ -261,6 +262,7 @@ private:
     std::string currentSearchString_, previousSearchString_;
     std::string lastPrintError_;
     std::string pendingLibraryAlert_;
+    std::string pendingLibraryFailure_;
     ns::Ref<KLTTimeIntervalHoursFormatter> timeIntervalFormatter_;
     ns::Ref<KLTMemorySizeFormatter> memorySizeFormatter_;
     bool notificationsEnabled_ = false;

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 ns::Ref<ns::MutableDictionary> dict(std::initializer_list<std::pair<const char*, ns::Ref<ns::Object>>> fields) {
@@ -60,6 +63,42 @@ TEST(MergeTokenFamilies, EachFamilyReadsItsOwnSource) {
     EXPECT_EQ(skus->objectAtIndex(2)->description(), "C3");
     EXPECT_EQ(set->valueForMergeToken(ZNRReportGroupMergeToken::reportGroupMergeToken("Lines").get()).get(), lines.get());
     EXPECT_EQ(set->valueForMergeToken(ZNRReportGroupMergeToken::reportGroupMergeToken("Other").get()), nullptr);
+}
+
+TEST(MergeTokenFamilies, MergingUserMergeItemsKeepsTheFirstOfEachNameAsOneUndoStep) {
+    auto document = ns::make<ZNRDocument>();
+    document->newUserMergeItemForName("Greeting", ns::String::with("Hello"));
+    auto* undo = document->undoManager();
+    undo->removeAllActions();
+    undo->setGroupsByEvent(false);
+    // A file's worth of items: one already in the document, one twice, one
+    // without a name and one that is no item at all.
+    std::vector<ns::Ref<ns::Object>> items{dict({{ZNRUserMergeItemNameKey, ns::String::with("Greeting")},
+                                                 {ZNRUserMergeItemDefaultValueKey, ns::String::with("Hi")}}),
+                                           dict({}), ns::String::with("stray")};
+    const int merged = 5000;
+    for (int i = 0; i < merged; ++i) items.push_back(dict({{ZNRUserMergeItemNameKey, ns::String::with("Item " + std::to_string(i))}}));
+    items.push_back(dict({{ZNRUserMergeItemNameKey, ns::String::with("Item 0")},
+                          {ZNRUserMergeItemDefaultValueKey, ns::String::with("second")}}));
+    undo->beginUndoGrouping();
+    document->addUserMergeItems(ns::Array::with(items));
+    undo->endUndoGrouping();
+
+    ASSERT_EQ(document->userMergeItems()->count(), std::size_t(merged) + 1);
+    EXPECT_EQ(document->userMergeItemWithName("Greeting")->objectForKey(ZNRUserMergeItemDefaultValueKey)->description(),
+              "Hello");
+    EXPECT_EQ(document->userMergeItemWithName("Item 0")->objectForKey(ZNRUserMergeItemDefaultValueKey), nullptr);
+    EXPECT_NE(document->userMergeItemWithName("Item 4999"), nullptr);
+    ns::Ref<ns::Dictionary> stacks = undo->structuredStackDescriptions();
+    auto* undoSteps = ns::dynamicCast<ns::Array>(stacks->objectForKey("undo"));
+    ASSERT_TRUE(undoSteps && undoSteps->count() == 1);
+    EXPECT_EQ(ns::dynamicCast<ns::Dictionary>(undoSteps->objectAtIndex(0))->objectForKey("actions")->description(), "1");
+
+    undo->undo();
+    ASSERT_EQ(document->userMergeItems()->count(), 1u);
+    EXPECT_EQ(document->userMergeItemWithName("Item 0"), nullptr);
+    undo->redo();
+    EXPECT_EQ(document->userMergeItems()->count(), std::size_t(merged) + 1);
 }
 
 TEST(MergeTokenFamilies, PrintTimesFollowTheirOwnPreferences) {

@@ -4,6 +4,7 @@
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngineReporting/charts/ZNR2DGraph.h"
+#include "QuiveraEngineReporting/charts/ZNRChartPlotPoints.h"
 #include "QuiveraEngineReporting/charts/ZNRPieChart.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -25,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -303,3 +307,36 @@ TEST(Charts, DamagedArchivesAreRefused) {
 }
 
 } // namespace
+
+TEST(Charts, AnXYLineOfAMillionPointsKeepsWhatItsPixelsShow) {
+    // A million points over 100 points of width, in order of x, y jumping about.
+    const int count = 1000000;
+    std::vector<ns::Point> points;
+    points.reserve(count);
+    for (int i = 0; i < count; ++i)
+        points.push_back({100.0f * float(i) / float(count), float((i * 7919LL) % 1000) / 10.0f});
+    const std::vector<ns::Point> line = ZNRChartLinePointsForColumns(points);
+    const std::size_t columns = std::size_t(100 * ZNRChartPlotCellsPerPoint);
+    EXPECT_LE(line.size(), 4 * columns);
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.front(), points.front());
+    EXPECT_EQ(line.back(), points.back());
+    // Every column still reaches its lowest and its highest point.
+    auto column = [](const ns::Point& p) { return int(std::floor(p.x * ZNRChartPlotCellsPerPoint)); };
+    auto reachOf = [&](const std::vector<ns::Point>& from) {
+        std::map<int, std::pair<float, float>> reach;
+        for (const ns::Point& p : from) {
+            auto at = reach.try_emplace(column(p), p.y, p.y).first;
+            at->second = {std::min(at->second.first, p.y), std::max(at->second.second, p.y)};
+        }
+        return reach;
+    };
+    EXPECT_EQ(reachOf(line), reachOf(points));
+    // Markers: one per cell the points fall in, none lost.
+    EXPECT_LE(ZNRChartMarkerPointsForCells(points).size(), columns * std::size_t(100 * ZNRChartPlotCellsPerPoint));
+
+    // A line that goes back and forth between columns is left as it is.
+    std::vector<ns::Point> zigzag{{0, 0}, {10, 5}, {0, 10}, {10, 15}};
+    EXPECT_EQ(ZNRChartLinePointsForColumns(zigzag), zigzag);
+    EXPECT_EQ(ZNRChartMarkerPointsForCells({{1, 1}, {1.1f, 1.1f}, {5, 5}, {NAN, 2}}).size(), 2u);
+}

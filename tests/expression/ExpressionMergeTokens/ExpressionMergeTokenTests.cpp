@@ -9,18 +9,24 @@
 #include "QVKExpression/KLTBinaryOperationExpression.h"
 #include "QVKExpression/KLTExpressionOperation.h"
 
+#include "support/ArchiveForgery.h"
+
 #include "appkit/Pasteboard.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/decimal/DecimalNumber.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace ns;
 
@@ -166,4 +172,84 @@ TEST(ExpressionMergeTokens, AnArchiveWithoutItsExpressionReadsAsNoToken) {
     Pasteboard* pasteboard = Pasteboard::pasteboardWithUniqueName();
     ASSERT_TRUE(impostor->writeToPasteboard(pasteboard));
     EXPECT_EQ(ZNRMergeToken::mergeTokenFromPasteboard(pasteboard), nullptr);
+}
+
+namespace {
+
+// An archived expression token whose expression is `expression`, written as
+// a hostile file may hold it.
+Ref<Object> forgedExpressionToken(const std::string& name, const Ref<Object>* expression) {
+    auto forgery = make<ArchiveForgery>();
+    forgery->as = pluginClass("ZNRExpressionMergeToken");
+    forgery->write = [name, expression](Coder* coder) {
+        ZNRMergeToken::mergeToken("Expression", "", ZNRValueClassNameDecimalNumber)->encodeWithCoder(coder);
+        coder->encodeObject(String::with(name).get(), "ZNRDisplayName");
+        coder->encodeObject(expression->get(), "ZNRExpression");
+    };
+    return Ref<Object>(forgery.get());
+}
+
+// An archived merge-token leaf whose token is `token`.
+Ref<Object> forgedTokenLeaf(const Ref<Object>* token) {
+    auto forgery = make<ArchiveForgery>();
+    forgery->as = pluginClass("ZNRMergeTokenExpression");
+    forgery->write = [token](Coder* coder) {
+        coder->encodeBool(true, "KLTExpression");
+        coder->encodeBool(true, "ZNRMergeTokenExpression");
+        coder->encodeObject(token->get(), "ZNRMergeToken");
+    };
+    return Ref<Object>(forgery.get());
+}
+
+} // namespace
+
+TEST(ExpressionMergeTokens, AnArchivedTokenWhoseValueNeedsItselfIsRefused) {
+    ASSERT_NE(pluginClass("ZNRExpressionMergeToken"), nullptr);
+    // Each forgery refers to the others through these slots, filled once all are made.
+    struct Case {
+        const char* loop;
+        int tokens;
+    } cases[] = {{"a token using itself", 1}, {"two tokens using each other", 2}, {"a loop below the top token", 3}};
+    for (const auto& c : cases) {
+        std::vector<Ref<Object>> tokens(c.tokens), leaves(c.tokens);
+        for (int i = 0; i < c.tokens; ++i) {
+            tokens[i] = forgedExpressionToken("t" + std::to_string(i), &leaves[i]);
+            // Token i uses token i + 1; the last one uses the first (or, in
+            // the third case, the second: the top token only leads into the loop).
+            int next = i + 1 < c.tokens ? i + 1 : (c.tokens == 3 ? 1 : 0);
+            leaves[i] = forgedTokenLeaf(&tokens[next]);
+        }
+        auto data = KeyedArchiver::archivedDataWithRootObject(tokens[0].get());
+        try {
+            auto read = KeyedUnarchiver::unarchiveObjectWithData(data.get());
+            ADD_FAILURE() << c.loop << ": read as " << (read ? read->className() : "nil");
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.reason()).find("uses its own value in its expression"), std::string::npos)
+                << c.loop << ": " << e.reason();
+        }
+        Pasteboard* pasteboard = Pasteboard::pasteboardWithUniqueName();
+        pasteboard->declareTypes({QuiveraEngineMergeTokenPasteboardType}, nullptr);
+        pasteboard->setData(data.get(), QuiveraEngineMergeTokenPasteboardType);
+        EXPECT_EQ(ZNRMergeToken::mergeTokenFromPasteboard(pasteboard), nullptr) << c.loop;
+        for (auto& slot : leaves) slot = nullptr;
+    }
+}
+
+TEST(ExpressionMergeTokens, TokensSharedAtEveryLevelAreWorkedOutAndCopiedOnce) {
+    // Forty levels, each adding the level below to itself through one shared
+    // leaf: 2^40 paths, but forty distinct tokens.
+    auto level = expressionToken("t0", keyPath("price").get());
+    ASSERT_NE(level, nullptr);
+    for (int depth = 1; depth <= 40; ++depth) {
+        auto leaf = tokenLeaf(level.get());
+        level = expressionToken("t" + std::to_string(depth), binary<KLTBinaryAddOperation>(leaf, leaf).get());
+    }
+    EXPECT_EQ(printed(level.get(), record("1", "0").get()), "1099511627776");
+    auto copy = dynamicCast<ZNRMergeToken>(level->copy());
+    EXPECT_EQ(printed(copy.get(), record("2", "0").get()), "2199023255552");
+    auto data = KeyedArchiver::archivedDataWithRootObject(level.get());
+    EXPECT_LT(data->length(), 64u * 1024);
+    auto read = dynamicCast<ZNRMergeToken>(KeyedUnarchiver::unarchiveObjectWithData(data.get()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(printed(read.get(), record("0.5", "0").get()), "549755813888");
 }

@@ -52,6 +52,13 @@ protected:
                       "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Piped.so</string></dict></plist>");
         ::mkfifo((scratch_ + "/Piped.kitsplugin/Piped.so").c_str(), 0600);
         std::filesystem::create_symlink(scratch_ + "/Loop.kitsplugin", scratch_ + "/Loop.kitsplugin");
+        // The stray plug-in's module under a principal class of the wrong kind
+        // defined elsewhere (here, in the test program).
+        folder_.write("Elsewhere.kitsplugin/Info.plist",
+                      "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Elsewhere.so</string>"
+                      "<key>NSPrincipalClass</key><string>QVKTestPluginFramework</string></dict></plist>");
+        std::filesystem::copy_file(pluginPath("KitsStrayPlugin") + "/KitsStrayPlugin.so",
+                                   scratch_ + "/Elsewhere.kitsplugin/Elsewhere.so");
         Meta::scratch = scratch_;
         Meta::announced.clear();
         Meta::refuseAll = false;
@@ -88,6 +95,7 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     EXPECT_EQ(loaded->objectAtIndex(0), ns::Bundle::bundleWithPath(good));
 
     EXPECT_TRUE(log.contains("KitsStrayPlugin.kitsplugin: its principal class QVKStrayPlugin is not a KLTPlugin"));
+    EXPECT_TRUE(log.contains("Elsewhere.kitsplugin: its principal class QVKTestPluginFramework is not a KLTPlugin"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Garbled.kitsplugin"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Hollow.kitsplugin"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ + "/Piped.kitsplugin: cannot load the bundle"));
@@ -95,7 +103,7 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ +
                              "/Loop.kitsplugin: it is a symbolic link that leads back to itself"));
     // A bad bundle is reported once, and nothing of the one of the wrong kind registers.
-    for (const char* bundle : {"KitsStrayPlugin.kitsplugin", "Piped.kitsplugin", "Hollow.kitsplugin"})
+    for (const char* bundle : {"KitsStrayPlugin.kitsplugin", "Elsewhere.kitsplugin", "Piped.kitsplugin", "Hollow.kitsplugin"})
         EXPECT_EQ(std::count_if(log.messages().begin(), log.messages().end(),
                                 [&](const std::string& line) { return line.find(bundle) != std::string::npos; }),
                   1)

@@ -288,6 +288,11 @@ TEST_F(ExpressionTokenPage, OtherPagesTokensBecomeLeavesButExpressionTokensAreRe
     // An expression token would nest a calculation: refused.
     Ref<ZNRMergeToken> expressionToken(source->mergeToken());
     EXPECT_EQ(drop(pasteboardWithToken(expressionToken.get()), node("y")), (std::pair<unsigned, bool>{DragOperationNone, false}));
+    // Nor is it taken by a drop that was never offered to validation.
+    Ref<ExpressionPageDrag> unasked = make<ExpressionPageDrag>(pasteboardWithToken(expressionToken.get()), nullptr);
+    Ref<Object> onLeaf = toObject(-1);
+    EXPECT_FALSE(fromObject<bool>(
+        ask("outlineView:acceptDrop:item:childIndex:", {outline(), unasked.get(), node("y"), onLeaf.get()}).get()));
     EXPECT_EQ(root()->rootExpressionDescription(), startingTree);
 
     // A document token dropped on a leaf takes its place.
