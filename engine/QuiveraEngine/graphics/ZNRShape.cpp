@@ -257,7 +257,12 @@ void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeL
     const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
     frame = ns::InsetRect(frame, -padding, 0);
     frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
+    // The editor draws its text from its top: one cut to the limit keeps the
+    // text's top edge (the platform's y points up), so its first lines lie
+    // where the page shows them, not a long text's height further down.
+    const float top = ns::MaxY(frame);
     frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
+    frame.origin.y = top - frame.size.height;
     // The shape's own text shows through: the editor draws only the letters
     // and the selection over the fill.
     fieldEditor->setDrawsBackground(false);
