@@ -183,10 +183,9 @@ ns::Rect ZNRShape::textBoundsForTextInBox(const ns::AttributedString* text, ns::
     ns::Rect box = textAreaOfBox(outer);
     if (!text) return box;
     // Measured as laid out in the box: a text that wraps takes all its lines,
-    // so the in-place editor shows every one of them.
-    const float height = std::min(
-        box.size.height,
-        text->boundingRectWithSize({box.size.width, 1e6f}, ns::StringDrawingUsesLineFragmentOrigin).size.height);
+    // so the in-place editor shows every one of them. The text the page just
+    // drew in the box is measured by the layout that drew it.
+    const float height = std::min(box.size.height, textState().layout.sizeOfText(text, box.size).height);
     const float spare = box.size.height - height;
     // The platform's y points up: the top is the far edge.
     if (textPosition_ == ZNRTextPositionTop) box.origin.y += spare;
