@@ -119,11 +119,11 @@ TEST(LongTextEditingOnTheDisplay, ADoubleClickShowsAHundredKilobyteParagraphInTh
     int onPage = 0;
     ASSERT_TRUE(xvfb::waitFor([&] { return (onPage = run.letters()) > 2000; }, 30)) << onPage;
 
-    // The double-click selects the word under it in the editor: once the
-    // selection shows, the editor is drawn, and the text with it.
+    // The double-click selects the word (or the space) under it in the
+    // editor: once the selection shows, the editor is drawn, and the text with it.
     const int midX = (run.box.left + run.box.right) / 2, midY = (run.box.top + run.box.bottom) / 2;
     run.doubleClickAt(midX, midY);
-    EXPECT_TRUE(xvfb::waitFor([&] { return run.selected() > 20; }, 30)) << "the editor shows no selection";
+    EXPECT_TRUE(xvfb::waitFor([&] { return run.selected() > 8; }, 30)) << "the editor shows no selection";
     int inEditor = 0;
     EXPECT_TRUE(xvfb::waitFor([&] { return (inEditor = run.letters()) > onPage * 8 / 10; }, 10))
         << "the editor shows " << inEditor << " dark pixels of the " << onPage << " the page showed";
@@ -140,7 +140,7 @@ TEST(LongTextEditingOnTheDisplay, AClickAndKeysInsideTheEditorEditItsTextAndBack
     ASSERT_TRUE(xvfb::waitFor([&] { return run.letters() > 2000; }, 30));
     const int midX = (run.box.left + run.box.right) / 2, midY = (run.box.top + run.box.bottom) / 2;
     run.doubleClickAt(midX, midY);
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.selected() > 20; }, 30)) << "editing did not start";
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.selected() > 8; }, 30)) << "editing did not start";
 
     // A click inside the editor places the insertion point there (the
     // selection goes); BackSpace takes one character and a letter goes in.
