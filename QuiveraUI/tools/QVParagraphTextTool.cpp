@@ -176,7 +176,9 @@ void QVParagraphTextTool::editTextGraphicInPageView(Event* event, ZNRGraphic* gr
     // that undoing the typed text gives the empty box back, not a default text.
     if (isNew) text->setEditedAttributedString(nullptr);
     text->beginEditingTextAtLocation(start);
-    text->configureFieldEditor(fieldEditor, view->frame().size);
+    // The editor lies in the page's own units: its limit is the page's size
+    // there, whatever the zoom makes of the view's frame.
+    text->configureFieldEditor(fieldEditor, view->bounds().size);
     ZNRDocumentSetGraphicToolEditingTextIsDirty(document, this, false);
     ZNRDocumentSetGraphicToolEditingGraphicOriginalFrame(document, this, fieldEditor->frame());
     observeEditing(fieldEditor, graphic, document);

@@ -408,9 +408,10 @@ bool LayoutManager::layOutEdits() const {
     const DirtySpan span = *dirty_;
     const Line& lastOld = lines_.back();
     long oldLength = static_cast<long>(MaxRange(lastOld.glyphs));
+    // A text replaced whole keeps no old line: laid out in one go, not window by window.
     if (length == 0 || span.start > span.end || span.end > length ||
         static_cast<long>(span.end) - span.delta < static_cast<long>(span.start) ||
-        oldLength + span.delta != static_cast<long>(length))
+        oldLength + span.delta != static_cast<long>(length) || (span.start == 0 && span.end == length))
         return false;
     // The whole text's settings come from its first character.
     Ref<AttributedString> first = laidOutText({0, 1});

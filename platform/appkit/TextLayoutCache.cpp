@@ -19,4 +19,11 @@ void TextLayoutCache::drawInRect(const AttributedString* text, Rect rect) {
     drawTextLayoutInRect(text, *layout_, rect);
 }
 
+Size TextLayoutCache::sizeOfText(const AttributedString* text, Size size) const {
+    // Without truncation the height given only bounds the drawing: the lines are the same.
+    if (layout_ && text_ == text && size_.width == size.width && text && !ns::isa<MutableAttributedString>(text))
+        return layout_->size();
+    return TextLayout(text, size.width, size.height).size();
+}
+
 } // namespace ns

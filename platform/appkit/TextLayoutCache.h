@@ -19,6 +19,11 @@ NS_EXPORT void drawTextLayoutInRect(const AttributedString* text, const TextLayo
 class NS_EXPORT TextLayoutCache {
 public:
     void drawInRect(const AttributedString* text, Rect rect);
+    // The size of `text` laid out at `size`'s width, all its lines (what
+    // boundingRectWithSize answers with line fragment origins): measuring the
+    // text just drawn at that size takes the kept layout instead of a second
+    // one. Another text is measured without replacing what is kept.
+    Size sizeOfText(const AttributedString* text, Size size) const;
 
 private:
     std::shared_ptr<const TextLayout> layout_;

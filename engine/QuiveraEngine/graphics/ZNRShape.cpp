@@ -183,10 +183,9 @@ ns::Rect ZNRShape::textBoundsForTextInBox(const ns::AttributedString* text, ns::
     ns::Rect box = textAreaOfBox(outer);
     if (!text) return box;
     // Measured as laid out in the box: a text that wraps takes all its lines,
-    // so the in-place editor shows every one of them.
-    const float height = std::min(
-        box.size.height,
-        text->boundingRectWithSize({box.size.width, 1e6f}, ns::StringDrawingUsesLineFragmentOrigin).size.height);
+    // so the in-place editor shows every one of them. The text the page just
+    // drew in the box is measured by the layout that drew it.
+    const float height = std::min(box.size.height, textState().layout.sizeOfText(text, box.size).height);
     const float spare = box.size.height - height;
     // The platform's y points up: the top is the far edge.
     if (textPosition_ == ZNRTextPositionTop) box.origin.y += spare;
@@ -257,7 +256,12 @@ void ZNRShape::configureFieldEditor(ns::TextView* fieldEditor, ns::Size maxSizeL
     const float padding = fieldEditor->textContainer() ? fieldEditor->textContainer()->lineFragmentPadding() : 0;
     frame = ns::InsetRect(frame, -padding, 0);
     frame.size.width = std::min(frame.size.width, maxSizeLimit.width);
+    // The editor draws its text from its top: one cut to the limit keeps the
+    // text's top edge (the platform's y points up), so its first lines lie
+    // where the page shows them, not a long text's height further down.
+    const float top = ns::MaxY(frame);
     frame.size.height = std::min(frame.size.height, maxSizeLimit.height);
+    frame.origin.y = top - frame.size.height;
     // The shape's own text shows through: the editor draws only the letters
     // and the selection over the fill.
     fieldEditor->setDrawsBackground(false);

@@ -108,3 +108,28 @@ TEST(ZNRShapeText, AnAutosizingBoxKeepsItsWidthAndTakesTheHeightOfItsWrappedLine
     EXPECT_NEAR(box->bounds().size.width, AttributedString::with("Hello")->size().width, 1);
     EXPECT_NEAR(box->bounds().origin.y + box->bounds().size.height, top, 0.01f);
 }
+
+// An editor cut to the page's size still starts where the text starts: it
+// draws its lines from its top, so a box whose text runs far below the page
+// shows its first lines in place, at every position the text may take.
+TEST(ZNRShapeText, AnEditorCutToItsLimitKeepsTheTextsTopEdge) {
+    std::string paragraph;
+    while (paragraph.size() < 4000) paragraph += "The river ran past the old mill where the miller kept his accounts. ";
+    Ref<AttributedString> text = AttributedString::with(paragraph);
+    for (int position : {ZNRTextPositionTop, ZNRTextPositionMiddle, ZNRTextPositionBottom}) {
+        SCOPED_TRACE(position);
+        Ref<ZNRParagraphText> box = make<ZNRParagraphText>();
+        box->setBounds({{100, 250}, {300, 400}});
+        box->setAutosizeToText(true);
+        box->setTextPosition(position);
+        box->setAttributedString(text.get());
+        const Rect whole = box->textBounds();
+        ASSERT_GT(whole.size.height, 800) << "the text does not run past the limit";
+        Ref<TextView> editor = make<TextView>(Rect{{0, 0}, {10, 10}});
+        box->beginEditingTextAtLocation({0, 0});
+        box->configureFieldEditor(editor.get(), {612, 792});
+        EXPECT_EQ(editor->frame().size.height, 792);
+        EXPECT_NEAR(editor->frame().origin.y + editor->frame().size.height, whole.origin.y + whole.size.height, 0.01f);
+        box->endEditingText();
+    }
+}

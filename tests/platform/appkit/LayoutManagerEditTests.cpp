@@ -179,6 +179,10 @@ const std::vector<Edit>& editsOfEveryKind() {
         {"the text's end typed on", [](ns::TextStorage* s) { return replaceAt(s, s->length(), 0, " typed on\nand a new line"); }},
         {"the text's last characters deleted",
          [](ns::TextStorage* s) { return replaceAt(s, s->length() - 14, 14, ""); }},
+        {"the whole text replaced", [](ns::TextStorage* s) {
+             std::string all = s->string();
+             return replaceAt(s, 0, s->length(), "Anew " + all);
+         }},
     };
     return edits;
 }

@@ -147,3 +147,35 @@ TEST(TextDrawing, TextLayoutCacheFollowsTheStringAndTheSize) {
     cache.drawInRect(one.get(), ns::MakeRect(0, 0, 35, 40));
     EXPECT_GT(lines->pixelAt(1, second)[3], 0);
 }
+
+// Measuring through the cache answers what boundingRectWithSize does: the
+// kept layout at any height its width was drawn at, and a fresh one for
+// another width, another string or a mutable string edited since.
+TEST(TextDrawing, TextLayoutCacheMeasuresAsTheBoundingRectDoes) {
+    auto context = focusedImage(200, 60, true);
+    ns::TextLayoutCache cache;
+    auto paragraph = ns::AttributedString::with("one two three four five six seven eight nine ten", fontAttributes(12).get());
+    auto other = ns::AttributedString::with("eleven twelve", fontAttributes(12).get());
+    auto edited = ns::MutableAttributedString::with("one two", fontAttributes(12).get());
+    cache.drawInRect(paragraph.get(), ns::MakeRect(0, 0, 120, 30));
+    cache.drawInRect(edited.get(), ns::MakeRect(0, 0, 120, 30));
+    edited->replaceCharactersInRange({0, 3}, "thirteen fourteen fifteen sixteen");
+    struct Case {
+        const ns::AttributedString* text;
+        ns::Size size;
+    } cases[] = {
+        {paragraph.get(), {120, 30}},
+        {paragraph.get(), {120, 1e6f}},
+        {paragraph.get(), {60, 30}},
+        {other.get(), {120, 30}},
+        {edited.get(), {120, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text->string() + " at " + std::to_string(c.size.width));
+        ns::Size expected = c.text->boundingRectWithSize({c.size.width, 1e6f}, ns::StringDrawingUsesLineFragmentOrigin).size;
+        ns::Size measured = cache.sizeOfText(c.text, c.size);
+        EXPECT_EQ(measured.width, expected.width);
+        EXPECT_EQ(measured.height, expected.height);
+    }
+    EXPECT_GT(cache.sizeOfText(paragraph.get(), {120, 30}).height, 30) << "the lines past the box were not measured";
+}
