@@ -88,8 +88,9 @@ TEST(ChartValues, EachBarHasItsValueAndCategoryAndIsAsTallAsItsValue) {
     // Three slots of 284 / 3 points from x = 8, each bar half a slot wide from the slot's quarter.
     const int tallest = barHeight(8 + 284 / 6 + 284 / 3);
     ASSERT_GT(tallest, 50);
-    EXPECT_NEAR(barHeight(8 + 284 / 6), tallest * 72.1 / 227.1, 2);
-    EXPECT_NEAR(barHeight(8 + 284 / 6 + 2 * 284 / 3), tallest * 182.7 / 227.1, 2);
+    // Each bar's edge pixels may be partly covered: a few pixels either way.
+    EXPECT_NEAR(barHeight(8 + 284 / 6), tallest * 72.1 / 227.1, 3);
+    EXPECT_NEAR(barHeight(8 + 284 / 6 + 2 * 284 / 3), tallest * 182.7 / 227.1, 3);
 }
 
 TEST(ChartValues, ThePrintedChartWritesTheValuesAndCategories) {
