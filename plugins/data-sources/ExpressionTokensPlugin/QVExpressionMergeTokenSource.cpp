@@ -220,14 +220,11 @@ Rect expressionBuilderFrameWithin(Rect frame, Rect visible) {
 
 void QVExpressionMergeTokenSource::showBuilderWindow(Object*) {
     if (!builderWindow_) return;
-    // The builder opens whole on the screen: centred the first time, and
-    // later where it was left, pulled back in where the screen is smaller.
-    if (!builderWindow_->isVisible()) {
-        if (!builderWindowPlaced_) builderWindow_->center();
-        builderWindowPlaced_ = true;
+    // The builder opens whole on the screen, where it was left (at first the
+    // screen's lower left, clear of the document), moved in as far as needed.
+    if (!builderWindow_->isVisible())
         if (Screen* screen = builderWindow_->screen() ? builderWindow_->screen() : Screen::mainScreen())
             builderWindow_->setFrame(expressionBuilderFrameWithin(builderWindow_->frame(), screen->visibleFrame()), true);
-    }
     builderWindow_->makeKeyAndOrderFront(this);
 }
 

@@ -129,8 +129,6 @@ private:
     ns::Ref<KLTExpression> expressionForAcceptance(ns::Pasteboard* pasteboard) const;
 
     ns::Ref<ns::Window> builderWindow_;
-    // Whether the builder was ever put in its first place on the screen.
-    bool builderWindowPlaced_ = false;
     ns::Ref<KLTExpressionOutlineView> outlineView_;
     ns::Ref<KLTExpressionDragWell> wells_[8];
     ns::Ref<ns::Matrix> tokenDragMatrix_;
