@@ -41,6 +41,10 @@ void buildDatabaseSourcePage(NibBuilder& nib) {
     page->setAutoresizesSubviews(true);
     Ref<QVMergeTokenBrowser> browser = make<QVMergeTokenBrowser>(Rect{{4, 4}, {232, 292}});
     browser->setTitled(true);
+    // A column as wide as the page, so that attribute names show whole
+    // beside their type badges: a relationship's column takes the place of
+    // its entity's, and a palette made wider shows them side by side.
+    browser->setMinColumnWidth(databaseSourcePageSize.width - 20);
     browser->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);
     page->addSubview(browser.get());
     window->contentView()->addSubview(page.get());

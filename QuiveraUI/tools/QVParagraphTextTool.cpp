@@ -19,6 +19,7 @@
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 
 #include "appkit/Application.h"
+#include "appkit/Event.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "foundation/runloop/Notification.h"
@@ -62,6 +63,7 @@ void QVParagraphTextTool::describeClass(ClassBuilder<QVParagraphTextTool>& b) {
         .method("document:textDidEndEditingForGraphic:usingFieldEditor:",
                 &QVParagraphTextTool::documentTextDidEndEditingForGraphic)
         .method("textView:doubleClickedOnToken:atIndex:", &QVParagraphTextTool::textViewDoubleClickedOnToken)
+        .method("textView:doCommandBySelector:", &QVParagraphTextTool::textViewDoCommandBySelector)
         .method("undoManagerForTextView:", &QVParagraphTextTool::undoManagerForTextView)
         .method("updateGraphic:fieldEditorFrameOrigin:", &QVParagraphTextTool::updateGraphicFieldEditorFrameOrigin);
 }
@@ -280,6 +282,19 @@ void QVParagraphTextTool::documentTextDidEndEditingForGraphic(ZNRDocument* docum
                                        graphic->localizedNameForUndo());
         ZNRDocumentSetGraphicToolEditingTextIsDirty(document, this, false);
     }
+}
+
+bool QVParagraphTextTool::textViewDoCommandBySelector(TextView* textView, const std::string& selector) {
+    // A text box holds lines (an address, a letter's closing): Return starts
+    // a new one. Enter on the keypad still ends the editing, as in a field.
+    if (selector != "insertNewline:" || !textView) return false;
+    Application* app = Application::existing();
+    Event* event = app ? app->currentEvent() : nullptr;
+    const bool enter = event && event->type() == EventType::KeyDown && event->charactersIgnoringModifiers().size() == 1 &&
+                       event->charactersIgnoringModifiers()[0] == static_cast<char>(EnterCharacter);
+    if (enter) return false;
+    textView->insertNewlineIgnoringFieldEditor(nullptr);
+    return true;
 }
 
 void QVParagraphTextTool::textViewDoubleClickedOnToken(TextView*, Object*, unsigned) {

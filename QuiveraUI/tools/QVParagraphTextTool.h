@@ -54,6 +54,8 @@ public:
     // Writes the typed text back with its undo name; an untouched new box goes away.
     void documentTextDidEndEditingForGraphic(ZNRDocument* document, ZNRGraphic* graphic, ns::TextView* fieldEditor);
     void textViewDoubleClickedOnToken(ns::TextView* textView, ns::Object* token, unsigned index);
+    // Return types a line break into the text; every other command is the field editor's.
+    bool textViewDoCommandBySelector(ns::TextView* textView, const std::string& selector);
     ns::UndoManager* undoManagerForTextView(ns::TextView* textView);
     void updateGraphicFieldEditorFrameOrigin(ZNRGraphic* graphic, ns::TextView* fieldEditor) override;
     void graphicDidRelocateText(ns::Notification* notification);

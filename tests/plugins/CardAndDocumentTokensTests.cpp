@@ -58,7 +58,7 @@ TEST_F(CardAndDocumentPages, EachListsItsTokensByName) {
         const char* source;
         unsigned count;
         const char* title;
-    } cases[] = {{"Document Tokens", 12, "Document"}, {"vCard Plus Tokens", 24, "My vCard"}};
+    } cases[] = {{"Document Tokens", 16, "Document"}, {"vCard Plus Tokens", 24, "My vCard"}};
     for (const Case& c : cases) {
         auto* source = show<QVSimpleMergeTokenSource>(c.source);
         ASSERT_NE(source, nullptr) << c.source;

@@ -1,5 +1,7 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowser.h"
 
+#include "QuiveraUI/inspection/merge-tokens/QVMergeTokenMatrix.h"
+
 #include "QVKApplication/text/KLTTextFinder.h"
 #include "appkit/Cell.h"
 #include "appkit/Matrix.h"
@@ -14,6 +16,10 @@ using namespace ns;
 void QVMergeTokenBrowser::describeClass(ClassBuilder<QVMergeTokenBrowser>& b) {
     NS_METHODS(b, orderFrontFindPanel, performFindPanelAction)
         .method("findString:options:", &QVMergeTokenBrowser::findStringWithOptions);
+}
+
+QVMergeTokenBrowser::QVMergeTokenBrowser(Rect frame) : KLTCustomBrowser(frame) {
+    setMatrixClass(QVMergeTokenMatrix::classObject());
 }
 
 namespace {

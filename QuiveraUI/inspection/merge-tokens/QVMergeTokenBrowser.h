@@ -16,6 +16,7 @@ class NS_EXPORT QVMergeTokenBrowser : public KLTCustomBrowser {
     bool findStringWithOptions(ns::Object* string, ns::Object* options);
 
 protected:
-    QVMergeTokenBrowser() = default;
-    explicit QVMergeTokenBrowser(ns::Rect frame) : KLTCustomBrowser(frame) {}
+    QVMergeTokenBrowser() : QVMergeTokenBrowser(ns::Rect{}) {}
+    // Its columns are token matrices, which leave the keyboard to the document.
+    explicit QVMergeTokenBrowser(ns::Rect frame);
 };

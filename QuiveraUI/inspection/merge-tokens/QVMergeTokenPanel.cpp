@@ -70,8 +70,12 @@ void buildMergeTokenPanel(NibBuilder& nib) {
         content->addSubview(view);
     nib.add(content);
     if (panel) {
+        // Resizable, so long token names and several columns of a database's
+        // tokens can be shown; never smaller than its buttons need.
+        panel->setStyleMask(panel->styleMask() | ClosableWindowMask | ResizableWindowMask);
         panel->setContentSize({tokenPanelWidth, tokenPanelHeight});
         panel->setContentView(content.get());
+        panel->setMinSize(panel->frame().size);
     }
     nib.outlet(&QVMergeTokenPanel::setModeMatrix, modes.get());
     nib.outlet(&QVMergeTokenPanel::setMergeTokenSourceBox, box.get());

@@ -52,6 +52,9 @@ void QVMergeTokenSource::insertMergeToken(ZNRMergeToken* token) {
         return;
     }
     insertMergeTokenInto(token, textView);
+    // Typing goes on in the text the token went into, whatever on the
+    // palette was clicked to insert it.
+    if (!main->isKeyWindow()) main->makeKeyWindow();
 }
 
 void QVMergeTokenSource::controlTextDidEndEditing(Notification* notification) {

@@ -385,6 +385,18 @@ std::vector<float> ZNRTable::columnWidthsForRows(const std::vector<ZNRTableRow>&
                 widths[c] = std::max(
                     widths[c], columns_[c]->dataCellOfType(row.cellType)->widthForValuesInPageSet(*rowSet));
     }
+    // The columns grow into the room up to the page's right margin and no
+    // further: past it the columns on the right would be cut off the print.
+    // When the values want more, each column gets a share of the room by
+    // how much it asked to grow, and its values wrap within it.
+    float grown = 0;
+    for (std::size_t c = 0; c < columns_.size(); ++c) grown += widths[c] - columns_[c]->width();
+    const float room = std::max(0.0f, rightmostEdgeForGrowing() - ns::MaxX(bounds()));
+    if (grown > room) {
+        const float share = room / grown;
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            widths[c] = columns_[c]->width() + (widths[c] - columns_[c]->width()) * share;
+    }
     return widths;
 }
 

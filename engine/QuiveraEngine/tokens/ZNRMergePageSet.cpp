@@ -83,26 +83,78 @@ std::string ZNRMergePageSet::stringForMergeToken(const ZNRMergeToken* token) con
     return token->stringForValue(value.get());
 }
 
+namespace {
+
+constexpr std::string_view pageSetTokenCharacter = "\xEF\xBF\xBC";
+
+// How many copies of `pattern` make up `text` exactly (0 when none do).
+std::size_t pageSetRepeats(std::string_view text, std::string_view pattern) {
+    if (pattern.empty() || text.empty() || text.size() % pattern.size() != 0) return 0;
+    for (std::size_t at = 0; at < text.size(); at += pattern.size())
+        if (text.compare(at, pattern.size(), pattern) != 0) return 0;
+    return text.size() / pattern.size();
+}
+
+// How many tokens a stretch of template text carrying `token` stands for: a
+// token typed, inserted or pasted as its template is one token however many
+// characters it has; equal tokens put side by side run together and are as
+// many as their template repeats.
+std::size_t pageSetTemplateTokens(std::string_view text, const ZNRMergeToken* token) {
+    if (text.empty()) return 0;
+    if (std::size_t copies = pageSetRepeats(text, token->formattedTemplateString())) return copies;
+    if (std::size_t copies = pageSetRepeats(text, token->templateString())) return copies;
+    return 1;
+}
+
+// How many values a stretch of text carrying `token` prints: one for each
+// object-replacement character (a token as the engine stores it) and one for
+// each token written out as its template.
+std::size_t pageSetTokenValues(std::string_view text, const ZNRMergeToken* token) {
+    std::size_t values = 0;
+    for (std::size_t at = 0;;) {
+        const std::size_t mark = text.find(pageSetTokenCharacter, at);
+        values += pageSetTemplateTokens(text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at), token);
+        if (mark == std::string_view::npos) return values;
+        ++values;
+        at = mark + pageSetTokenCharacter.size();
+    }
+}
+
+ZNRMergeToken* pageSetTokenOfRun(const ns::AttributedString::Run& run) {
+    return run.attributes ? ns::dynamicCast<ZNRMergeToken>(run.attributes->objectForKey(KLTMergeTokenAttributeName)) : nullptr;
+}
+
+} // namespace
+
 ns::Ref<ns::AttributedString> ZNRMergePageSet::attributedStringByBindingTokens(const ns::AttributedString* text) const {
     if (!text)
         return nullptr;
     auto result = ns::MutableAttributedString::with("");
-    for (auto& run : text->attributeRuns()) {
-        auto piece = text->attributedSubstringFromRange(run.range);
-        auto* token = run.attributes ? ns::dynamicCast<ZNRMergeToken>(run.attributes->objectForKey(KLTMergeTokenAttributeName))
-                                     : nullptr;
+    const auto runs = text->attributeRuns();
+    for (std::size_t i = 0; i < runs.size();) {
+        const auto& run = runs[i];
+        auto* token = pageSetTokenOfRun(run);
         if (!token) {
-            result->appendAttributedString(piece.get());
+            result->appendAttributedString(text->attributedSubstringFromRange(run.range).get());
+            ++i;
             continue;
         }
-        // A run of one token may hold the token's character more than once
-        // (two tokens pasted side by side are equal and merge into one run):
-        // each character stands for one value.
+        // A token's characters may fall into several runs (a font changed
+        // over part of its template): the neighbours showing the same token
+        // are one stretch, printed in the attributes of its start.
+        std::size_t end = i + 1;
+        while (end < runs.size() && pageSetTokenOfRun(runs[end]) &&
+               (pageSetTokenOfRun(runs[end]) == token || pageSetTokenOfRun(runs[end])->isEqual(token)))
+            ++end;
+        const ns::Range last = runs[end - 1].range;
+        const ns::Range stretch{run.range.location, last.location + last.length - run.range.location};
         auto attributes = ns::dynamicCast<ns::MutableDictionary>(run.attributes->mutableCopy());
         attributes->removeObjectForKey(KLTMergeTokenAttributeName);
         auto value = ns::AttributedString::with(stringForMergeToken(token), attributes.get());
-        for (std::size_t i = 0; i < run.range.length; ++i)
+        const std::size_t values = pageSetTokenValues(text->attributedSubstringFromRange(stretch)->string(), token);
+        for (std::size_t n = 0; n < values; ++n)
             result->appendAttributedString(value.get());
+        i = end;
     }
     return result;
 }

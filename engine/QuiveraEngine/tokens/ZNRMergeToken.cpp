@@ -9,6 +9,7 @@
 #include "appkit/AttributedString.h"
 #include "appkit/Pasteboard.h"
 #include "foundation/archives/Coder.h"
+#include "foundation/decimal/DecimalNumber.h"
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/files/UserDefaults.h"
@@ -21,6 +22,8 @@
 #include "foundation/values/Number.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 NS_DEFINE_CLASS(ZNRMergeToken)
 
@@ -245,6 +248,32 @@ unsigned ZNRMergeToken::defaultTimeLength() {
     return formattedSampleLength(ZNRMergeTokenTimeFormatString, "%H:%M");
 }
 
+namespace {
+
+// A binary fraction written with all the digits it holds shows noise no one
+// typed ("72.09699999999999" for 72.097): a floating-point number is written
+// as the shortest decimal that reads back as the same number, in plain
+// figures while they stay readable.
+template <class Real> std::string mergeTokenShortestDecimal(Real value) {
+    char text[400];
+    const Real size = std::fabs(value);
+    const bool plain = size == 0 || (size >= Real(1e-6) && size < Real(1e21));
+    auto written = plain ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                         : std::to_chars(text, text + sizeof text, value);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
+}
+
+std::string mergeTokenNumberString(const ns::Number* number) {
+    // Decimal numbers (a subclass) write their own exact digits.
+    if (!ns::dynamicCast<ns::DecimalNumber>(number) && std::isfinite(number->doubleValue())) {
+        if (number->kind() == ns::Number::Kind::Double) return mergeTokenShortestDecimal(number->doubleValue());
+        if (number->kind() == ns::Number::Kind::Float) return mergeTokenShortestDecimal(number->floatValue());
+    }
+    return number->stringValue();
+}
+
+} // namespace
+
 std::string ZNRMergeToken::stringForValue(ns::Object* value) const {
     if (!value)
         return {};
@@ -260,7 +289,7 @@ std::string ZNRMergeToken::stringForValue(ns::Object* value) const {
         return date->descriptionWithCalendarFormat(preferredFormat(key, fallback), nullptr, nullptr);
     }
     if (auto* number = ns::dynamicCast<ns::Number>(value))
-        return number->stringValue();
+        return mergeTokenNumberString(number);
     return value->description();
 }
 

@@ -103,9 +103,15 @@ std::vector<ZNRChartPoint> ZNR2DChartDataSource::pointsForRecords(const std::vec
         if (type_ == ZNRChartDataTypeSum && !numberIn(y.get(), amount)) continue;
         std::string label = x_ ? pageSet->stringForMergeToken(x_.get()) : std::string();
         auto [at, added] = categories.try_emplace(label, points.size());
-        if (added) points.push_back({label, static_cast<double>(points.size()), 0});
+        if (added) points.push_back({label, static_cast<double>(points.size()), 0, {}});
         points[at->second].y += amount;
     }
+    // Written as the Y token writes a value (its formatter, else its
+    // shortest decimal form); a count is a whole number of records.
+    for (auto& point : points)
+        point.valueLabel = type_ == ZNRChartDataTypeCount || !y_
+                               ? ns::Number::withDouble(point.y)->stringValue()
+                               : y_->stringForValue(ns::Number::withDouble(point.y).get());
     if (type_ == ZNRChartDataTypeXY)
         std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     return points;

@@ -33,6 +33,8 @@ struct NS_EXPORT ZNRChartPoint {
     std::string label;
     double x = 0;
     double y = 0;
+    // Y as the chart writes it by its bar: the Y token's form of the value.
+    std::string valueLabel;
 };
 
 class NS_EXPORT ZNR2DChartDataSource : public ns::Object {

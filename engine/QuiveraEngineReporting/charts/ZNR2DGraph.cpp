@@ -3,12 +3,18 @@
 #include "QuiveraEngineReporting/charts/ZNRChartPlotPoints.h"
 
 #include "appkit/BezierPath.h"
+#include "appkit/AttributeNames.h"
+#include "appkit/AttributedString.h"
 #include "appkit/Color.h"
+#include "appkit/Font.h"
+#include "appkit/MutableParagraphStyle.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 NS_DEFINE_CLASS(ZNR2DGraph)
@@ -30,24 +36,62 @@ std::vector<ZNR2DChartDataSource*> ZNR2DGraph::plottedDataSources() const {
 
 namespace {
 
+void drawGraphAxes(ns::Rect area) {
+    ns::Color::darkGrayColor()->setStroke();
+    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x, area.origin.y + area.size.height});
+    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x + area.size.width, area.origin.y});
+}
+
+// Small labels, centred in the room they are given.
+ns::Ref<ns::Dictionary> graphLabelAttributes() {
+    auto centred = ns::make<ns::MutableParagraphStyle>();
+    centred->setAlignment(ns::TextAlignment::Center);
+    auto attributes = ns::make<ns::MutableDictionary>();
+    attributes->setObjectForKey(ns::Font::systemFontOfSize(8).get(), ns::NSFontAttributeName);
+    attributes->setObjectForKey(ns::Color::blackColor().get(), ns::NSForegroundColorAttributeName);
+    attributes->setObjectForKey(centred.get(), ns::NSParagraphStyleAttributeName);
+    return attributes;
+}
+
+void drawGraphLabel(const std::string& text, ns::Rect room, ns::Dictionary* attributes) {
+    if (!text.empty() && room.size.width > 0) ns::AttributedString::with(text, attributes)->drawInRect(room);
+}
+
+// Bars stand on the area's floor, as tall as their values against the
+// tallest; each bar has its value above it and each category its name below
+// the floor, so the chart reads without the data beside it.
 void drawBars(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series, double top,
               ns::Ref<ns::Color> (*colour)(std::size_t)) {
     std::size_t categories = 0;
     for (const auto& points : series) categories = std::max(categories, points.size());
     if (categories == 0) return;
+    auto attributes = graphLabelAttributes();
+    const float line = std::ceil(ns::AttributedString::with("0", attributes.get())->size().height);
+    const bool labelled = area.size.height > 4 * line;
+    const ns::Rect plot = labelled ? ns::Rect{{area.origin.x, area.origin.y + line + 1},
+                                              {area.size.width, area.size.height - 2 * line - 1}}
+                                   : area;
+    drawGraphAxes(plot);
     // Each category gets a slot; its bars fill all but a bar's width of it.
-    const float slot = area.size.width / static_cast<float>(categories);
+    const float slot = plot.size.width / static_cast<float>(categories);
     const float bar = slot / static_cast<float>(series.size() + 1);
     for (std::size_t s = 0; s < series.size(); ++s) {
-        colour(s)->setFill();
         for (std::size_t c = 0; c < series[s].size(); ++c) {
             double y = std::max(0.0, series[s][c].y);
-            float height = static_cast<float>(y / top) * area.size.height;
-            ns::BezierPath::fillRect({{area.origin.x + slot * static_cast<float>(c) + bar * (static_cast<float>(s) + 0.5f),
-                                       area.origin.y},
-                                      {bar, height}});
+            float height = static_cast<float>(y / top) * plot.size.height;
+            const float left = plot.origin.x + slot * static_cast<float>(c) + bar * (static_cast<float>(s) + 0.5f);
+            colour(s)->setFill();
+            ns::BezierPath::fillRect({{left, plot.origin.y}, {bar, height}});
+            if (labelled)
+                drawGraphLabel(series[s][c].valueLabel,
+                               {{left - bar / 2, plot.origin.y + height + 1}, {2 * bar, line}}, attributes.get());
         }
     }
+    if (!labelled) return;
+    for (std::size_t c = 0; c < series.front().size(); ++c)
+        drawGraphLabel(series.front()[c].label,
+                       {{plot.origin.x + slot * static_cast<float>(c), area.origin.y}, {slot, line}},
+                       attributes.get());
 }
 
 void drawLines(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& series, double bottom, double top,
@@ -93,14 +137,14 @@ void ZNR2DGraph::drawPoints(ns::Rect area, const std::vector<std::vector<ZNRChar
             bottom = std::min(bottom, point.y);
             top = std::max(top, point.y);
         }
-    ns::Color::darkGrayColor()->setStroke();
-    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x, area.origin.y + area.size.height});
-    ns::BezierPath::strokeLineFromPoint(area.origin, {area.origin.x + area.size.width, area.origin.y});
-    if (top <= bottom) return;
     bool xy = false;
     for (const auto& source : sources_->all()) xy |= source->chartDataType() == ZNRChartDataTypeXY;
-    if (xy) drawLines(area, series, bottom, top, &ZNRChart::colourAtIndex);
-    else drawBars(area, series, top, &ZNRChart::colourAtIndex);
+    if (xy || top <= bottom) {
+        drawGraphAxes(area);
+        if (top > bottom) drawLines(area, series, bottom, top, &ZNRChart::colourAtIndex);
+        return;
+    }
+    drawBars(area, series, top, &ZNRChart::colourAtIndex);
 }
 
 void ZNR2DGraph::encodeWithCoder(ns::Coder* coder) const {

@@ -79,7 +79,7 @@ std::vector<std::vector<ZNRChartPoint>> ZNRChart::seriesToDraw(bool onScreen, bo
     // Nothing plotted yet: the page shows what the chart will look like, a
     // print shows no made-up figures.
     if (placeholder) *placeholder = true;
-    return {{{"A", 1, 3}, {"B", 2, 5}, {"C", 3, 2}, {"D", 4, 4}}};
+    return {{{"A", 1, 3, ""}, {"B", 2, 5, ""}, {"C", 3, 2, ""}, {"D", 4, 4, ""}}};
 }
 
 void ZNRChart::drawContents() const {

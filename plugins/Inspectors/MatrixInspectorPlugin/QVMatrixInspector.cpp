@@ -37,19 +37,31 @@ std::string QVMatrixInspector::inspectorDisplayName() { return QVMatrixInspector
 
 std::string QVMatrixInspector::naString() const { return QVMatrixInspectorString("n/a"); }
 
-bool QVMatrixInspector::isValidInspectorForDocumentPageSelection(ZNRDocument*, ZNRPage* page,
-                                                                 const QVInspectorSelection& selection) {
-    if (selection.empty()) return page && dynamicCast<ZNRMatrix>(page->keyGraphic());
-    return selection.size() == 1 && dynamicCast<ZNRMatrix>(selection.front().get());
+namespace {
+
+// The matrix a selection shows: the one selected matrix; else the page's key
+// matrix when nothing is selected or when the one selected graphic lies
+// inside it (a matrix just made from a text box is entered with its
+// prototype selected, ready to edit, and is still the matrix being laid out).
+ZNRMatrix* inspectedMatrix(ZNRPage* page, const QVInspectorSelection& selection) {
+    if (selection.size() > 1) return nullptr;
+    if (selection.size() == 1)
+        if (auto* selected = dynamicCast<ZNRMatrix>(selection.front().get())) return selected;
+    auto* key = page ? dynamicCast<ZNRMatrix>(page->keyGraphic()) : nullptr;
+    if (!key || selection.empty()) return key;
+    for (ZNRGraphic* inside = selection.front()->containingGraphic(); inside; inside = inside->containingGraphic())
+        if (inside == key) return key;
+    return nullptr;
 }
 
-ZNRMatrix* QVMatrixInspector::matrix() const {
-    const QVInspectorSelection& selection = currentSelection();
-    if (selection.size() > 1) return nullptr;
-    if (selection.size() == 1) return dynamicCast<ZNRMatrix>(selection.front().get());
-    ZNRPage* page = currentPage();
-    return page ? dynamicCast<ZNRMatrix>(page->keyGraphic()) : nullptr;
+} // namespace
+
+bool QVMatrixInspector::isValidInspectorForDocumentPageSelection(ZNRDocument*, ZNRPage* page,
+                                                                 const QVInspectorSelection& selection) {
+    return inspectedMatrix(page, selection) != nullptr;
 }
+
+ZNRMatrix* QVMatrixInspector::matrix() const { return inspectedMatrix(currentPage(), currentSelection()); }
 
 void QVMatrixInspector::awakeFromNib() {
     QVInspector::awakeFromNib();

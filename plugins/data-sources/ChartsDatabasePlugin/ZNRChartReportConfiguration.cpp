@@ -13,6 +13,8 @@
 
 NS_DEFINE_CLASS(ZNRChartReportConfiguration)
 
+#include <algorithm>
+
 using namespace ns;
 
 void ZNRChartReportConfiguration::describeClass(ClassBuilder<ZNRChartReportConfiguration>& b) {
@@ -73,8 +75,10 @@ void ZNRChartReportConfiguration::configureReportingForReportGroup(const std::st
     source->setXMergeToken(firstIsNumeric ? second : first);
     source->setYMergeToken(firstIsNumeric ? first : second);
     // Down to the nearest type the tokens allow; when not even the lowest is,
-    // the chart keeps its type.
-    for (int type = source->chartDataType(); type >= ZNRChartDataTypeCount; --type)
+    // the chart keeps its type. A chart that counted records is given values
+    // to plot when a number was chosen: counting would draw each of a group's
+    // records as an equal bar, whatever its number.
+    for (int type = std::max<int>(source->chartDataType(), ZNRChartDataTypeSum); type >= ZNRChartDataTypeCount; --type)
         if (source->isAllowedDataType(type)) {
             source->setChartDataType(type);
             break;

@@ -36,7 +36,11 @@ void QVDocumentMergeTokenSource::buildTokensArray() {
                       &T::documentMofificationDateMergeToken, &T::documentModificationTimeMergeToken,
                       &T::documentOwnerNameMergeToken, &T::documentOwnerFullNameMergeToken,
                       &T::documentDescriptionMergeToken, &T::documentPageCountMergeToken,
-                      &T::documentScaleMergeToken})
+                      &T::documentScaleMergeToken,
+                      // What only printing knows: the page printed, the copy's
+                      // number of pages and when it was printed.
+                      &T::pageNumberMergeToken, &T::numberOfPagesMergeToken, &T::printDateMergeToken,
+                      &T::printTimeMergeToken})
         addToken(make().get());
 }
 

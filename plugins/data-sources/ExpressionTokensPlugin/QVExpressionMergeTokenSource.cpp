@@ -19,6 +19,7 @@
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
 #include "appkit/Pasteboard.h"
+#include "appkit/Screen.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TextFieldCell.h"
 #include "foundation/decimal/DecimalNumber.h"
@@ -28,6 +29,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
+
+#include <algorithm>
 
 NS_DEFINE_CLASS(QVExpressionMergeTokenSource)
 
@@ -202,8 +205,27 @@ void QVExpressionMergeTokenSource::revert(Object* sender) {
     tokenDragMatrix_->setNeedsDisplay(true);
 }
 
+namespace {
+
+// `frame` moved (and, when larger, shrunk) to lie wholly within `visible`.
+Rect expressionBuilderFrameWithin(Rect frame, Rect visible) {
+    frame.size.width = std::min(frame.size.width, visible.size.width);
+    frame.size.height = std::min(frame.size.height, visible.size.height);
+    frame.origin.x = std::clamp(frame.origin.x, MinX(visible), MaxX(visible) - frame.size.width);
+    frame.origin.y = std::clamp(frame.origin.y, MinY(visible), MaxY(visible) - frame.size.height);
+    return frame;
+}
+
+} // namespace
+
 void QVExpressionMergeTokenSource::showBuilderWindow(Object*) {
-    if (builderWindow_) builderWindow_->makeKeyAndOrderFront(this);
+    if (!builderWindow_) return;
+    // The builder opens whole on the screen, where it was left (at first the
+    // screen's lower left, clear of the document), moved in as far as needed.
+    if (!builderWindow_->isVisible())
+        if (Screen* screen = builderWindow_->screen() ? builderWindow_->screen() : Screen::mainScreen())
+            builderWindow_->setFrame(expressionBuilderFrameWithin(builderWindow_->frame(), screen->visibleFrame()), true);
+    builderWindow_->makeKeyAndOrderFront(this);
 }
 
 void QVExpressionMergeTokenSource::expressionDidSelectOperation(Notification* notification) {

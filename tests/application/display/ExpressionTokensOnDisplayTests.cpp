@@ -310,10 +310,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     shoot("expression-leaf-1-builder.png");
 
     // The Document page (the first button); its rows sorted by name, the
-    // page count the sixth.
+    // page count the seventh (after the print date, "Date").
     ASSERT_TRUE(showPage(0)) << "the Document button showed nothing else";
     expressionPause(500);
-    const int countRowX = palette->x + 80, countRowY = palette->y + 81 + 17 * 5 + 8;
+    const int countRowX = palette->x + 80, countRowY = palette->y + 81 + 17 * 6 + 8;
     const int firstRowY = builder->y + 27, rowPitch = 22;
     for (int leaf : {2, 3}) {
         const std::uint64_t treeBefore = pictureFingerprint(client, *builder);

@@ -310,7 +310,9 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
     struct Insertion {
         int box, row;
     };
-    for (const Insertion& insertion : {Insertion{0, 8}, Insertion{1, 5}}) {
+    // Rows by name: "Date" (the print date) first, Document Page Count
+    // seventh, Modification Date tenth.
+    for (const Insertion& insertion : {Insertion{0, 9}, Insertion{1, 6}}) {
         const xvfb::ColourBox& box = boxes[insertion.box].front();
         run.clickAt((box.left + box.right) / 2, box.bottom - 10);
         client.click();

@@ -524,8 +524,8 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
 }
 
 // A column that sizes itself widens to the widest value printed with it;
-// the columns to its right move over, and the table is cut at the page's
-// right margin.
+// the columns to its right move over, and the table grows no further than
+// the page's right margin, so no column falls off the print.
 TEST(TableMerge, AnAutoSizingColumnWidensToItsWidestValueOnThePrint) {
     auto document = ns::make<ZNRDocument>();
     ZNRPage* page = document->selectedPage();
@@ -579,11 +579,15 @@ TEST(TableMerge, AnAutoSizingColumnWidensToItsWidestValueOnThePrint) {
         for (auto [x, y, want] : probes)
             EXPECT_EQ(drawn->pixelAt(x, 99 - y), want) << what << ": x " << x << ", y " << y;
     };
-    // The widest value (the second row's, 125 points) widens the first row's
-    // cell too: the columns take 10-135 and 139-179, cut at 160.
+    // The widest value (the second row's, 125 points) would widen the first
+    // column to 10-135 and push the second to 139-179, past the margin at
+    // 160: the first takes only the room there is, 10-116, and the second
+    // keeps its whole width, 120-160.
     auto wide = draw({"AB", "MMMMMMMMMMMM"});
-    check(wide.get(), {{30, 62, blue}, {70, 62, blue}, {70, 44, blue}, {150, 44, green}, {165, 44, paper}},
-          "widened, cut at the margin");
+    check(wide.get(),
+          {{30, 62, blue}, {70, 62, blue}, {70, 44, blue}, {112, 44, blue}, {125, 44, green}, {150, 44, green},
+           {165, 44, paper}},
+          "widened up to the margin");
     check(draw({"AB", "CD"}).get(), {{30, 62, blue}, {70, 62, green}, {150, 62, paper}},
           "short values keep the width");
     EXPECT_EQ(made->bounds(), template_) << "the document keeps its table";

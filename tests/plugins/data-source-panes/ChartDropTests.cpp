@@ -170,10 +170,10 @@ TEST_F(ChartDrops, TheChosenTokensBindTheChartWithANumberAsYAndTheNearestAllowed
         const char *x, *y;
         int typeAfter;
     } cases[] = {
-        {"number then string", false, ZNRChartDataTypeCount, {"plays", "artist"}, "artist", "plays",
-         ZNRChartDataTypeCount},
-        {"string then number", true, ZNRChartDataTypeCount, {"artist", "plays"}, "artist", "plays",
-         ZNRChartDataTypeCount},
+        {"number then string: counting turns to summing the numbers", false, ZNRChartDataTypeCount,
+         {"plays", "artist"}, "artist", "plays", ZNRChartDataTypeSum},
+        {"string then number: counting turns to summing the numbers", true, ZNRChartDataTypeCount,
+         {"artist", "plays"}, "artist", "plays", ZNRChartDataTypeSum},
         {"type XY, a string and a number", true, ZNRChartDataTypeXY, {"artist", "time"}, "artist", "time",
          ZNRChartDataTypeSum},
         {"type XY, two numbers", true, ZNRChartDataTypeXY, {"year", "time"}, "time", "year", ZNRChartDataTypeXY},
