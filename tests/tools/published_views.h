@@ -8,6 +8,7 @@
 //   published_views::Views views(file);
 //   std::optional<Frame> add = views.waitForControl("Table", "addColumn:");
 //   std::optional<Frame> row = views.waitForPart("Font", "familyClicked:", "DejaVu Serif");
+//   published_views::clickIn(client, *row);
 //
 // A control's name is any of its class as the runtime names it ("NSMatrix",
 // "QVListView", "KLTMultipleFontView"), its title (a button's,
@@ -178,6 +179,23 @@ inline void clickIn(xvfb::Client& client, const Frame& frame) {
     client.moveTo(x, y);
     client.click();
     client.sync();
+}
+
+// The part `part` of the control `name` (a list's row), turning the mouse
+// wheel down over the control until the part shows (where a row is depends
+// on what the list holds, such as the machine's fonts); nothing when it does
+// not show within `turns` steps.
+inline std::optional<Frame> scrollToPart(xvfb::Client& client, const Views& views, const std::string& window,
+                                         const std::string& name, const std::string& part, int turns = 60) {
+    std::optional<Frame> control = views.waitForControl(window, name);
+    if (!control) return std::nullopt;
+    auto shown = [&] { return views.partNamed(window, name, part).has_value(); };
+    for (int turn = 0; turn < turns && !xvfb::waitFor(shown, 0.5); ++turn) {
+        auto [x, y] = middle(*control);
+        client.moveTo(x, y);
+        client.click(5);
+    }
+    return views.partNamed(window, name, part);
 }
 
 } // namespace published_views

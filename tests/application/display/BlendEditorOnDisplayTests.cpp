@@ -303,17 +303,17 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
         60))
         << "no document window appeared";
     std::vector<Frame> beforePanel = client_->viewableWindows();
+    // Typed once the document window has the keyboard: a window still coming up would take the keys.
+    ASSERT_TRUE(program_.views().waitForKeyWindow("")) << "no window of the program took the keyboard";
     commandKey("a");
-    for (int attempt = 0; attempt < 3 && !panel_; ++attempt) {
-        commandKey("1");
-        waitFor(
-            [&] {
-                for (const Frame& f : windowsBeyond(beforePanel))
-                    if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
-                return panel_.has_value();
-            },
-            10);
-    }
+    commandKey("1");
+    waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforePanel))
+                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
+            return panel_.has_value();
+        },
+        20);
     ASSERT_TRUE(panel_) << "Window > Inspector showed no panel";
     std::optional<Sample> sample;
     if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))

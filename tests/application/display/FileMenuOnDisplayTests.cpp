@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -82,11 +83,31 @@ TEST(FileMenuOnTheDisplay, SaveAsWritesANewPackageAndOpenChoosesItAsADocument) {
     client.click();
     client.sync();
 
-    // The save and open panels' frame.
+    // The save or open panel, once it has the keyboard: the key window with an OK button ("ok:").
+    const published_views::Views& views = program.views();
     auto panel = [&]() -> std::optional<Frame> {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 480 && f.height == 400) return f;
+        for (const published_views::Window& w : views.windows())
+            if (w.key && std::any_of(w.controls.begin(), w.controls.end(),
+                                     [](const published_views::Control& c) { return c.isNamed("ok:"); }))
+                return w.frame;
         return std::nullopt;
+    };
+    auto waitForPanel = [&] { return xvfb::waitFor([&] { return panel().has_value(); }, 20); };
+    // Whether a save or open panel shows at all, with the keyboard or not.
+    auto panelShown = [&] {
+        for (const published_views::Window& w : views.windows())
+            for (const published_views::Control& c : w.controls)
+                if (c.isNamed("ok:")) return true;
+        return false;
+    };
+    // Whether the panel's list has selected a name starting with `start`.
+    auto selectedStarts = [&](const std::string& start) {
+        return xvfb::waitFor(
+            [&] {
+                std::optional<published_views::Control> files = views.control("", "browserSelectionChanged:");
+                return files && files->value.starts_with(start);
+            },
+            10);
     };
     auto command = [&](bool shift, const char* key) {
         client.keyDown("Control_L");
@@ -98,50 +119,45 @@ TEST(FileMenuOnTheDisplay, SaveAsWritesANewPackageAndOpenChoosesItAsADocument) {
     };
     // Save As: the name field holds the document's name, selected; the
     // typed name replaces it and Return saves.
-    for (int attempt = 0; attempt < 3 && !panel(); ++attempt) {
-        command(true, "s");
-        xvfb::waitFor([&] { return panel().has_value(); }, 10);
-    }
-    ASSERT_TRUE(panel()) << "Command-Shift-S showed no save panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Typed once the document window has the keyboard, so no key goes astray.
+    ASSERT_TRUE(views.waitForKeyWindow("Plan.qvdoc")) << "the document window did not take the keyboard";
+    command(true, "s");
+    ASSERT_TRUE(waitForPanel()) << "Command-Shift-S showed no save panel";
     typeWord(client, "Copy");
     client.tap("Return");
     client.sync();
     auto copy = home / "Copy.qvdoc";
     EXPECT_TRUE(xvfb::waitFor([&] { return std::filesystem::is_directory(copy); }, 15))
         << "Save As wrote no package";
-    EXPECT_TRUE(xvfb::waitFor([&] { return !panel(); }, 10)) << "the save panel stayed";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !panelShown(); }, 10)) << "the save panel stayed";
     EXPECT_EQ(graphicsInPackage(copy), 3u) << "the copy holds the document's graphics";
 
     // Open: the list starts with the keyboard; typing the name's start
     // selects the package, and Return chooses it as a document (a folder
     // would be gone into instead).
-    for (int attempt = 0; attempt < 3 && !panel(); ++attempt) {
-        command(false, "o");
-        xvfb::waitFor([&] { return panel().has_value(); }, 10);
-    }
-    ASSERT_TRUE(panel()) << "Command-O showed no open panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(views.waitForKeyWindow("")) << "no window took the keyboard back";
+    command(false, "o");
+    ASSERT_TRUE(waitForPanel()) << "Command-O showed no open panel";
     std::string shot = std::getenv("QUIVERA_FILE_MENU_SHOT") ? std::getenv("QUIVERA_FILE_MENU_SHOT")
                                                              : (home / "open-panel.png").string();
     typeWord(client, "Pl");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(selectedStarts("Pl")) << "typing the name's start selected nothing";
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
     client.tap("Return");
     client.sync();
     // The window stands for the copy now: the original opens beside it.
-    EXPECT_TRUE(xvfb::waitFor([&] { return !panel(); }, 10)) << "Return went into the package";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !panelShown(); }, 10)) << "Return went into the package";
     EXPECT_TRUE(xvfb::waitFor([&] { return documentWindows().size() == 2; }, 20))
         << "the original did not open beside the copy";
 
     // The copy, chosen again, is the document already open: no third window.
     command(false, "o");
-    ASSERT_TRUE(xvfb::waitFor([&] { return panel().has_value(); }, 10)) << "no open panel the second time";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitForPanel()) << "no open panel the second time";
     typeWord(client, "Co");
+    EXPECT_TRUE(selectedStarts("Co")) << "typing the name's start selected nothing";
     client.tap("Return");
     client.sync();
-    EXPECT_TRUE(xvfb::waitFor([&] { return !panel(); }, 10)) << "the open panel stayed";
+    EXPECT_TRUE(xvfb::waitFor([&] { return !panelShown(); }, 10)) << "the open panel stayed";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(documentWindows().size(), 2u);
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());

@@ -105,7 +105,8 @@ public:
         variables.push_back("QUIVERA_HOME=" + home.string());
         // The program describes its windows' views there, for views() to find controls by name.
         views_.emplace(home / "published-views.txt");
-        std::filesystem::remove(views_->file());
+        std::error_code stale;
+        std::filesystem::remove(views_->file(), stale);
         variables.push_back("QUIVERA_PUBLISH_VIEWS=" + views_->file().string());
         std::vector<char*> envp;
         for (std::string& v : variables)

@@ -337,13 +337,17 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-library-editor-", "Songs.qvdoc", writeOnePageDocument));
     xvfb::Client& client = *run.client;
+    const published_views::Views& views = run.program.views();
+    const std::string pane = "Resource Inspector";
     const fs::path library = run.home / "iTunes Music Library.xml", replacement = run.home / "Replacement.xml";
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), replacement);
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
-    auto clickPane = [&](ResourcePanePoint p) {
-        client.moveTo(run.panel->x + p.x, run.panel->y + resourcePaneTop + p.y);
-        client.click();
+    // Clicks the pane's control `name` once it shows.
+    auto clickPane = [&](const std::string& name) {
+        std::optional<Frame> frame = views.waitForControl(pane, name);
+        ASSERT_TRUE(frame) << "no " << name << " in the pane";
+        published_views::clickIn(client, *frame);
     };
     // Saved by File > Save (the control key), then read back once the file holds `wanted`.
     auto savedAs = [&](const SavedLibrary& wanted) {
@@ -352,22 +356,26 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
         xvfb::waitFor([&] { return (saved = savedLibrary(run.document)) == wanted; }, 5);
         return saved;
     };
-    // The alert asking first answers Cancel to Return: its other button, left of Cancel, is clicked.
+    // The alert asking first answers Cancel to Return: its other button is
+    // clicked, and the alert is waited out.
     auto confirm = [&] {
-        std::optional<Frame> alert;
-        EXPECT_TRUE(xvfb::waitFor(
-            [&] {
-                for (const Frame& f : client.viewableWindows())
-                    if (f.width >= 400 && f.width < 460 && f.height >= 120 && f.height < 300) alert = f;
-                return alert.has_value();
-            },
-            10))
-            << "no alert asked first";
-        if (!alert) return;
+        std::optional<published_views::Window> alert;
+        std::optional<Frame> button;
+        views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+            for (const published_views::Window& w : windows)
+                for (const published_views::Control& c : w.controls)
+                    if (c.isNamed("buttonPressed:") && c.title != "Cancel") {
+                        alert = w;
+                        button = c.frame;
+                        return true;
+                    }
+            return false;
+        });
+        ASSERT_TRUE(button) << "no alert asked first";
         run.settle(0.4);
-        client.moveTo(alert->x + 255, alert->y + alert->height - 28);
-        client.click();
-        run.settle(0.8);
+        published_views::clickIn(client, *button);
+        EXPECT_TRUE(views.waitUntil([&](const auto&) { return !views.window(alert->title); })) << "the alert stayed";
+        run.settle(0.4);
     };
     // Edit > Undo, typed in the document window (a click on the empty page
     // gives it the keyboard back from the alert); the document was saved
@@ -388,20 +396,29 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
         << "the dropped library brought no inspector forward";
     run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
+    std::optional<Frame> resourceButton = views.waitForPart("", "chooseInspector:", pane);
+    ASSERT_TRUE(resourceButton) << "the inspector offers no Resource pane";
+    published_views::clickIn(client, *resourceButton);
+    ASSERT_TRUE(views.waitForControl(pane, "chooseResourceEditor:")) << "no Resource pane";
     run.settle(1.0);
     run.look();
 
     // The pop-up, opened by a click, highlights nothing: Up and Return choose
     // its last item, the music library's editor.
-    clickPane(resourcePopUp);
+    clickPane("chooseResourceEditor:");
     run.settle(0.5);
     client.tap("Up");
     client.tap("Return");
-    run.settle(1.0);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> popUp = views.control(pane, "chooseResourceEditor:");
+        return popUp && popUp->value == "iTunes Library";
+    })) << "the pop-up did not choose the music library's editor";
+    run.settle(0.5);
 
     // Its name field: a click, Select All, the new name and Return.
-    clickPane(resourceNameField);
+    std::optional<Frame> nameField = views.waitForControl(pane, "setResourceName:");
+    ASSERT_TRUE(nameField) << "the library's editor has no name field";
+    published_views::clickIn(client, *nameField);
     run.settle(0.3);
     resourcePaneControl(client, "a");
     for (const char* key : {"s", "o", "n", "g", "s"}) client.tap(key);
@@ -415,13 +432,13 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     EXPECT_TRUE(client.saveScreenshot(shot, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
                                       &run.error))
         << run.error;
-    // The library's path, longer than its box is wide.
+    // The library's path, longer than its box is wide, in the box below the name field.
     expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
-                        run.panel->x + 120, run.panel->y + resourcePaneTop + resourceNameField.y + 16);
+                        nameField->x + nameField->width / 2, nameField->y + nameField->height + 2);
 
     // "Use current library", the pull-down's second enabled item from the
     // bottom (Locate in Finder is last), after asking; Undo takes it back.
-    clickPane(resourceGear);
+    clickPane("QVActionMenuPopUpButton");
     run.settle(0.5);
     client.tap("Up");
     client.tap("Up");
@@ -434,15 +451,19 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
 
     // Update, the first enabled item below the gear: after asking, the open
     // panel takes another library file ("rep" selects it, Return chooses).
-    clickPane(resourceGear);
+    clickPane("QVActionMenuPopUpButton");
     run.settle(0.5);
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
     confirm();
-    run.settle(1.0);
+    ASSERT_TRUE(views.waitForKeyWindow("Select updated iTunes Library")) << "no open panel for the library";
     for (const char* key : {"r", "e", "p"}) client.tap(key);
-    run.settle(0.3);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> files =
+            views.control("Select updated iTunes Library", "browserSelectionChanged:");
+        return files && files->value == "Replacement.xml";
+    })) << "typing the name's start did not select the file";
     client.tap("Return");
     run.settle();
     SavedLibrary updated{"songs", replacement.string(), false};

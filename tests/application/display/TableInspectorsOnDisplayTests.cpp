@@ -122,21 +122,6 @@ struct TableInspectorsOnDisplay : ::testing::Test {
             },
             10);
     }
-    // The list row (or other part) `part`, turning the mouse wheel over its
-    // list until the row shows: where it is depends on the fonts installed.
-    std::optional<Frame> scrollToPart(const std::string& window, const std::string& name, const std::string& part) {
-        std::optional<Frame> list = program.views().waitForControl(window, name);
-        if (!list) return std::nullopt;
-        auto shown = [&] { return program.views().partNamed(window, name, part).has_value(); };
-        // Down the list a wheel step at a time: the list starts at its top
-        // or at the chosen row.
-        for (int turns = 0; turns < 60 && !xvfb::waitFor(shown, 0.5); ++turns) {
-            auto [x, y] = published_views::middle(*list);
-            client->moveTo(x, y);
-            client->click(5);
-        }
-        return program.views().partNamed(window, name, part);
-    }
     // Runs `act` and waits until the panel's part of the screen shows it
     // (the machine may be slow to draw); false when nothing changed.
     bool andSeeIt(const std::function<void()>& act, std::optional<Frame> watched = std::nullopt) {
@@ -331,13 +316,13 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     // opened it, and the table. DejaVu is the family scripts/setup installs;
     // the column's font is Helvetica, drawn with DejaVu Sans where Helvetica is
     // not installed, so DejaVu Serif is a family other than the shown one.
-    std::optional<Frame> family = scrollToPart("Font", "familyClicked:", chosenFamily);
+    std::optional<Frame> family = published_views::scrollToPart(*client, views, "Font", "familyClicked:", chosenFamily);
     ASSERT_TRUE(family) << chosenFamily << " is not in the font panel's families";
     published_views::clickIn(*client, *family);
     EXPECT_TRUE(valueBecomes(pane, "KLTMultipleFontView",
                              [](const std::string& v) { return v.find(chosenFamily) != std::string::npos; }, 1))
         << "the family chosen did not reach the column's font view";
-    std::optional<Frame> size = scrollToPart("Font", "sizeClicked:", "18");
+    std::optional<Frame> size = published_views::scrollToPart(*client, views, "Font", "sizeClicked:", "18");
     ASSERT_TRUE(size) << "no size 18 in the font panel";
     EXPECT_TRUE(andSeeIt([&] { published_views::clickIn(*client, *size); }, window))
         << "the size chosen did not change the table on the page";

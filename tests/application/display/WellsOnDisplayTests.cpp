@@ -74,19 +74,18 @@ TEST_F(WellsOnTheDisplay, TheColourWellsAlphaSliderPopsUpOverTheInspectorAndTheG
         60))
         << "no document window appeared";
     std::vector<Frame> beforePanel = client_->viewableWindows();
-    // Window > Inspector (Command-1, typed with Control), typed again when a
-    // window that was still coming up took the first.
-    for (int attempt = 0; attempt < 3 && !panel; ++attempt) {
-        client_->moveTo(window->x + window->width / 2, window->y + window->height / 2);
-        client_->tapWith("Control_L", "1");
-        waitFor(
-            [&] {
-                for (const Frame& f : windowsBeyond(beforePanel))
-                    if (f.width >= 250 && f.width < 400 && f.height >= 300) panel = f;
-                return panel.has_value();
-            },
-            10);
-    }
+    // Window > Inspector (Command-1, typed with Control), once the document
+    // window has the keyboard: a window still coming up would take the key.
+    client_->moveTo(window->x + window->width / 2, window->y + window->height / 2);
+    ASSERT_TRUE(program_.views().waitForKeyWindow("Rectangle.qvdoc")) << "the document window did not take the keyboard";
+    client_->tapWith("Control_L", "1");
+    waitFor(
+        [&] {
+            for (const Frame& f : windowsBeyond(beforePanel))
+                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel = f;
+            return panel.has_value();
+        },
+        20);
     ASSERT_TRUE(panel) << "Window > Inspector showed no panel";
 
     // Without a selection the panel offers the Wells inspector among others.
