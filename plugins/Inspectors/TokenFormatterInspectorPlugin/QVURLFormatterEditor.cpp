@@ -10,6 +10,8 @@
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "appkit/BorderType.h"
 #include "appkit/Menu.h"
+#include "appkit/ParagraphStyle.h"
+#include "appkit/TableColumn.h"
 #include "appkit/Text.h"
 #include "appkit/Window.h"
 #include "foundation/plist/PropertyListFiles.h"
@@ -41,6 +43,14 @@ void buildURLFormatterEditorPane(NibBuilder& nib) {
     nib.outlet(&E::setAppearanceSampleTextField, pane.sampleField(Rect{{76, 104}, {168, 20}}).get());
     // A few formats and what each makes of the sample URL.
     Ref<TableView> examples = pane.table(Rect{{4, 4}, {242, 94}}, {{"format", "Format"}, {"example", "Shows"}}).second;
+    // A URL is one line: a long one loses its middle, not all but its scheme.
+    const float formatWidth = 88;
+    for (const Ref<TableColumn>& column : examples->tableColumns()) {
+        const bool isFormat = column->identifier() && column->identifier()->description() == "format";
+        column->setWidth(isFormat ? formatWidth : 242 - 22 - formatWidth);
+        column->dataCell()->setWraps(false);
+        column->dataCell()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
+    }
     auto rows = nib.add(QVURLFormatterExamples::examplesOfFormats({"%a", "%h", "%s://%h%P", "%l#%f"}, urlEditorSampleURL().get()));
     examples->setDataSource(rows);
     examples->setAllowsEmptySelection(true);
