@@ -85,8 +85,12 @@ Image* databaseBranchImage(bool toMany) {
 } // namespace
 
 void QVDatabaseAttributeBrowserCell::describeClass(ClassBuilder<QVDatabaseAttributeBrowserCell>& b) {
-    // propertyIsRelationshipIsToMany: answers through a pointer, so it is called in C++ only.
-    NS_METHODS(b, italicFont, sizeToFitWidth, canDragOut, property, entityName);
+    NS_METHODS(b, italicFont, sizeToFitWidth, canDragOut, property, entityName)
+        // No pointer travels by name: a caller there passes nil and learns
+        // whether the row is a relationship (its kind comes with C++ callers).
+        .method("propertyIsRelationshipIsToMany:", +[](const QVDatabaseAttributeBrowserCell* self, Object*) {
+            return self->propertyIsRelationshipIsToMany(nullptr);
+        });
 }
 
 Font* QVDatabaseAttributeBrowserCell::italicFont() {

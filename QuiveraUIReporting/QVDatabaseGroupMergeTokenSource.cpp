@@ -36,7 +36,10 @@ Class* QVDatabaseGroupMergeTokenSource::Meta::mergeTokenClass() const {
 }
 
 void QVDatabaseGroupMergeTokenSource::describeClass(ClassBuilder<QVDatabaseGroupMergeTokenSource>& b) {
-    b.classMethod("attributeForEntity:keyPath:", &QVDatabaseGroupMergeTokenSource::attributeForEntityKeyPath);
+    b.method("attributeForEntity:keyPath:",
+             +[](const QVDatabaseGroupMergeTokenSource*, KLTEntity* entity, const std::string& keyPath) {
+                 return QVDatabaseGroupMergeTokenSource::attributeForEntityKeyPath(entity, keyPath);
+             });
 }
 
 Image* QVDatabaseGroupMergeTokenSource::mergeTokenSourceImage() {

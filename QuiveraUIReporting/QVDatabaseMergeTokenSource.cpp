@@ -68,6 +68,11 @@ void QVDatabaseMergeTokenSource::describeClass(ClassBuilder<QVDatabaseMergeToken
         .method("mergeTokenClass", &T::mergeTokenClass)
         .method("mergeTokenForEntity:attribute:keyPath:", &T::mergeTokenForEntityAttributeKeyPath)
         .method("browser:entityForColumn:", &T::browserEntityForColumn)
+        .method("browser:propertiesByFilteringProperties:forColumn:", &T::browserPropertiesByFilteringPropertiesForColumn)
+        .method("numberOfToManyRelationshipsForProperties:",
+                +[](const T*, const std::vector<Ref<Dictionary>>& rows) {
+                    return T::numberOfToManyRelationshipsForProperties(rows);
+                })
         .method("representedObjectsForBrowser:column:",
                 +[](T* self, Browser* browser, long column) {
                     return Array::with(self->representedObjectsForBrowserColumn(browser, column));

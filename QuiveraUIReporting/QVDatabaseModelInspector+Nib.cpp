@@ -83,7 +83,8 @@ void buildDatabaseModelInspectorNib(NibBuilder& nib) {
     Ref<TextField> entity = modelField(general.get(), top - 28, "Entity:");
     Ref<TextField> keyPath = modelField(general.get(), top - 56, "Key Path:");
     Ref<TextField> fetchLimit = modelField(general.get(), top - 84, "Fetch Limit:");
-    Ref<Button> alert = make<Button>(Rect{{92, top - 110}, {modelPaneWidth - 124, 20}});
+    // The check box's title is longer than the fields are wide: it starts under the labels.
+    Ref<Button> alert = make<Button>(Rect{{4, top - 110}, {modelPaneWidth - 36, 20}});
     alert->setButtonType(SwitchButton);
     alert->setTitle(QVDatabaseModelInspectorString("Alert at the limit"));
     alert->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin);

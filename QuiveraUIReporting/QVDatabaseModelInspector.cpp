@@ -126,8 +126,14 @@ void QVDatabaseModelInspector::describeClass(ClassBuilder<QVDatabaseModelInspect
                   &T::setReportGroupFetchLimitAlertSwitch)
         .method("addReportGroupForEntityName:keyPath:", &T::addReportGroupForEntityNameKeyPath)
         .method("getCurrentReportGroupsForEntityName:keyPath:",
-                +[](T* self, Object*, Object*) { self->getCurrentReportGroupsForEntityNameKeyPath(nullptr, nullptr); })
+                +[](T* self, Object* entityName, Object* keyPath) {
+                    // nil keeps every group; a text keeps the groups that carry it.
+                    self->getCurrentReportGroupsForEntityNameKeyPath(entityName ? entityName->textIfString() : nullptr,
+                                                                     keyPath ? keyPath->textIfString() : nullptr);
+                })
         .method("reportGroupDescriptionWithModelPath:reportGroup:", &T::reportGroupDescription)
+        .method("_entityBrowserRegularFont", +[](const T*) { return T::entityBrowserRegularFont(); })
+        .method("_entityBrowserBoldFont", +[](const T*) { return T::entityBrowserBoldFont(); })
         .method("entityBrowserCreateRowsForColumn:inMatrix:", &T::entityBrowserCreateRowsForColumnInMatrix)
         .method("reportGroupBrowserCreateRowsForColumn:inMatrix:", &T::reportGroupBrowserCreateRowsForColumnInMatrix)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
@@ -632,10 +638,16 @@ Ref<Dictionary> QVDatabaseModelInspector::reportGroupDescription(String* path, Z
     return row;
 }
 
+Ref<Font> QVDatabaseModelInspector::entityBrowserRegularFont() { return Font::systemFontOfSize(Font::smallSystemFontSize()); }
+
+Ref<Font> QVDatabaseModelInspector::entityBrowserBoldFont() {
+    return Font::boldSystemFontOfSize(Font::smallSystemFontSize());
+}
+
 void QVDatabaseModelInspector::entityBrowserCreateRowsForColumnInMatrix(long column, Matrix* matrix) {
     if (!matrix) return;
-    Ref<Font> regular = Font::systemFontOfSize(Font::smallSystemFontSize());
-    Ref<Font> bold = Font::boldSystemFontOfSize(Font::smallSystemFontSize());
+    Ref<Font> regular = entityBrowserRegularFont();
+    Ref<Font> bold = entityBrowserBoldFont();
     struct EntityRow {
         std::string title;
         KLTClassDescription* description;

@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace ns {
+class Font;
 class Matrix;
 }
 class KLTClassDescription;
@@ -101,6 +102,9 @@ class NS_EXPORT QVDatabaseModelInspector : public QVInspector {
 
     // ---- The browsers' delegate.
     ns::Ref<ns::Dictionary> reportGroupDescription(ns::String* modelPath, ZNRBaseReportGroup* group) const;
+    // The entity browser's fonts: to-many relationships bold, the rest regular.
+    static ns::Ref<ns::Font> entityBrowserRegularFont();
+    static ns::Ref<ns::Font> entityBrowserBoldFont();
     void entityBrowserCreateRowsForColumnInMatrix(long column, ns::Matrix* matrix);
     void reportGroupBrowserCreateRowsForColumnInMatrix(long column, ns::Matrix* matrix);
     void browserCreateRowsForColumnInMatrix(ns::Browser* browser, long column, ns::Matrix* matrix);

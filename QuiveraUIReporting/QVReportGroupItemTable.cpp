@@ -239,8 +239,12 @@ void QVBuildReportGroupItemTableNib(NibBuilder& nib, const char* valueColumn, co
     pane->addSubview(remove.get());
     Object* owner = nib.owner();
     if (keys.formatField) {
+        // The label takes the width its text needs in this font; the field the rest.
         Ref<TextField> label = TextField::labelWithString("Format:", Rect{{4, 34}, {52, 18}});
-        Ref<TextField> format = make<TextField>(Rect{{58, 32}, {size.width - 62, 22}});
+        label->sizeToFit();
+        label->setFrameOrigin({4, 32 + (22 - label->frame().size.height) / 2});
+        const float fieldX = label->frame().origin.x + label->frame().size.width + 4;
+        Ref<TextField> format = make<TextField>(Rect{{fieldX, 32}, {size.width - fieldX - 4, 22}});
         format->setAutoresizingMask(ViewWidthSizable | ViewMaxYMargin);
         label->setAutoresizingMask(ViewMaxYMargin);
         pane->addSubview(label.get());

@@ -46,7 +46,8 @@ float makeTableTextHeight(AttributedString* text) {
     return ZNRAttributedStringDrawingContext::sharedContext()->sizeOfAttributedString(text, makeTableMeasuringHeight).height;
 }
 
-// The key graphic's bounds; without a key graphic the page itself, between its margins.
+// The key graphic's bounds; without a key graphic the page itself, between its
+// margins. Pages count y upwards, so the bottom margin raises the area.
 Rect makeTableArea(ZNRPage* page) {
     ZNRGraphic* key = page->keyGraphic();
     Rect area = key ? key->bounds() : page->bounds();
@@ -54,7 +55,7 @@ Rect makeTableArea(ZNRPage* page) {
         area.size.width -= page->leftMargin() + page->rightMargin();
         area.origin.x += page->leftMargin();
         area.size.height -= page->topMargin() + page->bottomMargin();
-        area.origin.y += page->topMargin();
+        area.origin.y += page->bottomMargin();
     }
     return area;
 }

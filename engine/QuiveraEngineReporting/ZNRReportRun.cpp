@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRIteration.h"
+#include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -359,6 +360,7 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
             auto array = ns::Array::with(items);
             const std::string& name = group->name();
             set.setBoundValueForKey(array.get(), name);
+            set.setBoundValueForKey(array.get(), ZNRDatabaseGroupMergeToken::boundItemsKeyForEntityName(group->entityName()));
             set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), name + ".count");
             set.setBoundValueForKey(ns::Number::withUnsigned(items.size()).get(), State::numberOfRecordsKey(name));
             // Each item's running totals, worked out once for the rows that show them.

@@ -38,6 +38,21 @@ ns::Ref<ns::Array> KLTArrayByFilteringUsingSelector(const ns::Array* array, ns::
     return KLTArrayByFilteringUsingSelectorsCount(array, &selector, 1);
 }
 
+namespace {
+
+// By name the selectors come as an array of their names; only the first
+// `count` of them are asked.
+ns::Ref<ns::Array> arrayFilterBySelectorNames(const ns::Array* array, const ns::Array* names, unsigned long count) {
+    std::vector<ns::SEL> selectors;
+    for (std::size_t i = 0; names && i < names->count() && i < count; ++i)
+        if (const std::string* name = names->objectAtIndex(i)->textIfString()) selectors.emplace_back(*name);
+    return KLTArrayByFilteringUsingSelectorsCount(array, selectors.data(), selectors.size());
+}
+
+} // namespace
+
 NS_DEFINE_CATEGORY(KLTRegisterArrayFilter) {
-    ns::Category<ns::Array>().method("arrayByFilteringUsingSelector:", &KLTArrayByFilteringUsingSelector);
+    ns::Category<ns::Array>()
+        .method("arrayByFilteringUsingSelector:", &KLTArrayByFilteringUsingSelector)
+        .method("arrayByFilteringUsingSelectors:count:", &arrayFilterBySelectorNames);
 }

@@ -14,7 +14,8 @@ NS_DEFINE_CLASS_NAMED(OpenPanel, "NSOpenPanel")
 
 void OpenPanel::describeClass(ClassBuilder<OpenPanel>& b) {
     NS_METHODS(b, openPanel, allowsMultipleSelection, setAllowsMultipleSelection, canChooseFiles,
-               setCanChooseFiles, canChooseDirectories, setCanChooseDirectories, validateVisibleColumns)
+               setCanChooseFiles, canChooseDirectories, setCanChooseDirectories, resolvesAliases,
+               setResolvesAliases, validateVisibleColumns)
         .method("filenames", &OpenPanel::filenames)
         .method("runModalForDirectory:file:types:", &OpenPanel::runModalForDirectory)
         .method("beginSheetForDirectory:file:types:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
@@ -95,6 +96,14 @@ bool OpenPanel::acceptSelection() {
             return false;
     }
     chosen_ = selected_;
+    if (resolvesAliases_)
+        for (std::string& path : chosen_) {
+            std::error_code error;
+            if (std::filesystem::is_symlink(path, error)) {
+                std::filesystem::path target = std::filesystem::canonical(path, error);
+                if (!error) path = target.string();
+            }
+        }
     return true;
 }
 

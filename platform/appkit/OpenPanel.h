@@ -22,6 +22,10 @@ class NS_EXPORT OpenPanel : public SavePanel {
     void setCanChooseFiles(bool flag) { canChooseFiles_ = flag; }
     bool canChooseDirectories() const { return canChooseDirectories_; }
     void setCanChooseDirectories(bool flag) { canChooseDirectories_ = flag; }
+    // Whether a chosen symbolic link is answered as the file it leads to
+    // (the platform's aliases). Off unless asked for.
+    bool resolvesAliases() const { return resolvesAliases_; }
+    void setResolvesAliases(bool flag) { resolvesAliases_ = flag; }
 
     // The folder's entries the panel shows, as full paths, sorted by name.
     std::vector<std::string> visibleFilenames();
@@ -60,6 +64,7 @@ private:
     bool allowsMultipleSelection_ = false;
     bool canChooseFiles_ = true;
     bool canChooseDirectories_ = false;
+    bool resolvesAliases_ = false;
 };
 
 } // namespace ns

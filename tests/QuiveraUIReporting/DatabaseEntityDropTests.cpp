@@ -156,14 +156,25 @@ TEST_F(DatabaseEntityDrop, ColumnsTakeNineTenthsOfTheirWidthsOrOfTheAreaAndTheTa
     EXPECT_FLOAT_EQ(ZNRMakeTableWidthScale(250, 500), 0.45f);
 }
 
-TEST_F(DatabaseEntityDrop, ATableDroppedNearTheBottomStillShowsFiveRows) {
+TEST_F(DatabaseEntityDrop, ATableEndsAtTheBottomMarginAndDroppedNearItStillShowsFiveRows) {
     const float bottom = page()->bottomMargin();
     ZNRTable* table = makeTableAt({300, bottom + 4});
     ASSERT_TRUE(table);
     ASSERT_GT(table->rowHeight(), 0);
     EXPECT_NEAR(table->bounds().size.height, table->headerHeight() + 5 * (table->rowHeight() + 1), 0.5f);
-    ZNRTable* tall = makeTableAt({300, 500});
-    EXPECT_NEAR(tall->bounds().size.height, 500 - bottom, 9.0f);
+    // Pages count y upwards: a tall table ends at the bottom margin, whatever the top one.
+    struct Margins {
+        float top, bottom;
+    } margins[] = {{36, 36}, {144, 18}, {18, 144}};
+    for (const Margins& each : margins) {
+        SCOPED_TRACE(testing::Message() << "top " << each.top << ", bottom " << each.bottom);
+        page()->setTopMargin(each.top);
+        page()->setBottomMargin(each.bottom);
+        ZNRTable* tall = makeTableAt({300, 500});
+        ASSERT_TRUE(tall);
+        EXPECT_NEAR(tall->bounds().origin.y, each.bottom, 9.0f);
+        EXPECT_NEAR(tall->bounds().size.height, 500 - each.bottom, 9.0f);
+    }
 }
 
 TEST_F(DatabaseEntityDrop, AGroupWithoutStandardTokensGetsARowNumberColumnWithoutAsking) {

@@ -99,6 +99,30 @@ TEST_F(ModelInspector, NewFollowsToManyRelationshipsAndMakesADetailGroupAlongThe
     EXPECT_EQ(ZNRDocumentNumberOfReportGroups(document.get()), 2u);
 }
 
+TEST_F(ModelInspector, TheCurrentGroupsAskedForByNameKeepThoseOfTheEntityAndKeyPathGiven) {
+    makeMaster();
+    clickEntity(1, "rentals");
+    ASSERT_EQ(press("reportGroupNewButton"), "add detail report group");
+    struct Case {
+        const char* entityName;
+        const char* keyPath;
+        std::vector<std::string> groups;
+    } cases[] = {{nullptr, nullptr, {"Customer", "Rental"}},
+                 {"Rental", nullptr, {"Rental"}},
+                 {nullptr, "", {"Customer"}},
+                 {"Rental", "rentals", {"Rental"}},
+                 {"Customer", "rentals", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.entityName ? c.entityName : "nil") << " " << (c.keyPath ? c.keyPath : "nil"));
+        inspector->performSelector("getCurrentReportGroupsForEntityName:keyPath:",
+                                   c.entityName ? String::with(c.entityName).get() : nullptr,
+                                   c.keyPath ? String::with(c.keyPath).get() : nullptr);
+        std::vector<std::string> entities;
+        for (const auto& group : inspector->currentReportGroups()) entities.push_back(group->entityName());
+        EXPECT_EQ(entities, c.groups);
+    }
+}
+
 TEST_F(ModelInspector, RowsAreIndentedTwoSpacesPerKeyPathComponentUpToTen) {
     struct Case {
         const char* keyPath;

@@ -14,6 +14,8 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
+#include "QuiveraEngine/tokens/ZNRMergePageSet.h"
+#include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
@@ -21,6 +23,8 @@
 #include "appkit/PasteboardTypes.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 
 using namespace ns;
 
@@ -192,6 +196,51 @@ TEST_F(GroupColumns, GroupItemsComeFirstEachPrintingItsTemplateInParentheses) {
     auto* second = dynamicCast<QVDatabaseAttributeBrowserCell>(matrix->cellAtRow(1, 0));
     EXPECT_TRUE(second->hasMergeToken() && !second->property()) << "a path to nothing keeps its token alone";
     EXPECT_EQ(matrix->cellAtRow(2, 0)->stringValue(), "@avg");
+}
+
+TEST_F(GroupColumns, AGroupTokenFromThePalettePrintsItsGroupsItemsInAMerge) {
+    // Customers with their rentals: the rentals group is a detail along
+    // "rentals", named apart from its entity as a person may name it.
+    auto rental = [](const char* title) {
+        auto row = make<MutableDictionary>();
+        row->setObjectForKey(String::with(title), "title");
+        return Ref<Object>(row);
+    };
+    auto customer = [](const char* name, std::vector<Ref<Object>> rented) {
+        auto row = make<MutableDictionary>();
+        row->setObjectForKey(String::with(name), "name");
+        row->setObjectForKey(Array::with(rented).get(), "rentals");
+        return Ref<Object>(row);
+    };
+    rentals->setIsMaster(false);
+    rentals->setKeyPath("rentals");
+    customers->setIsMaster(true);
+    dynamicCast<ZNRInMemoryReportGroup>(customers.get())
+        ->setObjectArray({customer("Ada", {rental("Dune"), rental("Alien")}), customer("Bo", {rental("Heat")})});
+    rentals->groupItems().add(ZNRReportGroupBreakItem::reportGroupBreakItemWithMergeToken(
+                                  ZNRDatabaseMergeToken::databaseMergeToken("Rental", "title", ZNRValueClassNameString).get())
+                                  .get());
+    source->setReportGroup(rentals.get());
+    source->didDetach();
+    source->revert(nullptr);
+    auto* row = dynamicCast<QVDatabaseAttributeBrowserCell>(source->browser()->matrixInColumn(0)->cellAtRow(0, 0));
+    ASSERT_TRUE(row && dynamicCast<ZNRDatabaseGroupMergeToken>(row->mergeToken()))
+        << "the group item's token first, not " << testing::PrintToString(titles(0));
+
+    // Each customer's page set: the titles of its rentals, in the group's order, and their text printed.
+    std::vector<std::string> values, printed;
+    ZNRDocumentMergeRunWithParameters(document.get(), nullptr)->enumeratePageSets([&](const ZNRMergePageSet& set) {
+        Ref<Array> titles = dynamicCast<Array>(set.valueForMergeToken(row->mergeToken()));
+        std::string joined;
+        for (std::size_t i = 0; titles && i < titles->count(); ++i) joined += (i ? "|" : "") + titles->objectAtIndex(i)->description();
+        values.push_back(joined);
+        printed.push_back(set.stringForMergeToken(row->mergeToken()));
+        return true;
+    });
+    EXPECT_EQ(values, (std::vector<std::string>{"Alien|Dune", "Heat"})) << "the rentals of each customer";
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(printed[0].find("Alien") != std::string::npos && printed[0].find("Dune") != std::string::npos) << printed[0];
+    EXPECT_TRUE(printed[1].find("Heat") != std::string::npos) << printed[1];
 }
 
 TEST_F(DatabaseColumns, TheAbstractBasesAreNeverOfferedAndWithoutAModelShowNothing) {

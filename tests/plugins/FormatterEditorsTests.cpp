@@ -38,6 +38,7 @@
 #include "foundation/runloop/DistributedNotificationCenter.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/Boxing.h"
+#include "foundation/time/DateFormatter.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
@@ -445,6 +446,15 @@ TEST_F(FormatterEditors, URLDirectiveIsInsertedWhileTypingAndAppendedAndAppliedO
         if (directives->itemAtIndex(i)->title().starts_with("%p\t")) port = directives->itemAtIndex(i);
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->title(), "%p\tport");
+    // Examples of formats beside what each makes of the sample URL.
+    auto* examples = part<TableView>("examplesTableView");
+    ASSERT_NE(examples, nullptr);
+    ASSERT_GE(examples->numberOfRows(), 2);
+    const long formatColumn = examples->columnWithIdentifier(String::with("format").get());
+    const long shownColumn = examples->columnWithIdentifier(String::with("example").get());
+    EXPECT_EQ(examples->preparedCellAtColumnRow(formatColumn, 1)->stringValue() + " " +
+                  examples->preparedCellAtColumnRow(shownColumn, 1)->stringValue(),
+              "%h www.example.com");
 
     EXPECT_EQ(step([&] { harness.app()->sendAction(port->action(), port->target(), port); }), "update URL");
     EXPECT_EQ(tokenFormatter<KLTURLFormatter>()->urlFormatString(), "%h%p");
@@ -460,6 +470,13 @@ TEST_F(FormatterEditors, URLDirectiveIsInsertedWhileTypingAndAppendedAndAppliedO
     EXPECT_EQ(step([&] { harness.app()->sendAction(port->action(), port->target(), port); }), std::nullopt);
     EXPECT_EQ(typing->string(), "%h%p%p");
     EXPECT_EQ(tokenFormatter<KLTURLFormatter>()->urlFormatString(), "%h%p");
+}
+
+TEST_F(FormatterEditors, TheDateFormatCodePullDownLeavesTheKeyboardInTheFormatField) {
+    ASSERT_NE(show(make<DateFormatter>().get()), nullptr);
+    auto* codes = part<PopUpButton>("customFormatBuilder");
+    ASSERT_NE(codes, nullptr);
+    EXPECT_FALSE(codes->acceptsFirstResponder());
 }
 
 TEST_F(FormatterEditors, ATimeIntervalFormatThatRaisesIsNotAppliedWithoutABeep) {

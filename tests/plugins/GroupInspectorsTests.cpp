@@ -158,10 +158,15 @@ TEST_F(GroupPanes, ARowDraggedOutIsHeldAsideAndComesBackUnlessDroppedOutside) {
         EXPECT_EQ(e.name(), NSInternalInconsistencyException);
         EXPECT_EQ(e.reason(), "Still have an old graphic ready for removal");
     }
-    // Abandoned: the member is back and nothing is left to undo.
-    leave(1, false);
+    // Abandoned: the member is back, in a step named for it that never brings the stand-in back.
+    EXPECT_EQ(step([&] { leave(1, false); }), "remove and replace " + middle->localizedNameForUndo());
     EXPECT_EQ(group->graphics(), (std::vector<Ref<ZNRGraphic>>{back, middle, front}));
-    EXPECT_FALSE(document->undoManager()->canUndo());
+    document->undoManager()->undo();
+    EXPECT_EQ(group->graphics(), (std::vector<Ref<ZNRGraphic>>{back, middle, front}));
+    ASSERT_TRUE(document->undoManager()->canRedo());
+    document->undoManager()->redo();
+    EXPECT_EQ(group->graphics(), (std::vector<Ref<ZNRGraphic>>{back, middle, front}));
+    document->undoManager()->removeAllActions();
 
     // The pane let go (its document closing, another selection) while a member is held.
     leave(0, true);

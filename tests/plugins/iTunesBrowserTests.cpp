@@ -19,6 +19,7 @@
 #include "appkit/Alert.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
+#include "appkit/Cell+FirstResponder.h"
 #include "appkit/Cell.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
@@ -297,6 +298,10 @@ TEST_F(ITunesBrowser, TheDefaultLibraryFillsTheFiveTablesAndTheSelectionLineCoun
     EXPECT_EQ(column("albumsTable", "album").front(), "All (3 Albums)");
     // The songs sort by name at first.
     EXPECT_EQ(column("songsTable", "name"), (std::vector<std::string>{"Blue Train", "Mrs. Robinson", "So What"}));
+    // Clicking the time and name headers leaves the keyboard with the table.
+    for (auto [identifier, refuses] : {std::pair{"time", true}, {"name", true}, {"artist", false}})
+        EXPECT_EQ(CellRefusesFirstResponder(table("songsTable")->tableColumnWithIdentifier(String::with(identifier).get())->headerCell()),
+                  refuses) << identifier;
     EXPECT_EQ(cell("songsTable", "artist", 0), "John Coltrane");
     EXPECT_EQ(text("songsInfo"), "3 Songs, 24:09 total time, 21.9 MB");
     select("songsTable", {2});
@@ -885,6 +890,7 @@ TEST_F(ITunesBrowserPrinting, TheChooserListsEveryDocumentTicksTheCurrentAndPrin
         Cell* box = list->preparedCellAtColumnRow(list->columnWithIdentifier(String::with("print").get()), 1);
         EXPECT_FALSE(box->isEnabled());
         TableColumn* print = list->tableColumnWithIdentifier(String::with("print").get());
+        EXPECT_TRUE(CellRefusesFirstResponder(print->dataCell())) << "ticking leaves the keyboard with the list";
         sendWithArguments(chooser, SEL("tableView:setObjectValue:forTableColumn:row:"),
                           {list, toObject(1).get(), print, toObject(1).get()});
         EXPECT_FALSE(fromObject<bool>(plain->performSelector(SEL("selectedByiTunesBrowser")).get()));

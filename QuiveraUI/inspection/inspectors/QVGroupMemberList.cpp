@@ -208,14 +208,32 @@ Ref<ZNRGraphic> QVGroupMemberList::noGraphic() {
     return placeholder;
 }
 
+namespace {
+
+// A step that leaves the group as it is, and whose undo records the same step for redo.
+void groupMemberKeepStep(UndoManager* undo, ZNRGraphicGroup* group) {
+    Ref<ZNRGraphicGroup> kept(group);
+    undo->registerUndoWithTarget(group, [kept] {
+        if (UndoManager* manager = kept->undoManager()) groupMemberKeepStep(manager, kept.get());
+    });
+}
+
+} // namespace
+
 ZNRGraphic* QVGroupMemberList::removingGraphic() const { return dynamicCast<ZNRGraphic>(removing_.element()); }
 
 void QVGroupMemberList::willRemoveRow(bool leaving, int row) {
     if (!leaving) {
-        // The swaps recorded no step, so there is none to name: an undo
-        // named "remove and replace" would bring the stand-in back.
-        removing_.putBack();
+        // The row came back: the member takes its place again. The swaps
+        // recorded nothing (undoing one would bring the stand-in back), so
+        // the step that names the drag changes nothing, undone or redone.
+        Ref<Object> member(removing_.element());
+        const bool putBack = removing_.putBack();
         removingGroup_ = nullptr;
+        auto* graphic = dynamicCast<ZNRGraphic>(member.get());
+        if (!putBack || !graphic || !group_ || !group_->undoManager()) return;
+        groupMemberKeepStep(group_->undoManager(), group_.get());
+        nameUndo("remove and replace %@", graphic->localizedNameForUndo());
         return;
     }
     if (removing_.isHolding()) raise(NSInternalInconsistencyException, "Still have an old graphic ready for removal");

@@ -18,6 +18,7 @@
 #include "appkit/Control.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/TextView.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
@@ -233,8 +234,10 @@ Window* QVInspector::window() {
     nibLoadTried_ = true;
     std::string name = nibName();
     bool loaded = false;
+    // A subclass's bundle may leave the nib to its superclass's: only the
+    // bundles that have it are asked, so no miss is logged on the way.
     for (Class* cls = isa(); cls && !loaded; cls = cls->superclass())
-        loaded = KLTLoadNibNamedFromBundleForClass(name, this, cls);
+        if (Nib::isRegistered(name, Bundle::bundleForClass(cls))) loaded = KLTLoadNibNamedFromBundleForClass(name, this, cls);
     if (!loaded) KLTLoadWithAlertNibNamed(name, this);
     return window_.get();
 }

@@ -16,7 +16,14 @@ NS_DEFINE_CLASS(ZNRPlugin)
 using namespace ns;
 
 void ZNRPlugin::describeClass(ClassBuilder<ZNRPlugin>& b) {
-    b.classMethod("resourceClasses", &Meta::resourceClassesArray);
+    b.classMethod("resourceClasses", &Meta::resourceClassesArray)
+        .classMethod("documentWillInitialize:", &Meta::documentWillInitializeNotification)
+        .classMethod("documentDidInitialize:", &Meta::documentDidInitializeNotification);
+}
+
+void ZNRPlugin::Meta::documentWillInitializeNotification(Notification* notification) const {
+    if (auto* document = notification ? dynamicCast<ZNRDocument>(notification->object()) : nullptr)
+        documentWillInitialize(document);
 }
 
 Ref<Array> ZNRPlugin::Meta::resourceClassesArray() const {

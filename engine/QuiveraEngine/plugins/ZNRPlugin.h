@@ -9,6 +9,7 @@
 
 namespace ns {
 class Array;
+class Notification;
 }
 
 class ZNRDocument;
@@ -20,6 +21,10 @@ class NS_EXPORT ZNRPlugin : public KLTPlugin {
         ns::Ref<ns::Array> resourceClassesArray() const;
         // Told for every document about to initialise; the base offers the resource classes.
         virtual void documentWillInitialize(ZNRDocument* document) const;
+        // The same by name, as an observer is told: the notification's object
+        // is the document. Nothing follows its initialisation.
+        void documentWillInitializeNotification(ns::Notification* notification) const;
+        void documentDidInitializeNotification(ns::Notification*) const {}
     };
     static void describeClass(ns::ClassBuilder<ZNRPlugin>& b);
 

@@ -23,8 +23,16 @@ ns::Ref<ZNRDatabaseGroupMergeToken> ZNRDatabaseGroupMergeToken::databaseGroupMer
     return token;
 }
 
+std::string ZNRDatabaseGroupMergeToken::boundItemsKeyForEntityName(std::string_view entityName) {
+    std::string key = "@groupItems.";
+    key += entityName;
+    return key;
+}
+
 ns::Ref<ns::Object> ZNRDatabaseGroupMergeToken::valueInPageSet(const ZNRMergePageSet& pageSet) const {
-    auto* items = ns::dynamicCast<ns::Array>(pageSet.boundValueForKey(reportGroupName()));
+    // Tokens made by name for a group (not from the palette) still find its items.
+    auto* items = ns::dynamicCast<ns::Array>(pageSet.boundValueForKey(boundItemsKeyForEntityName(entityName())));
+    if (!items) items = ns::dynamicCast<ns::Array>(pageSet.boundValueForKey(reportGroupName()));
     if (!items)
         return nullptr;
     auto values = ns::make<ns::MutableArray>();

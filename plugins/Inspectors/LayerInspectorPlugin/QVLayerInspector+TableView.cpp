@@ -7,6 +7,7 @@
 #include "ZNRDocument+LayersWithName.h"
 
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QVKFoundation/Array+KLTInvocation.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -22,7 +23,6 @@
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
-#include <functional>
 
 using namespace ns;
 
@@ -33,14 +33,13 @@ std::string layerTableColumnIdentifier(TableColumn* column) {
 
 constexpr unsigned layerTableModifierMask = ShiftKeyMask | ControlKeyMask | AlternateKeyMask | CommandKeyMask;
 
-// The layers an edit of `row`'s layer reaches: the same-named ones, or the layer alone.
-std::vector<ZNRLayer*> layersReachedBy(ZNRLayer* layer, Array* sameNamed) {
-    std::vector<ZNRLayer*> reached;
+// Sets a flag of the row's layer, or with Option of every same-named layer:
+// one message to all of them, through the array's invocation processor.
+void setLayerFlag(ZNRLayer* layer, Array* sameNamed, void (ZNRLayer::*setter)(bool), SEL message, bool flag) {
     if (sameNamed)
-        for (const auto& element : *sameNamed)
-            if (auto* other = dynamicCast<ZNRLayer>(element.get())) reached.push_back(other);
-    if (reached.empty()) reached.push_back(layer);
-    return reached;
+        KLTArrayMakeObjectsInvoke(sameNamed)->performSelector(message, toObject(flag).get());
+    else
+        (layer->*setter)(flag);
 }
 } // namespace
 
@@ -97,17 +96,17 @@ void QVLayerInspector::tableViewSetObjectValueForTableColumnRow(TableView*, Obje
     } else if (identifier == "display") {
         if (flag || layer->canDisableDisplay()) {
             try {
-                for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setVisible(flag);
+                setLayerFlag(layer, sameNamed.get(), &ZNRLayer::setVisible, "setVisible:", flag);
                 nameUndo(flag ? "set %@ should display" : "clear %@ should display", name);
             } catch (const Exception& e) {
                 Log("%@", e.reason());
             }
         }
     } else if (identifier == "print") {
-        for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setPrintable(flag);
+        setLayerFlag(layer, sameNamed.get(), &ZNRLayer::setPrintable, "setPrintable:", flag);
         nameUndo(flag ? "set %@ should print" : "clear %@ should print", name);
     } else if (identifier == "locked") {
-        for (ZNRLayer* each : layersReachedBy(layer, sameNamed.get())) each->setLocked(flag);
+        setLayerFlag(layer, sameNamed.get(), &ZNRLayer::setLocked, "setLocked:", flag);
         nameUndo(flag ? "lock %@" : "unlock %@", name);
     } else if (identifier == "selected") {
         if (ZNRPage* page = currentPage()) selectLayerAtIndex(page->indexOfLayer(layer));

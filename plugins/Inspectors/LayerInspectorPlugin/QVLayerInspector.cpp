@@ -27,6 +27,7 @@
 #include "appkit/TableColumn.h"
 #include "appkit/TableHeaderCell.h"
 #include "appkit/TextFieldCell.h"
+#include "foundation/files/Bundle.h"
 #include "foundation/runloop/DelayedPerform.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
@@ -50,17 +51,17 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
                rowForLayerInsertionIndex, inspectedLayer, currentLayer, revertLayer, editNameInRowNumber,
                shouldEditLayerName, selectLayerAtIndex, selectLayer, addLayerAction, duplicateLayer, removeLayer,
                removeCurrentLayer, removeAllLayers, copyLayer, pasteLayer, awakeActionPullDown, validateMenuItem,
-               validateMenuItem_duplicateLayer, validateMenuItem_removeCurrentLayer, validateMenuItem_copyLayer,
+               validateMenuItem__ifUnlocked, validateMenuItem__ifUnlockedAndLayers,
+               validateMenuItem__ifUnlockedAndSelection, validateMenuItem_duplicateLayer, validateMenuItem_removeCurrentLayer, validateMenuItem_copyLayer,
                validateMenuItem_removeAllLayers, validateMenuItem_pasteLayer, numberOfRowsInTableView,
                tableViewSelectionDidChange, removingLayer, pasteboardReceiveTypesTableView)
         .property("inspectedLayerName", &T::inspectedLayerName, &T::setInspectedLayerName)
         .method("layers", +[](const T* self) { return Array::with(self->layers()); })
         .method("setLayerNameTo:forLayers:", &T::setLayerNameToForLayers)
         .method("addPullDownItemWithTitle:action:", &T::addPullDownItemWithTitleAction)
-        .classMethod("buttonCellWithImagesNamed:and:",
-                     +[](std::string on, std::string off) {
-                         return T::buttonCellWithImagesNamed(on, off);
-                     })
+        // By name the pane's selected layer is the table's row, not the page's.
+        .method("selectedLayer", &T::inspectedLayer)
+        .classMethod("buttonCellWithImagesNamed:and:inBundle:", &T::buttonCellWithImagesNamedAndInBundle)
         .method("tableView:objectValueForTableColumn:row:", &T::tableViewObjectValueForTableColumnRow)
         .method("tableView:willDisplayCell:forTableColumn:row:", &T::tableViewWillDisplayCellForTableColumnRow)
         .method("tableView:shouldEditTableColumn:row:", &T::tableViewShouldEditTableColumnRow)
@@ -167,9 +168,9 @@ bool QVLayerInspector::pageMayBeEdited() const {
 
 // ---- awaking
 
-Ref<KLTTableButtonCell> QVLayerInspector::buttonCellWithImagesNamed(const std::string& on, const std::string& off) {
-    auto* plugin = metaclassCast<QVLayerInspectorPlugin>(QVLayerInspectorPlugin::classObject());
-    return KLTTableButtonCell::buttonCellWithImagesNamed(on, off, plugin->bundle());
+Ref<KLTTableButtonCell> QVLayerInspector::buttonCellWithImagesNamedAndInBundle(const std::string& on,
+                                                                               const std::string& off, Bundle* bundle) {
+    return KLTTableButtonCell::buttonCellWithImagesNamed(on, off, bundle);
 }
 
 MenuItem* QVLayerInspector::addPullDownItemWithTitleAction(const std::string& title, SEL action) {
@@ -226,6 +227,7 @@ void QVLayerInspector::awakeFromNib() {
         } toggles[] = {{"display", "LayerInspectorDisplay", "LayerInspectorDisplayMono", "LayerInspectorDisplayMonoDim"},
                        {"print", "LayerInspectorPrint", "LayerInspectorPrintMono", "LayerInspectorPrintMonoDim"},
                        {"locked", "LayerInspectorLock", "LayerInspectorLockMono", "LayerInspectorLockMonoDim"}};
+        Bundle* pluginBundle = metaclassCast<QVLayerInspectorPlugin>(QVLayerInspectorPlugin::classObject())->bundle();
         for (const auto& t : toggles) {
             TableColumn* column = table->tableColumnWithIdentifier(String::with(t.identifier).get());
             if (!column) continue;
@@ -233,7 +235,7 @@ void QVLayerInspector::awakeFromNib() {
                 column->headerCell()->setStringValue("");
                 column->headerCell()->setImage(header);
             }
-            column->setDataCell(buttonCellWithImagesNamed(t.on, t.off).get());
+            column->setDataCell(buttonCellWithImagesNamedAndInBundle(t.on, t.off, pluginBundle).get());
         }
         if (TableColumn* selected = table->tableColumnWithIdentifier(String::with("selected").get())) {
             Ref<ButtonCell> tick = ButtonCell::imageCell(QVLayerInspectorImage("LayerInspectorNoTick"));
@@ -447,21 +449,27 @@ void QVLayerInspector::pasteLayer(Object*) {
 
 bool QVLayerInspector::validateMenuItem(MenuItem* item) { return KLTValidateMenuItemBySelector(this, item); }
 
-bool QVLayerInspector::hasRemovableInspectedLayer() const {
+bool QVLayerInspector::validateMenuItem__ifUnlocked(MenuItem*) { return documentIsUnlocked(); }
+
+bool QVLayerInspector::validateMenuItem__ifUnlockedAndLayers(MenuItem* item) {
+    return validateMenuItem__ifUnlocked(item) && numberOfLayers() > 0;
+}
+
+// A selected row whose layer the user may act on: not a permanent one.
+bool QVLayerInspector::validateMenuItem__ifUnlockedAndSelection(MenuItem* item) {
     ZNRLayer* layer = inspectedLayer();
-    return documentIsUnlocked() && layer && !layer->isPermanentLayer();
+    return validateMenuItem__ifUnlocked(item) && layer && !layer->isPermanentLayer();
 }
 
-bool QVLayerInspector::validateMenuItem_duplicateLayer(MenuItem*) { return hasRemovableInspectedLayer(); }
-bool QVLayerInspector::validateMenuItem_removeCurrentLayer(MenuItem*) { return hasRemovableInspectedLayer(); }
-bool QVLayerInspector::validateMenuItem_copyLayer(MenuItem*) { return hasRemovableInspectedLayer(); }
-
-bool QVLayerInspector::validateMenuItem_removeAllLayers(MenuItem*) {
-    return documentIsUnlocked() && numberOfLayers() > 0;
+bool QVLayerInspector::validateMenuItem_duplicateLayer(MenuItem* item) { return validateMenuItem__ifUnlockedAndSelection(item); }
+bool QVLayerInspector::validateMenuItem_removeCurrentLayer(MenuItem* item) {
+    return validateMenuItem__ifUnlockedAndSelection(item);
 }
+bool QVLayerInspector::validateMenuItem_copyLayer(MenuItem* item) { return validateMenuItem__ifUnlockedAndSelection(item); }
+bool QVLayerInspector::validateMenuItem_removeAllLayers(MenuItem* item) { return validateMenuItem__ifUnlockedAndLayers(item); }
 
-bool QVLayerInspector::validateMenuItem_pasteLayer(MenuItem*) {
+bool QVLayerInspector::validateMenuItem_pasteLayer(MenuItem* item) {
     const std::vector<std::string> types = Pasteboard::generalPasteboard()->types();
-    return documentIsUnlocked() &&
+    return validateMenuItem__ifUnlocked(item) &&
            std::find(types.begin(), types.end(), QuiveraEngineLayerPasteboardType) != types.end();
 }

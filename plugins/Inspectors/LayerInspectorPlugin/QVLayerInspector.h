@@ -18,6 +18,7 @@
 
 namespace ns {
 class Array;
+class Bundle;
 class ButtonCell;
 class Cell;
 class DraggingInfo;
@@ -87,10 +88,17 @@ class QVLayerInspector : public QVInspector {
 
     ns::MenuItem* addPullDownItemWithTitleAction(const std::string& title, ns::SEL action);
     void awakeActionPullDown();
-    static ns::Ref<KLTTableButtonCell> buttonCellWithImagesNamed(const std::string& on, const std::string& off);
+    // An image-only toggle cell showing `on`'s image when on and `off`'s when
+    // off, both image resources of `bundle`.
+    static ns::Ref<KLTTableButtonCell> buttonCellWithImagesNamedAndInBundle(const std::string& on, const std::string& off,
+                                                                            ns::Bundle* bundle);
 
     // Menu validation, by the item's action.
     bool validateMenuItem(ns::MenuItem* item);
+    // The tests the actions share.
+    bool validateMenuItem__ifUnlocked(ns::MenuItem* item);
+    bool validateMenuItem__ifUnlockedAndLayers(ns::MenuItem* item);
+    bool validateMenuItem__ifUnlockedAndSelection(ns::MenuItem* item);
     bool validateMenuItem_duplicateLayer(ns::MenuItem* item);
     bool validateMenuItem_removeCurrentLayer(ns::MenuItem* item);
     bool validateMenuItem_copyLayer(ns::MenuItem* item);
@@ -144,7 +152,6 @@ private:
     // The document's window for a sheet; nil (a panel) while it has none.
     ns::Window* sheetWindow() const;
     bool pageMayBeEdited() const;
-    bool hasRemovableInspectedLayer() const;
     // The same-named layers of every page when Option alone is held, else nil.
     ns::Ref<ns::Array> sameNamedLayersForOption(ZNRLayer* layer) const;
     // Lets go of a layer held for a row dragged out, putting it back.

@@ -3,6 +3,7 @@
 #include "QuiveraUI/styles/controls/Image+QVAlphaFraction.h"
 
 #include "appkit/Application.h"
+#include "appkit/Event.h"
 #include "appkit/DragOperation.h"
 #include "appkit/Image.h"
 #include "appkit/PasteboardTypes.h"
@@ -15,8 +16,11 @@ using namespace ns;
 NS_DEFINE_CLASS(QVImageResourceView)
 
 void QVImageResourceView::describeClass(ClassBuilder<QVImageResourceView>& b) {
-    NS_METHODS(b, imageResource, imageResourceDocumentPath, pasteboardTypes, sendClickAction, dragOutImageResource,
+    NS_METHODS(b, imageResource, imageResourceDocumentPath, pasteboardTypes, sendClickAction,
                draggingSourceOperationMaskForLocal)
+        // The view drags the resource it shows, whatever resource the caller names.
+        .method("dragOutImageResource:event:",
+                +[](QVImageResourceView* self, Object*, Event* event) { self->dragOutImageResource(event); })
         .method("setClickAction:", &QVImageResourceView::setClickAction)
         .method("clickAction", &QVImageResourceView::clickAction)
         .method("draggedImageWithFrame:", &QVImageResourceView::draggedImageWithFrame)

@@ -61,6 +61,13 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                     return Array::with(std::vector<Ref<Object>>(styles.begin(), styles.end()));
                 })
         .method("fontView:changeFont:", &QVTableColumnInspector::fontViewChangeFont)
+        .method("fontsForTable:fromHeader:", &QVTableColumnInspector::fontsForTableFromHeader)
+        .method("revertFontView:withFonts:", &QVTableColumnInspector::revertFontViewWithFonts)
+        .method("revertFontView:fromAttributedString:range:typingAttributes:",
+                &QVTableColumnInspector::revertFontViewFromAttributedStringRangeTypingAttributes)
+        .method("revertFontView:fromTextView:", &QVTableColumnInspector::revertFontViewFromTextView)
+        .method("revertColours:fromAttributedString:range:typingAttributes:",
+                &QVTableColumnInspector::revertColoursFromAttributedStringRangeTypingAttributes)
         .method("forallColumns:setDataCellOfType:textPosition:",
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition)
         .method("forallColumns:setDataCellOfType:textColor:",

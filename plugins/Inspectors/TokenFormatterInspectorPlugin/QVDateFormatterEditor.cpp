@@ -101,6 +101,7 @@ void QVDateFormatterEditor::describeClass(ClassBuilder<QVDateFormatterEditor>& b
         .method("addPullDownItemWithFormat:description:toolTip:", &QVDateFormatterEditor::addPullDownItemWithFormat)
         .method("tableView:objectValueForTableColumn:row:", &QVDateFormatterEditor::tableViewObjectValue)
         .classMethod("commonDateFormats", &commonDateFormatsAnswer)
+        .classMethod("commonDateFormatters", &QVDateFormatterEditor::commonDateFormatters)
         .classMethod("getFormats", &QVDateFormatterEditor::getFormats)
         .classMethod("_addCommonFormatsFromFile:", &QVDateFormatterEditor::addCommonFormatsFromFile)
         .classMethod("_addCommonFormat:", &QVDateFormatterEditor::addCommonFormat)
@@ -217,6 +218,8 @@ void QVDateFormatterEditor::awakeFromNib() {
         customFormatBuilder_->popUpCell()->setTitle(formatterBuilderTitle());
         customFormatBuilder_->setTarget(this);
         customFormatBuilder_->setAction(NS_ACTION(QVDateFormatterEditor::insertCustomFormatCode).selector());
+        // The keyboard stays in the format field the codes are inserted into.
+        customFormatBuilder_->setRefusesFirstResponder(true);
         customFormatBuilder_->setAutoenablesItems(false);
         NotificationCenter::defaultCenter()->addObserver(this, SEL("customFormatBuilderWillPopUp:"),
                                                          NSPopUpButtonWillPopUpNotification, customFormatBuilder_.get());

@@ -4,11 +4,14 @@
 #include "QVFormatterEdit.h"
 #include "QVFormatterEditorPane.h"
 #include "QVTokenFormatterInspectorPlugin.h"
+#include "QVURLFormatterExamples.h"
 
 #include "QVKFoundation/formatters/KLTURLFormatter.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "appkit/BorderType.h"
 #include "appkit/Menu.h"
+#include "appkit/ParagraphStyle.h"
+#include "appkit/TableColumn.h"
 #include "appkit/Text.h"
 #include "appkit/Window.h"
 #include "foundation/plist/PropertyListFiles.h"
@@ -26,16 +29,32 @@ NS_DEFINE_CLASS(QVURLFormatterEditor)
 
 namespace {
 
+Ref<Object> urlEditorSampleURL();
+
 void buildURLFormatterEditorPane(NibBuilder& nib) {
-    QVFormatterEditorPane pane(Size{250, 120}, "URLFormatterEditor");
+    QVFormatterEditorPane pane(Size{250, 216}, "URLFormatterEditor");
     using E = QVURLFormatterEditor;
-    Ref<Box> box = make<Box>(Rect{{0, 0}, {250, 120}});
+    Ref<Box> box = make<Box>(Rect{{0, 0}, {250, 216}});
     pane.add(box);
-    nib.outlet(&E::setUrlFormatStringTextField, pane.labelledField(92, "Format:").get());
-    nib.outlet(&E::setDirectivePopUpButton, pane.popUp(Rect{{76, 64}, {168, 24}}, true).get());
-    nib.outlet(&E::setStringForNilTextField, pane.labelledField(36, "No value:").get());
-    pane.label(Rect{{0, 8}, {72, 20}}, "Sample:");
-    nib.outlet(&E::setAppearanceSampleTextField, pane.sampleField(Rect{{76, 8}, {168, 20}}).get());
+    nib.outlet(&E::setUrlFormatStringTextField, pane.labelledField(188, "Format:").get());
+    nib.outlet(&E::setDirectivePopUpButton, pane.popUp(Rect{{76, 160}, {168, 24}}, true).get());
+    nib.outlet(&E::setStringForNilTextField, pane.labelledField(132, "No value:").get());
+    pane.label(Rect{{0, 104}, {72, 20}}, "Sample:");
+    nib.outlet(&E::setAppearanceSampleTextField, pane.sampleField(Rect{{76, 104}, {168, 20}}).get());
+    // A few formats and what each makes of the sample URL.
+    Ref<TableView> examples = pane.table(Rect{{4, 4}, {242, 94}}, {{"format", "Format"}, {"example", "Shows"}}).second;
+    // A URL is one line: a long one loses its middle, not all but its scheme.
+    const float formatWidth = 88;
+    for (const Ref<TableColumn>& column : examples->tableColumns()) {
+        const bool isFormat = column->identifier() && column->identifier()->description() == "format";
+        column->setWidth(isFormat ? formatWidth : 242 - 22 - formatWidth);
+        column->dataCell()->setWraps(false);
+        column->dataCell()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
+    }
+    auto rows = nib.add(QVURLFormatterExamples::examplesOfFormats({"%a", "%h", "%s://%h%P", "%l#%f"}, urlEditorSampleURL().get()));
+    examples->setDataSource(rows);
+    examples->setAllowsEmptySelection(true);
+    nib.outlet(&E::setExamplesTableView, examples.get());
     nib.outlet(&E::setContainingBox, box.get());
     pane.finish<QVInspectorSubEditor>(nib);
 }
@@ -63,6 +82,7 @@ void QVURLFormatterEditor::describeClass(ClassBuilder<QVURLFormatterEditor>& b) 
         .property("stringForNilTextField", &E::stringForNilTextField, &E::setStringForNilTextField)
         .property("directivePopUpButton", &E::directivePopUpButton, &E::setDirectivePopUpButton)
         .property("appearanceSampleTextField", &E::appearanceSampleTextField, &E::setAppearanceSampleTextField)
+        .property("examplesTableView", &E::examplesTableView, &E::setExamplesTableView)
         .property("containingBox", &E::containingBox, &E::setContainingBox);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The editor of a URL formatter: its format (with a pull-down of the
 // directives, inserted while the format is typed, appended and applied
-// otherwise), the string for no value, and a sample of an example URL.
+// otherwise), the string for no value, a sample of an example URL and a
+// table of example formats.
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/Box.h"
@@ -32,6 +33,8 @@ class QVURLFormatterEditor : public QVFormatterEditor {
     void setDirectivePopUpButton(ns::PopUpButton* popUp) { directivePopUpButton_ = ns::Ref<ns::PopUpButton>(popUp); }
     ns::TextField* appearanceSampleTextField() const { return appearanceSampleTextField_.get(); }
     void setAppearanceSampleTextField(ns::TextField* field) { appearanceSampleTextField_ = ns::Ref<ns::TextField>(field); }
+    ns::TableView* examplesTableView() const { return examplesTableView_.get(); }
+    void setExamplesTableView(ns::TableView* table) { examplesTableView_ = ns::Ref<ns::TableView>(table); }
     ns::Box* containingBox() const { return containingBox_.get(); }
     void setContainingBox(ns::Box* box) { containingBox_ = ns::Ref<ns::Box>(box); }
 
@@ -44,5 +47,6 @@ private:
     ns::Ref<ns::TextField> urlFormatStringTextField_, stringForNilTextField_, appearanceSampleTextField_;
     ns::Ref<ns::PopUpButton> directivePopUpButton_;
     ns::Ref<ns::Box> containingBox_;
+    ns::Ref<ns::TableView> examplesTableView_;
     ns::Ref<ns::Formatter> sampleFormatter_;
 };

@@ -30,14 +30,16 @@ void ZNREOModelResource::describeClass(ns::ClassBuilder<ZNREOModelResource>& b) 
         .method("_setFrameworkLoaded:", +[](ZNREOModelResource* self, bool flag) { self->frameworkLoaded_ = flag; })
         .method("_loadFrameworkIfRequired", &ZNREOModelResource::loadFrameworkIfRequired)
         .method("describeWithDictionary:", &ZNREOModelResource::describeWithDictionary)
-        .classMethod("_frameworkBySearchingDyldPathsForFrameworkName:",
-                     +[](std::string name) { return frameworkBySearchingDyldPaths(name); })
-        // The framework's path and name, as two strings.
-        .classMethod("_frameworkPathAndNameForResourcePath:", +[](std::string path) {
-            std::string frameworkPath, frameworkName;
-            frameworkPathAndName(path, &frameworkPath, &frameworkName);
-            return ns::Array::withStrings({frameworkPath, frameworkName});
-        });
+        .method("_frameworkBySearchingDyldPathsForFrameworkName:",
+                +[](const ZNREOModelResource*, std::string name) { return frameworkBySearchingDyldPaths(name); })
+        // The framework's path and name go into the two strings given (either may be nil).
+        .method("_getFrameworkPath:andName:forResourcePath:",
+                +[](const ZNREOModelResource*, ns::MutableString* pathOut, ns::MutableString* nameOut, std::string path) {
+                    std::string frameworkPath, frameworkName;
+                    frameworkPathAndName(path, &frameworkPath, &frameworkName);
+                    if (pathOut) pathOut->setString(frameworkPath);
+                    if (nameOut) nameOut->setString(frameworkName);
+                });
 }
 
 namespace {

@@ -18,11 +18,14 @@ void ZNRKLTEOModelResource::describeClass(ns::ClassBuilder<ZNRKLTEOModelResource
     b.version(1);
     NS_METHODS(b, model, loadFailed, loadWithContentsOfFile, loadWithSerializedRepresentation)
         .method("describeWithDictionary:", &ZNRKLTEOModelResource::describeWithDictionary)
-        .method("_setLoadAttemptFailed:because:",
-                +[](ZNRKLTEOModelResource* self, bool failed, std::string reason) {
-                    if (failed) ns::Log("%@ %@ %@", "_setLoadAttemptFailed:because:", self->resourcePath(), reason);
-                    self->recordLoadOutcome(!failed && self->model_, reason);
-                });
+        .method("_setLoadAttemptFailed:because:", &ZNRKLTEOModelResource::setLoadAttemptFailedBecause)
+        .method("_setLoadAttemptFailed:",
+                +[](ZNRKLTEOModelResource* self, bool failed) { self->setLoadAttemptFailedBecause(failed, {}); });
+}
+
+void ZNRKLTEOModelResource::setLoadAttemptFailedBecause(bool failed, const std::string& reason) {
+    if (failed) ns::Log("%@ %@ %@", "_setLoadAttemptFailed:because:", resourcePath(), reason);
+    recordLoadOutcome(!failed && model_, reason);
 }
 
 ns::Ref<ZNRKLTEOModelResource> ZNRKLTEOModelResource::resource(std::string name, std::string path, bool isLocal) {

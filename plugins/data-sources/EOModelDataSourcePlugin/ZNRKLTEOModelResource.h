@@ -25,6 +25,8 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
     // The model, read first when none is held and no attempt has failed.
     KLTModel* model();
     bool loadFailed() const { return loadAttemptFailed(); }
+    // Marks the load failed (logging why) or clears the mark.
+    void setLoadAttemptFailedBecause(bool failed, const std::string& reason);
     // Replace the model by one read from a file or from the single-file form.
     bool loadWithContentsOfFile(const std::string& path);
     bool loadWithSerializedRepresentation(ns::Ref<ns::Object> representation);

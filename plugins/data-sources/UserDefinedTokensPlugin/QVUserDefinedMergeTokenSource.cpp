@@ -44,6 +44,8 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
                selectedMergeItemDisplayName, defaultDisplayNameForClassName, rebuildActionPullDown,
                actionPullDownWillPopUp, classPopUpWillPopUp, validateMenuItem, userMergeItemsDirectory,
                browserKeySearchAgentInspectorTitle)
+        .method("userMergeItemsDirectory",
+                +[](const QVUserDefinedMergeTokenSource*) { return QVUserDefinedMergeTokenSource::userMergeItemsDirectory(); })
         .method("reloadMergeTokenWithName:",
                 +[](QVUserDefinedMergeTokenSource* self, const std::string& name) { self->reloadMergeTokenWithName(name); })
         .method("selectMergeTokenWithName:",

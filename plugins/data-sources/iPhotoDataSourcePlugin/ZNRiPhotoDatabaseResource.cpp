@@ -17,7 +17,17 @@ NS_DEFINE_CLASS(ZNRiPhotoDatabaseResource)
 
 void ZNRiPhotoDatabaseResource::describeClass(ns::ClassBuilder<ZNRiPhotoDatabaseResource>& b) {
     b.version(1);
-    NS_METHODS(b, photos, model, loadFailed);
+    NS_METHODS(b, photos, model, loadFailed)
+        .method("loadData", &ZNRiPhotoDatabaseResource::load)
+        .method("loadModel", &ZNRiPhotoDatabaseResource::model)
+        .method("_setLoadAttemptFailed:because:", &ZNRiPhotoDatabaseResource::setLoadAttemptFailedBecause)
+        .method("_setLoadAttemptFailed:",
+                +[](ZNRiPhotoDatabaseResource* self, bool failed) { self->setLoadAttemptFailedBecause(failed, {}); });
+}
+
+void ZNRiPhotoDatabaseResource::setLoadAttemptFailedBecause(bool failed, const std::string& reason) {
+    if (failed) logLoadFailure(reason);
+    recordLoadOutcome(!failed && photos_, reason);
 }
 
 std::string ZNRiPhotoDatabaseResource::Meta::displayName() const {

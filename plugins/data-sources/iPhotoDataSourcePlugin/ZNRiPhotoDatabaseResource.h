@@ -30,6 +30,8 @@ class NS_EXPORT ZNRiPhotoDatabaseResource : public ZNRResource {
     // The library's data model (the library itself is not read for it).
     KLTModel* model();
     bool loadFailed() const { return loadAttemptFailed(); }
+    // Marks the load failed (logging why) or clears the mark.
+    void setLoadAttemptFailedBecause(bool failed, const std::string& reason);
 
     // Refused: a library is always read from its own folder.
     bool makeLocal(std::string* error = nullptr) override;

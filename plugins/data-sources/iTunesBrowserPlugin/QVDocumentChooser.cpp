@@ -11,6 +11,7 @@
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/Cell+FirstResponder.h"
 #include "appkit/Panel.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TableColumn.h"
@@ -64,6 +65,8 @@ void QVDocumentChooser::configureCheckBoxTable() {
     box->setButtonType(SwitchButton);
     box->setTitle("");
     box->setControlSize(ControlSize::Small);
+    // Ticking a document leaves the keyboard with the table.
+    CellSetRefusesFirstResponder(box.get(), true);
     print->setDataCell(box.get());
     print->setEditable(true);
 }

@@ -3,6 +3,8 @@
 #include "QVKiTunes/KLTiTunesPlaylistEntry.h"
 #include "QVKiTunes/KLTiTunesTrack.h"
 
+#include "QVKFoundation/Object+KLTObjectAdditions.h"
+
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
@@ -11,7 +13,7 @@ NS_DEFINE_CLASS(QVTYMTPlaylistTrack)
 
 void QVTYMTPlaylistTrack::describeClass(ns::ClassBuilder<QVTYMTPlaylistTrack>& b) {
     using T = QVTYMTPlaylistTrack;
-    NS_METHODS(b, newWithTrack, instancesRespondToSelector)
+    NS_METHODS(b, newWithTrack, instancesRespondToSelector, handleQueryWithUnboundKey)
         .property("track", &T::track, &T::setTrack)
         .property("position", &T::position, &T::setPosition);
 }
@@ -25,6 +27,12 @@ ns::Ref<QVTYMTPlaylistTrack> QVTYMTPlaylistTrack::newWithTrack(ns::Object* track
 ns::Ref<ns::Object> QVTYMTPlaylistTrack::valueForUndefinedKey(std::string_view key) {
     if (track_) return track_->valueForKey(key);
     return super::valueForUndefinedKey(key);
+}
+
+ns::Ref<ns::Object> QVTYMTPlaylistTrack::handleQueryWithUnboundKey(std::string_view key) {
+    // This foundation stands for version 500, from which the older hook is deprecated.
+    KLTDeprecatedMethod(this, "handleQueryWithUnboundKey:", "Use valueForUndefinedKey: in 10.3 and later");
+    return valueForUndefinedKey(key);
 }
 
 bool QVTYMTPlaylistTrack::instancesRespondToSelector(ns::SEL selector) {

@@ -18,6 +18,8 @@ class QVTYMTPlaylistTrack : public ns::Object {
 
     ns::Object* forwardingTarget() const override { return track_.get(); }
     ns::Ref<ns::Object> valueForUndefinedKey(std::string_view key) override;
+    // The older name of the same hook; it notes that it is deprecated.
+    ns::Ref<ns::Object> handleQueryWithUnboundKey(std::string_view key);
     // Whether the wrapper's class or the music library's tracks answer `selector`.
     static bool instancesRespondToSelector(ns::SEL selector);
     std::string description() const override;

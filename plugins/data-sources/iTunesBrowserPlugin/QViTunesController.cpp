@@ -30,6 +30,7 @@
 #include "appkit/Color.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Cell+FirstResponder.h"
 #include "appkit/OpenPanel.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/TableColumn.h"
@@ -240,6 +241,10 @@ void QViTunesController::setUp() {
         songsTable_->setDoubleAction(SEL("songsTableDoubleClicked:"));
         if (TableColumn* time = songsTable_->tableColumnWithIdentifier(String::with("time").get()))
             time->dataCell()->setFormatter(timeFormatter.get());
+        // Sorting by a header leaves the keyboard with the table.
+        for (const char* identifier : {"time", "name"})
+            if (TableColumn* column = songsTable_->tableColumnWithIdentifier(String::with(identifier).get()))
+                CellSetRefusesFirstResponder(column->headerCell(), true);
     }
     for (TableView* table : {genresTable_.get(), artistsTable_.get(), albumsTable_.get()})
         if (table) table->setTarget(this);
@@ -352,6 +357,7 @@ void QViTunesController::chooseFileForTitle(const std::string& title, const std:
     openPanel_->setAllowsMultipleSelection(false);
     openPanel_->setCanChooseDirectories(false);
     openPanel_->setCanChooseFiles(true);
+    openPanel_->setResolvesAliases(true);
     std::vector<std::string> typeNames;
     if (types)
         for (const auto& type : *types)

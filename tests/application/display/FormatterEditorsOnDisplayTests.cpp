@@ -442,13 +442,14 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
         {1, "Name", URL,
          [&] {
              // The format typed and Return; a directive appended from the pull-down by the mouse.
-             fieldClick(164, 332);
+             // The pane grows upwards by its examples table, 96 points.
+             fieldClick(164, 236);
              formatterRoadControl(client, "a");
              formatterRoadType(client, "%h");
              client.tap("Return");
              formatterRoadQuiet(client, *run.panel);
              // The directives below the pull-down's heading: "%a", "%s", "%u", "%h", "%p".
-             chooseRow(120, 359, 5);
+             chooseRow(120, 263, 5);
          },
          [](ns::Formatter* f) {
              auto* url = ns::dynamicCast<KLTURLFormatter>(f);

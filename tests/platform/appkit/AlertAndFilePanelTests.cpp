@@ -334,6 +334,22 @@ TEST_F(FileFixture, OpenPanelFiltersTypesAndChoosesSeveral) {
     EXPECT_TRUE(panel->filenames().empty());
 }
 
+TEST_F(FileFixture, OpenPanelAnswersALinkAsItsFileOnlyWhenItResolvesAliases) {
+    AppHarness harness;
+    std::filesystem::create_symlink(folder / "a.plist", folder / "link.plist");
+    auto panel = ns::OpenPanel::openPanel();
+    for (bool resolves : {false, true}) {
+        SCOPED_TRACE(resolves ? "resolving" : "not resolving");
+        panel->setResolvesAliases(resolves);
+        harness.thenUserChooses({"link.plist"});
+        ASSERT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
+        EXPECT_EQ(panel->filename(), resolves ? std::filesystem::canonical(folder / "a.plist").string() : path("link.plist"));
+    }
+    harness.thenUserChooses({"b.plist"});
+    ASSERT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filename(), path("b.plist")) << "a plain file is answered as chosen";
+}
+
 // ---- Browsing -----------------------------------------------------------------
 
 std::vector<std::string> listed(const ns::SavePanel& panel) {

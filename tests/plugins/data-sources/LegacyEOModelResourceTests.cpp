@@ -229,8 +229,9 @@ TEST_F(LegacyEOModelResourceTest, TheFrameworkIsLookedForAlongTheLinkerFoldersIn
     std::string inSecond = makeFramework(second);
     ::setenv("DYLD_FRAMEWORK_PATH", (first + ":" + second).c_str(), 1);
     ::setenv("DYLD_FALLBACK_FRAMEWORK_PATH", fallback.c_str(), 1);
-    auto found = [] {
-        Ref<Object> bundle = sendByName(Class::named(legacyKindName), "_frameworkBySearchingDyldPathsForFrameworkName:",
+    auto resource = newPluginResource(legacyKindName, "Shop", "/Models/Shop.eomodeld", false);
+    auto found = [&] {
+        Ref<Object> bundle = sendByName(resource.get(), "_frameworkBySearchingDyldPathsForFrameworkName:",
                                         {String::with("Shop.framework").get()});
         auto* b = dynamicCast<Bundle>(bundle.get());
         return b ? b->bundlePath() : std::string();
@@ -241,14 +242,13 @@ TEST_F(LegacyEOModelResourceTest, TheFrameworkIsLookedForAlongTheLinkerFoldersIn
     ::unsetenv("DYLD_FRAMEWORK_PATH");
     EXPECT_EQ(found(), fallback + "/Shop.framework");
 
-    auto split = dynamicCast<Array>(sendByName(Class::named(legacyKindName), "_frameworkPathAndNameForResourcePath:",
-                                               {String::with("/A/Shop.framework/Resources/Shop.eomodeld").get()}));
-    ASSERT_NE(split, nullptr);
-    EXPECT_EQ(fromObject<std::vector<std::string>>(split.get()),
-              (std::vector<std::string>{"/A/Shop.framework", "Shop.framework"}));
+    Ref<MutableString> frameworkPath = make<MutableString>(), frameworkName = make<MutableString>();
+    sendByName(resource.get(), "_getFrameworkPath:andName:forResourcePath:",
+               {frameworkPath.get(), frameworkName.get(), String::with("/A/Shop.framework/Resources/Shop.eomodeld").get()});
+    EXPECT_EQ(frameworkPath->description() + " " + frameworkName->description(), "/A/Shop.framework Shop.framework");
     try {
-        sendByName(Class::named(legacyKindName), "_frameworkPathAndNameForResourcePath:",
-                   {String::with("/Models/Shop.eomodeld").get()});
+        sendByName(resource.get(), "_getFrameworkPath:andName:forResourcePath:",
+                   {nullptr, nullptr, String::with("/Models/Shop.eomodeld").get()});
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.reason(), "Can't determine the framework in '/Models/Shop.eomodeld'");
