@@ -3,6 +3,7 @@
 #include "appkit/BezierPath.h"
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/Color.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
@@ -133,9 +134,11 @@ void ColorWell::mouseDown(Event* event) {
 void ColorWell::performClick(Object*) {
     if (!isEnabled() || !bordered_) return;
     if (active_)
-        deactivate();
-    else
-        activate(true);
+        return deactivate();
+    // A click or key press opens the colour panel bound to the well, also
+    // before anything else has made the panel (which then shows each well activated).
+    if (!panelHook()) ColorPanel::sharedColorPanel();
+    activate(true);
 }
 
 // ---- the keyboard
@@ -206,6 +209,11 @@ void ColorWell::drawRect(Rect) {
         swatch = InsetRect(swatch, 4, 4);
     }
     color_->drawSwatchInRect(swatch);
+    if (!isEnabled()) {
+        // Veiled, so a well that takes no colour does not look as if it did.
+        Color::controlColor()->colorWithAlphaComponent(0.6)->setFill();
+        BezierPath::fillRect(swatch);
+    }
     if (window() && window()->firstResponder() == this && window()->isKeyWindow()) {
         Color::keyboardFocusIndicatorColor()->setStroke();
         Ref<BezierPath> ring = BezierPath::bezierPathWithRect(InsetRect(bounds(), 1, 1));

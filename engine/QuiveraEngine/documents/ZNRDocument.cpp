@@ -318,6 +318,7 @@ void ZNRDocument::setGridVisible(bool flag) {
     if (flag == gridVisible_) return;
     recordUndo([this, old = gridVisible_] { setGridVisible(old); });
     gridVisible_ = flag;
+    for (const auto& page : pages_) page->setNeedsDisplay();
 }
 
 // Notifications.

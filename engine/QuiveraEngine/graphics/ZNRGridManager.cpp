@@ -1,7 +1,9 @@
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 
 #include "QuiveraEngine/graphics/ZNRGeometry.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 
 #include "appkit/Color.h"
 #include "foundation/archives/Coder.h"
@@ -154,15 +156,20 @@ void ZNRGridManager::makeDefaultGridRegion() {
 }
 
 ns::Color* ZNRGridManager::gridColour() const {
+    // A page's grid keeps its colour on its grid layer, which is saved with the page.
+    if (auto* layer = ns::dynamicCast<ZNRGridLayer>(gridLayer()))
+        if (ns::Color* kept = layer->gridColour()) return kept;
     if (!colour_) const_cast<ZNRGridManager*>(this)->colour_ = ns::metaclassCast<ZNRGridManager>(isa())->defaultGridColour();
     return colour_.get();
 }
 
 void ZNRGridManager::setGridColour(ns::Color* colour) {
-    if (!colour || colour == colour_.get()) return;
+    if (!colour || colour == gridColour()) return;
     if (ns::UndoManager* manager = undoManager())
         manager->registerUndoWithTarget(this, [this, old = ns::Ref<ns::Color>(gridColour())] { setGridColour(old.get()); });
     colour_ = ns::Ref<ns::Color>(colour);
+    if (auto* layer = ns::dynamicCast<ZNRGridLayer>(gridLayer())) layer->setGridColour(colour);
+    if (ZNRPage* page = gridLayer() ? gridLayer()->page() : nullptr) page->setNeedsDisplay();
 }
 
 ns::UndoManager* ZNRGridManager::undoManager() const { return undoManager_.get(); }

@@ -3,6 +3,8 @@
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 
 #include "foundation/archives/Coder.h"
 #include "foundation/runloop/UndoManager.h"
@@ -47,7 +49,11 @@ void ZNRGridRegion::store(ns::Point origin, ns::Size cellSize, unsigned horizont
         manager->registerUndoWithTarget(this, [this, o, c, h, v] { store(o, c, h, v); });
     }
     origin_ = origin, cellSize_ = cellSize, countH_ = horizontal, countV_ = vertical;
-    if (auto* graphic = graphic_.get()) graphic->regionDidChange();
+    if (auto* graphic = graphic_.get()) {
+        graphic->regionDidChange();
+        // The cells drawn over the page change where the region was as well as where it is.
+        if (ZNRLayer* layer = graphic->layer(); layer && layer->page()) layer->page()->setNeedsDisplay();
+    }
 }
 
 void ZNRGridRegion::setFrameOrigin(ns::Point origin) { store(origin, cellSize_, countH_, countV_); }

@@ -421,10 +421,25 @@ ns::Rect ZNRTable::marksBoxAtScale(float pixelsPerPoint) const {
     return box;
 }
 
+namespace {
+void drawShifted(const ZNRTableCell* cell, float width, float dx, float dy);
+} // namespace
+
 void ZNRTable::drawStylesAndContents() const {
     const ZNRMergePageSet::Items* items = iteratedItems();
     ZNRMergePageSet* own = ZNRMergePageSet::currentPageSetForDocument(document());
-    if (!items || !own) return ZNRIteratingContainer::drawStylesAndContents();
+    if (!items || !own) {
+        // Unmerged (on the page while it is laid out, a plain print) the
+        // header is still the header: its style fills its band over the
+        // columns' backgrounds, under the titles, as on a merged print.
+        drawStyles(bezierPath());
+        drawContents();
+        if (!headerStyle_) return;
+        const ns::Rect box = bounds();
+        fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight_}, {box.size.width, headerHeight_}});
+        for (const auto& column : columns_) drawShifted(column->header(), column->width(), 0, 0);
+        return;
+    }
     const auto prints = ZNRTableLayOutRows(*this, *items);
     // Prints beyond those the rows need show the header alone.
     const std::vector<ZNRTableRow> none;

@@ -1,5 +1,7 @@
 #include "QuiveraEngine/pages/ZNRBackgroundLayer.h"
 
+#include "QuiveraEngine/pages/ZNRPage.h"
+
 #include "appkit/Color.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -20,6 +22,7 @@ void ZNRBackgroundLayer::setBackgroundColor(Color* color) {
     if (color == color_.get() || (color && color_ && color->isEqual(color_.get()))) return;
     recordUndo([this, old = color_] { setBackgroundColor(old.get()); });
     color_ = color;
+    if (ZNRPage* owner = page()) owner->setNeedsDisplay();
 }
 
 Ref<Object> ZNRBackgroundLayer::copy() const {

@@ -3,6 +3,10 @@
 // show another layer's graphics while the grid is edited.
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
+namespace ns {
+class Color;
+}
+
 class NS_EXPORT ZNRGridLayer : public ZNRLayer {
     NS_OBJECT(ZNRGridLayer, ZNRLayer)
     static void describeClass(ns::ClassBuilder<ZNRGridLayer>& b);
@@ -11,12 +15,21 @@ class NS_EXPORT ZNRGridLayer : public ZNRLayer {
     bool acceptsGraphicsOfType(std::string_view graphicType) const override;
     ZNRLayer* displayedLayer() const { return displayedLayer_.get(); }
     void setDisplayedLayer(ZNRLayer* layer) { displayedLayer_ = layer; }
+    // The colour the page's grid is drawn in, kept with the page (nil: the
+    // grid manager's default). The grid manager records the undo step.
+    ns::Color* gridColour() const { return gridColour_.get(); }
+    void setGridColour(ns::Color* colour);
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRGridLayer>(*this); }
+    void encodeWithCoder(ns::Coder* coder) const override;
+    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+
+    ~ZNRGridLayer() override;
 
 protected:
     ZNRGridLayer();
-    ZNRGridLayer(const ZNRGridLayer& other) : ZNRLayer(other) {}
+    ZNRGridLayer(const ZNRGridLayer& other);
 
 private:
     ns::Weak<ZNRLayer> displayedLayer_;
+    ns::Ref<ns::Color> gridColour_;
 };

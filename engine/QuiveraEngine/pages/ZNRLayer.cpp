@@ -102,6 +102,9 @@ void ZNRLayer::setVisible(bool visible) {
     for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
     visible_ = visible;
     for (const auto& graphic : graphics_) graphic->setNeedsDisplay();
+    // The page's own layers (margins, grid, background) draw over the page
+    // what no graphic of theirs covers.
+    if (ZNRPage* owner = page(); owner && isPermanentLayer()) owner->setNeedsDisplay();
 }
 
 void ZNRLayer::setPrintable(bool printable) {

@@ -11,6 +11,7 @@
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
 
 #include "appkit/Color.h"
+#include "appkit/View.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -134,6 +135,7 @@ void ZNRPage::setMargin(int which, float value) {
     if (margins_[which] == value) return;
     recordUndo([this, which, old = margins_[which]] { setMargin(which, old); });
     margins_[which] = value;
+    setNeedsDisplay();
 }
 
 Rect ZNRPage::marginRect() const {
@@ -163,6 +165,11 @@ void ZNRPage::addPageView(Object* view) {
 
 void ZNRPage::removePageView(Object* view) {
     std::erase_if(pageViews_, [view](const auto& link) { return !link.get() || link.get() == view; });
+}
+
+void ZNRPage::setNeedsDisplay() const {
+    for (Object* view : pageViews())
+        if (auto* shown = dynamicCast<View>(view)) shown->setNeedsDisplay(true);
 }
 
 std::vector<Object*> ZNRPage::pageViews() const {

@@ -73,6 +73,10 @@ class NS_EXPORT ZNRPage : public ns::Object {
     // Whether any view shows the page: what a change asks first, so that
     // changes no one sees cost nothing more.
     bool hasPageViews() const { return !pageViews_.empty(); }
+    // Every view of the page redraws all of it: for what belongs to the
+    // whole page (margins, the grid, a layer shown or hidden) rather than
+    // to a graphic whose area could be marked.
+    void setNeedsDisplay() const;
 
     // Layers, bottom first.
     const std::vector<ns::Ref<ZNRLayer>>& layers() const { return layers_; }

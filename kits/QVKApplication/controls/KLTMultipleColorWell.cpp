@@ -1,6 +1,7 @@
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
 
 #include "appkit/Color.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/Application.h"
 #include "appkit/Event.h"
 #include "appkit/GraphicsContext.h"
@@ -57,10 +58,11 @@ void KLTMultipleColorWell::mouseDown(ns::Event* event) {
 
 void KLTMultipleColorWell::performClick(ns::Object*) {
     if (!isEnabled() || !isBordered()) return;
-    if (isActive())
-        deactivate();
-    else
-        activate(false);
+    if (isActive()) return deactivate();
+    // A click opens the colour panel bound to the well, also before anything
+    // else has made the panel (which then shows each well activated).
+    if (!ns::ColorPanel::sharedColorPanelExists()) ns::ColorPanel::sharedColorPanel();
+    activate(false);
 }
 
 void KLTMultipleColorWell::setColors(const std::vector<ns::Ref<ns::Color>>& colors) {

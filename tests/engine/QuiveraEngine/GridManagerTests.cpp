@@ -6,6 +6,9 @@
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "appkit/Color.h"
+#include "support/ScratchFolder.h"
 
 #include "foundation/archives/KeyedUnarchiver.h"
 #include "foundation/runloop/RunLoop.h"
@@ -153,4 +156,32 @@ TEST(ZNRGridManager, APagesGridLivesOnItsGridLayerAndSnapsItsGraphics) {
     ns::RunLoop::mainRunLoop()->runOneTurn();
     document->undoManager()->undo();
     EXPECT_EQ(grid->gridRegions()->count(), 1u);
+}
+
+// The grid's colour is the page's: it is saved and reopened with the
+// document and undone like any other change (it used to live on the page's
+// grid manager only, which is made afresh for every page that is opened).
+TEST(ZNRGridManager, APagesGridColourIsSavedUndoneAndReopened) {
+    auto document = ns::make<ZNRDocument>();
+    ZNRPage* page = document->selectedPage();
+    ZNRGridManager* grid = ZNRPageCurrentGridManager(page);
+    ns::Ref<ns::Color> defaultColour(grid->gridColour());
+    ns::Ref<ns::Color> red = ns::Color::colorWithCalibratedRed(1, 0, 0, 1);
+    ns::RunLoop::mainRunLoop()->runOneTurn();
+    grid->setGridColour(red.get());
+    EXPECT_EQ(grid->gridColour(), red.get());
+    ns::RunLoop::mainRunLoop()->runOneTurn();
+    document->undoManager()->undo();
+    EXPECT_EQ(grid->gridColour(), defaultColour.get());
+    document->undoManager()->redo();
+    EXPECT_EQ(grid->gridColour(), red.get());
+
+    ScratchFolder folder;
+    std::string error;
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), folder / "Grid.qvdoc", &error)) << error;
+    auto reopened = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), folder / "Grid.qvdoc", &error)) << error;
+    ns::Color* kept = ZNRPageCurrentGridManager(reopened->selectedPage())->gridColour();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isEqual(red.get()));
 }

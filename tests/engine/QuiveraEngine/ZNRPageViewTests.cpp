@@ -7,7 +7,13 @@
 #include "QuiveraEngine/graphics/ZNRLineNode.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"
+#include "QuiveraEngine/graphics/ZNRGridManager.h"
+#include "QuiveraEngine/graphics/ZNRGridRegion.h"
+#include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
+#include "QuiveraEngine/graphics/ZNRPage+ZNRGrid.h"
+#include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRMarginLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -17,6 +23,7 @@
 
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
+#include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -372,6 +379,42 @@ TEST_F(ViewFixture, ChangesToAGraphicNoViewShowsMarkNothing) {
     elsewhere->setBounds({{10, 10}, {500, 500}});
     elsewhere->setRotation(10);
     EXPECT_TRUE(view->invalidRects().empty()) << "a graphic of another page redrew this one";
+}
+
+// What belongs to the page rather than to a graphic (its margins, the grid
+// and its colour and cells, the page's own layers shown or hidden) is
+// redrawn over the whole page at once, by the change and by its undo.
+TEST_F(ViewFixture, PageWideChangesRedrawTheWholePage) {
+    ZNRGridManager* grid = ZNRPageCurrentGridManager(page);
+    Ref<ZNRGridRegionGraphic> region = ZNRGridRegionGraphic::graphicWithRegion({72, 500}, {12, 12}, 6, 4);
+    grid->addGridRegion(region->gridRegion(), false);
+    page->gridLayer()->addGraphic(region.get());
+    ZNRLayer* margins = nullptr;
+    for (const auto& layer : page->layers())
+        if (isa<ZNRMarginLayer>(layer.get())) margins = layer.get();
+    ASSERT_TRUE(margins);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"top margin", [&] { page->setTopMargin(page->topMargin() + 36); }},
+        {"grid shown", [&] { document->setGridVisible(!document->gridVisible()); }},
+        {"grid colour", [&] { grid->setGridColour(Color::colorWithCalibratedRed(1, 0, 0, 1).get()); }},
+        {"grid rows", [&] { region->gridRegion()->setCellCountVertical(int(region->gridRegion()->cellCountVertical()) - 1); }},
+        {"margins hidden", [&] { margins->setVisible(!margins->isVisible()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLoop::mainRunLoop()->runOneTurn();
+        view->setNeedsDisplay(false);
+        c.change();
+        EXPECT_TRUE(ContainsRect(view->invalidRect(), view->bounds())) << StringFromRect(view->invalidRect());
+        view->setNeedsDisplay(false);
+        RunLoop::mainRunLoop()->runOneTurn();
+        document->undoManager()->undo();
+        EXPECT_TRUE(ContainsRect(view->invalidRect(), view->bounds())) << "its undo: " << StringFromRect(view->invalidRect());
+        RunLoop::mainRunLoop()->runOneTurn();
+    }
 }
 
 } // namespace

@@ -520,7 +520,12 @@ TEST(TableMerge, RowsAreFilledWithTheTablesStylesAndTheColumnsTakingTurns) {
     EXPECT_EQ(square->pixelAt(10, 99 - 25), yellow) << "a square corner is filled";
     made->setRoundedRowFills(true);
     EXPECT_EQ(draw()->pixelAt(10, 99 - 25), white) << "a rounded corner is not";
+    made->setRoundedRowFills(false);
     ZNRMergePageSet::setCurrentPageSetForDocument(document.get(), nullptr);
+    // Unmerged (on the page as it is laid out, in a plain print) the header
+    // band still takes the header style.
+    auto unmerged = draw();
+    EXPECT_EQ(unmerged->pixelAt(50, 99 - 86), red) << "the header of a table shown unmerged";
 }
 
 // A column that sizes itself widens to the widest value printed with it;

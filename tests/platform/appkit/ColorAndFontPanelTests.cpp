@@ -147,6 +147,32 @@ TEST_F(PanelFixture, ChosenColourReachesTheFirstResponderAndTheActiveWells) {
     ns::NotificationCenter::defaultCenter()->removeObserver(observer.get());
 }
 
+// A click on a well is all it takes: the colour panel, never opened before,
+// comes up showing the well's colour, and what is chosen in it goes to that well.
+TEST_F(PanelFixture, AClickOnAWellOpensTheColourPanelBoundToIt) {
+    ASSERT_FALSE(ns::ColorPanel::sharedColorPanelExists());
+    auto target = ns::make<WellTarget>();
+    auto clicked = well(ns::MakeRect(20, 20, 40, 30), target.get());
+    clicked->setColor(ns::Color::blueColor().get());
+    harness.click(window.get(), {40, 35});
+    ASSERT_TRUE(ns::ColorPanel::sharedColorPanelExists()) << "the click opened no colour panel";
+    ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(clicked->isActive());
+    EXPECT_TRUE(panel->color()->isEqual(ns::Color::blueColor().get()));
+    auto red = ns::Color::colorWithCalibratedRed(1, 0, 0, 1);
+    panel->setColor(red.get());
+    EXPECT_TRUE(clicked->color()->isEqual(red.get()));
+    EXPECT_EQ(target->count, 1);
+
+    // A disabled well opens nothing and stays as it is.
+    harness.click(window.get(), {40, 35});
+    EXPECT_FALSE(clicked->isActive());
+    clicked->setEnabled(false);
+    harness.click(window.get(), {40, 35});
+    EXPECT_FALSE(clicked->isActive());
+}
+
 TEST_F(PanelFixture, AlphaIsLeftOutWhileThePanelHidesIt) {
     ns::ColorPanel* panel = ns::ColorPanel::sharedColorPanel();
     auto translucent = ns::Color::colorWithCalibratedRed(0, 1, 0, 0.25);
