@@ -134,7 +134,11 @@ void ApplyDisplayEvent(Event* event) {
                 DisplayBackend::current().keyChanged(key);
                 break;
             }
-        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
+        // A window manager focuses a window a person clicked or switched to,
+        // and raises it: the program follows, making it key, main when it can
+        // be (menus and sheets act for it) and the front one of its level.
+        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow())
+            window->makeKeyAndOrderFront(nullptr);
         break;
     case DisplayEventSubtype::WindowMinimized:
         window->miniaturize(nullptr);
