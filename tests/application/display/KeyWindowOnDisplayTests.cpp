@@ -90,8 +90,10 @@ TEST_P(KeyWindowOnTheDisplay, TheKeyboardAndTheMenusGoToTheDocumentInFront) {
     std::vector<KeyTitled> documents;
     ASSERT_TRUE(xvfb::waitFor([&] { return (documents = keyDocumentWindows(client)).size() == 2; }, 30))
         << "no second document window";
-    const Frame second = keySameFrame(documents[0].frame, first) ? documents[1].frame : documents[0].frame;
+    const KeyTitled& made = keySameFrame(documents[0].frame, first) ? documents[1] : documents[0];
+    const Frame second = made.frame;
     ASSERT_FALSE(keySameFrame(second, first));
+    EXPECT_EQ(made.title, "Untitled 2") << "the second untitled document is named apart from the first";
     EXPECT_TRUE(xvfb::waitFor(
         [&] { return focusedDocument() && keySameFrame(focused->frame, second); }, 10))
         << "the new document has not the keyboard; it is with "
