@@ -597,6 +597,15 @@ void Window::sendEvent(Event* event) {
                     return;
             }
         }
+        // The display may have made the window key on the focus a press gives
+        // before the press itself arrived: a click still brings it to the
+        // front of its level.
+        if (wasKey && event->type() == EventType::LeftMouseDown)
+            for (const Ref<Window>& w : Application::sharedApplication()->orderedWindows())
+                if (w->level() == level()) {
+                    if (w.get() != this) orderFront(this);
+                    break;
+                }
         if (!hit) return;
         // Control-click is the one-button mouse's right click. On the display
         // the Control key types Command, so there it is Super-click (and the

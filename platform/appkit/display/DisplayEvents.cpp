@@ -134,11 +134,15 @@ void ApplyDisplayEvent(Event* event) {
                 DisplayBackend::current().keyChanged(key);
                 break;
             }
-        // A window manager focuses a window a person clicked or switched to,
-        // and raises it: the program follows, making it key, main when it can
-        // be (menus and sheets act for it) and the front one of its level.
-        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow())
-            window->makeKeyAndOrderFront(nullptr);
+        // A window manager focuses (and raises) a window a person clicked or
+        // switched to: the program makes it key, and main when it can be, so
+        // that menus and sheets act for it. It is not raised again here: a
+        // late report for a window the program has since put behind another
+        // would bring it back over that one.
+        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) {
+            window->makeKeyWindow();
+            window->makeMainWindow();
+        }
         break;
     case DisplayEventSubtype::WindowMinimized:
         window->miniaturize(nullptr);
