@@ -84,11 +84,15 @@ Document* DocumentController::openUntitledDocument(bool display) {
     Class* cls = documentClass_ ? documentClass_ : Document::classObject();
     Ref<Document> document = dynamicCast<Document>(cls->createInstance());
     if (!document) return nullptr;
-    document->untitledNumber_ = nextUntitledNumber();
+    numberAsUntitled(document.get());
     addDocument(document.get());
     document->makeWindowControllers();
     if (display) document->showWindows();
     return document.get();
+}
+
+void DocumentController::numberAsUntitled(Document* document) {
+    if (document) document->untitledNumber_ = nextUntitledNumber();
 }
 
 void DocumentController::newDocument(Object*) { openUntitledDocument(true); }

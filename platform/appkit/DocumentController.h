@@ -39,6 +39,9 @@ class NS_EXPORT DocumentController : public Object {
 
 protected:
     DocumentController() = default;
+    // Gives a new untitled document the next number ("Untitled", "Untitled 2",
+    // ...), for a subclass that makes its untitled documents itself.
+    void numberAsUntitled(Document* document);
 
 private:
     std::vector<Ref<Document>> documents_;

@@ -311,6 +311,161 @@ std::optional<Client::Frame> Client::focusedWindow() {
     return frame;
 }
 
+namespace {
+
+std::optional<std::string> nameOfWindow(::Display* display, ::Window window) {
+    const Atom utf8Name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+    std::optional<std::string> title;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, utf8Name, 0, 1024, False, utf8String, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && type == utf8String)
+        title = std::string(reinterpret_cast<char*>(data), items);
+    if (data) XFree(data);
+    char* name = nullptr;
+    if (!title && XFetchName(display, window, &name) && name) title = std::string(name);
+    if (name) XFree(name);
+    return title;
+}
+
+// The first window at or below `window` (the program's own window, or the
+// frame a window manager put it in) that has a title, depth first.
+std::optional<std::pair<::Window, std::string>> titledWindowUnder(::Display* display, ::Window window, int depth) {
+    if (std::optional<std::string> title = nameOfWindow(display, window)) return std::make_pair(window, *title);
+    if (depth == 0) return std::nullopt;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::optional<std::pair<::Window, std::string>> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count))
+        for (unsigned i = count; i-- > 0 && !found;)
+            found = titledWindowUnder(display, children[i], depth - 1);
+    if (children) XFree(children);
+    return found;
+}
+
+std::optional<Client::Frame> frameOnScreen(::Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    ::Window child;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return Client::Frame{x, y, attributes.width, attributes.height};
+}
+
+} // namespace
+
+std::vector<Client::Titled> Client::titledWindows() {
+    std::vector<Titled> titled;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XSync(display_, False);
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (auto found = titledWindowUnder(display_, children[i], 3))
+                if (std::optional<Frame> frame = frameOnScreen(display_, found->first))
+                    titled.push_back({found->second, *frame});
+        }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (children) XFree(children);
+    return titled;
+}
+
+std::optional<Client::Titled> Client::focusedTitledWindow() {
+    ::Window focus = None;
+    int revertTo = 0;
+    XSync(display_, False);
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display_)) return std::nullopt;
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    std::optional<Titled> titled;
+    // Up from the focus to the titled window, or down from a manager's frame to it.
+    for (::Window window = focus; window != None && window != DefaultRootWindow(display_) && !titled;) {
+        if (std::optional<std::string> title = nameOfWindow(display_, window)) {
+            if (std::optional<Frame> frame = frameOnScreen(display_, window)) titled = Titled{*title, *frame};
+            break;
+        }
+        ::Window root, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        window = parent;
+    }
+    if (!titled)
+        if (auto found = titledWindowUnder(display_, focus, 3))
+            if (std::optional<Frame> frame = frameOnScreen(display_, found->first))
+                titled = Titled{found->second, *frame};
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return titled;
+}
+
+bool Client::hasWindowManager() {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool has = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, AnyPropertyType, &type,
+                                  &format, &items, &after, &data) == Success &&
+               data && items == 1;
+    if (data) XFree(data);
+    return has;
+}
+
+bool WindowManager::start(const std::string& displayName, const std::string& home, std::string* error) {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) {
+        std::string variable = *v;
+        if (!variable.starts_with("DISPLAY=") && !variable.starts_with("HOME=") &&
+            !variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("XDG_CACHE_HOME="))
+            variables.push_back(variable);
+    }
+    variables.push_back("DISPLAY=" + displayName);
+    variables.push_back("HOME=" + home);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {"openbox", "--sm-disable"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int status = posix_spawnp(&pid, "openbox", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) {
+        *error = std::string("cannot run openbox: ") + std::strerror(status);
+        return false;
+    }
+    pid_ = pid;
+    Client client(displayName);
+    if (!client.connected() || !waitFor([&] { return client.hasWindowManager(); }, 20)) {
+        *error = "openbox started but did not manage the screen";
+        return false;
+    }
+    return true;
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
 bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
     for (int shift : {0, 8, 16})
         if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >

@@ -47,6 +47,19 @@ private:
 };
 
 // A second client: input through XTest, pixels through GetImage on the root window.
+// A window manager (openbox, as a desktop would run one) on the server, for
+// the tests of what the keyboard and the stacking do under one.
+class WindowManager {
+public:
+    // Starts it on `displayName` with a home of its own (`home`), and waits
+    // until it manages the screen; `error` tells why not.
+    bool start(const std::string& displayName, const std::string& home, std::string* error);
+    ~WindowManager();
+
+private:
+    int pid_ = -1;
+};
+
 class Client {
 public:
     explicit Client(const std::string& displayName);
@@ -97,6 +110,20 @@ public:
     // The title of the viewable top-level window whose frame starts at (x, y),
     // if one does.
     std::optional<std::string> titleOfWindowAt(int x, int y);
+
+    // A program's window by its title, found the same way with or without a
+    // window manager (which puts each window inside a frame of its own): the
+    // window's own area on the screen, without the manager's frame.
+    struct Titled {
+        std::string title;
+        Frame frame;
+    };
+    // The viewable titled windows, back to front.
+    std::vector<Titled> titledWindows();
+    // The titled window that has the keyboard, if one has it.
+    std::optional<Titled> focusedTitledWindow();
+    // Whether a window manager runs on the display.
+    bool hasWindowManager();
 
 private:
     unsigned keycodeFor(const std::string& keysym);

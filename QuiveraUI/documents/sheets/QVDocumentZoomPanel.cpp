@@ -95,6 +95,9 @@ void QVDocumentZoomPanel::zoomSheetDidEnd(Window*, int, Object*) {
 
 float QVDocumentZoomPanel::zoomValue() const {
     if (!zoomTextField_) return std::numeric_limits<float>::quiet_NaN();
+    // What is typed stays in the field editor until editing ends: Return and
+    // OK end the sheet before that, so the number typed is taken from there.
+    zoomTextField_->validateEditing();
     std::string text = zoomTextField_->stringValue();
     char* end = nullptr;
     float value = std::strtof(text.c_str(), &end);

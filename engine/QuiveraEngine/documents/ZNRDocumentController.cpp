@@ -91,6 +91,9 @@ ZNRDocument* ZNRDocumentController::openUntitledDocumentOfType(std::string_view 
         return true;
     });
     if (!document) return nullptr;
+    // A second untitled document is "Untitled 2": the windows, the Window
+    // menu and the quit alerts must tell them apart.
+    numberAsUntitled(document.get());
     present(document.get(), display);
     return document.get();
 }

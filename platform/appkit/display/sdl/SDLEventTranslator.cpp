@@ -44,7 +44,10 @@ void SDLEventTranslator::translate(const SDL_Event& event, EventQueue& queue) {
     case SDL_MOUSEWHEEL: {
         SDLWindowHost* host = lookup_(event.wheel.windowID);
         if (!host || !host->window()) break;
-        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // The display counts a wheel's notches; the desktop scrolls three
+        // lines a notch, and an event's delta counts lines.
+        constexpr float linesPerNotch = 3;
+        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -linesPerNotch : linesPerNotch;
         queue.post(Event::scrollWheelEvent(windowPoint(host, event.wheel.mouseX, event.wheel.mouseY),
                                            flip * event.wheel.preciseX, flip * event.wheel.preciseY, flags_,
                                            host->window()).get());
@@ -176,7 +179,12 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     case SDL_WINDOWEVENT_LEAVE:
         queue.post(Event::mouseEvent(EventType::MouseExited, {}, flags_, window, 0).get());
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: post(DisplayEventSubtype::WindowFocused); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Only while the window still has the keyboard: a report that a later
+        // one has overtaken (the program gave the keyboard to a new window
+        // meanwhile) would make the old window key and bring it back to the front.
+        if (SDL_GetKeyboardFocus() == host->sdlWindow()) post(DisplayEventSubtype::WindowFocused);
+        break;
     default: break;
     }
 }
