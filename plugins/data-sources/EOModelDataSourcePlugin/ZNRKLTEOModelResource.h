@@ -16,6 +16,8 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
         std::string reportGroupClassName() const override { return "ZNREOModelReportGroup"; }
         bool allowsMultiple() const override { return false; }
         std::vector<std::string> resourceFileTypes() const override { return {"eomodeld"}; }
+        // A model folder opened from File > Open starts a report on it.
+        bool opensAsNewDocument() const override { return true; }
         std::string resourceEditorClassName() const override { return "QVKLTEOModelResourceEditor"; }
     };
     static void describeClass(ns::ClassBuilder<ZNRKLTEOModelResource>& b);
