@@ -32,15 +32,18 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
     bool loadWithSerializedRepresentation(ns::Ref<ns::Object> representation);
     void describeWithDictionary(ns::MutableDictionary* dictionary) const;
 
+    ~ZNRKLTEOModelResource() override;
+
 protected:
     ZNRKLTEOModelResource() = default;
     bool loadContents(std::string* error) override;
-    void unloadContents() override { model_ = nullptr; }
+    void unloadContents() override;
 
 private:
     // Logs why, then lets the base record the failure.
     bool failLoading(const std::string& reason, std::string* error, std::string message = {});
     bool replaceModel(const std::function<ns::Ref<KLTEOFModel>()>& read, const char* tag);
+    void registerModel();
 
     ns::Ref<KLTEOFModel> model_;
 };

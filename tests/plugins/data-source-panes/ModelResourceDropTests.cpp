@@ -9,6 +9,7 @@
 
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
+#include "QVKDataModeling/KLTClassDescription.h"
 #include "QVKDataModeling/KLTModel.h"
 
 #include "appkit/OpenPanel.h"
@@ -106,6 +107,10 @@ TEST_F(ModelResourceDrops, ADroppedFolderBecomesTheReferencedResourceAndItsModel
         auto* shownModel = dynamicCast<KLTModel>(added[0]->performSelector("model").get());
         ASSERT_TRUE(shownModel);
         EXPECT_TRUE(shownModel->entityNamed(each.entity)) << each.entity;
+        // Found by name as the model inspector's browser finds it.
+        KLTClassDescription* description = KLTClassDescription::classDescriptionForEntityName(each.entity);
+        ASSERT_TRUE(description) << each.entity;
+        EXPECT_EQ(description->entityName(), each.entity);
         // A document holds one of each kind: a second drop is declined.
         EXPECT_EQ(hover(models, {300, 300}), DragOperationNone);
         models->deactivateInPageView(view());
@@ -153,6 +158,24 @@ TEST_F(ModelResourceDrops, TheResourcePaneEditorsOfferAModelAsOneItemAndOnlyFold
         EXPECT_FALSE(editor->panelIsValidFilename(panel.get(), libraryFile("x/Songs.xml")));
         panel->setDelegate(nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelResourceDrops, AMusicLibraryOfAnotherNameIsAttachedAndReadAsTheLibrary) {
+    QVDragOperationHandler* music = handlerNamed("iTunes Library handler");
+    ASSERT_TRUE(music);
+    const std::string file = libraryFile("Exports/My Songs.xml");
+    offerFiles({file});
+    ASSERT_TRUE(drop(music, {300, 300}));
+    runDelayedChanges();
+    std::vector<Ref<ZNRResource>> added = resourcesOf(library());
+    ASSERT_EQ(added.size(), 1u);
+    auto* resource = dynamicCast<ZNRDataResource>(added[0].get());
+    EXPECT_EQ(resource->resourcePath(), file);
+    EXPECT_FALSE(resource->recordsForEntityName("Track").empty()) << resource->loadError();
 }
 
 } // namespace
