@@ -1,12 +1,14 @@
 // The data a person keeps on disk taken into a report in the real program
 // on a private X server: a folder of address cards (the form the user's
-// address book takes), a photo library folder and a database model folder,
-// each dragged from a file manager (another X client speaking XDND) onto
-// the page of a new document. The model inspector that comes forward
+// address book takes), a photo library folder, a database model folder and
+// a music library exported under a name of its own, each dragged from a
+// file manager (another X client speaking XDND) onto the page of a new
+// document. The model inspector that comes forward
 // lists the data's entities; a click on one makes the master group, the
 // group dragged onto the page makes a table whose columns the chooser
 // offers (the first three are kept), and File > Merge Print... writes a
-// PDF whose text holds the data's values.
+// PDF whose text holds the data's values (a database model brings no rows
+// of its own: its table prints its header).
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
@@ -207,7 +209,26 @@ TEST(DataSourceRoadsOnTheDisplay, APhotoLibraryDroppedIsAttachedAndItsPhotosPrin
                   fs::copy(sampleDocumentsFolder() / "Photos.qvdoc" / "Resources" / "Photo Library", folder,
                            fs::copy_options::recursive);
               },
-              "Photo Library", "Photo Library Model Inspector", 4, 8, {"Photo 1", "Photo 2", "Photo 60"}});
+              "Photo Library", "Photo Library Model Inspector", 4, 8, {"1 Photo 1", "2 Photo 2", "4 Photo 4"}});
+}
+
+TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndATableOfItsEntityPrints) {
+    // Movie is the fifth entity; the model holds no rows, so the table
+    // prints its header of the first three attributes.
+    walkRoad({"quivera-database-model-road-",
+              [](const fs::path& folder) {
+                  fs::copy("fixtures/eomodel/Rentals.eomodeld", folder, fs::copy_options::recursive);
+              },
+              "Rentals.eomodeld", "EO Model Inspector", 4, 5, {"Movie Id", "Title"}});
+}
+
+TEST(DataSourceRoadsOnTheDisplay, AMusicLibraryOfAnotherNameDroppedIsAttachedAndItsTracksPrint) {
+    // An exported library keeps its form, not its name; Track is the first
+    // entity, and its first columns the name, artist and album.
+    walkRoad({"quivera-renamed-library-road-",
+              [](const fs::path& file) { fs::copy_file("fixtures/itunes/iTunes Music Library.xml", file); },
+              "My Songs.xml", "iTunes Model Inspector", 0, 25,
+              {"Let It Be The Beatles", "Jóga Björk", "Mrs. Robinson Simon & Garfunkel"}});
 }
 
 } // namespace
