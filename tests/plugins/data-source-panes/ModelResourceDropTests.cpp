@@ -179,3 +179,37 @@ TEST_F(ModelResourceDrops, AMusicLibraryOfAnotherNameIsAttachedAndReadAsTheLibra
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModelResourceDrops, AReportOnAModelOrLibraryOffersItsTokenPagesOnceItHasAMasterEntity) {
+    struct Case {
+        const char* kind;
+        std::string path;
+        const char* entity;
+        const char* tokens;
+    } cases[] = {
+        {"ZNRKLTEOModelResource", model(), "Customer", "EO Model Tokens"},
+        {"ZNRiPhotoDatabaseResource", photoLibrary(), "Photo", "Photo Library Tokens"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.kind);
+        ZNRResource::Meta* kind = kindNamed(each.kind);
+        ASSERT_TRUE(kind);
+        ASSERT_TRUE(document->resourceWithNameOfTypeCreate(each.path, kind->resourceTypeKey(), true, true));
+        EXPECT_FALSE(offersTokenSource(each.tokens)) << "no master entity yet";
+        auto group = dynamicCast<ZNRBaseReportGroup>(Class::named(kind->reportGroupClassName())->createInstance());
+        ASSERT_TRUE(group);
+        group->setName(each.entity);
+        group->setEntityName(each.entity);
+        ZNRDocumentAddReportGroup(document.get(), group.get());
+        ZNRDocumentSetMasterEntityName(document.get(), each.entity);
+        EXPECT_TRUE(offersTokenSource(each.tokens));
+        ZNRDocumentRemoveAllReportGroups(document.get());
+        for (const auto& held : document->resourcesOfType(kind->resourceTypeKey()))
+            document->removeResourceOfType(held->resourceName(), kind->resourceTypeKey());
+        EXPECT_FALSE(offersTokenSource(each.tokens));
+    }
+}
+
+} // namespace
