@@ -1,8 +1,10 @@
 // A person's own data taken as it lies on disk: a database model folder, a
-// photo library folder and a folder of address cards dragged onto a page,
-// and the resource pane's editors of the first two, which engine plug-ins
-// name and the report design framework makes (their open panel lists a
-// model's folder as one item, since its type is the panel's).
+// photo library folder, a folder of address cards and a music library of
+// another name dragged onto a page; the resource pane's editors of the
+// first two, which engine plug-ins name and the report design framework
+// makes (their open panel lists a model's folder as one item, since its
+// type is the panel's); and their token pages once a report has a master
+// entity.
 #include "DataSourcePanes.h"
 
 #include "QuiveraUIReporting/ModelResources/QVModelResourceEditors.h"
@@ -160,9 +162,6 @@ TEST_F(ModelResourceDrops, TheResourcePaneEditorsOfferAModelAsOneItemAndOnlyFold
     }
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(ModelResourceDrops, AMusicLibraryOfAnotherNameIsAttachedAndReadAsTheLibrary) {
     QVDragOperationHandler* music = handlerNamed("iTunes Library handler");
@@ -178,9 +177,6 @@ TEST_F(ModelResourceDrops, AMusicLibraryOfAnotherNameIsAttachedAndReadAsTheLibra
     EXPECT_FALSE(resource->recordsForEntityName("Track").empty()) << resource->loadError();
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(ModelResourceDrops, AReportOnAModelOrLibraryOffersItsTokenPagesOnceItHasAMasterEntity) {
     struct Case {
