@@ -6,6 +6,8 @@
 #include "foundation/runtime/Category.h"
 #include "foundation/values/Number.h"
 
+#include <vector>
+
 namespace {
 
 std::optional<std::string> text(const ns::Person* person, const char* property) {
@@ -23,6 +25,17 @@ ns::Ref<ns::Object> primary(const ns::Person* person, const char* property) {
     auto* values = ns::dynamicCast<ns::MultiValue>(person->valueForProperty(property));
     if (!values) return nullptr;
     return ns::Ref<ns::Object>(values->valueAtIndex(values->indexForIdentifier(values->primaryIdentifier())));
+}
+
+std::optional<std::string> plain(const ns::Ref<ns::Object>& value) {
+    auto* text = ns::dynamicCast<ns::String>(value.get());
+    if (!text || text->string().empty()) return std::nullopt;
+    return text->string();
+}
+
+std::optional<std::string> addressField(const ns::Person* person, const char* key) {
+    auto* address = ns::dynamicCast<ns::Dictionary>(primary(person, ns::ABAddressProperty).get());
+    return address ? plain(ns::Ref<ns::Object>(address->objectForKey(key))) : std::nullopt;
 }
 
 } // namespace
@@ -64,6 +77,33 @@ ns::Ref<ns::Object> KLTPersonPrimaryEmail(const ns::Person* p) { return primary(
 ns::Ref<ns::Object> KLTPersonPrimaryPhone(const ns::Person* p) { return primary(p, ns::ABPhoneProperty); }
 ns::Ref<ns::Object> KLTPersonPrimaryAddress(const ns::Person* p) { return primary(p, ns::ABAddressProperty); }
 
+std::optional<std::string> KLTPersonHomeEmail(const ns::Person* p) { return plain(KLTPersonEmailForLabel(p, ns::ABHomeLabel)); }
+std::optional<std::string> KLTPersonWorkEmail(const ns::Person* p) { return plain(KLTPersonEmailForLabel(p, ns::ABWorkLabel)); }
+std::optional<std::string> KLTPersonHomePhone(const ns::Person* p) { return plain(KLTPersonPhoneForLabel(p, ns::ABHomeLabel)); }
+std::optional<std::string> KLTPersonWorkPhone(const ns::Person* p) { return plain(KLTPersonPhoneForLabel(p, ns::ABWorkLabel)); }
+std::optional<std::string> KLTPersonMobilePhone(const ns::Person* p) {
+    return plain(KLTPersonPhoneForLabel(p, ns::ABPhoneMobileLabel));
+}
+std::optional<std::string> KLTPersonStreet(const ns::Person* p) { return addressField(p, ns::ABAddressStreetKey); }
+std::optional<std::string> KLTPersonCity(const ns::Person* p) { return addressField(p, ns::ABAddressCityKey); }
+std::optional<std::string> KLTPersonState(const ns::Person* p) { return addressField(p, ns::ABAddressStateKey); }
+std::optional<std::string> KLTPersonZIP(const ns::Person* p) { return addressField(p, ns::ABAddressZIPKey); }
+std::optional<std::string> KLTPersonCountry(const ns::Person* p) { return addressField(p, ns::ABAddressCountryKey); }
+
+std::optional<std::string> KLTPersonMailingAddress(const ns::Person* p) {
+    std::vector<std::string> lines;
+    if (auto street = KLTPersonStreet(p)) lines.push_back(*street);
+    std::string place;
+    for (const auto& part : {KLTPersonZIP(p), KLTPersonCity(p), KLTPersonState(p)})
+        if (part) place += (place.empty() ? "" : " ") + *part;
+    if (!place.empty()) lines.push_back(place);
+    if (auto country = KLTPersonCountry(p)) lines.push_back(*country);
+    if (lines.empty()) return std::nullopt;
+    std::string joined = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) joined += "\n" + lines[i];
+    return joined;
+}
+
 NS_DEFINE_CATEGORY(KLTRegisterPersonAdditions) {
     ns::Category<ns::Person>()
         .method("firstName", &KLTPersonFirstName)
@@ -84,5 +124,16 @@ NS_DEFINE_CATEGORY(KLTRegisterPersonAdditions) {
         .method("addressForLabel:", &KLTPersonAddressForLabel)
         .method("primaryEmail", &KLTPersonPrimaryEmail)
         .method("primaryPhone", &KLTPersonPrimaryPhone)
-        .method("primaryAddress", &KLTPersonPrimaryAddress);
+        .method("primaryAddress", &KLTPersonPrimaryAddress)
+        .method("homeEmail", &KLTPersonHomeEmail)
+        .method("workEmail", &KLTPersonWorkEmail)
+        .method("homePhone", &KLTPersonHomePhone)
+        .method("workPhone", &KLTPersonWorkPhone)
+        .method("mobilePhone", &KLTPersonMobilePhone)
+        .method("street", &KLTPersonStreet)
+        .method("city", &KLTPersonCity)
+        .method("state", &KLTPersonState)
+        .method("zip", &KLTPersonZIP)
+        .method("country", &KLTPersonCountry)
+        .method("mailingAddress", &KLTPersonMailingAddress);
 }

@@ -31,3 +31,19 @@ NS_EXPORT ns::Ref<ns::Object> KLTPersonAddressForLabel(const ns::Person* person,
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryEmail(const ns::Person* person);
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryPhone(const ns::Person* person);
 NS_EXPORT ns::Ref<ns::Object> KLTPersonPrimaryAddress(const ns::Person* person);
+// The e-mail and phone of the usual labels, as plain text, or nil.
+NS_EXPORT std::optional<std::string> KLTPersonHomeEmail(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonWorkEmail(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonHomePhone(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonWorkPhone(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonMobilePhone(const ns::Person* person);
+// The fields of the primary address (the first when none is marked), so
+// that a label lays them out as it likes; nil where the address has none.
+NS_EXPORT std::optional<std::string> KLTPersonStreet(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonCity(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonState(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonZIP(const ns::Person* person);
+NS_EXPORT std::optional<std::string> KLTPersonCountry(const ns::Person* person);
+// The primary address as an envelope shows it: the street lines, then the
+// postal code, city and state on one line, then the country.
+NS_EXPORT std::optional<std::string> KLTPersonMailingAddress(const ns::Person* person);

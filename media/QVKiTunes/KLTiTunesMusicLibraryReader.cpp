@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <strings.h>
+
 NS_DEFINE_CLASS(KLTiTunesMusicLibraryReader)
 
 namespace {
@@ -165,8 +167,13 @@ void KLTiTunesMusicLibraryReader::setFilename(ns::Ref<ns::String> filename) {
 
 bool KLTiTunesMusicLibraryReader::readXMLIntoLibrary(KLTiTunesMusicLibrary* library) {
     if (!filename_ || !library) return false;
-    std::string xmlPath = ns::path::appendingComponent(ns::path::deletingLastComponent(filename_->string()),
-                                                       xmlLibraryFilename);
+    // A property list is read itself, whatever its name (an exported or
+    // renamed library); the player's binary library by the property list it
+    // keeps beside it.
+    const std::string& named = filename_->string();
+    std::string xmlPath = strcasecmp(ns::path::pathExtension(named).c_str(), "xml") == 0
+                              ? named
+                              : ns::path::appendingComponent(ns::path::deletingLastComponent(named), xmlLibraryFilename);
     KLTiTunesLibraryFile file(xmlPath);
     if (!file.isOpen()) return false;
     std::size_t tracksBefore = library->allTracks()->count(), playlistsBefore = library->playlists()->count();

@@ -480,6 +480,16 @@ void SavePanel::ok(Object*) {
     nameField_->validateEditing();
     // A typed folder is a place to go, not a name.
     if (std::string folder = typedFolder(nameFieldStringValue()); !folder.empty()) {
+        // A full path to a file in an existing folder is the file chosen there.
+        const std::filesystem::path typed(folder);
+        bool isDirectory = false;
+        const bool exists = FileManager::defaultManager()->fileExistsAtPath(folder, &isDirectory);
+        if (!nameFieldStringValue().ends_with('/') && !(exists && isDirectory) && typed.has_filename() &&
+            goToDirectory(typed.parent_path().string())) {
+            setNameFieldStringValue(typed.filename().string());
+            if (!acceptSelection()) return Beep();
+            return end(FileHandlingPanelOKButton);
+        }
         if (!goToDirectory(folder)) return Beep();
         setNameFieldStringValue("");
         // The person goes on typing the name in the new folder.

@@ -26,11 +26,13 @@
 #include "appkit/OpenPanel.h"
 #include "appkit/Panel.h"
 #include "appkit/PopUpButton.h"
+#include "appkit/SavePanel.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/text/String.h"
@@ -945,4 +947,36 @@ TEST_F(ITunesBrowserPrinting, AReportOpenedThroughTheBrowserHasItsLibraryRepoint
     EXPECT_EQ(resources.front()->resourcePath(), library);
     EXPECT_FALSE(opened->undoManager()->canUndo());
     EXPECT_EQ(browser->valueForKey("currentDocumentPath")->description(), path);
+}
+
+TEST_F(ITunesBrowserPrinting, PrintingStartsInTheDocumentsFolderThenWhereItPrintedLastAndLeavesTheReportUnchanged) {
+    ZNRDocument* withLibrary = report("Track", true);
+    ASSERT_NE(withLibrary, nullptr);
+    // Made as a saved report is: its making is no change to save.
+    harness.runUntilIdle();
+    withLibrary->updateChangeCount(DocumentChangeType::Cleared);
+    const fs::path documents = fs::path(home.path()) / "Documents", reports = fs::path(home.path()) / "Reports";
+    fs::create_directories(documents);
+    fs::create_directories(reports);
+    ASSERT_NE(open(), nullptr);
+    // A full path typed into the name field is where the PDF goes.
+    std::string started;
+    auto saveAs = [&](std::string name) {
+        harness.thenUser([&started, name](Window* modal) {
+            auto* panel = dynamicCast<SavePanel>(modal);
+            if (!panel) return ADD_FAILURE() << "the modal window is no save panel";
+            started = panel->directory();
+            AppHarness::userSaves(panel, name);
+        });
+        browser->performSelector(SEL("mergeReports:"), nullptr);
+        harness.runUntilIdle();
+    };
+    saveAs((reports / "Typed.pdf").string());
+    EXPECT_EQ(started, documents.string());
+    EXPECT_TRUE(fs::exists(reports / "Typed.pdf")) << browser->valueForKey("lastPrintError")->description();
+    saveAs("Again.pdf");
+    EXPECT_EQ(started, reports.string()) << "the folder printed into last";
+    EXPECT_TRUE(fs::exists(reports / "Again.pdf"));
+    EXPECT_FALSE(withLibrary->isDocumentEdited()) << "printing changed the report";
+    UserDefaults::standardUserDefaults()->removeObjectForKey("QViTunesBrowserPDFFolder");
 }

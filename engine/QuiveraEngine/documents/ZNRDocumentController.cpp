@@ -3,6 +3,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
+#include "QuiveraEngine/resources/ZNRResource.h"
 
 #include "appkit/AlertPanels.h"
 #include "appkit/Application.h"
@@ -10,11 +11,13 @@
 #include "appkit/Window.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
+#include <algorithm>
 #include <set>
 #include <filesystem>
 
@@ -111,12 +114,41 @@ void ZNRDocumentController::openDocument(Object*) {
     std::string folder = current && !current->fileName().empty() && !current->isSampleDocument()
                              ? path::deletingLastComponent(current->fileName())
                              : homeDirectory();
-    if (panel->runModalForDirectory(folder, {}, {ZNRDocument::packageExtension()}) != FileHandlingPanelOKButton)
-        return;
-    for (const std::string& path : std::vector<std::string>(panel->filenames()))
+    std::vector<std::string> types{ZNRDocument::packageExtension()};
+    for (Class* cls : ZNRResource::resourceClasses())
+        if (auto* kind = metaclassCast<ZNRResource>(cls); kind && kind->opensAsNewDocument())
+            for (const std::string& type : kind->resourceFileTypes()) types.push_back(type);
+    if (panel->runModalForDirectory(folder, {}, types) != FileHandlingPanelOKButton) return;
+    for (const std::string& path : std::vector<std::string>(panel->filenames())) {
+        if (path::pathExtension(path) != ZNRDocument::packageExtension()) {
+            if (!openUntitledDocumentWithResourceAtPath(path, true))
+                RunAlertPanel(format("\u201c%@\u201d could not be opened.", path::lastPathComponent(path)),
+                              "No kind of resource that opens as a document takes it.");
+            continue;
+        }
         if (!openDocumentWithContentsOfFile(path, true))
             RunAlertPanel(format("The document \u201c%@\u201d could not be opened.", path::lastPathComponent(path)),
                           lastOpenError_);
+    }
+}
+
+ZNRDocument* ZNRDocumentController::openUntitledDocumentWithResourceAtPath(const std::string& path, bool display) {
+    const std::string extension = path::pathExtension(path);
+    for (Class* cls : ZNRResource::resourceClasses()) {
+        auto* kind = metaclassCast<ZNRResource>(cls);
+        if (!kind || !kind->opensAsNewDocument()) continue;
+        const std::vector<std::string> types = kind->resourceFileTypes();
+        if (std::find(types.begin(), types.end(), extension) == types.end()) continue;
+        ZNRDocument* document = openUntitledDocumentOfType(ZNRDocument::defaultDocumentType(), display);
+        if (!document) return nullptr;
+        // The resource is where the report starts, not a change to save.
+        UndoManager* undo = document->undoManager();
+        if (undo) undo->disableUndoRegistration();
+        ZNRResource* resource = document->resourceWithNameOfTypeCreate(path, kind->resourceTypeKey(), true, true);
+        if (undo) undo->enableUndoRegistration();
+        return resource ? document : nullptr;
+    }
+    return nullptr;
 }
 
 ZNRDocument* ZNRDocumentController::currentDocument() const {

@@ -30,8 +30,13 @@ class NS_EXPORT ZNRDocumentController : public ns::DocumentController {
     ZNRDocument* openUntitledDocumentOfType(std::string_view type, bool display);
     void newDocument(ns::Object* sender);
     // File > Open...: the chosen packages open with windows; one that cannot
-    // be read is an alert with the reason, and the others still open.
+    // be read is an alert with the reason, and the others still open. The
+    // panel also lists the folders of resource kinds that open as a new
+    // document (a database model), each as one item.
     void openDocument(ns::Object* sender);
+    // A new untitled document that references the resource folder at `path`
+    // (of a kind that opens as a new document); nil when no such kind takes it.
+    ZNRDocument* openUntitledDocumentWithResourceAtPath(const std::string& path, bool display);
     // The main window's document, else the document opened or made last.
     ZNRDocument* currentDocument() const;
     ZNRDocument* documentForFileName(std::string_view path) const;

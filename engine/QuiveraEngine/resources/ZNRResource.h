@@ -30,6 +30,9 @@ class NS_EXPORT ZNRResource : public ns::Object {
         virtual bool allowsMultiple() const { return true; }
         // File name extensions a resource of this kind can be made from.
         virtual std::vector<std::string> resourceFileTypes() const { return {}; }
+        // Whether the kind's files are folders that File > Open offers as one
+        // item each, opening a new document that references the one chosen.
+        virtual bool opensAsNewDocument() const { return false; }
         // Where an open panel for new resources starts (the home folder).
         virtual std::string defaultResourceDirectory() const;
         virtual std::vector<std::string> defaultResourceFilenames() const { return {}; }

@@ -1,15 +1,14 @@
 #include "QVAddressBookResourceEditor.h"
 
 #include "QVAddressBookPlugin.h"
+#include "QVDragOperationHandler+AddressBookAdditions.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/AlertPanels.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 NS_DEFINE_CLASS(QVAddressBookResourceEditor)
 
@@ -47,7 +46,8 @@ void QVAddressBookResourceEditor::revertAddressBookResource(ZNRResource* resourc
 void QVAddressBookResourceEditor::configureOpenPanel(OpenPanel* panel) {
     ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
     panel->setCanChooseFiles(true);
-    panel->setCanChooseDirectories(false);
+    // A folder of cards is an address book as the user's own is.
+    panel->setCanChooseDirectories(true);
     panel->setTreatsFilePackagesAsDirectories(false);
     panel->setAllowsMultipleSelection(cls && cls->allowsMultiple());
     panel->setDelegate(this);
@@ -78,37 +78,23 @@ std::vector<std::string> QVAddressBookResourceEditor::runOpenPanel(const std::st
     return answer == FileHandlingPanelOKButton ? panel->filenames() : std::vector<std::string>{};
 }
 
-std::string QVAddressBookResourceEditor::defaultAddressBookFilename() const {
+std::string QVAddressBookResourceEditor::defaultAddressBookPath() const {
     ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
     if (!cls) return {};
-    const std::vector<std::string> types = cls->resourceFileTypes();
-    // Listed by name, so that which file is taken does not depend on the file system's order.
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(cls->defaultResourceDirectory(), error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::string extension = std::filesystem::path(name).extension().string();
-        if (!extension.empty()) extension.erase(0, 1);
-        if (name.starts_with("AddressBook") && std::find(types.begin(), types.end(), extension) != types.end())
-            return name;
-    }
-    return {};
+    const std::string folder = cls->defaultResourceDirectory();
+    return QVAddressBookFolderHoldsCards(folder) ? folder : std::string();
 }
 
 void QVAddressBookResourceEditor::addResource(Object*) {
     ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown) return;
-    const std::string directory = cls->defaultResourceDirectory();
-    const std::string name = defaultAddressBookFilename();
-    if (name.empty()) {
-        addResourceFromDirectory(directory, "");
+    const std::string path = defaultAddressBookPath();
+    if (path.empty()) {
+        addResourceFromDirectory(cls->defaultResourceDirectory(), "");
         return;
     }
-    shown->resourceWithNameOfTypeCreate((std::filesystem::path(directory) / name).string(), cls->resourceTypeKey(), true,
-                                        true);
+    shown->resourceWithNameOfTypeCreate(path, cls->resourceTypeKey(), true, true);
 }
 
 void QVAddressBookResourceEditor::addResourceFromDirectory(const std::string& directory, const std::string& filename) {

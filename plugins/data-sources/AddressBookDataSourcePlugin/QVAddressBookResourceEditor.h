@@ -1,10 +1,10 @@
 #pragma once
 // The resource inspector's editor of a document's address book: "Add"
-// takes the address book file of the user's address book folder at once
-// (the first by name that begins with "AddressBook" and has a vCard
-// extension), else offers an open panel in that folder; replace, update and
-// remove ask first, Cancel being the default. The added file is referenced,
-// never copied.
+// takes the user's address book at once (the folder of cards the address
+// book reads), else offers an open panel in that folder in which a card
+// file or a folder of cards is chosen; replace, update and remove ask
+// first, Cancel being the default. What is added is referenced, never
+// copied.
 #include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
 
 #include "appkit/OpenPanel.h"
@@ -25,9 +25,9 @@ class QVAddressBookResourceEditor : public QVResourceEditor {
     void updateResource(ns::Object* sender) override;
     void removeResource(ns::Object* sender) override;
 
-    // The address book file `addResource:` takes without asking; empty when
-    // the folder holds none.
-    std::string defaultAddressBookFilename() const;
+    // The address book `addResource:` takes without asking: the user's
+    // address book folder when it holds cards; empty when it holds none.
+    std::string defaultAddressBookPath() const;
 
     bool panelIsValidFilename(ns::SavePanel* panel, const std::string& path) const;
     bool panelShouldShowFilename(ns::SavePanel*, const std::string&) const { return true; }

@@ -30,7 +30,10 @@ QVDraggedAddressBookHandler::QVDraggedAddressBookHandler() {
 std::string QVDraggedAddressBookHandler::draggedAddressBookFilename(DraggingInfo* info) const {
     if (offeredType(info) != NSFilenamesPboardType) return {};
     std::vector<std::string> filenames = QVDraggedFilenames(info);
-    return QVDragOperationHandlerIsAddressBookFile(this, filenames) ? filenames.front() : std::string();
+    return QVDragOperationHandlerIsAddressBookFile(this, filenames) ||
+                   QVDragOperationHandlerIsAddressBookFolder(this, filenames)
+               ? filenames.front()
+               : std::string();
 }
 
 DragOperation QVDraggedAddressBookHandler::draggingEntered(DraggingInfo* info, ZNRDocument* document,

@@ -23,7 +23,7 @@ class QVDraggedAddressBookHandler : public QVDragOperationHandler {
     bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
     void concludeDragOperation(ns::DraggingInfo*) override {}
 
-    // The dragged address book file; empty when the drag is anything else.
+    // The dragged address book file or folder of cards; empty when the drag is anything else.
     std::string draggedAddressBookFilename(ns::DraggingInfo* info) const;
 
 protected:

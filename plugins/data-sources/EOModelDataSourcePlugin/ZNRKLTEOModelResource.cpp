@@ -71,8 +71,27 @@ bool ZNRKLTEOModelResource::loadContents(std::string* error) {
             failLoading(isLocal() ? ns::format("%@ returned nil", path) : std::string("ref: KLTEOFModel returned nil"),
                         error, ns::format("\xE2\x80\x9C%@\xE2\x80\x9D holds no database model that could be read.", path));
     }
-    if (model_) return true;
+    if (model_) {
+        registerModel();
+        return true;
+    }
     return failLoading("", error);
+}
+
+// Entities are found by name through the registered models (class
+// descriptions, the model inspector's browser): the model read is one of
+// them while it is held.
+void ZNRKLTEOModelResource::registerModel() {
+    if (model_) KLTModel::addModel(model_);
+}
+
+void ZNRKLTEOModelResource::unloadContents() {
+    if (model_) KLTModel::removeModel(model_.get());
+    model_ = nullptr;
+}
+
+ZNRKLTEOModelResource::~ZNRKLTEOModelResource() {
+    if (model_) KLTModel::removeModel(model_.get());
 }
 
 bool ZNRKLTEOModelResource::replaceModel(const std::function<ns::Ref<KLTEOFModel>()>& read, const char* tag) {
@@ -86,6 +105,7 @@ bool ZNRKLTEOModelResource::replaceModel(const std::function<ns::Ref<KLTEOFModel
         throw;
     }
     if (!model_) failLoading(ns::format("%@: KLTEOFModel returned nil", tag), &error);
+    registerModel();
     recordLoadOutcome(model_ != nullptr, error);
     return model_ != nullptr;
 }

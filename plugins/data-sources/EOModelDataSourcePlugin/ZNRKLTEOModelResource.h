@@ -16,6 +16,8 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
         std::string reportGroupClassName() const override { return "ZNREOModelReportGroup"; }
         bool allowsMultiple() const override { return false; }
         std::vector<std::string> resourceFileTypes() const override { return {"eomodeld"}; }
+        // A model folder opened from File > Open starts a report on it.
+        bool opensAsNewDocument() const override { return true; }
         std::string resourceEditorClassName() const override { return "QVKLTEOModelResourceEditor"; }
     };
     static void describeClass(ns::ClassBuilder<ZNRKLTEOModelResource>& b);
@@ -32,15 +34,18 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
     bool loadWithSerializedRepresentation(ns::Ref<ns::Object> representation);
     void describeWithDictionary(ns::MutableDictionary* dictionary) const;
 
+    ~ZNRKLTEOModelResource() override;
+
 protected:
     ZNRKLTEOModelResource() = default;
     bool loadContents(std::string* error) override;
-    void unloadContents() override { model_ = nullptr; }
+    void unloadContents() override;
 
 private:
     // Logs why, then lets the base record the failure.
     bool failLoading(const std::string& reason, std::string* error, std::string message = {});
     bool replaceModel(const std::function<ns::Ref<KLTEOFModel>()>& read, const char* tag);
+    void registerModel();
 
     ns::Ref<KLTEOFModel> model_;
 };

@@ -26,6 +26,7 @@
 #include "appkit/SavePanel.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/WindowController.h"
+#include "foundation/files/FileManager.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
@@ -38,6 +39,13 @@ namespace {
 // The user default naming the folder the report open panel starts in
 // before any report was chosen through the browser.
 constexpr const char* printingReportFolderDefault = "QViTunesBrowserReportFolder";
+// The user default naming the folder the last PDF was printed into.
+constexpr const char* printingPDFFolderDefault = "QViTunesBrowserPDFFolder";
+
+bool printingIsFolder(const std::string& path) {
+    bool isFolder = false;
+    return !path.empty() && FileManager::defaultManager()->fileExistsAtPath(path, &isFolder) && isFolder;
+}
 
 Ref<Array> printingObjectsOf(const std::vector<Ref<Object>>& objects) { return Array::with(objects); }
 
@@ -123,14 +131,25 @@ Ref<Array> QViTunesController::masters() const {
     return printingObjectsOf(objects);
 }
 
+std::string QViTunesController::pdfFolder() const {
+    // The folder printed into last, else the user's documents: never the
+    // report's own folder, which for a sample is inside the application.
+    auto* stored = dynamicCast<String>(UserDefaults::standardUserDefaults()->objectForKey(printingPDFFolderDefault).get());
+    if (stored && printingIsFolder(path::expandingTilde(stored->string()))) return path::expandingTilde(stored->string());
+    std::string documents = path::appendingComponent(homeDirectory(), "Documents");
+    return printingIsFolder(documents) ? documents : homeDirectory();
+}
+
 std::string QViTunesController::askForPDFPath(ZNRDocument* document) {
     Ref<SavePanel> panel = SavePanel::savePanel();
     panel->setTitle(QViTunesBrowserString("Print to PDF"));
     panel->setRequiredFileType("pdf");
     std::string name = path::deletingExtension(document->displayName());
-    std::string folder = document->fileName().empty() ? homeDirectory() : path::deletingLastComponent(document->fileName());
-    if (panel->runModalForDirectory(folder, name + ".pdf") != FileHandlingPanelOKButton) return {};
-    return panel->filename();
+    if (panel->runModalForDirectory(pdfFolder(), name + ".pdf") != FileHandlingPanelOKButton) return {};
+    std::string chosen = panel->filename();
+    UserDefaults::standardUserDefaults()->setObjectForKey(String::with(path::deletingLastComponent(chosen)).get(),
+                                                          printingPDFFolderDefault);
+    return chosen;
 }
 
 void QViTunesController::printMergeWithDocument(ZNRDocument* document) {
@@ -190,9 +209,17 @@ void QViTunesController::qvdocOpenPanelDidEnd(OpenPanel* panel, int returnCode, 
         return;
     }
     masterEntityName_ = ZNRDocumentMasterEntityName(document);
+    // Attaching the library is not a step the user can take back, nor a
+    // change to save: the report (maybe a read-only sample) stays as it was.
+    const bool wasEdited = document->isDocumentEdited();
+    UndoManager* undo = document->undoManager();
+    if (undo) undo->disableUndoRegistration();
     setupiTunesLibraryResourceForDocument(document);
-    // Attaching the library is not a step the user can take back.
-    if (UndoManager* undo = document->undoManager()) undo->removeAllActions();
+    if (undo) {
+        undo->enableUndoRegistration();
+        undo->removeAllActions();
+    }
+    if (!wasEdited && document->isDocumentEdited()) document->updateChangeCount(DocumentChangeType::Cleared);
     const auto& controllers = document->windowControllers();
     if (!controllers.empty() && controllers.front()->respondsToSelector(SEL("showMergeTokenPalette:")))
         controllers.front()->performSelector(SEL("showMergeTokenPalette:"), this);

@@ -4,10 +4,13 @@
 
 #include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
 
+#include "QVKiTunes/KLTiTunesMusicLibrary.h"
+
 #include "foundation/runtime/Category.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace ns;
@@ -27,6 +30,17 @@ const ITunesLibraryFileKinds* iTunesLibraryFileKinds() {
     return kinds ? &*kinds : nullptr;
 }
 
+// A library exported or renamed by its owner keeps its form, not its name:
+// a property list whose dictionary opens with the library's version keys.
+bool isMusicLibraryFile(const std::string& path) {
+    if (!KLTiTunesMusicLibrary::isValidiTunesMusicLibraryInContentsOfFile(path)) return false;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(2048, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    return head.find("<plist") != std::string::npos && head.find("<key>Major Version</key>") != std::string::npos;
+}
+
 } // namespace
 
 bool QVDragOperationHandlerFilenamesAreiTunesLibraryFileTypes(const QVDragOperationHandler* handler,
@@ -36,7 +50,8 @@ bool QVDragOperationHandlerFilenamesAreiTunesLibraryFileTypes(const QVDragOperat
         return false;
     return std::all_of(filenames.begin(), filenames.end(), [&](const std::string& path) {
         const std::string name = std::filesystem::path(path).filename().string();
-        return std::find(kinds->names.begin(), kinds->names.end(), name) != kinds->names.end();
+        return std::find(kinds->names.begin(), kinds->names.end(), name) != kinds->names.end() ||
+               isMusicLibraryFile(path);
     });
 }
 

@@ -224,8 +224,8 @@ TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundTo
 }
 
 TEST(DataSourceTablesOnTheDisplay, AnAddressBookDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
-    // One row per card: its display name, first and middle names.
-    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf", 16,
+    // One row per card: its display name, street and city.
+    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf", 27,
                        {"Astrid", "Nordlys Optics AB"}});
 }
 

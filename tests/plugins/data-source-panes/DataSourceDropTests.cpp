@@ -23,7 +23,7 @@ TEST_F(DataSourcePanes, EachHandlerTakesOnlyItsOwnFiles) {
     } cases[] = {
         {"two default-named libraries", {library, libraryFile("two/iTunes Music Library.xml")}, DragOperationGeneric,
          DragOperationNone},
-        {"a library of another name", {libraryFile("Favourites.xml")}, DragOperationNone, DragOperationNone},
+        {"a library of another name", {libraryFile("Favourites.xml")}, DragOperationGeneric, DragOperationNone},
         {"AddressBook.vcf", {vCardFile("AddressBook.vcf")}, DragOperationNone, DragOperationGeneric},
         {"AddressBook.vcard", {vCardFile("x/AddressBook.vcard")}, DragOperationNone, DragOperationGeneric},
         {"two address books", {vCardFile("a/AddressBook.vcf"), vCardFile("b/AddressBook.vcf")}, DragOperationNone,

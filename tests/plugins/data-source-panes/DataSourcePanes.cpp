@@ -18,7 +18,8 @@ namespace {
 class DataSourceBundles : public testing::Environment {
 public:
     void SetUp() override {
-        for (const char* path : {QUIVERA_ITUNES_RESOURCE_BUNDLE, QUIVERA_ADDRESSBOOK_RESOURCE_BUNDLE}) {
+        for (const char* path : {QUIVERA_ITUNES_RESOURCE_BUNDLE, QUIVERA_ADDRESSBOOK_RESOURCE_BUNDLE,
+                                 QUIVERA_EOMODEL_DATA_SOURCE_PLUGIN, QUIVERA_IPHOTO_DATA_SOURCE_PLUGIN}) {
             Bundle* bundle = Bundle::bundleWithPath(path);
             std::string error;
             ASSERT_TRUE(bundle && bundle->load(&error)) << path << ": " << error;
@@ -47,6 +48,8 @@ std::string copyFixture(const std::string& from, const std::string& to) {
 DataSourcePanes::DataSourcePanes() {
     document->acceptResourcesOfClass(Class::named("ZNRiTunesLibraryResource"));
     document->acceptResourcesOfClass(Class::named("ZNRAddressBookResource"));
+    document->acceptResourcesOfClass(Class::named("ZNRKLTEOModelResource"));
+    document->acceptResourcesOfClass(Class::named("ZNRiPhotoDatabaseResource"));
     // The document the panels show, as when its window is the main one.
     ZNRDocumentController::sharedDocumentController()->addDocument(document.get());
     QVInspectorManager::sharedInspectorManager()->updateInspectorPanelFromDocument(document.get());

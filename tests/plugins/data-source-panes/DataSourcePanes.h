@@ -1,6 +1,7 @@
 #pragma once
-// The music-library and address-book data sources as the program has them:
-// the engine's resource bundles and the data sources' own bundles loaded
+// The music-library, address-book, database-model and photo-library data
+// sources as the program has them: the engine's resource bundles and the
+// data sources' own bundles loaded
 // before the first test (the drag manager and the inspector and token
 // managers look for their classes once), a one-page document in a page
 // editor view that takes both kinds of resource, and files to drag.

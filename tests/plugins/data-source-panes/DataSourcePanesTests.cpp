@@ -122,7 +122,7 @@ TEST_F(DataSourcePanes, TheOpenPanelRefusesAFileTheDocumentAlreadyHolds) {
     }
 }
 
-TEST_F(DataSourcePanes, AddTakesTheFirstAddressBookOfTheFolderByNameWithoutAPanel) {
+TEST_F(DataSourcePanes, AddTakesTheUsersAddressBookFolderOfCardsWithoutAPanel) {
     const std::string shelf = addressBook()->defaultResourceDirectory();
     std::filesystem::remove_all(shelf);
     std::filesystem::create_directories(shelf);
@@ -138,12 +138,20 @@ TEST_F(DataSourcePanes, AddTakesTheFirstAddressBookOfTheFolderByNameWithoutAPane
     EXPECT_EQ(panelFolder, shelf);
     EXPECT_TRUE(resourcesOf(addressBook()).empty());
 
-    for (const char* name : {"Notes.vcf", "AddressBook-old.vcf", "AddressBook.vcf", "AddressBook.txt"})
+    // A folder with only other files is no address book either.
+    std::filesystem::copy_file("fixtures/vcard/desktop-3.0.vcf", shelf + "/AddressBook.txt");
+    harness.thenUser([&](Window* panel) { harness.pressButton(panel, "Cancel"); });
+    editor->addResource(nullptr);
+    EXPECT_TRUE(resourcesOf(addressBook()).empty());
+
+    // The folder of cards itself: every card of every file in it.
+    for (const char* name : {"Notes.vcf", "AddressBook.vcf"})
         std::filesystem::copy_file("fixtures/vcard/desktop-3.0.vcf", shelf + "/" + name);
     editor->addResource(nullptr);
     std::vector<Ref<ZNRResource>> added = resourcesOf(addressBook());
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0]->resourcePath(), shelf + "/AddressBook-old.vcf");
+    EXPECT_EQ(added[0]->resourcePath(), shelf);
+    EXPECT_EQ(dynamicCast<ZNRDataResource>(added[0].get())->recordsForEntityName("Person").size(), 4u);
     EXPECT_FALSE(added[0]->isLocal());
     std::filesystem::remove_all(shelf);
 }

@@ -51,8 +51,8 @@ TEST_F(EOModelResourceTest, TheKindIsOfferedToNewDocumentsAndDescribesItself) {
     EXPECT_EQ(kind_->reportGroupClassName(), "ZNREOModelReportGroup");
     EXPECT_FALSE(kind_->allowsMultiple());
     EXPECT_EQ(kind_->resourceFileTypes(), std::vector<std::string>{"eomodeld"});
-    // No class bears the editor's name: the resource is shown without one.
-    EXPECT_EQ(Class::named(kind_->resourceEditorClassName()), nullptr);
+    // The resource pane makes the editor of that name (the report design framework has it).
+    EXPECT_EQ(kind_->resourceEditorClassName(), "QVKLTEOModelResourceEditor");
     EXPECT_EQ(Class::named(eoModelKindName)->version(), 1);
     // The older kind comes with the plug-in but is never offered.
     const auto& accepted = document_->acceptedResourceClasses();

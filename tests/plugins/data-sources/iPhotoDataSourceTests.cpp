@@ -116,7 +116,8 @@ TEST_F(iPhotoDataSourceTest, TheKindDescribesItselfAndItsDocumentAnswersForIt) {
     EXPECT_FALSE(kind_->allowsMultiple());
     EXPECT_EQ(kind_->resourceFileTypes(), (std::vector<std::string>{"'iPlb'", "'fold'", "'****'"}));
     EXPECT_EQ(kind_->defaultResourceDirectory(), homeDirectory() + "/Pictures/iPhoto Library");
-    EXPECT_EQ(Class::named(kind_->resourceEditorClassName()), nullptr);
+    // The resource pane makes the editor of that name (the report design framework has it).
+    EXPECT_EQ(kind_->resourceEditorClassName(), "QViPhotoDatabaseResourceEditor");
 
     EXPECT_EQ(sendByName(document_, "iPhotoDatabase"), nullptr);
     ZNRResource* resource = attach(libraryPath_);

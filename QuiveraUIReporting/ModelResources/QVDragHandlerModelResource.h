@@ -1,0 +1,34 @@
+#pragma once
+// Takes a database model folder or a photo library folder dragged onto a
+// page (from a file manager): the page lights up while the one dragged item
+// is a folder of such a kind that the document can still take, and 0.1 s
+// after the drop it becomes the document's resource, referenced where it
+// is, with its model inspector brought forward. Anything else is declined
+// without a highlight.
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+
+struct QVModelResourceKind;
+
+class NS_EXPORT QVDragHandlerModelResource : public QVDragOperationHandler {
+    NS_OBJECT(QVDragHandlerModelResource, QVDragOperationHandler)
+    static void describeClass(ns::ClassBuilder<QVDragHandlerModelResource>& b);
+
+    std::string name() const override { return "Model resource handler"; }
+    unsigned priority() const override { return 95; }
+    ns::DragOperation draggingEntered(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
+                                      ns::Point location) override;
+    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
+                                      ns::Point location) override;
+    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
+    void deactivateInPageView(ZNRPageView* pageView) override;
+    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
+    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    void concludeDragOperation(ns::DraggingInfo*) override {}
+
+    // The kind of the one dragged folder when `document` can take it, else nil.
+    const QVModelResourceKind* draggedKind(ns::DraggingInfo* info, ZNRDocument* document,
+                                           std::string* path = nullptr) const;
+
+protected:
+    QVDragHandlerModelResource();
+};
