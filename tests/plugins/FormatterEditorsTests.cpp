@@ -472,13 +472,6 @@ TEST_F(FormatterEditors, URLDirectiveIsInsertedWhileTypingAndAppendedAndAppliedO
     EXPECT_EQ(tokenFormatter<KLTURLFormatter>()->urlFormatString(), "%h%p");
 }
 
-TEST_F(FormatterEditors, TheDateFormatCodePullDownLeavesTheKeyboardInTheFormatField) {
-    ASSERT_NE(show(make<DateFormatter>().get()), nullptr);
-    auto* codes = part<PopUpButton>("customFormatBuilder");
-    ASSERT_NE(codes, nullptr);
-    EXPECT_FALSE(codes->acceptsFirstResponder());
-}
-
 TEST_F(FormatterEditors, ATimeIntervalFormatThatRaisesIsNotAppliedWithoutABeep) {
     Ref<KLTTimeIntervalFormatter> original = make<KLTTimeIntervalFormatter>();
     ASSERT_NE(show(original.get()), nullptr);

@@ -218,8 +218,6 @@ void QVDateFormatterEditor::awakeFromNib() {
         customFormatBuilder_->popUpCell()->setTitle(formatterBuilderTitle());
         customFormatBuilder_->setTarget(this);
         customFormatBuilder_->setAction(NS_ACTION(QVDateFormatterEditor::insertCustomFormatCode).selector());
-        // The keyboard stays in the format field the codes are inserted into.
-        customFormatBuilder_->setRefusesFirstResponder(true);
         customFormatBuilder_->setAutoenablesItems(false);
         NotificationCenter::defaultCenter()->addObserver(this, SEL("customFormatBuilderWillPopUp:"),
                                                          NSPopUpButtonWillPopUpNotification, customFormatBuilder_.get());

@@ -124,8 +124,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
     // the window, stands centred with the background as wide on both sides.
     client.moveTo(second.x + second.width / 2, second.y + second.height / 2);
     client.keyDown("Alt_L");
-    // Four notches, three lines each: twelve lines of 2.5 % each.
-    for (int turn = 0; turn < 4; ++turn)
+    for (int turn = 0; turn < 12; ++turn)
         client.click(5);
     // Every turn taken: the page narrower and the same at two looks in a row.
     Span after, last;

@@ -44,10 +44,7 @@ void SDLEventTranslator::translate(const SDL_Event& event, EventQueue& queue) {
     case SDL_MOUSEWHEEL: {
         SDLWindowHost* host = lookup_(event.wheel.windowID);
         if (!host || !host->window()) break;
-        // The display counts a wheel's notches; the desktop scrolls three
-        // lines a notch, and an event's delta counts lines.
-        constexpr float linesPerNotch = 3;
-        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -linesPerNotch : linesPerNotch;
+        float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         queue.post(Event::scrollWheelEvent(windowPoint(host, event.wheel.mouseX, event.wheel.mouseY),
                                            flip * event.wheel.preciseX, flip * event.wheel.preciseY, flags_,
                                            host->window()).get());
