@@ -134,15 +134,7 @@ void ApplyDisplayEvent(Event* event) {
                 DisplayBackend::current().keyChanged(key);
                 break;
             }
-        // A window manager focuses (and raises) a window a person clicked or
-        // switched to: the program makes it key, and main when it can be, so
-        // that menus and sheets act for it. It is not raised again here: a
-        // late report for a window the program has since put behind another
-        // would bring it back over that one.
-        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) {
-            window->makeKeyWindow();
-            window->makeMainWindow();
-        }
+        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
         break;
     case DisplayEventSubtype::WindowMinimized:
         window->miniaturize(nullptr);

@@ -275,7 +275,7 @@ void SDLDisplay::attributesChanged(Window* window) {
 }
 
 void SDLDisplay::keyChanged(Window* window) {
-    if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->takeKeyboard();
+    if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->focus();
 }
 
 void SDLDisplay::windowWillDie(Window* window) { hosts_.erase(window); }

@@ -176,12 +176,7 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     case SDL_WINDOWEVENT_LEAVE:
         queue.post(Event::mouseEvent(EventType::MouseExited, {}, flags_, window, 0).get());
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        // Only while the window still has the keyboard: a report that a later
-        // one has overtaken (the program gave the keyboard to a new window
-        // meanwhile) would make the old window key and bring it back to the front.
-        if (SDL_GetKeyboardFocus() == host->sdlWindow()) post(DisplayEventSubtype::WindowFocused);
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: post(DisplayEventSubtype::WindowFocused); break;
     default: break;
     }
 }

@@ -52,9 +52,9 @@ public:
     void syncAttributes();
     // Shows, hides or iconifies the display window as the window's state says.
     void syncVisibility();
-    // Stacks it above the others without giving it the keyboard.
     void raise();
-    // Gives it the keyboard whatever the display library believes has it now.
+    void focus();
+    // Gives it the keyboard whatever the display believes has it now.
     void takeKeyboard();
 
 private:
