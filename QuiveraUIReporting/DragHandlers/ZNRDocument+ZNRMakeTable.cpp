@@ -30,6 +30,7 @@
 #include "foundation/values/Value.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace ns;
 
@@ -37,6 +38,8 @@ namespace {
 
 // Text measured this tall never wraps.
 constexpr float makeTableMeasuringHeight = 72.0f;
+// Room either side of a heading's text within its cell.
+constexpr float makeTableHeaderPadding = 12.0f;
 // A column of pictures needs room to show them.
 constexpr float makeTableImageRowHeight = 36.0f;
 constexpr unsigned makeTableMinimumRows = 5;
@@ -44,6 +47,13 @@ constexpr unsigned makeTableMinimumRows = 5;
 float makeTableTextHeight(AttributedString* text) {
     if (!text || text->length() == 0) return 0;
     return ZNRAttributedStringDrawingContext::sharedContext()->sizeOfAttributedString(text, makeTableMeasuringHeight).height;
+}
+
+// The width a heading's text takes on one line, with room either side.
+float makeTableHeaderWidth(ZNRTableCell* header) {
+    AttributedString* text = header ? header->attributedString() : nullptr;
+    if (!text || text->length() == 0) return 0;
+    return std::ceil(text->size().width) + makeTableHeaderPadding;
 }
 
 // The key graphic's bounds; without a key graphic the page itself, between its
@@ -156,12 +166,28 @@ ZNRTable* ZNRDocumentMakeTableWithTokens(ZNRDocument* document, Point location, 
 
     Ref<ZNRTable> table = make<ZNRTable>();
     table->removeAllColumns();
+    std::vector<Ref<ZNRTableColumn>> columns;
+    std::vector<float> widths;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Ref<ZNRTableColumn> column = ZNRTableColumn::tableColumnWithMergeTokenWidth(tokens[i].get(), 1);
+        const float valueWidth =
+            ZNRMergeToken::sizeForAttributedString(measured[i].text.get(), measured[i].characters, scale).width;
+        widths.push_back(std::max(valueWidth, makeTableHeaderWidth(column->header())));
+        columns.push_back(std::move(column));
+    }
+    // A column as wide as its heading, however short its values; the whole
+    // within nine tenths of the area as before (the grid may widen it),
+    // narrowed evenly when headings make it wider.
+    float total = 0;
+    for (float width : widths) total += width;
+    const float room = area.size.width * 0.9f;
+    const float fit = total > room && total > 0 ? room / total : 1.0f;
     float headerHeight = 0, rowHeight = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const float width = ZNRMergeToken::sizeForAttributedString(measured[i].text.get(), measured[i].characters, scale).width;
-        Ref<ZNRTableColumn> column = ZNRTableColumn::tableColumnWithMergeTokenWidth(tokens[i].get(), width);
+        ZNRTableColumn* column = columns[i].get();
+        column->setWidth(std::floor(widths[i] * fit));
         column->setAutoSizeForValueClassName(tokens[i]->valueClassName());
-        table->addColumn(column.get());
+        table->addColumn(column);
         if (ZNRTableCell* header = column->header())
             headerHeight = std::max(headerHeight, makeTableTextHeight(header->attributedString()));
         if (ZNRTableCell* data = column->dataCell())

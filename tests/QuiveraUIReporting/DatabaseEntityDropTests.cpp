@@ -14,6 +14,8 @@
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 #include "appkit/Button.h"
@@ -154,6 +156,35 @@ TEST_F(DatabaseEntityDrop, ColumnsTakeNineTenthsOfTheirWidthsOrOfTheAreaAndTheTa
     }
     EXPECT_FLOAT_EQ(ZNRMakeTableWidthScale(500, 250), 0.9f);
     EXPECT_FLOAT_EQ(ZNRMakeTableWidthScale(250, 500), 0.45f);
+}
+
+TEST_F(DatabaseEntityDrop, AColumnIsAsWideAsItsHeadingWhileTheTableFitsTheArea) {
+    // Numbers take few characters; their headings here take more.
+    std::vector<Ref<ZNRMergeToken>> tokens;
+    for (const char* key : {"customerId", "movieId", "rentalId"})
+        tokens.emplace_back(ZNRDatabaseMergeToken::databaseMergeToken("Rental", key, ZNRValueClassNameNumber));
+    const float pageWidth = page()->bounds().size.width;
+    struct Case {
+        const char* name;
+        float areaWidth;
+        bool headingsFit;
+    } cases[] = {{"room for every heading", pageWidth - 72, true}, {"a narrow area", 90, false}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        page()->setLeftMargin((pageWidth - each.areaWidth) / 2);
+        page()->setRightMargin((pageWidth - each.areaWidth) / 2);
+        ZNRTable* table = ZNRDocumentMakeTableWithTokens(document.get(), {300, 500}, view(), rentals.get(), tokens);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->columns().size(), tokens.size());
+        float total = 0;
+        for (const auto& column : table->columns()) {
+            total += column->bounds().size.width;
+            if (each.headingsFit)
+                EXPECT_GE(column->bounds().size.width, column->header()->attributedString()->size().width)
+                    << column->header()->attributedString()->string();
+        }
+        EXPECT_LE(total, each.areaWidth + 0.5f);
+    }
 }
 
 TEST_F(DatabaseEntityDrop, ATableEndsAtTheBottomMarginAndDroppedNearItStillShowsFiveRows) {

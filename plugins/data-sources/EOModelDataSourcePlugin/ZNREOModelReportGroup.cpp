@@ -1,6 +1,7 @@
 #include "ZNREOModelReportGroup.h"
 
 #include "ZNRDocument+KLTEOModelAdditions.h"
+#include "ZNREOModelDatabaseDataSource.h"
 #include "ZNRKLTEOModelResource.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -25,11 +26,23 @@ KLTModel* ZNREOModelReportGroup::model() const {
 }
 
 ns::Ref<ZNRReportGroupDataSource> ZNREOModelReportGroup::masterDataSource() const {
+    // Rows given to the group travel with the new source; a group given none
+    // reports on the database the model names.
+    auto* held = ns::dynamicCast<ZNRInMemoryDataSource>(ZNRInMemoryReportGroup::masterDataSource().get());
+    ZNRKLTEOModelResource* resource = ZNRDocumentKLTEOModelResource(document());
+    if ((!held || held->objects().empty()) && resource)
+        return ZNREOModelDatabaseDataSource::dataSource(resource, entityName());
     auto source = ZNRInMemoryDataSource::initWithEntityName(entityName());
-    // The rows given to the group travel with the new source.
-    if (auto* held = ns::dynamicCast<ZNRInMemoryDataSource>(ZNRInMemoryReportGroup::masterDataSource().get()))
-        source->setObjects(held->objects());
+    if (held) source->setObjects(held->objects());
     return source;
+}
+
+std::vector<ns::Ref<ns::Object>> ZNREOModelReportGroup::fetchRecords() {
+    if (objectArray().empty()) {
+        ns::Ref<ZNRReportGroupDataSource> source = masterDataSource();
+        if (ns::dynamicCast<ZNREOModelDatabaseDataSource>(source.get())) setDataSource(source.get());
+    }
+    return ZNRInMemoryReportGroup::fetchRecords();
 }
 
 bool ZNREOModelReportGroup::areValidObjects(const ns::Array*, std::string*) const { return true; }

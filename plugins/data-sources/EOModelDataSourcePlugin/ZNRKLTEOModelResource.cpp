@@ -56,7 +56,7 @@ bool ZNRKLTEOModelResource::loadContents(std::string* error) {
                             : "Attempt to load external %@ %@ with no Quivera document",
                   kind, description());
     }
-    std::string path = isLocal() ? owner->pathForResource(this) : resolvedResourcePath();
+    std::string path = modelFolderPath();
     if (!isLocal() && (path.empty() || !ns::FileManager::defaultManager()->fileExistsAtPath(path))) {
         failLoading(ns::format("ref: No data from file '%@'", path), error,
                     ns::format("The %@ file \xE2\x80\x9C%@\xE2\x80\x9D could not be found.", kind, path));
@@ -76,6 +76,12 @@ bool ZNRKLTEOModelResource::loadContents(std::string* error) {
         return true;
     }
     return failLoading("", error);
+}
+
+std::string ZNRKLTEOModelResource::modelFolderPath() {
+    auto* owner = ns::dynamicCast<ZNRDocument>(document());
+    if (!owner) return {};
+    return isLocal() ? owner->pathForResource(this) : resolvedResourcePath();
 }
 
 // Entities are found by name through the registered models (class

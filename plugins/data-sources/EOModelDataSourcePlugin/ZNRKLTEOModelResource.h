@@ -1,8 +1,8 @@
 #pragma once
 // A database model (an ".eomodeld" folder) as a document resource, read by
 // the model reader: kept as a copy in the document (local) or referenced.
-// Report groups and merge tokens bind to its entities; their rows are held
-// in memory. A failed read is remembered, with its reason logged, and not
+// Report groups and merge tokens bind to its entities; their rows are those
+// given to them, else the rows of the database the model names. A failed read is remembered, with its reason logged, and not
 // tried again until `reload` or a new path.
 #include "QuiveraEngine/resources/ZNRResource.h"
 
@@ -27,6 +27,9 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
     // The model, read first when none is held and no attempt has failed.
     KLTModel* model();
     bool loadFailed() const { return loadAttemptFailed(); }
+    // The model folder read: the document's copy of a local model, else the
+    // referenced folder where it is found now; empty without document.
+    std::string modelFolderPath();
     // Marks the load failed (logging why) or clears the mark.
     void setLoadAttemptFailedBecause(bool failed, const std::string& reason);
     // Replace the model by one read from a file or from the single-file form.

@@ -7,11 +7,12 @@
 // lists the data's entities; a click on one makes the master group, the
 // group dragged onto the page makes a table whose columns the chooser
 // offers (the first three are kept), and File > Merge Print... writes a
-// PDF whose text holds the data's values (a database model brings no rows
-// of its own: its table prints its header).
+// PDF whose text holds the data's values (a database model's rows are those
+// of the database file its connection names, beside the model folder).
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
+#include "tools/sqlite_fixture.h"
 #include "tools/xdnd_source.h"
 
 #include "support/PdfTools.h"
@@ -55,7 +56,7 @@ void roadsDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
 // One road: where the data comes from (written into `dropped` in the home),
 // the title of the model inspector that must come forward, the entity
 // clicked (its row in the entity browser), the columns the chooser starts
-// with, and texts the merged PDF must hold.
+// with, texts the merged PDF must hold, and texts it must hold exactly once.
 struct DataRoad {
     const char* prefix;
     std::function<void(const fs::path& dropped)> write;
@@ -64,6 +65,7 @@ struct DataRoad {
     int entityRow;
     int tokens;
     std::vector<std::string> printed;
+    std::vector<std::string> printedOnce = {};
 };
 
 void walkRoad(const DataRoad& road) {
@@ -181,6 +183,11 @@ void walkRoad(const DataRoad& road) {
     if (shots) std::cout << road.prefix << " printed:\n" << all << std::endl;
     for (const std::string& text : road.printed)
         EXPECT_NE(all.find(text), std::string::npos) << "missing: " << text << " in\n" << all;
+    for (const std::string& text : road.printedOnce) {
+        const std::size_t first = all.find(text);
+        EXPECT_TRUE(first != std::string::npos && all.find(text, first + 1) == std::string::npos)
+            << "not printed once: " << text << " in\n" << all;
+    }
     if (!shots) fs::remove_all(home);
 }
 
@@ -212,14 +219,22 @@ TEST(DataSourceRoadsOnTheDisplay, APhotoLibraryDroppedIsAttachedAndItsPhotosPrin
               "Photo Library", "Photo Library Model Inspector", 4, 8, {"1 Photo 1", "2 Photo 2", "4 Photo 4"}});
 }
 
-TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndATableOfItsEntityPrints) {
-    // Movie is the fifth entity; the model holds no rows, so the table
-    // prints its header of the first three attributes.
+TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfItsDatabasePrint) {
+    // Movie is the fifth entity; its first three attributes are the number,
+    // the title and the fee, read from the database beside the model, a row
+    // each, the heading whole.
     walkRoad({"quivera-database-model-road-",
               [](const fs::path& folder) {
                   fs::copy("fixtures/eomodel/Rentals.eomodeld", folder, fs::copy_options::recursive);
+                  std::string error;
+                  ASSERT_TRUE(sqlite_fixture::writeDatabase(folder.parent_path() / "Rentals.sqlite",
+                                                            "fixtures/eomodel/Rentals.sql", &error))
+                      << error;
               },
-              "Rentals.eomodeld", "EO Model Inspector", 4, 5, {"Movie Id", "Title"}});
+              "Rentals.eomodeld", "EO Model Inspector", 4, 5,
+              {"Movie Id Title Rental Fee", "1 The Quiet Harbour 2.99", "2 \xC3\x85ngstr\xC3\xB6m Days 4.25",
+               "3 Night Train to Lisbon 3.5", "4 Paper Moons"},
+              {"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days", "Night Train to Lisbon", "Paper Moons"}});
 }
 
 TEST(DataSourceRoadsOnTheDisplay, AMusicLibraryOfAnotherNameDroppedIsAttachedAndItsTracksPrint) {

@@ -1,8 +1,11 @@
 // A database model as a document resource: read once on demand, a missing
 // file remembered as failed (logged twice, then quiet) until the path is
 // updated, resources without a document refused, and report groups bound to
-// the model with rows held in memory.
+// the model with rows held in memory, else read from the database the model
+// names.
 #include "DataSourcePluginsSupport.h"
+
+#include "tools/sqlite_fixture.h"
 
 #include "QuiveraEngineReporting/ZNRInMemoryDataSource.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
@@ -10,10 +13,12 @@
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Dictionary.h"
+#include "foundation/values/Number.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace ns;
 
@@ -163,6 +168,97 @@ TEST_F(EOModelResourceTest, AReportGroupBindsToTheModelAndReportsItsRowsFromMemo
     EXPECT_EQ(source->entityName(), "Studio");
     EXPECT_EQ(source->fetchObjects().size(), 2u);
     EXPECT_EQ(group->fetchRecords().size(), 2u);
+}
+
+// The rows of the Rentals fixture's database, through the master group of a
+// new document referencing a copy of the model.
+class EOModelDatabaseTest : public EOModelResourceTest {
+protected:
+    static std::filesystem::path fixture(const char* name) {
+        return std::filesystem::path(std::getenv("QUIVERA_SOURCE_DIR")) / "tests/fixtures/eomodel" / name;
+    }
+    // A copy of the model in a folder of its own, where its database goes.
+    std::filesystem::path modelCopy(const std::string& folder) {
+        const auto model = std::filesystem::path(folder_ / folder) / "Rentals.eomodeld";
+        std::filesystem::create_directories(model);
+        std::filesystem::copy(rentalsModelPath(), model);
+        return model;
+    }
+    static bool writeDatabase(const std::filesystem::path& model, const std::filesystem::path& sql) {
+        std::string error;
+        const bool written = sqlite_fixture::writeDatabase(model.parent_path() / "Rentals.sqlite", sql, &error);
+        EXPECT_TRUE(written) << error;
+        return written;
+    }
+    static ZNRBaseReportGroup* masterGroupOf(const std::filesystem::path& model, const std::string& entity) {
+        ZNRDocument* document = newDocument();
+        ZNRResource::Meta* kind = resourceKind(eoModelKindName);
+        document->resourceWithNameOfTypeCreate(model.string(), kind->resourceTypeKey(), true, true);
+        return addPluginMasterGroup(document, kind, entity);
+    }
+    static std::string text(Object* row, const char* key) {
+        Object* value = dynamicCast<Dictionary>(row)->objectForKey(key);
+        return value ? format("%@", value) : "<none>";
+    }
+};
+
+TEST_F(EOModelDatabaseTest, AGroupGivenNoRowsReportsTheTableOfItsEntityInKeyOrder) {
+    ASSERT_TRUE(writeDatabase(modelPath_, fixture("Rentals.sql")));
+    auto* group = dynamicCast<ZNRInMemoryReportGroup>(masterGroupOf(modelPath_, "Movie"));
+    ASSERT_NE(group, nullptr);
+    const std::vector<Ref<Object>> movies = group->fetchRecords();
+    ASSERT_EQ(movies.size(), 4u);
+    std::vector<std::string> titles, fees;
+    for (const auto& movie : movies) {
+        titles.push_back(text(movie.get(), "title"));
+        fees.push_back(text(movie.get(), "rentalFee"));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days",
+                                                "Night Train to Lisbon", "Paper Moons"}));
+    // Numbers stay numbers; a null is no value at all.
+    EXPECT_EQ(fees, (std::vector<std::string>{"2.99", "4.25", "3.5", "<none>"}));
+    EXPECT_NE(dynamicCast<Number>(dynamicCast<Dictionary>(movies[0].get())->objectForKey("movieId")), nullptr);
+    // Rows given to the group are its rows, whatever the database holds.
+    auto given = make<MutableDictionary>();
+    given->setObjectForKey(String::with("Given"), "title");
+    group->setObjectArray({given});
+    EXPECT_EQ(group->fetchRecords().size(), 1u);
+}
+
+TEST_F(EOModelDatabaseTest, ADatabaseThatCannotBeReadGivesNoRowsAndTheLogSaysWhy) {
+    struct Case {
+        const char* folder;
+        std::function<void(const std::filesystem::path& model)> arrange;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"missing", [](const std::filesystem::path&) {}, "cannot open the database"},
+        {"no-table",
+         [this](const std::filesystem::path& model) {
+             std::ofstream(folder_ / "Studios.sql") << "CREATE TABLE STUDIO (STUDIO_ID INTEGER, NAME TEXT);";
+             writeDatabase(model, folder_ / "Studios.sql");
+         },
+         "cannot read the table MOVIE"},
+        {"server",
+         [](const std::filesystem::path& model) {
+             std::ifstream in(model / "index.eomodeld");
+             std::string index((std::istreambuf_iterator<char>(in)), {});
+             const std::string file = "jdbc:sqlite:Rentals.sqlite";
+             index.replace(index.find(file), file.size(), "jdbc:postgresql://localhost/rentals");
+             std::ofstream(model / "index.eomodeld") << index;
+         },
+         "names no database file"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.folder);
+        const std::filesystem::path model = modelCopy(each.folder);
+        each.arrange(model);
+        LogCapture log;
+        ZNRBaseReportGroup* group = masterGroupOf(model, "Movie");
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->fetchRecords().empty());
+        EXPECT_TRUE(log.contains(each.logged)) << (log.messages().empty() ? "nothing logged" : log.messages().front());
+    }
 }
 
 } // namespace
