@@ -16,6 +16,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRContainer.h"
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
@@ -217,6 +218,27 @@ ZNRTable* ZNRDocumentMakeTableWithTokens(ZNRDocument* document, Point location, 
     return table.get();
 }
 
+void ZNRMatrixFillArea(ZNRMatrix* matrix, Rect area) {
+    ZNRGraphic* prototype = matrix ? matrix->prototype() : nullptr;
+    if (!prototype) return;
+    const Rect cell = prototype->frame();
+    const Size spacing = matrix->spacing();
+    const float stepX = cell.size.width + spacing.width, stepY = cell.size.height + spacing.height;
+    if (stepX <= 0 || stepY <= 0) return;
+    // Whole cells only, at least the one there is. Pages count y upwards:
+    // rows fit from the prototype's top down to the area's bottom.
+    auto fitting = [](float room, float step) {
+        return room > 0 ? static_cast<unsigned>(std::max(1.0f, std::floor(room / step))) : 1u;
+    };
+    const unsigned columns = fitting(MaxX(area) - cell.origin.x + spacing.width, stepX);
+    const unsigned rows = fitting(MaxY(cell) - area.origin.y + spacing.height, stepY);
+    matrix->setNumberOfColumns(columns);
+    matrix->setNumberOfRows(rows);
+    // The matrix grows upwards from its first cell: it moves down so that
+    // its top row stays where the graphic was.
+    matrix->moveBy({0, -static_cast<float>(matrix->numberOfRows() - 1) * stepY});
+}
+
 ZNRGraphic* ZNRDocumentMakeMatrixWithGraphic(ZNRDocument* document, ZNRGraphic* graphic, ZNRPageView* pageView,
                                              KLTModel*, const std::string& entityName, const std::string& keyPath) {
     ZNRPage* page = pageView ? pageView->page() : nullptr;
@@ -227,6 +249,7 @@ ZNRGraphic* ZNRDocumentMakeMatrixWithGraphic(ZNRDocument* document, ZNRGraphic* 
     Ref<ZNRGraphic> matrix = page->makeMatrixOfGraphic(graphic);
     auto* container = dynamicCast<ZNRIteratingContainer>(matrix.get());
     if (!container) return nullptr;
+    if (auto* cells = dynamicCast<ZNRMatrix>(container)) ZNRMatrixFillArea(cells, makeTableArea(page));
     container->setMergeDataSource(group);
     page->setKeyGraphic(container);
     if (dynamicCast<ZNRContainer>(graphic))

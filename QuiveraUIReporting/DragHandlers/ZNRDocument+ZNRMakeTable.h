@@ -20,6 +20,7 @@ class QVTokenChooserController;
 class ZNRBaseReportGroup;
 class ZNRDocument;
 class ZNRGraphic;
+class ZNRMatrix;
 class ZNRMergeToken;
 class ZNRPageView;
 class ZNRTable;
@@ -50,9 +51,16 @@ NS_EXPORT ZNRTable* ZNRDocumentMakeTableWithTokens(ZNRDocument* document, ns::Po
                                                   ZNRBaseReportGroup* group,
                                                   const std::vector<ns::Ref<ZNRMergeToken>>& tokens);
 // The matrix made of `graphic`, or nil (the graphic then stays as it was).
+// It starts with as many rows and columns as fit the page between its
+// margins (or the key graphic) right of and below the graphic, so a label
+// dropped on prints a sheet of labels, not one a page.
 NS_EXPORT ZNRGraphic* ZNRDocumentMakeMatrixWithGraphic(ZNRDocument* document, ZNRGraphic* graphic,
                                                       ZNRPageView* pageView, KLTModel* model,
                                                       const std::string& entityName, const std::string& keyPath);
+
+// Sets the matrix's rows and columns to as many whole cells as fit `area`
+// to the right of and below its first cell, keeping its top left corner.
+NS_EXPORT void ZNRMatrixFillArea(ZNRMatrix* matrix, ns::Rect area);
 
 // The measures of a table made for tokens over an area `areaWidth` wide:
 // nine tenths of the natural widths when they fit, else nine tenths of the

@@ -14,6 +14,7 @@
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRIteratingContainer.h"
+#include "QuiveraEngine/graphics/ZNRMatrix.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
@@ -233,7 +234,26 @@ TEST_F(DatabaseEntityDrop, AGraphicBecomesAMatrixBoundToTheGroup) {
     ASSERT_TRUE(matrix);
     EXPECT_EQ(matrix->mergeDataSource(), rentals.get());
     EXPECT_EQ(page()->selectedGraphics(), ZNRGraphicList{rectangle.get()});
+    // As many cells as fit right of and below the graphic, within the
+    // margins; the top left corner stays where the graphic was.
+    auto* cells = dynamicCast<ZNRMatrix>(matrix);
+    ASSERT_TRUE(cells);
+    const float right = page()->bounds().size.width - 36;
+    EXPECT_EQ(cells->numberOfColumns(), static_cast<unsigned>((right - 100) / 80));
+    EXPECT_EQ(cells->numberOfRows(), 2u); // 160 down to the margin at 36
+    EXPECT_FLOAT_EQ(cells->bounds().origin.x, 100);
+    EXPECT_FLOAT_EQ(cells->bounds().origin.y + cells->bounds().size.height, 160);
+    EXPECT_LE(cells->bounds().origin.x + cells->bounds().size.width, right);
     EXPECT_EQ(document->undoManager()->undoActionName(), "create Matrix by dropping Rental report group");
+}
+
+TEST_F(DatabaseEntityDrop, AMatrixOfAGraphicLargerThanTheAreaStaysOneCell) {
+    auto* matrix = dynamicCast<ZNRMatrix>(page()->makeMatrixOfGraphic(addFilled({{50, 50}, {300, 200}}).get()).get());
+    ASSERT_TRUE(matrix);
+    ZNRMatrixFillArea(matrix, {{36, 36}, {200, 100}});
+    EXPECT_EQ(matrix->numberOfRows(), 1u);
+    EXPECT_EQ(matrix->numberOfColumns(), 1u);
+    EXPECT_FLOAT_EQ(matrix->bounds().origin.y, 50);
 }
 
 TEST_F(DatabaseEntityDrop, WithoutAGroupForTheEntityTheAlertShowsAndTheGraphicStaysAsItWas) {
