@@ -234,8 +234,12 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     for (const auto& line : lines) all += line + "\n";
     // (Alder & Co's value runs into the column's wrapped heading.)
     for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
-                            "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"})
-        EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << "in\n" << all;
+                            "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"}) {
+        const std::size_t first = all.find(row);
+        EXPECT_NE(first, std::string::npos) << "missing row: " << row << "in\n" << all;
+        EXPECT_TRUE(first == std::string::npos || all.find(row, first + 1) == std::string::npos)
+            << "row printed more than once: " << row << "in\n" << all;
+    }
 
     // Another operation chosen from the root token's menu (its arrow) renames the token at once.
     std::uint64_t namedBefore = pictureFingerprint(client, tokenWell);
