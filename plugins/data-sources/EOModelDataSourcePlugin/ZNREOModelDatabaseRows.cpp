@@ -1,6 +1,7 @@
 #include "ZNREOModelDatabaseRows.h"
 
 #include "QVKDataModeling/KLTEntity.h"
+#include "QVKDataModeling/KLTJoin.h"
 
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -27,24 +29,78 @@ std::string quotedIdentifier(const std::string& name) {
     return quoted + "\"";
 }
 
-struct StoredColumn {
-    std::string attribute, column;
+// A column read into a row: the attribute's name, the table's alias and the column.
+struct ReadColumn {
+    std::string attribute, table, column;
 };
 
-// The entity's stored attributes, then its parents' not already named.
-std::vector<StoredColumn> storedColumns(KLTEntity* entity) {
-    std::vector<StoredColumn> columns;
+// What the query reads: the entity's table ("t0") and the tables of the
+// to-one relationships its flattened attributes follow, joined on the
+// relationships' joins (left joins: a row without a match keeps its place).
+struct ReadPlan {
+    std::vector<ReadColumn> columns;
+    std::string joins;
+};
+
+std::string qualified(const std::string& table, const std::string& column) {
+    return table + "." + quotedIdentifier(column);
+}
+
+// The alias of the table `relationship` leads to, joined on first use; empty
+// when the relationship is not one whose rows one join can reach.
+std::string joinedTable(KLTEntity* entity, KLTRelationship* relationship, std::map<std::string, std::string>& aliases,
+                        std::string& joins) {
+    if (!relationship || relationship->isToMany() || relationship->isFlattened() || relationship->joins().empty())
+        return {};
+    if (auto known = aliases.find(relationship->name()); known != aliases.end()) return known->second;
+    KLTEntity* destination = relationship->destinationEntity();
+    if (!destination || destination->externalName().empty()) return {};
+    const std::string alias = "t" + std::to_string(aliases.size() + 1);
+    std::string on;
+    for (const auto& join : relationship->joins()) {
+        KLTAttribute* source = entity->attributeNamed(join->sourceAttributeName());
+        KLTAttribute* target = destination->attributeNamed(join->destinationAttributeName());
+        if (!source || !target || source->columnName().empty() || target->columnName().empty()) return {};
+        on += (on.empty() ? "" : " AND ") + qualified("t0", source->columnName()) + " = " +
+              qualified(alias, target->columnName());
+    }
+    joins += " LEFT JOIN " + quotedIdentifier(destination->externalName()) + " AS " + alias + " ON " + on;
+    aliases.emplace(relationship->name(), alias);
+    return alias;
+}
+
+// The entity's stored attributes, then its parents' not already named; a
+// flattened attribute one to-one relationship away ("studio.name") reads
+// the column of the table joined for it. Longer paths are left out.
+ReadPlan readPlan(KLTEntity* entity) {
+    ReadPlan plan;
     std::set<std::string> named;
+    std::map<std::string, std::string> aliases;
     // Bounded as the entity's own lookups are, should a parent chain loop.
     KLTEntity* each = entity;
     for (int steps = 0; each && steps < 256; ++steps, each = each->parentEntity()) {
         for (const auto& attribute : each->attributes()) {
+            if (named.count(attribute->name())) continue;
+            if (attribute->isFlattened()) {
+                const std::string path = attribute->definition();
+                const std::size_t dot = path.find('.');
+                if (dot == std::string::npos || path.find('.', dot + 1) != std::string::npos) continue;
+                KLTRelationship* relationship = entity->relationshipNamed(path.substr(0, dot));
+                const std::string table = joinedTable(entity, relationship, aliases, plan.joins);
+                KLTAttribute* target =
+                    table.empty() ? nullptr : relationship->destinationEntity()->attributeNamed(path.substr(dot + 1));
+                if (!target || target->columnName().empty()) continue;
+                named.insert(attribute->name());
+                plan.columns.push_back({attribute->name(), table, target->columnName()});
+                continue;
+            }
             const std::string column = attribute->columnName();
-            if (column.empty() || !named.insert(attribute->name()).second) continue;
-            columns.push_back({attribute->name(), column});
+            if (column.empty()) continue;
+            named.insert(attribute->name());
+            plan.columns.push_back({attribute->name(), "t0", column});
         }
     }
-    return columns;
+    return plan;
 }
 
 ns::Ref<ns::Object> columnValue(sqlite3_stmt* statement, int index) {
@@ -83,7 +139,8 @@ ZNREOModelDatabaseRows ZNREOModelReadDatabaseRows(KLTModel* model, const std::st
     if (!entity) return {{}, ns::format("the model has no entity %@", entityName)};
     const std::string path = ZNREOModelDatabasePath(model, modelFolderPath);
     if (path.empty()) return {{}, "the model names no database file that can be read"};
-    const std::vector<StoredColumn> columns = storedColumns(entity);
+    const ReadPlan plan = readPlan(entity);
+    const std::vector<ReadColumn>& columns = plan.columns;
     if (columns.empty() || entity->externalName().empty())
         return {{}, ns::format("the entity %@ names no table and columns", entityName)};
 
@@ -94,11 +151,12 @@ ZNREOModelDatabaseRows ZNREOModelReadDatabaseRows(KLTModel* model, const std::st
         return {{}, ns::format("cannot open the database %@: %@", path, opened ? sqlite3_errmsg(opened) : "no memory")};
 
     std::string query = "SELECT ";
-    for (std::size_t i = 0; i < columns.size(); ++i) query += (i ? ", " : "") + quotedIdentifier(columns[i].column);
-    query += " FROM " + quotedIdentifier(entity->externalName());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        query += (i ? ", " : "") + qualified(columns[i].table, columns[i].column);
+    query += " FROM " + quotedIdentifier(entity->externalName()) + " AS t0" + plan.joins;
     std::string order;
     for (const auto& key : entity->primaryKeyAttributes())
-        if (!key->columnName().empty()) order += (order.empty() ? "" : ", ") + quotedIdentifier(key->columnName());
+        if (!key->columnName().empty()) order += (order.empty() ? "" : ", ") + qualified("t0", key->columnName());
     if (!order.empty()) query += " ORDER BY " + order;
 
     sqlite3_stmt* prepared = nullptr;

@@ -25,6 +25,7 @@ NS_EXPORT std::string ZNREOModelDatabasePath(KLTModel* model, const std::string&
 
 // One dictionary per row of the entity's table, keyed by attribute name,
 // with the stored attributes of the entity and of the entities it inherits
-// from that name a column; in primary-key order.
+// from that name a column, and the flattened ones a to-one relationship
+// away (read through a join); in primary-key order.
 NS_EXPORT ZNREOModelDatabaseRows ZNREOModelReadDatabaseRows(KLTModel* model, const std::string& modelFolderPath,
                                                             const std::string& entityName);

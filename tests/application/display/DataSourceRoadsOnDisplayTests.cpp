@@ -233,8 +233,9 @@ TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfIts
               },
               "Rentals.eomodeld", "EO Model Inspector", 4, 5,
               {"Movie Id Title Rental Fee", "1 The Quiet Harbour 2.99", "2 \xC3\x85ngstr\xC3\xB6m Days 4.25",
-               "3 Night Train to Lisbon 3.5", "4 Paper Moons"},
-              {"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days", "Night Train to Lisbon", "Paper Moons"}});
+               "3 Night Train to Lisbon 3.5", "4 Paper Moons", "5 Silent Reel 1.5"},
+              {"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days", "Night Train to Lisbon", "Paper Moons",
+               "Silent Reel"}});
 }
 
 TEST(DataSourceRoadsOnTheDisplay, AMusicLibraryOfAnotherNameDroppedIsAttachedAndItsTracksPrint) {

@@ -207,16 +207,21 @@ TEST_F(EOModelDatabaseTest, AGroupGivenNoRowsReportsTheTableOfItsEntityInKeyOrde
     auto* group = dynamicCast<ZNRInMemoryReportGroup>(masterGroupOf(modelPath_, "Movie"));
     ASSERT_NE(group, nullptr);
     const std::vector<Ref<Object>> movies = group->fetchRecords();
-    ASSERT_EQ(movies.size(), 4u);
-    std::vector<std::string> titles, fees;
+    ASSERT_EQ(movies.size(), 5u);
+    std::vector<std::string> titles, fees, studios;
     for (const auto& movie : movies) {
         titles.push_back(text(movie.get(), "title"));
         fees.push_back(text(movie.get(), "rentalFee"));
+        studios.push_back(text(movie.get(), "studioName"));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days",
-                                                "Night Train to Lisbon", "Paper Moons"}));
+                                                "Night Train to Lisbon", "Paper Moons", "Silent Reel"}));
     // Numbers stay numbers; a null is no value at all.
-    EXPECT_EQ(fees, (std::vector<std::string>{"2.99", "4.25", "3.5", "<none>"}));
+    EXPECT_EQ(fees, (std::vector<std::string>{"2.99", "4.25", "3.5", "<none>", "1.5"}));
+    // The flattened studio name through the studio's join; a movie without
+    // a studio keeps its row.
+    EXPECT_EQ(studios, (std::vector<std::string>{"Lumen Pictures", "Lumen Pictures", "Arcade Films", "Arcade Films",
+                                                 "<none>"}));
     EXPECT_NE(dynamicCast<Number>(dynamicCast<Dictionary>(movies[0].get())->objectForKey("movieId")), nullptr);
     // Rows given to the group are its rows, whatever the database holds.
     auto given = make<MutableDictionary>();
