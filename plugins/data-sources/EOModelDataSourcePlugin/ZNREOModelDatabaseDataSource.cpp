@@ -22,6 +22,7 @@ std::vector<ns::Ref<ns::Object>> ZNREOModelDatabaseDataSource::fetchObjects() {
     KLTModel* model = resource_ ? resource_->model() : nullptr;
     if (!model) return processObjects({});
     ZNREOModelDatabaseRows read = ZNREOModelReadDatabaseRows(model, resource_->modelFolderPath(), entityName_);
-    if (!read.reason.empty()) ns::Log("%@ %@: %@", resource_->name(), entityName_, read.reason);
+    if (resource_->noteRowsProblem(read.reason) && !read.reason.empty())
+        ns::Log("%@ %@: %@", resource_->name(), entityName_, read.reason);
     return processObjects(std::move(read.rows));
 }

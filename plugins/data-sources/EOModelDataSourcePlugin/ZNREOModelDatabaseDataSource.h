@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a database model's entity as its database holds them, read
 // at every fetch so a report prints the database as it is now. A database
-// that cannot be read gives no rows; why is logged. Rows given to it later
+// that cannot be read gives no rows; why is logged, once while it stays so. Rows given to it later
 // (the group's object array) take the database's place.
 #include "ZNRKLTEOModelResource.h"
 

@@ -84,6 +84,12 @@ std::string ZNRKLTEOModelResource::modelFolderPath() {
     return isLocal() ? owner->pathForResource(this) : resolvedResourcePath();
 }
 
+bool ZNRKLTEOModelResource::noteRowsProblem(const std::string& reason) {
+    if (reason == rowsProblem_) return false;
+    rowsProblem_ = reason;
+    return true;
+}
+
 // Entities are found by name through the registered models (class
 // descriptions, the model inspector's browser): the model read is one of
 // them while it is held.

@@ -30,6 +30,10 @@ class NS_EXPORT ZNRKLTEOModelResource : public ZNRResource {
     // The model folder read: the document's copy of a local model, else the
     // referenced folder where it is found now; empty without document.
     std::string modelFolderPath();
+    // Records why the model's database gave no rows (empty: it gave them);
+    // true when that differs from the reason recorded before, so a reason
+    // is logged once, not at every fetch of every redraw.
+    bool noteRowsProblem(const std::string& reason);
     // Marks the load failed (logging why) or clears the mark.
     void setLoadAttemptFailedBecause(bool failed, const std::string& reason);
     // Replace the model by one read from a file or from the single-file form.
@@ -51,4 +55,5 @@ private:
     void registerModel();
 
     ns::Ref<KLTEOFModel> model_;
+    std::string rowsProblem_;
 };

@@ -263,6 +263,10 @@ TEST_F(EOModelDatabaseTest, ADatabaseThatCannotBeReadGivesNoRowsAndTheLogSaysWhy
         ASSERT_NE(group, nullptr);
         EXPECT_TRUE(group->fetchRecords().empty());
         EXPECT_TRUE(log.contains(each.logged)) << (log.messages().empty() ? "nothing logged" : log.messages().front());
+        // Told once: every redraw of a chart fetches again.
+        const std::size_t told = log.messages().size();
+        EXPECT_TRUE(group->fetchRecords().empty());
+        EXPECT_EQ(log.messages().size(), told);
     }
 }
 
