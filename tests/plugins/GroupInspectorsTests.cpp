@@ -78,6 +78,17 @@ TEST_F(GroupPanes, AGroupListsItsFrontMemberFirstAndTheTopRowMovedDownGoesToTheB
     EXPECT_EQ(kindInRow(pane, table, 0), front->localizedNameForUndo());
     EXPECT_EQ(kindInRow(pane, table, 2), back->localizedNameForUndo());
     EXPECT_EQ(table->selectedRow(), -1);
+    // The description column in plain words and the document's units.
+    auto described = [&](int row) {
+        return ask(pane, "tableView:objectValueForTableColumn:row:",
+                   {table, table->tableColumnWithIdentifier(String::with("description").get()), toObject(row).get()})
+            ->description();
+    };
+    step([&] { document->setMeasurementUnitName("Inches"); });
+    EXPECT_EQ(described(2), back->localizedNameForUndo() + ", 0.556 x 0.556 in");
+    step([&] { document->setMeasurementUnitName("Points"); });
+    step([&] { back->setRotation(30); });
+    EXPECT_EQ(described(2), back->localizedNameForUndo() + ", 40 x 40 pt, rotated 30°");
 
     EXPECT_EQ(moveRow(pane, table, 0, 2), "reorder " + front->localizedNameForUndo());
     EXPECT_EQ(group->graphics(), (std::vector<Ref<ZNRGraphic>>{front, back, middle}));
