@@ -118,6 +118,9 @@ TEST_F(DepositFixture, DropsOnGraphicsNameTheStepAfterTheOneGraphicOrTheirNumber
         for (int i = 0; i < count; ++i) graphics.push_back(add(0, {{100.f + 100 * i, 300}, {50, 50}}));
         return graphics;
     };
+    Ref<ZNRDocument> other = make<ZNRDocument>();
+    Ref<ZNRImageResource> theirs(other->newImageResourceWithFilename(image));
+    ASSERT_NE(theirs, nullptr);
     struct Case {
         const char* name;
         std::function<ZNRGraphicList()> targets;
@@ -132,6 +135,15 @@ TEST_F(DepositFixture, DropsOnGraphicsNameTheStepAfterTheOneGraphicOrTheirNumber
         {"image on two", [&] { return pictures(2); },
          [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedImageFilenames(view(0), {image}, g); },
          "drop image on graphics"},
+        {"image of another document on one", [&] { return pictures(1); },
+         [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedImageResource(view(0), theirs.get(), g); },
+         "drop image on %@"},
+        {"one image on nothing", [] { return ZNRGraphicList{}; },
+         [&](const ZNRGraphicList&) { ZNRPageEditorViewDepositDraggedImageFilenames(view(0), {image}, {100, 500}); },
+         "drop image"},
+        {"two images on nothing", [] { return ZNRGraphicList{}; },
+         [&](const ZNRGraphicList&) { ZNRPageEditorViewDepositDraggedImageFilenames(view(0), {image, image}, {100, 500}); },
+         "drop images"},
         {"text on one", [&] { return boxes(1); },
          [&](const ZNRGraphicList& g) { ZNRPageEditorViewSetDraggedTextFilenames(view(0), {text}, g); },
          "drop text file on %@"},

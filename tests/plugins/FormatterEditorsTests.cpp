@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 using namespace ns;
 
@@ -238,6 +239,39 @@ TEST_F(FormatterEditors, EveryEditorRevertsAndHandsEachEditOnAsOneNamedStep) {
         EXPECT_TRUE(c.holds(token()->formatter()));
         // The editor shows what the token now holds.
         EXPECT_EQ(editor()->valueForKey("formatter").get(), token()->formatter());
+    }
+}
+
+// The editors whose fields sit in a matrix answer it by name; it holds the
+// named fields, top first, and the editor is its delegate and so every field's.
+TEST_F(FormatterEditors, FieldMatricesHoldTheEditorsFieldsWithTheEditorAsDelegate) {
+    const struct {
+        std::function<Ref<Formatter>()> make;
+        const char* matrix;
+        std::vector<const char*> fields;
+    } cases[] = {
+        {[] { return make<NumberFormatter>(); }, "fieldMatrix", {"positiveField", "negativeField", "zeroField", "nilField"}},
+        {[] { return make<KLTTimeIntervalFormatter>(); }, "textFieldMatrix",
+         {"formatTextField", "stringForZeroTextField", "stringForNilTextField"}},
+        {[] { return make<KLTTimeIntervalHoursFormatter>(); }, "textFieldMatrix",
+         {"stringForZeroTextField", "stringForNilTextField"}},
+    };
+    for (const auto& c : cases) {
+        Ref<Formatter> formatter = c.make();
+        QVInspectorSubEditor* shownEditor = show(formatter.get());
+        ASSERT_NE(shownEditor, nullptr);
+        SCOPED_TRACE(shownEditor->className());
+        auto* matrix = part<View>(c.matrix);
+        ASSERT_NE(matrix, nullptr);
+        EXPECT_EQ(matrix->valueForKey("delegate").get(), shownEditor);
+        Ref<Object> rows = matrix->valueForKey("numberOfRows");
+        EXPECT_EQ(fromObject<long>(rows.get()), static_cast<long>(c.fields.size()));
+        for (std::size_t row = 0; row < c.fields.size(); ++row) {
+            auto* field = part<TextField>(c.fields[row]);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->superview(), matrix) << c.fields[row];
+            EXPECT_EQ(field->delegate(), shownEditor) << c.fields[row];
+        }
     }
 }
 

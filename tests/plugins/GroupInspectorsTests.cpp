@@ -78,6 +78,17 @@ TEST_F(GroupPanes, AGroupListsItsFrontMemberFirstAndTheTopRowMovedDownGoesToTheB
     EXPECT_EQ(kindInRow(pane, table, 0), front->localizedNameForUndo());
     EXPECT_EQ(kindInRow(pane, table, 2), back->localizedNameForUndo());
     EXPECT_EQ(table->selectedRow(), -1);
+    // The description column in plain words and the document's units.
+    auto described = [&](int row) {
+        return ask(pane, "tableView:objectValueForTableColumn:row:",
+                   {table, table->tableColumnWithIdentifier(String::with("description").get()), toObject(row).get()})
+            ->description();
+    };
+    step([&] { document->setMeasurementUnitName("Inches"); });
+    EXPECT_EQ(described(2), back->localizedNameForUndo() + ", 0.556 x 0.556 in");
+    step([&] { document->setMeasurementUnitName("Points"); });
+    step([&] { back->setRotation(30); });
+    EXPECT_EQ(described(2), back->localizedNameForUndo() + ", 40 x 40 pt, rotated 30°");
 
     EXPECT_EQ(moveRow(pane, table, 0, 2), "reorder " + front->localizedNameForUndo());
     EXPECT_EQ(group->graphics(), (std::vector<Ref<ZNRGraphic>>{front, back, middle}));
@@ -225,11 +236,13 @@ struct ConditionalPane : GroupPanes {
         return dynamicCast<T>(pane->valueForKey(key).get());
     }
     // `token` dropped on the well `key`, as the well tells its delegate.
-    void drop(ZNRMergeToken* token, const char* key) {
+    // The undo step's name.
+    std::optional<std::string> drop(ZNRMergeToken* token, const char* key) {
         auto* well = view<QVInspectorMergeTokenTextView>(key);
         well->setMergeToken(token);
-        step([&] { pane->performSelector("mergeTokenTextViewDidReceiveMergeToken:", well); });
+        return step([&] { pane->performSelector("mergeTokenTextViewDidReceiveMergeToken:", well); });
     }
+    std::string shownName() const { return group->displayedGraphic()->localizedNameForUndo(); }
     ZNRPrintingCondition* condition() const { return group->displayedGraphic()->printingCondition(); }
 };
 
@@ -237,7 +250,7 @@ TEST_F(ConditionalPane, TheDisplayedMemberIsChosenByRowPositionOrNumber) {
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(kindInRow(pane, table(), 0), back->localizedNameForUndo());
     EXPECT_EQ(table()->selectedRow(), 1);
-    step([&] { table()->selectRow(2, false); });
+    EXPECT_EQ(step([&] { table()->selectRow(2, false); }), "show " + front->localizedNameForUndo());
     EXPECT_EQ(group->displayedGraphic(), front.get());
 
     auto* number = view<TextField>("displayedGraphicIndexField");
@@ -277,18 +290,19 @@ TEST_F(ConditionalPane, TheToggleAndTheWellsMakeConditionsAndTheComparisonKeepsB
     // A token on the right well of a member without a condition goes on the left.
     Ref<ZNRMergeToken> name = ZNRMergeToken::mergeToken("Document", "name", "NSString", "Name");
     Ref<ZNRMergeToken> title = ZNRMergeToken::mergeToken("Document", "title", "NSString", "Title");
-    drop(name.get(), "conditionRightTokenTextView");
+    EXPECT_EQ(drop(name.get(), "conditionRightTokenTextView"), "add condition to " + shownName());
     ASSERT_NE(condition(), nullptr);
     EXPECT_EQ(condition()->comparisonSelector().name(), "isEqualTo:");
     EXPECT_EQ(condition()->leftToken(), name.get());
     EXPECT_EQ(condition()->rightToken(), nullptr);
     EXPECT_EQ(view<QVInspectorMergeTokenTextView>("conditionLeftTokenTextView")->mergeToken(), name.get());
     EXPECT_EQ(toggle->title(), "Remove Condition");
-    drop(title.get(), "conditionRightTokenTextView");
+    EXPECT_EQ(drop(title.get(), "conditionRightTokenTextView"), "change condition of " + shownName());
     EXPECT_EQ(condition()->rightToken(), title.get());
 
     comparison->selectItemAtIndex(comparison->indexOfItemWithRepresentedObject(String::with("doesContain:").get()));
-    step([&] { pane->performSelector("setComparisonSelector:", comparison); });
+    EXPECT_EQ(step([&] { pane->performSelector("setComparisonSelector:", comparison); }),
+              "change condition of " + shownName());
     EXPECT_EQ(condition()->comparisonSelector().name(), "doesContain:");
     EXPECT_EQ(condition()->leftToken(), name.get());
     EXPECT_EQ(condition()->rightToken(), title.get());
@@ -296,10 +310,10 @@ TEST_F(ConditionalPane, TheToggleAndTheWellsMakeConditionsAndTheComparisonKeepsB
 
     // Off removes it; on again gives an empty "isEqualTo:" one and opens the palette.
     toggle->setState(0);
-    step([&] { pane->performSelector("addOrRemoveCondition:", toggle); });
+    EXPECT_EQ(step([&] { pane->performSelector("addOrRemoveCondition:", toggle); }), "remove condition from " + shownName());
     EXPECT_EQ(condition(), nullptr);
     toggle->setState(1);
-    step([&] { pane->performSelector("addOrRemoveCondition:", toggle); });
+    EXPECT_EQ(step([&] { pane->performSelector("addOrRemoveCondition:", toggle); }), "add condition to " + shownName());
     ASSERT_NE(condition(), nullptr);
     EXPECT_EQ(condition()->comparisonSelector().name(), "isEqualTo:");
     EXPECT_EQ(condition()->leftToken(), nullptr);

@@ -128,6 +128,18 @@ TEST_F(LayerPane, ListsTheFrontLayerFirstAndShowsTheFlagsAndTheSelectedLayer) {
         ask("tableView:shouldEditTableColumn:row:", {table(), column("name"), toObject(rows - 1).get()}).get()));
 }
 
+TEST_F(LayerPane, ChoosingTheSelectedLayerIsANamedStepThatUndoTakesBack) {
+    ASSERT_NE(pane, nullptr);
+    Ref<ZNRLayer> before(shown()->selectedLayer());
+    ASSERT_NE(before->layerName(), "Notes");
+    EXPECT_EQ(setCell("selected", rowOf("Notes"), toObject(true).get()), "select layer 'Notes'");
+    EXPECT_EQ(shown()->selectedLayer()->layerName(), "Notes");
+    document->undoManager()->undo();
+    EXPECT_EQ(shown()->selectedLayer(), before.get());
+    // The layer selected already: nothing to undo, and no earlier step renamed.
+    EXPECT_EQ(setCell("selected", rowOf(before->layerName()), toObject(true).get()), std::nullopt);
+}
+
 TEST_F(LayerPane, OptionReachesTheSameNamedLayerOfEveryPageAndShiftKeepsItToThisPage) {
     const struct {
         const char* name;

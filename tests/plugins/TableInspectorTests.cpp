@@ -291,7 +291,8 @@ TEST_F(TablePanes, BackgroundsStripeAllColumnsFromOddAndTheSelectedOneByItsIndex
     for (const Ref<MenuItem>& item : outlet<PopUpButton>(pane, "styleChooserPullDown")->menu()->items())
         if (item->representedObject() == ZNRGraphicFillStyle::classObject()) addFill = item.get();
     ASSERT_NE(addFill, nullptr);
-    send(pane, "addBackgroundFillStyle:", addFill);
+    const std::string fillName = fills->defaultStyle()->typeDescription();
+    EXPECT_EQ(send(pane, "addBackgroundFillStyle:", addFill), "add background " + fillName);
     const Ref<ZNRGraphicStyle> expected[] = {fills->tableColumnOddStyle(), fills->tableColumnEvenStyle(),
                                              fills->tableColumnOddStyle()};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -303,15 +304,17 @@ TEST_F(TablePanes, BackgroundsStripeAllColumnsFromOddAndTheSelectedOneByItsIndex
     auto grey = ZNRGraphicFillStyle::fillStyleWithColor(Color::grayColor().get());
     EXPECT_EQ(step([&] { outlet<QVStyleEditor>(pane, "styleEditor")->setCurrentStyle(grey.get()); }), std::nullopt);
 
-    send(pane, "removeBackgroundFillStyle:", nullptr);
+    EXPECT_EQ(send(pane, "removeBackgroundFillStyle:", nullptr), "remove background styles");
     step([&] { table->setSelectedColumn(column(0)); });
     EXPECT_EQ(outlet<QVStyleEditor>(pane, "styleEditor")->descriptionForNoStyle(), "No Background Style");
-    send(pane, "addBackgroundFillStyle:", addFill);
+    EXPECT_EQ(send(pane, "addBackgroundFillStyle:", addFill), "add background " + fillName);
     ASSERT_EQ(column(0)->numberOfStyles(), 1u);
     EXPECT_TRUE(column(0)->styles()[0]->isEqual(fills->tableColumnEvenStyle().get())) << "index 0 is even";
     EXPECT_EQ(column(1)->numberOfStyles(), 0u);
     EXPECT_TRUE(KLTValidateMenuItemBySelector(pane, addFill));
     EXPECT_EQ(addFill->title(), "Set Background " + grey->typeDescription());
+    EXPECT_EQ(send(pane, "addBackgroundFillStyle:", addFill), "set background " + fillName);
+    EXPECT_EQ(send(pane, "removeBackgroundFillStyle:", nullptr), "remove background style");
 }
 
 TEST_F(TablePanes, TheSegmentChosenShowsThatKindOfDataCell) {

@@ -88,8 +88,10 @@ void ZNRPageEditorViewSetDraggedImageResource(ZNRPageEditorView* view, ZNRImageR
                                               const ZNRGraphicList& graphics) {
     ZNRDocument* document = view->document();
     if (!document || !resource) return;
-    ZNRPageEditorViewSetImageResource(view, pageEditorImageDragging::documentImageResource(document, resource),
-                                      graphics);
+    ZNRImageResource* own = pageEditorImageDragging::documentImageResource(document, resource);
+    if (!own) return;
+    ZNRPageEditorViewSetImageResource(view, own, graphics);
+    pageEditorImageDragging::nameDrop(view, "drop image on %@", "drop image on graphics", graphics);
 }
 
 void ZNRPageEditorViewSetDraggedImageFilenames(ZNRPageEditorView* view, const std::vector<std::string>& filenames,
@@ -154,6 +156,8 @@ void ZNRPageEditorViewDepositImageResources(ZNRPageEditorView* view,
         running = {running.x + increment.width, running.y + increment.height};
     }
     if (deposited.empty()) return;
+    if (UndoManager* undo = view->undoManager())
+        undo->setActionName(QVLocalizedString(deposited.size() == 1 ? "drop image" : "drop images", "CoreClasses"));
     view->setSelectedGraphics(deposited);
     QVDragOperationHandler::selectInspectorNamedIfRegistered("Shape Content Inspector");
 }

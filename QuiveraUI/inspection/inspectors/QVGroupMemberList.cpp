@@ -8,6 +8,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/units/ZNRMeasurementUnit.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/Color.h"
@@ -108,11 +109,26 @@ void QVGroupMemberList::revertMoveToVisibleButton(Button* button, int selectedRo
 
 // ---- the table's values
 
+std::string QVGroupMemberList::memberDescription(ZNRGraphic* graphic) const {
+    // Its kind and its size in the document's units, and its turn when it
+    // has one: "Rectangle, 3 x 1.944 in, rotated 30°".
+    ZNRDocument* document = graphic->document();
+    std::string text = graphic->localizedNameForUndo() + ", " +
+                       ZNRMeasurementUnit::stringFromSizeUnitName(graphic->bounds().size,
+                                                                  document ? document->measurementUnitName() : "");
+    if (const float turn = graphic->rotation(); std::abs(turn) >= 0.05f) {
+        char degrees[32];
+        std::snprintf(degrees, sizeof degrees, "%.3g", double(turn));
+        text += ", " + ns::format(texts_("rotated %@°"), std::string(degrees));
+    }
+    return text;
+}
+
 Ref<Object> QVGroupMemberList::objectValue(const std::string& identifier, int row) const {
     if (identifier == KLTCustomTableViewReorderRowIdentifier) return toObject(!isLocked());
     ZNRGraphic* graphic = graphicForRow(row);
     if (identifier == "className") return String::with(graphic ? graphic->localizedNameForUndo() : std::string());
-    if (identifier == "description") return String::with(graphic ? graphic->summaryDescription() : std::string());
+    if (identifier == "description") return String::with(graphic ? memberDescription(graphic) : std::string());
     return String::with("???");
 }
 

@@ -86,6 +86,7 @@ public:
     static ns::Ref<ZNRGraphic> noGraphic();
 
 private:
+    std::string memberDescription(ZNRGraphic* graphic) const;
     void nameUndo(const char* key, const std::string& name = {}) const;
 
     RowOrder order_;

@@ -64,8 +64,9 @@ void KLTCircularSlider::takeValueFromTitleCell(ns::Object*) {
 void KLTCircularSlider::mouseDown(ns::Event* event) {
     KLTCircularSliderCell* dial = circularCell();
     ns::Point point = convertPointFromView(event->locationInWindow(), nullptr);
-    if (dial && event->clickCount() == 2 && dial->titleCellIsEditable() &&
-        ns::MouseInRect(point, dial->titleRectForBounds(bounds()), isFlipped())) {
+    // A click on an editable angle types it: turning the dial to the middle
+    // would only name an angle no one pointed at, and make a step of it.
+    if (dial && dial->titleCellIsEditable() && ns::MouseInRect(point, dial->titleRectForBounds(bounds()), isFlipped())) {
         editTitle(this);
         return;
     }

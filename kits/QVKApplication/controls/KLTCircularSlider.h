@@ -1,6 +1,6 @@
 #pragma once
 // A dial: a slider over a circular slider cell (KLTCircularSliderCell),
-// with tick marks at its divisions. A double-click on the value in its
+// with tick marks at its divisions. A click on the value in its
 // middle edits it when the title cell is editable; the typed value is held
 // within the range and sent as the action.
 #include "QVKApplication/controls/KLTEditingCellDelegate.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The cell of a dial: the value goes round from a start angle (the top by
 // default), clockwise or not, and shows as text in the dial's middle (the
-// title cell), which a double-click can edit when it is editable.
+// title cell), which a click can edit when it is editable.
 #include "appkit/SliderCell.h"
 
 class NS_EXPORT KLTCircularSliderCell : public ns::SliderCell {

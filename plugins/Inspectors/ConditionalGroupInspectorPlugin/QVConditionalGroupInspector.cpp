@@ -22,6 +22,8 @@
 #include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runloop/UndoManager.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
@@ -219,11 +221,23 @@ void QVConditionalGroupInspector::revertDisplayedCondition() {
 
 // ---- the displayed member
 
+void QVConditionalGroupInspector::nameConditionalUndo(const char* key, ZNRGraphic* member) const {
+    ZNRConditionalGroup* conditional = conditionalGroup();
+    UndoManager* undo = conditional ? conditional->undoManager() : nullptr;
+    if (!undo || !member) return;
+    undo->setActionName(ns::format(QVConditionalGroupInspectorString(key), member->localizedNameForUndo()));
+}
+
 void QVConditionalGroupInspector::setDisplayedGraphicIndexTo(long index) {
     ZNRConditionalGroup* conditional = conditionalGroup();
     const long count = conditional ? static_cast<long>(conditional->numberOfGraphics()) : 0;
     if (count == 0) return;
-    conditional->setDisplayedGraphicIndex(static_cast<std::size_t>(std::clamp(index, 0L, count - 1)));
+    const auto shown = static_cast<std::size_t>(std::clamp(index, 0L, count - 1));
+    // Showing the member already shown records no step, so nothing is named.
+    if (shown != conditional->displayedGraphicIndex()) {
+        conditional->setDisplayedGraphicIndex(shown);
+        nameConditionalUndo("show %@", conditional->displayedGraphic());
+    }
     ok(this);
 }
 
@@ -248,11 +262,12 @@ Ref<ZNRPrintingCondition> QVConditionalGroupInspector::makeCondition(ZNRMergeTok
     return ZNRPrintingCondition::printingConditionWithLeftTokenRightToken(left, right, selector);
 }
 
-void QVConditionalGroupInspector::setDisplayedCondition(ZNRPrintingCondition* condition) {
+void QVConditionalGroupInspector::setDisplayedCondition(ZNRPrintingCondition* condition, const char* undoKey) {
     ZNRConditionalGroup* conditional = conditionalGroup();
     ZNRGraphic* displayed = conditional ? conditional->displayedGraphic() : nullptr;
     if (!displayed) return;
     displayed->setPrintingCondition(condition);
+    nameConditionalUndo(undoKey, displayed);
     ok(this);
 }
 
@@ -262,10 +277,10 @@ void QVConditionalGroupInspector::addOrRemoveCondition(Object* sender) {
     if (toggle->state() != 0) {
         Ref<ZNRPrintingCondition> condition = makeCondition(nullptr, nullptr, conditionalDefaultComparison);
         if (!condition) return;
-        setDisplayedCondition(condition.get());
+        setDisplayedCondition(condition.get(), "add condition to %@");
         QVMergeTokenManager::sharedMergeTokenManager()->showMergeTokenPanel(this);
     } else {
-        setDisplayedCondition(nullptr);
+        setDisplayedCondition(nullptr, "remove condition from %@");
     }
 }
 
@@ -282,7 +297,7 @@ void QVConditionalGroupInspector::mergeTokenTextViewDidReceiveMergeToken(Object*
     Ref<ZNRPrintingCondition> condition =
         left ? makeCondition(token, old ? old->rightToken() : nullptr, comparison)
              : makeCondition(old->leftToken(), token, comparison);
-    if (condition) setDisplayedCondition(condition.get());
+    if (condition) setDisplayedCondition(condition.get(), old ? "change condition of %@" : "add condition to %@");
 }
 
 void QVConditionalGroupInspector::setComparisonSelector(Object* sender) {
@@ -294,7 +309,7 @@ void QVConditionalGroupInspector::setComparisonSelector(Object* sender) {
     if (!item || !item->representedObject() || !old) return;
     Ref<ZNRPrintingCondition> condition =
         makeCondition(old->leftToken(), old->rightToken(), item->representedObject()->description());
-    if (condition) setDisplayedCondition(condition.get());
+    if (condition) setDisplayedCondition(condition.get(), "change condition of %@");
 }
 
 // ---- the member list

@@ -17,6 +17,7 @@ class TextField;
 } // namespace ns
 class QVInspectorMergeTokenTextView;
 class ZNRConditionalGroup;
+class ZNRGraphic;
 class ZNRMergeToken;
 class ZNRPrintingCondition;
 
@@ -71,8 +72,10 @@ protected:
     QVConditionalGroupInspector();
 
 private:
-    // Gives the displayed member `condition` (nil removes it), then ok:.
-    void setDisplayedCondition(ZNRPrintingCondition* condition);
+    // Gives the shown member the condition (nil: none) and names the step from `undoKey`, then ok:.
+    void setDisplayedCondition(ZNRPrintingCondition* condition, const char* undoKey);
+    // Names the step just recorded on the group from the pane's table, with the member's name.
+    void nameConditionalUndo(const char* key, ZNRGraphic* member) const;
     // A condition of the engine's class, found by name; nil without it.
     static ns::Ref<ZNRPrintingCondition> makeCondition(ZNRMergeToken* left, ZNRMergeToken* right,
                                                        const std::string& comparison);

@@ -328,14 +328,30 @@ void QVLayerInspector::willDetach() {
 
 // ---- the page's selected layer and names
 
+namespace {
+
+// Choosing the page's selected layer here is a step of its own, so Undo goes
+// back to the layer chosen before and the step's name has a step to name.
+// False when the layer was selected already: there is no step then.
+bool selectLayerUndoably(ZNRPage* page, ZNRLayer* layer) {
+    Ref<ZNRLayer> previous(page->selectedLayer());
+    if (previous.get() == layer) return false;
+    page->setSelectedLayer(layer);
+    if (UndoManager* undo = page->undoManager())
+        undo->registerUndoWithTarget(page, [page, previous] { selectLayerUndoably(page, previous.get()); });
+    return true;
+}
+
+} // namespace
+
 void QVLayerInspector::selectLayerAtIndex(unsigned index) {
     ZNRPage* page = currentPage();
     if (!page || index >= page->numberOfLayers()) return;
     ZNRLayer* layer = page->layerAtIndex(index);
     if (!layer->canSelectLayer()) return;
-    page->setSelectedLayer(layer);
+    const bool changed = selectLayerUndoably(page, layer);
     if (layersTableView_) layersTableView_->setNeedsDisplay(true);
-    nameUndo("select layer '%@'", layer->layerName());
+    if (changed) nameUndo("select layer '%@'", layer->layerName());
     ok(this);
 }
 

@@ -7,9 +7,11 @@
 #include "ZNRVXPresentationManager.h"
 
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/QVPanelColorWell.h"
 
 #include "appkit/Button.h"
 #include "appkit/ColorWell.h"
+#include "appkit/Menu.h"
 #include "appkit/Slider.h"
 #include "appkit/TextField.h"
 
@@ -41,7 +43,9 @@ void buildShowmerePane(NibBuilder& nib) {
     Ref<Button> loop = QVMakePaneSwitch(Rect{{8, 98}, {244, 22}}, QVShowmereString("Loop"));
 
     add(QVMakePaneLabel(Rect{{8, 70}, {90, 18}}, QVShowmereString("Background:"), TextAlignment::Left));
-    Ref<ColorWell> well = make<ColorWell>(Rect{{100, 64}, {52, 28}});
+    // A well of the inspectors' kind: while it is active the page leaves the
+    // colour panel's colour to it instead of recolouring the selection too.
+    Ref<QVPanelColorWell> well = QVPanelColorWell::withFrame(Rect{{100, 64}, {52, 28}});
     Ref<Button> small = QVMakePaneSwitch(Rect{{8, 36}, {244, 22}}, QVShowmereString("Small window"));
     Ref<Button> hints = QVMakePaneSwitch(Rect{{8, 10}, {244, 22}}, QVShowmereString("On-screen hints"));
     for (const Ref<View>& view : std::initializer_list<Ref<View>>{start, stop, previous, page, next, timer, slider,

@@ -763,17 +763,24 @@ void QVTableColumnInspector::addBackgroundFillStyle(Object* sender) {
     ZNRTable* t = table();
     if (!styleClass || !t || !styleClass->isSubclassOfClass(ZNRGraphicStyle::classObject())) return;
     auto* kind = metaclassCast<ZNRGraphicStyle>(styleClass);
+    const bool replaces = styleEditor_ && styleEditor_->style();
     if (ZNRTableColumn* selected = t->selectedColumn()) {
         const bool odd = t->indexOfSelectedColumn() % 2 == 1;
         selected->setStyle((odd ? kind->tableColumnOddStyle() : kind->tableColumnEvenStyle()).get());
-        return;
+    } else {
+        for (std::size_t i = 0; i < t->numberOfColumns(); ++i)
+            t->columnAtIndex(i)->setStyle((i % 2 == 0 ? kind->tableColumnOddStyle() : kind->tableColumnEvenStyle()).get());
     }
-    for (std::size_t i = 0; i < t->numberOfColumns(); ++i)
-        t->columnAtIndex(i)->setStyle((i % 2 == 0 ? kind->tableColumnOddStyle() : kind->tableColumnEvenStyle()).get());
+    if (UndoManager* undo = t->undoManager())
+        KLTSetActionNameWithFormat(undo, QVTableInspectorString(replaces ? "set background %@" : "add background %@"),
+                                   kind->defaultStyle()->typeDescription());
 }
 
 void QVTableColumnInspector::removeBackgroundFillStyle(Object*) {
-    for (ZNRTableColumn* column : editedColumns(table())) column->removeAllStyles();
+    ZNRTable* t = table();
+    for (ZNRTableColumn* column : editedColumns(t)) column->removeAllStyles();
+    if (UndoManager* undo = t ? t->undoManager() : nullptr)
+        undo->setActionName(QVTableInspectorString(t->selectedColumn() ? "remove background style" : "remove background styles"));
 }
 
 bool QVTableColumnInspector::validateMenuItem(MenuItem* item) { return KLTValidateMenuItemBySelector(this, item); }

@@ -30,6 +30,25 @@ Ref<TextField> QVFormatterEditorPane::labelledField(float y, const char* labelKe
     return field;
 }
 
+std::pair<Ref<QVTextFieldMatrix>, std::vector<Ref<TextField>>>
+QVFormatterEditorPane::fieldMatrix(float top, std::initializer_list<const char*> labels, float width, float labelWidth) {
+    constexpr float rowHeight = 26, fieldHeight = 22;
+    const float bottom = top - rowHeight * float(labels.size() - 1);
+    Ref<QVTextFieldMatrix> matrix =
+        make<QVTextFieldMatrix>(Rect{{0, bottom}, {labelWidth + 4 + width, top - bottom + fieldHeight}});
+    std::vector<Ref<TextField>> fields;
+    float y = top - bottom;
+    for (const char* labelKey : labels) {
+        matrix->addSubview(QVMakePaneLabel(Rect{{0, y + 2}, {labelWidth, 20}}, text(labelKey)).get());
+        Ref<TextField> field = make<TextField>(Rect{{labelWidth + 4, y}, {width, fieldHeight}});
+        matrix->addField(field.get());
+        fields.push_back(field);
+        y -= rowHeight;
+    }
+    add(matrix);
+    return {matrix, fields};
+}
+
 Ref<TextField> QVFormatterEditorPane::sampleField(Rect frame) {
     // Drawn with its background, so a shorter sample leaves nothing of a longer one behind.
     Ref<TextField> sample = QVMakePaneLabel(frame, "", TextAlignment::Left);

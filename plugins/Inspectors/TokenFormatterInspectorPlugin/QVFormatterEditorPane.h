@@ -2,6 +2,8 @@
 // What the formatter editors' panes, built in code, have in common: a pane of
 // a given size, labelled fields, switches, pop-ups, sample fields, tables in
 // scroll views, and the window the editor's `window` outlet names.
+#include "QVTextFieldMatrix.h"
+
 #include "appkit/Button.h"
 #include "appkit/Matrix.h"
 #include "appkit/Nib.h"
@@ -14,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QVFormatterEditorPane {
 public:
@@ -24,6 +27,10 @@ public:
     // A label right-aligned in the first `labelWidth` points and an editable
     // field `width` wide 4 points after it.
     ns::Ref<ns::TextField> labelledField(float y, const char* label, float width = 168, float labelWidth = 72);
+    // A matrix of labelled fields, one row of 26 points a label from `top`
+    // down, each placed as `labelledField` places it; the fields top first.
+    std::pair<ns::Ref<QVTextFieldMatrix>, std::vector<ns::Ref<ns::TextField>>>
+    fieldMatrix(float top, std::initializer_list<const char*> labels, float width = 168, float labelWidth = 72);
     ns::Ref<ns::TextField> label(ns::Rect frame, const char* key);
     // A field showing a sample: neither editable nor selectable.
     ns::Ref<ns::TextField> sampleField(ns::Rect frame);

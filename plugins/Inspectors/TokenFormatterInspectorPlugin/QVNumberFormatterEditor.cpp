@@ -71,6 +71,7 @@ void QVNumberFormatterEditor::describeClass(ClassBuilder<QVNumberFormatterEditor
         .classMethod("_addCommonFormatsFromFile:", &QVNumberFormatterEditor::addCommonFormatsFromFile)
         .property("scrollView", &QVNumberFormatterEditor::scrollView, &QVNumberFormatterEditor::setScrollView)
         .property("tableView", &QVNumberFormatterEditor::tableView, &QVNumberFormatterEditor::setTableView)
+        .property("fieldMatrix", &QVNumberFormatterEditor::fieldMatrix, &QVNumberFormatterEditor::setFieldMatrix)
         .property("positiveField", &QVNumberFormatterEditor::positiveField, &QVNumberFormatterEditor::setPositiveField)
         .property("negativeField", &QVNumberFormatterEditor::negativeField, &QVNumberFormatterEditor::setNegativeField)
         .property("zeroField", &QVNumberFormatterEditor::zeroField, &QVNumberFormatterEditor::setZeroField)
@@ -150,8 +151,8 @@ void QVNumberFormatterEditor::awakeFromNib() {
         if (!field) continue;
         field->setTarget(this);
         field->setAction(action);
-        field->setDelegate(this);
     }
+    if (fieldMatrix_) fieldMatrix_->setDelegate(this);
     const std::pair<Button*, SEL> switches[] = {
         {thousandsSwitch_.get(), NS_ACTION(QVNumberFormatterEditor::setHasThousandSeparators).selector()},
         {localizesFormatSwitch_.get(), NS_ACTION(QVNumberFormatterEditor::setLocalizesFormat).selector()},

@@ -3,6 +3,8 @@
 // strings for zero and for no value, thousand separators, localised format
 // and red negatives; a table of common number formats; a positive and a
 // negative sample. A format the formatter cannot use is refused with a beep.
+#include "QVTextFieldMatrix.h"
+
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/Button.h"
@@ -62,6 +64,9 @@ class QVNumberFormatterEditor : public QVFormatterEditor {
     void setScrollView(ns::ScrollView* view) { scrollView_ = ns::Ref<ns::ScrollView>(view); }
     ns::TableView* tableView() const { return tableView_.get(); }
     void setTableView(ns::TableView* view) { tableView_ = ns::Ref<ns::TableView>(view); }
+    // Holds the four fields below; the editor is its delegate.
+    QVTextFieldMatrix* fieldMatrix() const { return fieldMatrix_.get(); }
+    void setFieldMatrix(QVTextFieldMatrix* matrix) { fieldMatrix_ = ns::Ref<QVTextFieldMatrix>(matrix); }
     ns::TextField* positiveField() const { return positiveField_.get(); }
     void setPositiveField(ns::TextField* field) { positiveField_ = ns::Ref<ns::TextField>(field); }
     ns::TextField* negativeField() const { return negativeField_.get(); }
@@ -96,6 +101,7 @@ private:
 
     ns::Ref<ns::ScrollView> scrollView_;
     ns::Ref<ns::TableView> tableView_;
+    ns::Ref<QVTextFieldMatrix> fieldMatrix_;
     ns::Ref<ns::TextField> positiveField_, negativeField_, zeroField_, nilField_;
     ns::Ref<ns::Button> thousandsSwitch_, localizesFormatSwitch_, negativeInRedSwitch_;
     ns::Ref<ns::TextField> positiveSampleField_, negativeSampleField_;

@@ -1,5 +1,5 @@
 // The number editor, built in code: the common formats with their samples,
-// the four fields, the three switches and the two samples.
+// the matrix of the four fields, the three switches and the two samples.
 #include "QVNumberFormatterEditor.h"
 
 #include "QVFormatterEditorPane.h"
@@ -14,10 +14,7 @@ void buildNumberFormatterEditorPane(NibBuilder& nib) {
     QVFormatterEditorPane pane(Size{250, 300}, "NumberFormatterEditor");
     auto [scroll, table] = pane.table(Rect{{4, 206}, {242, 90}},
                                       {{"positiveFormat", "Format"}, {"sampleStringForFormat", "Sample"}});
-    Ref<TextField> positive = pane.labelledField(178, "Positive:");
-    Ref<TextField> negative = pane.labelledField(152, "Negative:");
-    Ref<TextField> zero = pane.labelledField(126, "Zero:");
-    Ref<TextField> none = pane.labelledField(100, "No value:");
+    auto [matrix, fields] = pane.fieldMatrix(178, {"Positive:", "Negative:", "Zero:", "No value:"});
     Ref<Button> thousands = pane.switchButton(Rect{{20, 76}, {226, 20}}, "Thousand separators");
     Ref<Button> localizes = pane.switchButton(Rect{{20, 56}, {226, 20}}, "Localised format");
     Ref<Button> red = pane.switchButton(Rect{{20, 36}, {226, 20}}, "Negatives in red");
@@ -27,10 +24,11 @@ void buildNumberFormatterEditorPane(NibBuilder& nib) {
 
     nib.outlet(&QVNumberFormatterEditor::setScrollView, scroll.get());
     nib.outlet(&QVNumberFormatterEditor::setTableView, table.get());
-    nib.outlet(&QVNumberFormatterEditor::setPositiveField, positive.get());
-    nib.outlet(&QVNumberFormatterEditor::setNegativeField, negative.get());
-    nib.outlet(&QVNumberFormatterEditor::setZeroField, zero.get());
-    nib.outlet(&QVNumberFormatterEditor::setNilField, none.get());
+    nib.outlet(&QVNumberFormatterEditor::setFieldMatrix, matrix.get());
+    nib.outlet(&QVNumberFormatterEditor::setPositiveField, fields[0].get());
+    nib.outlet(&QVNumberFormatterEditor::setNegativeField, fields[1].get());
+    nib.outlet(&QVNumberFormatterEditor::setZeroField, fields[2].get());
+    nib.outlet(&QVNumberFormatterEditor::setNilField, fields[3].get());
     nib.outlet(&QVNumberFormatterEditor::setThousandsSwitch, thousands.get());
     nib.outlet(&QVNumberFormatterEditor::setLocalizesFormatSwitch, localizes.get());
     nib.outlet(&QVNumberFormatterEditor::setNegativeInRedSwitch, red.get());

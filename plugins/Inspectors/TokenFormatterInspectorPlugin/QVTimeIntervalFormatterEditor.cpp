@@ -18,25 +18,32 @@ NS_DEFINE_CLASS(QVTimeIntervalFormatterEditor)
 
 namespace {
 
-// The two strings and the sample, under `top` (the format field, when there is one).
-template <class Editor>
-void buildTimeIntervalStringsAndSample(QVFormatterEditorPane& pane, NibBuilder& nib, float top) {
-    nib.outlet(&Editor::setStringForZeroTextField, pane.labelledField(top, "Zero:").get());
-    nib.outlet(&Editor::setStringForNilTextField, pane.labelledField(top - 26, "No value:").get());
-    pane.label(Rect{{0, top - 52}, {72, 20}}, "Sample:");
-    nib.outlet(&Editor::setSampleTextField, pane.sampleField(Rect{{76, top - 52}, {168, 20}}).get());
+// The sample line under the fields.
+void buildTimeIntervalSample(QVFormatterEditorPane& pane, NibBuilder& nib) {
+    pane.label(Rect{{0, 8}, {72, 20}}, "Sample:");
+    nib.outlet(&QVTimeIntervalHoursFormatterEditor::setSampleTextField, pane.sampleField(Rect{{76, 8}, {168, 20}}).get());
     pane.finish<QVInspectorSubEditor>(nib);
 }
 
 void buildTimeIntervalHoursFormatterEditorPane(NibBuilder& nib) {
+    using E = QVTimeIntervalHoursFormatterEditor;
     QVFormatterEditorPane pane(Size{250, 88}, "TimeIntervalFormatterEditor");
-    buildTimeIntervalStringsAndSample<QVTimeIntervalHoursFormatterEditor>(pane, nib, 60);
+    auto [matrix, fields] = pane.fieldMatrix(60, {"Zero:", "No value:"});
+    nib.outlet(&E::setTextFieldMatrix, matrix.get());
+    nib.outlet(&E::setStringForZeroTextField, fields[0].get());
+    nib.outlet(&E::setStringForNilTextField, fields[1].get());
+    buildTimeIntervalSample(pane, nib);
 }
 
 void buildTimeIntervalFormatterEditorPane(NibBuilder& nib) {
+    using E = QVTimeIntervalFormatterEditor;
     QVFormatterEditorPane pane(Size{250, 114}, "TimeIntervalFormatterEditor");
-    nib.outlet(&QVTimeIntervalFormatterEditor::setFormatTextField, pane.labelledField(86, "Format:").get());
-    buildTimeIntervalStringsAndSample<QVTimeIntervalFormatterEditor>(pane, nib, 60);
+    auto [matrix, fields] = pane.fieldMatrix(86, {"Format:", "Zero:", "No value:"});
+    nib.outlet(&E::setTextFieldMatrix, matrix.get());
+    nib.outlet(&E::setFormatTextField, fields[0].get());
+    nib.outlet(&E::setStringForZeroTextField, fields[1].get());
+    nib.outlet(&E::setStringForNilTextField, fields[2].get());
+    buildTimeIntervalSample(pane, nib);
 }
 
 constexpr double timeIntervalTrialSeconds = 12345.0;
@@ -48,6 +55,7 @@ constexpr double timeIntervalTrialSeconds = 12345.0;
 void QVTimeIntervalHoursFormatterEditor::describeClass(ClassBuilder<QVTimeIntervalHoursFormatterEditor>& b) {
     using E = QVTimeIntervalHoursFormatterEditor;
     NS_METHODS(b, setStringForZero, setStringForNil)
+        .property("textFieldMatrix", &E::textFieldMatrix, &E::setTextFieldMatrix)
         .property("stringForZeroTextField", &E::stringForZeroTextField, &E::setStringForZeroTextField)
         .property("stringForNilTextField", &E::stringForNilTextField, &E::setStringForNilTextField)
         .property("sampleTextField", &E::sampleTextField, &E::setSampleTextField);
@@ -72,8 +80,8 @@ void QVTimeIntervalHoursFormatterEditor::awakeFromNib() {
         if (!field) continue;
         field->setTarget(this);
         field->setAction(action);
-        field->setDelegate(this);
     }
+    if (textFieldMatrix_) textFieldMatrix_->setDelegate(this);
     // Its own formatter of the default format: the sample does not follow the token's.
     sampleFormatter_ = dynamicCast<Formatter>(sampleFormatterClass()->createInstance());
     if (sampleTextField_) {
@@ -115,7 +123,6 @@ void QVTimeIntervalFormatterEditor::awakeFromNib() {
     if (!formatTextField_) return;
     formatTextField_->setTarget(this);
     formatTextField_->setAction(NS_ACTION(QVTimeIntervalFormatterEditor::setFormat).selector());
-    formatTextField_->setDelegate(this);
 }
 
 void QVTimeIntervalFormatterEditor::revert() {

@@ -3,6 +3,8 @@
 // on 12345 seconds first) and the strings for zero and no value; the hours
 // editor, whose format is fixed, only the two strings. Each shows 5025
 // seconds with a formatter of its own.
+#include "QVTextFieldMatrix.h"
+
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/TextField.h"
@@ -17,6 +19,9 @@ class QVTimeIntervalHoursFormatterEditor : public QVFormatterEditor {
     void setStringForZero(ns::Object* sender);
     void setStringForNil(ns::Object* sender);
 
+    // Holds the editor's text fields (the format's too, where there is one); the editor is its delegate.
+    QVTextFieldMatrix* textFieldMatrix() const { return textFieldMatrix_.get(); }
+    void setTextFieldMatrix(QVTextFieldMatrix* matrix) { textFieldMatrix_ = ns::Ref<QVTextFieldMatrix>(matrix); }
     ns::TextField* stringForZeroTextField() const { return stringForZeroTextField_.get(); }
     void setStringForZeroTextField(ns::TextField* field) { stringForZeroTextField_ = ns::Ref<ns::TextField>(field); }
     ns::TextField* stringForNilTextField() const { return stringForNilTextField_.get(); }
@@ -30,6 +35,7 @@ protected:
     virtual ns::Class* sampleFormatterClass() const;
 
 private:
+    ns::Ref<QVTextFieldMatrix> textFieldMatrix_;
     ns::Ref<ns::TextField> stringForZeroTextField_, stringForNilTextField_, sampleTextField_;
     ns::Ref<ns::Formatter> sampleFormatter_;
 };

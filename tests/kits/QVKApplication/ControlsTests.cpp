@@ -129,7 +129,8 @@ TEST_F(ControlFixture, DialTakesItsValueFromTheAngleEitherWay) {
     EXPECT_EQ(listener->journal.back(), "dial 90");
 }
 
-TEST_F(ControlFixture, DoubleClickOnTheDialsValueEditsIt) {
+// A click on an editable value types it; the dial does not turn to the click.
+TEST_F(ControlFixture, AClickOnTheDialsValueEditsIt) {
     auto dial = place<KLTCircularSlider>(ns::MakeRect(10, 10, 100, 100));
     dial->setTarget(listener.get());
     dial->setAction(ns::SEL("dialMoved:"));
@@ -141,18 +142,18 @@ TEST_F(ControlFixture, DoubleClickOnTheDialsValueEditsIt) {
     cell->setTitleCellIsEditable(true);
     cell->setTitleCellBezeled(true);
     EXPECT_TRUE(cell->titleCell()->isBezeled());
-    harness.click(window.get(), middle, 0, 2);
+    harness.click(window.get(), middle);
     ASSERT_TRUE(dial->isEditingTitle());
     harness.typeText(window.get(), "400\r");
     EXPECT_FALSE(dial->isEditingTitle());
     EXPECT_DOUBLE_EQ(dial->doubleValue(), 360); // held within the range
-    EXPECT_EQ(listener->journal, (std::vector<std::string>{"dial 360"}));
+    EXPECT_EQ(listener->journal, (std::vector<std::string>{"dial 360"})) << "only the typed value";
 
     // Escape leaves the value; text that is no number too.
-    harness.click(window.get(), middle, 0, 2);
+    harness.click(window.get(), middle);
     harness.typeText(window.get(), "12");
     harness.typeKey(window.get(), ns::EscapeCharacter);
-    harness.click(window.get(), middle, 0, 2);
+    harness.click(window.get(), middle);
     harness.typeText(window.get(), "abc\r");
     EXPECT_DOUBLE_EQ(dial->doubleValue(), 360);
     EXPECT_EQ(listener->journal.size(), 1u);
