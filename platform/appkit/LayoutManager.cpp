@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ns {
 
@@ -219,7 +220,7 @@ bool LayoutManager::takeChangedRect(Rect* rect) {
         edit_.reset();
         return false;
     }
-    ensureLayout();
+    updateLayout();
     std::unique_ptr<PendingEdit> edit = std::move(edit_);
     if (edit->whole) return false;
     if (!edit->changed) return true;
@@ -265,6 +266,9 @@ bool layoutHoldsRightToLeft(std::u16string_view text) {
 bool layoutSameValue(const Object* a, const Object* b) { return a == b || (a && b && a->isEqual(b)); }
 
 float layoutPoints(long long units) { return static_cast<float>(units) / PANGO_SCALE; }
+
+// The bottom of a change that reaches below what is laid out.
+constexpr float layoutBelowEverything = 1e9f;
 
 } // namespace
 
@@ -346,7 +350,7 @@ void LayoutManager::measureUsed() const {
              layoutPoints(last.top + last.heightUnits - lines_.front().top)};
 }
 
-void LayoutManager::ensureLayout() const {
+void LayoutManager::updateLayout() const {
     if (!needsLayout_) return;
     if (needsWholeLayout_ || !layOutEdits()) {
         std::vector<Line> before;
@@ -354,15 +358,154 @@ void LayoutManager::ensureLayout() const {
         if (compare) before = std::move(lines_);
         else if (edit_) edit_->whole = true;
         layOutWhole();
-        if (compare)
+        if (compare) {
             noteLineChanges(before.data(), before.size(), lines_.data(), lines_.size(), dirty_->start, dirty_->end,
                             dirty_->delta);
+            // What is not laid out yet may differ from what was drawn there.
+            if (!complete_) noteChange(lines_.empty() ? 0 : lines_.back().y, layoutBelowEverything);
+        }
     }
     needsLayout_ = needsWholeLayout_ = false;
     dirty_.reset();
+    laidLength_ = length();
+}
+
+void LayoutManager::ensureLayout() const {
+    updateLayout();
+    extendLayout(std::numeric_limits<std::size_t>::max(), std::numeric_limits<long long>::max());
+}
+
+void LayoutManager::ensureLayoutThrough(std::size_t index) const {
+    updateLayout();
+    extendLayout(index, std::numeric_limits<long long>::min());
+}
+
+void LayoutManager::ensureLayoutDown(long long bottom) const {
+    updateLayout();
+    extendLayout(0, bottom);
+}
+
+void LayoutManager::extendLayout(std::size_t index, long long bottom) const {
+    if (complete_) return;
+    // Asked for all of it before any of it: one layout over the whole text.
+    if (lines_.empty() && index == std::numeric_limits<std::size_t>::max()) {
+        layOutInOnePiece();
+        return;
+    }
+    const std::size_t length = this->length();
+    std::size_t window = 1024;
+    while (!complete_ && (frontier_ <= index || frontierTop_ < bottom)) {
+        // A window as long as what is asked for seems to need, from the
+        // characters per height laid out so far: a long paragraph is laid out
+        // in few stretches, each breaking its last lines again.
+        if (index != std::numeric_limits<std::size_t>::max() && index >= frontier_)
+            window = std::max(window, index - frontier_ + 256);
+        if (bottom > frontierTop_ && frontierTop_ > 0 && bottom != std::numeric_limits<long long>::max())
+            window = std::max(window, static_cast<std::size_t>(static_cast<double>(frontier_) *
+                                                               static_cast<double>(bottom - frontierTop_) /
+                                                               static_cast<double>(frontierTop_)) + 256);
+        Stretch stretch = layOutStretch(frontier_, window, frontierStartsParagraph_, frontierTop_);
+        if (!stretch.wholeParagraph) {
+            window *= 2;
+            if (stretch.trusted == 0) continue;
+            const Line& next = stretch.lines[stretch.trusted];
+            frontier_ = next.glyphs.location;
+            frontierTop_ = next.top;
+            frontierStartsParagraph_ = false;
+            lines_.insert(lines_.end(), std::make_move_iterator(stretch.lines.begin()),
+                          std::make_move_iterator(stretch.lines.begin() + static_cast<std::ptrdiff_t>(stretch.trusted)));
+            continue;
+        }
+        lines_.insert(lines_.end(), std::make_move_iterator(stretch.lines.begin()),
+                      std::make_move_iterator(stretch.lines.end()));
+        // The paragraph's last line runs through its separator.
+        Line& last = lines_.back();
+        last.glyphs.length = static_cast<unsigned>(stretch.end + stretch.separator - last.glyphs.location);
+        if (stretch.end == length) {
+            complete_ = true;
+            break;
+        }
+        frontier_ = stretch.end + stretch.separator;
+        frontierStartsParagraph_ = true;
+        frontierTop_ = lines_.back().top + lines_.back().heightUnits + spacing_;
+    }
+    measureUsed();
+}
+
+LayoutManager::Stretch LayoutManager::layOutStretch(std::size_t at, std::size_t window, bool atParagraphStart,
+                                                    long long top) const {
+    std::u16string_view text = textStorage_.get()->characters();
+    const std::size_t length = text.size();
+    auto* style = dynamicCast<ParagraphStyle>(style_.get());
+    if (!style) style = ParagraphStyle::defaultParagraphStyle();
+    Stretch stretch;
+    std::size_t limit = byLine_ ? std::min(length, at + window) : length;
+    stretch.end = layoutParagraphEnd(text, at, limit, &stretch.separator);
+    stretch.wholeParagraph = stretch.end < limit || stretch.end == length;
+    // A window ends between characters, never inside a pair.
+    if (!stretch.wholeParagraph && stretch.end > at && (text[stretch.end - 1] & 0xFC00) == 0xD800) ++stretch.end;
+    Ref<AttributedString> piece =
+        laidOutText({static_cast<unsigned>(at), static_cast<unsigned>(stretch.end - at + stretch.separator)});
+    auto layout = std::make_shared<const ParagraphLayout>(piece.get(), Range{0, static_cast<unsigned>(stretch.end - at)},
+                                                          style, width_, dynamicCast<Font>(font_.get()),
+                                                          !atParagraphStart);
+    stretch.lines = linesOf(layout, at, top);
+    // Pango takes the stretch's first line for a paragraph's.
+    stretch.lines.front().startsParagraph = atParagraphStart;
+    // In a window that ends inside the paragraph, the last lines may
+    // break differently once the rest of the paragraph follows.
+    std::size_t count = stretch.lines.size();
+    stretch.trusted = stretch.wholeParagraph ? count : (count >= 3 ? count - 2 : 0);
+    return stretch;
+}
+
+void LayoutManager::decideHowToLayOut(PangoLayout* pango, std::size_t length) const {
+    // What an edit's lines are laid out under, and whether they can be: the
+    // lines of a paragraph do not depend on other paragraphs unless
+    // directions carry over from one to the next or lines align on the
+    // widest, and greedy line breaking makes a wrapped line depend only on
+    // the text from its start, unless ellipsized or set with a hanging indent.
+    auto* style = dynamicCast<ParagraphStyle>(style_.get());
+    spacing_ = pango_layout_get_spacing(pango);
+    bool wraps = pango_layout_get_width(pango) >= 0;
+    byParagraph_ = !showsInvisibles_ && !showsControls_ && length > 0 &&
+                   (!style || style->baseWritingDirection() != WritingDirection::RightToLeft) &&
+                   (wraps || pango_layout_get_alignment(pango) == PANGO_ALIGN_LEFT) &&
+                   !layoutHoldsRightToLeft(textStorage_.get()->characters());
+    byLine_ = byParagraph_ && wraps && pango_layout_get_ellipsize(pango) == PANGO_ELLIPSIZE_NONE &&
+              pango_layout_get_indent(pango) >= 0;
 }
 
 void LayoutManager::layOutWhole() const {
+    std::size_t length = this->length();
+    width_ = lineWidth();
+    lines_.clear();
+    used_ = {};
+    Ref<AttributedString> first = length > 0 ? laidOutText({0, 1}) : nullptr;
+    Font* font = first ? dynamicCast<Font>(first->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
+    font_ = font ? font : TextLayout::defaultFont();
+    style_ = first ? first->attributeAtIndex(NSParagraphStyleAttributeName, 0) : nullptr;
+    if (!first || showsInvisibles_ || showsControls_) {
+        layOutInOnePiece();
+        return;
+    }
+    // The settings the whole text is laid out under, from a layout of none of it.
+    auto* style = dynamicCast<ParagraphStyle>(style_.get());
+    ParagraphLayout settings(first.get(), Range{0, 0}, style ? style : ParagraphStyle::defaultParagraphStyle(), width_,
+                             dynamicCast<Font>(font_.get()), false);
+    decideHowToLayOut(settings.pangoLayout(), length);
+    if (!byParagraph_) {
+        layOutInOnePiece();
+        return;
+    }
+    // Laid out stretch by stretch as far as asked.
+    complete_ = false;
+    frontier_ = 0;
+    frontierTop_ = 0;
+    frontierStartsParagraph_ = true;
+}
+
+void LayoutManager::layOutInOnePiece() const {
     TextStorage* storage = textStorage_.get();
     std::size_t length = storage ? storage->length() : 0;
     Ref<AttributedString> laidOut = laidOutText({0, static_cast<unsigned>(length)});
@@ -379,25 +522,13 @@ void LayoutManager::layOutWhole() const {
         pango_attr_list_unref(list);
     }
     lines_ = linesOf(layout, 0, 0);
+    complete_ = true;
     measureUsed();
 
-    // What an edit's lines are laid out under, and whether they can be: the
-    // lines of a paragraph do not depend on other paragraphs unless
-    // directions carry over from one to the next or lines align on the
-    // widest, and greedy line breaking makes a wrapped line depend only on
-    // the text from its start, unless ellipsized or set with a hanging indent.
     Font* font = length > 0 ? dynamicCast<Font>(laidOut->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
     font_ = font ? font : TextLayout::defaultFont();
     style_ = length > 0 ? laidOut->attributeAtIndex(NSParagraphStyleAttributeName, 0) : nullptr;
-    auto* style = dynamicCast<ParagraphStyle>(style_.get());
-    spacing_ = pango_layout_get_spacing(pango);
-    bool wraps = pango_layout_get_width(pango) >= 0;
-    byParagraph_ = !showsInvisibles_ && !showsControls_ && length > 0 &&
-                   (!style || style->baseWritingDirection() != WritingDirection::RightToLeft) &&
-                   (wraps || pango_layout_get_alignment(pango) == PANGO_ALIGN_LEFT) &&
-                   !layoutHoldsRightToLeft(storage->characters());
-    byLine_ = byParagraph_ && wraps && pango_layout_get_ellipsize(pango) == PANGO_ELLIPSIZE_NONE &&
-              pango_layout_get_indent(pango) >= 0;
+    decideHowToLayOut(pango, length);
 }
 
 bool LayoutManager::layOutEdits() const {
@@ -406,8 +537,7 @@ bool LayoutManager::layOutEdits() const {
     std::u16string_view text = storage->characters();
     const std::size_t length = text.size();
     const DirtySpan span = *dirty_;
-    const Line& lastOld = lines_.back();
-    long oldLength = static_cast<long>(MaxRange(lastOld.glyphs));
+    long oldLength = static_cast<long>(laidLength_);
     // A text replaced whole keeps no old line: laid out in one go, not window by window.
     if (length == 0 || span.start > span.end || span.end > length ||
         static_cast<long>(span.end) - span.delta < static_cast<long>(span.start) ||
@@ -420,11 +550,22 @@ bool LayoutManager::layOutEdits() const {
         !layoutSameValue(firstFont ? firstFont : TextLayout::defaultFont(), font_.get()) ||
         layoutHoldsRightToLeft(text.substr(span.start, span.end - span.start)))
         return false;
-    auto* style = dynamicCast<ParagraphStyle>(style_.get());
-    if (!style) style = ParagraphStyle::defaultParagraphStyle();
-    auto* font = dynamicCast<Font>(font_.get());
+
+    if (!complete_ && span.start >= frontier_) {
+        // An edit past the lines laid out so far: only the last of them may
+        // take words from it; it is laid out again with what follows, when asked.
+        Line last = std::move(lines_.back());
+        lines_.pop_back();
+        frontier_ = last.glyphs.location;
+        frontierTop_ = last.top;
+        frontierStartsParagraph_ = last.startsParagraph;
+        noteChange(last.y, layoutBelowEverything);
+        measureUsed();
+        return true;
+    }
 
     const std::vector<Line>& old = lines_;
+    const Line& lastOld = old.back();
     auto oldLineAt = [&](std::size_t index) {
         auto after = std::upper_bound(old.begin(), old.end(), index,
                                       [](std::size_t i, const Line& line) { return i < line.glyphs.location; });
@@ -454,6 +595,7 @@ bool LayoutManager::layOutEdits() const {
     // Lines are laid out a paragraph at a time, or, in a long paragraph, a
     // window of a few lines past the edit at a time, until a line starts
     // where an old one did after the edit: from there on the old lines hold.
+    // Where only part of the text was laid out, no further than that part.
     std::size_t lastEdited = oldLineAt(static_cast<std::size_t>(static_cast<long>(span.end) - span.delta));
     long reach = static_cast<long>(MaxRange(old[std::min(lastEdited + 3, old.size() - 1)].glyphs)) + span.delta;
     std::size_t at = old[firstOld].glyphs.location;
@@ -462,6 +604,7 @@ bool LayoutManager::layOutEdits() const {
     long long top = old[firstOld].top;
     std::vector<Line> fresh;
     std::size_t kept = old.size(); // the first old line kept after the fresh ones
+    bool stopped = false;          // at the end of what was laid out before
     while (true) {
         if (atParagraphStart && at >= span.end) {
             std::size_t k = oldLineStartingAt(static_cast<long>(at) - span.delta);
@@ -470,23 +613,14 @@ bool LayoutManager::layOutEdits() const {
                 break;
             }
         }
-        std::size_t limit = byLine_ ? std::min(length, at + window) : length;
-        std::size_t separator = 0;
-        std::size_t end = layoutParagraphEnd(text, at, limit, &separator);
-        bool wholeParagraph = end < limit || end == length;
-        // A window ends between characters, never inside a pair.
-        if (!wholeParagraph && end > at && (text[end - 1] & 0xFC00) == 0xD800) ++end;
-        Ref<AttributedString> piece = laidOutText({static_cast<unsigned>(at), static_cast<unsigned>(end - at + separator)});
-        auto layout = std::make_shared<const ParagraphLayout>(piece.get(), Range{0, static_cast<unsigned>(end - at)},
-                                                              style, width_, font, !atParagraphStart);
-        std::vector<Line> lines = linesOf(layout, at, top);
-        // Pango takes the stretch's first line for a paragraph's.
-        lines.front().startsParagraph = atParagraphStart;
-        // In a window that ends inside the paragraph, the last lines may
-        // break differently once the rest of the paragraph follows.
-        std::size_t trusted = wholeParagraph ? lines.size() : (lines.size() >= 3 ? lines.size() - 2 : 0);
+        if (!complete_ && at >= span.end && static_cast<long>(at) >= static_cast<long>(frontier_) + span.delta) {
+            stopped = true;
+            break;
+        }
+        Stretch stretch = layOutStretch(at, window, atParagraphStart, top);
+        std::vector<Line>& lines = stretch.lines;
         bool synced = false;
-        for (std::size_t m = 0; m < trusted; ++m) {
+        for (std::size_t m = 0; m < stretch.trusted; ++m) {
             Line& line = lines[m];
             if (line.glyphs.location > span.end && !line.startsParagraph) {
                 std::size_t k = oldLineStartingAt(static_cast<long>(line.glyphs.location) - span.delta);
@@ -499,22 +633,23 @@ bool LayoutManager::layOutEdits() const {
             fresh.push_back(std::move(line));
         }
         if (synced) break;
-        if (!wholeParagraph) {
+        if (!stretch.wholeParagraph) {
             window *= 2;
-            if (trusted == 0) continue;
-            at = lines[trusted].glyphs.location;
-            top = lines[trusted].top;
+            if (stretch.trusted == 0) continue;
+            at = lines[stretch.trusted].glyphs.location;
+            top = lines[stretch.trusted].top;
             atParagraphStart = false;
             continue;
         }
-        if (end == length) break; // laid out to the text's end
-        at = end + separator;
+        if (stretch.end == length) break; // laid out to the text's end
+        at = stretch.end + stretch.separator;
         atParagraphStart = true;
         top = fresh.back().top + fresh.back().heightUnits + spacing_;
     }
 
     // Each fresh line runs to the next one's start.
     std::size_t next = kept < old.size() ? static_cast<std::size_t>(static_cast<long>(old[kept].glyphs.location) + span.delta)
+                       : stopped         ? at
                                          : length;
     for (std::size_t i = fresh.size(); i-- > 0;) {
         fresh[i].glyphs.length = static_cast<unsigned>(next - fresh[i].glyphs.location);
@@ -522,6 +657,7 @@ bool LayoutManager::layOutEdits() const {
     }
     long long nextTop = fresh.empty() ? old[firstOld].top : fresh.back().top + fresh.back().heightUnits + spacing_;
     long long shift = kept < old.size() ? nextTop - old[kept].top : 0;
+    const bool keptOld = kept < old.size();
 
     noteLineChanges(old.data() + firstOld, kept - firstOld, fresh.data(), fresh.size(), span.start, span.end, span.delta);
     float oldBottom = lastOld.y + lastOld.height;
@@ -544,11 +680,29 @@ bool LayoutManager::layOutEdits() const {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(firstOld), std::make_move_iterator(fresh.begin()),
                       std::make_move_iterator(fresh.end()));
     }
+    if (!complete_) {
+        if (stopped) {
+            frontier_ = at;
+            frontierTop_ = top;
+            frontierStartsParagraph_ = atParagraphStart;
+        } else if (keptOld || !fresh.empty()) {
+            // Synced with an old line, or laid out to the text's end.
+            if (keptOld) {
+                frontier_ = static_cast<std::size_t>(static_cast<long>(frontier_) + span.delta);
+                frontierTop_ += shift;
+            } else {
+                complete_ = true;
+            }
+        }
+    }
     measureUsed();
-    if (shift != 0) {
+    if (stopped) {
+        noteChange(layoutPoints(nextTop), layoutBelowEverything);
+    } else if (shift != 0) {
         // Everything below moved.
         const Line& last = lines_.back();
-        noteChange(std::min(layoutPoints(nextTop), layoutPoints(nextTop - shift)), std::max(oldBottom, last.y + last.height));
+        noteChange(std::min(layoutPoints(nextTop), layoutPoints(nextTop - shift)),
+                   complete_ ? std::max(oldBottom, last.y + last.height) : layoutBelowEverything);
     }
     return true;
 }
@@ -580,7 +734,7 @@ TextContainer* LayoutManager::textContainerForGlyphAtIndex(std::size_t index, Ra
 }
 
 std::size_t LayoutManager::lineIndexOf(std::size_t index) const {
-    ensureLayout();
+    ensureLayoutThrough(index);
     auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
                                   [](std::size_t i, const Line& line) { return i < line.glyphs.location; });
     return after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
@@ -651,7 +805,7 @@ float LayoutManager::indexX(std::size_t lineIndex, std::size_t index) const {
 }
 
 std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
-    ensureLayout();
+    ensureLayoutThrough(range.length > 0 ? MaxRange(range) - 1 : range.location);
     std::vector<Rect> rects;
     float pad = padding();
     if (range.length == 0) {
@@ -721,10 +875,19 @@ std::vector<Range> LayoutManager::lineGlyphRanges() const {
     return ranges;
 }
 
+std::vector<Range> LayoutManager::lineGlyphRangesInRange(Range range) const {
+    range = glyphRangeForCharacterRange(range);
+    std::size_t last = range.length > 0 ? MaxRange(range) - 1 : range.location;
+    std::vector<Range> ranges;
+    for (std::size_t i = lineIndexOf(range.location), end = lineIndexOf(last); i <= end; ++i)
+        ranges.push_back(lines_[i].glyphs);
+    return ranges;
+}
+
 Range LayoutManager::glyphRangeForBoundingRect(Rect bounds, TextContainer* container) const {
     if (containers_.empty() || containers_.front().get() != container) return {0, 0};
-    ensureLayout();
     float top = bounds.origin.y, bottom = bounds.origin.y + bounds.size.height;
+    ensureLayoutDown(std::llround(std::min(static_cast<double>(bottom), 1e15) * PANGO_SCALE));
     auto first = std::partition_point(lines_.begin(), lines_.end(),
                                       [&](const Line& line) { return line.y + line.height <= top; });
     auto last = std::partition_point(first, lines_.end(), [&](const Line& line) { return line.y < bottom; });
@@ -735,10 +898,11 @@ Range LayoutManager::glyphRangeForBoundingRect(Rect bounds, TextContainer* conta
 std::size_t LayoutManager::glyphIndexForPoint(Point point, TextContainer* container, float* fraction) const {
     if (fraction) *fraction = 0;
     if (containers_.empty() || containers_.front().get() != container || length() == 0) return 0;
-    ensureLayout();
     // The line whose share of the height holds the point: its box and half
     // the spacing on either side; above the text the first, below it the last.
-    long long y = std::llround(static_cast<double>(point.y) * PANGO_SCALE);
+    long long y = std::llround(std::clamp(static_cast<double>(point.y), -1e15, 1e15) * PANGO_SCALE);
+    updateLayout();
+    ensureLayoutDown(y + spacing_ + 1);
     auto found = std::partition_point(lines_.begin(), lines_.end(), [&](const Line& line) {
         return line.top + line.heightUnits + spacing_ / 2 <= y;
     });
@@ -777,7 +941,7 @@ void LayoutManager::drawBackgroundForGlyphRange(Range range, Point origin) const
     GraphicsContext* context = GraphicsContext::currentContext();
     TextStorage* storage = textStorage_.get();
     if (!context || containers_.empty() || !storage) return;
-    ensureLayout();
+    updateLayout();
     range = glyphRangeForCharacterRange(range);
     // The temporary attributes' background over the storage's, run by run.
     for (std::size_t at = range.location; at < MaxRange(range);) {
@@ -803,9 +967,9 @@ void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
     GraphicsContext* context = GraphicsContext::currentContext();
     TextStorage* storage = textStorage_.get();
     if (!context || containers_.empty() || !storage) return;
-    ensureLayout();
     range = glyphRangeForCharacterRange(range);
     if (range.length == 0) return;
+    ensureLayoutThrough(MaxRange(range) - 1);
     if (context->logsOperations())
         context->logOperation("drawGlyphs", {storage->attributedSubstringFromRange(range)->string(),
                                              StringFromPoint(origin)});

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
 
 namespace ns {
@@ -73,6 +74,9 @@ class NS_EXPORT LayoutManager : public Object {
     Rect lineFragmentUsedRectForGlyphAtIndex(std::size_t index, Range* effectiveGlyphRange = nullptr) const;
     // Every line's glyph range, in order (an empty text has one empty line).
     std::vector<Range> lineGlyphRanges() const;
+    // The glyph ranges of the lines `range` touches (of the line holding its
+    // location when empty), in order.
+    std::vector<Range> lineGlyphRangesInRange(Range range) const;
     // The whole lines that `bounds`, in container coordinates, touches.
     Range glyphRangeForBoundingRect(Rect bounds, TextContainer* container) const;
 
@@ -135,8 +139,30 @@ private:
         std::size_t start = 0, end = 0;
         long delta = 0;
     };
+    // Brings the lines up to date with the edits and lays out the whole text.
     void ensureLayout() const;
+    // Brings the lines up to date with the edits, laying out no further than
+    // what was laid out before (a long text is laid out as far as it is shown).
+    void updateLayout() const;
+    // Lays out, after updateLayout, at least through the line holding
+    // character `index` and down to where a line starts below `bottom` (pango units).
+    void ensureLayoutThrough(std::size_t index) const;
+    void ensureLayoutDown(long long bottom) const;
+    void extendLayout(std::size_t index, long long bottom) const;
     void layOutWhole() const;
+    void layOutInOnePiece() const;
+    // Reads from the whole text's layout settings how edits may be laid out.
+    void decideHowToLayOut(PangoLayout* pango, std::size_t length) const;
+    // A stretch of the text laid out apart: a paragraph from `at`, or in a long
+    // paragraph the lines of the next `window` characters from `at`, a line
+    // start. Its last lines are not `trusted` when it ends inside a paragraph.
+    struct Stretch {
+        std::vector<Line> lines;
+        std::size_t trusted = 0;
+        std::size_t end = 0, separator = 0;
+        bool wholeParagraph = false;
+    };
+    Stretch layOutStretch(std::size_t at, std::size_t window, bool atParagraphStart, long long top) const;
     // The lines of `layout`, whose text starts at `base` in the text and whose top lies at `top`.
     static std::vector<Line> linesOf(const std::shared_ptr<const ParagraphLayout>& layout, std::size_t base,
                                      long long top);
@@ -184,6 +210,15 @@ private:
     mutable bool byParagraph_ = false, byLine_ = false;
     mutable Size used_{};
     mutable std::unique_ptr<PendingEdit> edit_;
+    // Where lines can be laid out one stretch after another, a long text is
+    // laid out only as far as it is asked for: the lines then end at
+    // `frontier_`, where the next line starts, `frontierTop_` down, at a
+    // paragraph's start or not. `laidLength_` is the text's length when the
+    // lines were last brought up to date.
+    mutable bool complete_ = true;
+    mutable std::size_t frontier_ = 0, laidLength_ = 0;
+    mutable long long frontierTop_ = 0;
+    mutable bool frontierStartsParagraph_ = true;
 };
 
 } // namespace ns

@@ -171,9 +171,16 @@ void MutableAttributedString::fixParagraphStyleAttributeInRange(Range range) {
 void MutableAttributedString::fixAttachmentAttributeInRange(Range range) {
     checkRange(range, "fixAttachmentAttributeInRange:");
     beginEditing();
-    for (std::size_t i = range.location; i < MaxRange(range); ++i)
-        if (text_[i] != AttachmentCharacter && attributeAtIndex(NSAttachmentAttributeName, i))
-            removeAttribute(NSAttachmentAttributeName, {static_cast<unsigned>(i), 1});
+    // Run by run: only the characters of runs holding an attachment are looked at.
+    for (std::size_t at = range.location; at < MaxRange(range);) {
+        Range run{};
+        bool attached = attributeAtIndex(NSAttachmentAttributeName, at, &run) != nullptr;
+        std::size_t end = std::min<std::size_t>(std::max<std::size_t>(MaxRange(run), at + 1), MaxRange(range));
+        if (attached)
+            for (std::size_t i = at; i < end; ++i)
+                if (text_[i] != AttachmentCharacter) removeAttribute(NSAttachmentAttributeName, {static_cast<unsigned>(i), 1});
+        at = end;
+    }
     endEditing();
 }
 

@@ -330,7 +330,14 @@ Rect TextView::selectionRect() const {
     // A pixel more all round: the edges are antialiased into the pixels beside them.
     if (selected_.length == 0) return shouldDrawInsertionPoint() ? InsetRect(insertionPointRect(), -1, -1) : Rect{};
     Point origin = textContainerOrigin();
-    Rect box = layoutManager()->boundingRectForGlyphRange(selected_, container_.get());
+    // Only as far as it shows: a long text is laid out no further than that.
+    Range range = selected_;
+    if (Rect visible = visibleRect(); !IsEmptyRect(visible)) {
+        range = IntersectionRange(range, layoutManager()->glyphRangeForBoundingRect(
+                                             OffsetRect(visible, -origin.x, -origin.y), container_.get()));
+        if (range.length == 0) return {};
+    }
+    Rect box = layoutManager()->boundingRectForGlyphRange(range, container_.get());
     return InsetRect(OffsetRect(box, origin.x, origin.y), -1, -1);
 }
 
@@ -864,7 +871,7 @@ void TextView::drawRect(Rect rect) {
     // The selection over what the layout manager draws behind the text, so it shows on every run.
     if (selected_.length > 0 && IntersectionRange(shown, selected_).length > 0) {
         Color::selectedTextBackgroundColor()->setFill();
-        for (Range line : manager->lineGlyphRanges()) {
+        for (Range line : manager->lineGlyphRangesInRange(shown)) {
             Range part = IntersectionRange(IntersectionRange(line, selected_), shown);
             if (part.length > 0)
                 RectFill(OffsetRect(manager->boundingRectForGlyphRange(part, container_.get()), origin.x, origin.y));

@@ -100,7 +100,8 @@ void ZNRMergeTokenLayoutManager::drawBackgroundForGlyphRange(ns::Range range, ns
     range = glyphRangeForCharacterRange(range);
     if (range.length == 0) return;
     ns::TextContainer* container = textContainers().front().get();
-    std::vector<ns::Range> lines = lineGlyphRanges();
+    // Only the lines drawn: a long text is laid out no further than it is shown.
+    std::vector<ns::Range> lines = lineGlyphRangesInRange(range);
     // All the tokens' boxes are filled at once and then outlined at once: one
     // fill and one stroke for the whole text rather than two per token.
     ns::Ref<ns::BezierPath> backgrounds = mergeTokenPath();

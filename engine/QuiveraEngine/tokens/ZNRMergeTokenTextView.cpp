@@ -50,24 +50,24 @@ static ZNRMergeToken* tokenAt(ns::TextStorage* storage, std::size_t index) {
 // a token written as its template text spans the run carrying it. (Equal
 // attributes merge into one run, so equal template tokens side by side are
 // one unit; one-character tokens never are.)
-static bool isSingleCharacterToken(const ns::String* text, std::size_t index) {
-    return text->characterAtIndex(index) == u'\uFFFC';
+static bool isSingleCharacterToken(std::u16string_view text, std::size_t index) {
+    return text[index] == u'\uFFFC';
 }
 
 ns::Range ZNRMergeTokenTextView::rangeIncludingTokensForRange(ns::Range range) const {
     auto* storage = textStorage();
-    auto text = ns::String::with(storage->string());
+    std::u16string_view text = storage->characters();
     std::size_t length = storage->length();
     std::size_t start = std::min<std::size_t>(range.location, length);
     std::size_t end = std::min<std::size_t>(start + range.length, length);
     auto spans = [&](std::size_t index, ZNRMergeToken* token) {
-        return !isSingleCharacterToken(text.get(), index) && tokenAt(storage, index) == token;
+        return !isSingleCharacterToken(text, index) && tokenAt(storage, index) == token;
     };
-    if (start < length && !isSingleCharacterToken(text.get(), start))
+    if (start < length && !isSingleCharacterToken(text, start))
         if (auto* token = tokenAt(storage, start))
             while (start > 0 && spans(start - 1, token))
                 --start;
-    if (end > 0 && end < length && !isSingleCharacterToken(text.get(), end - 1))
+    if (end > 0 && end < length && !isSingleCharacterToken(text, end - 1))
         if (auto* token = tokenAt(storage, end - 1))
             while (end < length && spans(end, token))
                 ++end;
@@ -78,11 +78,11 @@ std::vector<ns::Ref<ZNRMergeToken>> ZNRMergeTokenTextView::tokensInRange(ns::Ran
     std::vector<ns::Ref<ZNRMergeToken>> tokens;
     auto* storage = textStorage();
     std::size_t end = std::min<std::size_t>(range.location + range.length, storage->length());
-    auto text = ns::String::with(storage->string());
+    std::u16string_view text = storage->characters();
     for (std::size_t i = range.location; i < end; ++i) {
         auto* token = tokenAt(storage, i);
-        bool continues = i > range.location && !isSingleCharacterToken(text.get(), i) &&
-                         !isSingleCharacterToken(text.get(), i - 1) && tokenAt(storage, i - 1) == token;
+        bool continues = i > range.location && !isSingleCharacterToken(text, i) &&
+                         !isSingleCharacterToken(text, i - 1) && tokenAt(storage, i - 1) == token;
         if (token && !continues)
             tokens.emplace_back(token);
     }

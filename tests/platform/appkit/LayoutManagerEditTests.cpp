@@ -270,3 +270,37 @@ TEST(LayoutManagerEdits, AnEditReportsOnlyTheLinesItChangedOrMoved) {
     EXPECT_EQ(changed.origin.y, line.origin.y);
     EXPECT_GE(ns::MaxY(changed), ns::MaxY(last) + line.size.height - 0.01);
 }
+
+TEST(LayoutManagerEdits, TextLaidOutOnlyAsFarAsShownMeetsEveryEditAsAfresh) {
+    // The lines of the text's top only are laid out before each edit and
+    // after it (an edit inside them, past them, or across their end); the
+    // rest comes when asked, and all of it must match the text laid out whole.
+    struct Layout {
+        const char* what;
+        ns::Ref<ns::ParagraphStyle> style;
+        float width;
+    } layouts[] = {
+        {"wrapped", styleWith([](auto*) {}), 220},
+        {"wrapped, indented first lines and spaced lines",
+         styleWith([](auto* s) { s->setFirstLineHeadIndent(24); s->setLineSpacing(3); }), 220},
+        {"unwrapped", styleWith([](auto*) {}), ns::TextContainer::unlimited},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        for (const Edit& edit : editsOfEveryKind()) {
+            SCOPED_TRACE(edit.what);
+            EditedText text(editedTextFixture(layout.style.get(), true).get(), layout.width);
+            ns::Rect top{{0, 0}, {layout.width, 30}};
+            ns::Range shown = text.manager->glyphRangeForBoundingRect(top, text.container.get());
+            ASSERT_GT(shown.length, 0u);
+            std::size_t at = edit.apply(text.storage.get());
+            ns::Rect changed{};
+            text.manager->takeChangedRect(&changed);
+            text.manager->glyphRangeForBoundingRect(top, text.container.get());
+            text.manager->boundingRectForGlyphRange({static_cast<unsigned>(std::min(at, text.storage->length())), 0},
+                                                    text.container.get());
+            expectLaidOutAsAfresh(text, at, false);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
