@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 
 #include "QVKDataModeling/KLTClassDescription.h"
@@ -125,6 +126,13 @@ void ZNRBaseReportGroup::setFetchLimit(unsigned limit) {
         return;
     recordUndoStep([this, old = fetchLimit_] { setFetchLimit(old); });
     fetchLimit_ = limit;
+    ZNRMergeDataDidChange();
+}
+
+void ZNRBaseReportGroup::setEntityName(std::string name) {
+    if (name == entityName_) return;
+    entityName_ = std::move(name);
+    ZNRMergeDataDidChange();
 }
 
 void ZNRBaseReportGroup::setAlertOnFetchLimit(bool flag) {
@@ -280,4 +288,9 @@ std::vector<ns::Ref<ZNRMergeToken>> ZNRBaseReportGroup::standardMergeTokens() co
     return tokens;
 }
 
-void ZNRBaseReportGroup::setDocument(ZNRDocument* document) { document_ = document; }
+void ZNRBaseReportGroup::setDocument(ZNRDocument* document) {
+    if (document == document_.get()) return;
+    document_ = document;
+    // A group of a data resource fetches from its document's resource.
+    ZNRMergeDataDidChange();
+}

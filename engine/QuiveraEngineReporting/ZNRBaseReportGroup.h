@@ -44,7 +44,7 @@ class NS_EXPORT ZNRBaseReportGroup : public ns::Object {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& entityName() const { return entityName_; }
-    void setEntityName(std::string name) { entityName_ = std::move(name); }
+    void setEntityName(std::string name);
     // Empty for a master group; the to-many key path from a master record for a related one.
     const std::string& keyPath() const { return keyPath_; }
     void setKeyPath(std::string keyPath) { keyPath_ = std::move(keyPath); }

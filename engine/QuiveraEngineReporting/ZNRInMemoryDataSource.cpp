@@ -1,5 +1,7 @@
 #include "QuiveraEngineReporting/ZNRInMemoryDataSource.h"
 
+#include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
+
 #include "foundation/runtime/ClassBuilder.h"
 
 NS_DEFINE_CLASS(ZNRReportGroupDataSource)
@@ -18,3 +20,8 @@ ns::Ref<ZNRInMemoryDataSource> ZNRInMemoryDataSource::initWithEntityName(std::st
 }
 
 std::vector<ns::Ref<ns::Object>> ZNRInMemoryDataSource::fetchObjects() { return processObjects(objects_); }
+
+void ZNRInMemoryDataSource::setObjects(std::vector<ns::Ref<ns::Object>> objects) {
+    objects_ = std::move(objects);
+    ZNRMergeDataDidChange();
+}

@@ -15,7 +15,7 @@ class NS_EXPORT ZNRInMemoryDataSource : public ZNRReportGroupDataSource {
     virtual std::vector<ns::Ref<ns::Object>> processObjects(std::vector<ns::Ref<ns::Object>> objects) { return objects; }
 
     const std::vector<ns::Ref<ns::Object>>& objects() const { return objects_; }
-    void setObjects(std::vector<ns::Ref<ns::Object>> objects) { objects_ = std::move(objects); }
+    void setObjects(std::vector<ns::Ref<ns::Object>> objects);
 
 protected:
     ZNRInMemoryDataSource() = default;

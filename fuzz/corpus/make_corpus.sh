@@ -22,6 +22,7 @@ for f in nodes values; do
 done
 for f in tests/fixtures/typedstream/*.typedstream; do put fuzz_typedstream "$f" "$(basename "$f" .typedstream)"; done
 put fuzz_itunes_library "tests/fixtures/itunes/iTunes Music Library.xml" library
+put fuzz_music_browser_index "tests/fixtures/itunes/iTunes Music Library.xml" library
 for f in importer/SampleDocuments/*.qvdoc/Info.plist; do put fuzz_importer "$f" "$(basename "$(dirname "$f")" .qvdoc)"; done
 put fuzz_plugin_info_plist importer/Info.plist importer
 for f in tests/fixtures/vcard/*.vcf; do put fuzz_vcard_reader "$f" "$(basename "$f" .vcf)"; done
@@ -51,6 +52,12 @@ text fuzz_token_formats dates-repeated '("%Y-%m-%d", "%d %B %Y", "%Y-%m-%d", "%H
 text fuzz_token_formats not-a-list '{ format = "%Y"; }\n'
 text fuzz_token_formats mixed-list '("%Y", 3, { a = b; })\n'
 text fuzz_token_formats empty ''
+# The browser's index: a playlist holding one song twice, a song of no
+# playlist, tracks without artist, album or genre, equal texts in other cases,
+# and a playlist item whose Track ID is text or names no track.
+track() { printf '<key>%s</key><dict><key>Track ID</key><integer>%s</integer><key>Name</key><string>%s</string>%s</dict>' "$1" "$1" "$2" "$3"; }
+item() { printf '<dict><key>Track ID</key>%s</dict>' "$1"; }
+text fuzz_music_browser_index repeats-and-gaps "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Tracks</key><dict>$(track 1 'Song 10' '<key>Artist</key><string>Band</string><key>Album</key><string>One</string><key>Genre</key><string>Rock</string><key>Track Number</key><integer>2</integer>')$(track 2 'song 9' '<key>Artist</key><string>BAND</string><key>Album</key><string>one</string><key>Genre</key><string>rock</string><key>Total Time</key><integer>-5</integer>')$(track 3 'Bare' '')$(track 4 'Alone' '<key>Artist</key><string>Other</string>')</dict><key>Playlists</key><array><dict><key>Name</key><string>Library</string><key>Master</key><true/><key>Playlist Items</key><array>$(item '<integer>1</integer>')$(item '<integer>2</integer>')$(item '<integer>3</integer>')$(item '<integer>4</integer>')</array></dict><dict><key>Name</key><string>Twice</string><key>Playlist Items</key><array>$(item '<integer>2</integer>')$(item '<integer>1</integer>')$(item '<integer>2</integer>')$(item '<string>3</string>')$(item '<integer>99</integer>')</array></dict></array></dict></plist>\n"
 text fuzz_user_defaults wrong-root '<plist><array><string>x</string></array></plist>'
 text fuzz_iphoto_album_data empty ''
 text fuzz_eomodel inheritance '{adaptorName = X; entities = ({name = EOXPrototypes; attributes = ({name = id; valueClassName = NSNumber; width = 4;});}, {name = A; isAbstractEntity = Y; attributes = ({name = id; prototypeName = id;}); relationships = ({name = bs; destination = B; isToMany = Y; joins = ({sourceAttribute = id; destinationAttribute = aId;});}, {name = cs; definition = "bs.c";});}, {name = B; parent = A; attributes = ({name = aId; allowsNull = N;}, {name = x; definition = "aId * 2";}); relationships = ({name = a; destination = A; joins = ({sourceAttribute = aId; destinationAttribute = id;});}, {name = c; destination = A;});});}'
@@ -121,3 +128,9 @@ g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_expres
     tests/support/ArchiveForgery.cpp -L$engine -lQuiveraEngine -lQVKBasicApplication "${libs[@]}" \
     -Wl,-rpath,$PWD/$engine -o /tmp/quivera-write-expression-token-seeds
 ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-expression-token-seeds $lib/PlugIns/ExpressionMergeTokens.qvengine
+reporting=$lib/Frameworks/QuiveraEngineReporting.framework
+g++ "${flags[@]}" -Iengine -fsanitize=address,undefined fuzz/corpus/write_report_seeds.cpp -L$reporting \
+    -lQuiveraEngineReporting -L$engine -lQuiveraEngine -lQVKBasicApplication -lQVKDataModeling "${libs[@]}" \
+    -Wl,-rpath,$PWD/$engine -Wl,-rpath,$PWD/$reporting -o /tmp/quivera-write-report-seeds
+ASAN_OPTIONS=detect_leaks=0 /tmp/quivera-write-report-seeds \
+    $lib/PlugIns/{EOModelDataSourcePlugin,iPhotoDataSourcePlugin,AddressBookResource,iTunesLibraryResource}.qvengine

@@ -1,6 +1,7 @@
 #include "QuiveraEngine/resources/ZNRResource.h"
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
 #include "foundation/archives/Coder.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
@@ -94,6 +95,7 @@ bool ZNRResource::load() {
 }
 
 void ZNRResource::recordLoadOutcome(bool loaded, const std::string& error) {
+    if (loaded) ZNRMergeDataDidChange();
     loaded_ = loaded;
     loadFailed_ = !loaded;
     if (loaded)
@@ -103,7 +105,10 @@ void ZNRResource::recordLoadOutcome(bool loaded, const std::string& error) {
 }
 
 void ZNRResource::unload() {
-    if (loaded_) unloadContents();
+    if (loaded_) {
+        unloadContents();
+        ZNRMergeDataDidChange();
+    }
     loaded_ = false;
 }
 

@@ -123,8 +123,12 @@ void drawLines(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& ser
         for (std::size_t i = 1; i < linePoints.size(); ++i) line->lineToPoint(linePoints[i]);
         colour(s)->set();
         line->stroke();
+        // One path of all the markers, filled once: the same pixels as a fill per marker.
+        auto markers = ns::BezierPath::bezierPath();
+        markers->setWindingRule(ns::NonZeroWindingRule);
         for (const ns::Point& at : ZNRChartMarkerPointsForCells(placed))
-            ns::BezierPath::fillRect({{at.x - 2, at.y - 2}, {4, 4}});
+            markers->appendBezierPathWithRect({{at.x - 2, at.y - 2}, {4, 4}});
+        markers->fill();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngine/QuiveraEngineFramework.h"
+#include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 
 #include "appkit/AttributedString.h"
@@ -11,6 +12,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
+#include <algorithm>
 #include <array>
 
 NS_DEFINE_CLASS(ZNRChart)
@@ -41,7 +43,10 @@ void ZNRChart::setMergeDataSource(ZNRBaseReportGroup* group) {
     groupName_ = std::move(name);
 }
 
-void ZNRChart::dataSourceDidChange() { setPathIsInvalid(true); }
+void ZNRChart::dataSourceDidChange() {
+    plotted_.reset();
+    setPathIsInvalid(true);
+}
 
 std::vector<ns::Ref<ns::Object>> ZNRChart::records() const {
     ZNRBaseReportGroup* group = mergeDataSource();
@@ -66,26 +71,36 @@ ns::Ref<ns::Color> ZNRChart::colourAtIndex(std::size_t index) {
     return ns::Color::colorWithDeviceRed(rgb[0], rgb[1], rgb[2], 1);
 }
 
-std::vector<std::vector<ZNRChartPoint>> ZNRChart::seriesToDraw(bool onScreen, bool* placeholder) const {
-    std::vector<ns::Ref<ns::Object>> plotted = records();
+const std::vector<std::vector<ZNRChartPoint>>& ZNRChart::plottedSeries() const {
+    ZNRBaseReportGroup* group = mergeDataSource();
+    const bool keep = group && group->keyPath().empty();
+    const std::uint64_t generation = ZNRMergeDataGeneration();
+    if (keep && plotted_ && plotted_->kept && plotted_->group == group && plotted_->generation == generation)
+        return plotted_->series;
+    std::vector<ns::Ref<ns::Object>> records = this->records();
     std::vector<std::vector<ZNRChartPoint>> series;
-    bool anyPoint = false;
-    for (ZNR2DChartDataSource* source : plottedDataSources()) {
-        series.push_back(source->pointsForRecords(plotted, document()));
-        anyPoint |= !series.back().empty();
-    }
+    for (ZNR2DChartDataSource* source : plottedDataSources()) series.push_back(source->pointsForRecords(records, document()));
+    ++plottings_;
+    plotted_ = Plotted{group, generation, keep, std::move(series)};
+    return plotted_->series;
+}
+
+const std::vector<std::vector<ZNRChartPoint>>& ZNRChart::seriesToDraw(bool onScreen, bool* placeholder) const {
+    const std::vector<std::vector<ZNRChartPoint>>& series = plottedSeries();
+    const bool anyPoint = std::any_of(series.begin(), series.end(), [](const auto& points) { return !points.empty(); });
     if (placeholder) *placeholder = false;
     if (anyPoint || !onScreen) return series;
     // Nothing plotted yet: the page shows what the chart will look like, a
     // print shows no made-up figures.
     if (placeholder) *placeholder = true;
-    return {{{"A", 1, 3, ""}, {"B", 2, 5, ""}, {"C", 3, 2, ""}, {"D", 4, 4, ""}}};
+    static const std::vector<std::vector<ZNRChartPoint>> sample{{{"A", 1, 3, ""}, {"B", 2, 5, ""}, {"C", 3, 2, ""}, {"D", 4, 4, ""}}};
+    return sample;
 }
 
 void ZNRChart::drawContents() const {
     ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
     bool placeholder = false;
-    std::vector<std::vector<ZNRChartPoint>> series = seriesToDraw(context && context->isDrawingToScreen(), &placeholder);
+    const std::vector<std::vector<ZNRChartPoint>>& series = seriesToDraw(context && context->isDrawingToScreen(), &placeholder);
     if (placeholder) {
         // Says what the sample figures stand for and how to give it data.
         auto attributes = ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes();

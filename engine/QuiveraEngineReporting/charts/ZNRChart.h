@@ -6,6 +6,8 @@
 #include "QuiveraEngineReporting/charts/ZNR2DChartDataSource.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,13 @@ public:
     // plot, a chart on the screen shows sample figures in one series (and
     // `placeholder` is set), so that a new chart is seen for what it is; a
     // print shows none.
-    std::vector<std::vector<ZNRChartPoint>> seriesToDraw(bool onScreen, bool* placeholder = nullptr) const;
+    // Valid until the chart plots again.
+    const std::vector<std::vector<ZNRChartPoint>>& seriesToDraw(bool onScreen, bool* placeholder = nullptr) const;
     // Told by a data source after its tokens or type changed.
     void dataSourceDidChange();
+    // How many times the chart has fetched its group's records and worked
+    // out their points: once per change of the data, not once per redraw.
+    std::uint64_t numberOfPlottings() const { return plottings_; }
 
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
@@ -48,6 +54,20 @@ protected:
     static ns::Ref<ns::Color> colourAtIndex(std::size_t index);
 
 private:
+    // The points of each plotted data source, kept from the last plotting of
+    // a master group's records with the data's count (ZNRMergeDataGeneration)
+    // at that time; a related group's records depend on the merge's record
+    // and are plotted afresh.
+    const std::vector<std::vector<ZNRChartPoint>>& plottedSeries() const;
+    struct Plotted {
+        const ZNRBaseReportGroup* group = nullptr;
+        std::uint64_t generation = 0;
+        bool kept = false;
+        std::vector<std::vector<ZNRChartPoint>> series;
+    };
+    mutable std::optional<Plotted> plotted_;
+    mutable std::uint64_t plottings_ = 0;
+
     mutable ns::Weak<ZNRBaseReportGroup> group_;
     std::string groupName_;
 };

@@ -287,6 +287,66 @@ TEST(Charts, RelatedGroupsPlotTheItemsOfTheRecordBeingMerged) {
 }
 
 
+TEST(Charts, RedrawsPlotTheRecordsOncePerChangeOfTheData) {
+    SalesDocument sales;
+    auto graph = sales.chart<ZNR2DGraph>();
+    ZNR2DChartDataSource* source = graph->dataSources()->dataSource();
+    source->setXMergeToken(token("region", ZNRValueClassNameString).get());
+    auto categories = [&] {
+        std::vector<std::string> labels;
+        const auto series = graph->seriesToDraw(true);
+        for (const auto& point : series.front()) labels.push_back(point.label);
+        return labels;
+    };
+    sales.drawnAt(0, 0);
+    const std::uint64_t first = graph->numberOfPlottings();
+    sales.drawnAt(0, 0);
+    EXPECT_EQ(categories(), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(graph->numberOfPlottings(), first) << "nothing changed, nothing is fetched again";
+
+    // Each change of the data or of the chart's own binding is plotted once, and shows.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> shown;
+    };
+    const Change changes[] = {
+        {"new records", [&] { sales.group->setObjectArray({sale("East", "1", 1), sale("West", "2", 2)}); },
+         {"East", "West"}},
+        {"a fetch limit", [&] { sales.group->setFetchLimit(1); }, {"East"}},
+        {"its undo", [&] { sales.group->undoManager()->undo(); }, {"East", "West"}},
+        {"another X token", [&] { source->setXMergeToken(token("units", ZNRValueClassNameNumber).get()); }, {"1", "2"}},
+    };
+    for (const auto& change : changes) {
+        const std::uint64_t before = graph->numberOfPlottings();
+        change.make();
+        sales.drawnAt(0, 0);
+        EXPECT_EQ(categories(), change.shown) << change.what;
+        sales.drawnAt(0, 0);
+        EXPECT_EQ(graph->numberOfPlottings(), before + 1) << change.what;
+    }
+}
+
+TEST(Charts, ARelatedGroupIsPlottedForEachRecordMerged) {
+    SalesDocument sales;
+    auto lines = ZNRInMemoryReportGroup::reportGroup("Lines", "Line");
+    lines->setKeyPath("lines");
+    ZNRDocumentAddReportGroup(sales.document.get(), lines.get());
+    auto pie = sales.chart<ZNRPieChart>();
+    pie->setMergeDataSource(lines.get());
+    pie->dataSource()->setXMergeToken(token("region", ZNRValueClassNameString).get());
+    for (const char* region : {"West", "East"}) {
+        auto order = ns::make<ns::MutableDictionary>();
+        auto items = ns::make<ns::MutableArray>();
+        items->addObject(sale(region, "1", 1).get());
+        order->setObjectForKey(items.get(), "lines");
+        auto pageSet = ZNRMergePageSet::pageSet(sales.document.get(), 0, order.get());
+        ZNRMergePageSet::setCurrentPageSetForDocument(sales.document.get(), pageSet.get());
+        EXPECT_EQ(pie->seriesToDraw(false).front().front().label, region);
+        ZNRMergePageSet::setCurrentPageSetForDocument(sales.document.get(), nullptr);
+    }
+}
+
 TEST(Charts, DamagedArchivesAreRefused) {
     auto text = ns::String::with("North");
     const std::vector<std::pair<ns::Class*, std::function<void(ns::Coder*)>>> forgeries = {
