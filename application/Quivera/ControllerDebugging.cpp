@@ -30,6 +30,7 @@ using namespace ns;
 namespace {
 
 constexpr const char* kDebugWindowNib = "QuiveraDebugWindow";
+constexpr const char* traceTitle = "Trace";
 
 // A titled window holding a scrolling text view.
 void buildDebugWindowNib(NibBuilder& nib) {
@@ -37,7 +38,7 @@ void buildDebugWindowNib(NibBuilder& nib) {
                                                  TitledWindowMask | ClosableWindowMask | ResizableWindowMask |
                                                      MiniaturizableWindowMask,
                                                  BackingStoreType::Buffered, true);
-    window->setTitle("Trace");
+    window->setTitle(traceTitle);
     window->setReleasedWhenClosed(false);
     auto scroll = make<ScrollView>(Rect{{0, 0}, {560, 360}});
     scroll->setHasVerticalScroller(true);
@@ -109,7 +110,10 @@ TextView* Controller::loadedDebugText() {
 }
 
 void Controller::showDebugWindow(Object*) {
-    if (Window* window = loadedDebugWindow()) window->makeKeyAndOrderFront(nullptr);
+    if (Window* window = loadedDebugWindow()) {
+        window->setTitle(traceTitle);
+        window->makeKeyAndOrderFront(nullptr);
+    }
 }
 
 void Controller::describeGraphics(Object*) {
@@ -134,7 +138,10 @@ void Controller::describeGraphics(Object*) {
         description += format("%@\n", cls ? cls->description() : std::string(name));
     }
     appendTrace(description);
-    if (debugWindow_) debugWindow_->makeKeyAndOrderFront(nullptr);
+    if (debugWindow_) {
+        debugWindow_->setTitle(traceTitle);
+        debugWindow_->makeKeyAndOrderFront(nullptr);
+    }
 }
 
 void Controller::showReleaseNotes(Object*) {
@@ -152,7 +159,11 @@ void Controller::showReleaseNotes(Object*) {
     if (text->string().find(notes->string()) == std::string::npos)
         text->textStorage()->appendAttributedString(notes.get());
     text->scrollRangeToVisible(Range{0, 0});
-    if (debugWindow_) debugWindow_->makeKeyAndOrderFront(nullptr);
+    // The window the trace shares is titled for what a person asked to see.
+    if (debugWindow_) {
+        debugWindow_->setTitle("Release Notes");
+        debugWindow_->makeKeyAndOrderFront(nullptr);
+    }
 }
 
 bool Controller::validateMenuItemDescribeGraphics(MenuItem*) {

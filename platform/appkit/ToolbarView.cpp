@@ -104,8 +104,10 @@ Size ToolbarView::itemSize(ToolbarItem* item) const {
     const std::string& identifier = item->itemIdentifier();
     float height = bounds().size.height - 2 * margin;
     if (identifier == NSToolbarSeparatorItemIdentifier) return {separatorWidth, height};
-    if (identifier == NSToolbarSpaceItemIdentifier || identifier == NSToolbarFlexibleSpaceItemIdentifier)
-        return {spaceWidth, height};
+    if (identifier == NSToolbarSpaceItemIdentifier) return {spaceWidth, height};
+    // A flexible space takes only what the items leave: in a narrow window it
+    // gives way before any item is put in the overflow menu.
+    if (identifier == NSToolbarFlexibleSpaceItemIdentifier) return {0, height};
     if (showsItemView(toolbar, item)) {
         Size size = item->minSize();
         if (size.width <= 0) size = item->view()->frame().size;

@@ -582,16 +582,30 @@ void Window::sendEvent(Event* event) {
         Ref<View> keepHit(hit);
         bool wasKey = isKeyWindow();
         if (!wasKey && event->type() == EventType::LeftMouseDown && canBecomeKeyWindow()) {
-            bool needsKey = true;
+            bool needsKey = true, onlyIfNeeded = false;
             if (SEL only("becomesKeyOnlyIfNeeded"); respondsToSelector(only) &&
-                                                    fromObject<bool>(performSelector(only).get()))
+                                                    fromObject<bool>(performSelector(only).get())) {
+                onlyIfNeeded = true;
                 needsKey = hit && hit->needsPanelToBecomeKey();
+            }
             if (needsKey) {
                 makeKeyAndOrderFront(this);
-                // The click that activates a window goes on only to views that want it.
-                if (hit && !send(hit, messages::acceptsFirstMouse, &View::acceptsFirstMouse, event)) return;
+                // The click that activates a window goes on only to views that
+                // want it; a panel that takes the keyboard only for the view
+                // clicked (the font panel's Size field) was clicked for that view.
+                if (hit && !onlyIfNeeded && !send(hit, messages::acceptsFirstMouse, &View::acceptsFirstMouse, event))
+                    return;
             }
         }
+        // The display may have made the window key on the focus a press gives
+        // before the press itself arrived: a click still brings it to the
+        // front of its level.
+        if (wasKey && event->type() == EventType::LeftMouseDown)
+            for (const Ref<Window>& w : Application::sharedApplication()->orderedWindows())
+                if (w->level() == level()) {
+                    if (w.get() != this) orderFront(this);
+                    break;
+                }
         if (!hit) return;
         // Control-click is the one-button mouse's right click. On the display
         // the Control key types Command, so there it is Super-click (and the

@@ -152,10 +152,10 @@ TEST_F(ApplicationLaunch, AFirstLaunchRunsEveryStepInOrder) {
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(titles(samples),
               (std::vector<std::string>{"Welcome", "-", "Arrows", "Photos", "Poster", "Products", "Report", "-",
-                                        "Open All The Above Quivera", "-", "Fixture Samples"}));
+                                        "Open All Quivera Samples", "-", "Fixture Samples"}));
     Menu* plugin = samples->itemWithTitle("Fixture Samples")->submenu();
     EXPECT_EQ(titles(plugin),
-              (std::vector<std::string>{"One", "Two", "-", "Open All The Above Fixture Samples"}));
+              (std::vector<std::string>{"One", "Two", "-", "Open All Fixture Samples Samples"}));
     EXPECT_EQ(plugin->itemAtIndex(0)->action(), SEL("openSampleDocumentAction:"));
     EXPECT_EQ(dynamicCast<Array>(plugin->itemAtIndex(3)->representedObject())->count(), 2u);
 

@@ -104,9 +104,12 @@ TEST_F(TraceWindow, ReleaseNotesAreReadAsRichTextIntoTheTrace) {
     EXPECT_NE(text.find("Help > Release Notes shows these notes."), std::string::npos) << text;
     EXPECT_EQ(text.find("\\rtf1"), std::string::npos) << "the notes were shown as source";
     EXPECT_TRUE(controller_->debugWindow()->isVisible());
+    EXPECT_EQ(controller_->debugWindow()->title(), "Release Notes");
     // Asked again, the notes are not appended a second time.
     controller_->performSelector(SEL("showReleaseNotes:"), nullptr);
     EXPECT_EQ(controller_->debugText()->string(), text);
+    controller_->showDebugWindow(nullptr);
+    EXPECT_EQ(controller_->debugWindow()->title(), "Trace");
 }
 
 TEST_F(TraceWindow, ToggleTraceFlipsTracingAndItsItemShowsIt) {

@@ -380,6 +380,28 @@ std::vector<Client::Titled> Client::titledWindows() {
     return titled;
 }
 
+bool Client::resizeTitledWindow(const std::string& title, int width, int height) {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    bool resized = false;
+    XSync(display_, False);
+    auto previous = XSetErrorHandler(ignoreGoneWindow);
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count && !resized; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (auto found = titledWindowUnder(display_, children[i], 3); found && found->second == title) {
+                XResizeWindow(display_, found->first, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                resized = true;
+            }
+        }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (children) XFree(children);
+    return resized;
+}
+
 std::optional<Client::Titled> Client::focusedTitledWindow() {
     ::Window focus = None;
     int revertTo = 0;

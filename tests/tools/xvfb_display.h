@@ -122,6 +122,9 @@ public:
     std::vector<Titled> titledWindows();
     // The titled window that has the keyboard, if one has it.
     std::optional<Titled> focusedTitledWindow();
+    // Resizes the titled window's own area to `width` by `height` pixels, as a
+    // window manager does when a person drags its edge; false when none shows.
+    bool resizeTitledWindow(const std::string& title, int width, int height);
     // Whether a window manager runs on the display.
     bool hasWindowManager();
 

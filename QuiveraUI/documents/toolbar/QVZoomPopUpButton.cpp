@@ -39,7 +39,12 @@ std::string QVZoomPopUpButton::zoomTitleForPercentage(unsigned percentage) {
 }
 
 void QVZoomPopUpButton::setTitleForPercentage(unsigned percentage) {
-    if (PopUpButtonCell* cell = popUpCell()) cell->setTitle(zoomTitleForPercentage(percentage));
+    PopUpButtonCell* cell = popUpCell();
+    std::string title = zoomTitleForPercentage(percentage);
+    if (!cell || cell->title() == title) return;
+    cell->setTitle(title);
+    // Choosing the item changes the cell only: the button shows the new zoom once drawn again.
+    setNeedsDisplay(true);
 }
 
 void QVZoomPopUpButton::configureZoomPopUpWithHistory(QVZoomHistory* history) {

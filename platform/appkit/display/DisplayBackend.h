@@ -63,6 +63,14 @@ public:
         (void)contentSize;
         return false;
     }
+    // Whether the display's report that `window` has the keyboard (its
+    // `value`) was overtaken, while it waited in the queue, by the program
+    // giving the keyboard to a window of its choice: applied, it would take
+    // the keyboard back from that window.
+    virtual bool isStaleFocusReport(Window*, Point value) {
+        (void)value;
+        return false;
+    }
     // A look of the window that the display applies changed (its alpha value).
     virtual void attributesChanged(Window*) {}
     virtual void keyChanged(Window*) {}

@@ -107,6 +107,7 @@ void ApplyDisplayEvent(Event* event) {
         if (window->styleMask() & ClosableWindowMask) window->performClose(nullptr);
         break;
     case DisplayEventSubtype::WindowFocused:
+        if (DisplayBackend::current().isStaleFocusReport(window.get(), value)) break;
         // The platform's focus may arrive late for a window shown before a
         // modal window came up (the splash panel under a launch's alert, the
         // palette a chooser brings out beside it): the modal window keeps the
@@ -134,7 +135,15 @@ void ApplyDisplayEvent(Event* event) {
                 DisplayBackend::current().keyChanged(key);
                 break;
             }
-        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) window->makeKeyWindow();
+        // A window manager focuses (and raises) a window a person clicked or
+        // switched to: the program makes it key, and main when it can be, so
+        // that menus and sheets act for it. It is not raised again here: a
+        // late report for a window the program has since put behind another
+        // would bring it back over that one.
+        if (window->isVisible() && window->canBecomeKeyWindow() && !window->isKeyWindow()) {
+            window->makeKeyWindow();
+            window->makeMainWindow();
+        }
         break;
     case DisplayEventSubtype::WindowMinimized:
         window->miniaturize(nullptr);

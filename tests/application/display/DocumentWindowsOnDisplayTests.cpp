@@ -152,18 +152,28 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
                                                                : (home / "doc-windows.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
-    // Closing the window that has the keyboard (the one-page document's, behind;
-    // Command-W typed with Control) leaves the pages in front with it; at
+    // A click on what shows of the one-page document behind (the top of its
+    // vertical ruler) brings it in front with the keyboard; closing it
+    // (Command-W typed with Control) leaves the pages with the keyboard; at
     // Actual Size (Command-0) End shows the last page, Home the first and
     // Page Down scrolls on, as the rectangles' places tell.
+    client.moveTo(first.x + 8, first.y + 30);
+    client.click();
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            std::optional<Frame> focused = client.focusedWindow();
+            return focused && focused->x == first.x && focused->y == first.y;
+        },
+        10))
+        << "the click left the keyboard elsewhere";
     client.tapWith("Control_L", "w");
     EXPECT_TRUE(xvfb::waitFor(
         [&] {
             look();
-            return windows.size() == 1;
+            return windows.size() == 1 && windows[0].x == second.x;
         },
         10))
-        << "Command-W closed no window";
+        << "Command-W did not close the one-page document";
     const int pageLeft = before.left, top = pageTop;
     auto rectangleShown = [&](int page) {
         // Page points are screen points at 100 %.

@@ -21,6 +21,7 @@ namespace {
 constexpr int overflowScreenWidth = 1280, overflowScreenHeight = 800;
 // The strip's height, and the overflow button's place at its right end.
 constexpr int overflowStripHeight = 61, overflowFromRight = 6 + 12;
+constexpr int overflowWindowWidth = 590;
 
 TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAMenu) {
     xvfb::Server server;
@@ -47,6 +48,16 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
         },
         60))
         << "the document window did not appear";
+    // Narrowed as a person drags its edge, until the page field still fits and the zoom item no longer does.
+    ASSERT_TRUE(client.resizeTitledWindow("Letter.qvdoc", overflowWindowWidth, window->height));
+    ASSERT_TRUE(xvfb::waitFor(
+        [&] {
+            for (const auto& frame : client.viewableWindows())
+                if (frame.width == overflowWindowWidth && frame.height >= 400) window = frame;
+            return window->width == overflowWindowWidth;
+        },
+        10))
+        << "the document window was not narrowed";
     EXPECT_TRUE(xvfb::waitFor(
         [&] { return xvfb::near(client.pixel(window->x + window->width / 2, window->y + 3), 0xE0E0E0, 3); }, 10));
     // The splash panel gone, so that only the document window and the menu bar are up.

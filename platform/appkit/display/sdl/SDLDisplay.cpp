@@ -249,7 +249,12 @@ void SDLDisplay::keepKeyboardWithKeyWindow(Window* changed) {
     Window* key = app ? app->keyWindow() : nullptr;
     if (!key || !app->isActive()) return;
     if (key == changed ? !changed->isVisible() : changed->isVisible() && changed->canBecomeKeyWindow()) return;
-    if (SDLWindowHost* h = hostFor(key)) h->takeKeyboard();
+    handKeyboardTo(key);
+}
+
+void SDLDisplay::handKeyboardTo(Window* window) {
+    SDLWindowHost* h = window ? hostFor(window) : nullptr;
+    if (h && h->takeKeyboard()) translator_.keyboardHandedOver();
 }
 
 void SDLDisplay::restackFrom(Window* window) {
@@ -274,9 +279,9 @@ void SDLDisplay::attributesChanged(Window* window) {
     if (SDLWindowHost* h = hostFor(window)) h->syncAttributes();
 }
 
-void SDLDisplay::keyChanged(Window* window) {
-    if (SDLWindowHost* h = window ? hostFor(window) : nullptr) h->focus();
-}
+void SDLDisplay::keyChanged(Window* window) { handKeyboardTo(window); }
+
+bool SDLDisplay::isStaleFocusReport(Window*, Point value) { return translator_.isStaleFocusReport(value); }
 
 void SDLDisplay::windowWillDie(Window* window) { hosts_.erase(window); }
 

@@ -43,6 +43,7 @@ public:
     void orderChanged(Window* window) override;
     void frameChanged(Window* window) override;
     bool isStaleSizeReport(Window* window, Size contentSize) override;
+    bool isStaleFocusReport(Window* window, Point value) override;
     void attributesChanged(Window* window) override;
     void keyChanged(Window* window) override;
     void windowWillDie(Window* window) override;
@@ -67,6 +68,8 @@ private:
     void handle(const ::SDL_Event& event, EventQueue& queue);
     void restackFrom(Window* window);
     void keepKeyboardWithKeyWindow(Window* changed);
+    // Gives `window` the display's keyboard, when it is on screen.
+    void handKeyboardTo(Window* window);
     // Shows the application's main menu in the menu bar strip once there is one.
     void syncMenuBar();
     // Drags: an outside drop, else the real pointer until release.

@@ -176,7 +176,15 @@ void SDLEventTranslator::windowEvent(const SDL_Event& event, EventQueue& queue) 
     case SDL_WINDOWEVENT_LEAVE:
         queue.post(Event::mouseEvent(EventType::MouseExited, {}, flags_, window, 0).get());
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: post(DisplayEventSubtype::WindowFocused); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // Only while the window still has the keyboard: a report that a later
+        // one has overtaken (the program gave the keyboard to a new window
+        // meanwhile) would make the old window key and bring it back to the front.
+        // The report carries the number of hand-overs so far, so that one
+        // the program has overtaken while it waited in the queue is known.
+        if (SDL_GetKeyboardFocus() == host->sdlWindow())
+            post(DisplayEventSubtype::WindowFocused, MakePoint(static_cast<float>(handOvers_), 0));
+        break;
     default: break;
     }
 }

@@ -31,6 +31,11 @@ public:
     // Ends a batch: a key still waiting for its text is posted without it, and
     // the application hears whether it now has the keyboard focus.
     void finishBatch(EventQueue& queue);
+    // The program gave the keyboard to a window of its choice: focus reports
+    // posted before then are overtaken.
+    void keyboardHandedOver() { handOvers_ = (handOvers_ + 1) % handOverCycle; }
+    // Whether a focus report (its value) was posted before the program's latest hand-over.
+    bool isStaleFocusReport(Point value) const { return static_cast<long>(value.x) != handOvers_; }
 
 private:
     struct PendingKey {
@@ -56,6 +61,9 @@ private:
     // Option-down, wheel, Option-up would lose the Option.
     unsigned flags_ = 0;
     bool active_ = false;
+    // Counted round within what a point's coordinate holds exactly.
+    static constexpr long handOverCycle = 1L << 24;
+    long handOvers_ = 0;
 };
 
 } // namespace ns

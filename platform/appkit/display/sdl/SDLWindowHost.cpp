@@ -8,12 +8,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace ns {
@@ -84,6 +86,31 @@ void setBoundingShape(SDL_Window* window, const std::vector<std::array<int, 4>>&
     XFlush(display);
 }
 
+// The X display and window under a display window, when it is on X.
+std::optional<std::pair<::Display*, ::Window>> x11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    return std::make_pair(info.info.x11.display, info.info.x11.window);
+}
+
+// A window that never takes the keyboard (the menu bar, a status window)
+// tells the window manager so: one that focused it on a click, or when a
+// window in front of it went, left every key typed after on it.
+void refuseWindowManagerFocus(SDL_Window* window) {
+    auto x11 = x11WindowOf(window);
+    if (!x11) return;
+    auto [display, xwindow] = *x11;
+    XWMHints* hints = XGetWMHints(display, xwindow);
+    XWMHints fresh{};
+    XWMHints* set = hints ? hints : &fresh;
+    set->flags |= InputHint;
+    set->input = False;
+    XSetWMHints(display, xwindow, set);
+    if (hints) XFree(hints);
+    XFlush(display);
+}
+
 } // namespace
 
 SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinates)
@@ -101,6 +128,7 @@ SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinate
     id_ = SDL_GetWindowID(sdl_);
     title_ = window->title();
     onTop_ = window->level() > NormalWindowLevel;
+    if (!window->canBecomeKeyWindow()) refuseWindowManagerFocus(sdl_);
     syncAttributes();
 }
 
@@ -293,15 +321,27 @@ void SDLWindowHost::syncVisibility() {
 }
 
 void SDLWindowHost::raise() {
-    if (sdl_ && shown_) SDL_RaiseWindow(sdl_);
+    if (!sdl_ || !shown_) return;
+    // The library's raise also asks a window manager to activate the window,
+    // which then takes the keyboard: raising the windows in front of a new
+    // document (the panels, the menu bar) left the keyboard on the last one
+    // raised. Stacking is only stacking; the key window takes the keyboard.
+    if (auto x11 = x11WindowOf(sdl_)) {
+        XRaiseWindow(x11->first, x11->second);
+        XFlush(x11->first);
+    } else {
+        SDL_RaiseWindow(sdl_);
+    }
 }
 
-void SDLWindowHost::focus() {
-    if (sdl_ && shown_ && SDL_GetKeyboardFocus() != sdl_) SDL_SetWindowInputFocus(sdl_);
-}
-
-void SDLWindowHost::takeKeyboard() {
-    if (sdl_ && shown_) SDL_SetWindowInputFocus(sdl_);
+// The library's idea of which window has the keyboard lags the display's
+// while focus events are queued (a window manager has just focused a panel
+// on its click and the program gave the keyboard back): asking only when it
+// disagreed lost the keyboard to the window behind.
+bool SDLWindowHost::takeKeyboard() {
+    if (!sdl_ || !shown_) return false;
+    SDL_SetWindowInputFocus(sdl_);
+    return true;
 }
 
 } // namespace ns

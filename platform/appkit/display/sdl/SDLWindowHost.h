@@ -52,10 +52,11 @@ public:
     void syncAttributes();
     // Shows, hides or iconifies the display window as the window's state says.
     void syncVisibility();
+    // Stacks it above the others without giving it the keyboard.
     void raise();
-    void focus();
-    // Gives it the keyboard whatever the display believes has it now.
-    void takeKeyboard();
+    // Gives it the keyboard whatever the display library believes has it now;
+    // false when it is not on screen to take it.
+    bool takeKeyboard();
 
 private:
     Rect displayContentRect() const;
