@@ -66,6 +66,13 @@ Ref<ZNRPolyCurveNode> newNode(Point location) {
     return ZNRPolyCurveNode::nodeWithLocation(location, ZNRPolyCurveNodeCurve, true);
 }
 
+// The last node followed the pointer and no click placed it: the key or
+// click that ends the curve is not a node, so it goes (the menu bar, the
+// tool box or a place off the page would otherwise end the curve).
+void dropFollowingNode(ZNRPolyCurve* curve) {
+    if (ZNRLineNode* following = curve->lastNode()) curve->removeNode(following);
+}
+
 } // namespace
 
 void QVPolyCurveTool::describeClass(ClassBuilder<QVPolyCurveTool>& b) {
@@ -130,6 +137,8 @@ bool QVPolyCurveTool::createControlPointInPageView(Event* event, ZNRControlPoint
     Ref<ZNRControlPoint> current(point);
     Ref<Event> currentEvent(event);
     bool result = false;
+    // Whether the current node is new, as opposed to one a click placed that is taken up again.
+    bool currentIsNew = true;
     while (current) {
         const Point start = current->location();
         result = moveCreatingControlPoint(currentEvent.get(), current.get(), view);
@@ -138,11 +147,17 @@ bool QVPolyCurveTool::createControlPointInPageView(Event* event, ZNRControlPoint
         if (ending && ending->type() != EventType::KeyDown && ending->type() != EventType::LeftMouseDown)
             ending = nullptr;
         if (ending && ending->type() == EventType::KeyDown) {
-            if (endsCurve(ending.get())) break;
+            if (endsCurve(ending.get())) {
+                if (currentIsNew || current->location() != start) dropFollowingNode(curve);
+                break;
+            }
             // Any other key is not the curve's: the same node goes on following.
             continue;
         }
-        if (ending && creationEndsAtPress(ending.get(), view, current->location() != start)) break;
+        if (ending && creationEndsAtPress(ending.get(), view, current->location() != start)) {
+            if (currentIsNew || current->location() != start) dropFollowingNode(curve);
+            break;
+        }
         do {
             currentEvent =
                 app->nextEventMatchingMask(pauseEvents, RunLoop::DistantFuture, NSEventTrackingRunLoopMode, true);
@@ -173,6 +188,7 @@ bool QVPolyCurveTool::createControlPointInPageView(Event* event, ZNRControlPoint
             again = first && second && first->isEqualToPolyCurveNode(second);
         }
         if (!again) current = curve->addControlPoint();
+        currentIsNew = !again;
         // The node starts where the pointer is now: a drag only follows the
         // moves after its first event.
         if (current && currentEvent->type() != EventType::LeftMouseDown)

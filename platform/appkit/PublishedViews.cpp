@@ -10,6 +10,9 @@
 #include "appkit/Screen.h"
 #include "appkit/SegmentedControl.h"
 #include "appkit/TabView.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableHeaderView.h"
+#include "appkit/TableView.h"
 #include "appkit/TabViewItem.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
@@ -127,6 +130,11 @@ private:
         } else if (auto* tabs = dynamicCast<TabView>(&view)) {
             for (long index = 0; index < tabs->numberOfTabViewItems(); ++index)
                 part(view, tabs->tabViewItems()[static_cast<std::size_t>(index)]->label(), tabs->tabRect(index));
+        } else if (auto* header = dynamicCast<TableHeaderView>(&view)) {
+            if (TableView* table = header->tableView())
+                for (int column = 0; column < table->numberOfColumns(); ++column)
+                    part(view, table->tableColumns()[static_cast<std::size_t>(column)]->headerCell()->stringValue(),
+                         header->headerRectOfColumn(column));
         } else if (auto* matrix = dynamicCast<Matrix>(&view)) {
             for (long row = 0; row < matrix->numberOfRows(); ++row)
                 for (long column = 0; column < matrix->numberOfColumns(); ++column)

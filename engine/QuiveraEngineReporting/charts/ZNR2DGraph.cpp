@@ -75,19 +75,25 @@ void drawBars(ns::Rect area, const std::vector<std::vector<ZNRChartPoint>>& seri
     // Each category gets a slot; its bars fill all but a bar's width of it.
     const float slot = plot.size.width / static_cast<float>(categories);
     const float bar = slot / static_cast<float>(series.size() + 1);
+    auto barOf = [&](std::size_t s, std::size_t c) {
+        const float height = static_cast<float>(std::max(0.0, series[s][c].y) / top) * plot.size.height;
+        const float left = plot.origin.x + slot * static_cast<float>(c) + bar * (static_cast<float>(s) + 0.5f);
+        return ns::Rect{{left, plot.origin.y}, {bar, height}};
+    };
     for (std::size_t s = 0; s < series.size(); ++s) {
-        for (std::size_t c = 0; c < series[s].size(); ++c) {
-            double y = std::max(0.0, series[s][c].y);
-            float height = static_cast<float>(y / top) * plot.size.height;
-            const float left = plot.origin.x + slot * static_cast<float>(c) + bar * (static_cast<float>(s) + 0.5f);
-            colour(s)->setFill();
-            ns::BezierPath::fillRect({{left, plot.origin.y}, {bar, height}});
-            if (labelled)
-                drawGraphLabel(series[s][c].valueLabel,
-                               {{left - bar / 2, plot.origin.y + height + 1}, {2 * bar, line}}, attributes.get());
-        }
+        colour(s)->setFill();
+        for (std::size_t c = 0; c < series[s].size(); ++c) ns::BezierPath::fillRect(barOf(s, c));
     }
     if (!labelled) return;
+    // The labels come after every bar: a value's room reaches over the next
+    // series' bar, which would otherwise paint over it.
+    for (std::size_t s = 0; s < series.size(); ++s)
+        for (std::size_t c = 0; c < series[s].size(); ++c) {
+            const ns::Rect drawn = barOf(s, c);
+            drawGraphLabel(series[s][c].valueLabel,
+                           {{drawn.origin.x - bar / 2, drawn.origin.y + drawn.size.height + 1}, {2 * bar, line}},
+                           attributes.get());
+        }
     for (std::size_t c = 0; c < series.front().size(); ++c)
         drawGraphLabel(series.front()[c].label,
                        {{plot.origin.x + slot * static_cast<float>(c), area.origin.y}, {slot, line}},

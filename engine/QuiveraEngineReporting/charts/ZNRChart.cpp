@@ -17,6 +17,11 @@
 
 NS_DEFINE_CLASS(ZNRChart)
 
+namespace {
+// The height of the sample-data note's band along the top of the chart.
+constexpr float chartNoteBand = 18;
+} // namespace
+
 void ZNRChart::describeClass(ns::ClassBuilder<ZNRChart>& b) {
     NS_METHODS(b, mergeDataSourceName, dataSourceDidChange)
         .property("mergeDataSource", &ZNRChart::mergeDataSource, &ZNRChart::setMergeDataSource);
@@ -101,16 +106,19 @@ void ZNRChart::drawContents() const {
     ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
     bool placeholder = false;
     const std::vector<std::vector<ZNRChartPoint>>& series = seriesToDraw(context && context->isDrawingToScreen(), &placeholder);
+    ns::Rect area = bounds();
     if (placeholder) {
-        // Says what the sample figures stand for and how to give it data.
+        // Says what the sample figures stand for and how to give it data, in
+        // a band of its own along the top that the plot stays out of.
         auto attributes = ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes();
         auto note = ns::AttributedString::with(
             QuiveraEngineLocalizedString("Chart sample data", "Sample data: drop a report group here", "Charts"),
             attributes.get());
         const ns::Rect b = bounds();
-        note->drawInRect({{b.origin.x + 4, b.origin.y + b.size.height - 18}, {b.size.width - 8, 16}});
+        note->drawInRect(
+            {{b.origin.x + 4, b.origin.y + b.size.height - chartNoteBand}, {b.size.width - 8, chartNoteBand - 2}});
+        area.size.height = std::max(0.0f, area.size.height - chartNoteBand);
     }
-    ns::Rect area = bounds();
     const float inset = std::min(8.0f, std::min(area.size.width, area.size.height) / 4);
     area = {{area.origin.x + inset, area.origin.y + inset},
             {area.size.width - 2 * inset, area.size.height - 2 * inset}};

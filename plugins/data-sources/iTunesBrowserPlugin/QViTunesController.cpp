@@ -255,6 +255,11 @@ void QViTunesController::setUp() {
     }
     timeIntervalFormatter_ = make<KLTTimeIntervalHoursFormatter>();
     memorySizeFormatter_ = make<KLTMemorySizeFormatter>();
+    // The tables counted their rows when they were given their data source,
+    // before they were known as this controller's tables: each said none,
+    // and without a library nothing reloads them. Counted again now, the
+    // genre, artist and album tables hold their "All" row from the start.
+    sortAndReloadAllTables();
     populatePicker();
     if (songsTable_) {
         if (TableColumn* name = songsTable_->tableColumnWithIdentifier(String::with("name").get())) {

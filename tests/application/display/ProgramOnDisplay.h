@@ -119,11 +119,15 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (!errorLog_.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errorLog_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bool started = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!started) pid_ = -1;
         return started;
     }
+    // What the program writes on standard error goes to `file` from the next start on, for a test that reads its log.
+    void logErrorsTo(std::filesystem::path file) { errorLog_ = std::move(file); }
     // The exit status once it has ended, or nothing when it is still running after `seconds`.
     std::optional<int> waitForExit(double seconds) {
         std::optional<int> status;
@@ -163,6 +167,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::filesystem::path errorLog_;
     std::optional<published_views::Views> views_;
 };
 
