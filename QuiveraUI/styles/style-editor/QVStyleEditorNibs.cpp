@@ -80,14 +80,18 @@ void buildStrokePaneNib(NibBuilder& nib) {
 }
 
 // Two radio cells, tagged with the engine's winding rules.
+// In the small font, so "Even-Odd Winding" shows whole beside a blend's dial
+// within the pane's width.
 Ref<Matrix> makeWindingRuleMatrix(Point origin) {
-    Ref<Matrix> matrix = make<Matrix>(Rect{origin, {150, 52}});
+    const float width = styleEditorPaneSize.width - origin.x - 2;
+    Ref<Matrix> matrix = make<Matrix>(Rect{origin, {width, 52}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
+    prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     matrix->setPrototype(prototype.get());
     matrix->setMode(RadioModeMatrix);
     matrix->setAllowsEmptySelection(true);
-    matrix->setCellSize({150, 22});
+    matrix->setCellSize({width, 22});
     matrix->setIntercellSpacing({0, 4});
     matrix->renewRows(2, 1);
     matrix->sizeToCells();

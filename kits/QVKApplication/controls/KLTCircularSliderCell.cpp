@@ -7,6 +7,7 @@
 #include "appkit/View.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,8 +61,9 @@ void KLTCircularSliderCell::updateTitle() {
 
 ns::Rect KLTCircularSliderCell::titleRectForBounds(ns::Rect frame) const {
     float side = std::min(frame.size.width, frame.size.height);
-    // Wide enough for an angle such as "359.9" in a small dial.
-    float width = std::max(0.0f, side * 0.8f), height = std::min(17.0f, side * 0.5f);
+    // Wide enough for an angle such as "359.9" in a small dial, and no wider
+    // in a large one, whose ring stays for turning.
+    float width = std::clamp(side * 0.8f, 0.0f, 46.0f), height = std::min(17.0f, side * 0.5f);
     return {{std::floor(ns::MidX(frame) - width / 2), std::floor(ns::MidY(frame) - height / 2)}, {width, height}};
 }
 

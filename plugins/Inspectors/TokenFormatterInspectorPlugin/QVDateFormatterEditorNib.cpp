@@ -6,6 +6,7 @@
 #include "QVTokenFormatterInspectorPlugin.h"
 
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 
 #include "appkit/ButtonCell.h"
 #include "appkit/Color.h"
@@ -32,15 +33,21 @@ void buildDateFormatterEditorPane(NibBuilder& nib) {
     scroll->setHasVerticalScroller(true);
     scroll->setHasHorizontalScroller(true);
     Ref<TableView> table = make<TableView>(Rect{{0, 0}, {242, 140}});
-    const std::pair<const char*, float> columns[] = {{"format", 95}, {"sample", 125}};
+    // In the small font a format and its sample ("%A, %B %e, %Y", "Thursday,
+    // December 17, 2026") fit their columns; a longer one loses its end to an
+    // ellipsis instead of being cut off at the column's edge.
+    const std::pair<const char*, float> columns[] = {{"format", 84}, {"sample", 140}};
     for (const auto& [identifier, width] : columns) {
         Ref<TableColumn> column = TableColumn::withIdentifier(String::with(identifier).get());
         column->setWidth(width);
+        column->dataCell()->setWraps(false);
+        column->dataCell()->setLineBreakMode(LineBreakMode::TruncatingTail);
         if (Cell* header = column->headerCell())
             header->setStringValue(dateEditorText(identifier[0] == 'f' ? "Format" : "Sample"));
         table->addTableColumn(column.get());
     }
     table->setAllowsEmptySelection(true);
+    QVTableViewSetDataCellsFontSize(table.get(), ControlSize::Small);
     scroll->setDocumentView(table.get());
 
     add(QVMakePaneLabel(Rect{{0, 66}, {56, 20}}, dateEditorText("Sample:")));

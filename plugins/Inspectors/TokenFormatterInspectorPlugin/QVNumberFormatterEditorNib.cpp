@@ -5,6 +5,7 @@
 #include "QVFormatterEditorPane.h"
 
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "appkit/Font.h"
 
 using namespace ns;
 
@@ -18,9 +19,13 @@ void buildNumberFormatterEditorPane(NibBuilder& nib) {
     Ref<Button> thousands = pane.switchButton(Rect{{20, 76}, {226, 20}}, "Thousand separators");
     Ref<Button> localizes = pane.switchButton(Rect{{20, 56}, {226, 20}}, "Localised format");
     Ref<Button> red = pane.switchButton(Rect{{20, 36}, {226, 20}}, "Negatives in red");
-    pane.label(Rect{{0, 8}, {72, 20}}, "Samples:");
-    Ref<TextField> positiveSample = pane.sampleField(Rect{{76, 8}, {84, 20}});
-    Ref<TextField> negativeSample = pane.sampleField(Rect{{162, 8}, {84, 20}});
+    // A narrower label and the small font leave each sample room for a long
+    // one (a currency, a negative in brackets).
+    Ref<TextField> samplesLabel = pane.label(Rect{{0, 8}, {56, 20}}, "Samples:");
+    Ref<TextField> positiveSample = pane.sampleField(Rect{{58, 8}, {94, 20}});
+    Ref<TextField> negativeSample = pane.sampleField(Rect{{154, 8}, {94, 20}});
+    for (TextField* sample : {samplesLabel.get(), positiveSample.get(), negativeSample.get()})
+        sample->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
 
     nib.outlet(&QVNumberFormatterEditor::setScrollView, scroll.get());
     nib.outlet(&QVNumberFormatterEditor::setTableView, table.get());
