@@ -119,7 +119,7 @@ void buildMainMenu(NibBuilder& nib) {
     QuiveraAddSubmenu(bar.get(), "Sample Documents", {{"No Samples", nullptr, nullptr}});
     // Filled by plug-ins, which add their items once the menus exist.
     QuiveraAddSubmenu(bar.get(), "Tools", Menu::menuWithTitle("Tools"));
-    QuiveraAddSubmenu(bar.get(), "Window",
+    Menu* windows = QuiveraAddSubmenu(bar.get(), "Window",
             {{"Inspector", "showInspector:", "1"},
              {"Merge Tokens", "showMergeTokens:", "2"},
              {"Appearance", "showAppearancePanel:", "3"},
@@ -143,6 +143,8 @@ void buildMainMenu(NibBuilder& nib) {
              {"Release Notes", "showReleaseNotes:", nullptr}});
     nib.add(bar);
     if (app) app->setMainMenu(bar.get());
+    // The open documents follow the Window menu's commands, listed as it shows.
+    if (app) app->setWindowsMenu(windows);
 }
 
 } // namespace

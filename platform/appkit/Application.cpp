@@ -8,6 +8,7 @@
 #include "appkit/SelectorCall.h"
 #include "appkit/Text.h"
 #include "appkit/Window.h"
+#include "appkit/WindowsMenu.h"
 #include "appkit/WindowController.h"
 #include "appkit/display/DisplayBackend.h"
 #include "appkit/display/DisplayEvents.h"
@@ -99,7 +100,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
                replyToApplicationShouldTerminate, isActive, activateIgnoringOtherApps, deactivate, hide, unhide,
                isHidden, currentEvent, windows, orderedWindows, windowWithWindowNumber, keyWindow,
                mainWindow, modalWindow, updateWindows, runModalForWindow, stopModal, stopModalWithCode, abortModal,
-               orderFrontColorPanel, orderFrontFontPanel)
+               orderFrontColorPanel, orderFrontFontPanel, windowsMenu, setWindowsMenu)
         .method("discardEventsMatchingMask:beforeEvent:", &Application::discardEventsMatchingMask)
         .method("postEvent:atStart:", &Application::postEvent)
         .method("sendAction:to:from:", &Application::sendAction)
@@ -404,6 +405,13 @@ std::vector<Ref<Window>> Application::windows() const {
 }
 
 std::vector<Ref<Window>> Application::orderedWindows() const { return onScreen_; }
+
+void Application::setWindowsMenu(Menu* menu) {
+    windowsMenu_ = Ref<Menu>(menu);
+    if (!menu) return;
+    if (!windowsMenuLister_) windowsMenuLister_ = Ref<Object>(make<WindowsMenuLister>().get());
+    menu->setDelegate(windowsMenuLister_.get());
+}
 
 Ref<Event> Application::readdressedMouseEvent(Event& event) const {
     Window* from = event.window();

@@ -18,6 +18,7 @@
 
 namespace ns {
 
+class Menu;
 class Window;
 
 // Answers of modal sessions.
@@ -140,6 +141,9 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     void updateWindows();
     Object* mainMenu() const { return mainMenu_.get(); }
     void setMainMenu(Object* menu) { mainMenu_ = Ref<Object>(menu); }
+    // The menu that lists the open document windows at its end (the Window menu).
+    Menu* windowsMenu() const { return windowsMenu_.get(); }
+    void setWindowsMenu(Menu* menu);
 
     // Actions.
     bool sendAction(SEL action, Object* target, Object* sender);
@@ -219,6 +223,8 @@ private:
     Weak<Window> previousKeyWindow_;
     Weak<Window> mainWindow_;
     Ref<Object> mainMenu_;
+    Ref<Menu> windowsMenu_;
+    Ref<Object> windowsMenuLister_;
     std::vector<std::unique_ptr<ModalSession>> modalSessions_;
     std::vector<SheetSession> sheets_;
     bool launched_ = false;
