@@ -6,13 +6,16 @@
 #include "QuiveraUI/tools/QVToolEventMasks.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 
 #include "appkit/Application.h"
 #include "appkit/Pasteboard.h"
+#include "appkit/TextView.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
@@ -122,19 +125,62 @@ void QVTableTool::mouseDownGraphicInPageView(Event* event, ZNRGraphic* graphic, 
         }
     } else if (event->clickCount() == 2) {
         view->setSelectedGraphic(table);
-        if (ZNRTableColumn* selected = table->selectedColumn()) {
-            if (ZNRGraphic* cell = table->componentAtLocation(location))
-                editTextGraphicInPageView(event, cell, view);
-            else
-                moveColumn(event, table, selected, view);
-        } else {
-            table->selectTableColumnAtLocation(location);
+        const bool columnWasSelected = table->selectedColumn() != nullptr;
+        // The column under the pointer, when it is another: a double-click
+        // edits where it is, whatever was selected before.
+        if (ZNRTableColumn* hit = table->tableColumnAtLocation(location); hit && hit != table->selectedColumn()) {
+            table->setSelectedColumn(hit);
             registerTableUndoActionNameForSelectColumn(table);
-            if (ZNRTableColumn* column = table->selectedColumn()) moveColumn(event, table, column, view);
-            QVInspectorManager::sharedInspectorManager()->selectInspectorNamed("Table Column Inspector");
         }
+        if (ZNRTableColumn* selected = table->selectedColumn()) {
+            if (ZNRGraphic* cell = table->componentAtLocation(location)) {
+                selected->setSelectedComponent(cell);
+                editTextGraphicInPageView(event, cell, view);
+            } else {
+                moveColumn(event, table, selected, view);
+            }
+        }
+        if (!columnWasSelected)
+            QVInspectorManager::sharedInspectorManager()->selectInspectorNamed("Table Column Inspector");
     }
 }
+
+void QVTableTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
+    auto* table = event && view && !view->isLocked()
+                      ? dynamicCast<ZNRTable>(view->graphicAtLocation(
+                            view->convertPointFromView(event->locationInWindow(), nullptr)))
+                      : nullptr;
+    if (!table || !table->isSelectable()) return QVGraphicTool::mouseDownInPageView(event, view);
+    // A press on a table works in that table: its column and cell, never a
+    // second table made over it.
+    Ref<ZNRTable> keep(table);
+    if (view->numberOfSelectedGraphics() != 1 || view->selectedGraphic() != table) view->setSelectedGraphic(table);
+    if (event->clickCount() == 1 && !table->selectedColumn()) {
+        const Point location = locationInTable(event, table, view);
+        if (table->tableColumnAtLocation(location)) {
+            table->selectTableColumnAtLocation(location);
+            registerTableUndoActionNameForSelectColumn(table);
+        }
+    }
+    mouseDownGraphicInPageView(event, table, view);
+}
+
+bool QVTableTool::insertTextGraphicInPageView(Object* text, ZNRGraphic* graphic, ZNRPageView* view) {
+    ZNRTable* table = columnModeTable(graphic, view);
+    if (!table || !text) return false;
+    // Typing in a selected column fills its cell: the selected one, else the header.
+    ZNRTableColumn* column = table->selectedColumn();
+    ZNRGraphic* cell = column->selectedComponent();
+    if (!cell) {
+        cell = column->header();
+        column->setSelectedComponent(cell);
+    }
+    ZNRDocument* document = table->document();
+    editTextInGraphicInPageView(cell, view);
+    if (auto* editor = document ? dynamicCast<TextView>(document->currentFieldEditor()) : nullptr) editor->insertText(text);
+    return true;
+}
+
 
 void QVTableTool::moveColumn(Event* event, ZNRTable* table, ZNRTableColumn* column, ZNRPageView* view) {
     if (!event || !table || !column || !view) return;

@@ -2,7 +2,7 @@
 // The tool "Table": tables are made and moved as any graphic is, and their
 // columns are edited on top. A click in a selected table selects a column, a
 // second click in the selected column selects its cell, a double-click edits
-// the cell's text; a column is dragged sideways, moved with the arrow keys,
+// the cell's text, and text typed in a selected column goes into its cell; a column is dragged sideways, moved with the arrow keys,
 // added with Return, removed with Delete, cut, copied and pasted, and Escape
 // steps back out: cell, then column, then the table itself. Column commands
 // apply while the table is the single selected graphic and has a selected
@@ -26,6 +26,10 @@ public:
     ns::Ref<ZNRGraphic> createGraphic(ns::Event* event, ZNRPageView* view) override;
     static constexpr std::size_t defaultColumnCount = 3;
     void mouseDownGraphicInPageView(ns::Event* event, ZNRGraphic* graphic, ZNRPageView* view) override;
+    // A press on a table goes to the table (its column, its cell); elsewhere a new table is made.
+    void mouseDownInPageView(ns::Event* event, ZNRPageView* view) override;
+    // Text typed in column mode edits the selected cell (the header when none is) and goes into it.
+    bool insertTextGraphicInPageView(ns::Object* text, ZNRGraphic* graphic, ZNRPageView* view) override;
     // Drags the column sideways inside the table's interior.
     void moveColumn(ns::Event* event, ZNRTable* table, ZNRTableColumn* column, ZNRPageView* view);
     void mouseUpInPageView(ns::Event* event, ZNRPageView* view) override;

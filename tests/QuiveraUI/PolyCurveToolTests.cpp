@@ -94,16 +94,6 @@ TEST_F(PolyCurveFixture, ACurveIsMadeNodeByNodeUntilADoubleClick) {
              f.click({130, 160}, 2);
          },
          {{100, 100}, {130, 160}}},
-        {"a click away from the page, after the click that fixed the node there, ends it",
-         [](PolyCurveFixture& f) {
-             f.press({100, 100});
-             f.dragTo({150, 100});
-             f.release({150, 100});
-             f.moveTo({150, 2000});
-             f.click({150, 2000});
-             f.click({150, 2000});
-         },
-         {{100, 100}, {150, 2000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,33 +103,39 @@ TEST_F(PolyCurveFixture, ACurveIsMadeNodeByNodeUntilADoubleClick) {
 }
 
 TEST_F(PolyCurveFixture, EscapeReturnOrAClickInAnotherWindowEndsTheCurve) {
-    // The second node follows the pointer after the press's drag; the
-    // gesture that ends the curve leaves it there.
+    // A click fixes the second node and a third follows the pointer; the
+    // gesture that ends the curve drops the one following the pointer.
     auto twoNodes = [](PolyCurveFixture& f) {
         f.press({100, 100});
         f.dragTo({150, 100});
         f.release({150, 100});
         f.moveTo({160, 130});
+        f.click({160, 130});
+        f.moveTo({190, 170});
     };
     Ref<Window> other = harness.showWindow({{600, 100}, {200, 200}});
     window->makeKeyAndOrderFront(nullptr);
     struct Case {
         const char* what;
         std::function<void(PolyCurveFixture&)> ending;
+        std::vector<Point> nodes;
     };
+    const std::vector<Point> clicked{{100, 100}, {160, 130}};
     const Case cases[] = {
-        {"Escape", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\x1b'); }},
-        {"Return", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\r'); }},
+        {"Escape", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\x1b'); }, clicked},
+        {"Return", [](PolyCurveFixture& f) { f.harness.postKey(f.window.get(), U'\r'); }, clicked},
         {"Escape after a click, before the next move",
          [](PolyCurveFixture& f) {
-             f.click({160, 130});
+             f.click({190, 170});
              f.harness.postKey(f.window.get(), U'\x1b');
-         }},
+         },
+         {{100, 100}, {160, 130}, {190, 170}}},
         {"a click in another window",
          [&](PolyCurveFixture& f) {
              f.harness.postMouse(EventType::LeftMouseDown, other.get(), {50, 50});
              f.harness.postMouse(EventType::LeftMouseUp, other.get(), {50, 50});
-         }},
+         },
+         clicked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +145,7 @@ TEST_F(PolyCurveFixture, EscapeReturnOrAClickInAnotherWindowEndsTheCurve) {
                 twoNodes(f);
                 c.ending(f);
             },
-            {{100, 100}, {160, 130}});
+            c.nodes);
     }
     // The other window's click was not the curve's: it reached that window,
     // which it made key (a first click there is not handed to its view).

@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::uint32_t groupOneRed = 0xCC3333;
 
-bool writeOneRectangle(const std::filesystem::path& path) {
+bool groupOneWriteRectangle(const std::filesystem::path& path) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
     ns::Ref<ZNRRectangle> shape = ns::make<ZNRRectangle>();
     shape->setBounds(ns::Rect{{150, 450}, {160, 110}});
@@ -48,7 +48,7 @@ std::vector<std::string> groupOneSavedGraphics(const std::filesystem::path& path
 TEST(GroupOneGraphicOnTheDisplay, ArrangeGroupMakesAGroupOfTheOneSelectedGraphic) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(screenWidth, screenHeight, &run.error), run.error);
-    ASSERT_TRUE(run.launch("quivera-group-one-", "One.qvdoc", writeOneRectangle));
+    ASSERT_TRUE(run.launch("quivera-group-one-", "One.qvdoc", groupOneWriteRectangle));
     std::vector<xvfb::ColourBox> red;
     ASSERT_TRUE(run.waitForBoxes({groupOneRed}, &red)) << "the rectangle did not show";
     // The window takes the keyboard with a click beside the rectangle; Select All selects the one graphic.
