@@ -13,6 +13,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 
 #include "appkit/Application.h"
+#include "appkit/ButtonCell.h"
 #include "appkit/DragOperation.h"
 #include "appkit/Event.h"
 #include "appkit/Image.h"
@@ -138,6 +139,30 @@ TEST_F(LayerPane, ChoosingTheSelectedLayerIsANamedStepThatUndoTakesBack) {
     EXPECT_EQ(shown()->selectedLayer(), before.get());
     // The layer selected already: nothing to undo, and no earlier step renamed.
     EXPECT_EQ(setCell("selected", rowOf(before->layerName()), toObject(true).get()), std::nullopt);
+}
+
+// The switches are the row's own: the highlighted row draws each as it is,
+// and a click on another row's switch flips it without choosing that row.
+TEST_F(LayerPane, AClickOnARowsSwitchFlipsItWithoutChoosingTheRowAndTheChosenRowShowsItsSwitchesAsTheyAre) {
+    ASSERT_NE(pane, nullptr);
+    const int chosen = table()->selectedRow();
+    ASSERT_EQ(chosen, rowOf(shown()->selectedLayer()->layerName()));
+    step([&] { shown()->selectedLayer()->setPrintable(false); });
+    const int print = table()->columnWithIdentifier(String::with("print").get());
+    auto* cell = dynamicCast<ButtonCell>(table()->preparedCellAtColumnRow(print, chosen));
+    ASSERT_NE(cell, nullptr);
+    // A highlighted button cell would show its "on" image whatever its state.
+    EXPECT_FALSE(cell->isHighlighted()) << "the chosen row's printer shows as on";
+    EXPECT_EQ(cell->state(), OffState);
+
+    const std::string otherName = rowOf("Layer 1") != chosen ? "Layer 1" : "Layer 2";
+    const int other = rowOf(otherName);
+    const Rect frame = table()->frameOfCellAtColumnRow(print, other);
+    const Point middle = table()->convertPointToView({MidX(frame), MidY(frame)}, nullptr);
+    table()->window()->makeKeyWindow();
+    step([&] { harness.click(table()->window(), middle); });
+    EXPECT_FALSE(shown()->layerWithName(otherName)->isPrintable()) << "the click did not reach the switch";
+    EXPECT_EQ(table()->selectedRow(), chosen) << "the click chose the switch's row";
 }
 
 TEST_F(LayerPane, OptionReachesTheSameNamedLayerOfEveryPageAndShiftKeepsItToThisPage) {

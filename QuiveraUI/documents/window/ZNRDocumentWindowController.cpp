@@ -77,8 +77,8 @@ void applyDocumentWindowSavedFrame(Window* window, const ZNRDocument* document) 
 void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowController>& b) {
     NS_METHODS(b, windowDidLoad, configureWindow, configureScrollView, configureWindowSize, sizeWindowToPage,
                configureSampleDocumentWindow, documentDidChangeLockStatus, scrollView, documentView,
-               selectedPageView, windowDidBecomeMain, windowWillMiniaturize, windowDidUpdate, documentScroll,
-               setDocumentScrollTo, scrollSelectedPageViewToVisible, setRulersMeasurementUnits,
+               selectedPageView, windowDidBecomeKey, windowDidBecomeMain, windowWillMiniaturize, windowDidUpdate,
+               documentScroll, setDocumentScrollTo, scrollSelectedPageViewToVisible, setRulersMeasurementUnits,
                documentDidSetMeasurementUnits, toggleVerticalRuler, toggleHorizontalRuler, runPageLayout,
                validateMenuItem, exportGraphics, documentWillArchive, documentDidChangeAllowsAlpha,
                preferenceQVPageNavigatorInScrollerDidChange, minimumDocumentZoom, maximumDocumentZoom,
@@ -313,6 +313,15 @@ ZNRPageView* ZNRDocumentWindowController::selectedPageView() const {
 }
 
 // ---- Window delegate and the selected document ------------------------------
+
+void ZNRDocumentWindowController::windowDidBecomeKey(Notification*) {
+    // The display may hand a clicked window the keyboard before the click
+    // itself arrives, and then the click no longer makes it main: without
+    // this the document behind would stay selected for everything that
+    // follows the main window.
+    Window* win = isWindowLoaded() ? window() : nullptr;
+    if (win && win->isVisible() && !win->isMainWindow()) win->makeMainWindow();
+}
 
 void ZNRDocumentWindowController::windowDidBecomeMain(Notification*) {
     didBecomeSelected();

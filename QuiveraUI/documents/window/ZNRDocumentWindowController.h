@@ -72,6 +72,9 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     ns::Rect windowWillUseStandardFrame(ns::Window* window, ns::Rect defaultFrame);
 
     // Window delegate.
+    // A document window that takes the keyboard becomes main as well, so the
+    // inspector, the tool box and undo follow the document a person works in.
+    void windowDidBecomeKey(ns::Notification* notification);
     void windowDidBecomeMain(ns::Notification* notification);
     void windowWillCloseNotification(ns::Notification* notification);
     void windowWillMiniaturize(ns::Notification* notification);

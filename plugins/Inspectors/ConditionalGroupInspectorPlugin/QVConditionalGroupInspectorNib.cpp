@@ -9,7 +9,9 @@
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
+#include "appkit/Box.h"
 #include "appkit/Button.h"
+#include "appkit/Color.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SegmentedControl.h"
 #include "appkit/TextField.h"
@@ -44,6 +46,18 @@ void buildConditionalGroupPane(NibBuilder& nib) {
     Ref<PopUpButton> comparison = PopUpButton::withFrame(Rect{{8, 48}, {160, 26}}, false);
     Ref<QVInspectorMergeTokenTextView> right = QVInspectorMergeTokenTextView::withFrame(Rect{{8, 8}, {234, 36}});
 
+    // A well draws nothing until a token is dropped on it: a white field
+    // with a border behind each shows where the tokens go.
+    for (View* well : {static_cast<View*>(left.get()), static_cast<View*>(right.get())}) {
+        Ref<Box> place = make<Box>(InsetRect(well->frame(), -1, -1));
+        place->setBoxType(BoxCustom);
+        place->setTitlePosition(NoTitle);
+        place->setBorderType(LineBorder);
+        place->setBorderWidth(1);
+        place->setBorderColor(Color::controlShadowColor().get());
+        place->setFillColor(Color::textBackgroundColor().get());
+        pane->addSubview(place.get());
+    }
     for (View* view : {static_cast<View*>(scroll.get()), static_cast<View*>(shownLabel.get()),
                        static_cast<View*>(position.get()), static_cast<View*>(number.get()),
                        static_cast<View*>(visible.get()), static_cast<View*>(toggle.get()),

@@ -17,6 +17,7 @@
 #include "appkit/Font.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableView.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -32,6 +33,21 @@ std::string layerTableColumnIdentifier(TableColumn* column) {
 }
 
 constexpr unsigned layerTableModifierMask = ShiftKeyMask | ControlKeyMask | AlternateKeyMask | CommandKeyMask;
+
+// The eye, printer, lock and selected-layer columns: switches of a row, not a choice of the row.
+bool isLayerSwitchColumn(const std::string& identifier) {
+    return identifier == "display" || identifier == "print" || identifier == "locked" || identifier == "selected";
+}
+
+// The press going on now lies in a switch column of `table`.
+TableColumn* pressedLayerSwitchColumn(TableView* table) {
+    Event* event = Application::sharedApplication()->currentEvent();
+    if (!table || !event || event->type() != EventType::LeftMouseDown) return nullptr;
+    const int clicked = table->clickedColumn();
+    if (clicked < 0 || clicked >= static_cast<int>(table->tableColumns().size())) return nullptr;
+    TableColumn* column = table->tableColumns()[static_cast<std::size_t>(clicked)].get();
+    return isLayerSwitchColumn(layerTableColumnIdentifier(column)) ? column : nullptr;
+}
 
 // Sets a flag of the row's layer, or with Option of every same-named layer:
 // one message to all of them, through the array's invocation processor.
@@ -69,7 +85,11 @@ Ref<Object> QVLayerInspector::tableViewObjectValueForTableColumnRow(TableView*, 
 
 void QVLayerInspector::tableViewWillDisplayCellForTableColumnRow(TableView*, Cell* cell, TableColumn* column,
                                                                  long row) {
-    if (!cell || layerTableColumnIdentifier(column) != "name") return;
+    if (!cell) return;
+    // The row's highlight is drawn behind it: a switch shows its own state,
+    // not the "on" image a highlighted button cell would show.
+    if (isLayerSwitchColumn(layerTableColumnIdentifier(column))) cell->setHighlighted(false);
+    if (layerTableColumnIdentifier(column) != "name") return;
     ZNRLayer* layer = layerForRow(static_cast<int>(row));
     ZNRPage* page = currentPage();
     const float size = Font::systemFontSizeForControlSize(cell->controlSize());
@@ -112,10 +132,28 @@ void QVLayerInspector::tableViewSetObjectValueForTableColumnRow(TableView*, Obje
         if (ZNRPage* page = currentPage()) selectLayerAtIndex(page->indexOfLayer(layer));
     }
     ok(this);
+    // The table chose the row to pass it the click; the layer inspected stays the one it was.
+    if (isLayerSwitchColumn(identifier)) selectInspectedLayerRow();
 }
 
-void QVLayerInspector::tableViewSelectionDidChange(Notification*) {
+void QVLayerInspector::tableViewSelectionDidChange(Notification* notification) {
+    // A click on a row's switch flips the switch; the row is not chosen.
+    auto* table = dynamicCast<TableView>(notification ? notification->object() : nullptr);
+    if (TableColumn* pressed = pressedLayerSwitchColumn(table)) {
+        // A switch that takes no click (a locked page) will not send its value to put the row back.
+        Cell* cell = pressed->dataCell();
+        if (!pressed->isEditable() || !cell || !cell->isEnabled()) selectInspectedLayerRow();
+        return;
+    }
     if (ZNRLayer* layer = inspectedLayer()) revertLayer(layer);
+}
+
+void QVLayerInspector::selectInspectedLayerRow() {
+    ZNRPage* page = currentPage();
+    ZNRLayer* layer = page && !inspectedLayerName_.empty() ? page->layerWithName(inspectedLayerName_) : nullptr;
+    if (!layersTableView_ || !layer) return;
+    const int row = rowForLayerIndex(static_cast<int>(page->indexOfLayer(layer)));
+    if (layersTableView_->selectedRow() != row) layersTableView_->selectRow(row, false);
 }
 
 bool QVLayerInspector::tableViewShouldMoveRowToRow(TableView*, long fromRow, long toRow) {

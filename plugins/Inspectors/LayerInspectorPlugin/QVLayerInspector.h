@@ -114,6 +114,8 @@ class QVLayerInspector : public QVInspector {
     void tableViewSetObjectValueForTableColumnRow(ns::TableView* table, ns::Object* value, ns::TableColumn* column,
                                                   long row);
     void tableViewSelectionDidChange(ns::Notification* notification);
+    // Chooses the row of the layer inspected again, after a click on another row's switch.
+    void selectInspectedLayerRow();
     bool tableViewShouldMoveRowToRow(ns::TableView* table, long fromRow, long toRow);
     void tableViewDidMoveRowToRow(ns::TableView* table, long fromRow, long toRow);
     bool tableViewShouldRemoveRow(ns::TableView* table, long row);

@@ -6,6 +6,7 @@
 
 #include "QVKApplication/controls/KLTKeyboardMatrix.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/QVChoiceButtonCell.h"
 
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
@@ -18,8 +19,7 @@ void buildOrientationPane(NibBuilder& nib) {
     Ref<View> pane = make<View>(Rect{{0, 0}, {260, 140}});
     // Tab reaches the directions; the arrow keys and Space choose among them.
     Ref<KLTKeyboardMatrix> matrix = make<KLTKeyboardMatrix>(Rect{{76, 10}, {108, 108}});
-    Ref<ButtonCell> prototype = ButtonCell::textCell("");
-    prototype->setButtonType(PushOnPushOffButton);
+    Ref<ButtonCell> prototype = QVChoiceButtonCell::choiceCell("");
     prototype->setImagePosition(ImageOnly);
     prototype->setImageDimsWhenDisabled(true);
     // The shape's direction stays lit.

@@ -5,6 +5,7 @@
 #include "QVRectangleInspectorPlugin.h"
 
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
+#include "QuiveraUI/styles/controls/QVChoiceButtonCell.h"
 
 #include "appkit/Button.h"
 #include "appkit/Font.h"
@@ -23,8 +24,7 @@ namespace {
 // One row of toggle cells tagged 0, 1, ... in order, at most one on.
 Ref<Matrix> rectangleChoiceRow(Point origin, Size cellSize, std::initializer_list<const char*> titles) {
     Ref<Matrix> row = make<Matrix>(Rect{origin, cellSize});
-    Ref<ButtonCell> prototype = ButtonCell::textCell("");
-    prototype->setButtonType(PushOnPushOffButton);
+    Ref<ButtonCell> prototype = QVChoiceButtonCell::choiceCell("");
     // The small control font keeps four titles whole across the pane.
     prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     row->setPrototype(prototype.get());
