@@ -100,7 +100,8 @@ void QVDatabaseMergeTokenSource::setBrowser(QVMergeTokenBrowser* browser) {
 void QVDatabaseMergeTokenSource::awakeFromNib() {
     QVMergeTokenSource::awakeFromNib();
     if (!browser_) return;
-    browser_->setMinColumnWidth(80.0f);
+    // The page's column width stands (names whole beside their badges); a
+    // palette made wider shows up to three columns.
     browser_->setMaxVisibleColumns(3);
     browser_->setCellClass(QVDatabaseAttributeBrowserCell::classObject());
     browser_->setTarget(this);

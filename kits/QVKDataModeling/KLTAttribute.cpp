@@ -1,6 +1,8 @@
 #include "QVKDataModeling/KLTAttribute.h"
 
 #include "QVKDataModeling/KLTDerivedAttribute.h"
+#include "QVKDataModeling/KLTEntity.h"
+#include "QVKDataModeling/KLTRelationship.h"
 
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -40,9 +42,32 @@ int KLTAttribute::scale() const { return inherited(&KLTAttribute::scale_, 0); }
 bool KLTAttribute::allowsNull() const { return inherited(&KLTAttribute::allowsNull_, false); }
 bool KLTAttribute::isReadOnly() const { return inherited(&KLTAttribute::readOnly_, false); }
 
+namespace {
+
+// The attribute a flattened attribute's path ends at, or nil.
+KLTAttribute* attributeAtPathEnd(const KLTAttribute* flattened) {
+    KLTEntity* entity = flattened->entity();
+    std::string path = flattened->definition();
+    for (std::size_t dot = path.find('.'); entity && dot != std::string::npos; dot = path.find('.')) {
+        KLTRelationship* step = entity->relationshipNamed(path.substr(0, dot));
+        entity = step ? step->destinationEntity() : nullptr;
+        path.erase(0, dot + 1);
+    }
+    return entity ? entity->attributeNamed(path) : nullptr;
+}
+
+} // namespace
+
 std::optional<std::string> KLTAttribute::valueClassName() const {
-    for (const KLTAttribute* a = this; a; a = a->prototype())
-        if (a->valueClassName_) return a->valueClassName_;
+    // A flattened attribute's values are those of the attribute its path ends
+    // at (followed a bounded number of times: paths may lead in a circle).
+    const KLTAttribute* attribute = this;
+    for (int hops = 0; attribute && hops < 16; ++hops) {
+        for (const KLTAttribute* a = attribute; a; a = a->prototype())
+            if (a->valueClassName_) return a->valueClassName_;
+        if (!attribute->isFlattened()) break;
+        attribute = attributeAtPathEnd(attribute);
+    }
     return std::nullopt;
 }
 

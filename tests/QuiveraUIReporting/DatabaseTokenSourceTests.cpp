@@ -17,6 +17,7 @@
 #include "QuiveraEngine/tokens/ZNRMergePageSet.h"
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "appkit/AttributeNames.h"
+#include "appkit/Browser.h"
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
 #include "appkit/Pasteboard.h"
@@ -111,6 +112,18 @@ TEST_F(DatabaseColumns, AnAggregateOpensTheGroupEntityAgainOfferingOnlyItsValueC
     EXPECT_EQ(token->keyPath(), "@sum.price");
     EXPECT_EQ(token->valueClassName(), ZNRValueClassNameDecimalNumber) << "the aggregate's class";
     EXPECT_NE(token, cell(1, "price")->mergeToken()) << "a copy: the row keeps its own";
+}
+
+TEST_F(DatabaseColumns, ThePageAtItsFirstSizeShowsEveryNameWhole) {
+    Browser* browser = source->browser();
+    Matrix* matrix = browser->matrixInColumn(0);
+    ASSERT_TRUE(matrix && matrix->numberOfRows() > 0);
+    for (long row = 0; row < matrix->numberOfRows(); ++row) {
+        auto* name = dynamicCast<QVDatabaseAttributeBrowserCell>(matrix->cellAtRow(row, 0));
+        ASSERT_TRUE(name);
+        EXPECT_LE(browser->columnWidthForColumnContentWidth(name->sizeToFitWidth()), browser->columnWidth())
+            << name->stringValue() << " is cut";
+    }
 }
 
 TEST_F(DatabaseColumns, RowTitlesStylesAndDragsFollowTheProperty) {

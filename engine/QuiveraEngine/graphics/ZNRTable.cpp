@@ -7,6 +7,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 
 #include "appkit/AffineTransform.h"
+#include "appkit/AttributedString.h"
 #include "appkit/BezierPath.h"
 #include "appkit/GraphicsContext.h"
 
@@ -225,7 +226,7 @@ void ZNRTable::tileColumns() {
     float x = box.origin.x;
     for (const auto& column : columns_) {
         column->setBounds({{x, box.origin.y + box.size.height - height}, {column->width(), height}});
-        column->tileCells(headerHeight_, rowHeight_, rowSpacing_);
+        column->tileCells(headerHeight(), rowHeight_, rowSpacing_);
         x += column->width() + columnSpacing_;
     }
     const float width = columns_.empty() ? 0 : x - columnSpacing_ - box.origin.x;
@@ -302,6 +303,24 @@ void ZNRTable::setMeasure(float ZNRTable::*field, float value) {
     registerUndo([this, field, old] { setMeasure(field, old); });
     this->*field = value;
     tileColumns();
+}
+
+float ZNRTable::headerHeight() const {
+    // A header row of no height is hidden, headings and all.
+    return headerHeight_ > 0 ? std::max(headerHeight_, headingsHeight()) : 0;
+}
+
+float ZNRTable::headingsHeight() const {
+    float tallest = 0;
+    for (const auto& column : columns_) {
+        ZNRTableCell* header = column->header();
+        ns::AttributedString* text = header ? header->attributedString() : nullptr;
+        if (!text || text->length() == 0 || column->width() <= 0) continue;
+        const ns::Rect lines =
+            text->boundingRectWithSize({column->width(), 1e6f}, ns::StringDrawingUsesLineFragmentOrigin);
+        tallest = std::max(tallest, std::ceil(lines.size.height));
+    }
+    return tallest;
 }
 
 void ZNRTable::setHeaderHeight(float value) { setMeasure(&ZNRTable::headerHeight_, value); }
@@ -436,7 +455,7 @@ void ZNRTable::drawStylesAndContents() const {
         drawContents();
         if (!headerStyle_) return;
         const ns::Rect box = bounds();
-        fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight_}, {box.size.width, headerHeight_}});
+        fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight()}, {box.size.width, headerHeight()}});
         for (const auto& column : columns_) drawShifted(column->header(), column->width(), 0, 0);
         return;
     }
@@ -492,7 +511,7 @@ void ZNRTable::drawRows(const ZNRMergePageSet::Items& items, const std::vector<Z
         width += grown;
     }
     const ns::Rect box{bounds().origin, {width, bounds().size.height}};
-    fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight_}, {box.size.width, headerHeight_}});
+    fillRow(headerStyle_.get(), {{box.origin.x, ns::MaxY(box) - headerHeight()}, {box.size.width, headerHeight()}});
     for (std::size_t c = 0; c < columns_.size(); ++c)
         drawShifted(columns_[c]->header(), widths[c], shifts[c], 0);
 

@@ -78,10 +78,12 @@ public:
     // the columns, the height kept at least the header and three rows).
     void sizeToGrid();
     // The header and the three kinds of row, as the table shows them.
-    float templateHeight() const { return headerHeight_ + 3 * rowHeight_ + 2 * rowSpacing_; }
+    float templateHeight() const { return headerHeight() + 3 * rowHeight_ + 2 * rowSpacing_; }
 
-    // Measures (negative values are taken as 0).
-    float headerHeight() const { return headerHeight_; }
+    // Measures (negative values are taken as 0). A header row is never
+    // shorter than its tallest heading wrapped at its column's width, so a
+    // long heading never runs into the first row; one of no height is hidden.
+    float headerHeight() const;
     void setHeaderHeight(float value);
     float rowHeight() const { return rowHeight_; }
     void setRowHeight(float value);
@@ -140,6 +142,8 @@ private:
     void setNamedStyle(ns::Ref<ZNRGraphicStyle> ZNRTable::*field, ZNRGraphicStyle* style);
     void setSelection(ZNRTableColumn* column);
     void setExtraHeight(float height);
+    // The height of the tallest heading as it wraps within its column.
+    float headingsHeight() const;
     // The columns' widths on a print of `rows`: a column that sizes itself
     // takes its widest value there, never less than its width.
     std::vector<float> columnWidthsForRows(const std::vector<ZNRTableRow>& rows,

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 std::vector<ZNRTableColumn*> order(const ZNRTable* table) {
     std::vector<ZNRTableColumn*> columns;
@@ -253,6 +255,33 @@ TEST_F(TableFixture, TheDropCodesTableOperationsAreReachableByName) {
     EXPECT_EQ(table->numberOfColumns(), 0u);
     undo()->undo();
     EXPECT_EQ(order(table.get()), original) << "one step puts every column back in its place";
+}
+
+TEST_F(TableFixture, AHeaderRowGrowsToItsWrappedHeadingAndTheRowsStartBelowIt) {
+    ZNRTableColumn* column = table->columnAtIndex(1);
+    const float oneLineTable = table->bounds().size.height;
+    auto heading = ns::AttributedString::with("(amount + amount) \u00f7 100");
+    column->header()->setAttributedString(heading.get());
+    const float line = heading->size().height;
+    ASSERT_LT(line, 18.0f);
+
+    table->setSelectedColumn(column);
+    table->setSelectedColumnWidth(std::ceil(heading->size().width / 2.5f));
+    EXPECT_GE(table->headerHeight(), 2 * line - 1) << "the wrapped heading has no room";
+    const ns::Rect header = column->header()->bounds();
+    EXPECT_FLOAT_EQ(header.size.height, table->headerHeight());
+    EXPECT_FLOAT_EQ(ns::MaxY(column->dataCell()->bounds()), header.origin.y) << "the first row overlaps the heading";
+    EXPECT_FLOAT_EQ(table->bounds().size.height, oneLineTable - 18 + table->headerHeight());
+    // The other columns' headings share the taller row.
+    EXPECT_FLOAT_EQ(table->columnAtIndex(0)->header()->bounds().size.height, table->headerHeight());
+
+    // Wide enough for one line, the row is as tall as it was set.
+    table->setSelectedColumnWidth(std::ceil(heading->size().width) + 4);
+    EXPECT_FLOAT_EQ(table->headerHeight(), 18);
+    // A header row of no height stays hidden.
+    table->setSelectedColumnWidth(std::ceil(heading->size().width / 2.5f));
+    table->setHeaderHeight(0);
+    EXPECT_EQ(table->headerHeight(), 0);
 }
 
 TEST_F(TableFixture, ATallerTableKeepsItsRoomThroughMeasuresUndoAndArchives) {

@@ -90,6 +90,18 @@ TEST_F(RentalsModel, AttributesTakeWhatTheirPrototypeSaysUnlessTheySayOtherwise)
     EXPECT_FALSE(entity("Person")->attributeNamed("type")->prototype());
 }
 
+TEST_F(RentalsModel, AFlattenedAttributeTakesTheValueClassOfTheAttributeItsPathEndsAt) {
+    KLTAttribute* studioName = entity("Movie")->attributeNamed("studioName");
+    ASSERT_TRUE(studioName && studioName->isFlattened());
+    EXPECT_EQ(studioName->valueClassName().value_or(""), entity("Studio")->attributeNamed("name")->valueClassName());
+    EXPECT_EQ(studioName->valueClassName().value_or(""), "NSString");
+    // A path that leads nowhere or back to itself says nothing.
+    for (const char* definition : {"studio.nothing", "studio.movies.studioName"}) {
+        studioName->setDefinition(definition);
+        EXPECT_FALSE(studioName->valueClassName()) << definition;
+    }
+}
+
 TEST_F(RentalsModel, InheritanceAndAbstractParents) {
     KLTEntity* person = entity("Person");
     KLTEntity* customer = entity("Customer");
