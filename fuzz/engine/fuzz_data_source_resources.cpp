@@ -1,9 +1,9 @@
 // A data-source resource as documents carry it (keyed archives, and the
 // sequential archives of older documents): a database model, its legacy
 // form, a photo library, an address book or a music library. Any bytes give
-// an object or an ns::Exception; a resource read describes itself
-// and archives again (both ways) into an archive that reads back as a
-// resource of the same class, name and path. Its file is not read: the path
+// an object or an ns::Exception; a resource read describes itself and
+// archives again (both ways) as a resource of its class, which from then on
+// reads back with the same name, path and locality. Its file is not read: the path
 // in the archive could name anything on this machine.
 //
 // The resource classes come from the built bundles, loaded as the program loads them.
@@ -49,11 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)resource->description();
     (void)resource->resolvedResourcePath();
     (void)resource->compare(resource);
-    ns::Ref<ns::Object> keyed = ns::KeyedUnarchiver::unarchiveObjectWithData(
-        ns::KeyedArchiver::archivedDataWithRootObject(resource).get());
-    if (!sameResource(resource, keyed.get())) std::abort();
-    ns::Ref<ns::Object> sequential =
-        ns::Unarchiver::unarchiveObjectWithData(ns::Archiver::archivedDataWithRootObject(resource).get());
-    if (!sameResource(resource, sequential.get())) std::abort();
+    // Saved and read again, a resource is saved and read the same from then
+    // on (text that is no UTF-8, as a damaged older archive can hold, is
+    // mended by the first saving).
+    auto keyedAgain = [](ns::Object* object) {
+        return ns::KeyedUnarchiver::unarchiveObjectWithData(ns::KeyedArchiver::archivedDataWithRootObject(object).get());
+    };
+    auto sequentialAgain = [](ns::Object* object) {
+        return ns::Unarchiver::unarchiveObjectWithData(ns::Archiver::archivedDataWithRootObject(object).get());
+    };
+    for (auto again : {+keyedAgain, +sequentialAgain}) {
+        ns::Ref<ns::Object> once = again(resource);
+        auto* read = ns::dynamicCast<ZNRResource>(once.get());
+        if (!read || read->isa() != resource->isa()) std::abort();
+        if (!sameResource(read, again(read).get())) std::abort();
+    }
     return 0;
 }

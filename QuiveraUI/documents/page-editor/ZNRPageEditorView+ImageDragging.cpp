@@ -41,7 +41,7 @@ ZNRImageResource* documentImageResource(ZNRDocument* document, ZNRImageResource*
         return own;
     Ref<ZNRImageResource> made;
     std::string error;
-    if (!dropped->document() && dropped->image()) {
+    if (!dropped->document() && dropped->hasImage()) {
         made = dropped; // a picture of no document (from a pasteboard) joins as it is
     } else if (Data* bytes = dropped->localData()) {
         made = ZNRImageResource::imageResourceWithData(dropped->name(), bytes, &error);
@@ -136,7 +136,7 @@ void ZNRPageEditorViewDepositImageResources(ZNRPageEditorView* view,
     ZNRGraphicList deposited;
     for (const auto& resource : resources) {
         // A picture that cannot be drawn would make an empty rectangle.
-        if (!resource || !resource->image()) continue;
+        if (!resource || !resource->hasImage()) continue;
         Size size = ZNRPageEditorViewSizeFittedToPage(resource->originalImageSize(), pageSize);
         Ref<ZNRImageGraphic> rectangle = make<ZNRImageGraphic>();
         rectangle->initWithStylesShadow(nullptr, nullptr);

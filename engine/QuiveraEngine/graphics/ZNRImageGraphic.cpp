@@ -98,7 +98,7 @@ ns::Ref<ns::Image> ZNRImageGraphic::imageForRecord() const {
 }
 
 void ZNRImageGraphic::sizeToFit() {
-    if (!resource_ || !resource_->image()) return;
+    if (!resource_ || !resource_->hasImage()) return;
     const ns::Size size = resource_->originalImageSize();
     const ns::Rect box = bounds();
     const float top = box.origin.y + box.size.height;
@@ -112,7 +112,7 @@ void ZNRImageGraphic::drawContents() const {
         bezierPath()->addClip();
         merged->drawInRect(imageRectForSize(merged->size()), {}, ns::CompositeSourceOver, 1.0f);
         ns::GraphicsContext::restoreGraphicsState();
-    } else if (resource_ && resource_->image()) {
+    } else if (resource_ && resource_->hasImage()) {
         ns::GraphicsContext::saveGraphicsState();
         bezierPath()->addClip();
         resource_->drawInRect(imageRect());

@@ -2,6 +2,7 @@
 
 #include "QuiveraEngine/QuiveraEngineFramework.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/resources/ZNRDecodedImageBudget.h"
 #include "QVKBasicApplication/KLTArchivedPasteboardObject.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
@@ -11,7 +12,10 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 const char* const ZNRImageResourcePasteboardType = "ZNRImageResourcePasteboardType";
@@ -114,9 +118,21 @@ bool ZNRImageResource::loadContents(std::string* error) {
         if (!data) return false;
     }
     Decoded decoded = decodeImage(data.get(), name(), error);
-    image_ = decoded.image;
+    if (!decoded) return false;
+    imageSize_ = decoded.image->size();
+    const ns::BitmapImageRep* rep = decoded.image->bestRepresentation();
+    pixelsWide_ = rep ? int(rep->pixelsWide()) : 0;
+    pixelsHigh_ = rep ? int(rep->pixelsHigh()) : 0;
     pdf_ = decoded.pdf;
-    return image_ != nullptr;
+    // A PDF page is drawn as vectors; its small bitmap stays. A bitmap's
+    // whole picture serves the first drawing (which keeps it only at the size
+    // drawn), within the document's budget like any drawn picture.
+    if (pdf_) {
+        image_ = decoded.image;
+    } else {
+        keepDrawnPicture(decoded.image, pixelsWide_, pixelsHigh_);
+    }
+    return true;
 }
 
 void ZNRImageResource::unloadContents() {
@@ -124,29 +140,102 @@ void ZNRImageResource::unloadContents() {
     pdf_ = nullptr;
     thumbnail_ = nullptr;
     icon_ = nullptr;
+    letGoOfDrawnPicture();
 }
+
+ZNRImageResource::~ZNRImageResource() { ZNRDecodedImageBudget::forget(this); }
+
+void ZNRImageResource::letGoOfDrawnPicture() {
+    drawn_ = nullptr;
+    drawnWide_ = drawnHigh_ = 0;
+    ZNRDecodedImageBudget::forget(this);
+}
+
+void ZNRImageResource::keepDrawnPicture(ns::Ref<ns::Image> picture, int wide, int high) {
+    drawn_ = std::move(picture);
+    drawnWide_ = wide;
+    drawnHigh_ = high;
+    ZNRDecodedImageBudget::noteKept(document(), this, std::size_t(wide) * std::size_t(high) * 4,
+                                    [this] { letGoOfDrawnPicture(); });
+}
+
+ns::Ref<ns::Image> ZNRImageResource::decodedPicture() const {
+    if (image_) return image_;
+    if (drawn_ && drawnWide_ == pixelsWide_ && drawnHigh_ == pixelsHigh_) return drawn_;
+    ns::Ref<ns::Data> data = data_ ? data_ : readImageFile(resolvedResourcePath(), nullptr);
+    return data ? decodeImage(data.get(), name(), nullptr).image : nullptr;
+}
+
+namespace {
+
+// Pixels on the device for `rect` of the current context (on paper at most
+// 300 an inch), never more than the picture's own.
+std::pair<int, int> devicePixelsFor(ns::Rect rect, int pixelsWide, int pixelsHigh) {
+    ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
+    double wide = rect.size.width, high = rect.size.height;
+    if (cairo_t* cr = context ? context->graphicsPort() : nullptr) {
+        double wx = rect.size.width, wy = 0, hx = 0, hy = rect.size.height;
+        cairo_user_to_device_distance(cr, &wx, &wy);
+        cairo_user_to_device_distance(cr, &hx, &hy);
+        wide = std::hypot(wx, wy);
+        high = std::hypot(hx, hy);
+        if (!context->isDrawingToScreen()) {
+            wide *= 300.0 / 72;
+            high *= 300.0 / 72;
+        }
+    }
+    auto clamp = [](double wanted, int most) {
+        // A whole number of pixels reached through rounding errors stays that number.
+        return std::isfinite(wanted) ? std::clamp(int(std::ceil(wanted - 1e-3)), 1, std::max(1, most)) : std::max(1, most);
+    };
+    return {clamp(wide, pixelsWide), clamp(high, pixelsHigh)};
+}
+
+} // namespace
 
 void ZNRImageResource::drawInRect(ns::Rect rect) {
     if (!load()) return;
-    if (pdf_) pdf_->drawInRect(rect);
-    else if (image_) image_->drawInRect(rect, {}, ns::CompositeSourceOver, 1.0f);
+    if (pdf_) {
+        pdf_->drawInRect(rect);
+        return;
+    }
+    const auto [wide, high] = devicePixelsFor(rect, pixelsWide_, pixelsHigh_);
+    if (!drawn_ || drawnWide_ != wide || drawnHigh_ != high) {
+        ns::Ref<ns::Image> full = decodedPicture();
+        letGoOfDrawnPicture();
+        if (!full) return;
+        const bool whole = wide == pixelsWide_ && high == pixelsHigh_;
+        keepDrawnPicture(whole ? full : ns::Image::imageByDrawingScaled(full.get(), {float(wide), float(high)}), wide, high);
+    } else {
+        // The most recently drawn picture is the last let go.
+        keepDrawnPicture(drawn_, wide, high);
+    }
+    // Held while drawing: a budget met by others' drawing lets go of it only afterwards.
+    ns::Ref<ns::Image> picture = drawn_;
+    picture->drawInRect(rect, {}, ns::CompositeSourceOver, 1.0f);
 }
 
-ns::Image* ZNRImageResource::image() { return load() ? image_.get() : nullptr; }
+ns::Image* ZNRImageResource::image() {
+    if (!load()) return nullptr;
+    if (!image_) image_ = decodedPicture();
+    return image_.get();
+}
 
-ns::Size ZNRImageResource::originalImageSize() const { return isLoaded() && image_ ? image_->size() : ns::Size{}; }
+ns::Size ZNRImageResource::originalImageSize() const { return isLoaded() ? imageSize_ : ns::Size{}; }
 
 ns::Image* ZNRImageResource::imageThumbnail() {
-    if (!isLoaded() || !image_) return nullptr;
+    if (!isLoaded()) return nullptr;
     if (!thumbnail_) {
-        ns::Size size = image_->size();
+        ns::Ref<ns::Image> full = decodedPicture();
+        if (!full) return nullptr;
+        ns::Size size = full->size();
         float longer = std::max(size.width, size.height);
         if (longer <= 64 || longer <= 0) {
-            thumbnail_ = image_;
+            thumbnail_ = full;
         } else {
             float scale = 64 / longer;
             thumbnail_ = ns::Image::imageByDrawingScaled(
-                image_.get(), {std::max(1.0f, size.width * scale), std::max(1.0f, size.height * scale)});
+                full.get(), {std::max(1.0f, size.width * scale), std::max(1.0f, size.height * scale)});
         }
     }
     return thumbnail_.get();
@@ -167,8 +256,12 @@ std::uint64_t ZNRImageResource::imageFileSize() const {
 }
 
 ns::Image* ZNRImageResource::icon() {
-    if (!isLoaded() || !image_) return nullptr;
-    if (!icon_) icon_ = ns::Image::imageByDrawingScaled(image_.get(), {16, 16});
+    if (!isLoaded()) return nullptr;
+    if (!icon_) {
+        ns::Ref<ns::Image> full = decodedPicture();
+        if (!full) return nullptr;
+        icon_ = ns::Image::imageByDrawingScaled(full.get(), {16, 16});
+    }
     return icon_.get();
 }
 

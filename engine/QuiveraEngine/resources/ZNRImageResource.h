@@ -44,14 +44,24 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     static ns::Ref<ZNRImageResource> imageResourceWithData(const std::string& name, const ns::Data* data,
                                                            std::string* error = nullptr);
 
-    // The image (loading it on demand); nil when it cannot be loaded. For a
-    // PDF document, its first page rendered at one pixel per point.
+    // The image at its file's full size (loading it on demand, and kept
+    // while loaded); nil when it cannot be loaded. For a PDF document, its
+    // first page rendered at one pixel per point. Drawing needs none of it:
+    // ask `hasImage` to know whether there is a picture.
     ns::Image* image();
+    // Whether the picture can be loaded (loading it on demand).
+    bool hasImage() { return load(); }
     // Whether the picture is a PDF document (loading it on demand).
     bool isPDF() { return load() && pdf_ != nullptr; }
     // Draws the picture stretched into `rect` of the current context: a PDF
     // page as vectors, a bitmap as pixels. Nothing when it cannot be loaded.
+    // A bitmap is decoded at the size it covers on the device (on paper, at
+    // most 300 pixels an inch), never larger than its file's, and that
+    // picture alone is kept, within its document's budget of decoded pixels
+    // (ZNRDecodedImageBudget.h).
     void drawInRect(ns::Rect rect);
+    // The pixel size of the picture kept for drawing; zero when none is kept.
+    std::pair<int, int> drawnPixelSize() const { return {drawnWide_, drawnHigh_}; }
     // The loaded image's size in points; zero while not loaded.
     ns::Size originalImageSize() const;
     // At most 64 points on its longer side; nil while not loaded.
@@ -83,6 +93,8 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
 
+    ~ZNRImageResource() override;
+
 protected:
     ZNRImageResource() = default;
     ZNRImageResource(std::string name, std::string path, bool isLocal) : ZNRResource(std::move(name), std::move(path), isLocal) {}
@@ -90,6 +102,15 @@ protected:
     void unloadContents() override;
 
 private:
+    // The file's picture decoded whole, for as long as the caller holds it.
+    ns::Ref<ns::Image> decodedPicture() const;
+    void letGoOfDrawnPicture();
+    void keepDrawnPicture(ns::Ref<ns::Image> picture, int wide, int high);
+
+    ns::Size imageSize_{};
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
+    ns::Ref<ns::Image> drawn_;
+    int drawnWide_ = 0, drawnHigh_ = 0;
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Image> thumbnail_;
     ns::Ref<ns::Image> icon_;
