@@ -32,4 +32,19 @@ inline bool writeDatabase(const std::filesystem::path& database, const std::file
     return written;
 }
 
+// Copies the Rentals model fixture to `model` (a path ending in
+// "Rentals.eomodeld") and writes the database its connection names,
+// Rentals.sqlite, beside it, as a person's model on disk has it.
+inline bool copyRentalsModel(const std::filesystem::path& model, std::string* error) {
+    std::filesystem::create_directories(model.parent_path());
+    std::error_code copied;
+    std::filesystem::copy("fixtures/eomodel/Rentals.eomodeld", model, std::filesystem::copy_options::recursive,
+                          copied);
+    if (copied) {
+        *error = "cannot copy the model: " + copied.message();
+        return false;
+    }
+    return writeDatabase(model.parent_path() / "Rentals.sqlite", "fixtures/eomodel/Rentals.sql", error);
+}
+
 } // namespace sqlite_fixture

@@ -225,11 +225,8 @@ TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfIts
     // each, the heading whole.
     walkRoad({"quivera-database-model-road-",
               [](const fs::path& folder) {
-                  fs::copy("fixtures/eomodel/Rentals.eomodeld", folder, fs::copy_options::recursive);
                   std::string error;
-                  ASSERT_TRUE(sqlite_fixture::writeDatabase(folder.parent_path() / "Rentals.sqlite",
-                                                            "fixtures/eomodel/Rentals.sql", &error))
-                      << error;
+                  ASSERT_TRUE(sqlite_fixture::copyRentalsModel(folder, &error)) << error;
               },
               "Rentals.eomodeld", "EO Model Inspector", 4, 5,
               {"Movie Id Title Rental Fee", "1 The Quiet Harbour 2.99", "2 \xC3\x85ngstr\xC3\xB6m Days 4.25",

@@ -60,11 +60,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     fs::path home = freshHome("quivera-database-breaks-");
     fs::remove_all(home);
     const fs::path model = home / "Dropped" / "Rentals.eomodeld";
-    fs::create_directories(model.parent_path());
-    fs::copy("fixtures/eomodel/Rentals.eomodeld", model, fs::copy_options::recursive);
-    ASSERT_TRUE(sqlite_fixture::writeDatabase(model.parent_path() / "Rentals.sqlite", "fixtures/eomodel/Rentals.sql",
-                                              &error))
-        << error;
+    ASSERT_TRUE(sqlite_fixture::copyRentalsModel(model, &error)) << error;
     ASSERT_TRUE(writeOnePageDocument(home / "Report.qvdoc"));
     const char* shots = std::getenv("QUIVERA_DATABASE_BREAKS_SHOTS");
     const fs::path shotFolder = shots ? fs::path(shots) : home;

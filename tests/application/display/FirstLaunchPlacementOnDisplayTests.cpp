@@ -1,6 +1,7 @@
 // A first launch in the real program on a private X server of 1600 by 1000
 // pixels, with and without a window manager (openbox): the tool box and the
 // inspector open beside the untitled document, covering none of it.
+#include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 
 #include "tools/xvfb_display.h"
@@ -25,16 +26,13 @@ class FirstLaunchPlacementOnTheDisplay : public ::testing::TestWithParam<bool> {
 
 TEST_P(FirstLaunchPlacementOnTheDisplay, TheToolBoxAndTheInspectorCoverNoneOfTheDocument) {
     const bool withWindowManager = GetParam();
-    xvfb::Server server;
+    ManagedScreen screen;
+    ASSERT_NO_FATAL_FAILURE(screen.start(firstLaunchWidth, firstLaunchHeight, "quivera-first-", withWindowManager));
+    if (IsSkipped()) return;
+    xvfb::Server& server = screen.server;
+    xvfb::Client& client = *screen.client;
+    const std::filesystem::path& home = screen.home;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(firstLaunchWidth, firstLaunchHeight, &error), error);
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    const std::filesystem::path home = freshHome(withWindowManager ? "quivera-first-wm-" : "quivera-first-");
-    xvfb::WindowManager manager;
-    if (withWindowManager) {
-        ASSERT_TRUE(manager.start(server.name(), (home / "wm").string(), &error)) << error;
-    }
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0"}));
     ASSERT_TRUE(program.views().waitForKeyWindow("Untitled", 60)) << "the untitled document did not take the keyboard";
@@ -61,11 +59,12 @@ TEST_P(FirstLaunchPlacementOnTheDisplay, TheToolBoxAndTheInspectorCoverNoneOfThe
         client.saveScreenshot(std::string(folder) + (withWindowManager ? "/first-launch-wm.png" : "/first-launch.png"),
                               &error);
     for (const xvfb::Client::Titled& w : client.titledWindows())
-        if (w.title != "Untitled" && w.frame.y > 0)
+        if (w.title != "Untitled" && w.frame.y > 0) {
             EXPECT_FALSE(firstLaunchOverlap(w.frame, *document))
                 << "\"" << w.title << "\" (" << w.frame.x << ", " << w.frame.y << ", " << w.frame.width << " by "
                 << w.frame.height << ") covers the document (" << document->x << ", " << document->y << ", "
                 << document->width << " by " << document->height << ")";
+        }
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
 }
 

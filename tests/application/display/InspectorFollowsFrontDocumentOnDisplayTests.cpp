@@ -8,6 +8,8 @@
 // and the tool box stands at the left edge of the window it follows. With
 // QUIVERA_FRONT_DOCUMENT_SHOT set, the screen after the click into One.qvdoc
 // is saved there.
+#include "ManagedScreen.h"
+#include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 #include "tools/published_views.h"
 #include "tools/xvfb_display.h"
@@ -62,17 +64,13 @@ std::optional<std::pair<int, int>> uncoveredPoint(const std::vector<published_vi
 class InspectorFollowsTheFrontDocument : public ::testing::TestWithParam<bool> {};
 
 TEST_P(InspectorFollowsTheFrontDocument, AClickIntoTheOtherWindowShowsItsPagesAndMovesTheToolBox) {
-    const bool withWindowManager = GetParam();
-    xvfb::Server server;
+    ManagedScreen screen;
+    ASSERT_NO_FATAL_FAILURE(screen.start(screenWidth, screenHeight, "quivera-front-document-", GetParam()));
+    if (IsSkipped()) return;
+    xvfb::Server& server = screen.server;
+    xvfb::Client& client = *screen.client;
+    const fs::path& home = screen.home;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    const fs::path home = freshHome(withWindowManager ? "quivera-front-document-wm-" : "quivera-front-document-");
-    xvfb::WindowManager manager;
-    if (withWindowManager) {
-        ASSERT_TRUE(manager.start(server.name(), home.string(), &error)) << error;
-    }
     const fs::path one = home / "One.qvdoc", two = home / "Two.qvdoc";
     ASSERT_TRUE(writeDocumentAt(one, 1, "960 60 300 560"));
     ASSERT_TRUE(writeDocumentAt(two, 2, "80 60 300 560"));

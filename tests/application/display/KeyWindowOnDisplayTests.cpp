@@ -3,6 +3,7 @@
 // document comes to the front with the keyboard, a click on the document
 // behind brings it to the front with the keyboard, and Close then acts for
 // the document clicked, as a person working through two documents does.
+#include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 
 #include "tools/xvfb_display.h"
@@ -61,16 +62,13 @@ class KeyWindowOnTheDisplay : public ::testing::TestWithParam<bool> {};
 
 TEST_P(KeyWindowOnTheDisplay, TheKeyboardAndTheMenusGoToTheDocumentInFront) {
     const bool withWindowManager = GetParam();
-    xvfb::Server server;
+    ManagedScreen screen;
+    ASSERT_NO_FATAL_FAILURE(screen.start(screenWidth, screenHeight, "quivera-key-", withWindowManager));
+    if (IsSkipped()) return;
+    xvfb::Server& server = screen.server;
+    xvfb::Client& client = *screen.client;
+    const std::filesystem::path& home = screen.home;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    const std::filesystem::path home = freshHome(withWindowManager ? "quivera-key-wm-" : "quivera-key-");
-    xvfb::WindowManager manager;
-    if (withWindowManager) {
-        ASSERT_TRUE(manager.start(server.name(), (home / "wm").string(), &error)) << error;
-    }
 
     // A launch as a person's: the tool box and the inspector open beside an untitled document.
     Program program;

@@ -1,6 +1,7 @@
 // The Window menu in the real program on a private X server, with and
 // without a window manager (openbox): it lists the open documents at its
 // end, and choosing one brings that document to the front with the keyboard.
+#include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 
@@ -30,16 +31,13 @@ class WindowMenuOnTheDisplay : public ::testing::TestWithParam<bool> {};
 
 TEST_P(WindowMenuOnTheDisplay, ListsTheOpenDocumentsAndBringsTheChosenOneToTheFront) {
     const bool withWindowManager = GetParam();
-    xvfb::Server server;
+    ManagedScreen screen;
+    ASSERT_NO_FATAL_FAILURE(screen.start(screenWidth, screenHeight, "quivera-window-menu-", withWindowManager));
+    if (IsSkipped()) return;
+    xvfb::Server& server = screen.server;
+    xvfb::Client& client = *screen.client;
+    const std::filesystem::path& home = screen.home;
     std::string error;
-    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
-    xvfb::Client client(server.name());
-    ASSERT_TRUE(client.connected());
-    const std::filesystem::path home = freshHome(withWindowManager ? "quivera-window-menu-wm-" : "quivera-window-menu-");
-    xvfb::WindowManager manager;
-    if (withWindowManager) {
-        ASSERT_TRUE(manager.start(server.name(), (home / "wm").string(), &error)) << error;
-    }
     // A launch as a person's opens an untitled document; File > New (Command-N) a second.
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0"}));
