@@ -8,7 +8,6 @@
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
-#include "appkit/ScrollView.h"
 #include "appkit/TextView.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/UndoManager.h"
@@ -111,9 +110,6 @@ void QVPaneChooserPanel::fitPaneButtonsToTitles() {
         for (std::string word; words >> word;)
             width = std::max(width, std::ceil(cell->font()->widthOfString(word)) + titleMargin);
     }
-    // An arrow of the row's scroller steps a whole button.
-    if (auto* scroll = dynamicCast<ScrollView>(modeMatrix_->enclosingScrollView()))
-        scroll->setHorizontalLineScroll(width);
     if (width == modeMatrix_->cellSize().width) return;
     modeMatrix_->setCellSize({width, modeMatrix_->cellSize().height});
     modeMatrix_->sizeToCells();

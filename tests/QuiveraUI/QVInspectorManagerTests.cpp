@@ -14,7 +14,6 @@
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
-#include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
 #include "appkit/WindowController.h"
@@ -200,37 +199,6 @@ TEST_F(QVInspectorPanelTest, ClickedButtonsBecomePreferredNewestFirstAndThreeAtM
     EXPECT_EQ(panel->selectedInspector(), c.get());
 }
 
-// A person's choice is remembered for what was inspected: the kind of
-// graphic, graphics at all, or the page with nothing selected.
-TEST_F(QVInspectorPanelTest, ThePaneLastChosenForAKindOfSelectionIsShownForItAgain) {
-    auto pagePane = add("Page", 0), metrics = add("Metrics", 1), shape = add("Shape", 2);
-    for (TestInspector* graphicPane : {metrics.get(), shape.get()})
-        graphicPane->valid = [](const QVInspectorSelection& selection) { return !selection.empty(); };
-    manager->showInspectorPanel(nullptr);
-    harness.runUntilIdle();
-    auto choose = [&](QVInspector* inspector) {
-        panel->selectButtonOfPane(inspector);
-        panel->chooseInspector(panel->modeMatrix());
-        ASSERT_EQ(panel->selectedInspector(), inspector);
-    };
-    Ref<ZNRGraphic> first = rectangle(true);
-    update();
-    choose(shape.get());
-    choose(metrics.get());
-    page()->deselectAllGraphics();
-    update();
-    choose(pagePane.get());
-
-    // Back to a rectangle: the pane last chosen for rectangles, not the page's.
-    page()->addGraphicToSelection(first.get());
-    update();
-    EXPECT_EQ(panel->selectedInspector(), metrics.get());
-    // And the page's pane for the page.
-    page()->deselectAllGraphics();
-    update();
-    EXPECT_EQ(panel->selectedInspector(), pagePane.get());
-}
-
 TEST_F(QVInspectorPanelTest, AnUnknownNameIsLoggedAMomentLaterAndChangesNothing) {
     auto a = add("A", 0), b = add("B", 1);
     update();
@@ -271,24 +239,6 @@ TEST_F(QVInspectorPanelTest, ANamedInspectorWithAButtonIsAttachedAtOnceWhenTheSe
     EXPECT_EQ(panel->modeMatrix()->selectedColumn(), 2);
 }
 
-TEST_F(QVInspectorPanelTest, ANamedPaneBeyondTheShownButtonsIsScrolledIntoViewAndAnArrowStepsAWholeButton) {
-    for (int i = 0; i < 12; ++i) add("P" + std::to_string(i), static_cast<float>(i));
-    manager->showInspectorPanel(nullptr);
-    harness.runUntilIdle();
-    Matrix* matrix = panel->modeMatrix();
-    ASSERT_LT(matrix->visibleRect().size.width, matrix->frame().size.width) << "the row overflows the panel";
-    EXPECT_EQ(panel->modeScrollView()->horizontalLineScroll(), matrix->cellSize().width);
-
-    manager->selectInspectorNamed("P11");
-    harness.clock().advance(0.02);
-    harness.runUntilIdle();
-    ASSERT_EQ(matrix->selectedColumn(), 11);
-    const Rect shown = matrix->visibleRect(), button = matrix->cellFrameAtRow(0, 11);
-    EXPECT_TRUE(MinX(shown) <= MinX(button) && MaxX(button) <= MaxX(shown))
-        << "the named pane's button (from " << MinX(button) << " to " << MaxX(button) << ") is out of view (from "
-        << MinX(shown) << " to " << MaxX(shown) << ")";
-}
-
 TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEdge) {
     auto small = add("Small", 0);
     update();
@@ -296,9 +246,8 @@ TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEd
         Size grow;     // the view's size less the box content's
         Size expected; // the panel's change
     };
-    // A view larger in either direction sets both, but a taller one keeps the
-    // width a person may have widened the panel to; one no larger keeps the frame.
-    const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, -50}}, {{-50, 50}, {0, 50}}, {{-50, -50}, {0, 0}}};
+    // A view larger in either direction sets both; one no larger keeps the frame.
+    const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, -50}}, {{-50, -50}, {0, 0}}};
     const Rect visible = panel->screen()->visibleFrame();
     for (const Case& c : cases) {
         panel->selectInspector(small.get());

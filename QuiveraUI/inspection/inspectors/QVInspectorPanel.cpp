@@ -91,8 +91,6 @@ void buildInspectorPanel(NibBuilder& nib) {
         content->addSubview(view);
     nib.add(content);
     if (panel) {
-        // A person widens it to see more of the button row at once.
-        panel->setStyleMask(panel->styleMask() | ResizableWindowMask);
         panel->setContentSize({panelWidth, panelHeight});
         panel->setContentView(content.get());
     }
@@ -251,9 +249,7 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         selectedInspectorOriginalSize_ = viewSize;
         float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
         Rect frame = actualPanelFrame();
-        const Size needed{frame.size.width + dw, frame.size.height + dh};
-        // A taller pane keeps the width a person gave the panel for its buttons.
-        Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {std::max(needed.width, frame.size.width), needed.height}};
+        Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
         // A panel near the screen's right or bottom edge grows leftwards or
         // upwards instead, so a larger pane stays in view.
         if (Screen* screen = actualWindow()->screen()) {
@@ -263,7 +259,7 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
             if (MinY(newFrame) < MinY(visible))
                 newFrame.origin.y = std::min(MinY(visible), MaxY(visible) - newFrame.size.height);
         }
-        actualWindow()->setMinSize(needed);
+        actualWindow()->setMinSize(newFrame.size);
         // Drawn now, the panel would show its new size with an empty box (the
         // pane goes in below) until the end of the turn; an animation draws its
         // steps as it goes.
@@ -339,18 +335,10 @@ void QVInspectorPanel::selectInspector(QVInspector* inspector) {
 }
 
 void QVInspectorPanel::setPreferredInspector(QVInspector* inspector) {
-    if (!inspector) return;
-    for (const std::string& key : {inspectedKind_, inspectedGroup_})
-        if (!key.empty()) chosenForKind_[key] = Ref<QVInspector>(inspector);
-    if (!preferred_.empty() && preferred_.front().get() == inspector) return;
+    if (!inspector || (!preferred_.empty() && preferred_.front().get() == inspector)) return;
     std::erase_if(preferred_, [&](const Ref<QVInspector>& listed) { return listed.get() == inspector; });
     preferred_.insert(preferred_.begin(), Ref<QVInspector>(inspector));
     if (preferred_.size() > MaximumPreferredInspectors) preferred_.resize(MaximumPreferredInspectors);
-}
-
-void QVInspectorPanel::setInspectedKind(std::string kind, std::string group) {
-    inspectedKind_ = std::move(kind);
-    inspectedGroup_ = std::move(group);
 }
 
 QVInspector* QVInspectorPanel::preferredInspector() const {
@@ -421,7 +409,10 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
         fitPaneButtonsToTitles();
         if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
-        QVInspector* chosen = inspectorToShow(list);
+        QVInspector* chosen = preferredInspector();
+        if (!chosen && lastInspector_ && std::find(list.begin(), list.end(), lastInspector_) != list.end())
+            chosen = lastInspector_.get();
+        if (!chosen) chosen = list.front().get();
         selectInspector(chosen);
         modeMatrix_->setAllowsEmptySelection(false);
         long column = std::find(list.begin(), list.end(), Ref<QVInspector>(chosen)) - list.begin();
@@ -429,22 +420,6 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
         modeMatrix_->setNeedsDisplay(true);
     }
     scrollSelectedInspectorToVisible();
-}
-
-QVInspector* QVInspectorPanel::inspectorToShow(const std::vector<Ref<QVInspector>>& listed) const {
-    auto isListed = [&](const Ref<QVInspector>& inspector) {
-        return inspector && std::find(listed.begin(), listed.end(), inspector) != listed.end();
-    };
-    // What a person last chose for this kind of graphic, or for graphics (or
-    // the page) at all, comes before a pane chosen for something else.
-    for (const std::string& key : {inspectedKind_, inspectedGroup_}) {
-        auto remembered = chosenForKind_.find(key);
-        if (!key.empty() && remembered != chosenForKind_.end() && isListed(remembered->second))
-            return remembered->second.get();
-    }
-    if (QVInspector* preferred = preferredInspector()) return preferred;
-    if (isListed(lastInspector_)) return lastInspector_.get();
-    return listed.front().get();
 }
 
 void QVInspectorPanel::updateSelectedInspector() {
