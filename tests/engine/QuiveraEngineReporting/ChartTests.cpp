@@ -182,7 +182,7 @@ TEST(Charts, AChartWithNothingToPlotShowsSampleFiguresOnTheScreenButNotInPrint) 
         int x, y;
     };
     const Case cases[] = {
-        {"a new pie", [&] { return ns::Ref<ZNRChart>(sales.chart<ZNRPieChart>()); }, 115, 70},
+        {"a new pie", [&] { return ns::Ref<ZNRChart>(sales.chart<ZNRPieChart>()); }, 112, 56},
         {"a new graph", [&] { return ns::Ref<ZNRChart>(sales.chart<ZNR2DGraph>()); }, 30, 20},
     };
     for (const Case& c : cases) {
