@@ -47,8 +47,6 @@ constexpr int labelsContacts = 38;
 // The label's tint, light enough for its black text to read.
 constexpr std::uint32_t labelsTint = 0xFFE699;
 
-void labelsPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 std::string contactName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "Contact %02d", number);
@@ -125,7 +123,7 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
     std::vector<xvfb::ColourBox> shown;
     ASSERT_TRUE(waitFor([&] { return (shown = labels()).size() == 1; }, 20)) << "the label is not shown";
     const xvfb::ColourBox label = shown.front();
-    labelsPause(800);
+    pauseFor(800);
 
     // The folder dropped by another program on the page below the label.
     ASSERT_TRUE(xdnd::dropAt(server.name(), document->x + document->width / 2, label.bottom + 250,
@@ -134,7 +132,7 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = inspector()).has_value(); }, 30))
         << "the dropped folder brought no model inspector forward";
-    labelsPause(1200);
+    pauseFor(1200);
     ASSERT_TRUE(panel = inspector()) << "the model inspector went";
 
     // Person, the first entity of the browser: the master group.
@@ -153,7 +151,7 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
         },
         10))
         << "the master group's row is not selected in the list";
-    labelsPause(600);
+    pauseFor(600);
     shoot("labels-1-master.png");
 
     // The group's row dragged onto the label: a matrix of labels fills the
@@ -161,14 +159,14 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
     const int fromX = groupRows.front().left + 12, fromY = (groupRows.front().top + groupRows.front().bottom) / 2;
     const int toX = (label.left + label.right) / 2, toY = (label.top + label.bottom) / 2;
     client.moveTo(fromX, fromY);
-    labelsPause(100);
+    pauseFor(100);
     client.press(1);
-    labelsPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        labelsPause(40);
+        pauseFor(40);
     }
-    labelsPause(400);
+    pauseFor(400);
     client.release(1);
     // Cells touch, so the tint is one area: it must reach well past the label.
     auto grown = [&] {
@@ -179,13 +177,13 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
         return false;
     };
     EXPECT_TRUE(waitFor(grown, 20)) << "the label did not become a matrix of several rows and columns";
-    labelsPause(1200);
+    pauseFor(1200);
     shoot("labels-2-matrix.png");
 
     ASSERT_TRUE(chooseMergePrint(client, "labels")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    labelsPause(1000);
+    pauseFor(1000);
     const int pages = testsupport::pdfPageCount(pdf->string());
     std::string all;
     for (int page = 1; page <= pages; ++page)

@@ -37,8 +37,6 @@ constexpr int chartRoadScreenWidth = 1280, chartRoadScreenHeight = 1024;
 // The tracks of the fixture library: one merged page each.
 constexpr int chartRoadTracks = 7;
 
-void chartRoadPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 std::optional<Frame> chartRoadWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
                                           int maxHeight = 5000) {
     std::optional<Frame> found;
@@ -52,14 +50,14 @@ std::optional<Frame> chartRoadWindowSized(xvfb::Client& client, int minWidth, in
 void chartRoadDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY,
                    const std::function<void()>& resting = {}) {
     client.moveTo(fromX, fromY);
-    chartRoadPause(100);
+    pauseFor(100);
     client.press(1);
-    chartRoadPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        chartRoadPause(40);
+        pauseFor(40);
     }
-    chartRoadPause(300);
+    pauseFor(300);
     if (resting) resting();
     client.release(1);
 }
@@ -92,20 +90,20 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
     ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, chartRoadScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    chartRoadPause(800);
+    pauseFor(800);
 
     // The pie chart's cell, then a drag on the page: a new pie shows sample wedges.
     const int row = graphicCellRow(ZNRPieChart::classObject());
     ASSERT_LE((row + 1) * 30, palette->height) << "the palette has no cell " << row;
     client.moveTo(palette->x + palette->width / 2, palette->y + row * 30 + 15);
     client.click();
-    chartRoadPause(400);
+    pauseFor(400);
     const int left = window->x + 140, top = window->y + 140, right = window->x + 400, bottom = window->y + 400;
     const Frame pieArea{left + 20, top + 20, right - left - 40, bottom - top - 40};
     const std::uint64_t emptyPage = pictureFingerprint(client, pieArea);
     chartRoadDrag(client, left, top, right, bottom);
     ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, pieArea) != emptyPage; }, 10)) << "no pie was drawn";
-    chartRoadPause(600);
+    pauseFor(600);
     shoot("chart-1-drawn.png");
 
     // The library dropped by another program on the page below the pie.
@@ -115,7 +113,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = chartRoadWindowSized(client, 250, 600, 300, 900)).has_value(); }, 30))
         << "the dropped library brought no inspector panel forward";
-    chartRoadPause(1200);
+    pauseFor(1200);
     panel = chartRoadWindowSized(client, 250, 600, 300, 900);
 
     // Track, the first entity of the browser: the master group.
@@ -125,7 +123,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     client.click();
     EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10))
         << "no master group listed";
-    chartRoadPause(600);
+    pauseFor(600);
 
     // A click on the empty page deselects the pie, so that only the drag's
     // highlight outlines it: two points of blue along its top edge.
@@ -138,7 +136,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
                              [](std::uint32_t pixel) { return xvfb::near(pixel, 0x3366FF, 40); });
     };
     EXPECT_TRUE(waitFor([&] { return outlined() < 10; }, 10)) << "the pie stays selected";
-    chartRoadPause(600);
+    pauseFor(600);
 
     // The group dragged from the list onto the pie: the pie is outlined
     // while the pointer rests there; the drop opens the chooser of its two tokens.
@@ -151,7 +149,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     std::optional<Frame> chooser;
     EXPECT_TRUE(waitFor([&] { return (chooser = chartRoadWindowSized(client, 370, 420, 330, 420)).has_value(); }, 20))
         << "no chooser";
-    chartRoadPause(800);
+    pauseFor(800);
     shoot("chart-3-chooser.png");
     ASSERT_TRUE(chooser);
 
@@ -162,19 +160,19 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
     auto removeRows = [&](int first, int last) {
-        chartRoadPause(600);
+        pauseFor(600);
         const std::uint64_t before = pictureFingerprint(client, rows);
         for (int press = 0; press < 2; ++press) {
             client.moveTo(rowX + 20 * press, rowY(first));
             client.click();
-            chartRoadPause(700);
+            pauseFor(700);
         }
         if (last != first) {
             client.keyDown("Shift_L");
             client.moveTo(rowX, rowY(last));
             client.click();
             client.keyUp("Shift_L");
-            chartRoadPause(600);
+            pauseFor(600);
         }
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
@@ -186,7 +184,7 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
         remaining -= last - 2;
     }
     ASSERT_TRUE(removeRows(0, 0)) << "the name row stayed";
-    chartRoadPause(400);
+    pauseFor(400);
     shoot("chart-4-two-tokens.png");
     client.moveTo(chooser->x + 330, chooser->y + 316);
     client.click();
@@ -194,14 +192,14 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
         << "OK left the chooser open";
     EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, pieArea) != samplePie; }, 10))
         << "the pie still shows its sample wedges";
-    chartRoadPause(1500);
+    pauseFor(1500);
     shoot("chart-5-bound.png");
 
     // File > Merge Print...; the save sheet takes a name.
     ASSERT_TRUE(chooseMergePrint(client, "chart")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    chartRoadPause(1000);
+    pauseFor(1000);
     EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), chartRoadTracks);
     // Every page: the wedges of the first three artists in the series colours.
     for (int page : {1, chartRoadTracks}) {

@@ -36,19 +36,17 @@ using xvfb::waitFor;
 
 constexpr int barsScreenWidth = 1280, barsScreenHeight = 1024;
 
-void barsPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // A press, a drag in steps and a release, as a hand moves the mouse.
 void barsDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
     client.moveTo(fromX, fromY);
-    barsPause(100);
+    pauseFor(100);
     client.press(1);
-    barsPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        barsPause(40);
+        pauseFor(40);
     }
-    barsPause(400);
+    pauseFor(400);
     client.release(1);
 }
 
@@ -85,20 +83,20 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
     ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, barsScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    barsPause(800);
+    pauseFor(800);
 
     // The graph's cell, then a drag on the page: a new graph shows sample bars.
     const int row = graphicCellRow(ZNR2DGraph::classObject());
     ASSERT_LE((row + 1) * 30, palette->height) << "the palette has no cell " << row;
     client.moveTo(palette->x + palette->width / 2, palette->y + row * 30 + 15);
     client.click();
-    barsPause(400);
+    pauseFor(400);
     const int left = window->x + 140, top = window->y + 140, right = window->x + 500, bottom = window->y + 400;
     const Frame graphArea{left + 20, top + 20, right - left - 40, bottom - top - 40};
     const std::uint64_t emptyPage = pictureFingerprint(client, graphArea);
     barsDrag(client, left, top, right, bottom);
     ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, graphArea) != emptyPage; }, 10)) << "no graph drawn";
-    barsPause(600);
+    pauseFor(600);
     shoot("bars-1-drawn.png");
 
     // The model dropped by another program on the page below the graph.
@@ -108,7 +106,7 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = titled("EO Model Inspector")).has_value(); }, 30))
         << "the dropped model brought no model inspector forward";
-    barsPause(1200);
+    pauseFor(1200);
     ASSERT_TRUE(panel = titled("EO Model Inspector"));
 
     // Movie, the fifth entity of the browser: the master group.
@@ -127,18 +125,18 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
         },
         10))
         << "the master group's row is not selected in the list";
-    barsPause(600);
+    pauseFor(600);
 
     // A click on the empty page deselects the graph; the group's row is
     // dragged onto it and the chooser of its two tokens opens.
     client.moveTo(window->x + 600, window->y + 600);
     client.click();
-    barsPause(600);
+    pauseFor(600);
     barsDrag(client, groupRows.front().left + 12, (groupRows.front().top + groupRows.front().bottom) / 2,
              (left + right) / 2, (top + bottom) / 2);
     std::optional<Frame> chooser;
     ASSERT_TRUE(waitFor([&] { return (chooser = titled("Choose Attributes")).has_value(); }, 20)) << "no chooser";
-    barsPause(800);
+    pauseFor(800);
     shoot("bars-2-chooser.png");
 
     // Movie Id, Title, Rental Fee, Studio Id, Studio Name: the first and the
@@ -147,19 +145,19 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
     auto removeRows = [&](int first, int last) {
-        barsPause(600);
+        pauseFor(600);
         const std::uint64_t before = pictureFingerprint(client, rows);
         for (int press = 0; press < 2; ++press) {
             client.moveTo(rowX + 20 * press, rowY(first));
             client.click();
-            barsPause(700);
+            pauseFor(700);
         }
         if (last != first) {
             client.keyDown("Shift_L");
             client.moveTo(rowX, rowY(last));
             client.click();
             client.keyUp("Shift_L");
-            barsPause(600);
+            pauseFor(600);
         }
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
@@ -167,18 +165,18 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     };
     ASSERT_TRUE(removeRows(3, 4)) << "the studio rows stayed";
     ASSERT_TRUE(removeRows(0, 0)) << "the number row stayed";
-    barsPause(400);
+    pauseFor(400);
     shoot("bars-3-two-tokens.png");
     client.moveTo(chooser->x + 330, chooser->y + 316);
     client.click();
     ASSERT_TRUE(waitFor([&] { return !titled("Choose Attributes").has_value(); }, 20)) << "OK left the chooser open";
-    barsPause(1500);
+    pauseFor(1500);
     shoot("bars-4-bound.png");
 
     ASSERT_TRUE(chooseMergePrint(client, "bars")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    barsPause(1000);
+    pauseFor(1000);
     ASSERT_GE(testsupport::pdfPageCount(pdf->string()), 1);
     std::string page;
     for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) page += line + "\n";

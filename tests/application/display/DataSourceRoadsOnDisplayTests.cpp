@@ -37,19 +37,17 @@ using xvfb::waitFor;
 
 constexpr int roadsScreenWidth = 1280, roadsScreenHeight = 1024;
 
-void roadsPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // A press, a drag in steps and a release, as a hand moves the mouse.
 void roadsDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
     client.moveTo(fromX, fromY);
-    roadsPause(100);
+    pauseFor(100);
     client.press(1);
-    roadsPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        roadsPause(40);
+        pauseFor(40);
     }
-    roadsPause(300);
+    pauseFor(300);
     client.release(1);
 }
 
@@ -97,7 +95,7 @@ void walkRoad(const DataRoad& road) {
     std::optional<Frame> document = waitForDocumentWindow(client);
     ASSERT_TRUE(document) << "no document window appeared";
     ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, roadsScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    roadsPause(1000);
+    pauseFor(1000);
 
     // The data dropped by another program on the page.
     const int pageX = document->x + document->width / 2, pageY = document->y + 200;
@@ -107,7 +105,7 @@ void walkRoad(const DataRoad& road) {
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = inspector()).has_value(); }, 30))
         << "the dropped data brought no " << road.inspectorTitle << " forward";
-    roadsPause(1200);
+    pauseFor(1200);
     ASSERT_TRUE(panel = inspector()) << "the model inspector went";
     shoot("1-inspector.png");
 
@@ -117,7 +115,7 @@ void walkRoad(const DataRoad& road) {
     client.moveTo(panel->x + 20, panel->y + 92 + 17 * road.entityRow);
     client.click();
     EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group listed";
-    roadsPause(600);
+    pauseFor(600);
     shoot("2-master.png");
 
     // The group's row, lit below the entity browser, dragged onto the page.
@@ -135,7 +133,7 @@ void walkRoad(const DataRoad& road) {
               document->y + 300);
     std::optional<Frame> chooser;
     ASSERT_TRUE(waitFor([&] { return (chooser = chooserShown()).has_value(); }, 20)) << "no chooser of columns";
-    roadsPause(800);
+    pauseFor(800);
     shoot("3-chooser.png");
 
     // From the fourth row on, up to ten rows at a time are selected (a
@@ -145,16 +143,16 @@ void walkRoad(const DataRoad& road) {
     const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
     for (int left = road.tokens; left > 3;) {
         const int last = std::min(left - 1, 12);
-        roadsPause(600);
+        pauseFor(600);
         const std::uint64_t before = pictureFingerprint(client, rows);
         client.moveTo(rowX, rowY(3));
         client.click();
-        roadsPause(700);
+        pauseFor(700);
         client.keyDown("Shift_L");
         client.moveTo(rowX, rowY(last));
         client.click();
         client.keyUp("Shift_L");
-        roadsPause(600);
+        pauseFor(600);
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
         if (!waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10)) {
@@ -163,20 +161,20 @@ void walkRoad(const DataRoad& road) {
         }
         left -= last - 2;
     }
-    roadsPause(400);
+    pauseFor(400);
     shoot("4-chosen.png");
     client.moveTo(rowX, rowY(0));
     client.click();
-    roadsPause(400);
+    pauseFor(400);
     client.tap("Return");
     ASSERT_TRUE(waitFor([&] { return !chooserShown().has_value(); }, 20)) << "Return left the chooser open";
-    roadsPause(1500);
+    pauseFor(1500);
     shoot("5-table.png");
 
     ASSERT_TRUE(chooseMergePrint(client, "report")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    roadsPause(1000);
+    pauseFor(1000);
     std::string all;
     for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
         for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";

@@ -34,8 +34,6 @@ using xvfb::waitFor;
 
 constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024;
 
-void dataTablesPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // The inspector panel showing a model inspector (the music library's names
 // itself, the address book's shows the base's name), the chooser of a
 // table's columns and the merge-token palette, each by its title.
@@ -52,14 +50,14 @@ std::optional<Frame> dataTablesPalette(xvfb::Client& client) {
 // A press, a drag in steps and a release, as a hand moves the mouse.
 void dataTablesDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
     client.moveTo(fromX, fromY);
-    dataTablesPause(100);
+    pauseFor(100);
     client.press(1);
-    dataTablesPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        dataTablesPause(40);
+        pauseFor(40);
     }
-    dataTablesPause(300);
+    pauseFor(300);
     client.release(1);
 }
 
@@ -96,7 +94,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     std::optional<Frame> document = waitForDocumentWindow(client);
     ASSERT_TRUE(document) << "no document window appeared";
     ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, dataTablesScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    dataTablesPause(1000);
+    pauseFor(1000);
 
     // The library file dropped by another program on the page.
     const int pageX = document->x + document->width / 2, pageY = document->y + 200;
@@ -106,7 +104,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = dataTablesModelPanel(client)).has_value(); }, 30))
         << "the dropped library brought no inspector panel forward with its model inspector";
-    dataTablesPause(1200);
+    pauseFor(1200);
     panel = dataTablesModelPanel(client);
     ASSERT_TRUE(panel) << "the model inspector went";
     shoot((std::string(road.prefix) + "1-inspector.png").c_str());
@@ -117,7 +115,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     client.moveTo(panel->x + 20, panel->y + 92);
     client.click();
     EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group listed";
-    dataTablesPause(600);
+    pauseFor(600);
     shoot((std::string(road.prefix) + "2-master.png").c_str());
 
     // The group dragged from the list onto the page: the chooser of the
@@ -142,14 +140,14 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     const std::uint64_t emptyPage = pictureFingerprint(client, page);
     dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
     ASSERT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
-    dataTablesPause(800);
+    pauseFor(800);
     client.tap("Escape");
     ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 10)) << "Escape left the chooser open";
-    dataTablesPause(1000);
+    pauseFor(1000);
     EXPECT_EQ(pictureFingerprint(client, page), emptyPage) << "Cancel still made a table";
     dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
     EXPECT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
-    dataTablesPause(800);
+    pauseFor(800);
     shoot((std::string(road.prefix) + "3-chooser.png").c_str());
     ASSERT_TRUE(chooser);
 
@@ -174,16 +172,16 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     for (int left = road.tokens; left > 3;) {
         const int last = std::min(left - 1, 12);
         // One click selects: the chooser has the keyboard and the mouse.
-        dataTablesPause(600);
+        pauseFor(600);
         std::uint64_t before = pictureFingerprint(client, rows);
         client.moveTo(rowX, rowY(3));
         client.click();
-        dataTablesPause(700);
+        pauseFor(700);
         client.keyDown("Shift_L");
         client.moveTo(rowX, rowY(last));
         client.click();
         client.keyUp("Shift_L");
-        dataTablesPause(600);
+        pauseFor(600);
         client.moveTo(chooser->x + 77, chooser->y + 316);
         client.click();
         if (!waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10)) {
@@ -192,22 +190,22 @@ void bindAndMergePrint(const DataSourceRoad& road) {
         }
         left -= last - 2;
     }
-    dataTablesPause(400);
+    pauseFor(400);
     shoot((std::string(road.prefix) + "4-chosen.png").c_str());
     // Return is OK, with the list still having the keyboard.
     client.moveTo(rowX, rowY(0));
     client.click();
-    dataTablesPause(400);
+    pauseFor(400);
     client.tap("Return");
     ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 20)) << "Return left the chooser open";
-    dataTablesPause(1500);
+    pauseFor(1500);
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 
     // File > Merge Print...; the save sheet takes a name.
     ASSERT_TRUE(chooseMergePrint(client, "tracks")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    dataTablesPause(1000);
+    pauseFor(1000);
     std::string all;
     for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
         for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";

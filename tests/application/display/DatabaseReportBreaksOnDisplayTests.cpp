@@ -32,20 +32,18 @@ using xvfb::waitFor;
 
 constexpr int breaksScreenWidth = 1280, breaksScreenHeight = 1024;
 
-void breaksPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // A press, a drag in steps and a release, as a hand moves the mouse.
 void breaksDrag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, int> to) {
     client.moveTo(from.first, from.second);
-    breaksPause(100);
+    pauseFor(100);
     client.press(1);
-    breaksPause(100);
+    pauseFor(100);
     for (int step = 1; step <= 12; ++step) {
         client.moveTo(from.first + (to.first - from.first) * step / 12,
                       from.second + (to.second - from.second) * step / 12);
-        breaksPause(40);
+        pauseFor(40);
     }
-    breaksPause(300);
+    pauseFor(300);
     client.release(1);
 }
 
@@ -77,7 +75,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     std::optional<Frame> document = waitForDocumentWindow(client);
     ASSERT_TRUE(document) << "no document window appeared";
     ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, breaksScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    breaksPause(1000);
+    pauseFor(1000);
 
     // The model dropped by another program on the page.
     const int pageX = document->x + document->width / 2, pageY = document->y + 200;
@@ -87,7 +85,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     std::optional<Frame> panel;
     ASSERT_TRUE(waitFor([&] { return (panel = titled("EO Model Inspector")).has_value(); }, 30))
         << "the dropped model brought no model inspector forward";
-    breaksPause(1200);
+    pauseFor(1200);
     ASSERT_TRUE(panel = titled("EO Model Inspector"));
 
     // Movie, the fifth entity of the browser: the master group.
@@ -106,30 +104,30 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
         },
         10))
         << "the master group's row is not selected in the list";
-    breaksPause(600);
+    pauseFor(600);
 
     // The group dragged onto the page makes a table of all its columns.
     breaksDrag(client, {groupRows.front().left + 12, (groupRows.front().top + groupRows.front().bottom) / 2},
                {pageX, document->y + 300});
     ASSERT_TRUE(waitFor([&] { return titled("Choose Attributes").has_value(); }, 20)) << "no chooser of columns";
-    breaksPause(800);
+    pauseFor(800);
     client.tap("Return");
     ASSERT_TRUE(waitFor([&] { return !titled("Choose Attributes").has_value(); }, 20)) << "Return left the chooser open";
-    breaksPause(1500);
+    pauseFor(1500);
     shoot("breaks-1-table.png");
 
     // Window > Merge Tokens: Command-2, typed with Control.
     client.moveTo(document->x + 300, document->y + 600);
     client.tapWith("Control_L", "2");
     ASSERT_TRUE(views.waitForWindow("Merge Tokens")) << "Window > Merge Tokens showed no palette";
-    breaksPause(1000);
+    pauseFor(1000);
     shoot("breaks-2-palette.png");
 
     // The model inspector's pane again, its Breaks tab.
     std::optional<Frame> modelPane = views.waitForPart("", "chooseInspector:", "EO Model Inspector");
     ASSERT_TRUE(modelPane) << "no model inspector among the panel's panes";
     published_views::clickIn(client, *modelPane);
-    breaksPause(1500);
+    pauseFor(1500);
     shoot("breaks-3-model.png");
 
     // A token dragged from the palette onto a tab of the group's editor.
@@ -137,7 +135,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
         std::optional<Frame> tabPart = views.waitForPart("EO Model Inspector", "KLTTabViewer", tab);
         if (!tabPart) return ::testing::AssertionFailure() << "no " << tab << " tab";
         published_views::clickIn(client, *tabPart);
-        breaksPause(800);
+        pauseFor(800);
         // The tab's list, which the taken token's row changes.
         std::optional<Frame> tabs = views.waitForControl("EO Model Inspector", "KLTTabViewer");
         if (!tabs) return ::testing::AssertionFailure() << "no tabs";
@@ -149,7 +147,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
                    {tabPart->x + 20, tabPart->y + tabPart->height + 40});
         if (!waitFor([&] { return pictureFingerprint(client, list) != before; }, 10))
             return ::testing::AssertionFailure() << "the " << tab << " tab did not take " << token;
-        breaksPause(600);
+        pauseFor(600);
         return ::testing::AssertionSuccess();
     };
     ASSERT_TRUE(dropTokenOnTab("Studio Name", "Breaks"));

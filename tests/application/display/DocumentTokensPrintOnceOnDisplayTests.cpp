@@ -38,8 +38,6 @@ using xvfb::waitFor;
 
 constexpr std::uint32_t tokensLetterBoxBlue = 0x6699E6;
 
-void tokensLetterPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // A one-page document holding a light blue text box that says `text`.
 bool writeTokensLetter(const fs::path& path, const char* text = "File:") {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
@@ -148,7 +146,7 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
             },
             20))
             << "Window > Merge Tokens showed no palette";
-        tokensLetterPause(600);
+        pauseFor(600);
         palette = windowTitled(client, [](const std::string& t) { return t == "Merge Tokens"; });
         ASSERT_TRUE(palette);
         // The palette's content: 400 points under its title bar; the source
@@ -157,7 +155,7 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         const int contentTop = palette->y + palette->height - 400;
         client.moveTo(palette->x + 26, contentTop + 26);
         client.click();
-        tokensLetterPause(500);
+        pauseFor(500);
         auto rowY = [&](int row) { return contentTop + 81 + 17 * row + 8; };
 
         // A double-click edits the box; Command-Down (typed with Control)
@@ -165,34 +163,34 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         client.moveTo(box->x + box->width / 2, box->y + box->height / 2);
         client.click();
         client.click();
-        tokensLetterPause(800);
+        pauseFor(800);
         client.tapWith("Control_L", "Down");
         client.tap("space");
         // A token double-clicked on the palette goes in where the text is being typed.
         client.moveTo(palette->x + 80, rowY(fileNameRow));
         client.click();
         client.click();
-        tokensLetterPause(600);
+        pauseFor(600);
         // The keyboard stayed with the document: Return starts a new line there.
         client.tap("Return");
         typeWords(client, "Page ");
         client.moveTo(palette->x + 80, rowY(pageNumberRow));
         client.click();
         client.click();
-        tokensLetterPause(600);
+        pauseFor(600);
         typeWords(client, " Thanks");
-        tokensLetterPause(400);
+        pauseFor(400);
         shot("QUIVERA_DOCUMENT_TOKENS_TYPED_SHOT", "document-tokens-typed.png");
         // A click on the page outside the box ends the editing; Command-S saves.
         client.moveTo(window->x + window->width / 2, box->y + box->height + 60);
         client.click();
-        tokensLetterPause(500);
+        pauseFor(500);
         shot("QUIVERA_DOCUMENT_TOKENS_PAGE_SHOT", "document-tokens-page.png");
         const auto savedBefore = fs::last_write_time(letter / "Contents.archive");
         client.tapWith("Control_L", "s");
         EXPECT_TRUE(waitFor([&] { return fs::last_write_time(letter / "Contents.archive") != savedBefore; }, 20))
             << "Command-S did not save";
-        tokensLetterPause(500);
+        pauseFor(500);
         EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     }
     {
@@ -201,12 +199,12 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
         std::optional<Frame> window = waitForSampleWindow(client);
         ASSERT_TRUE(window) << "the saved document did not open";
-        tokensLetterPause(800);
+        pauseFor(800);
         shot("QUIVERA_DOCUMENT_TOKENS_REOPENED_SHOT", "document-tokens-reopened.png");
         ASSERT_TRUE(chooseMergePrint(client, "letter")) << "File > Merge Print... showed no save sheet";
         std::optional<fs::path> pdf;
         ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-        tokensLetterPause(500);
+        pauseFor(500);
         const std::string text = testsupport::pdfPageText(pdf->string(), 1, false);
         EXPECT_EQ(occurrences(text, "Letter.qvdoc"), 1) << text;
         EXPECT_EQ(occurrences(text, "Page 1 Thanks"), 1) << text;
@@ -243,7 +241,7 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
         return (palette = windowTitled(client, [](const std::string& t) { return t == "Merge Tokens"; })).has_value();
     };
     ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
-    tokensLetterPause(600);
+    pauseFor(600);
     ASSERT_TRUE(findPalette());
     // The palette's geometry as in the document road; the User Defined page
     // has + at its foot, the item's name field and its value field above.
@@ -251,13 +249,13 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     auto clickAt = [&](int x, int y) {
         client.moveTo(x, y);
         client.click();
-        tokensLetterPause(400);
+        pauseFor(400);
     };
     auto rowInk = [&](int row) { return tokensInkIn(client, palette->x + 12, contentTop + 83 + 17 * row, 180, 10); };
     bool added = false;
     for (int column : {2, 3}) {
         clickAt(palette->x + 26 + 52 * column, contentTop + 26);
-        tokensLetterPause(400);
+        pauseFor(400);
         if (rowInk(0) > 20) continue;  // a page that lists tokens already
         clickAt(palette->x + 18, contentTop + 343);
         if ((added = waitFor([&] { return rowInk(0) > 20; }, 3))) break;
@@ -268,34 +266,34 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     client.tapWith("Control_L", "a");
     typeWords(client, "Greeting");
     client.tap("Return");
-    tokensLetterPause(400);
+    pauseFor(400);
     clickAt(palette->x + 160, contentTop + 317);
     client.tapWith("Control_L", "a");
     typeWords(client, "Hello");
     client.tap("Tab");
-    tokensLetterPause(400);
+    pauseFor(400);
     shot("QUIVERA_USER_TOKEN_MADE_SHOT", "user-token-made.png");
 
     // The box edited, the item double-clicked in, the text typed on.
     client.moveTo(box->x + box->width / 2, box->y + box->height / 2);
     client.click();
     client.click();
-    tokensLetterPause(800);
+    pauseFor(800);
     client.tapWith("Control_L", "Down");
     client.tap("space");
     client.moveTo(palette->x + 80, contentTop + 81 + 8);
     client.click();
     client.click();
-    tokensLetterPause(600);
+    pauseFor(600);
     typeWords(client, " and welcome");
-    tokensLetterPause(400);
+    pauseFor(400);
     shot("QUIVERA_USER_TOKEN_TYPED_SHOT", "user-token-typed.png");
     clickAt(window->x + window->width / 2, box->y + box->height + 60);
 
     ASSERT_TRUE(chooseMergePrint(client, "greeting")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    tokensLetterPause(500);
+    pauseFor(500);
     const std::string text = testsupport::pdfPageText(pdf->string(), 1, false);
     EXPECT_EQ(occurrences(text, "Hello"), 1) << text;
     EXPECT_EQ(occurrences(text, "Dear Hello and welcome"), 1) << text;

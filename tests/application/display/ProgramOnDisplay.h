@@ -3,6 +3,7 @@
 #include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,6 +32,10 @@ constexpr int screenWidth = 1280, screenHeight = 800;
 // The arguments of a launch that is not a first one and opens neither the
 // inspector panel nor the tool box at start, followed by `more` (defaults
 // for the run, then the documents to open).
+// A pause between a journey's steps, where no published state tells that the
+// program has taken the last one.
+inline void pauseFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
 inline std::vector<std::string> quietStart(std::vector<std::string> more) {
     std::vector<std::string> arguments{"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO",
                                        "-startupOpenToolBox", "NO"};
