@@ -1,5 +1,7 @@
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 
+#include "QuiveraEngineReporting/ZNRReportColumns.h"
+
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <numeric>
 
 NS_DEFINE_CLASS(ZNRBaseReportGroup)
 
@@ -226,19 +230,36 @@ void ZNRBaseReportGroup::sortObjects(std::vector<ns::Ref<ns::Object>>& objects) 
     addBreaks(groupItems_);
     for (auto& ordering : sortOrderings_.items())
         keys.push_back({nullptr, ordering.get(), false});
-    if (keys.empty())
+    if (keys.empty() || objects.size() < 2)
         return;
-    std::stable_sort(objects.begin(), objects.end(), [&](const ns::Ref<ns::Object>& a, const ns::Ref<ns::Object>& b) {
-        for (auto& key : keys) {
-            int order = key.item ? key.item->compareRecords(a.get(), b.get())
-                                 : ZNRReportCompareRecords(*key.ordering, a.get(), b.get());
-            if (key.descending)
-                order = -order;
-            if (order)
-                return order < 0;
+    // Each key's values are read once and ranked; the records then sort by
+    // their ranks, so no comparison reads a record again.
+    std::vector<std::vector<std::uint32_t>> ranks;
+    for (auto& key : keys) {
+        auto values = ZNRReportColumnOfValues(objects, key.item ? key.item->keyPath() : key.ordering->key());
+        if (key.item)
+            ranks.push_back(ZNRReportRanksOfValues(
+                values, [item = key.item](ns::Object* a, ns::Object* b) { return item->compareValues(a, b); }));
+        else
+            ranks.push_back(ZNRReportRanksOfValues(values, [ordering = key.ordering](ns::Object* a, ns::Object* b) {
+                return ZNRReportCompareValuesByOrdering(*ordering, a, b);
+            }));
+    }
+    std::vector<std::uint32_t> order(objects.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            std::uint32_t left = ranks[k][a], right = ranks[k][b];
+            if (left != right)
+                return keys[k].descending ? left > right : left < right;
         }
         return false;
     });
+    std::vector<ns::Ref<ns::Object>> sorted;
+    sorted.reserve(objects.size());
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(objects[i]));
+    objects = std::move(sorted);
 }
 
 std::vector<ns::Ref<ns::Object>> ZNRBaseReportGroup::limited(std::vector<ns::Ref<ns::Object>> objects) {

@@ -67,11 +67,13 @@ bool ZNRReportGroupBreakItem::breaksBetween(ns::Object* previousRecord, ns::Obje
 }
 
 int ZNRReportGroupBreakItem::compareRecords(ns::Object* a, ns::Object* b) const {
-    auto left = ZNRReportValueForKeyPath(a, keyPath());
-    auto right = ZNRReportValueForKeyPath(b, keyPath());
-    if (!left || !right)
-        return (left ? 1 : 0) - (right ? 1 : 0);
-    return comparison_->compareValues(left.get(), right.get());
+    return compareValues(ZNRReportValueForKeyPath(a, keyPath()).get(), ZNRReportValueForKeyPath(b, keyPath()).get());
+}
+
+int ZNRReportGroupBreakItem::compareValues(ns::Object* a, ns::Object* b) const {
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    return comparison_->compareValues(a, b);
 }
 
 bool ZNRReportGroupBreakItem::isEqual(const ns::Object* other) const {

@@ -36,6 +36,8 @@ class NS_EXPORT ZNRReportGroupBreakItem : public ns::Object {
     bool breaksBetween(ns::Object* previousRecord, ns::Object* record) const;
     // Orders two records by this break's value, so that a group's records come together.
     int compareRecords(ns::Object* a, ns::Object* b) const;
+    // Orders two break values (nil first) as compareRecords orders their records.
+    int compareValues(ns::Object* a, ns::Object* b) const;
 
     bool isEqual(const ns::Object* other) const override;
 

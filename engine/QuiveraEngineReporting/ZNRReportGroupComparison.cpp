@@ -32,9 +32,11 @@ const std::vector<std::string>& ZNRReportGroupComparison::comparisonNames() {
 ZNRReportGroupComparison* ZNRReportGroupComparison::comparisonForName(std::string_view name) {
     static const std::vector<ns::Ref<ZNRReportGroupComparison>> comparisons = [] {
         std::vector<ns::Ref<ZNRReportGroupComparison>> made;
-        for (auto& each : comparisonNames()) {
+        auto& names = comparisonNames();
+        for (std::size_t k = 0; k < names.size(); ++k) {
             auto comparison = ns::make<ZNRReportGroupComparison>();
-            comparison->name_ = each;
+            comparison->name_ = names[k];
+            comparison->kind_ = static_cast<Kind>(k);
             made.push_back(comparison);
         }
         return made;
@@ -67,17 +69,17 @@ int comparisonSign(int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; }
 int ZNRReportGroupComparison::compareValues(ns::Object* a, ns::Object* b) const {
     auto* textA = ns::dynamicCast<ns::String>(a);
     auto* textB = ns::dynamicCast<ns::String>(b);
-    if (!textA || !textB || name_ == logicallyEqualName)
+    if (!textA || !textB || kind_ == Kind::logicallyEqual)
         return ZNRReportCompareValues(a, b);
     const std::string& left = textA->string();
     const std::string& right = textB->string();
-    if (name_ == sameFirstLetterName)
+    if (kind_ == Kind::sameFirstLetter)
         return comparisonSign(foldedCase(left.substr(0, 1)).compare(foldedCase(right.substr(0, 1))));
     // The report's text order first, so groups fall where sorting puts them;
     // then what tells apart text that order takes as equal.
     if (int order = ZNRBaseReportGroup::compareLogically(left, right))
         return order;
-    if (name_ == equalIgnoringCaseName)
+    if (kind_ == Kind::equalIgnoringCase)
         return comparisonSign(foldedCase(left).compare(foldedCase(right)));
     return comparisonSign(left.compare(right));
 }

@@ -44,5 +44,8 @@ protected:
     ZNRReportGroupComparison() = default;
 
 private:
+    enum class Kind { equal, equalIgnoringCase, logicallyEqual, sameFirstLetter };
+
     std::string name_;
+    Kind kind_ = Kind::equal;
 };

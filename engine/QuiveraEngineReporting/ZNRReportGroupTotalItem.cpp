@@ -1,5 +1,6 @@
 #include "QuiveraEngineReporting/ZNRReportGroupTotalItem.h"
 
+#include "QuiveraEngineReporting/ZNRReportColumns.h"
 #include "QuiveraEngineReporting/ZNRReportValues.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -31,6 +32,7 @@ ns::Ref<ZNRReportGroupTotalItem> ZNRReportGroupTotalItem::totalItemWithMergeToke
     if (!token)
         ns::raise(ns::NSInvalidArgumentException, "a total item needs a merge token");
     auto item = ns::make<ZNRReportGroupTotalItem>();
+    item->kind_ = static_cast<Operation>(std::find(names.begin(), names.end(), operation) - names.begin());
     item->operation_ = std::move(operation);
     item->mergeToken_ = token;
     return item;
@@ -56,43 +58,79 @@ void ZNRReportGroupTotalItem::Accumulator::reset() {
 
 void ZNRReportGroupTotalItem::Accumulator::add(ns::Object* record) {
     auto value = ZNRReportValueForKeyPath(record, item_->keyPath());
+    auto* number = item_->addsUp() ? ns::dynamicCast<ns::Number>(value.get()) : nullptr;
+    ns::Decimal decimal = number ? ns::DecimalFromNumber(*number) : ns::Decimal{};
+    addValue(value.get(), number ? &decimal : nullptr);
+}
+
+void ZNRReportGroupTotalItem::Accumulator::add(const Column& column, std::size_t index) {
+    bool number = !column.numbers.empty() && column.isNumber[index];
+    addValue(column.values[index].get(), number ? &column.numbers[index] : nullptr);
+}
+
+void ZNRReportGroupTotalItem::Accumulator::addValue(ns::Object* value, const ns::Decimal* number) {
     if (!value)
         return;
     ++count_;
-    if (auto* number = ns::dynamicCast<ns::Number>(value.get())) {
+    if (number) {
         // Decimal, so sums of money come out exact (ten times 0.1 is 1). An
         // overflow leaves not-a-number, which later additions keep.
-        ns::DecimalAdd(sum_, sum_, ns::DecimalFromNumber(*number), ns::RoundPlain);
+        ns::DecimalAdd(sum_, sum_, *number, ns::RoundPlain);
         ++numbers_;
     }
-    if (!minimum_ || ZNRReportCompareValues(value.get(), minimum_.get()) < 0)
+    if (!item_->keepsExtremes())
+        return;
+    if (!minimum_ || ZNRReportCompareValues(value, minimum_.get()) < 0)
         minimum_ = value;
-    if (!maximum_ || ZNRReportCompareValues(value.get(), maximum_.get()) > 0)
+    if (!maximum_ || ZNRReportCompareValues(value, maximum_.get()) > 0)
         maximum_ = value;
 }
 
 ns::Ref<ns::Object> ZNRReportGroupTotalItem::Accumulator::value() const {
-    const auto& op = item_->operation();
-    if (op == "sum")
-        return ns::DecimalNumber::decimalNumberWithDecimal(sum_);
-    if (op == "count")
-        return ns::Number::withUnsigned(count_);
-    if (op == "average") {
-        if (!numbers_)
-            return nullptr;
-        ns::Decimal average;
-        ns::DecimalDivide(average, sum_, ns::DecimalFromUnsignedLongLong(numbers_), ns::RoundPlain);
-        return ns::DecimalNumber::decimalNumberWithDecimal(average);
+    switch (item_->kind_) {
+        case Operation::sum: return ns::DecimalNumber::decimalNumberWithDecimal(sum_);
+        case Operation::count: return ns::Number::withUnsigned(count_);
+        case Operation::average: {
+            if (!numbers_)
+                return nullptr;
+            ns::Decimal average;
+            ns::DecimalDivide(average, sum_, ns::DecimalFromUnsignedLongLong(numbers_), ns::RoundPlain);
+            return ns::DecimalNumber::decimalNumberWithDecimal(average);
+        }
+        case Operation::minimum: return minimum_;
+        case Operation::maximum: break;
     }
-    if (op == "minimum")
-        return minimum_;
     return maximum_;
+}
+
+ZNRReportGroupTotalItem::Column ZNRReportGroupTotalItem::columnOfRecords(
+    const std::vector<ns::Ref<ns::Object>>& records) const {
+    Column column;
+    column.values = ZNRReportColumnOfValues(records, keyPath());
+    if (!addsUp())
+        return column;
+    column.numbers.resize(records.size());
+    column.isNumber.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (auto* number = ns::dynamicCast<ns::Number>(column.values[i].get())) {
+            column.numbers[i] = ns::DecimalFromNumber(*number);
+            column.isNumber[i] = true;
+        }
+    return column;
 }
 
 ns::Ref<ns::Object> ZNRReportGroupTotalItem::totalOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const {
     Accumulator accumulator(this);
     for (auto& record : records)
         accumulator.add(record.get());
+    return accumulator.value();
+}
+
+ns::Ref<ns::Object> ZNRReportGroupTotalItem::totalOfColumn(const Column& column, std::size_t begin,
+                                                           std::size_t end) const {
+    Accumulator accumulator(this);
+    for (std::size_t i = begin; i < end; ++i)
+        accumulator.add(column, i);
     return accumulator.value();
 }
 

@@ -36,6 +36,16 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
     ZNRMergeToken* mergeToken() const { return mergeToken_.get(); }
     const std::string& keyPath() const { return mergeToken_->keyPath(); }
 
+    // A total's values over a run's records, each read once: the record's
+    // value (nil where it has none) and, for a sum or an average, a number's
+    // decimal value, so that adding it up boxes and converts nothing.
+    struct NS_EXPORT Column {
+        std::vector<ns::Ref<ns::Object>> values;
+        std::vector<ns::Decimal> numbers; // empty when the operation adds nothing up
+        std::vector<bool> isNumber;
+    };
+    Column columnOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const;
+
     // A running total: reset, then fed records; `value` is nil for an average
     // or extreme of nothing, 0 for a sum or count of nothing.
     class NS_EXPORT Accumulator {
@@ -43,9 +53,13 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
         explicit Accumulator(const ZNRReportGroupTotalItem* item) : item_(item) {}
         void reset();
         void add(ns::Object* record);
+        // Record `index` of a column of this item's values.
+        void add(const Column& column, std::size_t index);
         ns::Ref<ns::Object> value() const;
 
     private:
+        void addValue(ns::Object* value, const ns::Decimal* number);
+
         const ZNRReportGroupTotalItem* item_;
         ns::Decimal sum_;
         std::size_t numbers_ = 0;
@@ -55,6 +69,8 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
     };
     // The total over all of `records`.
     ns::Ref<ns::Object> totalOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const;
+    // The total over the column's records [begin, end).
+    ns::Ref<ns::Object> totalOfColumn(const Column& column, std::size_t begin, std::size_t end) const;
 
     bool isEqual(const ns::Object* other) const override;
 
@@ -62,6 +78,11 @@ protected:
     ZNRReportGroupTotalItem() = default;
 
 private:
+    enum class Operation { sum, count, average, minimum, maximum };
+    bool addsUp() const { return kind_ == Operation::sum || kind_ == Operation::average; }
+    bool keepsExtremes() const { return kind_ == Operation::minimum || kind_ == Operation::maximum; }
+
     std::string operation_;
+    Operation kind_ = Operation::sum;
     ns::Ref<ZNRMergeToken> mergeToken_;
 };

@@ -1,5 +1,7 @@
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
+#include "QuiveraEngineReporting/ZNRReportColumns.h"
+
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRIteration.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
@@ -42,18 +44,39 @@ void ZNRReportRun::prepare() {
     std::size_t last = parameters_->lastRecord() ? std::min(parameters_->lastRecord(), records_.size()) : records_.size();
     if (first >= last)
         records_.clear();
-    else
+    else if (first > 0 || last < records_.size())
         records_ = std::vector<ns::Ref<ns::Object>>(records_.begin() + static_cast<std::ptrdiff_t>(first),
                                                     records_.begin() + static_cast<std::ptrdiff_t>(last));
 
+    totalColumns_ = totalColumns(records_, *master_);
     auto& totals = master_->totalItems().items();
-    for (auto& total : totals)
-        reportTotals_.push_back(total->totalOfRecords(records_));
+    for (std::size_t t = 0; t < totals.size(); ++t)
+        reportTotals_.push_back(totals[t]->totalOfColumn(totalColumns_[t], 0, records_.size()));
 
-    levels_ = breakLevels(records_, *master_);
+    levels_ = breakLevels(records_, *master_, totalColumns_);
     grouping_ = groupingLevel(records_, *master_, levels_);
     masterState_ = stateOfGroup(*master_);
     masterStateKey_ = ZNRReportGroupState::boundKeyForEntityName(master_->entityName());
+
+    const std::string& name = master_->name();
+    numberOfRecords_ = ns::Number::withUnsigned(records_.size());
+    keys_.recordNumber = State::recordNumberKey(name);
+    keys_.numberOfRecords = State::numberOfRecordsKey(name);
+    for (auto& item : totals)
+        keys_.totals.push_back({State::totalKey(name, item->operation(), item->keyPath(), false),
+                                State::totalKey(name, item->operation(), item->keyPath(), true)});
+    for (auto& level : levels_) {
+        auto& path = level.keyPath;
+        LevelKeys& keys = keys_.levels.emplace_back();
+        keys.value = State::breakKey(name, path);
+        keys.recordNumber = State::breakStateKey(name, path, "recordNumber");
+        keys.numberOfRecords = State::breakStateKey(name, path, "numberOfRecords");
+        keys.isFirst = State::breakStateKey(name, path, "isFirst");
+        keys.isLast = State::breakStateKey(name, path, "isLast");
+        for (auto& item : totals)
+            keys.totals.push_back({State::breakTotalKey(name, path, item->operation(), item->keyPath(), false),
+                                   State::breakTotalKey(name, path, item->operation(), item->keyPath(), true)});
+    }
 }
 
 ZNRReportRun::Level ZNRReportRun::groupingLevel(const std::vector<ns::Ref<ns::Object>>& records,
@@ -61,12 +84,16 @@ ZNRReportRun::Level ZNRReportRun::groupingLevel(const std::vector<ns::Ref<ns::Ob
     if (!group.numberOfGroupItems() && !levels.empty())
         return levels.back();
     Level level;
+    std::vector<std::vector<ns::Ref<ns::Object>>> columns;
+    for (auto& item : group.groupItems().items())
+        columns.push_back(ZNRReportColumnOfValues(records, item->keyPath()));
+    auto& items = group.groupItems().items();
     for (std::size_t i = 0; i < records.size(); ++i) {
         bool starts = i == 0;
         for (auto& outer : levels)
             starts = starts || outer.groups[outer.groupOfRecord[i]].first == i;
-        for (auto& item : group.groupItems().items())
-            starts = starts || item->breaksBetween(records[i - 1].get(), records[i].get());
+        for (std::size_t k = 0; k < items.size() && !starts; ++k)
+            starts = !items[k]->isSameGroupValue(columns[k][i - 1].get(), columns[k][i].get());
         if (starts) {
             if (!level.groups.empty())
                 level.groups.back().second = i;
@@ -118,8 +145,16 @@ ns::Ref<ZNRReportGroupState> ZNRReportRun::stateOfRecord(const std::shared_ptr<c
     return state;
 }
 
+ZNRReportRun::TotalColumns ZNRReportRun::totalColumns(const std::vector<ns::Ref<ns::Object>>& records,
+                                                      const ZNRBaseReportGroup& group) {
+    TotalColumns columns;
+    for (auto& total : group.totalItems().items())
+        columns.push_back(total->columnOfRecords(records));
+    return columns;
+}
+
 std::vector<ZNRReportRun::Level> ZNRReportRun::breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
-                                                           const ZNRBaseReportGroup& group) {
+                                                           const ZNRBaseReportGroup& group, const TotalColumns& columns) {
     std::vector<Level> levels;
     auto& totals = group.totalItems().items();
     // A break at one level is a break at every level inside it: a new
@@ -128,8 +163,13 @@ std::vector<ZNRReportRun::Level> ZNRReportRun::breakLevels(const std::vector<ns:
     for (auto& item : group.breakItems().items()) {
         Level level;
         level.keyPath = item->keyPath();
+        level.values = ZNRReportColumnOfValues(records, level.keyPath);
+        // Values of one group share a rank: a break is where the rank changes.
+        auto ranks = ZNRReportRanksOfValues(
+            level.values, [&item](ns::Object* a, ns::Object* b) { return item->compareValues(a, b); });
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i == 0 || item->breaksBetween(records[i - 1].get(), records[i].get())) breaksHere[i] = true;
+            if (i == 0 || ranks[i - 1] != ranks[i])
+                breaksHere[i] = true;
             if (breaksHere[i]) {
                 if (!level.groups.empty())
                     level.groups.back().second = i;
@@ -138,11 +178,9 @@ std::vector<ZNRReportRun::Level> ZNRReportRun::breakLevels(const std::vector<ns:
             level.groupOfRecord.push_back(level.groups.size() - 1);
         }
         for (auto& [start, end] : level.groups) {
-            std::vector<ns::Ref<ns::Object>> members(records.begin() + static_cast<std::ptrdiff_t>(start),
-                                                     records.begin() + static_cast<std::ptrdiff_t>(end));
             auto& values = level.finalTotals.emplace_back();
-            for (auto& total : totals)
-                values.push_back(total->totalOfRecords(members));
+            for (std::size_t t = 0; t < totals.size(); ++t)
+                values.push_back(totals[t]->totalOfColumn(columns[t], start, end));
         }
         levels.push_back(std::move(level));
     }
@@ -159,15 +197,15 @@ void ZNRReportRun::rewind() {
 }
 
 void ZNRReportRun::accumulate(std::size_t i) {
-    ns::Object* record = records_[i].get();
-    for (auto& running : reportRunning_)
-        running.add(record);
+    for (std::size_t t = 0; t < reportRunning_.size(); ++t)
+        reportRunning_[t].add(totalColumns_[t], i);
     for (std::size_t l = 0; l < levels_.size(); ++l) {
         bool starts = levels_[l].groups[levels_[l].groupOfRecord[i]].first == i;
-        for (auto& running : levelRunning_[l]) {
+        for (std::size_t t = 0; t < levelRunning_[l].size(); ++t) {
+            auto& running = levelRunning_[l][t];
             if (starts)
                 running.reset();
-            running.add(record);
+            running.add(totalColumns_[t], i);
         }
     }
 }
@@ -298,38 +336,29 @@ ns::Ref<ZNRMergePageSet> ZNRReportRun::recordPageSet(std::size_t i) {
     while (cursor_ <= i)
         accumulate(cursor_++);
 
-    const std::string& name = master_->name();
-    auto& totals = master_->totalItems().items();
     ns::Object* record = records_[i].get();
     auto set = ZNRMergePageSet::pageSet(document(), i, record);
-    set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), State::recordNumberKey(name));
-    set->setBoundValueForKey(ns::Number::withUnsigned(records_.size()).get(), State::numberOfRecordsKey(name));
+    set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), keys_.recordNumber);
+    set->setBoundValueForKey(numberOfRecords_.get(), keys_.numberOfRecords);
     // Running totals include the record itself, so the page of the record
     // that closes a group shows the group's whole total.
-    for (std::size_t t = 0; t < totals.size(); ++t) {
-        auto& item = *totals[t];
-        set->setBoundValueForKey(reportRunning_[t].value().get(),
-                                 State::totalKey(name, item.operation(), item.keyPath(), false));
-        set->setBoundValueForKey(reportTotals_[t].get(), State::totalKey(name, item.operation(), item.keyPath(), true));
+    for (std::size_t t = 0; t < keys_.totals.size(); ++t) {
+        set->setBoundValueForKey(reportRunning_[t].value().get(), keys_.totals[t].running);
+        set->setBoundValueForKey(reportTotals_[t].get(), keys_.totals[t].final);
     }
     for (std::size_t l = 0; l < levels_.size(); ++l) {
         auto& level = levels_[l];
+        auto& keys = keys_.levels[l];
         std::size_t group = level.groupOfRecord[i];
         auto [start, end] = level.groups[group];
-        auto& path = level.keyPath;
-        set->setBoundValueForKey(ZNRReportValueForKeyPath(record, path).get(), State::breakKey(name, path));
-        set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(),
-                                 State::breakStateKey(name, path, "recordNumber"));
-        set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(),
-                                 State::breakStateKey(name, path, "numberOfRecords"));
-        set->setBoundValueForKey(ns::Number::withBool(i == start).get(), State::breakStateKey(name, path, "isFirst"));
-        set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), State::breakStateKey(name, path, "isLast"));
-        for (std::size_t t = 0; t < totals.size(); ++t) {
-            auto& item = *totals[t];
-            set->setBoundValueForKey(levelRunning_[l][t].value().get(),
-                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), false));
-            set->setBoundValueForKey(level.finalTotals[group][t].get(),
-                                     State::breakTotalKey(name, path, item.operation(), item.keyPath(), true));
+        set->setBoundValueForKey(level.values[i].get(), keys.value);
+        set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(), keys.recordNumber);
+        set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(), keys.numberOfRecords);
+        set->setBoundValueForKey(ns::Number::withBool(i == start).get(), keys.isFirst);
+        set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), keys.isLast);
+        for (std::size_t t = 0; t < keys.totals.size(); ++t) {
+            set->setBoundValueForKey(levelRunning_[l][t].value().get(), keys.totals[t].running);
+            set->setBoundValueForKey(level.finalTotals[group][t].get(), keys.totals[t].final);
         }
     }
     set->setBoundValueForKey(stateOfRecord(masterState_, levels_, grouping_, i, records_.size()).get(),
@@ -377,7 +406,7 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                 }
             }
             // Each item's break state, as the master's page sets bind theirs.
-            auto levels = std::make_shared<std::vector<Level>>(breakLevels(items, *group));
+            auto levels = std::make_shared<std::vector<Level>>(breakLevels(items, *group, totalColumns(items, *group)));
             auto grouping = std::make_shared<Level>(groupingLevel(items, *group, *levels));
             {
                 auto info = stateOfGroup(*group);
@@ -394,8 +423,7 @@ void ZNRReportRun::bindRelatedGroups(ZNRMergePageSet& set, ns::Object* record) c
                     std::size_t g = level.groupOfRecord[i];
                     auto [start, end] = level.groups[g];
                     auto& bound = (*running)[i];
-                    bound.emplace_back(State::breakKey(name, path),
-                                       ZNRReportValueForKeyPath(items[i].get(), path));
+                    bound.emplace_back(State::breakKey(name, path), level.values[i]);
                     bound.emplace_back(State::breakStateKey(name, path, "recordNumber"),
                                        ns::Number::withUnsigned(i - start + 1));
                     bound.emplace_back(State::breakStateKey(name, path, "numberOfRecords"),

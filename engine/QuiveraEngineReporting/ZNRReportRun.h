@@ -18,6 +18,8 @@
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRMergePrintParameters.h"
 
+#include "foundation/values/Number.h"
+
 class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
     NS_OBJECT(ZNRReportRun, ZNRMergeRun)
     static void describeClass(ns::ClassBuilder<ZNRReportRun>& b);
@@ -45,14 +47,18 @@ private:
     // One break level: the groups it cuts the records into, as [start, end).
     struct Level {
         std::string keyPath;
+        std::vector<ns::Ref<ns::Object>> values; // each record's break value
         std::vector<std::size_t> groupOfRecord;
         std::vector<std::pair<std::size_t, std::size_t>> groups;
         std::vector<std::vector<ns::Ref<ns::Object>>> finalTotals; // [group][total item]
     };
+    using TotalColumns = std::vector<ZNRReportGroupTotalItem::Column>;
+    // The values of `group`'s total items in `records`, one column per item.
+    static TotalColumns totalColumns(const std::vector<ns::Ref<ns::Object>>& records, const ZNRBaseReportGroup& group);
     // The break levels of `group`'s break items over `records` (in the
-    // group's order), outermost first.
+    // group's order), outermost first; `totals` are the records' totalColumns.
     static std::vector<Level> breakLevels(const std::vector<ns::Ref<ns::Object>>& records,
-                                          const ZNRBaseReportGroup& group);
+                                          const ZNRBaseReportGroup& group, const TotalColumns& totals);
     // The groups that iterating by group repeats over and the group tokens
     // count: cut by the break and group items together when the group has
     // group items; else the innermost break's; else one group of all.
@@ -86,11 +92,28 @@ private:
     std::vector<ns::Ref<ZNRBaseReportGroup>> related_;
     ns::Ref<ZNRMergePrintParameters> parameters_;
     std::vector<ns::Ref<ns::Object>> records_;
+    TotalColumns totalColumns_;
     std::vector<Level> levels_;
     Level grouping_;
     std::shared_ptr<const ZNRReportGroupState::Group> masterState_;
     std::string masterStateKey_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
+    // The keys each record's page set binds, spelled once for the run.
+    struct TotalKeys {
+        std::string running;
+        std::string final;
+    };
+    struct LevelKeys {
+        std::string value, recordNumber, numberOfRecords, isFirst, isLast;
+        std::vector<TotalKeys> totals;
+    };
+    struct BoundKeys {
+        std::string recordNumber, numberOfRecords;
+        std::vector<TotalKeys> totals;
+        std::vector<LevelKeys> levels;
+    };
+    BoundKeys keys_;
+    ns::Ref<ns::Number> numberOfRecords_;
     bool list_ = false;
     // One per page set handed out: its record (0 for a list), which print of
     // it, and for a further print the pages whose items ran over.

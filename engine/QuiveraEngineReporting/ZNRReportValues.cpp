@@ -64,12 +64,15 @@ bool ZNRReportSortOrderingIsDescending(const KLTSortOrdering& ordering) {
 }
 
 int ZNRReportCompareRecords(const KLTSortOrdering& ordering, ns::Object* a, ns::Object* b) {
-    auto left = ZNRReportValueForKeyPath(a, ordering.key());
-    auto right = ZNRReportValueForKeyPath(b, ordering.key());
+    return ZNRReportCompareValuesByOrdering(ordering, ZNRReportValueForKeyPath(a, ordering.key()).get(),
+                                            ZNRReportValueForKeyPath(b, ordering.key()).get());
+}
+
+int ZNRReportCompareValuesByOrdering(const KLTSortOrdering& ordering, ns::Object* left, ns::Object* right) {
     if (namedReportOrder(ordering) == NamedReportOrder::none) {
-        int order = static_cast<int>(KLTCompareValues(left.get(), right.get(), ordering.selector()));
+        int order = static_cast<int>(KLTCompareValues(left, right, ordering.selector()));
         return ordering.ascending() ? order : -order;
     }
-    int order = ZNRReportCompareValues(left.get(), right.get());
+    int order = ZNRReportCompareValues(left, right);
     return ZNRReportSortOrderingIsDescending(ordering) ? -order : order;
 }

@@ -18,5 +18,7 @@ NS_EXPORT int ZNRReportCompareValues(ns::Object* a, ns::Object* b);
 // text is case folded in each); another selector compares as the ordering
 // itself does.
 NS_EXPORT int ZNRReportCompareRecords(const KLTSortOrdering& ordering, ns::Object* a, ns::Object* b);
+// Orders two values of the ordering's key as ZNRReportCompareRecords orders their records.
+NS_EXPORT int ZNRReportCompareValuesByOrdering(const KLTSortOrdering& ordering, ns::Object* a, ns::Object* b);
 // Whether an ordering sorts its key from the greatest value down.
 NS_EXPORT bool ZNRReportSortOrderingIsDescending(const KLTSortOrdering& ordering);

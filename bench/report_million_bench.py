@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""A report over a million records (sort, break by region and city, a decimal
+total per city) through the engine, beside plain Python and pandas doing the
+same in the same run. Each is a fresh child process, interleaved, medians of
+ROUNDS; each child's lines are compared with the others' (same cities, same
+totals). Installs Debian's pandas when no interpreter here has it.
+
+    bench/report_million_bench.py BUILD_DIR [--records 1000000] [--rounds 3]
+
+BUILD_DIR is the release build (build/release).
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+def python_with(module, debian_package):
+    """An interpreter that imports `module`: this one, the system's, or the
+    system's once Debian's package is installed."""
+    candidates = [sys.executable, "/usr/bin/python3"]
+    for python in candidates:
+        if Path(python).exists() and subprocess.run([python, "-c", f"import {module}"],
+                                                    capture_output=True).returncode == 0:
+            return python
+    if os.geteuid() == 0 and shutil.which("apt-get"):
+        subprocess.run(["apt-get", "install", "-y", debian_package], check=True,
+                       env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
+        return "/usr/bin/python3"
+    sys.exit(f"no Python here has {module}; install {debian_package}")
+
+
+def measured(command):
+    """Wall seconds, peak resident MiB, the child's own (make, report) seconds,
+    its number of lines and its peak resident MiB once its records were made."""
+    begin = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - begin
+    out, err = child.stdout.read().decode(), child.stderr.read().decode(errors="replace")
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed: {err}")
+    made, reported, lines, made_peak = out.split()
+    return wall, usage.ru_maxrss / 1024, float(made), float(reported), int(lines), float(made_peak)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("--records", type=int, default=1_000_000)
+    parser.add_argument("--rounds", type=int, default=3)
+    args = parser.parse_args()
+    engine = Path(args.build_dir) / "bench" / "report_million"
+    if not engine.exists():
+        sys.exit(f"{engine} is not built (cmake --build --preset release --target report_million)")
+    pandas_python = python_with("pandas", "python3-pandas")
+    reference = str(HERE / "report_million_reference.py")
+    with tempfile.TemporaryDirectory() as folder:
+        outputs = {name: str(Path(folder) / f"{name}.txt") for name in ("Quivera", "plain Python", "pandas")}
+        commands = {
+            "Quivera": [str(engine), str(args.records), outputs["Quivera"]],
+            "plain Python": [sys.executable, reference, "plain", str(args.records), outputs["plain Python"]],
+            "pandas": [pandas_python, reference, "pandas", str(args.records), outputs["pandas"]],
+        }
+        samples = {name: [] for name in commands}
+        for _ in range(args.rounds):
+            for name, command in commands.items():
+                samples[name].append(measured(command))
+        texts = {name: sorted(Path(path).read_text().splitlines()) for name, path in outputs.items()}
+        for name, lines in texts.items():
+            if lines != texts["pandas"]:
+                sys.exit(f"{name}'s lines differ from pandas's")
+    print(f"load average before the last round's end: {os.getloadavg()[0]:.2f}")
+    print(f"{args.records:,} records, {len(texts['pandas']):,} lines (same in all), medians of {args.rounds}\n")
+    print("| run | whole process s | making records s | report s | peak MiB | of which the records MiB |")
+    print("|---|---|---|---|---|---|")
+    for name, runs in samples.items():
+        wall, peak, made, reported, _, made_peak = (statistics.median(r[i] for r in runs) for i in range(6))
+        print(f"| {name} | {wall:.2f} | {made:.2f} | {reported:.2f} | {peak:.0f} | {made_peak:.0f} |")
+
+
+if __name__ == "__main__":
+    main()
