@@ -11,10 +11,15 @@
 
 std::vector<ns::Ref<ns::Object>> ZNRReportColumnOfValues(const std::vector<ns::Ref<ns::Object>>& records,
                                                          std::string_view keyPath) {
-    std::vector<ns::Ref<ns::Object>> values;
-    values.reserve(records.size());
-    for (auto& record : records)
-        values.push_back(ZNRReportValueForKeyPath(record.get(), keyPath));
+    std::vector<ns::Ref<ns::Object>> values(records.size());
+    // Sorted records lie all over memory: reading them in the order they
+    // were made (by address, near enough) finds most of them in the cache.
+    std::vector<std::uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return records[a].get() < records[b].get(); });
+    for (std::uint32_t i : order)
+        values[i] = ZNRReportValueForKeyPath(records[i].get(), keyPath);
     return values;
 }
 

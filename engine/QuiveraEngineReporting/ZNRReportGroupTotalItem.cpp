@@ -58,19 +58,21 @@ void ZNRReportGroupTotalItem::Accumulator::reset() {
 
 void ZNRReportGroupTotalItem::Accumulator::add(ns::Object* record) {
     auto value = ZNRReportValueForKeyPath(record, item_->keyPath());
+    if (!value)
+        return;
     auto* number = item_->addsUp() ? ns::dynamicCast<ns::Number>(value.get()) : nullptr;
     ns::Decimal decimal = number ? ns::DecimalFromNumber(*number) : ns::Decimal{};
     addValue(value.get(), number ? &decimal : nullptr);
 }
 
 void ZNRReportGroupTotalItem::Accumulator::add(const Column& column, std::size_t index) {
+    if (!column.present[index])
+        return;
     bool number = !column.numbers.empty() && column.isNumber[index];
-    addValue(column.values[index].get(), number ? &column.numbers[index] : nullptr);
+    addValue(column.values.empty() ? nullptr : column.values[index].get(), number ? &column.numbers[index] : nullptr);
 }
 
 void ZNRReportGroupTotalItem::Accumulator::addValue(ns::Object* value, const ns::Decimal* number) {
-    if (!value)
-        return;
     ++count_;
     if (number) {
         // Decimal, so sums of money come out exact (ten times 0.1 is 1). An
@@ -106,16 +108,21 @@ ns::Ref<ns::Object> ZNRReportGroupTotalItem::Accumulator::value() const {
 ZNRReportGroupTotalItem::Column ZNRReportGroupTotalItem::columnOfRecords(
     const std::vector<ns::Ref<ns::Object>>& records) const {
     Column column;
-    column.values = ZNRReportColumnOfValues(records, keyPath());
-    if (!addsUp())
-        return column;
-    column.numbers.resize(records.size());
-    column.isNumber.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (auto* number = ns::dynamicCast<ns::Number>(column.values[i].get())) {
+    auto values = ZNRReportColumnOfValues(records, keyPath());
+    column.present.resize(records.size());
+    if (addsUp()) {
+        column.numbers.resize(records.size());
+        column.isNumber.resize(records.size());
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        column.present[i] = values[i] != nullptr;
+        if (auto* number = addsUp() ? ns::dynamicCast<ns::Number>(values[i].get()) : nullptr) {
             column.numbers[i] = ns::DecimalFromNumber(*number);
             column.isNumber[i] = true;
         }
+    }
+    if (keepsExtremes())
+        column.values = std::move(values);
     return column;
 }
 

@@ -36,12 +36,14 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
     ZNRMergeToken* mergeToken() const { return mergeToken_.get(); }
     const std::string& keyPath() const { return mergeToken_->keyPath(); }
 
-    // A total's values over a run's records, each read once: the record's
-    // value (nil where it has none) and, for a sum or an average, a number's
-    // decimal value, so that adding it up boxes and converts nothing.
+    // A total's values over a run's records, each read once: which records
+    // have a value, the values themselves only for a minimum or maximum, and
+    // for a sum or an average each number's decimal value, so that adding up
+    // boxes and converts nothing.
     struct NS_EXPORT Column {
-        std::vector<ns::Ref<ns::Object>> values;
-        std::vector<ns::Decimal> numbers; // empty when the operation adds nothing up
+        std::vector<bool> present;
+        std::vector<ns::Ref<ns::Object>> values; // empty unless the operation keeps extremes
+        std::vector<ns::Decimal> numbers;         // empty unless the operation adds up
         std::vector<bool> isNumber;
     };
     Column columnOfRecords(const std::vector<ns::Ref<ns::Object>>& records) const;
@@ -58,6 +60,7 @@ class NS_EXPORT ZNRReportGroupTotalItem : public ns::Object {
         ns::Ref<ns::Object> value() const;
 
     private:
+        // `value` is needed only for a minimum or maximum.
         void addValue(ns::Object* value, const ns::Decimal* number);
 
         const ZNRReportGroupTotalItem* item_;

@@ -212,6 +212,7 @@ void ZNRReportRun::accumulate(std::size_t i) {
 
 void ZNRReportRun::planOutputs() {
     outputs_.clear();
+    onePrintPerRecord_ = false;
     if (!master_)
         return;
     auto containers = ZNROutermostIteratingContainers(document());
@@ -251,18 +252,18 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             anyRelated = anyRelated || std::find(related_.begin(), related_.end(), group) != related_.end();
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (anyRelated)
+    onePrintPerRecord_ = !anyRelated;
+    if (anyRelated)
+        for (std::size_t i = 0; i < records_.size(); ++i)
             plan(i, *recordPageSet(i));
-        else
-            outputs_.push_back({i, 0, {}});
-    }
     rewound_ = false;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t k) {
-    if (k >= outputs_.size())
+    if (k >= numberOfPageSets())
         return nullptr;
+    if (onePrintPerRecord_)
+        return recordPageSet(k);
     const Output& output = outputs_[k];
     auto set = list_ ? listPageSet() : recordPageSet(output.unit);
     set->setContinuation(output.continuation);
@@ -270,11 +271,11 @@ ns::Ref<ZNRMergePageSet> ZNRReportRun::pageSetAtIndex(std::size_t k) {
 }
 
 std::vector<std::size_t> ZNRReportRun::pageIndexesOfPageSet(std::size_t k) const {
-    return k < outputs_.size() ? outputs_[k].pages : std::vector<std::size_t>{};
+    return !onePrintPerRecord_ && k < outputs_.size() ? outputs_[k].pages : std::vector<std::size_t>{};
 }
 
 bool ZNRReportRun::pageSetContinuesPrevious(std::size_t k) const {
-    return k < outputs_.size() && outputs_[k].continuation > 0;
+    return !onePrintPerRecord_ && k < outputs_.size() && outputs_[k].continuation > 0;
 }
 
 ns::Ref<ZNRMergePageSet> ZNRReportRun::listPageSet() {

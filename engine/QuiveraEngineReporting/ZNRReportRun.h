@@ -32,7 +32,7 @@ class NS_EXPORT ZNRReportRun : public ZNRMergeRun {
 
     ZNRBaseReportGroup* masterReportGroup() const { return master_.get(); }
     const std::vector<ns::Ref<ns::Object>>& records() const { return records_; }
-    std::size_t numberOfPageSets() const override { return outputs_.size(); }
+    std::size_t numberOfPageSets() const override { return onePrintPerRecord_ ? records_.size() : outputs_.size(); }
     // Whether the document prints once with the records as items.
     bool isList() const { return list_; }
     ns::Ref<ZNRMergePageSet> pageSetAtIndex(std::size_t index) override;
@@ -123,6 +123,9 @@ private:
         std::vector<std::size_t> pages;
     };
     std::vector<Output> outputs_;
+    // Where no container can need a further print, page set k is record k's
+    // only print, and outputs_ stays empty.
+    bool onePrintPerRecord_ = false;
     bool rewound_ = false;
     std::size_t cursor_ = 0;
     std::vector<ZNRReportGroupTotalItem::Accumulator> reportRunning_;
