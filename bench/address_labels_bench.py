@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Address labels from a vCard file to PDF through the engine's address-book
+data source (build/release/bench/address_labels), beside ReportLab with a
+plain vCard reader (bench/address_labels_reportlab.py), in the same run: each
+a fresh child process, interleaved, medians of ROUNDS. The books come from
+tests/tools/make_address_book.py; the two PDFs' texts (pdftotext) are
+compared line by line. Installs Debian's ReportLab when no interpreter here
+has it.
+
+    bench/address_labels_bench.py BUILD_DIR [--cards 10000 100000] [--rounds 3]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+def python_with(module, debian_package):
+    """An interpreter that imports `module`: this one, the system's, or the
+    system's once Debian's package is installed."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if Path(python).exists() and subprocess.run([python, "-c", f"import {module}"],
+                                                    capture_output=True).returncode == 0:
+            return python
+    if os.geteuid() == 0 and shutil.which("apt-get"):
+        subprocess.run(["apt-get", "install", "-y", debian_package], check=True,
+                       env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
+        return "/usr/bin/python3"
+    sys.exit(f"no Python here has {module}; install {debian_package}")
+
+
+def measured(command):
+    """Wall seconds, peak resident MiB and the child's own (read, print) seconds."""
+    begin = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - begin
+    out, err = child.stdout.read().decode(), child.stderr.read().decode(errors="replace")
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed: {err}")
+    read, printed = out.split()
+    return wall, usage.ru_maxrss / 1024, float(read), float(printed)
+
+
+def text_lines(pdf):
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, check=True).stdout.decode()
+    return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("--cards", type=int, nargs="+", default=[10_000, 100_000])
+    parser.add_argument("--rounds", type=int, default=3)
+    args = parser.parse_args()
+    engine = Path(args.build_dir) / "bench" / "address_labels"
+    if not engine.exists():
+        sys.exit(f"{engine} is not built (cmake --build --preset release --target address_labels)")
+    reportlab_python = python_with("reportlab", "python3-reportlab")
+    rows = []
+    with tempfile.TemporaryDirectory() as folder:
+        for cards in args.cards:
+            book = Path(folder) / f"book-{cards}.vcf"
+            subprocess.run([sys.executable, str(HERE.parent / "tests/tools/make_address_book.py"), "--cards",
+                            str(cards), str(book)], check=True)
+            outputs = {name: str(Path(folder) / f"{name}-{cards}.pdf") for name in ("Quivera", "ReportLab")}
+            commands = {"Quivera": [str(engine), str(book), outputs["Quivera"]],
+                        "ReportLab": [reportlab_python, str(HERE / "address_labels_reportlab.py"), str(book),
+                                      outputs["ReportLab"]]}
+            samples = {name: [] for name in commands}
+            for _ in range(args.rounds):
+                for name, command in commands.items():
+                    samples[name].append(measured(command))
+            if text_lines(outputs["Quivera"]) != text_lines(outputs["ReportLab"]):
+                sys.exit(f"the labels of {cards:,} cards differ between Quivera and ReportLab")
+            for name, runs in samples.items():
+                rows.append((f"{cards:,}", name, *(statistics.median(r[i] for r in runs) for i in range(4))))
+    print(f"load average: {os.getloadavg()[0]:.2f}; medians of {args.rounds}; the labels' text is the same in both\n")
+    print("| cards | run | whole process s | reading s | printing s | peak MiB |")
+    print("|---|---|---|---|---|---|")
+    for cards, name, wall, peak, read, printed in rows:
+        print(f"| {cards} | {name} | {wall:.2f} | {read:.2f} | {printed:.2f} | {peak:.0f} |")
+
+
+if __name__ == "__main__":
+    main()
