@@ -7,6 +7,7 @@
 #include "appkit/ParagraphLayout.h"
 #include "appkit/ParagraphStyle.h"
 #include "appkit/Font.h"
+#include "appkit/ShapedTextCache.h"
 #include "appkit/TextLayout.h"
 #include "appkit/TextStorage.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -123,6 +124,7 @@ void LayoutManager::textStorageEdited(TextStorage*, unsigned mask, Range range, 
     } else {
         delta = 0;
     }
+    if (TextStorage* storage = textStorage_.get()) shaped_.edited(storage->characters(), range, delta);
     noteEdit(range, delta);
 }
 
@@ -154,6 +156,7 @@ void LayoutManager::invalidateLayout() {
 }
 
 void LayoutManager::discardLayout() {
+    shaped_.clear();
     lines_.clear();
     dirty_.reset();
     needsLayout_ = needsWholeLayout_ = true;
@@ -346,7 +349,7 @@ void LayoutManager::measureUsed() const {
     int right = lines_.front().xUnits + lines_.front().widthUnits;
     for (const Line& line : lines_) right = std::max(right, line.xUnits + line.widthUnits);
     const Line& last = lines_.back();
-    used_ = {layoutPoints(right) + lines_.front().layout->indent(),
+    used_ = {layoutPoints(right) + indent_,
              layoutPoints(last.top + last.heightUnits - lines_.front().top)};
 }
 
@@ -459,7 +462,9 @@ LayoutManager::Stretch LayoutManager::layOutStretch(std::size_t at, std::size_t 
     return stretch;
 }
 
-void LayoutManager::decideHowToLayOut(PangoLayout* pango, std::size_t length) const {
+void LayoutManager::decideHowToLayOut(const ParagraphLayout& layout, std::size_t length) const {
+    PangoLayout* pango = layout.pangoLayout();
+    indent_ = layout.indent();
     // What an edit's lines are laid out under, and whether they can be: the
     // lines of a paragraph do not depend on other paragraphs unless
     // directions carry over from one to the next or lines align on the
@@ -474,6 +479,11 @@ void LayoutManager::decideHowToLayOut(PangoLayout* pango, std::size_t length) co
                    !layoutHoldsRightToLeft(textStorage_.get()->characters());
     byLine_ = byParagraph_ && wraps && pango_layout_get_ellipsize(pango) == PANGO_ELLIPSIZE_NONE &&
               pango_layout_get_indent(pango) >= 0;
+    // Lines after the first of a paragraph then start at its left and take
+    // the whole width; alignment and justification would move their glyphs.
+    wrapWidth_ = pango_layout_get_width(pango);
+    byRuns_ = byLine_ && pango_layout_get_alignment(pango) == PANGO_ALIGN_LEFT && !pango_layout_get_justify(pango) &&
+              pango_layout_get_wrap(pango) == PANGO_WRAP_WORD;
 }
 
 void LayoutManager::layOutWhole() const {
@@ -493,7 +503,7 @@ void LayoutManager::layOutWhole() const {
     auto* style = dynamicCast<ParagraphStyle>(style_.get());
     ParagraphLayout settings(first.get(), Range{0, 0}, style ? style : ParagraphStyle::defaultParagraphStyle(), width_,
                              dynamicCast<Font>(font_.get()), false);
-    decideHowToLayOut(settings.pangoLayout(), length);
+    decideHowToLayOut(settings, length);
     if (!byParagraph_) {
         layOutInOnePiece();
         return;
@@ -528,10 +538,10 @@ void LayoutManager::layOutInOnePiece() const {
     Font* font = length > 0 ? dynamicCast<Font>(laidOut->attributeAtIndex(NSFontAttributeName, 0)) : nullptr;
     font_ = font ? font : TextLayout::defaultFont();
     style_ = length > 0 ? laidOut->attributeAtIndex(NSParagraphStyleAttributeName, 0) : nullptr;
-    decideHowToLayOut(pango, length);
+    decideHowToLayOut(*layout, length);
 }
 
-bool LayoutManager::layOutEdits() const {
+bool LayoutManager::layOutEdits(bool predicts) const {
     TextStorage* storage = textStorage_.get();
     if (!storage || !dirty_ || !byParagraph_ || lines_.empty() || lineWidth() != width_) return false;
     std::u16string_view text = storage->characters();
@@ -605,6 +615,11 @@ bool LayoutManager::layOutEdits() const {
     std::vector<Line> fresh;
     std::size_t kept = old.size(); // the first old line kept after the fresh ones
     bool stopped = false;          // at the end of what was laid out before
+    // Past the edit, the rest of its paragraph is broken from the kept
+    // widths, not shaped again (a whole text is laid out, so nothing waits at a frontier).
+    const bool breaksFromWidths = predicts && byRuns_ && complete_ && wrapWidth_ > 0;
+    ShapedTextCache::PieceShaper shaper;
+    if (breaksFromWidths) shaper = pieceShaper();
     while (true) {
         if (atParagraphStart && at >= span.end) {
             std::size_t k = oldLineStartingAt(static_cast<long>(at) - span.delta);
@@ -616,6 +631,42 @@ bool LayoutManager::layOutEdits() const {
         if (!complete_ && at >= span.end && static_cast<long>(at) >= static_cast<long>(frontier_) + span.delta) {
             stopped = true;
             break;
+        }
+        if (breaksFromWidths && !atParagraphStart && at > span.end) {
+            std::size_t separator = 0;
+            std::size_t paragraphEnd = layoutParagraphEnd(text, at, length, &separator);
+            bool synced = false;
+            while (at < paragraphEnd) {
+                std::size_t k = oldLineStartingAt(static_cast<long>(at) - span.delta);
+                if (k < old.size() && k > firstOld && !old[k].startsParagraph) {
+                    kept = k;
+                    synced = true;
+                    break;
+                }
+                ShapedTextCache::BrokenLine broken;
+                if (!shaped_.breakLine(text, at, paragraphEnd, wrapWidth_, shaper, &broken)) break;
+                Line line;
+                line.glyphs.location = static_cast<unsigned>(at);
+                line.base = static_cast<long>(at);
+                line.top = top;
+                line.heightUnits = broken.ascent + broken.descent;
+                line.ascent = broken.ascent;
+                line.widthUnits = broken.width;
+                line.y = layoutPoints(top);
+                line.height = layoutPoints(line.heightUnits);
+                line.width = layoutPoints(line.widthUnits);
+                fresh.push_back(std::move(line));
+                top += fresh.back().heightUnits + spacing_;
+                at = broken.end;
+            }
+            if (synced) break;
+            if (at == paragraphEnd) {
+                if (paragraphEnd == length) break; // laid out to the text's end
+                at = paragraphEnd + separator;
+                atParagraphStart = true;
+                continue;
+            }
+            // A line the kept widths cannot break: pango lays it out, and the lines after it.
         }
         Stretch stretch = layOutStretch(at, window, atParagraphStart, top);
         std::vector<Line>& lines = stretch.lines;
@@ -705,6 +756,78 @@ bool LayoutManager::layOutEdits() const {
                    complete_ ? std::max(oldBottom, last.y + last.height) : layoutBelowEverything);
     }
     return true;
+}
+
+ShapedTextCache::PieceShaper LayoutManager::pieceShaper() const {
+    return [this](Range range) -> std::shared_ptr<const ParagraphLayout> {
+        Ref<AttributedString> piece = laidOutText(range);
+        // Letter spacing is given and taken back at lines' ends: pango lays such text out.
+        for (std::size_t at = 0; at < piece->length();) {
+            Range run{};
+            Dictionary* attributes = piece->attributesAtIndex(at, &run);
+            if (attributeNumber(attributes, NSKernAttributeName) != 0) return nullptr;
+            at = std::max<std::size_t>(MaxRange(run), at + 1);
+        }
+        auto* style = dynamicCast<ParagraphStyle>(style_.get());
+        return std::make_shared<const ParagraphLayout>(piece.get(), Range{0, range.length},
+                                                       style ? style : ParagraphStyle::defaultParagraphStyle(), 0.0f,
+                                                       dynamicCast<Font>(font_.get()), true);
+    };
+}
+
+bool LayoutManager::realizeLine(std::size_t index) const {
+    if (index >= lines_.size() || lines_[index].layout) return false;
+    // The lines broken from widths from here on, and two lines more, so
+    // that the ones asked for are not the stretch's last (untrusted) lines.
+    std::size_t last = index;
+    while (last + 1 < lines_.size() && !lines_[last + 1].layout && last - index < 32) ++last;
+    std::size_t through = std::min(last + 2, lines_.size() - 1);
+    const std::size_t at = lines_[index].glyphs.location;
+    std::size_t window = std::max<std::size_t>(MaxRange(lines_[through].glyphs) - at, 64);
+    Stretch stretch = layOutStretch(at, window, lines_[index].startsParagraph, lines_[index].top);
+    while (stretch.trusted == 0) {
+        window *= 2;
+        stretch = layOutStretch(at, window, lines_[index].startsParagraph, lines_[index].top);
+    }
+    for (std::size_t m = 0; m < stretch.trusted && index + m <= last; ++m) {
+        const Line& laid = stretch.lines[m];
+        Line& line = lines_[index + m];
+        std::size_t laidEnd = MaxRange(laid.glyphs) + (m + 1 == stretch.lines.size() ? stretch.separator : 0);
+        if (laid.glyphs.location != line.glyphs.location || laidEnd != MaxRange(line.glyphs) || laid.top != line.top ||
+            laid.heightUnits != line.heightUnits || laid.ascent != line.ascent || laid.xUnits != line.xUnits ||
+            laid.widthUnits != line.widthUnits) {
+            // Pango sets this line otherwise than its widths said: it lays
+            // out the lines from here as after an edit here.
+            if (!edit_) edit_ = std::make_unique<PendingEdit>();
+            dirty_ = std::make_unique<DirtySpan>(DirtySpan{line.glyphs.location, line.glyphs.location, 0});
+            laidLength_ = length();
+            bool laidOut = layOutEdits(false);
+            dirty_.reset();
+            if (!laidOut) {
+                edit_->whole = true;
+                lines_.clear();
+                layOutWhole();
+                extendLayout(std::numeric_limits<std::size_t>::max(), std::numeric_limits<long long>::max());
+            }
+            return true;
+        }
+        line.layout = laid.layout;
+        line.pangoLine = laid.pangoLine;
+        line.base = laid.base;
+        line.layoutTop = laid.layoutTop;
+        line.firstCharacter = laid.firstCharacter;
+    }
+    return false;
+}
+
+void LayoutManager::realizeLinesTouching(Range range) const {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        std::size_t first = lineIndexOf(range.location);
+        std::size_t last = lineIndexOf(range.length > 0 ? MaxRange(range) - 1 : range.location);
+        for (std::size_t i = first; i <= last && !changed; ++i) changed = realizeLine(i);
+    }
 }
 
 std::size_t LayoutManager::numberOfGlyphs() const { return length(); }
@@ -806,6 +929,7 @@ float LayoutManager::indexX(std::size_t lineIndex, std::size_t index) const {
 
 std::vector<Rect> LayoutManager::rectsForRange(Range range) const {
     ensureLayoutThrough(range.length > 0 ? MaxRange(range) - 1 : range.location);
+    realizeLinesTouching({static_cast<unsigned>(std::min<std::size_t>(range.location, length())), range.length});
     std::vector<Rect> rects;
     float pad = padding();
     if (range.length == 0) {
@@ -903,11 +1027,16 @@ std::size_t LayoutManager::glyphIndexForPoint(Point point, TextContainer* contai
     long long y = std::llround(std::clamp(static_cast<double>(point.y), -1e15, 1e15) * PANGO_SCALE);
     updateLayout();
     ensureLayoutDown(y + spacing_ + 1);
-    auto found = std::partition_point(lines_.begin(), lines_.end(), [&](const Line& line) {
-        return line.top + line.heightUnits + spacing_ / 2 <= y;
-    });
-    if (found == lines_.end()) --found;
-    const Line& line = *found;
+    auto lineAt = [&] {
+        auto found = std::partition_point(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.top + line.heightUnits + spacing_ / 2 <= y;
+        });
+        if (found == lines_.end()) --found;
+        return static_cast<std::size_t>(found - lines_.begin());
+    };
+    std::size_t lineIndex = lineAt();
+    while (realizeLine(lineIndex)) lineIndex = lineAt();
+    const Line& line = lines_[lineIndex];
     PangoLayout* pango = line.layout->pangoLayout();
     int byte = 0, trailing = 0;
     float x = point.x - padding();
@@ -974,6 +1103,7 @@ void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
         context->logOperation("drawGlyphs", {storage->attributedSubstringFromRange(range)->string(),
                                              StringFromPoint(origin)});
     // The lines the range touches, whole.
+    realizeLinesTouching(range);
     std::size_t first = lineIndexOf(range.location), last = lineIndexOf(MaxRange(range) - 1);
     std::vector<ParagraphLayout::PlacedLine> placed;
     for (std::size_t i = first; i <= last; ++i) {
@@ -982,7 +1112,7 @@ void LayoutManager::drawGlyphsForGlyphRange(Range range, Point origin) const {
                           static_cast<double>(line.top + line.ascent) / PANGO_SCALE});
     }
     float pad = padding();
-    float indent = lines_.front().layout->indent();
+    float indent = indent_;
     context->paint([&](cairo_t* cr) { ParagraphLayout::drawLines(cr, {origin.x + pad, origin.y}, indent, placed); });
 }
 

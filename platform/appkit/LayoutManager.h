@@ -10,9 +10,13 @@
 // flows on into later ones), under the paragraph settings of the first
 // character's paragraph style (see ParagraphLayout): first in one pango
 // layout, then, edit by edit, the changed lines in layouts of their own.
+// Lines an edit only moved along a long paragraph are broken again from the
+// shaped widths kept for its characters (ShapedTextCache) and laid out by
+// pango only when drawn or measured closely, which checks the breaks.
 // Container coordinates run from the top left, y down, as in the flipped
 // text view that shows them.
 #include "appkit/MutableAttributedString.h"
+#include "appkit/ShapedTextCache.h"
 #include "foundation/runtime/Weak.h"
 
 #include <memory>
@@ -114,7 +118,8 @@ private:
     // A laid-out line and the layout that holds it. After an edit, the lines
     // it changed are laid out anew (a paragraph, or lines of one, in a layout
     // of their own) and the others keep their layouts: lines after the edit
-    // only move along the text and down the page.
+    // only move along the text and down the page. A line broken from the
+    // kept widths has no layout until one is needed (see realizeLine).
     struct Line {
         std::shared_ptr<const ParagraphLayout> layout;
         PangoLayoutLine* pangoLine = nullptr;
@@ -152,7 +157,7 @@ private:
     void layOutWhole() const;
     void layOutInOnePiece() const;
     // Reads from the whole text's layout settings how edits may be laid out.
-    void decideHowToLayOut(PangoLayout* pango, std::size_t length) const;
+    void decideHowToLayOut(const ParagraphLayout& layout, std::size_t length) const;
     // A stretch of the text laid out apart: a paragraph from `at`, or in a long
     // paragraph the lines of the next `window` characters from `at`, a line
     // start. Its last lines are not `trusted` when it ends inside a paragraph.
@@ -173,8 +178,17 @@ private:
     void noteLineChanges(const Line* before, std::size_t beforeCount, const Line* after, std::size_t afterCount,
                          std::size_t start, std::size_t end, long delta) const;
     // Lays out again only what the pending edits changed; false when the text
-    // must be laid out whole.
-    bool layOutEdits() const;
+    // must be laid out whole. Lines past the edit in its paragraph are
+    // broken from the kept widths where `predicts`.
+    bool layOutEdits(bool predicts = true) const;
+    // The shaper of the kept widths: a piece of the text on one unwrapped line.
+    ShapedTextCache::PieceShaper pieceShaper() const;
+    // Gives line `index`, broken from the kept widths, the pango layout it
+    // is drawn and measured with; where pango breaks it otherwise, lays the
+    // lines out with pango from there. True when lines changed.
+    bool realizeLine(std::size_t index) const;
+    // Realizes the lines the range touches (the line holding its location when empty).
+    void realizeLinesTouching(Range range) const;
     // The text of `range` as laid out: the storage's attributes with the temporary ones, without backgrounds.
     Ref<AttributedString> laidOutText(Range range) const;
     // Adds lines from `top` to `bottom` to what changed on screen.
@@ -208,6 +222,13 @@ private:
     mutable float width_ = 0;
     mutable int spacing_ = 0;
     mutable bool byParagraph_ = false, byLine_ = false;
+    // Whether lines may be broken from the kept widths (word-wrapped, left
+    // aligned, unjustified), the width they are broken to (pango units), and
+    // the head indent all lines start at.
+    mutable bool byRuns_ = false;
+    mutable int wrapWidth_ = 0;
+    mutable float indent_ = 0;
+    mutable ShapedTextCache shaped_;
     mutable Size used_{};
     mutable std::unique_ptr<PendingEdit> edit_;
     // Where lines can be laid out one stretch after another, a long text is

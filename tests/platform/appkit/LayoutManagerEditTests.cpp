@@ -10,6 +10,7 @@
 #include "appkit/TextContainer.h"
 #include "appkit/TextStorage.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Number.h"
 
 #include "DrawingTestSupport.h"
 
@@ -302,5 +303,90 @@ TEST(LayoutManagerEdits, TextLaidOutOnlyAsFarAsShownMeetsEveryEditAsAfresh) {
             expectLaidOutAsAfresh(text, at, false);
             if (::testing::Test::HasFatalFailure()) return;
         }
+    }
+}
+
+namespace {
+
+// A long paragraph of mixed sizes and fonts (its lines of differing
+// heights), with tokens set in a bold font, an attachment, a raised word, and
+// a short paragraph after it: the lines after an edit in it only move along,
+// and are broken again from the widths kept from before.
+ns::Ref<ns::MutableAttributedString> mixedParagraphFixture(const ns::ParagraphStyle* style) {
+    std::string text;
+    for (int i = 0; text.size() < 6000; ++i)
+        text += "Word" + std::to_string(i) + " of a sentence, then <<Name>> once more, a \uFFFC and lazy dogs.  ";
+    text += "\nAnd a short paragraph after it.";
+    auto string = ns::MutableAttributedString::with(text, fontAttributes(12).get());
+    const std::u16string units = string->characters();
+    string->addAttribute(ns::NSParagraphStyleAttributeName, const_cast<ns::ParagraphStyle*>(style),
+                         {0, static_cast<unsigned>(units.size())});
+    auto large = ns::Font::fontWithNameSize("DejaVu Sans", 17);
+    auto bold = ns::Font::fontWithNameSize("DejaVu Sans Bold", 12);
+    for (std::size_t at = units.find(u"<<Name>>"); at != std::u16string::npos; at = units.find(u"<<Name>>", at + 1)) {
+        string->addAttribute(ns::NSFontAttributeName, bold.get(), {static_cast<unsigned>(at), 8});
+        string->addAttribute("QVTestToken", ns::String::with("Name").get(), {static_cast<unsigned>(at), 8});
+    }
+    for (std::size_t at = units.find(u"sentence"), n = 0; at != std::u16string::npos; at = units.find(u"sentence", at + 1), ++n) {
+        if (n % 3 == 0) string->addAttribute(ns::NSFontAttributeName, large.get(), {static_cast<unsigned>(at), 8});
+        if (n % 5 == 1)
+            string->addAttribute(ns::NSSuperscriptAttributeName, ns::Number::withInt(1).get(), {static_cast<unsigned>(at), 8});
+    }
+    for (std::size_t at = units.find(u'\uFFFC'); at != std::u16string::npos; at = units.find(u'\uFFFC', at + 1))
+        string->addAttribute(ns::NSAttachmentAttributeName, ns::String::with("picture").get(), {static_cast<unsigned>(at), 1});
+    return string;
+}
+
+std::size_t insertTokenAt(ns::TextStorage* storage, std::size_t at) {
+    auto token = ns::MutableAttributedString::with("<<Customer>>", fontAttributes(12).get());
+    token->addAttribute(ns::NSFontAttributeName, ns::Font::fontWithNameSize("DejaVu Sans Bold", 12).get(), {0, 12});
+    token->addAttribute("QVTestToken", ns::String::with("Customer").get(), {0, 12});
+    storage->replaceCharactersInRangeWithAttributedString({static_cast<unsigned>(at), 0}, token.get());
+    return at;
+}
+
+} // namespace
+
+TEST(LayoutManagerEdits, LinesAfterAnEditBrokenFromKeptWidthsAreTheLinesPangoMakes) {
+    // Each edit is laid out before the next, so each reuses the widths the
+    // ones before kept (and moved along, or dropped around what they changed).
+    struct Layout {
+        const char* what;
+        ns::Ref<ns::ParagraphStyle> style;
+        float width;
+    } layouts[] = {
+        {"wrapped", styleWith([](auto*) {}), 260},
+        {"indented first line, spaced lines and a head indent",
+         styleWith([](auto* s) { s->setFirstLineHeadIndent(30); s->setHeadIndent(6); s->setLineSpacing(2.5f); }), 233},
+    };
+    const std::vector<Edit> edits = {
+        {"a token inserted at the start", [](ns::TextStorage* s) { return insertTokenAt(s, 0); }},
+        {"a token inserted mid paragraph", [](ns::TextStorage* s) { return insertTokenAt(s, 3001); }},
+        {"the token taken out again", [](ns::TextStorage* s) { return replaceAt(s, 3001, 12, ""); }},
+        {"the same token inserted there again", [](ns::TextStorage* s) { return insertTokenAt(s, 3001); }},
+        {"a token inserted near the paragraph's end",
+         [](ns::TextStorage* s) { return insertTokenAt(s, positionOf(s, u"\nAnd") - 30); }},
+        {"a long word typed mid paragraph",
+         [](ns::TextStorage* s) { return replaceAt(s, 2000, 0, "Incomprehensibilities "); }},
+        {"a word far after the next edit made larger", [](ns::TextStorage* s) {
+             s->addAttribute(ns::NSFontAttributeName, ns::Font::fontWithNameSize("DejaVu Sans", 22).get(), {5000, 9});
+             return std::size_t{5000};
+         }},
+        {"a deletion joining two words early on", [](ns::TextStorage* s) { return replaceAt(s, 400, 1, ""); }},
+        {"a paragraph split mid way", [](ns::TextStorage* s) { return replaceAt(s, 2500, 0, "\n"); }},
+        {"text typed at the new paragraph's start", [](ns::TextStorage* s) { return replaceAt(s, 2501, 0, "Typed "); }},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        EditedText text(mixedParagraphFixture(layout.style.get()).get(), layout.width);
+        text.manager->lineGlyphRanges();
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            std::size_t at = edit.apply(text.storage.get());
+            text.manager->usedRectForTextContainer(text.container.get());
+            expectLaidOutAsAfresh(text, at, false);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        expectLaidOutAsAfresh(text, 3001, true);
     }
 }
