@@ -254,21 +254,23 @@ void Controller::openWelcomeDocument() {
     if (!path) path = main->pathForResource("Welcome", "qvdoc", "SampleDocuments");
     if (!path) return;
     // Another document's window already open (the untitled one) is not hidden
-    // under the welcome: the welcome cascades from it; alone, it is centred.
+    // under the welcome: the two stand side by side where the room allows,
+    // else the welcome cascades from it; alone, it is centred.
     Window* under = nullptr;
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
         if (window->isVisible() && window->windowController() && !under) under = window.get();
-    if (WindowController* controller = openSampleDocumentWithName(*path))
-        if (Window* window = controller->window(); window && window != under) {
-            if (under) {
-                // A title bar's height right and down, kept on the screen.
-                window->setFrameTopLeftPoint({MinX(under->frame()) + 2 * TitleBarHeight,
-                                              MaxY(under->frame()) - 2 * TitleBarHeight});
-                if (Screen* screen = window->screen() ? window->screen() : Screen::mainScreen())
-                    window->setFrame(window->constrainFrameRect(window->frame(), screen), false);
-            } else
-                window->center();
+    WindowController* controller = openSampleDocumentWithName(*path);
+    if (Window* window = controller ? controller->window() : nullptr; window && window != under) {
+        if (!under)
+            window->center();
+        else if (!placeWelcomeWindowBeside(window, under)) {
+            // A title bar's height right and down, kept on the screen.
+            window->setFrameTopLeftPoint({MinX(under->frame()) + 2 * TitleBarHeight,
+                                          MaxY(under->frame()) - 2 * TitleBarHeight});
+            if (Screen* screen = window->screen() ? window->screen() : Screen::mainScreen())
+                window->setFrame(window->constrainFrameRect(window->frame(), screen), false);
         }
+    }
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with(displayVersion()).get(),
                                                           "LastUsedVersion");
 }
@@ -285,11 +287,27 @@ WindowController* Controller::openSampleDocumentWithName(const std::string& path
     ZNRDocument* document = documents->openDocumentWithContentsOfFile(path, false);
     documents->setShouldCreateUI(true);
     if (!document) Log("%@", documents->lastOpenError());
-    if (document) {
-        ZNRDocumentMakeWindowControllers(document);
-        document->showWindows();
-    }
-    return nullptr;
+    if (!document) return nullptr;
+    ZNRDocumentMakeWindowControllers(document);
+    document->showWindows();
+    return document->windowControllers().empty() ? nullptr : document->windowControllers().front().get();
+}
+
+bool Controller::placeWelcomeWindowBeside(Window* welcome, Window* other) {
+    // The room the tool box leaves: the other document at its left edge, the
+    // welcome on its right, their tops level; the other keeps the keyboard,
+    // so the tool box stands beside it and the panels find room to the right.
+    constexpr float gap = 8;
+    const Rect room = QVToolBox::toolBox()->maximumScreenFrameForWindow(other);
+    const Rect left = other->frame(), right = welcome->frame();
+    if (left.size.width + gap + right.size.width > room.size.width ||
+        std::max(left.size.height, right.size.height) > room.size.height)
+        return false;
+    const float top = std::min(MaxY(left), MaxY(room));
+    other->setFrameTopLeftPoint({MinX(room), top});
+    welcome->setFrameTopLeftPoint({MinX(room) + left.size.width + gap, top});
+    other->makeKeyAndOrderFront(nullptr);
+    return true;
 }
 
 void Controller::openDefaultPanels() {

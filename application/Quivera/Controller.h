@@ -44,6 +44,9 @@ class NS_EXPORT Controller : public ns::Object {
     void launchPhase3();
     void openWelcomeDocument();
     ns::WindowController* openSampleDocumentWithName(const std::string& path);
+    // Stands the welcome's window beside another document's when the screen
+    // has room for both; answers whether it did.
+    bool placeWelcomeWindowBeside(ns::Window* welcome, ns::Window* other);
     void openDefaultPanels();
 
     // Open requests.

@@ -71,11 +71,18 @@ bool Panel::placeBesideServedWindow() {
     Rect area = on->visibleFrame(), document = served->frame();
     Size size = frame().size;
     constexpr float gap = 8;
-    // Beside the document on the right, then below each panel already there,
-    // then on the left: the first place on the screen that covers neither the
-    // document nor another panel, else the one that covers least.
+    // Beside the document on the right, then beside every other document
+    // window, then below each panel already there, then on the left: the
+    // first place on the screen that covers no document window nor another
+    // panel, else the one that covers least.
     std::vector<Rect> others;
     std::vector<Rect> places{{{MaxX(document) + gap, MaxY(document) - size.height}, size}};
+    for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
+        if (window.get() != served && window.get() != this && window->isVisible() &&
+            (window->styleMask() & TitledWindowMask) && !dynamicCast<Panel>(window.get())) {
+            others.push_back(window->frame());
+            places.push_back({{MaxX(window->frame()) + gap, MaxY(window->frame()) - size.height}, size});
+        }
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
         if (window.get() != this && window->isVisible() && dynamicCast<Panel>(window.get()) &&
             window->level() < ModalPanelWindowLevel) {

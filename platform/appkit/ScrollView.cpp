@@ -48,6 +48,9 @@ void ScrollView::describeClass(ClassBuilder<ScrollView>& b) {
 
 namespace {
 
+// How many lines one notch of the wheel scrolls.
+constexpr float wheelLinesPerNotch = 3;
+
 float borderWidth(int type) {
     switch (type) {
     case LineBorder: return 1;
@@ -333,9 +336,10 @@ void ScrollView::scrollBy(float delta, bool vertical) {
 
 void ScrollView::scrollWheel(Event* event) {
     if (!event || !documentView()) return;
-    // A positive delta moves the content towards its start (up or left).
-    if (event->deltaY() != 0) scrollBy(-event->deltaY() * verticalLineScroll_, true);
-    if (event->deltaX() != 0) scrollBy(-event->deltaX() * horizontalLineScroll_, false);
+    // A positive delta moves the content towards its start (up or left); a
+    // notch of the wheel (a delta of 1) goes three lines, as on the desktop.
+    if (event->deltaY() != 0) scrollBy(-event->deltaY() * wheelLinesPerNotch * verticalLineScroll_, true);
+    if (event->deltaX() != 0) scrollBy(-event->deltaX() * wheelLinesPerNotch * horizontalLineScroll_, false);
 }
 
 void ScrollView::scrollerAction(Object* sender) {

@@ -78,12 +78,20 @@ void pageActionSetTilePagesVertically(ZNRDocumentView* view, Object* sender) {
 
 } // namespace
 
+void ZNRDocumentViewShowSelectedPage(ZNRDocumentView* view) {
+    // A page going to is shown, even when an edge of it already peeked into
+    // the window (the page view itself scrolls only to a page out of sight).
+    if (ZNRPageView* page = view->selectedPageView()) view->scrollRectToVisible(view->rectForPageView(page));
+}
+
 void ZNRDocumentViewSelectFirstPage(ZNRDocumentView* view, Object*) {
     pageActionRunNamed(view, "select first page", [](ZNRDocument* doc) { doc->selectFirstPage(); });
+    ZNRDocumentViewShowSelectedPage(view);
 }
 
 void ZNRDocumentViewSelectLastPage(ZNRDocumentView* view, Object*) {
     pageActionRunNamed(view, "select last page", [](ZNRDocument* doc) { doc->selectLastPage(); });
+    ZNRDocumentViewShowSelectedPage(view);
 }
 
 void ZNRDocumentViewSelectPreviousPage(ZNRDocumentView* view, Object*) {
@@ -93,6 +101,7 @@ void ZNRDocumentViewSelectPreviousPage(ZNRDocumentView* view, Object*) {
         return;
     }
     pageActionRunNamed(view, "select previous page", [](ZNRDocument* doc) { doc->selectPreviousPage(); });
+    ZNRDocumentViewShowSelectedPage(view);
 }
 
 void ZNRDocumentViewSelectNextPage(ZNRDocumentView* view, Object*) {
@@ -102,6 +111,7 @@ void ZNRDocumentViewSelectNextPage(ZNRDocumentView* view, Object*) {
         return;
     }
     pageActionRunNamed(view, "select next page", [](ZNRDocument* doc) { doc->selectNextPage(); });
+    ZNRDocumentViewShowSelectedPage(view);
 }
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewPageActions) {

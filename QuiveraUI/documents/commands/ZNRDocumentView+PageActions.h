@@ -15,6 +15,8 @@ class ZNRDocumentView;
 NS_EXPORT std::string ZNRDocumentViewUndoName(const char* key);
 // Gives the undo step the document just recorded that name.
 NS_EXPORT void ZNRDocumentViewNameUndoStep(ZNRDocumentView* view, const std::string& name);
+// Scrolls the selected page into view; a page taller than the window shows its top.
+NS_EXPORT void ZNRDocumentViewShowSelectedPage(ZNRDocumentView* view);
 NS_EXPORT void ZNRDocumentViewSelectPreviousPage(ZNRDocumentView* view, ns::Object* sender);
 NS_EXPORT void ZNRDocumentViewSelectNextPage(ZNRDocumentView* view, ns::Object* sender);
 NS_EXPORT void ZNRDocumentViewSelectFirstPage(ZNRDocumentView* view, ns::Object* sender);

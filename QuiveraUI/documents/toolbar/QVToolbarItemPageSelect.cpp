@@ -133,6 +133,7 @@ void QVToolbarItemPageSelect::selectPageNumber(Object*) {
     unsigned pages = static_cast<unsigned>(document->numberOfPages());
     unsigned number = std::max(1u, std::min(typed, pages));
     document->setSelectedPageNumber(number);
+    if (ZNRDocumentView* view = controller->documentView()) ZNRDocumentViewShowSelectedPage(view);
     if (UndoManager* undo = document->undoManager())
         KLTSetActionNameWithFormat(undo, QVToolbarItemsString("select page %d"), static_cast<int>(number));
     // The typing is done: the field shows the page it went to and follows the

@@ -94,4 +94,23 @@ TEST_F(PanelPlacement, APanelSomeonePlacedStaysWhereItWasPut) {
     EXPECT_EQ(moved->frame().origin, (ns::Point{0, 0}));
 }
 
+// A utility panel serves the main window, yet covers no other document
+// window either: with two documents side by side it goes beyond both.
+TEST_F(PanelPlacement, AUtilityPanelCoversNoDocumentWindow) {
+    ns::Screen::setScreens({{{{0, 0}, {1600, 1000}}, {{0, 0}, {1600, 978}}}});
+    ns::Ref<ns::Window> main =
+        ns::Window::withContentRect({{60, 100}, {680, 850}}, ns::TitledWindowMask | ns::ResizableWindowMask);
+    ns::Ref<ns::Window> beside =
+        ns::Window::withContentRect({{748, 200}, {500, 750}}, ns::TitledWindowMask | ns::ResizableWindowMask);
+    beside->orderFront(nullptr);
+    main->makeKeyAndOrderFront(nullptr);
+    ns::Ref<ns::Panel> inspector = panelOfSize(250, 600);
+    inspector->setFrameAutosaveName("PanelPlacementInspector");
+    inspector->orderFront(nullptr);
+    for (ns::Window* document : {main.get(), beside.get()})
+        EXPECT_TRUE(ns::IsEmptyRect(ns::IntersectionRect(inspector->frame(), document->frame())))
+            << ns::StringFromRect(inspector->frame()) << " covers " << ns::StringFromRect(document->frame());
+    EXPECT_GE(ns::MinX(inspector->frame()), ns::MaxX(beside->frame()));
+}
+
 } // namespace

@@ -198,7 +198,7 @@ TEST(ScrollViewTest, ScrollerClicksAndTheWheelScrollThroughTheHarness) {
     EXPECT_NEAR(clip->bounds().origin.y, (1000 - 85) / 2.0, 0.1);
 
     // The wheel: a positive delta goes towards the top, three lines a notch.
-    harness.app()->postEvent(ns::Event::scrollWheelEvent(at(50, 50), 0, 3, 0, window.get()).get(), false);
+    harness.app()->postEvent(ns::Event::scrollWheelEvent(at(50, 50), 0, 1, 0, window.get()).get(), false);
     harness.runUntilIdle();
     EXPECT_NEAR(clip->bounds().origin.y, (1000 - 85) / 2.0 - 30, 0.1);
 }
